@@ -1,0 +1,35 @@
+#include "platform/Trace.h"
+
+#include "platform/time/Clock.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+namespace platform {
+
+Trace& Trace::instance() {
+    static Trace trace;
+    return trace;
+}
+
+bool Trace::open(const QString& path) {
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return false;
+    file_ = std::move(file);
+    return true;
+}
+
+void Trace::close() { file_.reset(); }
+
+void Trace::write(const QString& kind, const QString& name, const QJsonObject& extra) {
+    if (!file_) return;
+    QJsonObject line = extra;
+    line.insert(QStringLiteral("t"), static_cast<double>(timekeeping::Clock::instance().elapsed()));
+    line.insert(QStringLiteral("kind"), kind);
+    line.insert(QStringLiteral("name"), name);
+    file_->write(QJsonDocument(line).toJson(QJsonDocument::Compact));
+    file_->write("\n");
+    file_->flush();
+}
+
+} // namespace platform

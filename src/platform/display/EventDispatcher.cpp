@@ -1,0 +1,94 @@
+#include "platform/display/EventDispatcher.h"
+
+#include "platform/Guard.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace display {
+
+namespace {
+ListenerId nextListenerId() {
+    static ListenerId next = 1;
+    return next++;
+}
+} // namespace
+
+EventDispatcher::~EventDispatcher() {
+    for (auto& e : listeners_) {
+        e->alive = false;
+        if (e->ownerConnection) QObject::disconnect(e->ownerConnection);
+    }
+}
+
+ListenerId EventDispatcher::addEventListener(const QString& type, Listener fn, const QObject* owner) {
+    auto entry = std::make_shared<Entry>();
+    entry->id = nextListenerId();
+    entry->type = type;
+    entry->fn = std::move(fn);
+    entry->owner = owner;
+    if (owner) {
+        const ListenerId id = entry->id;
+        entry->ownerConnection =
+            QObject::connect(owner, &QObject::destroyed, this, [this, id] { removeEventListener(id); });
+    }
+    listeners_.push_back(entry);
+    return entry->id;
+}
+
+void EventDispatcher::removeEventListener(ListenerId id) {
+    auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](auto& e) { return e->id == id; });
+    if (it == listeners_.end()) return;
+    (*it)->alive = false;
+    if ((*it)->ownerConnection) QObject::disconnect((*it)->ownerConnection);
+    listeners_.erase(it);
+}
+
+void EventDispatcher::removeEventListeners(const QString& type) {
+    auto keep = std::remove_if(listeners_.begin(), listeners_.end(), [&](auto& e) {
+        if (!type.isEmpty() && e->type != type) return false;
+        e->alive = false;
+        if (e->ownerConnection) QObject::disconnect(e->ownerConnection);
+        return true;
+    });
+    listeners_.erase(keep, listeners_.end());
+}
+
+bool EventDispatcher::hasEventListener(const QString& type) const {
+    return std::any_of(listeners_.begin(), listeners_.end(), [&](auto& e) { return e->type == type; });
+}
+
+void EventDispatcher::invoke(Event& event) {
+    std::vector<std::shared_ptr<Entry>> matching;
+    for (auto& e : listeners_)
+        if (e->type == event.type) matching.push_back(e);
+    QPointer<EventDispatcher> self(this);
+    for (auto& e : matching) {
+        if (!self) return;
+        if (!e->alive) continue;
+        event.currentTarget = this;
+        const Listener fn = e->fn; // the entry may be removed by the call itself
+        platform::guarded("event listener", [&] { fn(event); });
+    }
+}
+
+void EventDispatcher::dispatchEvent(Event& event) {
+    if (!event.target) event.target = this;
+    QPointer<EventDispatcher> node(this);
+    while (node) {
+        EventDispatcher* current = node.data();
+        invoke(event);
+        if (!event.bubbles || event.isStopped() || !node) break;
+        node = current->bubbleParent();
+    }
+}
+
+void EventDispatcher::dispatchEventWith(const QString& type, bool bubbles, const QVariant& data) {
+    Event event;
+    event.type = type;
+    event.bubbles = bubbles;
+    event.data = data;
+    dispatchEvent(event);
+}
+
+} // namespace display

@@ -1,0 +1,59 @@
+#pragma once
+// A texture is a region of a shared image: a whole baked picture, or one frame of an atlas.
+// Atlases are what the asset baker writes: NAME.png beside NAME.json, the JSON being
+//   {"image": "NAME.png", "frames": {"region": {"x": 0, "y": 0, "w": 64, "h": 64,
+//                                                "scale9": [l, t, w, h]}}}
+// where "scale9" (optional) is the stretchable centre of a nine-slice region, in region pixels.
+#include <QImage>
+#include <QMap>
+#include <QRect>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace display {
+
+class Texture {
+public:
+    Texture(std::shared_ptr<const QImage> image, QRect region, QString name = QString());
+
+    static std::shared_ptr<Texture> fromImage(const QImage& image, const QString& name = QString());
+    // Loads a picture file (PNG, JPEG, SVG rendered at its own size); null when it cannot be read.
+    static std::shared_ptr<Texture> load(const QString& path);
+
+    const QImage& image() const { return *image_; }
+    std::shared_ptr<const QImage> sharedImage() const { return image_; }
+    QRect region() const { return region_; }
+    int width() const { return region_.width(); }
+    int height() const { return region_.height(); }
+    QString name() const { return name_; }
+    // The nine-slice centre in region pixels; empty when the texture is not a nine-slice.
+    QRect scale9Grid() const { return scale9_; }
+    void setScale9Grid(QRect grid) { scale9_ = grid; }
+    // A standalone copy of the region's pixels.
+    QImage toImage() const { return image_->copy(region_); }
+
+private:
+    std::shared_ptr<const QImage> image_;
+    QRect region_;
+    QString name_;
+    QRect scale9_;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+class TextureAtlas {
+public:
+    // Reads NAME.json and the picture it names; nullopt (with *error set) when either is broken.
+    static std::optional<TextureAtlas> load(const QString& jsonPath, QString* error = nullptr);
+
+    QString name() const { return name_; }
+    QStringList names() const { return frames_.keys(); }
+    TexturePtr texture(const QString& region) const { return frames_.value(region); }
+
+private:
+    QString name_;
+    QMap<QString, TexturePtr> frames_;
+};
+
+} // namespace display
