@@ -1,0 +1,174 @@
+#pragma once
+// The hub: root of the display tree, owner of the three layers, the models of the current start,
+// the pages and overlays, and the one event channel between subsystems. Later subsystems add
+// their operations here as they land; the fields below are their slots.
+#include "platform/display/Sprite.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QVariantMap>
+
+class Config;
+class MyAssetManager;
+class DBConnection;
+class Network;
+
+class SettingsModel;
+class LanguageModel;
+class ThemesModel;
+class NodesModel;
+class VariablesModel;
+class ChatTypesModel;
+class ChaptersModel;
+class ChatKindsModel;
+class TutorialsModel;
+class ChapterGroupsModel;
+class ChapterGroupDynamicModel;
+class EpisodesettingsModel;
+class SavegamesModel;
+class UsernamesoundsModel;
+class MediaModel;
+class GalleriesModel;
+class NotesModel;
+class LinksModel;
+class BackgroundloadsModel;
+class IapsLifesModel;
+class AdunitsModel;
+class GamecategoriesModel;
+class GamelevelsModel;
+class GameboostsModel;
+class ReflinksModel;
+class LogsModel;
+class DiarynotesModel;
+class DateUtil;
+
+class App : public display::Sprite {
+public:
+    // Event names, dispatched on App unless said otherwise.
+    static inline const QString CURRENCY_CHANGED = QStringLiteral("currencyHasChanged");
+    static inline const QString LIFES_CHANGED = QStringLiteral("lifeHasChanged");
+    static inline const QString AD_READY = QStringLiteral("adIsReady");
+    static inline const QString AD_FINISHED = QStringLiteral("adHasBeenFinished");
+    static inline const QString NETWORK_CHANGED = QStringLiteral("networkHasChanged");
+    static inline const QString SHARE_FINISHED = QStringLiteral("fbShareFinished");
+    static inline const QString ABLAUFTEST_UPDATE = QStringLiteral("ablauftestUpdate");
+    static inline const QString CONTACTCALL_UPDATE = QStringLiteral("contactCallUpdate");
+    static inline const QString BGLOAD_NEEDED = QStringLiteral("bgloadIsNeeded");
+    static inline const QString BGLOAD_FINISHED = QStringLiteral("galleryBgloadFinished");
+    static inline const QString WRITING_FINISHED = QStringLiteral("writingIsFinished");
+    static inline const QString AVATAR_CLICKED = QStringLiteral("avatarClicked");
+    static inline const QString _AVATAR_CHANGED = QStringLiteral("avatarChanged");
+    static inline const QString ADVIEW_SHOW = QStringLiteral("adviewShow");
+    static inline const QString ADVIEW_HIDE = QStringLiteral("adviewHide");
+    static inline const QString THEME_CHANGED = QStringLiteral("themeHasChanged");
+    static inline const QString CHANGE_PAGE = QStringLiteral("pageChange");
+    static inline const QString _BACKGROUNDS_LOADED_PREFIX = QStringLiteral("onBackgroundloaded_");
+    static inline const QString _CHANGE_USERNAME = QStringLiteral("changeUsername");
+
+    App();
+    ~App() override;
+
+    // The single instance; builds one when none exists (the stage builds the root first).
+    static App* getInstance();
+    static bool hasInstance();
+
+    // Every error that escapes a handler, a timer or a callback ends here: logged, traced as
+    // "error", and the game goes on with whatever state the failed handler left.
+    void uncaughtErrorHandler(const QString& where, const QString& what);
+    // The logging entry point of the whole system: a "log" line in the trace.
+    void log(const QString& message, bool log = true);
+
+    // Layers.
+    display::Sprite* bottomLayer() const { return _bottomLayer; }
+    display::Sprite* topLayer() const { return _topLayer; }
+    display::Sprite* middleLayer() const { return _middleLayer; }
+    void addOverlay(display::DisplayObject* overlay);
+    void removeOverlay(display::DisplayObject* overlay, bool dispose = false);
+
+    // Event helpers.
+    void dispatchCurrencyChange();
+    void dispatchLifesChange(const QString& kind);
+    void adIsReady(const QString& type);
+    void dispatchWritingFinished(const QVariantMap& node, int chatTypeId, const QString& status);
+    void dispatchAvatarClicked(const QVariantMap& chatType, const QVariantMap& chatTypeChapter);
+    void dispatchBgLoadFinished();
+    void fbShareFinished(bool success);
+
+    QString AVATAR_CHANGED() const { return _AVATAR_CHANGED; }
+    QString CHANGE_USERNAME() const { return _CHANGE_USERNAME; }
+    QString BACKGROUNDS_LOADED_PREFIX() const { return _BACKGROUNDS_LOADED_PREFIX; }
+
+    // Run objects.
+    Config* config = nullptr;
+    MyAssetManager* assets = nullptr;
+    DBConnection* db = nullptr;
+    Network* con = nullptr;
+
+    // Model slots of the current start (filled by the start-up, dropped by the reload).
+    SettingsModel* settingsModel = nullptr;
+    LanguageModel* langModel = nullptr;
+    ThemesModel* themesModel = nullptr;
+    NodesModel* nodesModel = nullptr;
+    VariablesModel* variablesModel = nullptr;
+    ChatTypesModel* chatTypesModel = nullptr;
+    ChaptersModel* chaptersModel = nullptr;
+    ChatKindsModel* chatKindsModel = nullptr;
+    TutorialsModel* tutorialsModel = nullptr;
+    ChapterGroupsModel* chapterGroupsModel = nullptr;
+    ChapterGroupDynamicModel* chapterGroupDynamicModel = nullptr;
+    EpisodesettingsModel* episodesettingsModel = nullptr;
+    SavegamesModel* savegamesModel = nullptr;
+    UsernamesoundsModel* usernamesoundsModel = nullptr;
+    MediaModel* mediaModel = nullptr;
+    GalleriesModel* galleriesModel = nullptr;
+    NotesModel* notesModel = nullptr;
+    LinksModel* linksModel = nullptr;
+    BackgroundloadsModel* backgroundloadsModel = nullptr;
+    IapsLifesModel* iapsLifesModel = nullptr;
+    AdunitsModel* adunitsModel = nullptr;
+    GamecategoriesModel* gamecategoriesModel = nullptr;
+    GamelevelsModel* gamelevelsModel = nullptr;
+    GameboostsModel* gameboostsModel = nullptr;
+    ReflinksModel* reflinksModel = nullptr;
+    LogsModel* logsModel = nullptr;
+    DiarynotesModel* diarynotesModel = nullptr;
+    DateUtil* dateUtil = nullptr;
+
+    // Start state.
+    QString currentPageName;
+    QList<QVariantMap> pending_purchases;
+    int _initCounter = 0;
+    bool firstStart = false;
+    bool isReloading = false;
+    bool preloadIsDone = false;
+    bool modelinitIsDone = false;
+    bool bgloadFailed = false;
+
+    // Run state.
+    bool appActive = true;
+    bool banneradReady = false;
+    bool adIsPlaying = false;
+    int lastSkipChapter = 0;
+
+    // The object that owns everything of the current start (models, pages, their timers and
+    // listeners); the reload deletes it, and with it everything the old start left pending.
+    QObject* startScope() const { return startScope_; }
+
+    // Builds the three layers (the start-up's first step) and the first screen.
+    void init();
+
+protected:
+    void onAddedToStage();
+
+private:
+    void buildLayers();
+    void showFirstScreen();
+
+    static App* instance;
+    display::Sprite* _bottomLayer = nullptr;
+    display::Sprite* _middleLayer = nullptr;
+    display::Sprite* _topLayer = nullptr;
+    QObject* startScope_ = nullptr;
+};

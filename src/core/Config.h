@@ -1,0 +1,118 @@
+#pragma once
+// The build's constants and switches, the device's screen metrics and the small helpers every
+// subsystem uses. One instance, reached with getInstance().
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <cstdint>
+#include <random>
+
+struct LangEntry {
+    QString lang;
+    QString icon;
+};
+
+class Config {
+public:
+    static Config* getInstance();
+
+    // Build switches (0 off, 1 on).
+    static constexpr int DEBUG = 0;
+    static constexpr int ABLAUFTEST = 0;
+    static constexpr int VARIABLES_VIEW = 0;
+    static constexpr int IMPORT_VIEW = 0;
+    static constexpr int UNLOCK_LEVELS = 0;
+    static constexpr int SHOW_STATS = 0;
+    static constexpr int INTRO_VIDEO = 1;
+    static constexpr int USE_NATIVE_VIDEOPLAYER = 0;
+
+    // Versions and environment.
+    static constexpr int VERSION = 44;
+    static inline const QString APP_VERSION = QStringLiteral("1.11.9");
+    static inline const QString ENV = QStringLiteral("prod");
+    static inline const QString ABTEST_ENV = QStringLiteral("prod");
+
+    // Font names.
+    static inline const QString DEFAULT_FONT_LIGHT = QStringLiteral("Lato-Light");
+    static inline const QString DEFAULT_FONT_REG = QStringLiteral("Lato-Regular");
+    static inline const QString DEFAULT_FONT_BOLD = QStringLiteral("Lato-Bold");
+    static inline const QString WITCHER_FONT = QStringLiteral("Theban");
+
+    // Story and game constants.
+    static constexpr int FIRST_CHAPTER = 50000;
+    static constexpr int FIRST_NODE = 26644;
+    static constexpr double STAR_UNLOCK_COST = 10;
+    static constexpr double STAR_UNLOCK_MOD = 1;
+    static constexpr double STAR_UNLOCK_SHOW = 3;
+    static constexpr double STAR_UNLOCK_MIN_WITH_ADS = 1;
+    static constexpr double NODE_REPLACE_DELAY = 0.1;
+    static inline const QString DB_NAME = QStringLiteral("VesperineDB.db");
+
+    // Addresses; the server's base address is a run setting (--server or the storage's config).
+    static inline const QString API_PATH = QStringLiteral("/");
+    static inline const QString CONTACT_PAGE = QStringLiteral("https://vesperine.example/de/kontakt");
+    static inline const QString CONTACT_PAGE_EN = QStringLiteral("https://vesperine.example/en/contact");
+    static inline const QString WEBSITE_ZEMBROOK = QStringLiteral("https://zembrook.example/de");
+    static inline const QString WEBSITE_ZEMBROOK_EN = QStringLiteral("https://zembrook.example/en");
+    static inline const QString WEBSITE_WYNDREL = QStringLiteral("https://wyndrel.example/de");
+    static inline const QString WEBSITE_WYNDREL_EN = QStringLiteral("https://wyndrel.example/en");
+    static inline const QString LINK_SHOP = QStringLiteral("https://shop.zembrook.example");
+
+    static constexpr double RATIO_THESHOLD = 1.9;
+    static inline const QString RESIZE_DYNAMIC = QStringLiteral("resizeDynamic");
+
+    // Screen metrics, rewritten on every stage resize (updateMetrics).
+    double defaultWidth = 640;
+    double defaultHeight = 1136;
+    double stageWidth = 640;
+    double stageHeight = 960;
+    double aspectratio = 1;
+    double stageScaleOriginalX = 1;
+    double stageScaleOriginalY = 1;
+    double stageScaleX = 1;
+    double stageScaleY = 1;
+    QString resizeType;
+
+    const QVector<LangEntry>& langs() const;
+    static const QStringList& byteUnits();
+
+    // The server's base address without a trailing "/", empty when the game plays offline.
+    QString url() const { return url_; }
+    void setUrl(const QString& url);
+
+    // Advertising and social identifiers for the current os ("" on desktop systems).
+    QString adAppId() const;
+    QString adUnitVideo() const;
+    QString adUnitBanner() const;
+    QString adMediationKey() const;
+    QString socialAppId() const;
+
+    // "win" for every desktop system, "ios" on iPhone and iPad, "android" otherwise.
+    QString os() const;
+    static QString osFromSystemString(const QString& systemString);
+    QString device_string() const;
+    QString device_lang() const;
+
+    static QString formatBytes(std::uint32_t bytes);
+    int randomRange(int minNum, int maxNum);
+    double random(); // uniform in [0, 1)
+    int randomSort(const void* a = nullptr, const void* b = nullptr);
+    // Seeds the one random source; the game seeds it from the device unless --seed is given.
+    void seed(std::uint64_t value);
+    std::uint64_t currentSeed() const { return seed_; }
+
+    static int getNumberOfDay(qint64 testDate);
+    double getSafeSpace() const;
+    static double degreesToRadians(double degrees) { return degrees * 3.141592653589793 / 180; }
+    static double radiansToDegrees(double radians) { return radians * 180 / 3.141592653589793; }
+    static QString slugify(const QString& str);
+
+    // The resize rule: metrics for a native stage of width by height pixels.
+    void updateMetrics(double width, double height);
+
+private:
+    Config();
+    QString url_;
+    std::mt19937_64 rng_;
+    std::uint64_t seed_ = 0;
+};

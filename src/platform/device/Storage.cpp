@@ -1,0 +1,46 @@
+#include "platform/device/Storage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace device {
+namespace {
+QString& storageSlot() {
+    static QString dir;
+    return dir;
+}
+QString& folderSlot() {
+    static QString dir;
+    return dir;
+}
+} // namespace
+
+QString Storage::applicationStorage() {
+    QString& dir = storageSlot();
+    if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void Storage::setApplicationStorage(const QString& dir) { storageSlot() = QDir(dir).absolutePath(); }
+
+QString Storage::applicationFolder() {
+    QString& dir = folderSlot();
+    if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath();
+    return dir;
+}
+
+void Storage::setApplicationFolder(const QString& dir) { folderSlot() = QDir(dir).absolutePath(); }
+
+QString Storage::resolveInside(const QString& dir, const QString& relative) {
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative.contains('\\') || relative.contains(':'))
+        return QString();
+    const QString cleaned = QDir::cleanPath(relative);
+    if (cleaned == ".." || cleaned.startsWith("../") || cleaned.startsWith('/')) return QString();
+    const QStringList segments = relative.split('/');
+    if (segments.contains(QStringLiteral(".."))) return QString();
+    return QDir(dir).filePath(cleaned);
+}
+
+} // namespace device
