@@ -74,6 +74,7 @@ void EventDispatcher::invoke(Event& event) {
 
 void EventDispatcher::dispatchEvent(Event& event) {
     if (!event.target) event.target = this;
+    if (event.target == this) willDispatch(event);
     QPointer<EventDispatcher> node(this);
     while (node) {
         EventDispatcher* current = node.data();

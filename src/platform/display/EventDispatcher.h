@@ -32,6 +32,9 @@ public:
 protected:
     // The next dispatcher up for bubbling events (the display parent); none by default.
     virtual EventDispatcher* bubbleParent() const { return nullptr; }
+    // Called once for every event dispatched on this object itself, before its listeners run
+    // (the hub traces its events here).
+    virtual void willDispatch(const Event&) {}
 
 private:
     struct Entry {
