@@ -75,12 +75,19 @@ void EventDispatcher::invoke(Event& event) {
 void EventDispatcher::dispatchEvent(Event& event) {
     if (!event.target) event.target = this;
     if (event.target == this) willDispatch(event);
-    QPointer<EventDispatcher> node(this);
-    while (node) {
-        EventDispatcher* current = node.data();
+    if (!event.bubbles) {
         invoke(event);
-        if (!event.bubbles || event.isStopped() || !node) break;
-        node = current->bubbleParent();
+        return;
+    }
+    // The path is fixed before any listener runs: a listener that takes the target out of its
+    // parent (a popup closing itself) does not keep the event from the former ancestors.
+    std::vector<QPointer<EventDispatcher>> path;
+    for (EventDispatcher* node = this; node; node = node->bubbleParent())
+        path.emplace_back(node);
+    for (auto& node : path) {
+        if (!node) continue;
+        node->invoke(event);
+        if (event.isStopped()) break;
     }
 }
 

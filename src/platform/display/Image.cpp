@@ -1,0 +1,117 @@
+#include "platform/display/Image.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace display {
+
+Image::Image(TexturePtr texture) : texture_(std::move(texture)) {
+    if (texture_) scale9_ = texture_->scale9Grid();
+    readjustSize();
+}
+
+void Image::setTexture(TexturePtr texture) {
+    if (texture == texture_) return;
+    texture_ = std::move(texture);
+    if (texture_ && !texture_->scale9Grid().isEmpty()) scale9_ = texture_->scale9Grid();
+    tintedFor_ = nullptr;
+    tinted_ = QImage();
+    setRequiresRedraw();
+}
+
+void Image::readjustSize(double width, double height) {
+    w_ = width >= 0 ? width : (texture_ ? texture_->width() : 0);
+    h_ = height >= 0 ? height : (texture_ ? texture_->height() : 0);
+    setRequiresRedraw();
+}
+
+void Image::setScale9Grid(const QRectF& grid) {
+    scale9_ = grid;
+    setRequiresRedraw();
+}
+
+void Image::setColor(const QColor& color) {
+    if (color == color_) return;
+    color_ = color;
+    tintedFor_ = nullptr;
+    tinted_ = QImage();
+    setRequiresRedraw();
+}
+
+void Image::setSmoothing(bool on) {
+    if (on == smoothing_) return;
+    smoothing_ = on;
+    setRequiresRedraw();
+}
+
+const QImage& Image::sourceImage(const Texture& texture) {
+    if (color_ == Qt::white) return texture.image();
+    if (tintedFor_ != &texture) {
+        tinted_ = texture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const uint r = color_.red(), g = color_.green(), b = color_.blue(), a = color_.alpha();
+        for (int y = 0; y < tinted_.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(tinted_.scanLine(y));
+            for (int x = 0; x < tinted_.width(); ++x) {
+                const QRgb p = line[x];
+                // Premultiplied: scaling every channel, alpha too, keeps the pixel valid.
+                line[x] = qRgba(qRed(p) * r * a / 65025, qGreen(p) * g * a / 65025, qBlue(p) * b * a / 65025,
+                                qAlpha(p) * a / 255);
+            }
+        }
+        tintedFor_ = &texture;
+    }
+    return tinted_;
+}
+
+void Image::drawTexture(QPainter& painter, const Texture& texture, const QRectF& target) {
+    const QImage& img = sourceImage(texture);
+    const QRectF src = (&img == &texture.image()) ? QRectF(texture.region()) : QRectF(img.rect());
+    if (painter.testRenderHint(QPainter::SmoothPixmapTransform) != smoothing_)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smoothing_);
+    if (scale9_.isEmpty()) {
+        painter.drawImage(target, img, src);
+        return;
+    }
+    // Source columns and rows of the nine pieces, in the source image.
+    const double sx[4] = {src.left(), src.left() + scale9_.left(), src.left() + scale9_.right(), src.right()};
+    const double sy[4] = {src.top(), src.top() + scale9_.top(), src.top() + scale9_.bottom(), src.bottom()};
+    // Corners keep their texture size on screen: undo this object's own scale.
+    const double ax = std::max(std::abs(scaleX()), 1e-6), ay = std::max(std::abs(scaleY()), 1e-6);
+    double left = (sx[1] - sx[0]) / ax, right = (sx[3] - sx[2]) / ax;
+    double top = (sy[1] - sy[0]) / ay, bottom = (sy[3] - sy[2]) / ay;
+    // Too small for its corners: shrink them in proportion.
+    if (left + right > target.width() && left + right > 0) {
+        const double k = target.width() / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (top + bottom > target.height() && top + bottom > 0) {
+        const double k = target.height() / (top + bottom);
+        top *= k;
+        bottom *= k;
+    }
+    const double tx[4] = {target.left(), target.left() + left, target.right() - right, target.right()};
+    const double ty[4] = {target.top(), target.top() + top, target.bottom() - bottom, target.bottom()};
+    for (int row = 0; row < 3; ++row) {
+        if (ty[row + 1] <= ty[row] || sy[row + 1] <= sy[row]) continue;
+        for (int col = 0; col < 3; ++col) {
+            if (tx[col + 1] <= tx[col] || sx[col + 1] <= sx[col]) continue;
+            painter.drawImage(QRectF(tx[col], ty[row], tx[col + 1] - tx[col], ty[row + 1] - ty[row]), img,
+                              QRectF(sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]));
+        }
+    }
+}
+
+void Image::render(QPainter& painter) {
+    if (texture_) drawTexture(painter, *texture_, QRectF(0, 0, w_, h_));
+}
+
+void Image::dispose() {
+    texture_.reset();
+    tinted_ = QImage();
+    tintedFor_ = nullptr;
+    DisplayObject::dispose();
+}
+
+} // namespace display
