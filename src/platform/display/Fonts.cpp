@@ -1,0 +1,60 @@
+#include "platform/display/Fonts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
+
+namespace display {
+
+namespace {
+bool triedDefaultFolders = false;
+
+void registerDefaultFolders() {
+    if (triedDefaultFolders) return;
+    triedDefaultFolders = true;
+    // The build puts assets/ beside the game; tests and benchmarks run one or two levels below.
+    const QString base = QCoreApplication::applicationDirPath();
+    for (const char* rel : {"/assets/fonts", "/../assets/fonts", "/../../assets/fonts"})
+        if (Fonts::registerFolder(base + QLatin1String(rel)) > 0) return;
+}
+
+QFont::Weight weightOf(const QString& style) {
+    static const QHash<QString, QFont::Weight> weights{
+        {"hairline", QFont::Thin},  {"thin", QFont::Thin},       {"light", QFont::Light},
+        {"regular", QFont::Normal}, {"medium", QFont::Medium},   {"semibold", QFont::DemiBold},
+        {"bold", QFont::Bold},      {"heavy", QFont::ExtraBold}, {"black", QFont::Black}};
+    return weights.value(style.toLower().remove(QStringLiteral("italic")), QFont::Normal);
+}
+} // namespace
+
+int Fonts::registerFolder(const QString& dir) {
+    int added = 0;
+    const QDir folder(dir);
+    for (const QString& file : folder.entryList({"*.ttf", "*.otf"}, QDir::Files))
+        if (QFontDatabase::addApplicationFont(folder.filePath(file)) >= 0) ++added;
+    return added;
+}
+
+bool Fonts::hasFamily(const QString& name) {
+    registerDefaultFolders();
+    return QFontDatabase::hasFamily(name.section(QLatin1Char('-'), 0, 0));
+}
+
+QFont Fonts::font(const QString& name, double pixelSize, bool bold) {
+    registerDefaultFolders();
+    const QString family = name.section(QLatin1Char('-'), 0, 0);
+    const QString style = name.section(QLatin1Char('-'), 1);
+    QFont font = QFontDatabase::hasFamily(family) ? QFont(family) : QGuiApplication::font();
+    QFont::Weight weight = weightOf(style);
+    if (bold && weight < QFont::Bold) weight = QFont::Bold;
+    font.setWeight(weight);
+    font.setItalic(style.contains(QLatin1String("Italic"), Qt::CaseInsensitive));
+    font.setPixelSize(qMax(1, qRound(pixelSize)));
+    // Hinting moves glyphs between sizes and platforms; the layout should not.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+} // namespace display

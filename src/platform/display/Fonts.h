@@ -1,0 +1,19 @@
+#pragma once
+// The game's fonts by file name. The TrueType files of <assets>/fonts/ are registered on first
+// use (or from a folder given here); a name that matches no font falls back to the system font.
+#include <QFont>
+#include <QString>
+
+namespace display {
+
+class Fonts {
+public:
+    // Registers every .ttf and .otf file in dir; returns how many were added.
+    static int registerFolder(const QString& dir);
+    // "Family-Style" (e.g. "Lato-Light") at a pixel size; bold raises a regular weight to bold.
+    static QFont font(const QString& name, double pixelSize, bool bold = false);
+    // True when the family of name is installed or registered.
+    static bool hasFamily(const QString& name);
+};
+
+} // namespace display
