@@ -161,6 +161,8 @@ public:
 
 protected:
     void onAddedToStage();
+    // Every event dispatched on the hub goes into the trace by its name.
+    void willDispatch(const display::Event& event) override;
 
 private:
     void buildLayers();

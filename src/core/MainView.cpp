@@ -1,0 +1,8 @@
+#include "core/MainView.h"
+
+#include "core/App.h"
+#include "core/Config.h"
+
+MainView::MainView() : app(App::getInstance()) {}
+
+int MainView::randomRange(int minNum, int maxNum) { return Config::getInstance()->randomRange(minNum, maxNum); }

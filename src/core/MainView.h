@@ -1,0 +1,15 @@
+#pragma once
+// Base of every view: a container with the hub at hand. Views build their children when they
+// are added to the display tree and release what they hold in dispose().
+#include "platform/display/Sprite.h"
+
+class App;
+
+class MainView : public display::Sprite {
+public:
+    MainView();
+
+protected:
+    int randomRange(int minNum, int maxNum);
+    App* app = nullptr;
+};

@@ -1,0 +1,28 @@
+#include "core/Vesperine.h"
+
+#include "core/App.h"
+#include "core/Config.h"
+#include "platform/display/Stage.h"
+
+Vesperine::Vesperine(bool withWindow) : config(Config::getInstance()) {
+    const QSize size = withWindow ? display::Stage::phoneWindowSize() : QSize(640, 1136);
+    stage_ = std::make_unique<display::Stage>(size);
+    stage_->addEventListener(display::Stage::RESIZE, [this](const display::Event& e) {
+        const QVariantMap d = e.data.toMap();
+        onResize(d.value("width").toInt(), d.value("height").toInt());
+    });
+    onResize(size.width(), size.height());
+    if (withWindow) stage_->showWindow(size);
+    // The root is built once the stage metrics are known; it sets itself up when it joins the stage.
+    stage_->setRootObject(App::getInstance());
+    stage_->start();
+}
+
+Vesperine::~Vesperine() = default;
+
+App* Vesperine::app() const { return App::hasInstance() ? App::getInstance() : nullptr; }
+
+void Vesperine::onResize(int width, int height) {
+    // Before the stage is ready (no size yet) the metrics keep their previous values.
+    config->updateMetrics(width, height);
+}
