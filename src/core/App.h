@@ -159,6 +159,13 @@ public:
     // Builds the three layers (the start-up's first step) and the first screen.
     void init();
 
+    // Operations of the other subsystems are declared in the sections below, each implemented
+    // in a source file of its own topic (App<Topic>.cpp beside App.cpp).
+    // --- navigation and pages ---
+    // --- popups, toast, loading view, overlays ---
+    // --- sound and video ---
+    // --- story and minigame hooks ---
+
 protected:
     void onAddedToStage();
     // Every event dispatched on the hub goes into the trace by its name.
