@@ -174,7 +174,8 @@ void Stage::injectTouch(TouchPhase phase, QPointF stagePos, int touchId) {
     touch.timestamp = now;
 
     QPointer<DisplayObject> previousTarget = touch.target;
-    if (phase == TouchPhase::Began || phase == TouchPhase::Hover || !known || !touch.target) {
+    // Moves and the end go where the touch began, even when it has wandered off.
+    if (phase == TouchPhase::Began || phase == TouchPhase::Hover || !known) {
         touch.target = hitTestStage(stagePos);
     }
     if (phase == TouchPhase::Began) {

@@ -1,0 +1,122 @@
+// Text fields: wrapping, alignment and autoSize give bounds that hold from paint to paint.
+#include "platform/display/TextField.h"
+#include "platform/display/Fonts.h"
+#include "platform/display/Stage.h"
+
+#include <gtest/gtest.h>
+
+using namespace display;
+
+namespace {
+const QString longText = QStringLiteral("The night shift had barely begun when the first message came in.");
+
+TextFormat format(double size = 20, HAlign h = HAlign::Left, VAlign v = VAlign::Top) {
+    TextFormat f;
+    f.size = size;
+    f.hAlign = h;
+    f.vAlign = v;
+    return f;
+}
+} // namespace
+
+TEST(TextFieldTest, LatoIsFoundByFileName) {
+    EXPECT_TRUE(Fonts::hasFamily("Lato-Regular"));
+    EXPECT_EQ(Fonts::font("Lato-Bold", 20).weight(), QFont::Bold);
+    EXPECT_EQ(Fonts::font("Lato-Light", 20).weight(), QFont::Light);
+    EXPECT_EQ(Fonts::font("Lato-Regular", 20, true).weight(), QFont::Bold);
+    EXPECT_EQ(Fonts::font("Lato-Regular", 20).pixelSize(), 20);
+    // An unknown face still gives a usable font.
+    EXPECT_FALSE(Fonts::font("NoSuchFace-Regular", 12).family().isEmpty());
+}
+
+TEST(TextFieldTest, WrapsWithinItsWidthAndKeepsStableBounds) {
+    Stage stage(QSize(300, 300));
+    auto* field = stage.addChild(new TextField(150, 200, longText, format()));
+    const QRectF bounds = field->textBounds();
+    EXPECT_GT(field->numLines(), 2);
+    EXPECT_LE(bounds.width(), 150.0);
+    EXPECT_GT(bounds.height(), 2 * 20.0);
+    stage.renderToImage();
+    field->setX(5); // moving does not lay out again
+    stage.renderToImage();
+    EXPECT_EQ(field->textBounds(), bounds);
+    EXPECT_EQ(field->width(), 150.0);
+    EXPECT_EQ(field->height(), 200.0);
+
+    TextField twin(150, 200, longText, format());
+    EXPECT_EQ(twin.textBounds(), bounds);
+
+    field->setWordWrap(false);
+    EXPECT_EQ(field->numLines(), 1);
+    field->setText("one\ntwo\nthree");
+    EXPECT_EQ(field->numLines(), 3);
+}
+
+TEST(TextFieldTest, AutoSizeFollowsTheText) {
+    const struct {
+        TextAutoSize mode;
+        bool widthFollows, heightFollows, oneLine;
+    } cases[] = {
+        {TextAutoSize::None, false, false, false},
+        {TextAutoSize::Horizontal, true, false, true},
+        {TextAutoSize::Vertical, false, true, false},
+        {TextAutoSize::Both, true, true, true},
+    };
+    for (const auto& c : cases) {
+        TextField field(120, 30, longText, format());
+        field.setAutoSize(c.mode);
+        const QRectF text = field.textBounds();
+        EXPECT_EQ(field.numLines() == 1, c.oneLine) << int(c.mode);
+        if (c.widthFollows)
+            EXPECT_EQ(field.width(), std::ceil(text.width())) << int(c.mode);
+        else
+            EXPECT_EQ(field.width(), 120.0) << int(c.mode);
+        if (c.heightFollows)
+            EXPECT_EQ(field.height(), std::ceil(text.height())) << int(c.mode);
+        else
+            EXPECT_EQ(field.height(), 30.0) << int(c.mode);
+    }
+
+    TextField grows(120, 10, "short", format());
+    grows.setAutoSize(TextAutoSize::Vertical);
+    const double oneLine = grows.height();
+    grows.setText(longText);
+    EXPECT_GT(grows.height(), 2 * oneLine);
+    grows.setLeading(6);
+    EXPECT_NEAR(grows.height(), grows.textBounds().height(), 1.0);
+    EXPECT_GT(grows.textBounds().height(), (grows.numLines() - 1) * 6 + grows.numLines() * 20.0 * 0.9);
+}
+
+TEST(TextFieldTest, AlignmentPlacesTheTextInTheBox) {
+    const struct {
+        HAlign h;
+        VAlign v;
+        double leftFactor, topFactor;
+    } cases[] = {
+        {HAlign::Left, VAlign::Top, 0, 0},
+        {HAlign::Center, VAlign::Center, 0.5, 0.5},
+        {HAlign::Right, VAlign::Bottom, 1, 1},
+    };
+    for (const auto& c : cases) {
+        TextField field(200, 100, "Hi", format(20, c.h, c.v));
+        const QRectF t = field.textBounds();
+        EXPECT_NEAR(t.left(), (200 - t.width()) * c.leftFactor, 1.0);
+        EXPECT_NEAR(t.top(), (100 - t.height()) * c.topFactor, 1.0);
+    }
+}
+
+TEST(TextFieldTest, OverflowingTextIsCutAtTheBox) {
+    Stage stage(QSize(100, 100));
+    stage.setColor(Qt::white);
+    auto* field = stage.addChild(new TextField(100, 20, longText + " " + longText, format(18)));
+    field->setPosition(0, 10);
+    const QImage frame = stage.renderToImage();
+    int inked = 0, outside = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const bool ink = frame.pixelColor(x, y).lightness() < 200;
+            (y >= 10 && y < 30 ? inked : outside) += ink;
+        }
+    EXPECT_GT(inked, 20);
+    EXPECT_EQ(outside, 0);
+}
