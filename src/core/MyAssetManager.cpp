@@ -1,0 +1,233 @@
+#include "core/MyAssetManager.h"
+
+#include "platform/Guard.h"
+#include "platform/device/Storage.h"
+#include "platform/display/Image.h"
+#include "platform/time/Clock.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtDebug>
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+const QStringList kPictureSuffixes{"png", "jpg", "jpeg"};
+const QStringList kSoundSuffixes{"mp3", "wav", "ogg"};
+
+bool isWebAddress(const QString& path) {
+    return path.startsWith("http://", Qt::CaseInsensitive) ||
+           path.startsWith("https://", Qt::CaseInsensitive);
+}
+
+QString assetName(const QString& path) {
+    return QFileInfo(path).completeBaseName();
+}
+
+} // namespace
+
+MyAssetManager* MyAssetManager::getInstance() {
+    static MyAssetManager* instance = new MyAssetManager(); // lives as long as the process
+    return instance;
+}
+
+QString MyAssetManager::assetsRoot() const {
+    if (!assetsRoot_.isEmpty()) return assetsRoot_;
+    return QDir(device::Storage::applicationFolder()).filePath("assets");
+}
+
+void MyAssetManager::setAssetsRoot(const QString& dir) {
+    assetsRoot_ = dir.isEmpty() ? QString() : QDir(dir).absolutePath();
+}
+
+QString MyAssetManager::resolve(const QString& path) const {
+    if (QDir::isAbsolutePath(path)) return QDir::cleanPath(path);
+    QString relative = QDir::cleanPath(path);
+    if (relative == "assets" || relative == ".") return assetsRoot();
+    if (relative.startsWith("assets/")) relative = relative.mid(7);
+    // Paths come from content and the database: none may point outside the shipped files.
+    return device::Storage::resolveInside(assetsRoot(), relative);
+}
+
+void MyAssetManager::enqueue(const QString& path) {
+    if (!path.isEmpty()) queue_.append(path);
+}
+
+void MyAssetManager::loadQueue(std::function<void()> onComplete, std::function<void(double)> onProgress,
+                               std::function<void(const QString&)> onError) {
+    QStringList errors;
+    QStringList files;
+    for (const QString& entry : std::exchange(queue_, {})) {
+        if (isWebAddress(entry)) {
+            errors.append(QStringLiteral("web addresses cannot be loaded into the asset store: ") + entry);
+            continue;
+        }
+        const QString path = resolve(entry);
+        const QFileInfo info(path);
+        if (path.isEmpty()) {
+            errors.append(QStringLiteral("asset path outside the assets folder: ") + entry);
+        } else if (info.isDir()) {
+            QStringList inFolder;
+            QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                inFolder.append(it.next());
+            inFolder.sort(); // the same order on every file system
+            files += inFolder;
+        } else if (info.isFile()) {
+            files.append(info.absoluteFilePath());
+        } else {
+            errors.append(QStringLiteral("asset not found: ") + entry);
+        }
+    }
+
+    // Atlases first: the picture an atlas names is part of it, not a texture of its own.
+    QSet<QString> atlasPictures;
+    for (const QString& file : std::as_const(files)) {
+        if (QFileInfo(file).suffix().toLower() != "json") continue;
+        QFile json(file);
+        if (!json.open(QIODevice::ReadOnly)) {
+            errors.append(file + ": cannot be read");
+            continue;
+        }
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(json.readAll(), &parseError);
+        if (parseError.error != QJsonParseError::NoError) {
+            errors.append(file + ": broken JSON (" + parseError.errorString() + ")");
+            continue;
+        }
+        const QJsonObject root = doc.object();
+        if (!root.contains("frames") || !root.contains("image")) continue; // some other description
+        atlasPictures.insert(
+            QFileInfo(QFileInfo(file).dir().filePath(root.value("image").toString())).absoluteFilePath());
+        QString error;
+        if (auto atlas = display::TextureAtlas::load(file, &error))
+            atlases_.insert(atlas->name(), std::move(*atlas));
+        else
+            errors.append(error);
+    }
+
+    QList<double> progress;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& file = files[i];
+        const QString suffix = QFileInfo(file).suffix().toLower();
+        if (kPictureSuffixes.contains(suffix) && !atlasPictures.contains(file)) {
+            if (auto texture = display::Texture::load(file))
+                textures_.insert(assetName(file), texture);
+            else
+                errors.append(file + ": broken picture");
+        } else if (kSoundSuffixes.contains(suffix)) {
+            sounds_.insert(assetName(file), file);
+        }
+        progress.append(double(i + 1) / double(files.size()));
+    }
+    if (progress.isEmpty() || progress.last() < 1.0) progress.append(1.0);
+
+    timekeeping::Clock::instance().singleShot(0, [progress, errors, onComplete, onProgress, onError] {
+        if (onProgress)
+            for (double share : progress)
+                platform::guarded("asset load progress", [&] { onProgress(share); });
+        for (const QString& error : errors) {
+            if (onError)
+                platform::guarded("asset load error", [&] { onError(error); });
+            else
+                qWarning().noquote() << "MyAssetManager:" << error;
+        }
+        if (onComplete) platform::guarded("asset load complete", onComplete);
+    });
+}
+
+display::TexturePtr MyAssetManager::lookup(const QString& name) const {
+    if (auto texture = textures_.value(name)) return texture;
+    for (const display::TextureAtlas& atlas : atlases_)
+        if (auto region = atlas.texture(name)) return region;
+    return nullptr;
+}
+
+void MyAssetManager::warnMissing(const QString& name) {
+    if (warned_.contains(name)) return;
+    warned_.insert(name);
+    qWarning().noquote() << "MyAssetManager: no texture named"
+                         << (name.isEmpty() ? QStringLiteral("\"\"") : name);
+}
+
+display::TexturePtr MyAssetManager::getTexture(const QString& name) {
+    display::TexturePtr texture = lookup(name);
+    if (!texture) {
+        warnMissing(name);
+        return nullptr;
+    }
+    ++useCounts_[name];
+    return texture;
+}
+
+display::Image* MyAssetManager::getTextureAsImage(const QString& name) {
+    display::TexturePtr texture = getTexture(name);
+    return texture ? new display::Image(texture) : nullptr;
+}
+
+QStringList MyAssetManager::getTextureNames(const QString& prefix) const {
+    QStringList names;
+    auto collect = [&](const QStringList& candidates) {
+        for (const QString& n : candidates)
+            if (n.startsWith(prefix)) names.append(n);
+    };
+    collect(textures_.keys());
+    for (const display::TextureAtlas& atlas : atlases_)
+        collect(atlas.names());
+    names.sort();
+    names.removeDuplicates();
+    return names;
+}
+
+bool MyAssetManager::checkStandaloneTextureName(const QString& name) const {
+    if (name.isEmpty()) return false;
+    return getTextureNames(name).contains(name);
+}
+
+void MyAssetManager::dropStandalone(const QString& name) {
+    // Images that still show the texture keep their own reference; the pixels go with the last.
+    textures_.remove(name);
+}
+
+void MyAssetManager::removeMyTexture(const QString& name, bool dispose) {
+    Q_UNUSED(dispose);
+    auto count = useCounts_.find(name);
+    if (count != useCounts_.end()) {
+        *count = std::max(0, *count - 1);
+        if (*count > 0) return;
+    }
+    dropStandalone(name);
+}
+
+void MyAssetManager::removeTexture(const QString& name, bool dispose) {
+    removeMyTexture(name, dispose);
+}
+
+void MyAssetManager::removeTexturesByPattern(const QString& prefix, bool dispose) {
+    for (const QString& name : getTextureNames(prefix))
+        removeMyTexture(name, dispose);
+}
+
+const display::TextureAtlas* MyAssetManager::getTextureAtlas(const QString& name) const {
+    auto it = atlases_.constFind(name);
+    return it == atlases_.constEnd() ? nullptr : &it.value();
+}
+
+void MyAssetManager::removeTextureAtlas(const QString& name, bool dispose) {
+    Q_UNUSED(dispose);
+    atlases_.remove(name);
+}
+
+void MyAssetManager::purge() {
+    queue_.clear();
+    textures_.clear();
+    atlases_.clear();
+    sounds_.clear();
+    useCounts_.clear();
+    warned_.clear();
+}

@@ -1,0 +1,239 @@
+#include "core/MyAssetManager.h"
+#include "platform/display/Image.h"
+#include "platform/time/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using timekeeping::Clock;
+
+namespace {
+
+QStringList* capturedWarnings = nullptr;
+void captureWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg && capturedWarnings) capturedWarnings->append(message);
+}
+
+} // namespace
+
+class MyAssetManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        Clock::instance().cancelAll();
+        Clock::instance().useManual();
+        assets->purge();
+        assets->setAssetsRoot(dir.filePath("assets"));
+    }
+    void TearDown() override {
+        assets->purge();
+        assets->setAssetsRoot(QString());
+        Clock::instance().cancelAll();
+    }
+
+    QString writePicture(const QString& relative, QSize size = QSize(4, 4)) {
+        const QString path = dir.filePath("assets/" + relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+    void writeFile(const QString& relative, const QByteArray& bytes) {
+        const QString path = dir.filePath("assets/" + relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    // An atlas as the baker writes it: a 64 by 32 page with two regions, one a nine-slice.
+    void writeAtlas(const QString& folder, const QString& name) {
+        writePicture(folder + "/" + name + ".png", QSize(64, 32));
+        const QJsonObject frames{
+            {"bubble_in",
+             QJsonObject{{"x", 2}, {"y", 2}, {"w", 30}, {"h", 20}, {"scale9", QJsonArray{10, 8, 10, 4}}}},
+            {"btn_back", QJsonObject{{"x", 34}, {"y", 2}, {"w", 16}, {"h", 16}}}};
+        writeFile(folder + "/" + name + ".json",
+                  QJsonDocument(QJsonObject{{"image", name + ".png"}, {"frames", frames}}).toJson());
+    }
+
+    // Queues the paths, loads them and lets the clock turn; returns the errors reported.
+    QStringList load(const QStringList& paths) {
+        for (const QString& p : paths)
+            assets->enqueue(p);
+        QStringList errors;
+        bool done = false;
+        assets->loadQueue([&] { done = true; }, {}, [&](const QString& e) { errors.append(e); });
+        Clock::instance().advance(0);
+        EXPECT_TRUE(done);
+        return errors;
+    }
+
+    QTemporaryDir dir;
+    MyAssetManager* assets = MyAssetManager::getInstance();
+};
+
+TEST_F(MyAssetManagerTest, TwoViewsShareATextureAndTheLastReleaseRemovesIt) {
+    writePicture("picture/en/car_en.png");
+    load({"assets/picture/en/car_en.png"});
+    ASSERT_TRUE(assets->getTexture("car_en"));
+    std::unique_ptr<display::Image> second(assets->getTextureAsImage("car_en"));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->texture()->name(), "car_en");
+    EXPECT_EQ(assets->useCount("car_en"), 2);
+
+    assets->removeMyTexture("car_en");
+    EXPECT_TRUE(assets->checkStandaloneTextureName("car_en"));
+    assets->removeMyTexture("car_en");
+    EXPECT_FALSE(assets->checkStandaloneTextureName("car_en"));
+    // The image that still shows it keeps its pixels.
+    EXPECT_EQ(second->texture()->width(), 4);
+}
+
+TEST_F(MyAssetManagerTest, ATextureNeverLookedUpGoesWithTheFirstRelease) {
+    writePicture("picture/zk.png");
+    load({"picture/zk.png"});
+    ASSERT_TRUE(assets->checkStandaloneTextureName("zk"));
+    assets->removeMyTexture("zk");
+    EXPECT_FALSE(assets->checkStandaloneTextureName("zk"));
+}
+
+TEST_F(MyAssetManagerTest, AReloadedTextureCountsFromOneAgain) {
+    writePicture("picture/zk.png");
+    load({"picture/zk.png"});
+    ASSERT_TRUE(assets->getTexture("zk"));
+    assets->removeMyTexture("zk");
+    assets->removeMyTexture("zk"); // a stray extra release must not leave a debt behind
+    ASSERT_FALSE(assets->checkStandaloneTextureName("zk"));
+
+    load({"picture/zk.png"});
+    ASSERT_TRUE(assets->getTexture("zk"));
+    EXPECT_EQ(assets->useCount("zk"), 1);
+    ASSERT_TRUE(assets->getTexture("zk"));
+    assets->removeMyTexture("zk");
+    EXPECT_TRUE(assets->checkStandaloneTextureName("zk")) << "one view still shows it";
+}
+
+TEST_F(MyAssetManagerTest, RemovingByPatternCountsDownOnlyThatLanguage) {
+    for (const char* name : {"stickers_de_1", "stickers_de_2", "stickers_en_1", "stickers_fr_1"})
+        writePicture(QString("picture/stickers/") + name + ".png");
+    load({"assets/picture/stickers"});
+    ASSERT_TRUE(assets->getTexture("stickers_de_1"));
+    ASSERT_TRUE(assets->getTexture("stickers_de_1"));
+    ASSERT_TRUE(assets->getTexture("stickers_en_1"));
+
+    assets->removeTexturesByPattern("stickers_de");
+    EXPECT_EQ(assets->getTextureNames("stickers"),
+              (QStringList{"stickers_de_1", "stickers_en_1", "stickers_fr_1"}));
+    EXPECT_EQ(assets->useCount("stickers_de_1"), 1);
+    EXPECT_EQ(assets->useCount("stickers_en_1"), 1);
+    EXPECT_EQ(assets->useCount("stickers_fr_1"), 0);
+}
+
+TEST_F(MyAssetManagerTest, StandaloneNameMustMatchExactly) {
+    writePicture("graphics/content/bgs/bg_chat.png");
+    load({"graphics/content/bgs"});
+    EXPECT_FALSE(assets->checkStandaloneTextureName("bg"));
+    EXPECT_FALSE(assets->checkStandaloneTextureName(""));
+    EXPECT_TRUE(assets->checkStandaloneTextureName("bg_chat"));
+}
+
+TEST_F(MyAssetManagerTest, AtlasRegionsAreTexturesByNameAndGoWithTheirAtlas) {
+    writeAtlas("graphics/atlases", "ui");
+    EXPECT_TRUE(load({"graphics/atlases"}).isEmpty());
+
+    const display::TexturePtr bubble = assets->getTexture("bubble_in");
+    ASSERT_TRUE(bubble);
+    EXPECT_EQ(bubble->region(), QRect(2, 2, 30, 20));
+    EXPECT_EQ(bubble->scale9Grid(), QRect(10, 8, 10, 4));
+    EXPECT_TRUE(assets->getTexture("btn_back")->scale9Grid().isEmpty());
+    EXPECT_EQ(assets->getTextureNames(), (QStringList{"btn_back", "bubble_in"})) << "the page is no texture";
+    ASSERT_TRUE(assets->getTextureAtlas("ui"));
+    EXPECT_EQ(assets->getTextureAtlasNames(), QStringList{"ui"});
+
+    assets->removeMyTexture("btn_back");
+    EXPECT_TRUE(assets->checkStandaloneTextureName("btn_back")) << "regions leave only with their atlas";
+    assets->removeTextureAtlas("ui");
+    EXPECT_FALSE(assets->getTextureAtlas("ui"));
+    EXPECT_TRUE(assets->getTextureNames().isEmpty());
+}
+
+TEST_F(MyAssetManagerTest, AMissingNameGivesNullAndOneWarningNamingIt) {
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(captureWarning);
+    EXPECT_FALSE(assets->getTexture("flag_choice_xx"));
+    EXPECT_EQ(assets->getTextureAsImage("flag_choice_xx"), nullptr);
+    qInstallMessageHandler(previous);
+    capturedWarnings = nullptr;
+
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains("flag_choice_xx"));
+    EXPECT_EQ(assets->useCount("flag_choice_xx"), 0);
+}
+
+TEST_F(MyAssetManagerTest, LoadQueueAnswersOnTheNextClockTurn) {
+    writePicture("picture/a.png");
+    writePicture("picture/sub/b.jpg");
+    writeFile("sound/knock.mp3", "not really mp3");
+    writeFile("picture/notes.txt", "passed over");
+    assets->enqueue("assets/picture");
+    assets->enqueue("sound/knock.mp3");
+    QList<double> progress;
+    bool done = false;
+    assets->loadQueue([&] { done = true; }, [&](double share) { progress.append(share); });
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(progress.isEmpty());
+    EXPECT_EQ(assets->queueLength(), 0);
+
+    Clock::instance().advance(0);
+    EXPECT_TRUE(done);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_DOUBLE_EQ(progress.last(), 1.0);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(assets->getTextureNames(), (QStringList{"a", "b"}));
+    EXPECT_EQ(assets->getSound("knock"), dir.filePath("assets/sound/knock.mp3"));
+    EXPECT_TRUE(assets->getSound("a").isEmpty());
+}
+
+TEST_F(MyAssetManagerTest, AnEmptyQueueStillCompletes) {
+    bool done = false;
+    assets->loadQueue([&] { done = true; });
+    Clock::instance().advance(0);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(MyAssetManagerTest, FilesThatCannotLoadAreReportedAndTheRestLoads) {
+    writePicture("picture/good.png");
+    writeFile("picture/broken.png", "not a picture");
+    writeFile("graphics/atlases/bad.json", "{ not json");
+    writePicture("../outside.png");
+    const QStringList errors = load({"picture", "graphics/atlases/bad.json", "picture/missing.png",
+                                     "assets/../outside.png", "https://example.org/x.png"});
+    EXPECT_TRUE(assets->checkStandaloneTextureName("good"));
+    EXPECT_FALSE(assets->checkStandaloneTextureName("broken"));
+    EXPECT_FALSE(assets->checkStandaloneTextureName("outside"));
+    ASSERT_EQ(errors.size(), 5) << errors.join("\n").toStdString();
+    for (const char* named :
+         {"broken.png", "bad.json", "missing.png", "outside.png", "https://example.org/x.png"})
+        EXPECT_TRUE(errors.join("\n").contains(named)) << named;
+}
+
+TEST_F(MyAssetManagerTest, AbsolutePathsLoadFromOutsideTheAssetsRoot) {
+    // Downloaded pictures live in app storage, not among the shipped files.
+    QTemporaryDir storage;
+    const QString path = storage.filePath("picture/de/car.png");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(path));
+    EXPECT_TRUE(load({path}).isEmpty());
+    EXPECT_TRUE(assets->checkStandaloneTextureName("car"));
+}
