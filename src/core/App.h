@@ -29,6 +29,7 @@ class ChapterGroupDynamicModel;
 class EpisodesettingsModel;
 class SavegamesModel;
 class UsernamesoundsModel;
+class PhonecallsModel;
 class MediaModel;
 class GalleriesModel;
 class NotesModel;
@@ -121,6 +122,7 @@ public:
     EpisodesettingsModel* episodesettingsModel = nullptr;
     SavegamesModel* savegamesModel = nullptr;
     UsernamesoundsModel* usernamesoundsModel = nullptr;
+    PhonecallsModel* phonecallsModel = nullptr;
     MediaModel* mediaModel = nullptr;
     GalleriesModel* galleriesModel = nullptr;
     NotesModel* notesModel = nullptr;
