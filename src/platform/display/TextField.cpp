@@ -110,6 +110,11 @@ int TextField::numLines() const {
     return numLines_;
 }
 
+const QList<QGlyphRun>& TextField::glyphRuns() const {
+    ensureLayout();
+    return runs_;
+}
+
 QRectF TextField::localBounds() const {
     ensureLayout();
     return QRectF(0, 0, boxW_, boxH_);

@@ -38,6 +38,8 @@ public:
     // Where the text itself lies, in the field's space.
     QRectF textBounds() const;
     int numLines() const;
+    // The laid-out glyphs in the field's space, as render() draws them.
+    const QList<QGlyphRun>& glyphRuns() const;
 
     QRectF localBounds() const override;
     void render(QPainter& painter) override;
