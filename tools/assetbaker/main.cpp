@@ -22,11 +22,13 @@
 // in frame pixels, e.g. <svg width="80" height="64" data-scale9="28 24 24 16" ...>.
 //
 // SVGs are rendered with QSvgRenderer into premultiplied ARGB32, with the copied Lato fonts
-// registered first, so font-family="Lato" in an SVG renders with the shipped font.
+// registered first, so font-family="Lato" in an SVG renders with the shipped font. Qt 6.4 renders
+// SVG Tiny: no clipPath, mask, pattern, filter or letter-spacing (cut shapes by hand, repeat with
+// <use>, place letters one by one).
 //
 // Warm builds: an output is only rewritten when one of its inputs (or the baker itself) is newer.
-// A broken SVG (also one Qt warns about while rendering), a bad data-scale9, a duplicate frame name or a
-// missing required font fails the bake with a message naming the file.
+// A broken SVG (also one Qt warns about while rendering), a bad data-scale9, a duplicate frame
+// name or a missing required font fails the bake with a message naming the file.
 #include "AtlasPacker.h"
 
 #include <QDateTime>
