@@ -4,5 +4,6 @@
 
 class ChapterGroupDynamicModel : public TableModel {
 public:
-    ChapterGroupDynamicModel() : TableModel(QStringLiteral("SELECT * FROM chapter_group_dynamic ORDER BY id")) {}
+    ChapterGroupDynamicModel()
+        : TableModel(QStringLiteral("SELECT * FROM chapter_group_dynamic ORDER BY id")) {}
 };

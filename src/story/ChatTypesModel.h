@@ -1,5 +1,6 @@
 #pragma once
-// The model of contacts and group chats as chat types. It keeps its rows; its subsystem adds the operations on them.
+// The model of contacts and group chats as chat types. It keeps its rows; its subsystem adds the operations
+// on them.
 #include "core/TableModel.h"
 
 class ChatTypesModel : public TableModel {

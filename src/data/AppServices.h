@@ -1,0 +1,46 @@
+#pragma once
+// The hub's services that the data layer calls: the loading view, the error popup, the reload,
+// the flow-test switch and the tracking wrappers. App sets the hooks when it is built; until a
+// hook is set its call does nothing (or answers "no"), and tests set them to record the calls.
+#include <QString>
+#include <functional>
+
+class FbUtil;
+class FirebaseUtil;
+
+class AppServices {
+public:
+    struct Hooks {
+        std::function<void()> reload;
+        std::function<void()> startLoading;
+        std::function<void()> stopLoading;
+        // The one-button popup with the game's generic error text.
+        std::function<void()> showErrorPopup;
+        std::function<bool()> ablauftestActive;
+        std::function<FbUtil*()> fbUtil;
+        std::function<FirebaseUtil*()> firebaseUtil;
+    };
+
+    static Hooks& hooks() {
+        static Hooks instance;
+        return instance;
+    }
+    // Back to no hooks at all (tests, between cases).
+    static void reset() { hooks() = Hooks{}; }
+
+    static void reload() {
+        if (hooks().reload) hooks().reload();
+    }
+    static void startLoading() {
+        if (hooks().startLoading) hooks().startLoading();
+    }
+    static void stopLoading() {
+        if (hooks().stopLoading) hooks().stopLoading();
+    }
+    static void showErrorPopup() {
+        if (hooks().showErrorPopup) hooks().showErrorPopup();
+    }
+    static bool ablauftestActive() { return hooks().ablauftestActive && hooks().ablauftestActive(); }
+    static FbUtil* fbUtil() { return hooks().fbUtil ? hooks().fbUtil() : nullptr; }
+    static FirebaseUtil* firebaseUtil() { return hooks().firebaseUtil ? hooks().firebaseUtil() : nullptr; }
+};

@@ -1,0 +1,470 @@
+#include "data/SettingsModel.h"
+
+#include "core/App.h"
+#include "data/AppServices.h"
+#include "economy/FbUtil.h"
+#include "economy/FirebaseUtil.h"
+#include "platform/Trace.h"
+#include "platform/time/Clock.h"
+#include "story/NodesModel.h"
+#include "story/VariablesModel.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QRandomGenerator>
+
+namespace {
+
+const QString SELECT_ROW = QStringLiteral("SELECT * FROM settings");
+
+bool hasValue(const QVariant& v) {
+    return v.isValid() && !v.isNull();
+}
+
+// Column names come from the row the database gave us; quoted all the same, since they go into
+// the SQL text where values cannot be bound.
+QString quoted(const QString& column) {
+    return QLatin1Char('"') + QString(column).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+QVariant textForm(const QVariant& v) {
+    return hasValue(v) ? QVariant(v.toString()) : QVariant();
+}
+
+bool isUnsetText(const QString& s) {
+    return s.isEmpty() || s == QLatin1String("null");
+}
+
+VariablesModel* variablesOf(App* app) {
+    return app ? app->variablesModel : nullptr;
+}
+
+} // namespace
+
+SettingsModel::SettingsModel() {
+    load();
+}
+
+void SettingsModel::load() {
+    QPointer<SettingsModel> self(this);
+    DBConnection::getInstance()->query(SELECT_ROW, {}, [self](std::optional<DBRows> rows) {
+        if (!self) return;
+        if (!rows) {
+            // Without its row the start-up would wait for good: it goes on with an empty row,
+            // in which every key reads no value and nothing can be written.
+            platform::trace(QStringLiteral("error"), QStringLiteral("loadSettings"),
+                            {{"message", "the settings row could not be read"}});
+            self->startUpdate(nullptr, {{"payload", SELECT_ROW}}, QStringLiteral("appsqlErrors/saveError"));
+        }
+        self->settings = rows && !rows->isEmpty() ? rows->first() : QVariantMap();
+        self->loaded_ = true;
+        self->dispatchEventWith(INIT);
+    });
+}
+
+void SettingsModel::reloadSettings() {
+    load();
+}
+
+QVariant SettingsModel::getSetting(const QString& key) const {
+    if (!loaded_) return {};
+    const QVariant v = settings.value(key);
+    return hasValue(v) ? v : QVariant();
+}
+
+QString SettingsModel::getSettingString(const QString& key) const {
+    const QVariant v = getSetting(key);
+    return v.isValid() ? v.toString() : QStringLiteral("null");
+}
+
+qint64 SettingsModel::getSettingInt(const QString& key) const {
+    const QVariant v = getSetting(key);
+    if (!v.isValid()) return 0;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return v.toLongLong();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return static_cast<qint64>(v.toDouble());
+    default:
+        break;
+    }
+    const QString text = v.toString().trimmed();
+    bool ok = false;
+    const qint64 whole = text.toLongLong(&ok);
+    if (ok) return whole;
+    const double number = text.toDouble(&ok);
+    return ok ? static_cast<qint64>(number) : 0;
+}
+
+void SettingsModel::setSetting(const QString& key, const QVariant& value, bool save) {
+    if (!loaded_ || !hasValue(value)) return;
+    if (!settings.contains(key)) {
+        platform::trace(QStringLiteral("error"), QStringLiteral("setSetting"),
+                        {{"message", "no such setting"}, {"key", key}});
+        return;
+    }
+    settings.insert(key, value);
+    if (!save) return;
+    // The restart's transaction writes the whole row; a write queued behind it would land after
+    // the reset. It waits, and is dropped with the store when the restart goes through.
+    if (restartRunning_) {
+        heldWrites_.insert(key);
+        return;
+    }
+    updateSetting(key, value);
+}
+
+void SettingsModel::updateSetting(const QString& key, const QVariant& value, std::function<void()> done) {
+    if (!settings.contains(key)) {
+        platform::trace(QStringLiteral("error"), QStringLiteral("updateSetting"),
+                        {{"message", "no such setting"}, {"key", key}});
+        return;
+    }
+    QPointer<SettingsModel> self(this);
+    DBConnection::getInstance()->exec(QStringLiteral("UPDATE settings SET %1 = ?").arg(quoted(key)),
+                                      {textForm(value)}, [self, done](std::optional<qint64> id) {
+                                          if (!self) return;
+                                          self->onExecFinish(id.value_or(0));
+                                          if (done) done();
+                                      });
+}
+
+void SettingsModel::updateAllSettings() {
+    static const QSet<QString> kept = {QStringLiteral("id"), QStringLiteral("username"),
+                                       QStringLiteral("genderchoice"), QStringLiteral("current_day"),
+                                       QStringLiteral("language")};
+    QStringList sets;
+    QVariantList values;
+    for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {
+        if (kept.contains(it.key())) continue;
+        sets << quoted(it.key()) + QStringLiteral(" = ?");
+        values << (hasValue(it.value()) ? it.value().toString() : QStringLiteral("null"));
+    }
+    if (sets.isEmpty()) return;
+    QPointer<SettingsModel> self(this);
+    DBConnection::getInstance()->exec(QStringLiteral("UPDATE settings SET ") +
+                                          sets.join(QStringLiteral(", ")),
+                                      values, [self](std::optional<qint64> id) {
+                                          if (self) self->onExecFinish(id.value_or(0));
+                                      });
+}
+
+QString SettingsModel::getLangugeString() const {
+    const QString language = getSettingString(QStringLiteral("language"));
+    return isUnsetText(language) ? Config::getInstance()->device_lang() : language;
+}
+
+QVector<LangEntry> SettingsModel::getSupportedLanguages() const {
+    const QVector<LangEntry>& langs = Config::getInstance()->langs();
+    const QString choices = getSettingString(QStringLiteral("language_choices"));
+    if (isUnsetText(choices)) return langs;
+    QVector<LangEntry> result;
+    for (const QString& item : choices.split(QLatin1Char(','))) {
+        const QString code = item.trimmed();
+        for (const LangEntry& entry : langs) {
+            if (entry.lang == code) {
+                result.append(entry);
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+void SettingsModel::setLanguage(const QString& language) {
+    setSetting(QStringLiteral("language"), language);
+    if (VariablesModel* variables = variablesOf(app)) {
+        if (Variable* v = variables->getVariableByName(QStringLiteral("language"))) {
+            v->value = language;
+            variables->saveVariable(*v);
+        }
+    }
+    deviceSaveStart();
+}
+
+void SettingsModel::changeAnswerstyle(const QString& value) {
+    setSetting(QStringLiteral("answerstyle"), value);
+    dispatchEventWith(ANSWERSTYLE_CHANGED, false, QVariantMap{{"value", value}});
+}
+
+bool SettingsModel::isSkipDelayActive() const {
+    const QVariant v = getSetting(QStringLiteral("skip_delays"));
+    return (v.isValid() && v.toString().trimmed().toDouble() == 1) || AppServices::ablauftestActive();
+}
+
+void SettingsModel::toggleSkipDelays() {
+    const QVariant v = getSetting(QStringLiteral("skip_delays"));
+    const bool on = v.isValid() && v.toString().trimmed().toDouble() == 1;
+    setSetting(QStringLiteral("skip_delays"), on ? 0 : 1);
+}
+
+bool SettingsModel::isBicAdsActive() {
+    if (getSettingInt(QStringLiteral("ad_duze")) <= 0) return false;
+    const QString today = QDateTime::fromMSecsSinceEpoch(timekeeping::Clock::instance().now())
+                              .toString(QStringLiteral("yyyy-MM-dd"));
+    const QString latest = getSettingString(QStringLiteral("ad_duze_latest"));
+    if (!isUnsetText(latest) && latest < today) setSetting(QStringLiteral("ad_duze_count"), 0);
+    setSetting(QStringLiteral("ad_duze_latest"), today);
+    return true;
+}
+
+QString SettingsModel::getUserAvatar() {
+    VariablesModel* variables = variablesOf(app);
+    Variable* avatar = variables ? variables->getVariableByName(QStringLiteral("user_avatar")) : nullptr;
+    if (avatar && !avatar->value.isEmpty()) return avatar->value;
+    Variable* gender = variables ? variables->getVariableByName(QStringLiteral("geschlecht")) : nullptr;
+    if (gender && gender->value == QLatin1String("female")) {
+        if (avatar) {
+            avatar->value = QStringLiteral("avatar_user_f");
+            variables->saveVariable(*avatar);
+        }
+        return QStringLiteral("avatar_user_f");
+    }
+    return QStringLiteral("avatar_user_m");
+}
+
+QString SettingsModel::makeAppId() {
+    static const char hex[] = "0123456789abcdef";
+    QRandomGenerator* source = QRandomGenerator::system();
+    const int length = 12 + static_cast<int>(source->bounded(9u));
+    QString id;
+    id.reserve(length);
+    for (int i = 0; i < length; ++i)
+        id.append(QLatin1Char(hex[source->bounded(16u)]));
+    return id;
+}
+
+bool SettingsModel::isFirstStartAppId(const QString& appId) {
+    return appId == QLatin1String("null") || appId.size() <= 1;
+}
+
+bool SettingsModel::ensureAppId() {
+    if (!isFirstStartAppId(getSettingString(QStringLiteral("app_id")))) return false;
+    setSetting(QStringLiteral("app_id"), makeAppId());
+    return !isFirstStartAppId(getSettingString(QStringLiteral("app_id")));
+}
+
+void SettingsModel::deviceSaveStart(SettingsCallback cb) {
+    // A call without callback leaves a waiting one in place: the start-up's must survive the
+    // periodic fetch while its request is pending.
+    if (cb) settingsCb_ = std::move(cb);
+    Config* config = Config::getInstance();
+    if (ensureAppId()) {
+        if (app) app->firstStart = true;
+        if (VariablesModel* variables = variablesOf(app)) {
+            if (Variable* os = variables->getVariableByName(QStringLiteral("os"))) {
+                os->value =
+                    config->os() == QLatin1String("ios") ? QStringLiteral("ios") : QStringLiteral("android");
+                variables->saveVariable(*os);
+            }
+        }
+    }
+    const QJsonObject data{{"app_id", getSettingString(QStringLiteral("app_id"))},
+                           {"firstStart", app ? app->firstStart : false},
+                           {"os", config->os()},
+                           {"language", config->device_lang()},
+                           {"device_string", config->device_string()},
+                           {"push_id", getSettingString(QStringLiteral("push_id"))}};
+    QPointer<SettingsModel> self(this);
+    startUpdate(
+        [self](const QJsonObject& answer) {
+            if (self) self->deviceSaveFinish(answer);
+        },
+        data, QString());
+}
+
+void SettingsModel::deviceSaveFinish(const QJsonObject& answer) {
+    SettingsCallback cb = std::move(settingsCb_);
+    settingsCb_ = nullptr;
+    if (answer.contains(QStringLiteral("con_error"))) {
+        // Each failure tries once more on its own, five minutes later.
+        timekeeping::Clock::instance().singleShot(
+            300000, [this] { deviceSaveStart(); }, this);
+        if (cb) cb(std::nullopt);
+        return;
+    }
+    // Storing the answer's values into the row comes with the server settings.
+    const bool success = answer.value(QStringLiteral("success")).toBool(true);
+    if (cb) cb(success ? std::optional<QJsonObject>(answer) : std::nullopt);
+}
+
+void SettingsModel::saveEvent(const QJsonObject& payload) {
+    startUpdate(nullptr, payload, QStringLiteral("devices/saveEvent"));
+    if (FbUtil* fb = AppServices::fbUtil()) fb->logAppEvent(payload);
+    if (FirebaseUtil* firebase = AppServices::firebaseUtil())
+        firebase->trackEvent(payload.value(QStringLiteral("kind")).toString(), payload);
+}
+
+void SettingsModel::sendGenderChoice() {
+    VariablesModel* variables = variablesOf(app);
+    Variable* gender = variables ? variables->getVariableByName(QStringLiteral("geschlecht")) : nullptr;
+    if (!gender) return;
+    startUpdate(nullptr, {{"gender", gender->value}}, QStringLiteral("devices/saveGenderchoice"));
+}
+
+void SettingsModel::sendOrientation() {
+    VariablesModel* variables = variablesOf(app);
+    Variable* orientation =
+        variables ? variables->getVariableByName(QStringLiteral("popup_orientierung")) : nullptr;
+    if (!orientation) return;
+    startUpdate(nullptr, {{"orientation", orientation->value}}, QStringLiteral("devices/saveOrientation"));
+}
+
+void SettingsModel::fetchLifeCd(NetworkCallback cb) {
+    lifeCdCb_ = std::move(cb);
+    QPointer<SettingsModel> self(this);
+    startUpdate(
+        [self](const QJsonObject& answer) {
+            if (!self) return;
+            NetworkCallback slot = std::move(self->lifeCdCb_);
+            self->lifeCdCb_ = nullptr;
+            if (slot) slot(answer);
+        },
+        {{"cd_start", false},
+         {"current_lifes", getSettingInt(QStringLiteral("lifes"))},
+         {"lifes_max", getSettingInt(QStringLiteral("lifes_max"))}},
+        QStringLiteral("devices/getLifeCd"));
+}
+
+void SettingsModel::saveLifeUsed(NetworkCallback cb, int max_lifes, int current_lifes) {
+    lifeUsedCb_ = std::move(cb);
+    QPointer<SettingsModel> self(this);
+    startUpdate(
+        [self](const QJsonObject& answer) {
+            if (!self) return;
+            NetworkCallback slot = std::move(self->lifeUsedCb_);
+            self->lifeUsedCb_ = nullptr;
+            if (slot) slot(answer);
+        },
+        {{"cd_start", current_lifes == max_lifes},
+         {"current_lifes", current_lifes},
+         {"lifes_max", max_lifes}},
+        QStringLiteral("devices/lifeUsed"));
+}
+
+void SettingsModel::sendStatsBackgroundloads(const QJsonObject& data, NetworkCallback cb) {
+    statsCounter_ += 1;
+    if (statsCounter_ % 2 == 1) return;
+    if (getSettingInt(QStringLiteral("stats_backgroundloads")) != 1) return;
+    statsCounter_ = 0;
+    startUpdate(std::move(cb), data, QStringLiteral("stats/saveStatsBackgroundloads"));
+}
+
+QList<DBStatement> SettingsModel::restartStatements(const QList<Node>& nodes, qint64 currency,
+                                                    qint64 premiumCurrencyInit,
+                                                    QList<PayloadChange>* payloads) {
+    const QVariant none;
+    QList<DBStatement> s;
+    s << DBStatement{"UPDATE chapters SET group_dynamic_id = ?, is_active = is_active_default, "
+                     "activationcode_active = ?",
+                     {none, 0}};
+    s << DBStatement{
+        "UPDATE chat_types SET like_1 = ?, like_2 = ?, like_3 = ?, like_4 = ?, like_5 = ?, "
+        "gallery_unlocked = ?, note = note_default, online_status_list = online_status_list_default, "
+        "online_status = online_status_default, offline_text = offline_text_default, "
+        "active = active_default, is_available = active_default, relationship = relationship_default",
+        {none, none, none, none, none, 0}};
+    s << DBStatement{"UPDATE gamecategories SET reward_received = ?, active = ?, goal = ?, unlocked = ?, "
+                     "node_id = ?, cost_skip = cost_skip_default",
+                     {0, 0, 0, 0, 0}};
+    s << DBStatement{"UPDATE gamelevels SET popup_shown = ?, stars_earned = ?, unlock_tries = ?", {0, 0, 0}};
+    s << DBStatement{"DELETE FROM media", {}};
+    s << DBStatement{"DELETE FROM phonecalls", {}};
+    s << DBStatement{"DELETE FROM diarynotes", {}};
+    s << DBStatement{"DELETE FROM chapter_group_dynamic", {}};
+    s << DBStatement{"UPDATE nodes SET clicks = ?, type = type_default", {0}};
+    s << DBStatement{"UPDATE nodes SET status = ?, sort = ?, date_start = ?, date_delay = ?, read = ?",
+                     {"closed", 0, -1, -1, 0}};
+    s << DBStatement{"UPDATE nodes SET status = ? WHERE id = ?", {"start", Config::FIRST_NODE}};
+    s << DBStatement{"UPDATE tutorials SET status = ? WHERE kind <> ?", {0, "rate_game"}};
+    s << DBStatement{"UPDATE variables SET value = value_default WHERE keep_on_restart <> ?", {1}};
+    s << DBStatement{
+        "UPDATE settings SET minigame_videohint = ?, bgsound = ?, language = ?, node_time = ?, "
+        "genderchoice = ?, minigame_latestresult = ?, dicegame_active = ?, dicegame_playerpos = ?, "
+        "activationcode_call = ?, puzzleriddle = ?, skip_delays = ?, "
+        "share_heart_whatsapp_finished = ?, share_heart_finished = ?, moerder_choice_latest = ?, "
+        "moerder_choice_active = ?, moerder_tipp_current = ?, lifes_cd = ?, latest_ad = ?, "
+        "lifes = lifes_max, node_sort = ?, current_day = ?, current_chatkind = ?, game_playing = ?, "
+        "latest_adtype = ?",
+        {0, "", "", "", 0, "", 0, 1, none, none, 0, 0, 0, 0, 0, "", 0, 0, 1, 1, 0, 0, ""}};
+    for (const char* type : {"key", "block", "bomb"})
+        s << DBStatement{"UPDATE gameboosts SET amount = ? WHERE type = ?", {0, QString::fromLatin1(type)}};
+    s << DBStatement{"UPDATE galleries SET is_available = ? WHERE is_available_default = ?", {0, 0}};
+    s << DBStatement{"UPDATE chat_types SET avatar = avatar_default", {}};
+
+    // Nodes that a story branch gave another text keep the old one in *_old: it goes back.
+    static const std::pair<const char*, const char*> pairs[] = {{"text_id_old", "text_id"},
+                                                                {"text_smiley_old", "text_smiley"},
+                                                                {"text_smileycount_old", "text_smileycount"}};
+    for (const Node& node : nodes) {
+        QJsonObject payload = node.nodePayload;
+        bool changed = false;
+        for (const auto& [oldKey, key] : pairs) {
+            const QJsonValue old = payload.value(QLatin1String(oldKey));
+            const bool set =
+                (old.isString() && !old.toString().isEmpty() && old.toString() != QLatin1String("0")) ||
+                (old.isDouble() && old.toDouble() != 0) || old.isArray() || old.isObject() ||
+                (old.isBool() && old.toBool());
+            if (!set) continue;
+            payload.insert(QLatin1String(key), old);
+            payload.insert(QLatin1String(oldKey), QJsonValue::Null);
+            changed = true;
+        }
+        if (!changed) continue;
+        s << DBStatement{"UPDATE nodes SET payload = ? WHERE id = ?",
+                         {QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact)), node.id}};
+        if (payloads) payloads->append({node.id, payload});
+    }
+
+    if (currency <= premiumCurrencyInit)
+        s << DBStatement{"UPDATE settings SET currency = ?", {premiumCurrencyInit}};
+    return s;
+}
+
+void SettingsModel::restartGame() {
+    if (restartRunning_) return;
+    restartRunning_ = true;
+    AppServices::startLoading();
+    NodesModel* nodesModel = app ? app->nodesModel : nullptr;
+    if (nodesModel) nodesModel->holdNextNodesTimeout();
+
+    QList<PayloadChange> payloads;
+    const QList<DBStatement> statements = restartStatements(
+        nodesModel ? nodesModel->nodes : QList<Node>{}, getSettingInt(QStringLiteral("currency")),
+        getSettingInt(QStringLiteral("premium_currency_init")), &payloads);
+    QPointer<SettingsModel> self(this);
+    DBConnection::getInstance()->transaction(statements, [self, payloads](bool committed) {
+        if (self) self->restartFinished(committed, payloads);
+    });
+}
+
+void SettingsModel::restartFinished(bool committed, const QList<PayloadChange>& payloads) {
+    restartRunning_ = false;
+    NodesModel* nodesModel = app ? app->nodesModel : nullptr;
+    if (!committed) {
+        // Nothing of the restart stayed in the database: the game goes on as it was.
+        if (nodesModel) nodesModel->resumeNextNodesTimeout();
+        const QSet<QString> held = std::exchange(heldWrites_, {});
+        for (const QString& key : held)
+            updateSetting(key, settings.value(key));
+        AppServices::stopLoading();
+        platform::trace(QStringLiteral("error"), QStringLiteral("restartGame"),
+                        {{"message", "the restart's transaction rolled back"}});
+        AppServices::showErrorPopup();
+        return;
+    }
+    heldWrites_.clear();
+    if (nodesModel) {
+        nodesModel->cancelNextNodesTimeout();
+        for (const PayloadChange& change : payloads)
+            if (Node* node = nodesModel->getNodeById(change.nodeId)) node->nodePayload = change.payload;
+    }
+    saveEvent({{"kind", "game_reset"}});
+    AppServices::reload();
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The one row of `settings` in memory: read by column name from every subsystem, each change
+// written through to the database. Around it the installation's small services: language,
+// switches, tracking events, the lives requests, statistics and the game restart.
+#include "core/Config.h"
+#include "core/MainModel.h"
+#include "data/DBConnection.h"
+
+#include <QJsonObject>
+#include <QSet>
+#include <QVariant>
+#include <QVariantMap>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+struct Node;
+
+class SettingsModel : public MainModel {
+public:
+    static inline const QString ANSWERSTYLE_CHANGED = QStringLiteral("answerstyleChanged");
+
+    SettingsModel();
+
+    // Row access. The row is empty (every key without value) until the first load is in.
+    QVariantMap settings;
+    bool isLoaded() const { return loaded_; }
+    void reloadSettings();
+
+    // The stored value; an invalid QVariant for no value (row not loaded, no such column, NULL).
+    QVariant getSetting(const QString& key) const;
+    // The reading rules every caller follows: no value reads as the text "null"; as a whole
+    // number, no value or a non-numeric text reads as 0.
+    QString getSettingString(const QString& key) const;
+    qint64 getSettingInt(const QString& key) const;
+
+    // A value of none, a key that is not a column, or a call before the row is loaded change
+    // nothing. Otherwise the in-memory row changes at once and, with save, the column is written.
+    void setSetting(const QString& key, const QVariant& value, bool save = true);
+    // One column, bound as its text form; "modelWasUpdated" when it has run, then done.
+    void updateSetting(const QString& key, const QVariant& value, std::function<void()> done = {});
+    // Every column but username, genderchoice, current_day and language; no value as "null".
+    void updateAllSettings();
+
+    // Language.
+    QString getLangugeString() const;
+    QVector<LangEntry> getSupportedLanguages() const;
+    void setLanguage(const QString& language);
+
+    // Switches.
+    void changeAnswerstyle(const QString& value);
+    bool isSkipDelayActive() const;
+    void toggleSkipDelays();
+    bool isBicAdsActive();
+    QString getUserAvatar();
+
+    // Installation identifier: 12 to 20 lower-case hex characters from the system's
+    // cryptographic source (never the game's seeded one).
+    static QString makeAppId();
+    static bool isFirstStartAppId(const QString& appId);
+    // Makes and stores the identifier when the row has none yet; true when it made one.
+    bool ensureAppId();
+    // The device registration: makes the identifier on a first start, then sends
+    // devices/saveInfo; cb gets the answer, or none when it failed or said success false.
+    using SettingsCallback = std::function<void(std::optional<QJsonObject>)>;
+    void deviceSaveStart(SettingsCallback cb = {});
+    void deviceSaveFinish(const QJsonObject& answer);
+
+    // Server messages; none shows a loading view or an error popup.
+    void saveEvent(const QJsonObject& payload);
+    void sendGenderChoice();
+    void sendOrientation();
+    void fetchLifeCd(NetworkCallback cb);
+    void saveLifeUsed(NetworkCallback cb, int max_lifes, int current_lifes);
+    void sendStatsBackgroundloads(const QJsonObject& data, NetworkCallback cb);
+
+    // Resets story and game to their start in one transaction, then reloads the app. When the
+    // transaction rolls back, the game stays as it was and the player sees the error popup.
+    void restartGame();
+
+    // The restart's statements for this state of the nodes and the row. payloads receives the
+    // changed payload of every node whose old-text fields are moved back.
+    struct PayloadChange {
+        int nodeId;
+        QJsonObject payload;
+    };
+    static QList<DBStatement> restartStatements(const QList<Node>& nodes, qint64 currency,
+                                                qint64 premiumCurrencyInit, QList<PayloadChange>* payloads);
+
+protected:
+    QString mainPath() const override { return QStringLiteral("devices/saveInfo"); }
+
+private:
+    void load();
+    void restartFinished(bool committed, const QList<PayloadChange>& payloads);
+
+    bool loaded_ = false;
+    NetworkCallback lifeCdCb_;
+    NetworkCallback lifeUsedCb_;
+    SettingsCallback settingsCb_;
+    int statsCounter_ = 0;
+    bool restartRunning_ = false;
+    QSet<QString> heldWrites_;
+};

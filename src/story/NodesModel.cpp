@@ -1,0 +1,113 @@
+#include "story/NodesModel.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace {
+
+// The id breaks ties, so the pages never overlap or leave a row out. One row more than a page
+// tells whether another page follows, so a full last page costs no extra query.
+const QString PAGE_SQL = QStringLiteral(
+    "SELECT id, chapter_id, type, payload, status, sort, date_start, chat_type_id, day, clicks, type_default "
+    "FROM nodes ORDER BY sort, chapter_id, id LIMIT ? OFFSET ?");
+
+} // namespace
+
+NodesModel::NodesModel() {
+    loadPage(1);
+}
+
+void NodesModel::loadPage(int page) {
+    QPointer<NodesModel> self(this);
+    DBConnection::getInstance()->query(PAGE_SQL, {PAGE_SIZE + 1, qint64(PAGE_SIZE) * (page - 1)},
+                                       [self, page](std::optional<DBRows> rows) {
+                                           if (!self) return;
+                                           if (!rows) {
+                                               self->init({}, true);
+                                               return;
+                                           }
+                                           const bool more = rows->size() > PAGE_SIZE;
+                                           if (more) rows->removeLast();
+                                           self->init(*rows, !more);
+                                           if (more) self->loadPage(page + 1);
+                                       });
+}
+
+Node NodesModel::nodeFromRow(const DBRow& row) {
+    Node n;
+    n.id = row.value(QStringLiteral("id")).toInt();
+    n.chapter_id = row.value(QStringLiteral("chapter_id")).toInt();
+    n.type = row.value(QStringLiteral("type")).toString();
+    n.status = row.value(QStringLiteral("status")).toString();
+    n.sort = row.value(QStringLiteral("sort")).toInt();
+    n.date_start = row.value(QStringLiteral("date_start")).toString();
+    n.chat_type_id = row.value(QStringLiteral("chat_type_id")).toInt();
+    n.day = row.value(QStringLiteral("day")).toInt();
+    n.clicks = row.value(QStringLiteral("clicks")).toInt();
+    n.type_default = row.value(QStringLiteral("type_default")).toString();
+    // A payload that is no JSON object (the column default "-1") gives an empty record.
+    n.nodePayload =
+        QJsonDocument::fromJson(row.value(QStringLiteral("payload")).toString().toUtf8()).object();
+    return n;
+}
+
+void NodesModel::init(const DBRows& rows, bool last) {
+    nodes.reserve(nodes.size() + rows.size());
+    for (const DBRow& row : rows) {
+        Node n = nodeFromRow(row);
+        byId_.insert(n.id, nodes.size());
+        nodes.append(std::move(n));
+    }
+    if (last) dispatchEventWith(INIT);
+}
+
+Node* NodesModel::getNodeById(int id) {
+    auto it = byId_.constFind(id);
+    return it == byId_.constEnd() ? nullptr : &nodes[*it];
+}
+
+Node* NodesModel::getLatestNodeBySort() {
+    Node* latest = nullptr;
+    for (Node& n : nodes)
+        if (!latest || n.sort > latest->sort) latest = &n;
+    return latest;
+}
+
+void NodesModel::setNextNodesTimeout(qint64 delayMs, std::function<void()> fn) {
+    cancelNextNodesTimeout();
+    timekeeping::Clock& clock = timekeeping::Clock::instance();
+    nextNodesFn_ = std::move(fn);
+    nextNodesDue_ = clock.elapsed() + delayMs;
+    nextNodesTimeout = clock.singleShot(
+        delayMs,
+        [this] {
+            nextNodesTimeout = 0;
+            auto fn = std::move(nextNodesFn_);
+            nextNodesFn_ = nullptr;
+            if (fn) fn();
+        },
+        this);
+}
+
+void NodesModel::cancelNextNodesTimeout() {
+    if (nextNodesTimeout) timekeeping::Clock::instance().cancel(nextNodesTimeout);
+    nextNodesTimeout = 0;
+    nextNodesFn_ = nullptr;
+    heldRemaining_ = -1;
+}
+
+void NodesModel::holdNextNodesTimeout() {
+    if (!nextNodesTimeout) return;
+    timekeeping::Clock& clock = timekeeping::Clock::instance();
+    clock.cancel(nextNodesTimeout);
+    nextNodesTimeout = 0;
+    heldRemaining_ = std::max<qint64>(0, nextNodesDue_ - clock.elapsed());
+}
+
+void NodesModel::resumeNextNodesTimeout() {
+    if (heldRemaining_ < 0 || !nextNodesFn_) return;
+    const qint64 remaining = heldRemaining_;
+    heldRemaining_ = -1;
+    auto fn = std::move(nextNodesFn_);
+    setNextNodesTimeout(remaining, std::move(fn));
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The tutorial states in memory, loaded from `tutorials` (newest id first).
+#include "core/MainModel.h"
+#include "story/Tutorial.h"
+
+#include <QList>
+#include <QVariantMap>
+
+class TutorialsModel : public MainModel {
+public:
+    TutorialsModel();
+
+    QList<Tutorial> tutorials;
+
+    // The status of the first tutorial of that kind; 0 when there is none.
+    int getStatusByKind(const QString& kind) const;
+    // The model's own record, which callers change in place; null when there is none.
+    Tutorial* getTutorialByKind(const QString& kind);
+    // Writes the given columns (`kind`, `status`) into the record's row; the record in memory
+    // stays as it is. Other column names are refused.
+    void saveTutorial(const Tutorial& tutorial, const QVariantMap& columns);
+};

@@ -1,0 +1,54 @@
+#include "story/VariablesModel.h"
+
+#include "data/DBConnection.h"
+
+#include <QPointer>
+
+VariablesModel::VariablesModel() {
+    QPointer<VariablesModel> self(this);
+    DBConnection::getInstance()->query(QStringLiteral("SELECT * FROM variables"), {},
+                                       [self](std::optional<DBRows> rows) {
+                                           if (self) self->init(rows);
+                                       });
+}
+
+void VariablesModel::init(const std::optional<DBRows>& rows) {
+    if (rows) {
+        variables.reserve(rows->size());
+        for (const DBRow& row : *rows) {
+            Variable v;
+            v.id = row.value(QStringLiteral("id")).toInt();
+            v.type = row.value(QStringLiteral("type")).toString();
+            v.name = row.value(QStringLiteral("name")).toString();
+            v.value = row.value(QStringLiteral("value")).toString();
+            v.value_default = row.value(QStringLiteral("value_default")).toString();
+            v.keep_on_restart = row.value(QStringLiteral("keep_on_restart")).toInt();
+            if (!byName_.contains(v.name)) byName_.insert(v.name, variables.size());
+            variables.append(v);
+        }
+    }
+    dispatchEventWith(INIT);
+}
+
+Variable* VariablesModel::getVariableByName(const QString& name) {
+    auto it = byName_.constFind(name);
+    return it == byName_.constEnd() ? nullptr : &variables[*it];
+}
+
+void VariablesModel::saveVariable(const Variable& variable, std::function<void()> cb) {
+    DBConnection::getInstance()->exec(
+        QStringLiteral("UPDATE variables SET value = ?, value_default = ? WHERE id = ?"),
+        {variable.value, variable.value_default, variable.id}, [cb](std::optional<qint64>) {
+            if (cb) cb();
+        });
+}
+
+QString VariablesModel::insertVars(const QString& text) const {
+    QString result = text;
+    for (const Variable& v : variables) {
+        if (v.type != QLatin1String("input")) continue;
+        const QString placeholder = QLatin1Char('%') + v.name + QLatin1Char('%');
+        if (result.contains(placeholder)) result.replace(placeholder, v.value);
+    }
+    return result;
+}

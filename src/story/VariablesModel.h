@@ -1,0 +1,28 @@
+#pragma once
+// The story variables in memory, loaded from `variables`.
+#include "core/MainModel.h"
+#include "data/DBConnection.h"
+#include "story/Variable.h"
+
+#include <QHash>
+#include <QList>
+#include <functional>
+
+class VariablesModel : public MainModel {
+public:
+    VariablesModel();
+
+    QList<Variable> variables;
+
+    // The in-memory record of that name (the first one), null while not loaded or unknown.
+    Variable* getVariableByName(const QString& name);
+    // Writes value and value_default of the record's row; the caller changes the record first.
+    void saveVariable(const Variable& variable, std::function<void()> cb = {});
+    // Every "%name%" of an "input" variable becomes its value, in the order of the list.
+    QString insertVars(const QString& text) const;
+
+private:
+    void init(const std::optional<DBRows>& rows);
+
+    QHash<QString, qsizetype> byName_;
+};
