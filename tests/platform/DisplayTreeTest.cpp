@@ -229,3 +229,28 @@ TEST(DisplayTree, EnterFrameHandlerMayDisposeItselfAndOthers) {
     EXPECT_TRUE(pb.isNull());
     EXPECT_EQ(stage.numChildren(), 0);
 }
+
+TEST(DisplayTree, MaskCutsPaintAndTouch) {
+    Stage stage(QSize(40, 40));
+    auto* holder = stage.addChild(new Sprite);
+    auto* q = holder->addChild(new Quad(40, 40, Qt::white));
+    q->setName("q");
+    auto* mask = new Quad(20, 20);
+    mask->setPosition(10, 10);
+    holder->setMask(mask);
+    EXPECT_EQ(stage.hitTestStage(QPointF(15, 15)), q);
+    EXPECT_EQ(stage.hitTestStage(QPointF(5, 5)), nullptr);
+    QImage frame = stage.renderToImage();
+    EXPECT_EQ(frame.pixelColor(15, 15), QColor(Qt::white));
+    EXPECT_EQ(frame.pixelColor(5, 5), QColor(Qt::black));
+
+    QPainterPath circle;
+    circle.addEllipse(QPointF(20, 20), 5, 5);
+    holder->setMask(nullptr);
+    holder->setMaskPath(circle);
+    EXPECT_EQ(stage.hitTestStage(QPointF(20, 20)), q);
+    EXPECT_EQ(stage.hitTestStage(QPointF(12, 12)), nullptr);
+    frame = stage.renderToImage();
+    EXPECT_EQ(frame.pixelColor(20, 20), QColor(Qt::white));
+    EXPECT_EQ(frame.pixelColor(12, 12), QColor(Qt::black));
+}
