@@ -1,22 +1,95 @@
 #pragma once
-// The one client through which every request to the game server goes. Answers come back on the
-// main thread as records; failures as {"con_error": code}.
+// The one client through which every request to the game server goes. It wraps the caller's
+// record and an envelope that identifies the installation into one form POST, decodes the
+// answer and hands it to the caller's callback, on the main thread through the event loop.
+//
+// A callback gets the decoded answer record, or {"con_error": code} on a failure:
+//   1571 no connection, the idle time-out, an HTTP error status, or no server configured;
+//   1561 TLS refused (certificate, handshake) or a server address that is not secure;
+//   1521 the body is not Base64 of JSON;
+//   1551 the answer is null, not a record, or its "success" is neither true/1 nor false/0.
+// A request to a path whose earlier request is still pending is not sent, and its callback
+// never runs. Nothing of the envelope, the data or the answer is logged or traced.
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
+
+namespace net {
+class FormPoster;
+}
+class NetworkRequest;
 
 using NetworkCallback = std::function<void(const QJsonObject& answer)>;
 
 class Network : public QObject {
 public:
+    static constexpr int CON_ERROR_TRANSPORT = 1571;
+    static constexpr int CON_ERROR_SECURITY = 1561;
+    static constexpr int CON_ERROR_DECODE = 1521;
+    static constexpr int CON_ERROR_NULL = 1551;
+    static constexpr int IDLE_TIMEOUT_MS = 120000;
+
     static Network* getInstance();
 
-    // One request to url + API_PATH + path. A request to a path whose earlier request is still
-    // pending is not sent and its callback never runs.
-    void sendRequest(const QString& path, const QJsonObject& data, NetworkCallback cb, bool showLoader = false,
-                     bool showError = false);
+    // One request to url() + path with the record data. showLoader: the loading view shows
+    // while it runs. showError: failures show a popup instead of reaching cb. owner, when given:
+    // an answer that comes after owner is gone is dropped (the path is freed all the same).
+    void sendRequest(const QString& path, const QJsonObject& data, NetworkCallback cb,
+                     bool showLoader = false, bool showError = false, const QObject* owner = nullptr);
+    // The same with a list, a single value, or none (undefined or null: the body has no "data").
+    void sendRequestValue(const QString& path, const QJsonValue& data, NetworkCallback cb,
+                          bool showLoader = false, bool showError = false, const QObject* owner = nullptr);
+
+    // Takes the first occurrence of path out of the pending list; called when a request ends.
+    void removeRequest(const QString& path);
+    bool isPending(const QString& path) const { return pending_.contains(path); }
+    const QStringList& pendingPaths() const { return pending_; }
+
+    // The request base: the configured server address followed by API_PATH; empty when offline.
+    QString url() const;
+
+    // The settings behind the envelope: lang, app_id, abtest_id, appupdate_id, each as stored (a
+    // number or a text, null when the setting has no value). Asked anew for every request.
+    // Without a provider lang is "" and the others are null.
+    void setUserdataProvider(std::function<QJsonObject()> provider);
+    // The loading view (showLoader); both do nothing until set.
+    void setLoaderHooks(std::function<void()> show, std::function<void()> hide);
+    // The error popup for a failure code (showError); App shows the text of "con_error_1571"
+    // followed by " (code)".
+    void setErrorPopupHook(std::function<void(int code)> popup);
+    // The popup for an answer with "success" false and a "message" text key (showError); App
+    // shows the text of that key.
+    void setMessagePopupHook(std::function<void(const QString& messageKey)> popup);
+
+    // The time without any data after which a request fails (1571).
+    void setIdleTimeout(int ms) { idleTimeoutMs_ = ms; }
+    int idleTimeout() const { return idleTimeoutMs_; }
+
+    // The envelope as it would be sent now.
+    QJsonObject buildUserdata() const;
 
 private:
-    Network() = default;
+    friend class NetworkRequest;
+    Network();
+    void send(const QString& path, const QJsonValue& data, NetworkCallback cb, bool showLoader,
+              bool showError, const QObject* owner);
+    void failSoon(const QString& path, int code, NetworkCallback cb, bool showLoader, bool showError,
+                  const QObject* owner);
+    void showLoader() const;
+    void hideLoader() const;
+    void errorPopup(int code) const;
+    void messagePopup(const QString& key) const;
+
+    QStringList pending_;
+    net::FormPoster* poster_ = nullptr;
+    int idleTimeoutMs_ = IDLE_TIMEOUT_MS;
+    std::function<QJsonObject()> userdataProvider_;
+    std::function<void()> showLoader_;
+    std::function<void()> hideLoader_;
+    std::function<void(int)> errorPopup_;
+    std::function<void(const QString&)> messagePopup_;
 };
