@@ -1,6 +1,7 @@
 #include "core/App.h"
 
 #include "core/Config.h"
+#include "core/MyAssetManager.h"
 
 #include "data/Network.h"
 #include "platform/Guard.h"
@@ -16,6 +17,7 @@ App::App() {
     if (!instance) instance = this;
     config = Config::getInstance();
 
+    assets = MyAssetManager::getInstance();
     con = Network::getInstance();
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
 }
@@ -76,7 +78,27 @@ void App::init() {
     showFirstScreen();
 }
 
-void App::showFirstScreen() {}
+void App::showFirstScreen() {
+    // The loading screen the player sees while the start-up runs.
+    assets->enqueue(QStringLiteral("assets/graphics/content/bgs/bg_loading.png"));
+    assets->enqueue(QStringLiteral("assets/graphics/content/logo/logo_vesperine.png"));
+    QPointer<display::Sprite> layer(_bottomLayer);
+    assets->loadQueue([this, layer] {
+        if (!layer) return; // a reload replaced the layers meanwhile
+        const double sx = config->stageScaleX;
+        const double sy = config->stageScaleY;
+        if (display::Image* bg = assets->getTextureAsImage(QStringLiteral("bg_loading"))) {
+            bg->setWidth(config->stageWidth);
+            bg->setHeight(config->stageHeight);
+            layer->addChild(bg);
+        }
+        if (display::Image* logo = assets->getTextureAsImage(QStringLiteral("logo_vesperine"))) {
+            logo->setScale(sx);
+            logo->setPosition((config->stageWidth - logo->width()) / 2, 300 * sy + config->getSafeSpace());
+            layer->addChild(logo);
+        }
+    });
+}
 
 void App::addOverlay(display::DisplayObject* overlay) {
     if (overlay && _middleLayer) _middleLayer->addChild(overlay);
