@@ -24,7 +24,10 @@ bool nearZero(double v) {
 DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() {
-    if (parent_) parent_->detachChild(this);
+    if (parent_) {
+        parent_->setRequiresRedraw(); // it leaves a hole on screen
+        parent_->detachChild(this);
+    }
 }
 
 void DisplayObject::setX(double v) {

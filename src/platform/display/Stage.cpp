@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QPainter>
 #include <QScreen>
 #include <QVariantMap>
@@ -209,6 +210,13 @@ void Stage::dispatchTouch(DisplayObject* target, int changedId) {
 void Stage::tap(QPointF stagePos) {
     injectTouch(TouchPhase::Began, stagePos);
     injectTouch(TouchPhase::Ended, stagePos);
+}
+
+void Stage::setTextInputEnabled(bool on) {
+    if (on == textInput_) return;
+    textInput_ = on;
+    // The input method asks the focus object again only when told that it changed.
+    if (window_ && QGuiApplication::inputMethod()) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
 }
 
 void Stage::injectKey(int key, const QString& text, bool down, int modifiers) {

@@ -69,6 +69,10 @@ public:
     void injectTouch(TouchPhase phase, QPointF stagePos, int touchId = 0);
     void tap(QPointF stagePos); // began and ended at one place
     void injectKey(int key, const QString& text, bool down = true, int modifiers = 0);
+    // While on, the window takes composed text from the input method (accents, other scripts);
+    // it arrives as "keyDown" with key 0 and the text. A text input control turns it on.
+    bool textInputEnabled() const { return textInput_; }
+    void setTextInputEnabled(bool on);
 
 private:
     void dispatchEnterFrame(double passedMs);
@@ -77,6 +81,7 @@ private:
     QSize size_;
     QColor color_ = Qt::black;
     mutable bool dirty_ = true;
+    bool textInput_ = false;
     QImage frame_;
     std::unique_ptr<StageWindow> window_;
     timekeeping::TimerId frameTimer_ = 0;

@@ -54,6 +54,12 @@ bool StageWindow::event(QEvent* event) {
         event->accept();
         return true;
     }
+    if (event->type() == QEvent::InputMethodQuery) {
+        auto* query = static_cast<QInputMethodQueryEvent*>(event);
+        if (query->queries() & Qt::ImEnabled) query->setValue(Qt::ImEnabled, stage_.textInputEnabled());
+        query->accept();
+        return true;
+    }
     return QRasterWindow::event(event);
 }
 
