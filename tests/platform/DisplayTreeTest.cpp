@@ -1,5 +1,6 @@
 // The tree itself: ownership, the stage events, bounds and transforms, and changes made to the
 // tree from inside its own event handlers.
+#include "platform/display/Canvas.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -253,4 +254,16 @@ TEST(DisplayTree, MaskCutsPaintAndTouch) {
     frame = stage.renderToImage();
     EXPECT_EQ(frame.pixelColor(20, 20), QColor(Qt::white));
     EXPECT_EQ(frame.pixelColor(12, 12), QColor(Qt::black));
+}
+
+TEST(DisplayTree, CanvasIsHitOnlyInsideItsShapes) {
+    Stage stage(QSize(100, 100));
+    auto* dot = stage.addChild(new Canvas);
+    dot->beginFill(Qt::red);
+    dot->drawCircle(50, 50, 20);
+    dot->endFill();
+    EXPECT_EQ(dot->getBounds(&stage), QRectF(30, 30, 40, 40));
+    EXPECT_EQ(stage.hitTestStage(QPointF(50, 50)), dot);
+    EXPECT_EQ(stage.hitTestStage(QPointF(33, 33)), nullptr); // inside the box, outside the circle
+    EXPECT_EQ(stage.renderToImage().pixelColor(50, 50), QColor(Qt::red));
 }
