@@ -4,31 +4,13 @@
 #include "core/Vesperine.h"
 #include "platform/Trace.h"
 #include "platform/device/Storage.h"
+#include "platform/net/ServerAddress.h"
 #include "platform/display/Stage.h"
 #include "platform/time/Clock.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <cstdio>
 
-namespace {
-// The server's base address when none is given: {"server": "https://..."} in storage/config.json.
-QString serverFromStorage() {
-    QFile file(QDir(device::Storage::applicationStorage()).filePath("config.json"));
-    if (!file.open(QIODevice::ReadOnly)) return QString();
-    const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
-    const QString url = o.value("server").toString();
-    const CommandLine check = CommandLine::parse({"--server", url});
-    if (url.isEmpty() || !check.error.isEmpty()) {
-        if (!url.isEmpty()) std::fprintf(stderr, "config.json: %s\n", qUtf8Printable(check.error));
-        return QString();
-    }
-    return url;
-}
-} // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("Vesperine"));
@@ -59,7 +41,9 @@ int main(int argc, char** argv) {
     }
     Config* config = Config::getInstance();
     if (cl.seed) config->seed(*cl.seed);
-    config->setUrl(cl.server.isEmpty() ? serverFromStorage() : cl.server);
+    const net::ServerAddress server = net::ServerAddress::resolve(cl.server, device::Storage::applicationStorage());
+    if (!server.problem.isEmpty()) std::fprintf(stderr, "vesperine: %s\n", qUtf8Printable(server.problem));
+    config->setUrl(server.url);
     if (cl.flowTest) std::fprintf(stderr, "vesperine: the flow test is not available yet\n");
 
     const bool offscreen = QGuiApplication::platformName() == QStringLiteral("offscreen") ||

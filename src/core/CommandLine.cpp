@@ -2,13 +2,9 @@
 
 #include "core/Config.h"
 
-#include <QUrl>
+#include "platform/net/ServerAddress.h"
 
-namespace {
-bool isLoopbackHost(const QString& host) {
-    return host == "localhost" || host.startsWith("127.") || host == "::1" || host == "[::1]";
-}
-} // namespace
+#include <QUrl>
 
 CommandLine CommandLine::parse(const QStringList& arguments) {
     CommandLine cl;
@@ -25,10 +21,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
             cl.storage = value(i, a);
         } else if (a == "--server") {
             cl.server = value(i, a);
-            const QUrl url(cl.server, QUrl::StrictMode);
-            const bool secure = url.scheme() == "https";
-            const bool loopback = url.scheme() == "http" && isLoopbackHost(url.host());
-            if (cl.error.isEmpty() && (!url.isValid() || url.host().isEmpty() || !(secure || loopback)))
+            if (cl.error.isEmpty() && !net::isAllowedServerUrl(QUrl(cl.server, QUrl::StrictMode)))
                 cl.error = "--server needs an https:// address (http:// only for loopback): " + cl.server;
         } else if (a == "--seed") {
             bool ok = false;

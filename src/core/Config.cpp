@@ -1,5 +1,6 @@
 #include "core/Config.h"
 
+#include "platform/device/DeviceInfo.h"
 #include "platform/time/Clock.h"
 
 #include <QLocale>
@@ -57,7 +58,7 @@ QString Config::device_string() const {
     return QStringLiteral("Desktop ; ") + QSysInfo::prettyProductName();
 }
 
-QString Config::device_lang() const { return QLocale::system().name().left(2).toLower(); }
+QString Config::device_lang() const { return device::DeviceInfo::language(); }
 
 QString Config::formatBytes(std::uint32_t bytes) {
     const int level = bytes == 0 ? 0 : static_cast<int>(std::floor(std::log(double(bytes)) / std::log(1024.0)));

@@ -26,5 +26,5 @@ void MainModel::startUpdate(NetworkCallback callback, const QJsonObject& data, c
         [self, callback](const QJsonObject& answer) {
             if (self && callback) callback(answer);
         },
-        showLoader, showError);
+        showLoader, showError, this);
 }

@@ -22,6 +22,7 @@ TEST(CommandLineTest, RejectsBadValues) {
                             {"--quit-after", "-5"},
                             {"--server", "http://example.org"},
                             {"--server", "ftp://127.0.0.1"},
+                            {"--server", "http://127.0.0.1.evil.example"},
                             {"--bogus", "1"}};
     for (auto& b : bad) EXPECT_FALSE(CommandLine::parse({b[0], b[1]}).error.isEmpty()) << b[0] << " " << b[1];
     EXPECT_FALSE(CommandLine::parse({"--storage"}).error.isEmpty());
