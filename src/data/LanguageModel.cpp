@@ -17,6 +17,10 @@ const QString PAGE_SQL = QStringLiteral("SELECT id, identifier, text, gender FRO
 
 } // namespace
 
+const QString& LanguageModel::pageSql() {
+    return PAGE_SQL;
+}
+
 LanguageModel::LanguageModel() {
     readPage(0, true);
 }
@@ -27,7 +31,7 @@ void LanguageModel::readPage(qint64 afterId, bool firstLoad) {
     const QVariant language = settings ? settings->getSetting(QStringLiteral("language")) : QVariant();
     QPointer<LanguageModel> self(this);
     DBConnection::getInstance()->query(
-        PAGE_SQL, {language, afterId, PAGE_SIZE + 1}, [self, firstLoad](std::optional<DBRows> rows) {
+        pageSql(), {language, afterId, PAGE_SIZE + 1}, [self, firstLoad](std::optional<DBRows> rows) {
             if (!self) return;
             const bool more = rows && rows->size() > PAGE_SIZE;
             if (rows) {
@@ -95,7 +99,7 @@ void LanguageModel::setUsername(const QString& newValue, std::function<void()> c
         if (self->app) self->app->dispatchEventWith(App::_CHANGE_USERNAME);
     };
     if (!settings || !settings->isLoaded()) {
-        stored();
+        timekeeping::Clock::instance().singleShot(0, stored, this);
         return;
     }
     settings->setSetting(QStringLiteral("username"), newValue, false);

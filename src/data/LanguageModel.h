@@ -32,6 +32,8 @@ public:
     void setUsername(const QString& newValue, std::function<void()> cb = {});
 
     qsizetype size() const { return entries_.size(); }
+    // One page: bound with (language, last id of the page before, PAGE_SIZE + 1).
+    static const QString& pageSql();
 
 private:
     void readPage(qint64 afterId, bool firstLoad);

@@ -1,5 +1,5 @@
 #pragma once
-// One row of `nodes` as the story engine holds it: the progress columns it reads and the parsed
+// One row of `nodes` as the story engine holds it: the columns of the node record and the parsed
 // payload. The payload is written back from nodePayload, so there is one copy of it.
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,9 +13,7 @@ struct Node {
     int chat_type_id = 0;
     int sort = 0;       // opening order; 0 while closed
     QString date_start; // time of day shown with the message, "-1" before it is set
-    int day = 0;
     int clicks = 0;
-    QString type_default;
     QJsonObject nodePayload;
 
     QString payloadJson() const {

@@ -7,11 +7,15 @@ namespace {
 
 // The id breaks ties, so the pages never overlap or leave a row out. One row more than a page
 // tells whether another page follows, so a full last page costs no extra query.
-const QString PAGE_SQL = QStringLiteral(
-    "SELECT id, chapter_id, type, payload, status, sort, date_start, chat_type_id, day, clicks, type_default "
-    "FROM nodes ORDER BY sort, chapter_id, id LIMIT ? OFFSET ?");
+const QString PAGE_SQL =
+    QStringLiteral("SELECT id, chapter_id, type, payload, status, sort, date_start, chat_type_id, clicks "
+                   "FROM nodes ORDER BY sort, chapter_id, id LIMIT ? OFFSET ?");
 
 } // namespace
+
+const QString& NodesModel::pageSql() {
+    return PAGE_SQL;
+}
 
 NodesModel::NodesModel() {
     loadPage(1);
@@ -19,7 +23,7 @@ NodesModel::NodesModel() {
 
 void NodesModel::loadPage(int page) {
     QPointer<NodesModel> self(this);
-    DBConnection::getInstance()->query(PAGE_SQL, {PAGE_SIZE + 1, qint64(PAGE_SIZE) * (page - 1)},
+    DBConnection::getInstance()->query(pageSql(), {PAGE_SIZE + 1, qint64(PAGE_SIZE) * (page - 1)},
                                        [self, page](std::optional<DBRows> rows) {
                                            if (!self) return;
                                            if (!rows) {
@@ -42,9 +46,7 @@ Node NodesModel::nodeFromRow(const DBRow& row) {
     n.sort = row.value(QStringLiteral("sort")).toInt();
     n.date_start = row.value(QStringLiteral("date_start")).toString();
     n.chat_type_id = row.value(QStringLiteral("chat_type_id")).toInt();
-    n.day = row.value(QStringLiteral("day")).toInt();
     n.clicks = row.value(QStringLiteral("clicks")).toInt();
-    n.type_default = row.value(QStringLiteral("type_default")).toString();
     // A payload that is no JSON object (the column default "-1") gives an empty record.
     n.nodePayload =
         QJsonDocument::fromJson(row.value(QStringLiteral("payload")).toString().toUtf8()).object();

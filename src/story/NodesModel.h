@@ -33,6 +33,8 @@ public:
     void resumeNextNodesTimeout();
 
     static Node nodeFromRow(const DBRow& row);
+    // One page: bound with (PAGE_SIZE + 1, offset).
+    static const QString& pageSql();
 
 private:
     void loadPage(int page);
