@@ -163,8 +163,9 @@ protected:
     virtual QSizeF measureContent() const;
     // Runs after every position or view change, before "scroll" (a list lays out its rows).
     virtual void scrollPositionChanged() {}
-    // The touch that the container follows (id, or -1 when none).
+    // The touch that the container follows (id, or -1 when none) and the object it began on.
     int gestureTouchId() const { return gesture_.id; }
+    display::DisplayObject* gestureTarget() const { return gesture_.target; }
 
 private:
     friend class ScrollMotion;
