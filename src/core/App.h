@@ -44,6 +44,11 @@ class ReflinksModel;
 class LogsModel;
 class DiarynotesModel;
 class DateUtil;
+namespace media {
+class SoundPool;
+class MusicPlayer;
+class VideoView;
+} // namespace media
 
 class App : public display::Sprite {
 public:
@@ -165,7 +170,67 @@ public:
     // in a source file of its own topic (App<Topic>.cpp beside App.cpp).
     // --- navigation and pages ---
     // --- popups, toast, loading view, overlays ---
+    // The modal loading view on App above the layers, built on the first startLoading and always
+    // shown in the "black" mode (options change nothing). Not counted: one stopLoading hides it,
+    // and with it the update-error panel. The other calls do nothing before it exists.
+    void startLoading(const QVariantMap& options = {});
+    void stopLoading();
+    void setLoadingProgress(const QString& text = QString(), double pct = -1);
+    // Shows the update-error panel. onSkip is what the interrupted step goes on with when the
+    // player skips; without one the continuation set by setLoadingSkip is used, and without
+    // either skip hides the loading view, so the panel always has a way on.
+    void showLoadingError(std::function<void()> onSkip = {});
+    // The start-up names, before each step that can fail on the panel, how skipping goes on.
+    void setLoadingSkip(std::function<void()> onSkip);
+    // The panel's skip button: hides the panel, then runs the continuation once.
+    void skipLoadingError();
+    class LoadingView* loadingView() const;
+    QPointer<class LoadingView> _loading;
+    std::function<void()> loadingSkip_;
+    // Saves the game quietly, records "contact_clicked" and opens the support contact form.
+    void gotoContactForm();
+    // The contact-form address: the page of the language, "?data=" and the Base64 of the
+    // query of installation and story position (each value percent-encoded), percent-encoded.
+    QString contactFormUrl() const;
+    // Opens an https:// address (http:// only to a loopback host) in the browser through
+    // QDesktopServices; any other address is refused and logged. True when it was handed over.
+    bool openLink(const QString& url);
+    static bool isSafeLink(const QString& url);
     // --- sound and video ---
+    // The gates every sound and music source asks first: the switches "sound" / "music" of the
+    // settings at 1, the app active, the frame loop running, the device not muted; a playing
+    // rewarded advert closes the sound gate only.
+    bool isSoundActive() const;
+    bool isMusicActive() const;
+    // Plays "assets/sound/<name>.mp3" once on the pool of 7 channels (built on the first sound,
+    // kept for the run), when the sound gate is open; a missing file plays nothing.
+    void playSound(const QString& name);
+    media::SoundPool* soundPool() const { return audioPlayers; }
+    media::SoundPool* audioPlayers = nullptr; // a child of App
+    // A full-screen video on top of the overlay layer, replacing the one shown (whose cbFinish is
+    // then never called); cbFinish once when it has ended, failed, timed out or been closed.
+    // path: a file name looked up in filepath ("assets/video/" by default, with the language
+    // variant first) or a web address, which plays as a stream with controls (a tap closes it).
+    void playVideo(const QString& path, std::function<void()> cbFinish = {}, bool fadeout = false,
+                   bool isStream = false, bool showControls = false, const QString& filepath = QString());
+    // The local file a video name resolves to for a language (empty when none exists).
+    static QString resolveVideoFile(const QString& name, const QString& language,
+                                    const QString& filepath = QString());
+    QPointer<media::VideoView> videoContainer;
+    // The background music of the setting "bgsound": startMusic fades it in from 0 to 0.7 over
+    // 30 s (nothing while the music gate is closed, no track is named or it plays at 0.7 already);
+    // stopMusic ends it at once. Kept for the run.
+    media::MusicPlayer* bgMusic();
+    void startMusic();
+    void stopMusic();
+    // Silences and restores the music at once (video playback, calls).
+    void musicLower();
+    void musicHigher();
+    // The player's switches: store "sound" / "music" (1 or 0); the music starts or stops with it.
+    void setSoundSwitch(bool on);
+    void setMusicSwitch(bool on);
+    media::MusicPlayer* _bgMusic = nullptr; // a child of App
+    QString bgMusicFile_; // the track of "bgsound" the music was started with
     // --- story and minigame hooks ---
 
 protected:

@@ -37,4 +37,9 @@ inline const QStringList kRequiredTextures = {
     "loading_bar_bg",
     "loading_bar_fill",
     "avatar_placeholder",
+    // The loading atlas: first frames of the start-up animation and of the three spinners.
+    "preloading_00",
+    "spinner_white_00",
+    "spinner_black_00",
+    "spinner_blue_00",
 };

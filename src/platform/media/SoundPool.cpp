@@ -2,7 +2,7 @@
 
 namespace media {
 
-SoundPool::SoundPool(int size) {
+SoundPool::SoundPool(int size, QObject* parent) : QObject(parent) {
     for (int i = 0; i < qMax(1, size); ++i)
         channels_.push_back(std::make_unique<SoundChannel>());
 }

@@ -4,14 +4,16 @@
 // is ever dropped.
 #include "platform/media/SoundChannel.h"
 
+#include <QObject>
+
 #include <memory>
 #include <vector>
 
 namespace media {
 
-class SoundPool {
+class SoundPool : public QObject {
 public:
-    explicit SoundPool(int size = 7);
+    explicit SoundPool(int size = 7, QObject* parent = nullptr);
 
     // Returns the channel that took the sound.
     SoundChannel* play(const QString& path);

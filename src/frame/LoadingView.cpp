@@ -1,0 +1,184 @@
+#include "frame/LoadingView.h"
+
+#include "core/App.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "data/SettingsModel.h"
+#include "frame/PreLoading.h"
+#include "platform/display/Button.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/display/TextField.h"
+
+#include <cmath>
+
+namespace {
+QColor rgb(quint32 c) {
+    return QColor::fromRgb(c);
+}
+
+display::TextFormat format(const QString& font, double size) {
+    display::TextFormat f;
+    f.font = font;
+    f.size = size;
+    f.color = rgb(LoadingView::TEXT_COLOR);
+    f.hAlign = display::HAlign::Center;
+    f.vAlign = display::VAlign::Top;
+    return f;
+}
+
+QString settingsLanguage(App* app) {
+    return app && app->settingsModel ? app->settingsModel->getLangugeString()
+                                     : Config::getInstance()->device_lang();
+}
+} // namespace
+
+LoadingView::LoadingView() {
+    setName(QStringLiteral("LoadingView"));
+    build(); // at once: App drives the view before and after it joins the display
+}
+
+void LoadingView::build() {
+    const Config* config = Config::getInstance();
+    const double sx = config->stageScaleX;
+    const double sy = config->stageScaleY;
+    ground_ = MyAssetManager::getInstance()->getTextureAsImage(QStringLiteral("trans_white"));
+    if (!ground_)
+        ground_ = new display::Image(display::Texture::fromImage(QImage(1, 1, QImage::Format_ARGB32)));
+    ground_->readjustSize(config->stageWidth, config->stageHeight);
+    ground_->setColor(rgb(DARK_COLOR));
+    ground_->setAlpha(0.8);
+    addChild(ground_); // takes the touches: nothing below is reachable while it is shown
+
+    animation_ = addChild(new PreLoading(210 * sx, 500 * sy, 0.6 * sy));
+
+    progressBlock_ = addChild(new display::Sprite());
+    progressBlock_->setY(550 * sy);
+    progressBlock_->setVisible(false);
+    progressBlock_->setTouchable(false);
+    // Its top lies half the animation's height plus 10 units below the block's top.
+    const double animHeight = 90 * 0.6 * sy;
+    progress_ = progressBlock_->addChild(new display::TextField(config->stageWidth, 100 * sy, QString(),
+                                                                format(Config::DEFAULT_FONT_REG, 32 * sy)));
+    progress_->setWordWrap(false);
+    progress_->setY(animHeight / 2 + 10 * sy);
+}
+
+void LoadingView::setLoading(bool show, const QVariantMap& options) {
+    if (show) {
+        setVisible(true);
+        const QString mode = options.value(QStringLiteral("mode")).toString();
+        if (mode == QStringLiteral("black")) {
+            ground_->setColor(rgb(DARK_COLOR));
+            ground_->setAlpha(1);
+            whiteGround_ = false;
+        } else if (mode == QStringLiteral("white") && !whiteGround_) {
+            ground_->setColor(Qt::white);
+            ground_->setAlpha(0.8);
+            whiteGround_ = true;
+        }
+        progress_->setText(QString());
+        progressBlock_->setVisible(false);
+        animation_->startLoading();
+    } else {
+        setVisible(false);
+        progressBlock_->setVisible(false);
+        // A hidden view never keeps its error panel: the next show starts clean.
+        hideLoadingError();
+        animation_->stopLoading();
+    }
+}
+
+QString LoadingView::progressText(const QString& text, double pct) {
+    QString result = (text.isEmpty() ? QStringLiteral("UPDATE") : text) + QLatin1Char('\n');
+    if (pct > -1)
+        result += QString::number(static_cast<qint64>(std::floor(pct * 100 + 0.5))) + QLatin1Char('%');
+    return result;
+}
+
+void LoadingView::setProgress(const QString& text, double pct) {
+    progress_->setText(progressText(text, pct));
+    progressBlock_->setVisible(true);
+}
+
+LoadingView::ErrorTexts LoadingView::errorTexts(const QString& language) {
+    if (language == QStringLiteral("de"))
+        return {QStringLiteral("Probleme beim Update?\nDrücke hier, um dem Support zu schreiben.\n"
+                               "Wir schauen uns dein Problem schnellstmöglich an."),
+                QStringLiteral("Update überspringen")};
+    if (language == QStringLiteral("fr"))
+        return {QStringLiteral("Problèmes lors de la mise à jour ?\nClique ici pour écrire au support.\n"
+                               "Nous nous occuperons de ton problème le plus rapidement possible."),
+                QStringLiteral("Skip update")};
+    return {QStringLiteral("Problems updating?\nTap here to write our support team.\n"
+                           "We will look into your issue as soon as possible."),
+            QStringLiteral("Skip update")};
+}
+
+void LoadingView::buildErrorPanel() {
+    const Config* config = Config::getInstance();
+    const double sy = config->stageScaleY;
+    const double width = config->stageWidth - 100;
+    const ErrorTexts texts = errorTexts(settingsLanguage(app));
+
+    errorPanel_ = addChild(new display::Sprite());
+    errorPanel_->setName(QStringLiteral("loadingError"));
+    errorPanel_->setPosition(50, progressBlock_->y() + 120 * sy);
+
+    // The three lines wrap inside the panel: at 32 units the longer ones are wider than a phone.
+    message_ = errorPanel_->addChild(
+        new display::TextField(width, 10, texts.message, format(Config::DEFAULT_FONT_BOLD, 32 * sy)));
+    message_->setAutoSize(display::TextAutoSize::Vertical);
+    message_->setTouchable(false);
+
+    // The support button lies over the message without a face of its own; it covers the whole
+    // message (at least 100 units), so a tap anywhere on the text reaches it.
+    const double supportHeight = qMax(100 * sy, message_->height());
+    auto* supportFace = new display::Quad(width, supportHeight, QColor(0, 0, 0, 0));
+    supportButton_ = errorPanel_->addChild(new display::Button(supportFace));
+    supportButton_->setName(QStringLiteral("supportButton"));
+    supportButton_->setScaleWhenDown(1);
+    supportButton_->addEventListener(display::Button::TRIGGERED,
+                                     [this](const display::Event&) { onSupport(); });
+
+    auto* skipFace = new display::Quad(width, 180 * sy, QColor(0, 0, 0, 0));
+    skipButton_ = errorPanel_->addChild(new display::Button(skipFace, texts.skip));
+    skipButton_->setName(QStringLiteral("skipButton"));
+    display::TextFormat skipFormat = format(Config::DEFAULT_FONT_REG, 32 * sy);
+    skipFormat.vAlign = display::VAlign::Center;
+    skipButton_->setTextFormat(skipFormat);
+    skipButton_->setY(supportHeight + 20 * sy);
+    skipButton_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { onSkip(); });
+
+    const QString appId = app && app->settingsModel
+                              ? app->settingsModel->getSettingString(QStringLiteral("app_id"))
+                              : QStringLiteral("null");
+    appId_ = errorPanel_->addChild(
+        new display::TextField(width, 50 * sy, appId, format(Config::DEFAULT_FONT_BOLD, 32 * sy)));
+    appId_->setWordWrap(false);
+    appId_->setTouchable(false);
+    appId_->setY(skipButton_->y() + skipButton_->height());
+}
+
+void LoadingView::showLoadingError() {
+    if (!errorPanel_) buildErrorPanel();
+    errorPanel_->setVisible(true);
+    animation_->stopLoading();
+}
+
+void LoadingView::hideLoadingError() {
+    if (errorPanel_) errorPanel_->setVisible(false);
+}
+
+bool LoadingView::isErrorShown() const {
+    return errorPanel_ && errorPanel_->visible() && visible();
+}
+
+void LoadingView::onSkip() {
+    hideLoadingError();
+    if (app) app->skipLoadingError();
+}
+
+void LoadingView::onSupport() {
+    if (app) app->gotoContactForm();
+}

@@ -1,0 +1,63 @@
+#include "frame/PreLoading.h"
+
+#include "core/MyAssetManager.h"
+#include "platform/display/MovieClip.h"
+
+namespace {
+// The frames of a clip: every texture named prefix + a number, in order.
+std::vector<display::TexturePtr> clipFrames(const QString& prefix) {
+    MyAssetManager* assets = MyAssetManager::getInstance();
+    std::vector<display::TexturePtr> frames;
+    for (const QString& name : assets->getTextureNames(prefix))
+        if (display::TexturePtr t = assets->getTexture(name)) frames.push_back(t);
+    return frames;
+}
+} // namespace
+
+PreLoading::PreLoading(double x, double y, double scale) : x_(x), y_(y), scale_(scale) {
+    setTouchable(false);
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
+        if (clip_) clip_->pause();
+    });
+}
+
+void PreLoading::build() {
+    if (clip_) {
+        if (wantPlaying_) clip_->play();
+        return;
+    }
+    std::vector<display::TexturePtr> frames = clipFrames(CLIP);
+    if (frames.empty()) return;
+    clip_ = addChild(new display::MovieClip(std::move(frames), FPS));
+    clip_->setPosition(x_ + 5, y_);
+    clip_->setScale(scale_);
+    clip_->setVisible(wantPlaying_);
+    if (wantPlaying_)
+        clip_->play();
+    else
+        clip_->stop();
+}
+
+void PreLoading::startLoading() {
+    wantPlaying_ = true;
+    if (!clip_) return;
+    clip_->setVisible(true);
+    clip_->play();
+}
+
+void PreLoading::stopLoading() {
+    wantPlaying_ = false;
+    if (!clip_) return;
+    clip_->setVisible(false);
+    clip_->stop();
+}
+
+bool PreLoading::isPlaying() const {
+    return clip_ && clip_->visible() && clip_->isPlaying();
+}
+
+void PreLoading::dispose() {
+    clip_ = nullptr;
+    MainView::dispose();
+}
