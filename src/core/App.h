@@ -170,6 +170,39 @@ public:
     // in a source file of its own topic (App<Topic>.cpp beside App.cpp).
     // --- navigation and pages ---
     // --- popups, toast, loading view, overlays ---
+    // The one popup of the top layer, built on first use: text, one button ("info") or "Nein"
+    // and "Ja" (every other mode); cb(true) for the confirming button. A new show replaces the
+    // one on screen and drops its callback uncalled.
+    void showPopup(const QString& text = QString(), const QString& mode = QStringLiteral("info"),
+                   std::function<void(bool)> cb = {}, const QVariantMap& settings = {},
+                   const QString& colorMode = QStringLiteral("default"));
+    // The same with the text of a text key, which the trace then names the popup by.
+    void showPopupKey(const QString& key, const QString& mode = QStringLiteral("info"),
+                      std::function<void(bool)> cb = {}, const QVariantMap& settings = {},
+                      const QString& colorMode = QStringLiteral("default"));
+    // A view built by the caller, framed by the panel and its buttons; the caller keeps it.
+    void showPopupSprite(display::DisplayObject* sprite, const QString& mode = QStringLiteral("info"),
+                         std::function<void(bool)> cb = {}, const QVariantMap& settings = {},
+                         const QString& colorMode = QStringLiteral("default"));
+    // Gone at once: no animation, no sound, no callback.
+    void hidePopup();
+    class Popup* popup() const;
+    // A picture over the dimmed screen until tapped (cb("cancel")); replaces the one shown.
+    void showPopupPicture(const QString& filename, std::function<void(const QString&)> cb = {});
+    void hidePopupPicture();
+    class PopupPicture* popupPicture() const;
+    // The toast banner, built on first use and added on top of the top layer.
+    class Toast* toast();
+    // Points the tutorial circle at the spot of kind on the current page, or hides it.
+    void showTutCircle(const QString& kind);
+    void hideTutCircle();
+    // The spot of kind on the page of that name, in stage pixels; none for a pair without one.
+    std::optional<QPointF> tutCircleSpot(const QString& kind, const QString& pageName) const;
+    QPointer<class Popup> _popup;
+    QPointer<class PopupPicture> _popupPicture;
+    QPointer<class Toast> _toast;
+    QPointer<class TutCircle> tutCircle;
+    quint64 _tutCircleFade = 0; // the circle's running fade, replaced by every request
     // The modal loading view on App above the layers, built on the first startLoading and always
     // shown in the "black" mode (options change nothing). Not counted: one stopLoading hides it,
     // and with it the update-error panel. The other calls do nothing before it exists.

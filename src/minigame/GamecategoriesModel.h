@@ -4,5 +4,16 @@
 
 class GamecategoriesModel : public TableModel {
 public:
+    // Dispatched on the model with the category record.
+    static inline const QString CATEGORY_ACTIVATED = QStringLiteral("categoryActivated");
+    static inline const QString CATEGORY_FINISHED = QStringLiteral("categoryFinished");
+
     GamecategoriesModel() : TableModel(QStringLiteral("SELECT * FROM gamecategories ORDER BY id")) {}
+
+    // The first category whose `active` is 1 (the one the story waits for); null when none.
+    const DBRow* getActiveCategory() const {
+        for (const DBRow& row : rows_)
+            if (row.value(QStringLiteral("active")).toInt() == 1) return &row;
+        return nullptr;
+    }
 };

@@ -4,5 +4,8 @@
 
 class GamelevelsModel : public TableModel {
 public:
+    // Dispatched on the model without data each time a game ends (won, lost, stuck or left).
+    static inline const QString GAME_FINISHED = QStringLiteral("gameWasFinished");
+
     GamelevelsModel() : TableModel(QStringLiteral("SELECT * FROM gamelevels ORDER BY id")) {}
 };

@@ -1,0 +1,110 @@
+#include "frame/ViewSupport.h"
+
+#include "core/App.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "data/AppServices.h"
+#include "data/LanguageModel.h"
+#include "platform/display/Image.h"
+#if __has_include("frame/ThemesModel.h")
+#include "frame/ThemesModel.h"
+#define VIEWSUPPORT_HAS_THEMES 1
+#endif
+
+namespace viewsupport {
+
+namespace {
+App* hub() {
+    return App::hasInstance() ? App::getInstance() : nullptr;
+}
+
+template <class A> void playOn(A* app, const QString& name) {
+    if constexpr (requires { app->playSound(name); }) app->playSound(name);
+}
+template <class A>
+void addPageOn(A* app, const QString& name, const QVariantMap& data, const QString& hide,
+               const QVariantMap& options) {
+    if constexpr (requires { app->addPage(name, data, hide, options); })
+        app->addPage(name, data, hide, options);
+}
+template <class A> bool ablauftestOn(A* app) {
+    if constexpr (requires { app->ablauftestActive(); })
+        return app->ablauftestActive();
+    else
+        return AppServices::ablauftestActive();
+}
+} // namespace
+
+QString lang(const QString& key) {
+    App* app = hub();
+    return app && app->langModel ? app->langModel->getLang(key) : key;
+}
+
+QString langOrEmpty(const QString& key) {
+    App* app = hub();
+    return app && app->langModel ? app->langModel->getLang(key, true) : QString();
+}
+
+QString replaceFirst(const QString& text, const QString& with) {
+    const qsizetype at = text.indexOf(QStringLiteral("%s"));
+    if (at < 0) return text;
+    QString out = text;
+    return out.replace(at, 2, with);
+}
+
+QColor themeColor(const QString& key) {
+#ifdef VIEWSUPPORT_HAS_THEMES
+    App* app = hub();
+    if (app && app->themesModel)
+        return QColor::fromRgb(QRgb(0xFF000000u | (app->themesModel->getUint(key) & 0xFFFFFFu)));
+#endif
+    Q_UNUSED(key);
+    return QColor(Qt::black);
+}
+
+QString themeBackground(const QString& key) {
+#ifdef VIEWSUPPORT_HAS_THEMES
+    App* app = hub();
+    if (app && app->themesModel) return app->themesModel->getBackground(key);
+#endif
+    Q_UNUSED(key);
+    return QStringLiteral("bg_chat");
+}
+
+void playSound(const QString& name) {
+    if (App* app = hub()) playOn(app, name);
+}
+
+display::Image* image(const QString& name) {
+    display::Image* img = MyAssetManager::getInstance()->getTextureAsImage(name);
+    return img ? img : new display::Image(nullptr);
+}
+
+void addPage(const QString& name, const QVariantMap& data, const QString& hideCurrent,
+             const QVariantMap& options) {
+    if (App* app = hub()) addPageOn(app, name, data, hideCurrent, options);
+}
+
+void hideTutCircle() {
+    if (App* app = hub()) app->hideTutCircle();
+}
+
+bool ablauftestActive() {
+    App* app = hub();
+    return app ? ablauftestOn(app) : false;
+}
+
+double stageWidth() {
+    return Config::getInstance()->stageWidth;
+}
+double stageHeight() {
+    return Config::getInstance()->stageHeight;
+}
+double scaleX() {
+    return Config::getInstance()->stageScaleX;
+}
+double scaleY() {
+    return Config::getInstance()->stageScaleY;
+}
+
+} // namespace viewsupport

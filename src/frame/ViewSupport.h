@@ -1,0 +1,41 @@
+#pragma once
+// What the popups, toasts and banners ask of the hub while they build themselves: texts, theme
+// colours, sounds and the stage metrics. Each answers sensibly before the models of a start exist
+// (a text key shows as itself, a missing theme as black, no sound plays).
+#include <QColor>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace display {
+class Image;
+}
+
+namespace viewsupport {
+
+QString lang(const QString& key);
+// The text of key, or "" when the key has no text.
+QString langOrEmpty(const QString& key);
+// text with the first "%s" replaced by with.
+QString replaceFirst(const QString& text, const QString& with);
+// A colour of the active theme ("Popup.Background"), opaque.
+QColor themeColor(const QString& key);
+QString themeBackground(const QString& key);
+void playSound(const QString& name);
+// A new image of the named texture; an empty one (nothing painted) when the store lacks it.
+display::Image* image(const QString& name);
+
+// addPage of the hub (page name, its data, how the current page leaves, options).
+void addPage(const QString& name, const QVariantMap& data = {}, const QString& hideCurrent = QStringLiteral("left"),
+             const QVariantMap& options = {});
+// hideTutCircle of the hub.
+void hideTutCircle();
+// The flow test's switch.
+bool ablauftestActive();
+
+double stageWidth();
+double stageHeight();
+double scaleX(); // stageScaleX
+double scaleY(); // stageScaleY
+
+} // namespace viewsupport

@@ -1,0 +1,170 @@
+#pragma once
+// The stage the popup, toast and banner tests run on: the hub as root of a 640 by 1136 stage, the
+// baked art in the asset store, the manual clock, and a temporary database made from the shipped
+// schema with one theme and the texts each test needs, opened on the game's connection with the
+// models the views read.
+#include "core/App.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "data/AppServices.h"
+#include "data/DBConnection.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "frame/ThemesModel.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/time/Clock.h"
+#include "story/ChatTypesModel.h"
+#include "story/NodesModel.h"
+#include "story/TutorialsModel.h"
+#include "story/VariablesModel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <sqlite3.h>
+
+// Readable failures for texts.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+class PopupStage : public ::testing::Test {
+protected:
+    // The theme the tests run with: every key these views read, in colours that suit the art.
+    static constexpr const char* THEME = R"json({"BackgroundColor":"0x1d1d23","Color":"0xffffff",
+"Popup":{"Background":"0xffffff","OptionsBackground":"0x2b3752","TitleLabel":"0xffffff","ContentLabel":"0xe8ecf4",
+"ContentLabelMinigame":"0xf6dfae","BtnOkLabel":"0x6fe0c0","BtnCloseLabel":"0xff8593"},
+"Toast":{"Background":"0x1f2940","TitleLabel":"0xffffff","DescLabel":"0xb9c3d6","CountdownLabel":"0xff8593"},
+"NotificationWait":{"Background":"bg_chat","DescLabel":"0xffffff"},
+"FadeText":{"LabelColor":"0x000000"}})json";
+
+    void SetUp() override {
+        timekeeping::Clock::instance().cancelAll();
+        timekeeping::Clock::instance().useManual();
+        AppServices::reset();
+        Config::getInstance()->updateMetrics(640, 1136);
+        assets()->purge();
+        assets()->setAssetsRoot(TEST_ASSETS_DIR);
+        assets()->enqueue("graphics/atlases");
+        assets()->enqueue("graphics/content/bgs");
+        bool loaded = false;
+        assets()->loadQueue([&] { loaded = true; });
+        timekeeping::Clock::instance().advance(0);
+        ASSERT_TRUE(loaded);
+
+        path_ = dir_.filePath(QStringLiteral("VesperineDB.db"));
+        ASSERT_EQ(sqlite3_open(path_.toUtf8().constData(), &raw_), SQLITE_OK);
+        QFile schema(QStringLiteral(TEST_SOURCE_DIR "/assets/db/schema.sql"));
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+        run(schema.readAll().constData());
+        run("INSERT INTO settings (language, currency, lifes) VALUES ('de', 0, 0)");
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(
+            raw_,
+            "INSERT INTO themes (name, description, code, sort, is_active, is_default, available, "
+            "showinlist) VALUES ('Nacht', ?, 'nacht', 1, 1, 1, 1, 1)",
+            -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, THEME, -1, SQLITE_STATIC);
+        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+        sqlite3_finalize(stmt);
+    }
+
+    void TearDown() override {
+        App* app = App::hasInstance() ? App::getInstance() : nullptr;
+        if (app) {
+            app->settingsModel = nullptr;
+            app->langModel = nullptr;
+            app->themesModel = nullptr;
+            app->variablesModel = nullptr;
+            app->tutorialsModel = nullptr;
+            app->chatTypesModel = nullptr;
+            app->nodesModel = nullptr;
+        }
+        stage_.reset(); // takes the hub and everything on it
+        models_.clear();
+        DBConnection::getInstance()->close();
+        sqlite3_close(raw_);
+        assets()->purge();
+        assets()->setAssetsRoot(QString());
+        timekeeping::Clock::instance().cancelAll();
+        timekeeping::Clock::instance().useReal();
+    }
+
+    // Rows first (run), then start: the models load what the database holds at that moment.
+    void start() {
+        DBConnection* db = DBConnection::getInstance();
+        db->setTransactionDelay(0);
+        db->setErrorReporter([](const QString&, const QString&) {});
+        bool opened = false;
+        db->open(path_, path_, [&](bool ok, const QString&) { opened = ok; });
+        settle();
+        ASSERT_TRUE(opened);
+
+        stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
+        app = App::getInstance();
+        stage_->setRootObject(app);
+        app->settingsModel = make<SettingsModel>();
+        app->variablesModel = make<VariablesModel>();
+        settle();
+        app->langModel = make<LanguageModel>();
+        app->themesModel = make<ThemesModel>();
+        app->tutorialsModel = make<TutorialsModel>();
+        app->chatTypesModel = make<ChatTypesModel>();
+        app->nodesModel = make<NodesModel>();
+        settle();
+    }
+
+    void run(const char* sql) {
+        char* error = nullptr;
+        const int rc = sqlite3_exec(raw_, sql, nullptr, nullptr, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql;
+        sqlite3_free(error);
+    }
+
+    static void settle() {
+        for (int i = 0; i < 20; ++i) {
+            DBConnection::getInstance()->waitForIdle();
+            timekeeping::Clock::instance().advance(0);
+            QCoreApplication::processEvents();
+        }
+    }
+    static void advance(qint64 ms) {
+        timekeeping::Clock::instance().advance(ms);
+        settle();
+    }
+
+    // The centre of obj on the stage, where a finger would tap it.
+    static QPointF centreOf(const display::DisplayObject* obj) { return obj->getBounds(nullptr).center(); }
+    void tap(const display::DisplayObject* obj) { stage_->tap(centreOf(obj)); }
+    void tap(QPointF at) { stage_->tap(at); }
+
+    // Writes the stage to TEST_OUTPUT_DIR/name.png for a person to look at.
+    void screenshot(const QString& name) {
+        QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
+        EXPECT_TRUE(stage_->saveScreenshot(QStringLiteral(TEST_OUTPUT_DIR "/") + name + ".png"));
+    }
+
+    display::Stage* stage() const { return stage_.get(); }
+    static MyAssetManager* assets() { return MyAssetManager::getInstance(); }
+
+    App* app = nullptr;
+
+private:
+    template <class M> M* make() {
+        auto* m = new M();
+        models_.emplace_back(m);
+        return m;
+    }
+
+    QTemporaryDir dir_;
+    QString path_;
+    sqlite3* raw_ = nullptr;
+    std::unique_ptr<display::Stage> stage_;
+    std::vector<std::unique_ptr<MainModel>> models_;
+};
