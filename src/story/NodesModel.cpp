@@ -38,18 +38,32 @@ void NodesModel::loadPage(int page) {
 }
 
 Node NodesModel::nodeFromRow(const DBRow& row) {
+    // One walk over the row's columns instead of a lookup per field: this runs for every node
+    // at every start.
     Node n;
-    n.id = row.value(QStringLiteral("id")).toInt();
-    n.chapter_id = row.value(QStringLiteral("chapter_id")).toInt();
-    n.type = row.value(QStringLiteral("type")).toString();
-    n.status = row.value(QStringLiteral("status")).toString();
-    n.sort = row.value(QStringLiteral("sort")).toInt();
-    n.date_start = row.value(QStringLiteral("date_start")).toString();
-    n.chat_type_id = row.value(QStringLiteral("chat_type_id")).toInt();
-    n.clicks = row.value(QStringLiteral("clicks")).toInt();
-    // A payload that is no JSON object (the column default "-1") gives an empty record.
-    n.nodePayload =
-        QJsonDocument::fromJson(row.value(QStringLiteral("payload")).toString().toUtf8()).object();
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+        const QString& column = it.key();
+        const QVariant& value = it.value();
+        if (column == u"id")
+            n.id = value.toInt();
+        else if (column == u"chapter_id")
+            n.chapter_id = value.toInt();
+        else if (column == u"type")
+            n.type = value.toString();
+        else if (column == u"status")
+            n.status = value.toString();
+        else if (column == u"sort")
+            n.sort = value.toInt();
+        else if (column == u"date_start")
+            n.date_start = value.toString();
+        else if (column == u"chat_type_id")
+            n.chat_type_id = value.toInt();
+        else if (column == u"clicks")
+            n.clicks = value.toInt();
+        else if (column == u"payload")
+            // A payload that is no JSON object (the column default "-1") gives an empty record.
+            n.nodePayload = QJsonDocument::fromJson(value.toString().toUtf8()).object();
+    }
     return n;
 }
 
