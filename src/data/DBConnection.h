@@ -9,8 +9,11 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <optional>
 
+// A row: column name (as the statement names its result columns) to value. SQL NULL is a null
+// QVariant; integers are qint64, reals double, texts QString, blobs QByteArray.
 using DBRow = QVariantMap;
 using DBRows = QList<QVariantMap>;
 
@@ -21,12 +24,26 @@ struct DBStatement {
 
 class DBConnection : public QObject {
 public:
+    // A transaction hands this many statements to the database at once unless told otherwise;
+    // bulk writers (patches, content updates, restores) use BULK_POOL_SIZE.
+    static constexpr int DEFAULT_POOL_SIZE = 1;
+    static constexpr int BULK_POOL_SIZE = 15;
+    // A started transaction waits this long before its begin (see setTransactionDelay).
+    static constexpr int TRANSACTION_DELAY_MS = 100;
+
     static DBConnection* getInstance();
 
+    // Tests and tools may make connections of their own; the game uses getInstance().
+    explicit DBConnection(QObject* parent = nullptr);
+    ~DBConnection() override;
+
     // Opens the working copy in storage, copying the shipped file there first when none exists.
-    // cb(true) once open; cb(false, why) when the file is damaged or cannot be opened.
+    // cb(true) once open; cb(false, why) when the file is damaged or cannot be opened. A damaged
+    // working copy is kept as it is (for support), never replaced by the shipped file.
     using OpenCallback = std::function<void(bool ok, const QString& error)>;
     void open(const QString& workingPath, const QString& shippedPath, OpenCallback cb);
+    // Creates a new, empty database file (the database builder); fails when the file exists.
+    void create(const QString& path, OpenCallback cb);
     bool isOpen() const;
     QString path() const;
 
@@ -35,11 +52,43 @@ public:
     // The inserted row id, nullopt on failure.
     void exec(const QString& sql, const QVariantList& values, std::function<void(std::optional<qint64>)> cb);
     // All statements in one immediate transaction: true after the commit, false after the rollback.
-    void transaction(const QList<DBStatement>& statements, std::function<void(bool)> cb, bool showProgress = false,
-                     int pool_size = 0);
+    void transaction(const QList<DBStatement>& statements, std::function<void(bool)> cb,
+                     bool showProgress = false, int pool_size = 0);
+    // The same on a list shared with the caller: statements are taken off its front as they are
+    // handed to the database, so after a failure it still holds those never handed over.
+    void transactionShared(std::shared_ptr<QList<DBStatement>> statements, std::function<void(bool)> cb,
+                           bool showProgress = false, int pool_size = 0);
+
+    // One start attempt of the queue. Called by the queue itself; public for symmetry with the
+    // runners and transactions that call it when they finish.
+    void execNextStmt();
+    // True from the start of a transaction job until its callback has returned.
+    bool transactionIsRunning() const;
+    // Runners made so far: the largest number of plain statements outstanding at once.
+    int poolSize() const;
+
+    // Failed writes are reported with their SQL text and SQLite's error text, never the bound
+    // values. Default: the server path appsqlErrors/saveError. Empty restores the default.
+    using ErrorReporter = std::function<void(const QString& sql, const QString& error)>;
+    void setErrorReporter(ErrorReporter reporter);
+    // Progress of transactions run with showProgress: (empty label, fraction handed over), and
+    // the update error when one of their statements fails. The app wires its loading view here.
+    void setProgressHandler(std::function<void(const QString& text, double fraction)> handler);
+    void setLoadingErrorHandler(std::function<void()> handler);
+    // The wait before a transaction begins (TRANSACTION_DELAY_MS); tools and tests may set 0.
+    void setTransactionDelay(int ms);
+    // How long a statement waits for a lock held by another process (default 5000 ms).
+    void setBusyTimeout(int ms);
 
     // Tests and tools: blocks until every queued job has run and its callback has been delivered.
+    // Never call it from a callback of this connection. With the manual clock it advances the
+    // clock over a pending transaction delay.
     void waitForIdle();
-    // Closes the connection (tests, tools and the restore of a savegame).
+    // Closes the connection (tests, tools and the restore of a savegame). Jobs not yet run are
+    // dropped without their callbacks.
     void close();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
 };

@@ -1,0 +1,840 @@
+#include "data/DBConnection.h"
+
+#include "data/Network.h"
+#include "platform/Guard.h"
+#include "platform/Trace.h"
+#include "platform/time/Clock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <sqlite3.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// What one statement gave, carried from the worker back to the main thread.
+struct StepResult {
+    bool ok = false;
+    DBRows rows;
+    qint64 lastId = 0;
+    QString error;
+};
+
+// The thread that owns the sqlite3 handle. Tasks run strictly in the order posted, so the
+// statements reach SQLite in the order the queue handed them over.
+class DBWorker {
+public:
+    DBWorker() : thread_([this] { loop(); }) {}
+
+    ~DBWorker() {
+        post([](DBWorker& w) { w.shutdown(); });
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        cv_.notify_one();
+        thread_.join();
+    }
+
+    void post(std::function<void(DBWorker&)> task) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        cv_.notify_one();
+    }
+
+    // --- Everything below runs on the worker thread only. ---
+
+    QString openFile(const QString& path, bool requireSchema, int busyTimeout) {
+        sqlite3* handle = nullptr;
+        const QByteArray file = QFile::encodeName(path);
+        int rc = sqlite3_open_v2(file.constData(), &handle,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString why =
+                handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory");
+            sqlite3_close(handle);
+            return why;
+        }
+        db = handle;
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, busyTimeout);
+        // Page size and compaction only take effect on a new file; on the shipped one they are
+        // what it was built with.
+        QString why = control("PRAGMA page_size = 4096");
+        if (why.isEmpty()) why = control("PRAGMA auto_vacuum = NONE");
+        // sqlite3_open_v2 does not read the file: these are the first reads, and a file that is
+        // no database or is damaged fails here rather than at the first model's query.
+        if (why.isEmpty()) why = scalarCheck("SELECT count(*) FROM sqlite_master", nullptr);
+        if (why.isEmpty()) {
+            QString result;
+            why = scalarCheck("PRAGMA quick_check", &result);
+            if (why.isEmpty() && result != QLatin1String("ok"))
+                why = QStringLiteral("integrity check: ") + result;
+        }
+        if (why.isEmpty() && requireSchema) {
+            QString found;
+            why = scalarCheck("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'settings'",
+                              &found);
+            if (why.isEmpty() && found.isEmpty())
+                why = QStringLiteral("the file holds no game database (no settings table)");
+        }
+        if (!why.isEmpty()) {
+            sqlite3_close(db);
+            db = nullptr;
+            return why;
+        }
+        sqlite3_set_authorizer(db, &DBWorker::authorize, this);
+        return QString();
+    }
+
+    // Transaction control is reserved to the queue's own transactions: a BEGIN slipped through
+    // exec would hold the database while the queue goes on as if none were open. ATTACH would
+    // reach files outside the game's database.
+    static int authorize(void* self, int action, const char*, const char*, const char*, const char*) {
+        auto* worker = static_cast<DBWorker*>(self);
+        switch (action) {
+        case SQLITE_TRANSACTION:
+        case SQLITE_SAVEPOINT:
+            return worker->allowControl_ ? SQLITE_OK : SQLITE_DENY;
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+            return SQLITE_DENY;
+        default:
+            return SQLITE_OK;
+        }
+    }
+
+    // Runs a statement of the queue's own (BEGIN, COMMIT, ROLLBACK, pragmas); empty on success.
+    QString control(const char* sql) {
+        allowControl_ = true;
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+        allowControl_ = false;
+        QString why;
+        if (rc != SQLITE_OK)
+            why = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(message);
+        return why;
+    }
+
+    bool inTransaction() const { return db && !sqlite3_get_autocommit(db); }
+
+    StepResult run(const DBStatement& stmt, bool collectRows) {
+        StepResult result;
+        if (!db) {
+            result.error = QStringLiteral("database not open");
+            return result;
+        }
+        QString why;
+        sqlite3_stmt* prepared = prepare(stmt.sql, &why);
+        if (!prepared) {
+            result.error = why;
+            return result;
+        }
+        const int expected = sqlite3_bind_parameter_count(prepared);
+        if (expected != stmt.values.size()) {
+            result.error =
+                QStringLiteral("%1 values bound to %2 placeholders").arg(stmt.values.size()).arg(expected);
+            release(prepared);
+            return result;
+        }
+        for (int i = 0; i < stmt.values.size(); ++i)
+            bind(prepared, i + 1, stmt.values.at(i));
+        int rc;
+        while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
+            if (collectRows) result.rows.append(readRow(prepared));
+        }
+        if (rc == SQLITE_DONE) {
+            result.ok = true;
+            result.lastId = sqlite3_last_insert_rowid(db);
+        } else {
+            result.error = QString::fromUtf8(sqlite3_errmsg(db));
+        }
+        release(prepared);
+        return result;
+    }
+
+    sqlite3* db = nullptr;
+
+private:
+    void loop() {
+        for (;;) {
+            std::function<void(DBWorker&)> task;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                cv_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
+                if (tasks_.empty()) return;
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+            }
+            task(*this);
+        }
+    }
+
+    void shutdown() {
+        for (sqlite3_stmt* s : std::as_const(cache_))
+            sqlite3_finalize(s);
+        cache_.clear();
+        if (db) sqlite3_close(db);
+        db = nullptr;
+    }
+
+    // Prepared statements are kept by SQL text: the queue sees the same few statements over and
+    // over (a table's insert, a model's update), and preparing is most of their cost.
+    sqlite3_stmt* prepare(const QString& sql, QString* why) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_stmt* cached = cache_.take(text)) return cached;
+        sqlite3_stmt* prepared = nullptr;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &prepared, &tail);
+        if (rc != SQLITE_OK) {
+            *why = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_finalize(prepared);
+            return nullptr;
+        }
+        if (!prepared) {
+            *why = QStringLiteral("no statement in the SQL text");
+            return nullptr;
+        }
+        if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+            // Only the first statement would run, and its bound values would not match the rest.
+            sqlite3_finalize(prepared);
+            *why = QStringLiteral("more than one statement in the SQL text");
+            return nullptr;
+        }
+        return prepared;
+    }
+
+    void release(sqlite3_stmt* prepared) {
+        sqlite3_reset(prepared);
+        sqlite3_clear_bindings(prepared);
+        const QByteArray key(sqlite3_sql(prepared));
+        if (cache_.size() >= kCacheSize) {
+            for (sqlite3_stmt* s : std::as_const(cache_))
+                sqlite3_finalize(s);
+            cache_.clear();
+        }
+        if (sqlite3_stmt* old = cache_.value(key)) sqlite3_finalize(old);
+        cache_.insert(key, prepared);
+    }
+
+    static void bind(sqlite3_stmt* s, int index, const QVariant& value) {
+        if (!value.isValid() || value.isNull()) {
+            sqlite3_bind_null(s, index);
+            return;
+        }
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            sqlite3_bind_int64(s, index, value.toLongLong());
+            return;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            sqlite3_bind_int64(s, index, qint64(value.toULongLong()));
+            return;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(s, index, value.toDouble());
+            return;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            sqlite3_bind_blob(s, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        case QMetaType::QJsonObject:
+        case QMetaType::QVariantMap:
+        case QMetaType::QJsonArray:
+        case QMetaType::QVariantList: {
+            // Records and lists are stored as JSON text, as the payload columns hold them.
+            const QJsonDocument doc =
+                value.typeId() == QMetaType::QJsonObject || value.typeId() == QMetaType::QVariantMap
+                    ? QJsonDocument(QJsonObject::fromVariantMap(value.toMap()))
+                    : QJsonDocument(QJsonArray::fromVariantList(value.toList()));
+            const QByteArray text = doc.toJson(QJsonDocument::Compact);
+            sqlite3_bind_text(s, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            sqlite3_bind_text(s, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        }
+    }
+
+    static DBRow readRow(sqlite3_stmt* s) {
+        DBRow row;
+        const int columns = sqlite3_column_count(s);
+        for (int c = 0; c < columns; ++c) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(s, c));
+            switch (sqlite3_column_type(s, c)) {
+            case SQLITE_INTEGER:
+                row.insert(name, qint64(sqlite3_column_int64(s, c)));
+                break;
+            case SQLITE_FLOAT:
+                row.insert(name, sqlite3_column_double(s, c));
+                break;
+            case SQLITE_TEXT:
+                row.insert(name, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                                                   sqlite3_column_bytes(s, c)));
+                break;
+            case SQLITE_BLOB:
+                row.insert(name, QByteArray(static_cast<const char*>(sqlite3_column_blob(s, c)),
+                                            sqlite3_column_bytes(s, c)));
+                break;
+            default:
+                row.insert(name, QVariant());
+            }
+        }
+        return row;
+    }
+
+    QString scalarCheck(const char* sql, QString* out) {
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(s);
+            if (rc == SQLITE_ROW) {
+                if (out) *out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+                rc = SQLITE_OK;
+            } else if (rc == SQLITE_DONE) {
+                rc = SQLITE_OK;
+            }
+        }
+        const QString why = rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(s);
+        return why;
+    }
+
+    static constexpr int kCacheSize = 64;
+    QHash<QByteArray, sqlite3_stmt*> cache_;
+    bool allowControl_ = false;
+
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<std::function<void(DBWorker&)>> tasks_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+enum class JobType { Query, Exec, Transaction };
+
+struct Job {
+    JobType type = JobType::Query;
+    DBStatement stmt;
+    std::shared_ptr<QList<DBStatement>> statements;
+    std::function<void(std::optional<DBRows>)> queryCb;
+    std::function<void(std::optional<qint64>)> execCb;
+    std::function<void(bool)> transactionCb;
+    bool showProgress = false;
+    int poolSize = DBConnection::DEFAULT_POOL_SIZE;
+};
+
+// A runner: carries one plain statement at a time; free again once its callback has returned.
+struct DBStatementRunner {
+    bool isReady = true;
+};
+
+// The running transaction job.
+struct DBTransaction {
+    std::shared_ptr<Job> job;
+    int total = 0;
+    int count = 0;
+    int outstanding = 0;
+    bool started = false;
+    bool committed = false;
+    bool failed = false;
+};
+
+} // namespace
+
+struct DBConnection::Private {
+    enum class State { Closed, Opening, Open };
+
+    DBConnection* q = nullptr;
+    State state = State::Closed;
+    QString path;
+    std::unique_ptr<DBWorker> worker;
+    // Bumped by every close: results posted by an earlier session are dropped on arrival.
+    quint64 session = 0;
+    // Posted results and callbacks not yet delivered (waitForIdle waits for them).
+    int inflight = 0;
+
+    std::deque<std::shared_ptr<Job>> stmtQueue;
+    std::shared_ptr<Job> currentStmt;
+    std::vector<std::unique_ptr<DBStatementRunner>> stmtObj;
+    std::unique_ptr<DBTransaction> transaction;
+    bool transactionIsRunning = false;
+
+    int transactionDelay = TRANSACTION_DELAY_MS;
+    int busyTimeout = 5000;
+    timekeeping::TimerId delayTimer = 0;
+    qint64 delayDeadline = 0;
+
+    ErrorReporter reporter;
+    std::function<void(const QString&, double)> progress;
+    std::function<void()> loadingError;
+
+    // Runs fn on the worker, then result(...) back on the main thread, in order.
+    template <typename Result>
+    void onWorker(std::function<Result(DBWorker&)> work, std::function<void(Result)> done) {
+        const quint64 mySession = session;
+        ++inflight;
+        QPointer<DBConnection> self(q);
+        worker->post([self, mySession, work = std::move(work), done = std::move(done)](DBWorker& w) mutable {
+            Result result = work(w);
+            if (!self) return;
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, mySession, result = std::move(result), done = std::move(done)]() mutable {
+                    if (!self || self->d->session != mySession) return;
+                    --self->d->inflight;
+                    done(std::move(result));
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    // Delivers fn on the next turn of the event loop (callbacks never run inside the call that
+    // queued their job).
+    void later(std::function<void()> fn) {
+        const quint64 mySession = session;
+        ++inflight;
+        QPointer<DBConnection> self(q);
+        QMetaObject::invokeMethod(
+            q,
+            [self, mySession, fn = std::move(fn)] {
+                if (!self || self->d->session != mySession) return;
+                --self->d->inflight;
+                fn();
+            },
+            Qt::QueuedConnection);
+    }
+
+    void report(const QString& sql, const QString& error) {
+        platform::trace(QStringLiteral("error"), QStringLiteral("sql"),
+                        QJsonObject{{QStringLiteral("sql"), sql}, {QStringLiteral("error"), error}});
+        if (reporter) {
+            platform::guarded("DBConnection.report", [&] { reporter(sql, error); });
+            return;
+        }
+        Network::getInstance()->sendRequest(
+            QStringLiteral("appsqlErrors/saveError"),
+            QJsonObject{{QStringLiteral("payload"), sql}, {QStringLiteral("error"), error}}, nullptr, false,
+            false);
+    }
+
+    DBStatementRunner* freeRunner() {
+        for (auto& runner : stmtObj)
+            if (runner->isReady) return runner.get();
+        stmtObj.push_back(std::make_unique<DBStatementRunner>());
+        return stmtObj.back().get();
+    }
+
+    void failJob(const std::shared_ptr<Job>& job) {
+        switch (job->type) {
+        case JobType::Query:
+            if (job->queryCb) platform::guarded("DBConnection.query", [&] { job->queryCb(std::nullopt); });
+            break;
+        case JobType::Exec:
+            if (job->execCb) platform::guarded("DBConnection.exec", [&] { job->execCb(std::nullopt); });
+            break;
+        case JobType::Transaction:
+            if (job->transactionCb)
+                platform::guarded("DBConnection.transaction", [&] { job->transactionCb(false); });
+            break;
+        }
+    }
+
+    void enqueue(std::shared_ptr<Job> job) {
+        if (state == State::Closed) {
+            // Nothing to run it on: the caller hears of the failure on the next turn.
+            later([this, job] { failJob(job); });
+            return;
+        }
+        stmtQueue.push_back(std::move(job));
+    }
+
+    void runPlain(const std::shared_ptr<Job>& job) {
+        DBStatementRunner* runner = freeRunner();
+        runner->isReady = false;
+        const bool isQuery = job->type == JobType::Query;
+        onWorker<StepResult>(
+            [stmt = job->stmt, isQuery](DBWorker& w) { return w.run(stmt, isQuery); },
+            [this, job, runner](StepResult result) {
+                if (job->type == JobType::Query) {
+                    if (job->queryCb)
+                        platform::guarded("DBConnection.query", [&] {
+                            job->queryCb(result.ok ? std::optional<DBRows>(std::move(result.rows))
+                                                   : std::nullopt);
+                        });
+                } else {
+                    if (!result.ok) report(job->stmt.sql, result.error);
+                    if (job->execCb)
+                        platform::guarded("DBConnection.exec", [&] {
+                            job->execCb(result.ok ? std::optional<qint64>(result.lastId) : std::nullopt);
+                        });
+                }
+                runner->isReady = true;
+                q->execNextStmt();
+            });
+    }
+
+    // --- Transactions ---
+
+    void startTransaction(const std::shared_ptr<Job>& job) {
+        transactionIsRunning = true;
+        transaction = std::make_unique<DBTransaction>();
+        transaction->job = job;
+        transaction->total = int(job->statements->size());
+        if (transactionDelay <= 0) {
+            begin();
+            return;
+        }
+        delayDeadline = timekeeping::Clock::instance().elapsed() + transactionDelay;
+        delayTimer = timekeeping::Clock::instance().singleShot(
+            transactionDelay,
+            [this] {
+                delayTimer = 0;
+                begin();
+            },
+            q);
+    }
+
+    void begin() {
+        onWorker<QString>([](DBWorker& w) { return w.control("BEGIN IMMEDIATE"); },
+                          [this](QString error) {
+                              if (!error.isEmpty()) {
+                                  // Nothing is open: the transaction ends as failed, no rollback.
+                                  report(QStringLiteral("BEGIN IMMEDIATE"), error);
+                                  if (transaction->job->showProgress && loadingError) loadingError();
+                                  finish(false);
+                                  return;
+                              }
+                              transaction->started = true;
+                              handOver();
+                          });
+    }
+
+    void handOver() {
+        DBTransaction& t = *transaction;
+        QList<DBStatement>& list = *t.job->statements;
+        while (!list.isEmpty() && t.outstanding < t.job->poolSize) {
+            DBStatement stmt = list.takeFirst();
+            if (stmt.sql.trimmed().isEmpty()) continue; // skipped, yet it stays in the total
+            ++t.outstanding;
+            ++t.count;
+            onWorker<StepResult>(
+                [stmt](DBWorker& w) { return w.run(stmt, false); },
+                [this, sql = stmt.sql](StepResult result) { statementFinished(sql, result); });
+            if (t.job->showProgress && progress)
+                platform::guarded("DBConnection.progress", [&] {
+                    progress(QString(), t.total > 0 ? double(t.count) / t.total : 1.0);
+                });
+        }
+        if (list.isEmpty() && t.outstanding == 0) commit();
+    }
+
+    void statementFinished(const QString& sql, const StepResult& result) {
+        DBTransaction& t = *transaction;
+        --t.outstanding;
+        if (!result.ok) report(sql, result.error);
+        if (t.failed) return;
+        if (!result.ok) {
+            t.failed = true;
+            if (t.job->showProgress && loadingError)
+                platform::guarded("DBConnection.loadingError", loadingError);
+            rollback();
+            return;
+        }
+        handOver();
+    }
+
+    void commit() {
+        struct Outcome {
+            QString commitError;
+            QString rollbackError;
+        };
+        onWorker<Outcome>(
+            [](DBWorker& w) {
+                Outcome o;
+                o.commitError = w.control("COMMIT");
+                // A commit that fails may leave the transaction open (a busy or full disk):
+                // undo it, so the failure is a rollback and the next begin finds none open.
+                if (!o.commitError.isEmpty() && w.inTransaction()) o.rollbackError = w.control("ROLLBACK");
+                return o;
+            },
+            [this](Outcome o) {
+                if (o.commitError.isEmpty()) {
+                    transaction->committed = true;
+                    finish(true);
+                    return;
+                }
+                report(QStringLiteral("COMMIT"), o.commitError);
+                if (!o.rollbackError.isEmpty()) report(QStringLiteral("ROLLBACK"), o.rollbackError);
+                if (transaction->job->showProgress && loadingError)
+                    platform::guarded("DBConnection.loadingError", loadingError);
+                finish(false);
+            });
+    }
+
+    void rollback() {
+        onWorker<QString>(
+            [](DBWorker& w) {
+                // SQLite rolls some failures back by itself; then there is nothing left to undo.
+                return w.inTransaction() ? w.control("ROLLBACK") : QString();
+            },
+            [this](QString error) {
+                if (!error.isEmpty()) report(QStringLiteral("ROLLBACK"), error);
+                finish(false);
+            });
+    }
+
+    void finish(bool ok) {
+        std::shared_ptr<Job> job = transaction->job;
+        if (job->transactionCb)
+            platform::guarded("DBConnection.transaction", [&] { job->transactionCb(ok); });
+        transaction.reset();
+        transactionIsRunning = false;
+        q->execNextStmt();
+    }
+
+    bool idle() const {
+        return state != State::Opening && stmtQueue.empty() && inflight == 0 && !transactionIsRunning;
+    }
+};
+
+DBConnection* DBConnection::getInstance() {
+    static DBConnection* instance = new DBConnection();
+    return instance;
+}
+
+DBConnection::DBConnection(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {
+    d->q = this;
+}
+
+DBConnection::~DBConnection() {
+    close();
+}
+
+void DBConnection::open(const QString& workingPath, const QString& shippedPath, OpenCallback cb) {
+    close();
+    d->path = workingPath;
+    d->state = Private::State::Opening;
+    QString error;
+    if (!QFileInfo::exists(workingPath)) {
+        // First start: the shipped file becomes the working copy. It is copied under a temporary
+        // name and renamed, so an interrupted copy never looks like a database.
+        const QString partial = workingPath + QStringLiteral(".part");
+        QDir().mkpath(QFileInfo(workingPath).absolutePath());
+        QFile::remove(partial);
+        if (!QFileInfo::exists(shippedPath)) {
+            error = QStringLiteral("The shipped database %1 is missing.").arg(shippedPath);
+        } else if (!QFile::copy(shippedPath, partial)) {
+            error = QStringLiteral("The shipped database could not be copied to %1.").arg(workingPath);
+        } else {
+            // The application folder may be read-only; the copy must be writable.
+            QFile::setPermissions(partial, QFile::permissions(partial) | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadOwner);
+            if (!QFile::rename(partial, workingPath))
+                error = QStringLiteral("The shipped database could not be copied to %1.").arg(workingPath);
+        }
+        if (!error.isEmpty()) QFile::remove(partial);
+    }
+    if (!error.isEmpty()) {
+        d->state = Private::State::Closed;
+        d->later([cb, error] {
+            if (cb) platform::guarded("DBConnection.open", [&] { cb(false, error); });
+        });
+        return;
+    }
+    d->worker = std::make_unique<DBWorker>();
+    d->onWorker<QString>(
+        [workingPath, busy = d->busyTimeout](DBWorker& w) { return w.openFile(workingPath, true, busy); },
+        [this, cb, workingPath](QString why) {
+            QString error;
+            if (why.isEmpty()) {
+                d->state = Private::State::Open;
+            } else {
+                d->state = Private::State::Closed;
+                error = QStringLiteral("The database %1 cannot be used: %2").arg(workingPath, why);
+            }
+            if (cb) platform::guarded("DBConnection.open", [&] { cb(why.isEmpty(), error); });
+            if (d->state == Private::State::Open) {
+                execNextStmt();
+            } else {
+                auto queued = std::move(d->stmtQueue);
+                d->stmtQueue.clear();
+                for (auto& job : queued)
+                    d->failJob(job);
+            }
+        });
+}
+
+void DBConnection::create(const QString& path, OpenCallback cb) {
+    close();
+    d->path = path;
+    if (QFileInfo::exists(path)) {
+        d->later([cb, path] {
+            if (cb) cb(false, QStringLiteral("%1 exists already.").arg(path));
+        });
+        return;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    d->state = Private::State::Opening;
+    d->worker = std::make_unique<DBWorker>();
+    d->onWorker<QString>([path, busy = d->busyTimeout](DBWorker& w) { return w.openFile(path, false, busy); },
+                         [this, cb](QString why) {
+                             d->state = why.isEmpty() ? Private::State::Open : Private::State::Closed;
+                             if (cb)
+                                 platform::guarded("DBConnection.create", [&] { cb(why.isEmpty(), why); });
+                             if (d->state == Private::State::Open) {
+                                 execNextStmt();
+                             } else {
+                                 auto queued = std::move(d->stmtQueue);
+                                 d->stmtQueue.clear();
+                                 for (auto& job : queued)
+                                     d->failJob(job);
+                             }
+                         });
+}
+
+bool DBConnection::isOpen() const {
+    return d->state == Private::State::Open;
+}
+
+QString DBConnection::path() const {
+    return d->path;
+}
+
+void DBConnection::query(const QString& sql, const QVariantList& values,
+                         std::function<void(std::optional<DBRows>)> cb) {
+    auto job = std::make_shared<Job>();
+    job->type = JobType::Query;
+    job->stmt = {sql, values};
+    job->queryCb = std::move(cb);
+    d->enqueue(std::move(job));
+    execNextStmt();
+}
+
+void DBConnection::exec(const QString& sql, const QVariantList& values,
+                        std::function<void(std::optional<qint64>)> cb) {
+    auto job = std::make_shared<Job>();
+    job->type = JobType::Exec;
+    job->stmt = {sql, values};
+    job->execCb = std::move(cb);
+    d->enqueue(std::move(job));
+    execNextStmt();
+}
+
+void DBConnection::transaction(const QList<DBStatement>& statements, std::function<void(bool)> cb,
+                               bool showProgress, int pool_size) {
+    transactionShared(std::make_shared<QList<DBStatement>>(statements), std::move(cb), showProgress,
+                      pool_size);
+}
+
+void DBConnection::transactionShared(std::shared_ptr<QList<DBStatement>> statements,
+                                     std::function<void(bool)> cb, bool showProgress, int pool_size) {
+    auto job = std::make_shared<Job>();
+    job->type = JobType::Transaction;
+    job->statements = statements ? std::move(statements) : std::make_shared<QList<DBStatement>>();
+    job->transactionCb = std::move(cb);
+    job->showProgress = showProgress;
+    job->poolSize = pool_size > 0 ? pool_size : DEFAULT_POOL_SIZE;
+    d->enqueue(std::move(job));
+    if (!d->currentStmt) execNextStmt();
+}
+
+void DBConnection::execNextStmt() {
+    if (d->state != Private::State::Open || d->stmtQueue.empty() || d->transactionIsRunning) {
+        d->currentStmt.reset();
+        return;
+    }
+    std::shared_ptr<Job> job = d->stmtQueue.front();
+    d->stmtQueue.pop_front();
+    d->currentStmt = job;
+    if (job->type == JobType::Transaction)
+        d->startTransaction(job);
+    else
+        d->runPlain(job);
+}
+
+bool DBConnection::transactionIsRunning() const {
+    return d->transactionIsRunning;
+}
+
+int DBConnection::poolSize() const {
+    return int(d->stmtObj.size());
+}
+
+void DBConnection::setErrorReporter(ErrorReporter reporter) {
+    d->reporter = std::move(reporter);
+}
+
+void DBConnection::setProgressHandler(std::function<void(const QString&, double)> handler) {
+    d->progress = std::move(handler);
+}
+
+void DBConnection::setLoadingErrorHandler(std::function<void()> handler) {
+    d->loadingError = std::move(handler);
+}
+
+void DBConnection::setTransactionDelay(int ms) {
+    d->transactionDelay = qMax(0, ms);
+}
+
+void DBConnection::setBusyTimeout(int ms) {
+    d->busyTimeout = qMax(0, ms);
+    if (d->worker)
+        d->worker->post([ms = d->busyTimeout](DBWorker& w) {
+            if (w.db) sqlite3_busy_timeout(w.db, ms);
+        });
+}
+
+void DBConnection::waitForIdle() {
+    auto& clock = timekeeping::Clock::instance();
+    while (!d->idle()) {
+        if (d->delayTimer && clock.isManual()) {
+            // Manual time never moves by itself: move it over the begin's wait.
+            clock.advance(qMax<qint64>(0, d->delayDeadline - clock.elapsed()));
+            continue;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void DBConnection::close() {
+    ++d->session;
+    d->inflight = 0;
+    if (d->delayTimer) timekeeping::Clock::instance().cancel(d->delayTimer);
+    d->delayTimer = 0;
+    d->stmtQueue.clear();
+    d->currentStmt.reset();
+    d->transaction.reset();
+    d->transactionIsRunning = false;
+    for (auto& runner : d->stmtObj)
+        runner->isReady = true;
+    d->worker.reset(); // runs what it was handed, closes the handle and joins
+    d->state = Private::State::Closed;
+}

@@ -1,0 +1,459 @@
+// The statement queue: order, callbacks on the main thread, transactions that commit and that
+// roll back, failures of begin and commit, error reports, and the opening of the working copy.
+#include "data/DBConnection.h"
+#include "platform/time/Clock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+class QueueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        db.setTransactionDelay(0);
+        db.setErrorReporter([this](const QString& sql, const QString& error) {
+            reports.append({sql, error});
+        });
+        bool opened = false;
+        db.create(dir.filePath("test.db"), [&](bool ok, const QString&) { opened = ok; });
+        db.waitForIdle();
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(run("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)"));
+    }
+
+    bool run(const QString& sql, const QVariantList& values = {}) {
+        bool ok = false;
+        db.exec(sql, values, [&](std::optional<qint64> id) { ok = id.has_value(); });
+        db.waitForIdle();
+        return ok;
+    }
+
+    qint64 count() {
+        qint64 n = -1;
+        db.query("SELECT count(*) AS n FROM t", {}, [&](std::optional<DBRows> rows) {
+            if (rows) n = rows->first().value("n").toLongLong();
+        });
+        db.waitForIdle();
+        return n;
+    }
+
+    static QList<DBStatement> inserts(int n) {
+        QList<DBStatement> list;
+        for (int i = 0; i < n; ++i)
+            list.append({"INSERT INTO t (v) VALUES (?)", {QString::number(i)}});
+        return list;
+    }
+
+    QTemporaryDir dir;
+    DBConnection db;
+    QList<QPair<QString, QString>> reports;
+};
+
+TEST_F(QueueTest, CallbacksComeBackOnTheMainThreadInQueueOrderNeverInsideTheCall) {
+    QStringList order;
+    bool allOnMain = true;
+    auto note = [&](const QString& what) {
+        order.append(what);
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) allOnMain = false;
+    };
+    db.exec("INSERT INTO t (v) VALUES (?)", {"a"}, [&](std::optional<qint64>) { note("exec"); });
+    db.query("SELECT v FROM t", {}, [&](std::optional<DBRows> rows) {
+        // A statement sees the effect of every statement queued before it.
+        note(QString("query:%1").arg(rows ? rows->size() : -1));
+    });
+    db.transaction(inserts(3), [&](bool ok) { note(ok ? "transaction" : "transaction failed"); });
+    db.query("SELECT count(*) AS n FROM t", {}, [&](std::optional<DBRows> rows) {
+        note(QString("count:%1").arg(rows->first().value("n").toInt()));
+    });
+    db.exec("DELETE FROM t WHERE v = ?", {"a"}, [&](std::optional<qint64>) { note("delete"); });
+    EXPECT_TRUE(order.isEmpty());
+    db.waitForIdle();
+    EXPECT_EQ(order, QStringList({"exec", "query:1", "transaction", "count:4", "delete"}));
+    EXPECT_TRUE(allOnMain);
+}
+
+TEST_F(QueueTest, QueriesGiveRowsAnEmptyListOrNullWithoutReport) {
+    std::optional<DBRows> none, failed;
+    bool failedCalled = false;
+    db.query("SELECT v FROM t WHERE v = ?", {"nothing"}, [&](std::optional<DBRows> rows) { none = rows; });
+    db.query("SELECT v FROM missing_table", {}, [&](std::optional<DBRows> rows) {
+        failed = rows;
+        failedCalled = true;
+    });
+    db.waitForIdle();
+    ASSERT_TRUE(none.has_value());
+    EXPECT_TRUE(none->isEmpty());
+    EXPECT_TRUE(failedCalled);
+    EXPECT_FALSE(failed.has_value());
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(QueueTest, ExecGivesTheInsertedRowId) {
+    std::optional<qint64> first, second;
+    db.exec("INSERT INTO t (v) VALUES (?)", {"x"}, [&](std::optional<qint64> id) { first = id; });
+    db.exec("INSERT INTO t (v) VALUES (?)", {"y"}, [&](std::optional<qint64> id) { second = id; });
+    db.waitForIdle();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(*second, *first + 1);
+}
+
+TEST_F(QueueTest, AFailedExecIsReportedWithItsSqlButNotItsValuesAndTheQueueGoesOn) {
+    std::optional<qint64> id = 7;
+    bool nextRan = false;
+    db.exec("INSERT INTO missing_table (v) VALUES (?)", {"secret-player-name"},
+            [&](std::optional<qint64> result) { id = result; });
+    db.query("SELECT 1", {}, [&](std::optional<DBRows> rows) { nextRan = rows.has_value(); });
+    db.waitForIdle();
+    EXPECT_FALSE(id.has_value());
+    EXPECT_TRUE(nextRan);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].first, "INSERT INTO missing_table (v) VALUES (?)");
+    EXPECT_TRUE(reports[0].second.contains("missing_table"));
+    EXPECT_FALSE(reports[0].first.contains("secret") || reports[0].second.contains("secret"));
+}
+
+TEST_F(QueueTest, ValuesAreBoundAsTheyAreNeverPastedIntoTheSql) {
+    const QVariantList values = {
+        QString("x'); DROP TABLE t; --"), qint64(9007199254740993LL),           2.5, QVariant(),
+        QByteArray("\x00\x01", 2),        QString("J’ai un conseil pour toi !")};
+    // A column without declared type keeps each value as it was bound.
+    ASSERT_TRUE(run("CREATE TABLE loose (id INTEGER PRIMARY KEY, v)"));
+    for (const QVariant& value : values)
+        ASSERT_TRUE(run("INSERT INTO loose (v) VALUES (?)", {value}));
+    ASSERT_EQ(count(), 0);
+    DBRows rows;
+    db.query("SELECT v, typeof(v) AS type FROM loose ORDER BY id", {}, [&](std::optional<DBRows> r) {
+        if (r) rows = *r;
+    });
+    db.waitForIdle();
+    ASSERT_EQ(rows.size(), values.size());
+    EXPECT_EQ(rows[0].value("v").toString(), values[0].toString());
+    EXPECT_EQ(rows[1].value("v").toLongLong(), 9007199254740993LL);
+    EXPECT_EQ(rows[1].value("type").toString(), "integer");
+    EXPECT_EQ(rows[2].value("v").toDouble(), 2.5);
+    EXPECT_TRUE(rows[3].value("v").isNull());
+    EXPECT_EQ(rows[3].value("type").toString(), "null");
+    EXPECT_EQ(rows[4].value("v").toByteArray(), QByteArray("\x00\x01", 2));
+    EXPECT_EQ(rows[5].value("v").toString(), values[5].toString());
+}
+
+TEST_F(QueueTest, AStatementWithTheWrongNumberOfValuesFails) {
+    EXPECT_FALSE(run("INSERT INTO t (v) VALUES (?)", {"a", "b"}));
+    EXPECT_FALSE(run("INSERT INTO t (v) VALUES (?)", {}));
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(QueueTest, TransactionControlCannotBeSentAsAPlainStatement) {
+    // A BEGIN through exec would leave the database in a transaction the queue knows nothing of.
+    EXPECT_FALSE(run("BEGIN"));
+    EXPECT_FALSE(run("ATTACH DATABASE ? AS other", {dir.filePath("other.db")}));
+    bool ok = false;
+    db.transaction(inserts(2), [&](bool result) { ok = result; });
+    db.waitForIdle();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(QueueTest, ATransactionCommitsAndEmptiesTheSharedList) {
+    auto list = std::make_shared<QList<DBStatement>>(inserts(5));
+    std::optional<bool> result;
+    db.transactionShared(
+        list, [&](bool ok) { result = ok; }, false, DBConnection::BULK_POOL_SIZE);
+    db.waitForIdle();
+    EXPECT_EQ(result, true);
+    EXPECT_TRUE(list->isEmpty());
+    EXPECT_EQ(count(), 5);
+}
+
+TEST_F(QueueTest, AFailingStatementRollsBackTheWholeTransaction) {
+    auto list = std::make_shared<QList<DBStatement>>(QList<DBStatement>{
+        {"INSERT INTO t (v) VALUES (?)", {"first"}},
+        {"INSERT INTO nowhere (v) VALUES (?)", {"second"}},
+        {"INSERT INTO t (v) VALUES (?)", {"third"}},
+        {"INSERT INTO t (v) VALUES (?)", {"fourth"}},
+    });
+    std::optional<bool> result;
+    db.transactionShared(list, [&](bool ok) { result = ok; });
+    db.waitForIdle();
+    EXPECT_EQ(result, false);
+    EXPECT_EQ(count(), 0);
+    // Pool size 1: the third and fourth were never handed over and stay with the caller.
+    ASSERT_EQ(list->size(), 2);
+    EXPECT_EQ(list->at(0).values.first().toString(), "third");
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].first, "INSERT INTO nowhere (v) VALUES (?)");
+}
+
+TEST_F(QueueTest, EmptyTransactionsCommitAtOnce) {
+    const QList<QList<DBStatement>> cases = {{}, {{"", {}}, {"  ", {}}}};
+    for (const auto& statements : cases) {
+        std::optional<bool> result;
+        db.transaction(statements, [&](bool ok) { result = ok; });
+        db.waitForIdle();
+        EXPECT_EQ(result, true) << statements.size();
+    }
+}
+
+TEST_F(QueueTest, ProgressCountsTheStatementsHandedOverEmptyOnesStayInTheTotal) {
+    struct Case {
+        int statements;
+        int empties;
+        QList<double> expected;
+    };
+    QList<double> tenths;
+    for (int i = 1; i <= 10; ++i)
+        tenths.append(i / 10.0);
+    QList<double> twelfths;
+    for (int i = 1; i <= 10; ++i)
+        twelfths.append(i / 12.0);
+    for (const Case& c : {Case{10, 0, tenths}, Case{10, 2, twelfths}}) {
+        QList<double> seen;
+        QStringList labels;
+        db.setProgressHandler([&](const QString& label, double fraction) {
+            labels.append(label);
+            seen.append(fraction);
+        });
+        QList<DBStatement> list = inserts(c.statements);
+        for (int i = 0; i < c.empties; ++i)
+            list.insert(3 + i * 4, {"", {}});
+        db.transaction(
+            list, [](bool) {}, true);
+        db.waitForIdle();
+        ASSERT_EQ(seen.size(), c.expected.size());
+        for (int i = 0; i < seen.size(); ++i)
+            EXPECT_DOUBLE_EQ(seen[i], c.expected[i]);
+        EXPECT_EQ(labels.filter(QRegularExpression(".+")).size(), 0);
+    }
+    db.setProgressHandler(nullptr);
+}
+
+TEST_F(QueueTest, AFailedTransactionWithProgressShowsTheLoadingErrorOnce) {
+    int errors = 0;
+    db.setLoadingErrorHandler([&] { ++errors; });
+    QList<DBStatement> list = inserts(20);
+    list.insert(5, {"INSERT INTO nowhere VALUES (?)", {1}});
+    list.insert(9, {"INSERT INTO nowhere VALUES (?)", {2}});
+    std::optional<bool> result;
+    db.transaction(
+        list, [&](bool ok) { result = ok; }, true, DBConnection::BULK_POOL_SIZE);
+    db.waitForIdle();
+    EXPECT_EQ(result, false);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(count(), 0);
+    db.setLoadingErrorHandler(nullptr);
+}
+
+TEST_F(QueueTest, NothingQueuedDuringATransactionStartsBeforeItsCallbackHasReturned) {
+    QStringList order;
+    db.transaction(inserts(3), [&](bool) {
+        order.append("tx1");
+        // Queued from the callback: comes after everything queued while the transaction ran.
+        db.query("SELECT 1", {}, [&](std::optional<DBRows>) { order.append("from callback"); });
+        order.append("tx1 returns");
+    });
+    db.query("SELECT count(*) AS n FROM t", {}, [&](std::optional<DBRows> rows) {
+        order.append(QString("query sees %1").arg(rows->first().value("n").toInt()));
+    });
+    db.transaction(inserts(1), [&](bool) { order.append("tx2"); });
+    db.waitForIdle();
+    EXPECT_EQ(order, QStringList({"tx1", "tx1 returns", "query sees 3", "tx2", "from callback"}));
+}
+
+TEST_F(QueueTest, ATransactionQueuedWhileAnotherRunsStartsAfterTheFirstsCallback) {
+    QStringList order;
+    db.transaction(inserts(2),
+                   [&](bool) { order.append(QString("first, running %1").arg(db.transactionIsRunning())); });
+    db.transaction(inserts(2), [&](bool) { order.append("second"); });
+    db.waitForIdle();
+    EXPECT_EQ(order, QStringList({"first, running 1", "second"}));
+    EXPECT_FALSE(db.transactionIsRunning());
+}
+
+TEST_F(QueueTest, PlainStatementsQueuedInOneTurnRunOnRunnersOfOnePoolThatNeverShrinks) {
+    QStringList order;
+    db.query("SELECT 1", {}, [&](std::optional<DBRows>) { order.append("a"); });
+    db.query("SELECT 2", {}, [&](std::optional<DBRows>) { order.append("b"); });
+    db.waitForIdle();
+    EXPECT_EQ(order, QStringList({"a", "b"}));
+    EXPECT_EQ(db.poolSize(), 2);
+    db.query("SELECT 3", {}, [&](std::optional<DBRows>) { order.append("c"); });
+    db.waitForIdle();
+    EXPECT_EQ(db.poolSize(), 2);
+}
+
+// Another connection to the same file, holding a lock, makes the begin or the commit fail.
+class LockHolder {
+public:
+    LockHolder(const QString& path, const char* sql) {
+        sqlite3_open(path.toUtf8().constData(), &handle_);
+        sqlite3_exec(handle_, sql, nullptr, nullptr, nullptr);
+    }
+    ~LockHolder() {
+        sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(handle_);
+    }
+
+private:
+    sqlite3* handle_ = nullptr;
+};
+
+TEST_F(QueueTest, ABeginOrCommitThatFailsEndsTheTransactionAsFailed) {
+    db.setBusyTimeout(20);
+    struct Case {
+        const char* lock;
+        const char* failed;
+    };
+    // A writer elsewhere blocks the begin; a reader elsewhere blocks the commit.
+    for (const Case& c :
+         {Case{"BEGIN IMMEDIATE", "BEGIN IMMEDIATE"}, Case{"BEGIN; SELECT count(*) FROM t;", "COMMIT"}}) {
+        reports.clear();
+        std::optional<bool> result;
+        {
+            LockHolder holder(dir.filePath("test.db"), c.lock);
+            db.transaction(inserts(3), [&](bool ok) { result = ok; });
+            db.waitForIdle();
+        }
+        EXPECT_EQ(result, false) << c.failed;
+        ASSERT_FALSE(reports.isEmpty()) << c.failed;
+        EXPECT_EQ(reports.first().first, c.failed);
+        EXPECT_EQ(count(), 0) << c.failed;
+        // Nothing was left open: the next transaction begins and commits.
+        db.transaction(inserts(1), [&](bool ok) { result = ok; });
+        db.waitForIdle();
+        EXPECT_EQ(result, true) << c.failed;
+        ASSERT_TRUE(run("DELETE FROM t"));
+    }
+}
+
+TEST_F(QueueTest, TheBeginWaitsItsDelayOnTheGamesClock) {
+    auto& clock = timekeeping::Clock::instance();
+    clock.useManual();
+    db.setTransactionDelay(DBConnection::TRANSACTION_DELAY_MS);
+    std::optional<bool> result;
+    db.transaction(inserts(1), [&](bool ok) { result = ok; });
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(result.has_value());
+    EXPECT_TRUE(db.transactionIsRunning());
+    db.waitForIdle();
+    EXPECT_EQ(result, true);
+    EXPECT_GE(clock.elapsed(), DBConnection::TRANSACTION_DELAY_MS);
+    clock.useReal();
+}
+
+TEST_F(QueueTest, JobsOfAClosedConnectionFailOnTheNextTurn) {
+    db.close();
+    std::optional<DBRows> rows = DBRows{};
+    bool called = false;
+    db.query("SELECT 1", {}, [&](std::optional<DBRows> r) {
+        rows = r;
+        called = true;
+    });
+    EXPECT_FALSE(called);
+    db.waitForIdle();
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(rows.has_value());
+}
+
+// --- Opening the working copy ---
+
+class OpenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        shipped = dir.filePath("app/assets/db/VesperineDB.db");
+        working = dir.filePath("storage/assets/db/VesperineDB.db");
+        // A minimal shipped database: what opening needs is a settings table.
+        DBConnection maker;
+        maker.setTransactionDelay(0);
+        maker.create(shipped, [](bool, const QString&) {});
+        maker.exec("CREATE TABLE settings (id INTEGER PRIMARY KEY, version INTEGER)", {}, nullptr);
+        maker.exec("INSERT INTO settings (id, version) VALUES (0, 44)", {}, nullptr);
+        maker.waitForIdle();
+        maker.close();
+    }
+
+    QString openWorking() {
+        QString error = "not called";
+        db.open(working, shipped, [&](bool ok, const QString& why) { error = ok ? QString() : why; });
+        db.waitForIdle();
+        return error;
+    }
+
+    static void write(const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    static QByteArray read(const QString& path) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+    QTemporaryDir dir;
+    QString shipped;
+    QString working;
+    DBConnection db;
+};
+
+TEST_F(OpenTest, TheFirstStartCopiesTheShippedFileAndLaterStartsKeepTheWorkingCopy) {
+    QFile::setPermissions(shipped, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    EXPECT_EQ(openWorking(), QString());
+    EXPECT_TRUE(db.isOpen());
+    EXPECT_TRUE(QFile::permissions(working) & QFileDevice::WriteOwner);
+    bool written = false;
+    db.exec("UPDATE settings SET version = ?", {43},
+            [&](std::optional<qint64> id) { written = id.has_value(); });
+    db.waitForIdle();
+    EXPECT_TRUE(written);
+    db.close();
+
+    // The player's copy is kept, whatever the shipped file holds now.
+    EXPECT_EQ(openWorking(), QString());
+    QVariant version;
+    db.query("SELECT version FROM settings", {},
+             [&](std::optional<DBRows> rows) { version = rows->first().value("version"); });
+    db.waitForIdle();
+    EXPECT_EQ(version.toInt(), 43);
+}
+
+TEST_F(OpenTest, AnUnusableWorkingCopyIsReportedAndKeptNeverReplaced) {
+    QByteArray damaged = read(shipped);
+    ASSERT_GE(damaged.size(), 4096 * 2);
+    damaged.replace(4096, 4096, QByteArray(4096, '\x5a')); // the second page, a table's b-tree
+    const QList<QPair<const char*, QByteArray>> cases = {
+        {"not a database", QByteArray("id;name\n1;not a database at all\n").repeated(200)},
+        {"damaged page", damaged},
+        {"empty file", QByteArray()},
+    };
+    for (const auto& [name, bytes] : cases) {
+        QFile::remove(working);
+        write(working, bytes);
+        const QString error = openWorking();
+        EXPECT_FALSE(error.isEmpty()) << name;
+        EXPECT_TRUE(error.contains(working)) << name << " " << error.toStdString();
+        EXPECT_FALSE(db.isOpen()) << name;
+        EXPECT_EQ(read(working), bytes) << name;
+    }
+}
+
+TEST_F(OpenTest, AMissingShippedFileIsAnError) {
+    QFile::remove(shipped);
+    const QString error = openWorking();
+    EXPECT_TRUE(error.contains("missing")) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(working));
+}
+
+} // namespace
