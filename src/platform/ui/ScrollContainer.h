@@ -14,6 +14,7 @@
 // its pressed look and must not fire when the touch ends. A touch that lands while the content
 // is still moving only stops it: it is a scroll from the start.
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
 
 #include <QColor>
@@ -21,9 +22,8 @@
 #include <deque>
 
 namespace display {
-class Sprite;
 class Touch;
-} // namespace display
+}
 
 namespace ui {
 
