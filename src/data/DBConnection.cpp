@@ -1,8 +1,10 @@
 #include "data/DBConnection.h"
 
+#include "core/Config.h"
 #include "data/Network.h"
 #include "platform/Guard.h"
 #include "platform/Trace.h"
+#include "platform/device/Storage.h"
 #include "platform/time/Clock.h"
 
 #include <QCoreApplication>
@@ -628,6 +630,14 @@ struct DBConnection::Private {
 DBConnection* DBConnection::getInstance() {
     static DBConnection* instance = new DBConnection();
     return instance;
+}
+
+QString DBConnection::workingCopyPath() {
+    return device::Storage::applicationStorage() + QStringLiteral("/assets/db/") + Config::DB_NAME;
+}
+
+QString DBConnection::shippedFilePath() {
+    return device::Storage::applicationFolder() + QStringLiteral("/assets/db/") + Config::DB_NAME;
 }
 
 DBConnection::DBConnection(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {

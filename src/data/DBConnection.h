@@ -33,6 +33,11 @@ public:
 
     static DBConnection* getInstance();
 
+    // The working copy, <storage>/assets/db/VesperineDB.db, and the shipped file beside the
+    // game, <application folder>/assets/db/VesperineDB.db: what the start-up passes to open().
+    static QString workingCopyPath();
+    static QString shippedFilePath();
+
     // Tests and tools may make connections of their own; the game uses getInstance().
     explicit DBConnection(QObject* parent = nullptr);
     ~DBConnection() override;
