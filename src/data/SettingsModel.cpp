@@ -290,7 +290,8 @@ void SettingsModel::deviceSaveFinish(const QJsonObject& answer) {
         return;
     }
     // Storing the answer's values into the row comes with the server settings.
-    const bool success = answer.value(QStringLiteral("success")).toBool(true);
+    const QJsonValue flag = answer.value(QStringLiteral("success"));
+    const bool success = !(flag == QJsonValue(false) || flag == QJsonValue(0));
     if (cb) cb(success ? std::optional<QJsonObject>(answer) : std::nullopt);
 }
 
