@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <queue>
 #include <sqlite3.h>
 #include <thread>
 #include <vector>
@@ -355,6 +356,7 @@ struct Job {
 
 // A runner: carries one plain statement at a time; free again once its callback has returned.
 struct DBStatementRunner {
+    int index = 0; // position in the pool, in order of creation
     bool isReady = true;
 };
 
@@ -386,6 +388,8 @@ struct DBConnection::Private {
     std::deque<std::shared_ptr<Job>> stmtQueue;
     std::shared_ptr<Job> currentStmt;
     std::vector<std::unique_ptr<DBStatementRunner>> stmtObj;
+    // Indexes of the free runners, lowest first, so a burst of statements finds one at once.
+    std::priority_queue<int, std::vector<int>, std::greater<int>> freeRunners;
     std::unique_ptr<DBTransaction> transaction;
     bool transactionIsRunning = false;
 
@@ -448,9 +452,13 @@ struct DBConnection::Private {
     }
 
     DBStatementRunner* freeRunner() {
-        for (auto& runner : stmtObj)
-            if (runner->isReady) return runner.get();
+        if (!freeRunners.empty()) {
+            DBStatementRunner* runner = stmtObj[freeRunners.top()].get();
+            freeRunners.pop();
+            return runner;
+        }
         stmtObj.push_back(std::make_unique<DBStatementRunner>());
+        stmtObj.back()->index = int(stmtObj.size()) - 1;
         return stmtObj.back().get();
     }
 
@@ -843,8 +851,11 @@ void DBConnection::close() {
     d->currentStmt.reset();
     d->transaction.reset();
     d->transactionIsRunning = false;
-    for (auto& runner : d->stmtObj)
+    d->freeRunners = {};
+    for (auto& runner : d->stmtObj) {
         runner->isReady = true;
+        d->freeRunners.push(runner->index);
+    }
     d->worker.reset(); // runs what it was handed, closes the handle and joins
     d->state = Private::State::Closed;
 }
