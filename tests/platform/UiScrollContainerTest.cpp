@@ -378,3 +378,19 @@ TEST_F(UiScrollContainerTest, AListenerMayDropTheContainerMidThrow) {
     EXPECT_TRUE(guard.isNull());
     EXPECT_EQ(anim::Juggler::main().count(), 0);
 }
+
+TEST_F(UiScrollContainerTest, APurgedJugglerLeavesNoMotionBehind) {
+    drag(QPointF(200, 480), QPointF(200, 200), 4, 16);
+    ASSERT_TRUE(scroller->isScrolling());
+    anim::Juggler::main().purge(); // as a reload does
+    EXPECT_FALSE(scroller->isScrolling());
+    DisplayObject* row = stage.hitTestStage(QPointF(100, 250));
+    TapCounter counter;
+    counter.attach(row);
+    stage.tap(QPointF(100, 250));
+    EXPECT_EQ(counter.taps, 1);
+    scroller->scrollToPosition(0, 100, 0.2);
+    scroller->removeFromParent(true); // with a motion running
+    settle();
+    EXPECT_EQ(anim::Juggler::main().count(), 0);
+}

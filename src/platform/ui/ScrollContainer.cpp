@@ -172,6 +172,11 @@ public:
         h.hold(owner->hPos_);
         v.hold(owner->vPos_);
     }
+    // Dropped from outside (a purged juggler): the container must not keep a dangling pointer
+    // nor stay "scrolling" for ever.
+    ~ScrollMotion() override {
+        if (container_ && container_->motion_ == this) container_->motionLost();
+    }
 
     AxisMotion h, v;
 
@@ -601,6 +606,12 @@ void ScrollContainer::stopMotion() {
         motion->juggler()->remove(motion); // the juggler deletes it, after its frame if need be
     else
         delete motion;
+}
+
+void ScrollContainer::motionLost() {
+    motion_ = nullptr;
+    // Quietly: this runs inside the juggler's clean-up, no place for listeners.
+    if (!dragging_) scrolling_ = false;
 }
 
 void ScrollContainer::motionEnded(ScrollMotion* motion) {

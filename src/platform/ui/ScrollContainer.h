@@ -199,6 +199,7 @@ private:
     void startMotion(ScrollMotion* motion);
     void stopMotion();
     void motionEnded(ScrollMotion* motion);
+    void motionLost();
     void setScrolling(bool on);
     void clampIntoRange();
 
