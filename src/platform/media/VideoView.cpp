@@ -75,7 +75,7 @@ void VideoView::resume() {
 }
 
 void VideoView::stop() {
-    if (!ended_ && player_) end(EndReason::Stopped);
+    if (!ended_) end(EndReason::Stopped);
 }
 
 bool VideoView::isPlaying() const {

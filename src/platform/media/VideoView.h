@@ -37,7 +37,7 @@ public:
     void play(const QUrl& source);
     void pause();
     void resume();
-    // Ends playback; reports Stopped unless the end was reported already.
+    // Ends playback (also one never started); reports Stopped unless the end was reported already.
     void stop();
     bool isPlaying() const;
     bool hasStarted() const { return started_; }

@@ -1,0 +1,280 @@
+// The loading view as the hub drives it on an offscreen stage: progress, the update-error panel
+// and its skip and support buttons, and the contact-form link with its safe opening.
+#include "frame/PopupTestSupport.h"
+
+#include "frame/LoadingView.h"
+#include "frame/PreLoading.h"
+#include "platform/Trace.h"
+#include "platform/display/Button.h"
+#include "platform/display/Image.h"
+#include "platform/display/MovieClip.h"
+
+#include <QDesktopServices>
+#include <QJsonDocument>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+class LinkCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void handle(const QUrl& url) { urls << url; }
+};
+
+class LoadingViewTest : public PopupStage {
+protected:
+    void SetUp() override {
+        PopupStage::SetUp();
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &links, "handle");
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &links, "handle");
+        ASSERT_TRUE(platform::Trace::instance().open(traceDir.filePath(QStringLiteral("trace.jsonl"))));
+    }
+    void TearDown() override {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        platform::Trace::instance().close();
+        PopupStage::TearDown();
+    }
+
+    LoadingView* view() const { return app->loadingView(); }
+    bool animating() const { return view()->animation()->isPlaying(); }
+
+    QList<QJsonObject> traced(const QString& kind) {
+        QFile file(traceDir.filePath(QStringLiteral("trace.jsonl")));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QList<QJsonObject> lines;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            if (o.value(QStringLiteral("kind")).toString() == kind) lines << o;
+        }
+        return lines;
+    }
+
+    // The query of a contact-form address, decoded from its Base64.
+    static QList<std::pair<QString, QString>> contactQuery(const QString& address) {
+        const QUrl url(address);
+        const QString data = QUrlQuery(url).queryItemValue(QStringLiteral("data"), QUrl::FullyDecoded);
+        const QString query = QString::fromUtf8(QByteArray::fromBase64(data.toLatin1()));
+        QList<std::pair<QString, QString>> pairs;
+        for (const QString& part : query.split(QLatin1Char('&'))) {
+            const qsizetype eq = part.indexOf(QLatin1Char('='));
+            pairs.append({part.left(eq), QUrl::fromPercentEncoding(part.mid(eq + 1).toLatin1())});
+        }
+        return pairs;
+    }
+
+    LinkCatcher links;
+    QTemporaryDir traceDir;
+};
+
+TEST(LoadingViewText, ProgressLineReadsUpdateAndARoundedPercentage) {
+    const struct {
+        QString text;
+        double pct;
+        QString expected;
+    } cases[] = {
+        {"", -1, "UPDATE\n"},      {"", 0.505, "UPDATE\n51%"},      {"", 0.5, "UPDATE\n50%"},
+        {"", 0.004, "UPDATE\n0%"}, {"Inhalte", 1, "Inhalte\n100%"}, {"Inhalte", -1, "Inhalte\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadingView::progressText(c.text, c.pct), c.expected)
+            << c.text.toStdString() << " " << c.pct;
+}
+
+TEST(LoadingViewText, ErrorPanelSpeaksGermanFrenchOrElseEnglish) {
+    const struct {
+        QString language;
+        QString firstLine;
+        QString skip;
+    } cases[] = {
+        {"de", "Probleme beim Update?", "Update überspringen"},
+        {"fr", "Problèmes lors de la mise à jour ?", "Skip update"},
+        {"en", "Problems updating?", "Skip update"},
+        {"es", "Problems updating?", "Skip update"},
+        {"", "Problems updating?", "Skip update"},
+    };
+    for (const auto& c : cases) {
+        const LoadingView::ErrorTexts texts = LoadingView::errorTexts(c.language);
+        EXPECT_EQ(texts.message.split('\n').first(), c.firstLine) << c.language.toStdString();
+        EXPECT_EQ(texts.message.split('\n').size(), 3);
+        EXPECT_EQ(texts.skip, c.skip);
+    }
+}
+
+TEST_F(LoadingViewTest, CallsBeforeAnyStartChangeNothing) {
+    start();
+    app->stopLoading();
+    app->setLoadingProgress(QString(), 0.5);
+    app->showLoadingError();
+    EXPECT_EQ(view(), nullptr);
+}
+
+TEST_F(LoadingViewTest, OneStopHidesTheViewHoweverOftenItWasStarted) {
+    start();
+    app->startLoading();
+    app->startLoading(QVariantMap{{"mode", "white"}});
+    ASSERT_NE(view(), nullptr);
+    EXPECT_EQ(view()->parent(), app);
+    EXPECT_GT(app->getChildIndex(view()), app->getChildIndex(app->topLayer())) << "above the three layers";
+    EXPECT_TRUE(view()->visible());
+    EXPECT_DOUBLE_EQ(view()->ground()->alpha(), 1) << "always the black mode";
+    EXPECT_EQ(view()->ground()->color(), QColor::fromRgb(LoadingView::DARK_COLOR));
+    EXPECT_TRUE(animating());
+    EXPECT_FALSE(view()->progressBlock()->visible());
+
+    app->stopLoading();
+    EXPECT_FALSE(view()->visible());
+    EXPECT_FALSE(animating());
+    app->startLoading();
+    EXPECT_TRUE(view()->visible()) << "shown again by a later start";
+}
+
+TEST_F(LoadingViewTest, ProgressShowsUpdateAndPercentageUnderTheAnimation) {
+    start();
+    stage()->start();
+    app->startLoading();
+    advance(250); // the animation runs on the stage's frames
+    app->setLoadingProgress(QString(), 0.5);
+    EXPECT_TRUE(view()->progressBlock()->visible());
+    EXPECT_EQ(view()->progressField()->text(), "UPDATE\n50%");
+    EXPECT_GT(view()->animation()->clip()->currentFrame(), 0) << "the animation plays at 60 fps";
+    // The line lies below the animation, centred across the stage.
+    const QRectF anim = view()->animation()->getBounds(nullptr);
+    const QRectF text = view()->progressField()->getBounds(nullptr);
+    EXPECT_GT(text.top(), anim.top());
+    EXPECT_NEAR(view()->progressField()->textBounds().center().x(), 320, 2);
+    screenshot("loading_progress");
+
+    app->startLoading();
+    EXPECT_FALSE(view()->progressBlock()->visible()) << "a new start empties the progress line";
+    EXPECT_EQ(view()->progressField()->text(), "");
+}
+
+TEST_F(LoadingViewTest, SkipGoesOnWithTheInterruptedStepOnce) {
+    run("UPDATE settings SET app_id = '4f2a9c1e7b3d'");
+    start();
+    app->startLoading();
+    app->setLoadingProgress(QString(), 0.42);
+    int continued = 0;
+    app->setLoadingSkip([&] { ++continued; });
+    app->showLoadingError();
+    ASSERT_TRUE(view()->isErrorShown());
+    EXPECT_FALSE(animating()) << "the error stops the animation";
+    EXPECT_EQ(view()->skipButton()->text(), "Update überspringen");
+    EXPECT_EQ(view()->appIdField()->text(), "4f2a9c1e7b3d");
+    screenshot("loading_error");
+
+    tap(view()->skipButton());
+    EXPECT_FALSE(view()->isErrorShown());
+    EXPECT_EQ(continued, 1);
+    EXPECT_TRUE(view()->visible()) << "the view stays until the start-up stops it";
+
+    // A second failure that names no way on of its own: skip still leads off the panel.
+    app->showLoadingError();
+    ASSERT_TRUE(view()->isErrorShown());
+    tap(view()->skipButton());
+    EXPECT_EQ(continued, 1) << "a continuation runs once";
+    EXPECT_FALSE(view()->visible()) << "no way on named: skip hides the loading view";
+}
+
+TEST_F(LoadingViewTest, ContinuationGivenWithTheErrorWins) {
+    start();
+    app->startLoading();
+    QStringList order;
+    app->setLoadingSkip([&] { order << "patches"; });
+    app->showLoadingError([&] { order << "update"; });
+    tap(view()->skipButton());
+    EXPECT_EQ(order, QStringList{"update"});
+}
+
+TEST_F(LoadingViewTest, StopHidesTheErrorPanelAndANewShowAfterAnErrorKeepsIt) {
+    start();
+    app->startLoading();
+    app->showLoadingError();
+    app->startLoading();
+    EXPECT_TRUE(view()->isErrorShown()) << "showing again leaves the panel";
+    EXPECT_TRUE(animating());
+    EXPECT_FALSE(view()->progressBlock()->visible());
+
+    app->stopLoading();
+    EXPECT_FALSE(view()->errorPanel()->visible());
+    app->startLoading();
+    EXPECT_FALSE(view()->isErrorShown()) << "a stopped view starts clean";
+}
+
+TEST_F(LoadingViewTest, SupportButtonRecordsTheEventAndOpensTheContactForm) {
+    run("UPDATE settings SET app_id = '4f2a9c1e7b3d', version = 44, node_sort = 12");
+    start();
+    app->startLoading();
+    app->showLoadingError();
+    tap(view()->supportButton());
+    ASSERT_EQ(links.urls.size(), 1);
+    EXPECT_TRUE(links.urls.first().toString().startsWith(Config::CONTACT_PAGE + "?data="));
+    const auto pairs = contactQuery(links.urls.first().toString(QUrl::FullyEncoded));
+    ASSERT_EQ(pairs.size(), 6) << "no node yet: the first six pairs";
+    EXPECT_EQ(pairs[0], std::make_pair(QString("identifier"), QString("Tallowick")));
+    EXPECT_EQ(pairs[2], std::make_pair(QString("app_id"), QString("4f2a9c1e7b3d")));
+    EXPECT_EQ(pairs[3], std::make_pair(QString("db_version"), QString("44")));
+    EXPECT_EQ(pairs[5], std::make_pair(QString("latest_sort"), QString("12")));
+    bool eventSent = false;
+    for (const QJsonObject& line : traced("request"))
+        if (line.value("name").toString() == "devices/saveEvent") eventSent = true;
+    EXPECT_TRUE(eventSent) << "contact_clicked is recorded";
+}
+
+TEST_F(LoadingViewTest, ContactFormValuesSurviveCharactersThatMeanSomethingInAnAddress) {
+    run("UPDATE settings SET language = 'fr', app_id = 'a&b=c#d+e f', version = '44?x'");
+    run("INSERT INTO nodes (id, chapter_id, type, status, sort, chat_type_id) VALUES (901, 3, 'text', "
+        "'finished', 7, 1)");
+    run("INSERT INTO nodes (id, chapter_id, type, status, sort, chat_type_id) VALUES (902, 4, 'text', "
+        "'open', 9, 1)");
+    start();
+    const QString address = app->contactFormUrl();
+    EXPECT_TRUE(address.startsWith(Config::CONTACT_PAGE_EN + "?data=")) << "French opens the English page";
+    EXPECT_FALSE(address.mid(address.indexOf('=') + 1).contains(QRegularExpression("[+/=]")))
+        << "the Base64 is percent-encoded in the address";
+    const auto pairs = contactQuery(address);
+    ASSERT_EQ(pairs.size(), 9);
+    EXPECT_EQ(pairs[2].second, "a&b=c#d+e f");
+    EXPECT_EQ(pairs[3].second, "44?x");
+    EXPECT_EQ(pairs[6], std::make_pair(QString("latest_node_id"), QString("902")));
+    EXPECT_EQ(pairs[7], std::make_pair(QString("latest_node_chapter_id"), QString("4")));
+    EXPECT_EQ(pairs[8], std::make_pair(QString("latest_node_sort"), QString("9")));
+}
+
+TEST_F(LoadingViewTest, OnlySafeAddressesReachTheBrowser) {
+    start();
+    const struct {
+        QString address;
+        bool opens;
+    } cases[] = {
+        {"https://vesperine.example/en/contact?data=abc", true},
+        {"http://127.0.0.1:8080/form", true},
+        {"http://localhost/form", true},
+        {"http://[::1]:9000/", true},
+        {"http://vesperine.example/form", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"ftp://vesperine.example/file", false},
+        {"https://player@vesperine.example/", false},
+        {"https://", false},
+        {"", false},
+    };
+    int opened = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(app->openLink(c.address), c.opens) << c.address.toStdString();
+        if (c.opens) ++opened;
+    }
+    EXPECT_EQ(links.urls.size(), opened);
+    int refused = 0;
+    for (const QJsonObject& line : traced("error"))
+        if (line.value("name").toString() == "openLink") ++refused;
+    EXPECT_EQ(refused, int(std::size(cases)) - opened) << "each refusal is logged";
+}
+
+} // namespace
+
+#include "LoadingViewTest.moc"

@@ -1,0 +1,235 @@
+// The hub's sound and video starters on an offscreen stage of a machine without an audio
+// device: the gates, the pool of 7 channels, the background music with its switches and fade,
+// and full-screen videos that replace each other and always call back.
+#include "frame/PopupTestSupport.h"
+
+#include "platform/device/Storage.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/MusicPlayer.h"
+#include "platform/media/SoundPool.h"
+#include "platform/media/VideoView.h"
+
+#include <QTcpServer>
+
+namespace {
+
+QString clipFile() {
+    return QStringLiteral(TEST_SOURCE_DIR "/tests/platform/media/clip.mp4");
+}
+
+class MediaHubTest : public PopupStage {
+protected:
+    void SetUp() override {
+        PopupStage::SetUp();
+        media::setAudioOutputOverride(false);
+        oldStorage = device::Storage::applicationStorage();
+        device::Storage::setApplicationStorage(storage.path());
+    }
+    void TearDown() override {
+        PopupStage::TearDown();
+        device::Storage::setApplicationStorage(oldStorage);
+        media::setAudioOutputOverride(std::nullopt);
+    }
+    void begin(const char* settingsSql = "UPDATE settings SET sound = 1, music = 1, bgsound = 'bg_track07'") {
+        run(settingsSql);
+        start();
+        stage()->start();
+    }
+    // A file of the test clip at a path inside storage.
+    void storeClip(const QString& relative) {
+        const QString path = storage.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(QFile::copy(clipFile(), path));
+    }
+    // Real decoding answers through the event loop; the game's clock stays manual.
+    bool waitFor(const std::function<bool()>& done, int ms = 10000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms) {
+            settle();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return done();
+    }
+    int videosOnOverlay() const {
+        int n = 0;
+        for (display::DisplayObject* child : app->middleLayer()->children())
+            if (dynamic_cast<media::VideoView*>(child)) ++n;
+        return n;
+    }
+
+    QTemporaryDir storage;
+    QString oldStorage;
+};
+
+TEST_F(MediaHubTest, GatesFollowTheSwitchesTheActivityTheFrameLoopAndAdverts) {
+    begin();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool sound, music;
+    } cases[] = {
+        {"all open", [] {}, true, true},
+        {"sound off", [&] { app->settingsModel->setSetting("sound", 0); }, false, true},
+        {"music off", [&] { app->settingsModel->setSetting("music", 0); }, true, false},
+        {"advert plays", [&] { app->adIsPlaying = true; }, false, true},
+        {"in the background", [&] { app->appActive = false; }, false, false},
+        {"frame loop stopped", [&] { stage()->stop(); }, false, false},
+    };
+    for (const auto& c : cases) {
+        app->settingsModel->setSetting("sound", 1);
+        app->settingsModel->setSetting("music", 1);
+        app->adIsPlaying = false;
+        app->appActive = true;
+        stage()->start();
+        c.change();
+        EXPECT_EQ(app->isSoundActive(), c.sound) << c.what;
+        EXPECT_EQ(app->isMusicActive(), c.music) << c.what;
+    }
+}
+
+TEST_F(MediaHubTest, EightSoundsOverlapOnSevenChannelsAndTheEighthWaits) {
+    begin();
+    for (int i = 0; i < 8; ++i)
+        app->playSound("alarm");
+    media::SoundPool* pool = app->soundPool();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(pool->size(), 7);
+    EXPECT_EQ(pool->playingCount(), 7);
+    EXPECT_EQ(pool->channel(6)->queuedCount(), 1);
+    const qint64 length = media::soundDurationMs(QStringLiteral(TEST_ASSETS_DIR "/sound/alarm.mp3"));
+    advance(length);
+    EXPECT_EQ(pool->playingCount(), 1) << "the eighth plays when the last channel is free";
+    advance(length);
+    EXPECT_EQ(pool->playingCount(), 0);
+}
+
+TEST_F(MediaHubTest, ClosedGatesAndUnknownNamesPlayNothing) {
+    begin("UPDATE settings SET sound = 0");
+    app->playSound("click");
+    EXPECT_EQ(app->soundPool(), nullptr) << "nothing built, nothing queued";
+    app->settingsModel->setSetting("sound", 1);
+    app->adIsPlaying = true;
+    app->playSound("click");
+    EXPECT_EQ(app->soundPool(), nullptr);
+    app->adIsPlaying = false;
+    for (const char* name : {"no_such_sound", "../sound/click", "sound/click", ""})
+        app->playSound(name);
+    EXPECT_EQ(app->soundPool(), nullptr) << "missing files and paths are not sounds";
+    app->playSound("click");
+    ASSERT_NE(app->soundPool(), nullptr);
+    EXPECT_EQ(app->soundPool()->playingCount(), 1);
+}
+
+TEST_F(MediaHubTest, MusicFadesInOverThirtySecondsAndFollowsItsSwitch) {
+    begin();
+    app->startMusic();
+    media::MusicPlayer* music = app->bgMusic();
+    ASSERT_TRUE(music->isPlaying());
+    EXPECT_TRUE(music->currentFile().endsWith("bg_track07.mp3"));
+    EXPECT_DOUBLE_EQ(music->volume(), 0);
+    advance(30000);
+    EXPECT_DOUBLE_EQ(music->volume(), 0.7);
+
+    app->musicLower();
+    EXPECT_DOUBLE_EQ(music->volume(), 0);
+    app->startMusic();
+    advance(15000);
+    EXPECT_NEAR(music->volume(), 0.525, 0.01) << "a lowered track fades in again";
+    EXPECT_TRUE(music->isPlaying());
+
+    app->setMusicSwitch(false);
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_EQ(app->settingsModel->getSettingInt("music"), 0);
+    app->startMusic();
+    EXPECT_FALSE(music->isPlaying()) << "switched off, the music stays off";
+    app->setMusicSwitch(true);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(app->settingsModel->getSettingInt("music"), 1);
+
+    app->settingsModel->setSetting("bgsound", "");
+    app->stopMusic();
+    app->startMusic();
+    EXPECT_FALSE(music->isPlaying()) << "no track named, no music";
+}
+
+TEST_F(MediaHubTest, VideoFilesResolveToTheLanguageVariantFirst) {
+    storeClip("assets/video/intro.mp4");
+    storeClip("assets/video/en/intro_en.mp4");
+    const struct {
+        QString name, language, expected;
+    } cases[] = {
+        {"intro.mp4", "en", "assets/video/en/intro_en.mp4"},
+        {"intro", "en", "assets/video/en/intro_en.mp4"},
+        {"intro.mp4", "fr", "assets/video/intro.mp4"},
+        {"intro.mp4", "de", "assets/video/intro.mp4"},
+        {"outro.mp4", "en", ""},
+        {"../video/intro.mp4", "de", ""},
+    };
+    for (const auto& c : cases) {
+        const QString file = App::resolveVideoFile(c.name, c.language);
+        EXPECT_EQ(file, c.expected.isEmpty() ? QString() : storage.filePath(c.expected))
+            << c.name.toStdString() << " " << c.language.toStdString();
+    }
+}
+
+TEST_F(MediaHubTest, ASecondVideoReplacesTheFirstAndOnlyItCallsBack) {
+    storeClip("assets/video/intro.mp4");
+    begin();
+    app->startMusic();
+    advance(30000);
+    int first = 0, second = 0;
+    app->playVideo("intro.mp4", [&] { ++first; });
+    QPointer<media::VideoView> firstView = app->videoContainer;
+    app->playVideo("intro.mp4", [&] { ++second; });
+    EXPECT_TRUE(firstView.isNull()) << "the first overlay is dropped";
+    EXPECT_EQ(videosOnOverlay(), 1);
+    EXPECT_DOUBLE_EQ(app->bgMusic()->volume(), 0) << "the music is silent while a video plays";
+    ASSERT_TRUE(waitFor([&] { return second > 0; })) << "the clip never ended";
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(app->videoContainer, nullptr);
+    EXPECT_EQ(videosOnOverlay(), 0);
+    EXPECT_DOUBLE_EQ(app->bgMusic()->volume(), 0.7) << "and back afterwards";
+}
+
+TEST_F(MediaHubTest, AVideoThatCannotPlayStillCallsBackOnce) {
+    begin();
+    const struct {
+        const char* what;
+        QString path;
+        qint64 advanceMs;
+    } cases[] = {
+        {"no such file", "missing.mp4", 0},
+        {"plain http elsewhere is refused", "http://vesperine.example/v.mp4", 0},
+    };
+    for (const auto& c : cases) {
+        int calls = 0;
+        app->playVideo(c.path, [&] { ++calls; });
+        EXPECT_EQ(calls, 0) << c.what << ": not inside the call";
+        advance(c.advanceMs);
+        EXPECT_EQ(calls, 1) << c.what;
+        EXPECT_EQ(videosOnOverlay(), 0) << c.what;
+    }
+}
+
+TEST_F(MediaHubTest, AWebAddressStreamsWithControlsAndATapClosesIt) {
+    begin();
+    QTcpServer server; // takes the connection, never answers
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const QString address =
+        QStringLiteral("http://127.0.0.1:%1/intro_langtoken.mp4").arg(server.serverPort());
+    int calls = 0;
+    app->playVideo(address, [&] { ++calls; });
+    ASSERT_NE(app->videoContainer, nullptr);
+    EXPECT_TRUE(app->videoContainer->source().toString().endsWith("/intro_de.mp4"))
+        << "language token replaced";
+    tap(QPointF(320, 568));
+    EXPECT_EQ(calls, 1) << "leaving the full screen ends the video";
+
+    app->playVideo(address, [&] { ++calls; });
+    advance(media::VideoView::START_TIMEOUT_MS);
+    EXPECT_EQ(calls, 2) << "a stream that never starts gives up after the waiting time";
+}
+
+} // namespace
