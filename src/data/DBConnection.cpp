@@ -507,6 +507,7 @@ struct DBConnection::Private {
                         });
                 }
                 runner->isReady = true;
+                freeRunners.push(runner->index);
                 q->execNextStmt();
             });
     }
