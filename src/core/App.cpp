@@ -37,7 +37,7 @@ bool App::hasInstance() { return instance != nullptr; }
 void App::onAddedToStage() {
     removeEventListeners(ADDED_TO_STAGE); // the set-up runs once
     platform::setErrorHandler([this](const QString& where, const QString& what) { uncaughtErrorHandler(where, what); });
-    init();
+    openDatabase();
 }
 
 void App::uncaughtErrorHandler(const QString& where, const QString& what) {
@@ -69,35 +69,6 @@ void App::buildLayers() {
     addChild(_bottomLayer);
     addChild(_middleLayer);
     addChild(_topLayer);
-}
-
-void App::init() {
-    pending_purchases.clear();
-    buildLayers();
-    _initCounter = 0;
-    showFirstScreen();
-}
-
-void App::showFirstScreen() {
-    // The loading screen the player sees while the start-up runs.
-    assets->enqueue(QStringLiteral("assets/graphics/content/bgs/bg_loading.png"));
-    assets->enqueue(QStringLiteral("assets/graphics/content/logo/logo_vesperine.png"));
-    QPointer<display::Sprite> layer(_bottomLayer);
-    assets->loadQueue([this, layer] {
-        if (!layer) return; // a reload replaced the layers meanwhile
-        const double sx = config->stageScaleX;
-        const double sy = config->stageScaleY;
-        if (display::Image* bg = assets->getTextureAsImage(QStringLiteral("bg_loading"))) {
-            bg->setWidth(config->stageWidth);
-            bg->setHeight(config->stageHeight);
-            layer->addChild(bg);
-        }
-        if (display::Image* logo = assets->getTextureAsImage(QStringLiteral("logo_vesperine"))) {
-            logo->setScale(sx);
-            logo->setPosition((config->stageWidth - logo->width()) / 2, 300 * sy + config->getSafeSpace());
-            layer->addChild(logo);
-        }
-    });
 }
 
 void App::addOverlay(display::DisplayObject* overlay) {

@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QPointer>
 #include <QVariantMap>
+#include <functional>
+#include <optional>
 
 class Config;
 class MyAssetManager;
@@ -163,12 +165,28 @@ public:
     // listeners); the reload deletes it, and with it everything the old start left pending.
     QObject* startScope() const { return startScope_; }
 
-    // Builds the three layers (the start-up's first step) and the first screen.
+    // Begins a start: the three layers, then the settings model (the start-up's first step).
     void init();
 
     // Operations of the other subsystems are declared in the sections below, each implemented
     // in a source file of its own topic (App<Topic>.cpp beside App.cpp).
     // --- navigation and pages ---
+    // The one switch of pages: sends the current page away (hideCurrent "left", "right" or
+    // "fade"; empty leaves it where it is), brings the named page to its place on the page layer
+    // and shows it, records the name, announces "pageChange" and points the tutorial circle at
+    // the new page. options for "ContainerPage": `subpage` (a tab), `activeApp` (an app of the
+    // apps screen, opened on the next turn). A name without a page only hides the current one.
+    void addPage(const QString& name, const QVariantMap& chatType = {},
+                 const QString& hideCurrent = QStringLiteral("left"), const QVariantMap& options = {});
+    // Whether addPage has a page of that name to show in this build.
+    bool isPageAvailable(const QString& name) const;
+    // The tutorial kind whose circle the page of that name asks for; empty for none.
+    QString tutorialKindForPage(const QString& name) const;
+    QPointer<class Page> currentPage;
+    // Pages kept on the page layer for the whole start (built by the start-up, or by the first
+    // addPage that asks for them).
+    QPointer<class ContainerPage> containerPage;
+    QPointer<class Settings> settings;
     // --- popups, toast, loading view, overlays ---
     // The one popup of the top layer, built on first use: text, one button ("info") or "Nein"
     // and "Ja" (every other mode); cb(true) for the confirming button. A new show replaces the
@@ -229,6 +247,9 @@ public:
     // QDesktopServices; any other address is refused and logged. True when it was handed over.
     bool openLink(const QString& url);
     static bool isSafeLink(const QString& url);
+    // Points the data layer's loading hooks (AppServices, the connection's transaction progress
+    // and its update error) at the operations above; the hub calls it once when it is built.
+    void wireLoadingServices();
     // --- sound and video ---
     // The gates every sound and music source asks first: the switches "sound" / "music" of the
     // settings at 1, the app active, the frame loop running, the device not muted; a playing
@@ -266,6 +287,26 @@ public:
     QString bgMusicFile_; // the track of "bgsound" the music was started with
     // --- story and minigame hooks ---
 
+    // --- start-up and reload ---
+    // The start-up chain, one asynchronous step after another (each traced as a "step" line);
+    // reload() drops everything of the current start and runs it again from init().
+    void initModelStart();
+    void reloadFiles(std::function<void()> cb = {});
+    void checkLanguageFinished();
+    void startApp(bool loadFirstPage = true, bool skipBgload = false);
+    void reload();
+    void loadFirstPage(bool skipBgload = false);
+    // The start-of-day gate: true when it opened the download view (the caller then waits).
+    bool checkBackgroundload();
+    // A start-up that has not reached its first page after this long shows the error panel.
+    static constexpr qint64 STARTUP_TIMEOUT_MS = 60000;
+    QString startupStep() const { return startupStep_; }
+    bool isStarted() const { return started_; }
+    QPointer<class Preloader> preloader;
+    QPointer<class LanguageChoice> languageChoice;
+    class DBPatcher* dbPatcher = nullptr;
+    QMap<int, QPointer<class Chat>> chats; // the chat cache, by chat-type id
+
 protected:
     void onAddedToStage();
     // Every event dispatched on the hub goes into the trace by its name.
@@ -273,7 +314,27 @@ protected:
 
 private:
     void buildLayers();
-    void showFirstScreen();
+    void openDatabase();
+    void step(const QString& name);
+    void initSettingsModel();
+    void loadPreloader();
+    void initPreloader();
+    void showPreloader();
+    void initModel(const QString& modelName);
+    void afterModelInit();
+    void firstSettingsLoad();
+    void firstSettingsLoadFinished(const std::optional<QJsonObject>& answer);
+    void appupdateFinished(bool success);
+    void startPreloader();
+    void checkIfAppReady();
+    void prepareApp();
+    void checkLanguage();
+    void startupTimedOut();
+    void wireServices();
+    template <class M> M* buildModel(M*& slot, const QString& name);
+    QString startupStep_;
+    bool started_ = false;
+    QStringList pendingModels_;
 
     static App* instance;
     display::Sprite* _bottomLayer = nullptr;

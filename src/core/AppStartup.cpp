@@ -1,0 +1,484 @@
+// The start-up chain of App: from the open database to the first page, and the reload that runs
+// it again. Each step starts something asynchronous and the next step runs in its completion.
+#include "core/App.h"
+
+#include "apps/DiarynotesModel.h"
+#include "apps/LogsModel.h"
+#include "apps/ReflinksModel.h"
+#include "contacts/GalleriesModel.h"
+#include "contacts/LinksModel.h"
+#include "contacts/MediaModel.h"
+#include "contacts/NotesModel.h"
+#include "core/Config.h"
+#include "core/DateUtil.h"
+#include "core/MyAssetManager.h"
+#include "data/AppServices.h"
+#include "data/DBConnection.h"
+#include "data/DBPatcher.h"
+#include "data/LanguageModel.h"
+#include "data/Network.h"
+#include "data/SettingsModel.h"
+#include "economy/AdunitsModel.h"
+#include "economy/IapsLifesModel.h"
+#include "frame/ContainerPage.h"
+#include "frame/LanguageChoice.h"
+#include "frame/LoadingView.h"
+#include "frame/Preloader.h"
+#include "frame/Settings.h"
+#include "frame/ThemesModel.h"
+#include "media/BackgroundloadsModel.h"
+#include "minigame/GameboostsModel.h"
+#include "minigame/GamecategoriesModel.h"
+#include "minigame/GamelevelsModel.h"
+#include "platform/Guard.h"
+#include "platform/Trace.h"
+#include "platform/anim/Juggler.h"
+#include "platform/anim/Tween.h"
+#include "platform/device/Storage.h"
+#include "platform/display/Image.h"
+#include "platform/time/Clock.h"
+#include "story/ChapterGroupDynamicModel.h"
+#include "story/ChapterGroupsModel.h"
+#include "story/ChaptersModel.h"
+#include "story/ChatKindsModel.h"
+#include "story/ChatTypesModel.h"
+#include "story/EpisodesettingsModel.h"
+#include "story/NodesModel.h"
+#include "story/PhonecallsModel.h"
+#include "story/SavegamesModel.h"
+#include "story/TutorialsModel.h"
+#include "story/UsernamesoundsModel.h"
+#include "story/VariablesModel.h"
+
+#include <QDir>
+#include <QJsonObject>
+
+namespace {
+constexpr int MODEL_COUNT = 28; // the settings model and the 27 built together
+
+// Runs fn on the next turn of the clock, unless owner is gone by then.
+void nextTurn(const QObject* owner, std::function<void()> fn) {
+    timekeeping::Clock::instance().singleShot(0, std::move(fn), owner);
+}
+} // namespace
+
+void App::step(const QString& name) {
+    startupStep_ = name;
+    platform::trace(QStringLiteral("step"), name);
+}
+
+void App::openDatabase() {
+    db = DBConnection::getInstance();
+    const QString working =
+        QDir(device::Storage::applicationStorage()).filePath(QStringLiteral("assets/db/") + Config::DB_NAME);
+    const QString shipped =
+        QDir(device::Storage::applicationFolder()).filePath(QStringLiteral("assets/db/") + Config::DB_NAME);
+    wireServices();
+    db->open(working, shipped, [this](bool ok, const QString& error) {
+        if (ok) {
+            init();
+            return;
+        }
+        // A damaged or unreadable database stays where it is for support; the player sees why.
+        platform::reportError(QStringLiteral("database"), error);
+        buildLayers();
+        startLoading();
+        showLoadingError([] {});
+    });
+}
+
+void App::wireServices() {
+    // What the data layer and the server client ask of the hub.
+    AppServices::Hooks& hooks = AppServices::hooks();
+    hooks.reload = [this] { reload(); };
+    hooks.startLoading = [this] { startLoading(); };
+    hooks.stopLoading = [this] { stopLoading(); };
+    hooks.showErrorPopup = [this] { showPopupKey(QStringLiteral("con_error_1571")); };
+    con->setUserdataProvider([this]() {
+        QJsonObject userdata;
+        auto value = [this](const char* key) {
+            const QVariant v = settingsModel ? settingsModel->getSetting(QLatin1String(key)) : QVariant();
+            return v.isValid() && !v.isNull() ? QJsonValue::fromVariant(v) : QJsonValue(QJsonValue::Null);
+        };
+        userdata.insert(QStringLiteral("lang"), settingsModel ? settingsModel->getLangugeString() : QString());
+        userdata.insert(QStringLiteral("app_id"), value("app_id"));
+        userdata.insert(QStringLiteral("abtest_id"), value("abtest_id"));
+        userdata.insert(QStringLiteral("appupdate_id"), value("appupdate_id"));
+        return userdata;
+    });
+    con->setLoaderHooks([this] { startLoading(); }, [this] { stopLoading(); });
+    con->setErrorPopupHook([this](int code) {
+        const QString text = langModel ? langModel->getLang(QStringLiteral("con_error_1571")) : QString();
+        showPopup(text + QStringLiteral(" (") + QString::number(code) + QStringLiteral(")"));
+    });
+    con->setMessagePopupHook([this](const QString& key) { showPopupKey(key); });
+}
+
+void App::init() {
+    step(QStringLiteral("init"));
+    pending_purchases.clear();
+    buildLayers();
+    _initCounter = 0;
+    started_ = false;
+    timekeeping::Clock::instance().singleShot(STARTUP_TIMEOUT_MS, [this] { startupTimedOut(); }, startScope_);
+    if (!buildModel(settingsModel, QStringLiteral("SettingsModel"))) return;
+    settingsModel->addEventListener(
+        MainModel::INIT, [this](const display::Event&) { initSettingsModel(); }, startScope_);
+}
+
+template <class M> M* App::buildModel(M*& slot, const QString& name) {
+    // A model whose constructor fails is skipped; the start-up's time-out then names it.
+    slot = nullptr;
+    platform::guarded("model construction", [&] { slot = new M(); });
+    if (slot) {
+        slot->setParent(startScope_);
+        slot->setObjectName(name);
+    }
+    return slot;
+}
+
+void App::initSettingsModel() {
+    step(QStringLiteral("initSettingsModel"));
+    settingsModel->removeEventListeners(MainModel::INIT);
+    firstStart = SettingsModel::isFirstStartAppId(settingsModel->getSettingString(QStringLiteral("app_id")));
+    _initCounter = 1;
+    dispatchEventWith(MainModel::INIT, false, QVariantMap{{"model", QStringLiteral("SettingsModel")}});
+    loadPreloader();
+}
+
+void App::loadPreloader() {
+    step(QStringLiteral("loadPreloader"));
+    for (const char* path : {"assets/fonts/bitmap/", "assets/graphics/atlases/", "assets/graphics/content/bgs/",
+                             "assets/graphics/content/logo/", "assets/animations/loading/",
+                             "assets/animations/preloading/"}) {
+        if (QDir(QDir(device::Storage::applicationFolder()).filePath(QLatin1String(path))).exists())
+            assets->enqueue(QLatin1String(path));
+    }
+    QPointer<QObject> scope(startScope_);
+    assets->loadQueue([this, scope] {
+        if (scope) initPreloader();
+    });
+}
+
+void App::initPreloader() {
+    step(QStringLiteral("initPreloader"));
+    if (!isReloading) {
+        // The patches run on a cold start only; their continuation builds the models.
+        delete dbPatcher;
+        DBPatcher::Options options;
+        options.startLoading = [this] { startLoading(); };
+        options.showLoadingError = [this] { showLoadingError([this] { initModelStart(); }); };
+        dbPatcher = new DBPatcher([this] { initModelStart(); }, options, this);
+        return;
+    }
+    initModelStart();
+}
+
+void App::showPreloader() {
+    if (preloader) preloader->removeFromParent(true);
+    preloader = new Preloader();
+    addOverlay(preloader);
+}
+
+void App::initModelStart() {
+    step(QStringLiteral("initModelStart"));
+    modelinitIsDone = false;
+    preloadIsDone = false;
+    showPreloader();
+    pendingModels_.clear();
+    auto count = [this](MainModel* model, const QString& name) {
+        if (!model) return;
+        pendingModels_ << name;
+        model->addEventListener(
+            MainModel::INIT, [this, name](const display::Event&) { initModel(name); }, startScope_);
+    };
+#define VESPERINE_MODEL(Type, slot) count(buildModel(slot, QStringLiteral(#Type)), QStringLiteral(#Type))
+    VESPERINE_MODEL(LanguageModel, langModel);
+    VESPERINE_MODEL(NodesModel, nodesModel);
+    VESPERINE_MODEL(VariablesModel, variablesModel);
+    VESPERINE_MODEL(ChatTypesModel, chatTypesModel);
+    VESPERINE_MODEL(LogsModel, logsModel);
+    VESPERINE_MODEL(DiarynotesModel, diarynotesModel);
+    VESPERINE_MODEL(PhonecallsModel, phonecallsModel);
+    VESPERINE_MODEL(ChaptersModel, chaptersModel);
+    VESPERINE_MODEL(ChatKindsModel, chatKindsModel);
+    VESPERINE_MODEL(MediaModel, mediaModel);
+    VESPERINE_MODEL(GamecategoriesModel, gamecategoriesModel);
+    VESPERINE_MODEL(GamelevelsModel, gamelevelsModel);
+    VESPERINE_MODEL(IapsLifesModel, iapsLifesModel);
+    VESPERINE_MODEL(GameboostsModel, gameboostsModel);
+    VESPERINE_MODEL(TutorialsModel, tutorialsModel);
+    VESPERINE_MODEL(ChapterGroupsModel, chapterGroupsModel);
+    VESPERINE_MODEL(BackgroundloadsModel, backgroundloadsModel);
+    VESPERINE_MODEL(GalleriesModel, galleriesModel);
+    VESPERINE_MODEL(NotesModel, notesModel);
+    VESPERINE_MODEL(LinksModel, linksModel);
+    VESPERINE_MODEL(AdunitsModel, adunitsModel);
+    VESPERINE_MODEL(ReflinksModel, reflinksModel);
+    VESPERINE_MODEL(SavegamesModel, savegamesModel);
+    VESPERINE_MODEL(EpisodesettingsModel, episodesettingsModel);
+    VESPERINE_MODEL(ChapterGroupDynamicModel, chapterGroupDynamicModel);
+    VESPERINE_MODEL(ThemesModel, themesModel);
+    VESPERINE_MODEL(UsernamesoundsModel, usernamesoundsModel);
+#undef VESPERINE_MODEL
+}
+
+void App::initModel(const QString& modelName) {
+    pendingModels_.removeOne(modelName);
+    dispatchEventWith(MainModel::INIT, false, QVariantMap{{"model", modelName}});
+    if (++_initCounter == MODEL_COUNT) afterModelInit();
+}
+
+void App::afterModelInit() {
+    step(QStringLiteral("afterModelInit"));
+    for (QObject* child : startScope_->children())
+        if (auto* model = dynamic_cast<MainModel*>(child)) model->removeEventListeners(MainModel::INIT);
+    delete dateUtil;
+    dateUtil = new DateUtil();
+    firstSettingsLoad();
+}
+
+void App::firstSettingsLoad() {
+    step(QStringLiteral("firstSettingsLoad"));
+    startLoading();
+    // The answer reaches only the store that asked: a reload meanwhile drops it.
+    QPointer<SettingsModel> store(settingsModel);
+    store->deviceSaveStart([this, store](std::optional<QJsonObject> answer) {
+        if (store && store == settingsModel) firstSettingsLoadFinished(answer);
+    });
+}
+
+void App::firstSettingsLoadFinished(const std::optional<QJsonObject>& answer) {
+    step(QStringLiteral("firstSettingsLoadFinished"));
+    if (!answer || !answer->contains(QStringLiteral("appupdate"))) {
+        modelinitIsDone = true;
+        nextTurn(startScope_, [this] { startPreloader(); });
+        return;
+    }
+    // Content updates arrive with the server link; until then the start goes on as it was.
+    appupdateFinished(false);
+}
+
+void App::appupdateFinished(bool success) {
+    step(QStringLiteral("appupdateFinished"));
+    if (success) {
+        reload();
+        return;
+    }
+    modelinitIsDone = true;
+    nextTurn(startScope_, [this] { startPreloader(); });
+}
+
+void App::startPreloader() {
+    step(QStringLiteral("startPreloader"));
+    preloadIsDone = false;
+    const QString lang = settingsModel->getLangugeString();
+    if (isReloading) {
+        for (const QString& l : {QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("fr")}) {
+            assets->removeTextureAtlas(QStringLiteral("avatars_") + l + QStringLiteral("_0"));
+            assets->removeTexturesByPattern(QStringLiteral("stickers_") + l);
+        }
+    }
+    for (const QString& path : {QStringLiteral("assets/graphics/content/main/main/"),
+                                QStringLiteral("assets/graphics/content/main/smileys/"),
+                                QStringLiteral("assets/graphics/content/avatars_user"),
+                                QStringLiteral("assets/graphics/content/avatars/default"),
+                                QStringLiteral("assets/graphics/content/avatars/") + lang,
+                                QStringLiteral("assets/animations/stift_loeschen/"),
+                                QStringLiteral("assets/animations/stift_schreiben/")}) {
+        if (QDir(QDir(device::Storage::applicationFolder()).filePath(path)).exists()) assets->enqueue(path);
+    }
+    QPointer<QObject> scope(startScope_);
+    assets->loadQueue([this, scope] {
+        if (!scope) return;
+        preloadIsDone = true;
+        checkIfAppReady();
+    });
+}
+
+void App::checkIfAppReady() {
+    step(QStringLiteral("checkIfAppReady"));
+    if (preloadIsDone && modelinitIsDone) prepareApp();
+}
+
+void App::prepareApp() {
+    step(QStringLiteral("prepareApp"));
+    if (preloader) preloader->removeFromParent(true);
+    firstStart = false;
+    isReloading = false;
+    checkLanguage();
+}
+
+void App::checkLanguage() {
+    step(QStringLiteral("checkLanguage"));
+    const QString language = settingsModel->getSettingString(QStringLiteral("language"));
+    const QString appId = settingsModel->getSettingString(QStringLiteral("app_id"));
+    // A column without a value reads as "null": that is no choice either.
+    const bool chosen = !language.isEmpty() && language != QStringLiteral("null") &&
+                        !SettingsModel::isFirstStartAppId(appId);
+    if (chosen) {
+        if (checkBackgroundload()) return;
+        startApp();
+        return;
+    }
+    const QVector<LangEntry> offered = settingsModel->getSupportedLanguages();
+    if (offered.size() == 1) {
+        const QString only = offered.first().lang;
+        settingsModel->saveEvent(QJsonObject{{"kind", "language_choice_init"}, {"language", only}});
+        settingsModel->setLanguage(only);
+        timekeeping::Clock::instance().singleShot(
+            700,
+            [this] {
+                reloadFiles([this] {
+                    if (langModel) langModel->reloadEntries([this] { startApp(); });
+                });
+            },
+            startScope_);
+        return;
+    }
+    startApp(false);
+    timekeeping::Clock::instance().singleShot(
+        25,
+        [this] {
+            if (languageChoice) languageChoice->removeFromParent(true);
+            languageChoice = new LanguageChoice(config->device_lang());
+            _bottomLayer->addChild(languageChoice.data());
+        },
+        startScope_);
+}
+
+void App::checkLanguageFinished() {
+    if (languageChoice) languageChoice->removeFromParent(true);
+    checkLanguage();
+}
+
+void App::reloadFiles(std::function<void()> cb) {
+    const QString lang = settingsModel ? settingsModel->getLangugeString() : QStringLiteral("de");
+    for (const QString& atlas : {QStringLiteral("avatars_0"), QStringLiteral("avatars_de_0"),
+                                 QStringLiteral("avatars_en_0"), QStringLiteral("avatars_fr_0")})
+        assets->removeTextureAtlas(atlas);
+    assets->removeTexturesByPattern(QStringLiteral("stickers"));
+    for (const QString& path : {QStringLiteral("assets/graphics/content/avatars/default"),
+                                QStringLiteral("assets/graphics/content/avatars/") + lang}) {
+        if (QDir(QDir(device::Storage::applicationFolder()).filePath(path)).exists()) assets->enqueue(path);
+    }
+    QPointer<QObject> scope(startScope_);
+    assets->loadQueue([scope, cb] {
+        if (scope && cb) cb();
+    });
+}
+
+void App::startApp(bool loadFirstPageToo, bool skipBgload) {
+    step(QStringLiteral("startApp"));
+    stopLoading();
+    startMusic();
+    if (settingsModel->getSettingInt(QStringLiteral("game_playing")) == 1) {
+        // A minigame was open when the app last stopped; the economy charges its life.
+        settingsModel->setSetting(QStringLiteral("game_playing"), 0);
+    }
+    if (!loadFirstPageToo) return;
+    if (!containerPage) {
+        containerPage = new ContainerPage();
+        _bottomLayer->addChild(containerPage.data());
+    }
+    chats.clear();
+    loadFirstPage(skipBgload);
+}
+
+void App::loadFirstPage(bool skipBgload) {
+    step(QStringLiteral("loadFirstPage"));
+    // 1. The intro video, once per installation.
+    if (tutorialsModel) {
+        if (Tutorial* video = tutorialsModel->getTutorialByKind(QStringLiteral("video_firststart"));
+            video && video->status != 2) {
+            video->status = 2;
+            tutorialsModel->saveTutorial(*video, QVariantMap{{"status", 2}});
+            playVideo(
+                QStringLiteral("intromitsound.mp4"), [this, skipBgload] { loadFirstPage(skipBgload); }, true);
+            return;
+        }
+    }
+    // 2. The gender choice after a chapter skip, once its page exists.
+    if (lastSkipChapter != 0 && lastSkipChapter != Config::FIRST_CHAPTER &&
+        settingsModel->getSettingInt(QStringLiteral("genderchoice")) == 0 &&
+        isPageAvailable(QStringLiteral("GenderChoice"))) {
+        lastSkipChapter = 0;
+        addPage(QStringLiteral("GenderChoice"));
+        return;
+    }
+    // 3. The start-of-day download gate.
+    if (!skipBgload && checkBackgroundload()) return;
+    // 4. The episode introduction, once its page exists.
+    if (tutorialsModel && isPageAvailable(QStringLiteral("Episodeinfo"))) {
+        if (Tutorial* info = tutorialsModel->getTutorialByKind(QStringLiteral("episodeinfo")); info && info->status == 0) {
+            addPage(QStringLiteral("Episodeinfo"), {}, QStringLiteral("left"),
+                    QVariantMap{{"episode", 1}, {"skipBgload", skipBgload}});
+            return;
+        }
+    }
+    // 5. The main page.
+    addPage(QStringLiteral("ContainerPage"));
+    _bottomLayer->setAlpha(0);
+    anim::Juggler::main().tween(_bottomLayer, 0.6, QVariantMap{{"alpha", 1.0}});
+    started_ = true;
+}
+
+bool App::checkBackgroundload() {
+    // The media of a story day download with the media subsystem; until then nothing is missing.
+    return false;
+}
+
+void App::startupTimedOut() {
+    if (started_) return;
+    // No silent hang: the player gets the error panel with the support contact.
+    QStringList missing = pendingModels_;
+    const QString what = QStringLiteral("start-up stopped at %1%2")
+                             .arg(startupStep_, missing.isEmpty() ? QString()
+                                                                  : QStringLiteral(" waiting for ") +
+                                                                        missing.join(QStringLiteral(", ")));
+    platform::reportError(QStringLiteral("start-up"), what);
+    startLoading();
+    showLoadingError([this] { startApp(); });
+}
+
+void App::reload() {
+    isReloading = true;
+    bgloadFailed = false;
+    // Pages, popups and overlays go with their layers; models, their timers, listeners and
+    // pending answers go with the start's scope, so nothing of the old start acts on the new one.
+    containerPage = nullptr;
+    settings = nullptr;
+    currentPage = nullptr;
+    chats.clear();
+    if (_loading) _loading->removeFromParent(true);
+    settingsModel = nullptr;
+    langModel = nullptr;
+    themesModel = nullptr;
+    nodesModel = nullptr;
+    variablesModel = nullptr;
+    chatTypesModel = nullptr;
+    chaptersModel = nullptr;
+    chatKindsModel = nullptr;
+    tutorialsModel = nullptr;
+    chapterGroupsModel = nullptr;
+    chapterGroupDynamicModel = nullptr;
+    episodesettingsModel = nullptr;
+    savegamesModel = nullptr;
+    usernamesoundsModel = nullptr;
+    phonecallsModel = nullptr;
+    mediaModel = nullptr;
+    galleriesModel = nullptr;
+    notesModel = nullptr;
+    linksModel = nullptr;
+    backgroundloadsModel = nullptr;
+    iapsLifesModel = nullptr;
+    adunitsModel = nullptr;
+    gamecategoriesModel = nullptr;
+    gamelevelsModel = nullptr;
+    gameboostsModel = nullptr;
+    reflinksModel = nullptr;
+    logsModel = nullptr;
+    diarynotesModel = nullptr;
+    init();
+    adIsPlaying = false;
+}
