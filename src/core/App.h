@@ -247,6 +247,9 @@ public:
     // QDesktopServices; any other address is refused and logged. True when it was handed over.
     bool openLink(const QString& url);
     static bool isSafeLink(const QString& url);
+    // Points the connection's transaction progress and update error at the loading view; the
+    // hub calls it once before the database opens.
+    void wireLoadingServices();
     // Points the data layer's loading hooks (AppServices, the connection's transaction progress
     // and its update error) at the operations above; the hub calls it once when it is built.
     void wireLoadingServices();

@@ -6,6 +6,8 @@
 //
 // A tap on a row dispatches "triggered" and, for a selectable list, "change" when the selection
 // moved; both carry {"index", "item"}. A touch that turned into a scroll taps nothing.
+// A button inside a row bubbles its own "triggered" through the list: such an event's target
+// is the button, not the list.
 #include "platform/ui/ScrollContainer.h"
 
 #include <QVariantList>

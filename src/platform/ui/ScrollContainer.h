@@ -13,6 +13,8 @@
 // container sends "touchCancel" (bubbling) to the touched object, so a row or button can drop
 // its pressed look and must not fire when the touch ends. A touch that lands while the content
 // is still moving only stops it: it is a scroll from the start.
+//
+// The mouse wheel does not scroll: the stage reports no wheel events.
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"

@@ -38,10 +38,8 @@ TextInput::TextInput(double width, double height, const display::TextFormat& for
 }
 
 TextInput::~TextInput() {
-    if (hasFocus()) {
-        releaseStage();
-        focusHolder() = nullptr;
-    }
+    // The stage's listeners go with us (we own them); the stage may itself be going away.
+    if (hasFocus()) focusHolder() = nullptr;
 }
 
 void TextInput::dispose() {
