@@ -2,6 +2,7 @@
 #include "core/App.h"
 
 #include "core/Config.h"
+#include "data/DBConnection.h"
 #include "data/SettingsModel.h"
 #include "frame/LoadingView.h"
 #include "platform/Guard.h"
@@ -128,4 +129,12 @@ bool App::openLink(const QString& address) {
     platform::trace(QStringLiteral("log"), QStringLiteral("openLink"),
                     QJsonObject{{QStringLiteral("url"), address}});
     return QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
+}
+
+void App::wireLoadingServices() {
+    DBConnection* connection = DBConnection::getInstance();
+    connection->setProgressHandler(
+        [this](const QString& text, double fraction) { setLoadingProgress(text, fraction); });
+    // The failed step has named its way on with setLoadingSkip before it began.
+    connection->setLoadingErrorHandler([this] { showLoadingError(); });
 }
