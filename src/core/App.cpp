@@ -37,7 +37,9 @@ bool App::hasInstance() { return instance != nullptr; }
 void App::onAddedToStage() {
     removeEventListeners(ADDED_TO_STAGE); // the set-up runs once
     platform::setErrorHandler([this](const QString& where, const QString& what) { uncaughtErrorHandler(where, what); });
-    openDatabase();
+    // The layers exist from the start, so views can be placed before the database is open;
+    // the game's entry point then opens it, and init() builds the start anew.
+    buildLayers();
 }
 
 void App::uncaughtErrorHandler(const QString& where, const QString& what) {

@@ -167,6 +167,9 @@ public:
 
     // Begins a start: the three layers, then the settings model (the start-up's first step).
     void init();
+    // Opens the database (copying the shipped one into storage on a first start) and starts
+    // the game when it is open; the entry point calls it once the stage shows the hub.
+    void openDatabase();
 
     // Operations of the other subsystems are declared in the sections below, each implemented
     // in a source file of its own topic (App<Topic>.cpp beside App.cpp).
@@ -250,9 +253,6 @@ public:
     // Points the connection's transaction progress and update error at the loading view; the
     // hub calls it once before the database opens.
     void wireLoadingServices();
-    // Points the data layer's loading hooks (AppServices, the connection's transaction progress
-    // and its update error) at the operations above; the hub calls it once when it is built.
-    void wireLoadingServices();
     // --- sound and video ---
     // The gates every sound and music source asks first: the switches "sound" / "music" of the
     // settings at 1, the app active, the frame loop running, the device not muted; a playing
@@ -317,7 +317,6 @@ protected:
 
 private:
     void buildLayers();
-    void openDatabase();
     void step(const QString& name);
     void initSettingsModel();
     void loadPreloader();

@@ -16,6 +16,7 @@ Vesperine::Vesperine(bool withWindow) : config(Config::getInstance()) {
     // The root is built once the stage metrics are known; it sets itself up when it joins the stage.
     stage_->setRootObject(App::getInstance());
     stage_->start();
+    App::getInstance()->openDatabase();
 }
 
 Vesperine::~Vesperine() = default;
