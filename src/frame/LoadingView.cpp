@@ -43,8 +43,11 @@ void LoadingView::build() {
     const double sx = config->stageScaleX;
     const double sy = config->stageScaleY;
     ground_ = MyAssetManager::getInstance()->getTextureAsImage(QStringLiteral("trans_white"));
-    if (!ground_)
-        ground_ = new display::Image(display::Texture::fromImage(QImage(1, 1, QImage::Format_ARGB32)));
+    if (!ground_) {
+        QImage white(1, 1, QImage::Format_ARGB32);
+        white.fill(Qt::white);
+        ground_ = new display::Image(display::Texture::fromImage(white));
+    }
     ground_->readjustSize(config->stageWidth, config->stageHeight);
     ground_->setColor(rgb(DARK_COLOR));
     ground_->setAlpha(0.8);
@@ -162,6 +165,8 @@ void LoadingView::buildErrorPanel() {
 
 void LoadingView::showLoadingError() {
     if (!errorPanel_) buildErrorPanel();
+    // A failure after the view was hidden is shown all the same: the panel is the only way on.
+    setVisible(true);
     errorPanel_->setVisible(true);
     animation_->stopLoading();
 }

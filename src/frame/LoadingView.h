@@ -29,7 +29,7 @@ public:
     // of pct × 100 and "%"; shows the progress line.
     void setProgress(const QString& text = QString(), double pct = -1);
     static QString progressText(const QString& text, double pct);
-    // Shows the update-error panel (built on first use) and stops the animation.
+    // Shows the view with the update-error panel (built on first use) and stops the animation.
     void showLoadingError();
     void hideLoadingError();
     bool isErrorShown() const;

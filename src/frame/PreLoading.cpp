@@ -3,17 +3,6 @@
 #include "core/MyAssetManager.h"
 #include "platform/display/MovieClip.h"
 
-namespace {
-// The frames of a clip: every texture named prefix + a number, in order.
-std::vector<display::TexturePtr> clipFrames(const QString& prefix) {
-    MyAssetManager* assets = MyAssetManager::getInstance();
-    std::vector<display::TexturePtr> frames;
-    for (const QString& name : assets->getTextureNames(prefix))
-        if (display::TexturePtr t = assets->getTexture(name)) frames.push_back(t);
-    return frames;
-}
-} // namespace
-
 PreLoading::PreLoading(double x, double y, double scale) : x_(x), y_(y), scale_(scale) {
     setTouchable(false);
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
@@ -27,7 +16,14 @@ void PreLoading::build() {
         if (wantPlaying_) clip_->play();
         return;
     }
-    std::vector<display::TexturePtr> frames = clipFrames(CLIP);
+    MyAssetManager* assets = MyAssetManager::getInstance();
+    std::vector<display::TexturePtr> frames;
+    for (const QString& name : assets->getTextureNames(CLIP)) {
+        if (display::TexturePtr t = assets->getTexture(name)) {
+            frames.push_back(t);
+            usedTextures_ << name;
+        }
+    }
     if (frames.empty()) return;
     clip_ = addChild(new display::MovieClip(std::move(frames), FPS));
     clip_->setPosition(x_ + 5, y_);
@@ -58,6 +54,10 @@ bool PreLoading::isPlaying() const {
 }
 
 void PreLoading::dispose() {
+    MyAssetManager* assets = MyAssetManager::getInstance();
+    for (const QString& name : usedTextures_)
+        assets->removeMyTexture(name, false);
+    usedTextures_.clear();
     clip_ = nullptr;
     MainView::dispose();
 }

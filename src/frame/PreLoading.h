@@ -4,6 +4,8 @@
 // started; when the atlas is missing it stays empty and start and stop do nothing.
 #include "core/MainView.h"
 
+#include <QStringList>
+
 namespace display {
 class MovieClip;
 }
@@ -28,4 +30,5 @@ private:
     double x_, y_, scale_;
     display::MovieClip* clip_ = nullptr;
     bool wantPlaying_ = false;
+    QStringList usedTextures_;
 };

@@ -180,6 +180,25 @@ TEST_F(LoadingViewTest, SkipGoesOnWithTheInterruptedStepOnce) {
     EXPECT_FALSE(view()->visible()) << "no way on named: skip hides the loading view";
 }
 
+TEST_F(LoadingViewTest, AFailedTransactionWithProgressShowsThePanel) {
+    start();
+    app->wireLoadingServices();
+    app->startLoading();
+    ASSERT_NE(view(), nullptr);
+    int skipped = 0;
+    app->setLoadingSkip([&] { ++skipped; });
+    std::optional<bool> committed;
+    DBConnection::getInstance()->transaction(
+        {{"UPDATE settings SET currency = 5", {}}, {"UPDATE no_such_table SET x = 1", {}}},
+        [&](bool ok) { committed = ok; }, true);
+    settle();
+    ASSERT_EQ(committed, std::optional<bool>(false));
+    EXPECT_TRUE(view()->isErrorShown());
+    tap(view()->skipButton());
+    EXPECT_EQ(skipped, 1);
+    EXPECT_TRUE(view()->visible()) << "the view stays until the start-up goes on";
+}
+
 TEST_F(LoadingViewTest, ContinuationGivenWithTheErrorWins) {
     start();
     app->startLoading();
@@ -203,6 +222,10 @@ TEST_F(LoadingViewTest, StopHidesTheErrorPanelAndANewShowAfterAnErrorKeepsIt) {
     EXPECT_FALSE(view()->errorPanel()->visible());
     app->startLoading();
     EXPECT_FALSE(view()->isErrorShown()) << "a stopped view starts clean";
+
+    app->stopLoading();
+    app->showLoadingError();
+    EXPECT_TRUE(view()->isErrorShown()) << "a failure after the stop is shown all the same";
 }
 
 TEST_F(LoadingViewTest, SupportButtonRecordsTheEventAndOpensTheContactForm) {
