@@ -199,6 +199,19 @@ TEST_F(LoadingViewTest, AFailedTransactionWithProgressShowsThePanel) {
     EXPECT_TRUE(view()->visible()) << "the view stays until the start-up goes on";
 }
 
+TEST_F(LoadingViewTest, AnyOtherLanguageGetsTheEnglishPanel) {
+    run("UPDATE settings SET language = 'es'");
+    start();
+    app->startLoading();
+    int continued = 0;
+    app->showLoadingError([&] { ++continued; });
+    EXPECT_EQ(view()->skipButton()->text(), "Skip update");
+    screenshot("loading_error_en");
+    tap(view()->skipButton());
+    EXPECT_EQ(continued, 1);
+    EXPECT_FALSE(view()->isErrorShown());
+}
+
 TEST_F(LoadingViewTest, ContinuationGivenWithTheErrorWins) {
     start();
     app->startLoading();
