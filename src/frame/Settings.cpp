@@ -1,0 +1,73 @@
+#include "frame/Settings.h"
+
+#include "core/App.h"
+#include "core/Config.h"
+#include "frame/BottomMenu.h"
+#include "frame/Header.h"
+#include "frame/PageContent.h"
+#include "frame/ThemesModel.h"
+#include "frame/ViewSupport.h"
+#include "platform/display/TextField.h"
+
+Settings::Settings() {
+    setName(PAGE_NAME);
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    addEventListener(HIDE_FINISHED, [this](const display::Event&) { setVisible(false); });
+}
+
+void Settings::build() {
+    if (body_) return;
+    const Config* config = Config::getInstance();
+    const double sy = config->stageScaleY;
+
+    body_ = addChild(new PageContent());
+    body_->setBg(QStringLiteral("bg_chat"), false, true);
+
+    const quint32 headerColor =
+        app && app->themesModel ? app->themesModel->getUint(QStringLiteral("Header.BackgroundDefault")) : 0;
+    header_ = addChild(new Header(headerColor, true));
+
+    display::TextFormat f;
+    f.font = Config::DEFAULT_FONT_REG;
+    f.size = 40 * sy;
+    f.color = Qt::white;
+    f.hAlign = display::HAlign::Center;
+    f.vAlign = display::VAlign::Top;
+    title_ = header_->addChild(new display::TextField(config->stageWidth, 60 * sy,
+                                                      viewsupport::lang(QStringLiteral("Einstellungen")), f));
+    title_->setWordWrap(false);
+    title_->setTouchable(false);
+    title_->setY(header_->safeSpace + 30 * sy);
+
+    content_ = addChild(new display::Sprite());
+    content_->setY(header_->headerHeight + header_->safeSpace - 11 * sy);
+
+    bottomMenu_ = addChild(new BottomMenu());
+    bottomMenu_->setY(config->stageHeight - bottomMenu_->height());
+
+    // Built invisible: shown only by show().
+    setVisible(false);
+}
+
+void Settings::show(const QString& animation) {
+    if (bottomMenu_) {
+        bottomMenu_->setCurrentPage(PAGE_NAME);
+        if (!menuListener_)
+            menuListener_ = bottomMenu_->addEventListener(BottomMenu::BUTTON_CLICKED,
+                                                          [this](const display::Event&) { hide(); });
+    }
+    Page::show(animation);
+}
+
+void Settings::hide(const QString& direction) {
+    if (bottomMenu_ && menuListener_) bottomMenu_->removeEventListener(menuListener_);
+    menuListener_ = 0;
+    Page::hide(direction);
+}
+
+void Settings::dispose() {
+    bottomMenu_ = nullptr;
+    header_ = nullptr;
+    body_ = nullptr;
+    Page::dispose();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The settings page of the bottom-menu layout: background, a header with the title and the
+// bottom menu. A press on a menu button hides the page; the menu opens that button's page.
+#include "frame/Page.h"
+
+#include "platform/display/EventDispatcher.h"
+
+class BottomMenu;
+class Header;
+class PageContent;
+namespace display {
+class TextField;
+}
+
+class Settings : public Page {
+public:
+    static inline const QString PAGE_NAME = QStringLiteral("Settings");
+
+    Settings();
+
+    void show(const QString& animation = QStringLiteral("none")) override;
+    void hide(const QString& direction = QStringLiteral("none")) override;
+
+    Header* header() const { return header_; }
+    BottomMenu* bottomMenu() const { return bottomMenu_; }
+    display::TextField* title() const { return title_; }
+    // Where the page's own content goes: from 11 units above the header's bottom edge.
+    display::Sprite* content() const { return content_; }
+
+    void dispose() override;
+
+private:
+    void build();
+
+    PageContent* body_ = nullptr;
+    Header* header_ = nullptr;
+    display::TextField* title_ = nullptr;
+    display::Sprite* content_ = nullptr;
+    BottomMenu* bottomMenu_ = nullptr;
+    display::ListenerId menuListener_ = 0;
+};
