@@ -4,8 +4,10 @@
 #include "core/Config.h"
 #include "data/LanguageModel.h"
 #include "frame/Popup.h"
+#include "frame/PopupPicture.h"
 #include "frame/Toast.h"
 #include "frame/TutCircle.h"
+#include "platform/Trace.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Tween.h"
 
@@ -55,6 +57,24 @@ void App::hidePopup() {
 
 Popup* App::popup() const {
     return _popup.data();
+}
+
+// ---- picture popup ----
+
+void App::showPopupPicture(const QString& filename, std::function<void(const QString&)> cb) {
+    // The one on screen goes without its callback.
+    if (_popupPicture) _popupPicture->removeFromParent(true);
+    if (!topLayer()) return;
+    _popupPicture = topLayer()->addChild(new PopupPicture(filename, std::move(cb)));
+    platform::trace(QStringLiteral("popup"), QStringLiteral("picture:") + filename);
+}
+
+void App::hidePopupPicture() {
+    if (_popupPicture) _popupPicture->hideFinished();
+}
+
+PopupPicture* App::popupPicture() const {
+    return _popupPicture.data();
 }
 
 // ---- toast ----

@@ -48,6 +48,7 @@ inline const QStringList kRequiredTextures = {
     "scrollbar",
     "streifen",
     "toastbg",
+    "toast_shadow",
     "avatar_example",
     "bg_clear",
     "tut_icon",

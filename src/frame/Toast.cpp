@@ -130,6 +130,13 @@ void Toast::build() {
     const double safe = Config::getInstance()->getSafeSpace();
     const double w = stageWidth();
 
+    // A soft shadow, so the toast stands off pages of any colour; its art has 16 pixels of
+    // shadow around the panel.
+    display::Image* shadow = addChild(image(QStringLiteral("toast_shadow")));
+    shadow->setPosition(30 * s - 16, safe - 16);
+    shadow->setWidth(w - 60 * s + 32);
+    shadow->setHeight(PANEL_HEIGHT * s + 32);
+    shadow->setTouchable(false);
     bg_ = addChild(image(QStringLiteral("toastbg")));
     bg_->setPosition(30 * s, safe);
     bg_->setWidth(w - 60 * s);

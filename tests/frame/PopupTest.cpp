@@ -172,7 +172,12 @@ TEST_F(PopupTest, ACallersViewIsFramedAndGivenBack) {
     EXPECT_FALSE(view->isDisposed());
 }
 
-TEST_F(PopupTest, ColourModesPickTheLabelColour) {
+class PopupOwnThemeTest : public PopupTest {
+protected:
+    bool useShippedTheme() const override { return false; }
+};
+
+TEST_F(PopupOwnThemeTest, ColourModesPickTheLabelColour) {
     app->showPopup("a", "info", {}, {}, "minigame");
     EXPECT_EQ(popup()->label()->format().color, QColor(0xf6, 0xdf, 0xae));
     app->showPopup("b");

@@ -36,7 +36,7 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 class PopupStage : public ::testing::Test {
 protected:
-    // The theme the tests run with: every key these views read, in colours that suit the art.
+    // The theme the tests run with when no theme is shipped: every key these views read.
     static constexpr const char* THEME = R"json({"BackgroundColor":"0x1d1d23","Color":"0xffffff",
 "Popup":{"Background":"0xffffff","OptionsBackground":"0x2b3752","TitleLabel":"0xffffff","ContentLabel":"0xe8ecf4",
 "ContentLabelMinigame":"0xf6dfae","BtnOkLabel":"0x6fe0c0","BtnCloseLabel":"0xff8593"},
@@ -64,16 +64,27 @@ protected:
         ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
         run(schema.readAll().constData());
         run("INSERT INTO settings (language, currency, lifes) VALUES ('de', 0, 0)");
+        // The shipped theme when there is one, so that what the tests see is what the player sees.
+        QByteArray theme(THEME);
+        QFile shipped(QStringLiteral(TEST_SOURCE_DIR "/assets/db/content/themes.csv"));
+        if (useShippedTheme() && shipped.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> lines = shipped.readAll().split('\n');
+            const QList<QByteArray> fields = lines.size() > 1 ? lines[1].split(';') : QList<QByteArray>();
+            if (fields.size() == 10) theme = fields[2];
+        }
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(
             raw_,
             "INSERT INTO themes (name, description, code, sort, is_active, is_default, available, "
             "showinlist) VALUES ('Nacht', ?, 'nacht', 1, 1, 1, 1, 1)",
             -1, &stmt, nullptr);
-        sqlite3_bind_text(stmt, 1, THEME, -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 1, theme.constData(), -1, SQLITE_TRANSIENT);
         EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
         sqlite3_finalize(stmt);
     }
+
+    // A test that needs colours of its own (told apart where the shipped theme has them alike).
+    virtual bool useShippedTheme() const { return true; }
 
     void TearDown() override {
         App* app = App::hasInstance() ? App::getInstance() : nullptr;
@@ -125,6 +136,18 @@ protected:
         const int rc = sqlite3_exec(raw_, sql, nullptr, nullptr, &error);
         EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql;
         sqlite3_free(error);
+    }
+
+    // One value of the first row, as text ("<none>" for no row), straight from the file.
+    QString value(const char* sql) {
+        settle();
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(raw_, sql, -1, &stmt, nullptr), SQLITE_OK) << sql;
+        QString result = QStringLiteral("<none>");
+        if (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+            result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        return result;
     }
 
     static void settle() {
