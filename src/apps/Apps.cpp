@@ -1,0 +1,108 @@
+#include "apps/Apps.h"
+
+#include "apps/AppTile.h"
+#include "core/App.h"
+#include "frame/ContainerPage.h"
+#include "frame/ViewSupport.h"
+#include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
+#include "story/TutorialsModel.h"
+
+#include <QDebug>
+#include <cmath>
+
+Apps::Apps() {
+    setVisible(false);
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+}
+
+void Apps::onAddedToStage() {
+    if (built_) return;
+    built_ = true;
+    if (TutorialsModel* tutorials = app->tutorialsModel) {
+        if (Tutorial* t = tutorials->getTutorialByKind(QStringLiteral("first_diarynote"));
+            t && t->status == 1) {
+            t->status = 2;
+            tutorials->saveTutorial(*t, {{QStringLiteral("status"), 2}});
+            app->hideTutCircle();
+        }
+    }
+    const double sY = viewsupport::scaleY();
+    contentLayer_ = addChild(new display::Sprite());
+    contentLayer_->setVisible(false);
+    background_ = addChild(viewsupport::image(QStringLiteral("bg_clear")));
+    background_->readjustSize(viewsupport::stageWidth(), viewsupport::stageHeight());
+    background_->setColor(viewsupport::themeColor(QStringLiteral("Apps.Background")));
+    tileArea_ = addChild(new display::Sprite());
+    tileArea_->setY(10 * sY);
+    appArea_ = addChild(new display::Sprite());
+
+    // The minigame and earn-currency tiles join once their categories can be unlocked.
+    tiles_ = {
+        new AppTile(QStringLiteral("notes"), QStringLiteral("note_applogo"), QStringLiteral("Notizen"),
+                    QStringLiteral("Erfahre alles über den bisherigen Spielverlauf!")),
+        new AppTile(QStringLiteral("userprofile"), QStringLiteral("profil_applogo"),
+                    QStringLiteral("userprofile_listtitle"), QStringLiteral("userprofile_listdesc")),
+        new AppTile(QStringLiteral("themes"), QStringLiteral("themes_applogo"),
+                    QStringLiteral("themeapp_title"), QStringLiteral("themeapp_desc")),
+    };
+    for (AppTile* tile : tiles_) {
+        tileArea_->addChild(tile);
+        tile->addEventListener(AppTile::TILE_CLICKED,
+                               [this](const display::Event& e) { onTileClicked(e.data.toString()); });
+    }
+}
+
+void Apps::setAppsButtons() {
+    const double sY = viewsupport::scaleY();
+    double y = 40 * sY;
+    for (AppTile* tile : tiles_) {
+        tile->setPosition(std::round((viewsupport::stageWidth() - tile->width()) / 2), y);
+        y += tile->height() + 40 * sY;
+    }
+}
+
+void Apps::show(const QString&) {
+    isHidden = false;
+    hideCurrentApp();
+    if (built_) {
+        setAppsButtons();
+        contentLayer_->setVisible(true);
+    }
+    setVisible(true);
+}
+
+void Apps::hide(const QString&) {
+    isHidden = true;
+    setVisible(false);
+}
+
+void Apps::hideBg() {
+    if (contentLayer_) contentLayer_->setVisible(false);
+}
+
+void Apps::hideCurrentApp() {
+    if (!currentApp) return;
+    currentApp->hide();
+    currentApp = nullptr;
+}
+
+void Apps::showApp(const QString& kind) {
+    if (kind == QLatin1String("minigames") || kind == QLatin1String("earnbics")) {
+        hideCurrentApp();
+        // The category browsers come with the minigame; the header already shows the lives.
+        if (app->containerPage) app->containerPage->showLife();
+    } else if (kind == QLatin1String("userprofile")) {
+        hideCurrentApp();
+    } else {
+        return;
+    }
+    qInfo().noquote() << "app" << kind << "is not built yet";
+}
+
+void Apps::onTileClicked(const QString& kind) {
+    if (kind == QLatin1String("userprofile"))
+        showApp(kind);
+    else
+        qInfo().noquote() << "app" << kind << "is not built yet";
+}

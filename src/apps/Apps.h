@@ -1,0 +1,45 @@
+#pragma once
+// The "apps" tab of the container page: a column of app tiles; a tap opens the tile's app in
+// the same area, over the tiles. The container page shows and hides it as its tab page.
+#include "frame/Page.h"
+
+#include <QList>
+
+namespace display {
+class Image;
+class Sprite;
+} // namespace display
+class AppTile;
+
+class Apps : public Page {
+public:
+    static inline const QString CLOSE_APP = QStringLiteral("closeCurrentApp");
+
+    Apps();
+
+    void setMaxHeight(double height) { maxHeight = height; }
+    // Closes the open app, lays the tiles out again and shows the tab (no animation of its own).
+    void show(const QString& animation = QStringLiteral("none")) override;
+    // Invisible at once; an open app stays open until the next show.
+    void hide(const QString& direction = QStringLiteral("none")) override;
+    void hideBg();
+    // Opens "minigames", "earnbics" or "userprofile" without a tap; any other kind does nothing.
+    void showApp(const QString& kind);
+    void hideCurrentApp();
+
+    double maxHeight = 0;
+    IPage* currentApp = nullptr;
+    const QList<AppTile*>& tiles() const { return tiles_; }
+
+private:
+    void onAddedToStage();
+    void setAppsButtons();
+    void onTileClicked(const QString& kind);
+
+    display::Sprite* contentLayer_ = nullptr;
+    display::Image* background_ = nullptr;
+    display::Sprite* tileArea_ = nullptr;
+    display::Sprite* appArea_ = nullptr;
+    QList<AppTile*> tiles_;
+    bool built_ = false;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// The "media" tab of the container page, titled "PROFIL": the player's settings (sound, music,
+// colour-blind mode, push messages, text speed, answer style) as toggle rows in one scrolling
+// column, each choice written to the settings row at once, and the version label.
+#include "frame/Page.h"
+
+#include <QList>
+
+namespace ui {
+class ScrollContainer;
+}
+namespace display {
+class TextField;
+}
+class UserProfileTogglebutton;
+
+class UserProfile : public Page {
+public:
+    UserProfile();
+
+    // The scroll area gets exactly this height from the page's top.
+    void setMaxHeight(double height);
+    // Back to the top of the column, visible at once.
+    void show(const QString& animation = QStringLiteral("none")) override;
+    void hide(const QString& direction = QStringLiteral("none")) override;
+    void dispose() override;
+
+    double maxHeight = 0;
+    ui::ScrollContainer* scrollArea() const { return scroll_; }
+    const QList<UserProfileTogglebutton*>& rows() const { return rows_; }
+
+private:
+    void onAddedToStage();
+    void onToggled(const QString& setting, const QString& name);
+
+    ui::ScrollContainer* scroll_ = nullptr;
+    QList<UserProfileTogglebutton*> rows_;
+    display::TextField* version_ = nullptr;
+    bool built_ = false;
+};

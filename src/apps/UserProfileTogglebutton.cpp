@@ -1,0 +1,81 @@
+#include "apps/UserProfileTogglebutton.h"
+
+#include "frame/ViewSupport.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TouchEvent.h"
+
+#include <QPointer>
+
+UserProfileTogglebutton::UserProfileTogglebutton(const QString& title, const QList<Icon>& data)
+    : titleIdentifier(title), toggleData(data) {
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+}
+
+void UserProfileTogglebutton::onAddedToStage() {
+    removeEventListeners(ADDED_TO_STAGE);
+    const double sY = viewsupport::scaleY();
+    const double W = viewsupport::stageWidth();
+    const QColor line = viewsupport::themeColor(QStringLiteral("UserProfile.LineColor"));
+
+    display::Image* top = addChild(viewsupport::image(QStringLiteral("bg_clear")));
+    top->readjustSize(W, 1);
+    top->setColor(line);
+    display::Image* ground = addChild(viewsupport::image(QStringLiteral("bg_clear")));
+    ground->readjustSize(W, 90 * sY);
+    ground->setPosition(0, 1);
+    ground->setColor(viewsupport::themeColor(QStringLiteral("UserProfile.ForegroundColor")));
+    display::Image* bottom = addChild(viewsupport::image(QStringLiteral("bg_clear")));
+    bottom->readjustSize(W, 1);
+    bottom->setPosition(0, 1 + 90 * sY);
+    bottom->setColor(line);
+    for (display::Image* part : {top, ground, bottom})
+        part->setTouchable(false);
+
+    display::TextFormat format;
+    format.font = QStringLiteral("Lato-Light");
+    format.size = 30 * sY;
+    format.color = viewsupport::themeColor(QStringLiteral("UserProfile.LabelColor"));
+    format.hAlign = display::HAlign::Left;
+    format.vAlign = display::VAlign::Top;
+    auto* title = addChild(new display::TextField(0, 0, viewsupport::lang(titleIdentifier), format));
+    title->setWordWrap(false);
+    title->setAutoSize(display::TextAutoSize::Both);
+    title->setPosition(40 * sY, 30 * sY);
+    title->setTouchable(false);
+
+    double groupWidth = 0;
+    for (const Icon& icon : toggleData)
+        groupWidth += icon.width * sY;
+    groupWidth += 20 * sY * std::max<qsizetype>(0, toggleData.size() - 1);
+    double x = W - 20 * sY - groupWidth;
+    for (const Icon& icon : toggleData) {
+        display::Image* img = addChild(viewsupport::image(icon.texture));
+        img->readjustSize(icon.width * sY, icon.height * sY);
+        img->setPosition(x, title->y());
+        img->setAlpha(icon.is_active == 1 ? 1 : INACTIVE_ALPHA);
+        x += img->width() + 20 * sY;
+        icons_.append(img);
+        const QString name = icon.name;
+        img->addEventListener(display::TouchEvent::TOUCH, [this, img, name](const display::Event& e) {
+            const auto* touch = display::TouchEvent::from(e);
+            if (!touch || !touch->getTouch(img, display::TouchPhase::Ended)) return;
+            QPointer<UserProfileTogglebutton> self(this);
+            changeTo(name);
+            if (self) dispatchEventWith(ONTOGGLE, false, QVariantMap{{QStringLiteral("name"), name}});
+        });
+    }
+}
+
+void UserProfileTogglebutton::changeTo(const QString& name) {
+    for (qsizetype i = 0; i < toggleData.size(); ++i) {
+        toggleData[i].is_active = toggleData[i].name == name ? 1 : 0;
+        if (i < icons_.size()) icons_[i]->setAlpha(toggleData[i].is_active == 1 ? 1 : INACTIVE_ALPHA);
+    }
+}
+
+display::Image* UserProfileTogglebutton::iconImage(const QString& name) const {
+    for (qsizetype i = 0; i < toggleData.size() && i < icons_.size(); ++i)
+        if (toggleData[i].name == name) return icons_[i];
+    return nullptr;
+}

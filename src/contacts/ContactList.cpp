@@ -1,0 +1,320 @@
+#include "contacts/ContactList.h"
+
+#include "contacts/ContactListEntry.h"
+#include "core/App.h"
+#include "core/MyAssetManager.h"
+#include "data/DBConnection.h"
+#include "frame/NotificationWait.h"
+#include "frame/PageContent.h"
+#include "frame/ViewSupport.h"
+#include "minigame/GamecategoriesModel.h"
+#include "platform/display/Sprite.h"
+#include "platform/time/Clock.h"
+#include "platform/ui/ScrollContainer.h"
+#include "story/ChatTypesModel.h"
+#include "story/NodesModel.h"
+
+#include <QPointer>
+
+namespace {
+double sY() {
+    return viewsupport::scaleY();
+}
+
+bool listed(const QVariantMap& chatType) {
+    return chatType.value(QStringLiteral("is_available")).toInt() == 1 &&
+           chatType.value(QStringLiteral("chatlist_show")).toInt() == 1;
+}
+} // namespace
+
+ContactList::ContactList() {
+    setVisible(false);
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+}
+
+void ContactList::onAddedToStage() {
+    if (built_) return;
+    built_ = true;
+    content_ = addChild(new PageContent());
+    content_->setBg(QStringLiteral("bg_clear"));
+    if (content_->pageBg)
+        content_->pageBg->setColor(viewsupport::themeColor(QStringLiteral("BackgroundColor")).rgb() &
+                                   0xFFFFFF);
+
+    listContainer = addChild(
+        new ui::ScrollContainer(viewsupport::stageWidth() - 3, std::max(0.0, maxHeight) + 22 * sY()));
+    listContainer->setY(-22 * sY());
+    listContainer->setHorizontalScrollPolicy(ui::ScrollPolicy::Off);
+    listContainer->setVerticalScrollPolicy(ui::ScrollPolicy::Auto);
+    listContainer->setHasElasticEdges(true);
+    listContainer->setDecelerationRate(0.99);
+    listContainer->setMinimumPageThrowVelocity(3);
+    listContainer->setThrowElasticity(0.05);
+    listContainer->setVerticalScrollBarThumb(
+        MyAssetManager::getInstance()->getTexture(QStringLiteral("scrollbar")), 7 * viewsupport::scaleX(),
+        169 * sY());
+    // Rows come and go with the scroll: checking 30 rectangles is cheaper than a blank row.
+    listContainer->addEventListener(ui::ScrollContainer::SCROLL,
+                                    [this](const display::Event&) { refreshList(); });
+    listContainer->addEventListener(ui::ScrollContainer::SCROLL_COMPLETE,
+                                    [this](const display::Event&) { refreshList(); });
+
+    if (GamecategoriesModel* categories = app->gamecategoriesModel) {
+        for (const QString& type :
+             {GamecategoriesModel::CATEGORY_ACTIVATED, GamecategoriesModel::CATEGORY_FINISHED})
+            modelListeners_.append(
+                {categories, categories->addEventListener(
+                                 type, [this](const display::Event&) { updateNotificationwait(); }, this)});
+    }
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });
+    fill();
+    updateContentHeight();
+}
+
+void ContactList::onRemovedFromStage() {
+    for (const auto& [model, id] : std::exchange(modelListeners_, {}))
+        model->removeEventListener(id);
+    listeningToNodes_ = false;
+}
+
+QList<ContactListEntry*> ContactList::entries() const {
+    QList<ContactListEntry*> list;
+    if (!listContainer) return list;
+    for (display::DisplayObject* child : listContainer->content()->children())
+        if (auto* entry = dynamic_cast<ContactListEntry*>(child)) list.append(entry);
+    return list;
+}
+
+double ContactList::scrollPosition() const {
+    return listContainer ? listContainer->verticalScrollPosition() : 0;
+}
+
+void ContactList::scrollTo(double position) {
+    if (listContainer) listContainer->setVerticalScrollPosition(position);
+    refreshList();
+}
+
+ContactListEntry* ContactList::addEntry(const QVariantMap& chatType) {
+    auto* entry = listContainer->content()->addChild(new ContactListEntry(chatType));
+    return entry;
+}
+
+void ContactList::fill() {
+    const QVariantMap* active = nullptr;
+    QList<QVariantMap> available;
+    if (ChatTypesModel* chatTypes = app->chatTypesModel) {
+        for (const QVariantMap& row : chatTypes->rows()) {
+            if (listed(row)) available.append(row);
+            if (!active && row.value(QStringLiteral("active")).toInt() == 1) active = &row;
+        }
+    }
+    ContactListEntry* activeEntry = nullptr;
+    for (const QVariantMap& chatType : available) {
+        ContactListEntry* entry = addEntry(chatType);
+        if (active && active->value(QStringLiteral("id")) == chatType.value(QStringLiteral("id")))
+            activeEntry = entry;
+    }
+    layoutRows();
+    if (activeEntry) putEntryOnTop(activeEntry);
+    QPointer<ContactList> self(this);
+    timekeeping::Clock::instance().singleShot(
+        10,
+        [self] {
+            if (self) self->refreshList();
+        },
+        this);
+    listenToModels();
+}
+
+void ContactList::listenToModels() {
+    ChatTypesModel* chatTypes = app->chatTypesModel;
+    if (!chatTypes) return;
+    for (const auto& [model, id] : modelListeners_)
+        if (model == chatTypes) return; // listening twice to one event has no further effect
+
+    auto listen = [&](const QString& type, std::function<void(const display::Event&)> fn) {
+        modelListeners_.append({chatTypes, chatTypes->addEventListener(type, std::move(fn), this)});
+    };
+    listen(QStringLiteral("chatTypeNowAvailable"), [this](const display::Event& e) {
+        const QVariantMap chatType = e.data.toMap();
+        if (chatType.value(QStringLiteral("chatlist_show")).toInt() == 0) return;
+        putEntryOnTop(addEntry(chatType));
+    });
+    auto activityChange = [this](const display::Event& e) {
+        const QVariantMap data = e.data.toMap();
+        ContactListEntry* toTop = nullptr;
+        for (ContactListEntry* entry : entries()) {
+            entry->updateState();
+            if (data.value(QStringLiteral("online_status_list")).toInt() == 1 &&
+                data.value(QStringLiteral("id")).toInt() == entry->chatTypeId() &&
+                data.contains(QStringLiteral("id")))
+                toTop = entry;
+        }
+        if (toTop) putEntryOnTop(toTop);
+        updateNotificationwait();
+    };
+    listen(QStringLiteral("chatTypeNowActive"), activityChange);
+    listen(QStringLiteral("chatTypeHasBeenChanged"), activityChange);
+    listen(QStringLiteral("chatTypesRemoved"), [this](const display::Event& e) {
+        const QVariantMap data = e.data.toMap();
+        bool ok = false;
+        const int id = data.value(QStringLiteral("id")).toInt(&ok);
+        if (!ok) return;
+        for (ContactListEntry* entry : entries())
+            if (entry->chatTypeId() == id) {
+                listContainer->content()->removeChild(entry, true);
+                return;
+            }
+    });
+    listen(QStringLiteral("chatTypesReset"), [this](const display::Event&) {
+        listContainer->content()->removeChildren(0, -1, true);
+        rowListeners_.clear();
+        listContainer->refreshContent();
+    });
+}
+
+void ContactList::layoutRows() {
+    double y = START_LIST_Y * sY();
+    for (ContactListEntry* entry : entries()) {
+        entry->setPosition(0, y);
+        y += entry->rowHeight();
+    }
+    listContainer->refreshContent();
+}
+
+void ContactList::putEntryOnTop(ContactListEntry* entry) {
+    listContainer->content()->addChildAt(entry, 0);
+    DBConnection* db = DBConnection::getInstance();
+    // The records keep the sort they were loaded with; the table gets the new order.
+    if (entry->chatType.value(QStringLiteral("sort")).toInt() != 0)
+        db->exec(QStringLiteral("UPDATE chat_types SET sort = ? WHERE id = ?"), {0, entry->chatTypeId()}, {});
+    int number = 1;
+    for (ContactListEntry* other : entries()) {
+        if (other == entry) continue;
+        if (other->chatType.value(QStringLiteral("sort")).toInt() != number)
+            db->exec(QStringLiteral("UPDATE chat_types SET sort = ? WHERE id = ?"),
+                     {number, other->chatTypeId()}, {});
+        ++number;
+    }
+    layoutRows();
+    if (!isHidden) listenToRow(entry);
+    refreshList();
+}
+
+void ContactList::listenToRow(ContactListEntry* entry) {
+    if (rowListeners_.contains(entry)) return;
+    rowListeners_.insert(
+        entry, entry->addEventListener(ContactListEntry::ENTRY_CLICKED,
+                                       [this, entry](const display::Event&) { onEntryClicked(entry); }));
+}
+
+void ContactList::onEntryClicked(ContactListEntry* entry) {
+    if (listContainer->isScrolling() || ui::ScrollContainer::isTouchScrolling(entry)) return;
+    stopShakeAnimation();
+    viewsupport::playSound(QStringLiteral("click"));
+    // One tap per show: the page is on its way out.
+    entry->removeEventListener(rowListeners_.take(entry));
+    dispatchEventWith(LISTENTRY_CLICKED, false, entry->chatType);
+}
+
+void ContactList::show(const QString&) {
+    isHidden = false;
+    if (!built_) {
+        setVisible(true);
+        return;
+    }
+    updateNotificationwait();
+    updateContentHeight();
+    for (ContactListEntry* entry : entries())
+        listenToRow(entry);
+    if (!listeningToNodes_ && app->nodesModel) {
+        listeningToNodes_ = true;
+        modelListeners_.append(
+            {app->nodesModel, app->nodesModel->addEventListener(
+                                  QStringLiteral("chatHasBeenChanged"),
+                                  [this](const display::Event& e) {
+                                      const int id =
+                                          e.data.toMap().value(QStringLiteral("chat_type_id")).toInt();
+                                      for (ContactListEntry* entry : entries())
+                                          if (entry->chatTypeId() == id) {
+                                              entry->updateState();
+                                              return;
+                                          }
+                                  },
+                                  this)});
+    }
+    listContainer->stopScrolling();
+    listContainer->setVerticalScrollPosition(0);
+    refreshList();
+    setVisible(true);
+}
+
+void ContactList::hide(const QString&) {
+    isHidden = true;
+    setVisible(false);
+    for (auto it = rowListeners_.begin(); it != rowListeners_.end(); ++it)
+        it.key()->removeEventListener(it.value());
+    rowListeners_.clear();
+}
+
+void ContactList::reload() {
+    if (!built_) return;
+    listContainer->content()->removeChildren(0, -1, true);
+    rowListeners_.clear();
+    fill();
+    if (!isHidden)
+        for (ContactListEntry* entry : entries())
+            listenToRow(entry);
+}
+
+void ContactList::setMaxHeight(double height) {
+    maxHeight = height;
+    updateContentHeight();
+}
+
+void ContactList::updateContentHeight() {
+    if (!listContainer) return;
+    double bottom = maxHeight;
+    if (notificationWait_) {
+        const double h = notificationWait_->getRealHeight();
+        notificationWait_->setY(maxHeight + 22 * sY() - h);
+        // The list runs on 40 units under the banner's upper edge.
+        bottom = notificationWait_->y() + 40 * sY();
+    }
+    listContainer->setSize(viewsupport::stageWidth() - 3, std::max(0.0, bottom + 22 * sY()));
+    refreshList();
+}
+
+void ContactList::updateNotificationwait() {
+    const bool active = app->gamecategoriesModel && app->gamecategoriesModel->getActiveCategory();
+    if (active && !notificationWait_) {
+        notificationWait_ = addChild(new NotificationWait());
+        notificationWait_->setPosition(0, listContainer->y() + listContainer->viewHeight());
+    } else if (!active && notificationWait_) {
+        removeChild(notificationWait_, true);
+        notificationWait_ = nullptr;
+        updateContentHeight();
+    }
+}
+
+void ContactList::refreshList() {
+    if (!listContainer) return;
+    const double top = listContainer->verticalScrollPosition();
+    const double bottom = top + listContainer->viewHeight();
+    for (ContactListEntry* entry : entries()) {
+        const double y = entry->y();
+        const double lower = y + entry->rowHeight();
+        const bool inside = lower >= top && y <= bottom;
+        if (inside != entry->visible()) inside ? entry->show() : entry->hide();
+    }
+}
+
+void ContactList::startShakeAnimation() {
+    for (ContactListEntry* entry : entries())
+        entry->startShake();
+}
+
+void ContactList::stopShakeAnimation() {
+    for (ContactListEntry* entry : entries())
+        entry->stopShake();
+}

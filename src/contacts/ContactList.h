@@ -1,0 +1,70 @@
+#pragma once
+// The "chats" tab of the container page: one row for every contact or group chat that the story
+// has made available for the list, the most recently activated on top. The order is written back
+// to `chat_types.sort`; a tap on a row dispatches "listEntryClicked" with its chat type.
+// It is a page that never becomes the app's current page: the container page shows and hides it.
+#include "frame/Page.h"
+
+#include "platform/display/EventDispatcher.h"
+
+#include <QHash>
+#include <QList>
+#include <QVariantMap>
+#include <utility>
+
+namespace display {
+class Sprite;
+}
+namespace ui {
+class ScrollContainer;
+}
+class NotificationWait;
+class ContactListEntry;
+class PageContent;
+
+class ContactList : public Page {
+public:
+    static inline const QString LISTENTRY_CLICKED = QStringLiteral("listEntryClicked");
+    static constexpr double START_LIST_Y = 56;
+    static constexpr int LIST_REFRESH = 6;
+
+    ContactList();
+
+    // Refreshes the heights, listens, culls, scrolls to the top and shows the list at once.
+    void show(const QString& animation = QStringLiteral("none")) override;
+    // Invisible at once; no taps until the next show.
+    void hide(const QString& direction = QStringLiteral("none")) override;
+    void reload();
+    void setMaxHeight(double height);
+    void startShakeAnimation();
+    void stopShakeAnimation();
+    // Shows the rows that overlap the visible part of the list and hides the others.
+    void refreshList();
+    void updateNotificationwait();
+
+    double maxHeight = 0;
+    // The scroll area; its content holds the rows in display order (child 0 on top).
+    ui::ScrollContainer* listContainer = nullptr;
+    QList<ContactListEntry*> entries() const;
+    double scrollPosition() const;
+    void scrollTo(double position);
+
+private:
+    void onAddedToStage();
+    void onRemovedFromStage();
+    void fill();
+    ContactListEntry* addEntry(const QVariantMap& chatType);
+    void putEntryOnTop(ContactListEntry* entry);
+    void layoutRows();
+    void onEntryClicked(ContactListEntry* entry);
+    void listenToRow(ContactListEntry* entry);
+    void updateContentHeight();
+    void listenToModels();
+
+    PageContent* content_ = nullptr;
+    NotificationWait* notificationWait_ = nullptr;
+    QList<std::pair<display::EventDispatcher*, display::ListenerId>> modelListeners_;
+    QHash<ContactListEntry*, display::ListenerId> rowListeners_;
+    bool listeningToNodes_ = false;
+    bool built_ = false;
+};

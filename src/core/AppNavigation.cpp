@@ -1,0 +1,108 @@
+// Page navigation: the one switch between the full-screen pages of the page layer.
+#include "core/App.h"
+
+#include "apps/Apps.h"
+#include "frame/ContainerPage.h"
+#include "frame/Page.h"
+#include "frame/Settings.h"
+#include "platform/Trace.h"
+#include "platform/time/Clock.h"
+#include "story/TutorialsModel.h"
+
+#include <QPointer>
+
+// Pages of the navigation that this build has. Still to come, each with its own row here once
+// its page exists: "Chat" (the chat cache), "chat_alternative", "ContactAdd", "ContactCall",
+// "Gallery", "Minigame", "Episodeinfo", "Episodewait", "GenderChoice" and "Reflinks". Asked for
+// now, they take the unknown-name path: the current page is hidden and nothing is shown.
+bool App::isPageAvailable(const QString& name) const {
+    return name == QLatin1String("ContainerPage") || name == QLatin1String("Settings");
+}
+
+QString App::tutorialKindForPage(const QString& name) const {
+    if (!tutorialsModel) return QString();
+    auto first = [this](const QStringList& kinds) {
+        for (const QString& kind : kinds)
+            if (tutorialsModel->getStatusByKind(kind) == 1) return kind;
+        return QString();
+    };
+    if (name == QLatin1String("ContainerPage"))
+        return first(
+            {"first_minigame", "first_chatcode", "first_diarynote", "first_call", "first_chapterend"});
+    if (name == QLatin1String("ContactAdd")) return first({"first_minigame"});
+    if (name == QLatin1String("Chat")) {
+        if (tutorialsModel->getStatusByKind(QStringLiteral("first_chapterend")) == 1)
+            return QStringLiteral("first_chapterend");
+        return first({"first_minigame", "chatdetails", "first_diarynote", "first_chatcode", "first_call"});
+    }
+    return QString();
+}
+
+void App::addPage(const QString& name, const QVariantMap& chatType, const QString& hideCurrent,
+                  const QVariantMap& options) {
+    Q_UNUSED(chatType); // read by the chat page's row once it exists
+    if (!_bottomLayer) return;
+
+    // 1. The current page leaves.
+    if (!hideCurrent.isEmpty() && currentPage) {
+        // Open contact details close here once they exist.
+        Page* leaving = currentPage.data();
+        if (!leaving->isHidden) leaving->hide(hideCurrent);
+        if ((currentPageName == QLatin1String("Episodeinfo") ||
+             currentPageName == QLatin1String("GenderChoice")) &&
+            leaving->parent() == _bottomLayer)
+            _bottomLayer->setChildIndex(leaving, 0);
+    }
+
+    // 2. The name, and the announcement.
+    const QString previousName = currentPageName;
+    currentPageName = name;
+    platform::trace(QStringLiteral("page"), name);
+    QPointer<App> self(this);
+    dispatchEventWith(CHANGE_PAGE);
+    if (!self) return;
+
+    // 3. The page to its place, shown at once.
+    Page* page = nullptr;
+    if (name == QLatin1String("ContainerPage")) {
+        if (!containerPage) containerPage = new ContainerPage();
+        page = containerPage.data();
+    } else if (name == QLatin1String("Settings")) {
+        if (!settings) settings = new Settings();
+        page = settings.data();
+    }
+    if (page) {
+        // At the bottom: the leaving page uncovers it as it slides or fades away.
+        _bottomLayer->addChildAt(page, 0);
+        currentPage = page;
+        page->show();
+        if (page == containerPage.data()) {
+            ContainerPage* container = containerPage.data();
+            const QString subpage = options.value(QStringLiteral("subpage")).toString();
+            if (!subpage.isEmpty())
+                container->showSubPage(subpage);
+            else if (previousName == QLatin1String("Chat"))
+                container->showSubPage(QStringLiteral("chats"));
+            const QString activeApp = options.value(QStringLiteral("activeApp")).toString();
+            if (!activeApp.isEmpty()) {
+                // On the next turn, so that the apps screen's own show does not close the app again.
+                QPointer<ContainerPage> target(container);
+                timekeeping::Clock::instance().singleShot(
+                    0,
+                    [target, activeApp] {
+                        if (!target) return;
+                        target->prepareApps();
+                        if (target->apps) target->apps->showApp(activeApp);
+                    },
+                    container);
+            }
+        }
+    }
+
+    // 4. The tutorial circle follows the page.
+    const QString kind = tutorialKindForPage(name);
+    if (!kind.isEmpty())
+        showTutCircle(kind);
+    else
+        hideTutCircle();
+}

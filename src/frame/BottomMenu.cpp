@@ -1,0 +1,42 @@
+#include "frame/BottomMenu.h"
+
+#include "core/App.h"
+#include "frame/BottomMenuButton.h"
+#include "frame/ViewSupport.h"
+#include "platform/display/Image.h"
+
+#include <QPointer>
+
+BottomMenu::BottomMenu() {
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+}
+
+void BottomMenu::onAddedToStage() {
+    removeEventListeners(ADDED_TO_STAGE);
+    ground_ = addChild(viewsupport::image(QStringLiteral("bottom_bg")));
+    ground_->readjustSize(viewsupport::stageWidth(), HEIGHT);
+
+    const QList<std::pair<QString, QString>> entries = {
+        {QStringLiteral("ContactList"), QStringLiteral("Chat")},
+        {QStringLiteral("MinigameOverview"), QStringLiteral("Spiel")},
+        {QStringLiteral("Settings"), QStringLiteral("Einstellungen")},
+    };
+    double x = 10;
+    for (const auto& [viewName, titleKey] : entries) {
+        auto* button = addChild(
+            new BottomMenuButton(viewName, QStringLiteral("menu_chat_icon"), viewsupport::lang(titleKey)));
+        button->setPosition(x, 1);
+        x += button->width() + 20 * viewsupport::scaleX();
+        button->addEventListener(BottomMenuButton::BUTTON_CLICKED,
+                                 [this, button](const display::Event&) { onButtonClicked(button); });
+        buttons_.append(button);
+    }
+}
+
+void BottomMenu::onButtonClicked(BottomMenuButton* button) {
+    if (button->viewName == currentPage_) return;
+    currentPage_ = button->viewName;
+    QPointer<BottomMenu> self(this);
+    app->addPage(currentPage_);
+    if (self) dispatchEventWith(BUTTON_CLICKED);
+}

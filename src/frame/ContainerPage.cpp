@@ -1,0 +1,376 @@
+#include "frame/ContainerPage.h"
+
+#include "apps/Apps.h"
+#include "apps/UserProfile.h"
+#include "contacts/ContactList.h"
+#include "core/App.h"
+#include "core/Config.h"
+#include "data/SettingsModel.h"
+#include "frame/ContactAddButton.h"
+#include "frame/ContactCallButton.h"
+#include "frame/Header.h"
+#include "frame/HeaderLabels.h"
+#include "frame/HitArea.h"
+#include "frame/PageContent.h"
+#include "frame/Subheader.h"
+#include "frame/ThemesModel.h"
+#include "frame/ViewSupport.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "platform/time/Clock.h"
+#include "story/TutorialsModel.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace {
+
+struct TabRule {
+    QString titleKey;
+    QString subtitleKey;
+    bool callButton; // shown while a number to call is pending
+};
+
+TabRule ruleOf(const QString& tab) {
+    if (tab == QLatin1String("apps"))
+        return {QStringLiteral("Apps"), QStringLiteral("header_subtitle_apps"), false};
+    if (tab == QLatin1String("media"))
+        return {QStringLiteral("Medien"), QStringLiteral("header_subtitle_media"), true};
+    return {QStringLiteral("Chat"), QStringLiteral("header_subtitle_chat"), true};
+}
+
+int tabIndex(const QString& tab) {
+    if (tab == QLatin1String("chats")) return 0;
+    if (tab == QLatin1String("apps")) return 1;
+    if (tab == QLatin1String("media")) return 2;
+    return -1;
+}
+
+bool callNumberPending(App* app) {
+    if (!app->settingsModel) return false;
+    const QString number = app->settingsModel->getSettingString(QStringLiteral("activationcode_call"));
+    return !number.isEmpty() && number != QLatin1String("null");
+}
+
+int tutorialStatus(App* app, const QString& kind) {
+    return app->tutorialsModel ? app->tutorialsModel->getStatusByKind(kind) : 0;
+}
+
+} // namespace
+
+ContainerPage::ContainerPage() {
+    setVisible(false);
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+}
+
+void ContainerPage::onAddedToStage() {
+    if (built_) return;
+    built_ = true;
+    const double sX = viewsupport::scaleX();
+    const double sY = viewsupport::scaleY();
+    const double W = viewsupport::stageWidth();
+    const double H = viewsupport::stageHeight();
+    const double safe = Config::getInstance()->getSafeSpace();
+    const double headerHeight = Header::HEADER_HEIGHT * sY + safe;
+
+    // The ground gives the page the stage's size, which its slides are measured by.
+    ground_ = addChild(new HitArea(W, H));
+    content_ = addChild(new PageContent());
+    content_->setBg(viewsupport::themeBackground(QStringLiteral("ContainerPage.HeaderBackground")), false,
+                    true);
+
+    tabHeight_ = H - (headerHeight + 100 * sY);
+    tabContainer_ = addChild(new display::Sprite());
+    tabContainer_->setY(headerHeight + 78 * sY);
+    contactList = tabContainer_->addChild(new ContactList());
+    contactList->setMaxHeight(tabHeight_);
+
+    quint32 headerColor = 0x0A0A0A;
+    if (app->themesModel)
+        headerColor = app->themesModel->getUint(QStringLiteral("Header.BackgroundContainerPage"));
+    header_ = addChild(new Header(headerColor, false));
+    contactAddButton_ = header_->addChild(new ContactAddButton());
+    contactAddButton_->setPosition(20 * sX, safe);
+    contactCallButton_ = header_->addChild(new ContactCallButton());
+    contactCallButton_->setPosition(contactAddButton_->x() + contactAddButton_->width() + 5, safe);
+    setCallButtonVisible(false);
+    // The lives counter (at the contact-add button's place) and the currency counter (right
+    // edge at W - 15 sX) come with the economy.
+
+    titleBlock_ = header_->addChild(new display::Sprite());
+    titleBlock_->setTouchable(false);
+    title_ = titleBlock_->addChild(
+        headerlabels::title(viewsupport::lang(QStringLiteral("Chat")), 48,
+                            viewsupport::themeColor(QStringLiteral("Header.TitleLabel"))));
+    subtitle_ = titleBlock_->addChild(
+        headerlabels::subtitle(viewsupport::lang(QStringLiteral("header_subtitle_chat")),
+                               viewsupport::themeColor(QStringLiteral("Header.SubtitleLabel"))));
+    subtitle_->setY(52 * sY);
+    placeTitleBlock();
+
+    subheader = addChild(new Subheader());
+    subheader->setY(headerHeight);
+
+    callUpdateListener_ = app->addEventListener(
+        App::CONTACTCALL_UPDATE,
+        [this](const display::Event& e) {
+            setCallButtonVisible(!e.data.toMap().value(QStringLiteral("nummer")).toString().isEmpty());
+        },
+        this);
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });
+}
+
+void ContainerPage::placeTitleBlock() {
+    const double headerHeight =
+        Header::HEADER_HEIGHT * viewsupport::scaleY() + Config::getInstance()->getSafeSpace();
+    const double blockHeight = titleBlock_->height();
+    titleBlock_->setY(headerHeight / 2 - blockHeight / 2 + 18 * viewsupport::scaleY());
+}
+
+void ContainerPage::setCallButtonVisible(bool visible) {
+    if (contactCallButton_) contactCallButton_->setVisible(visible);
+}
+
+Page* ContainerPage::tabPage(const QString& name) const {
+    switch (tabIndex(name)) {
+    case 0:
+        return contactList;
+    case 1:
+        return apps;
+    case 2:
+        return userProfile_;
+    default:
+        return nullptr;
+    }
+}
+
+void ContainerPage::prepareApps() {
+    if (apps || !tabContainer_) return;
+    apps = tabContainer_->addChild(new Apps());
+    apps->setMaxHeight(tabHeight_);
+}
+
+void ContainerPage::prepareUserProfile() {
+    if (userProfile_ || !tabContainer_) return;
+    userProfile_ = tabContainer_->addChild(new UserProfile());
+    userProfile_->setMaxHeight(tabHeight_);
+}
+
+void ContainerPage::showSubPage(const QString& name) {
+    const int to = tabIndex(name);
+    if (to < 0 || !built_) return;
+    const int from = tabIndex(currentSelection);
+    Page* leaving = from >= 0 && from != to ? tabPage(currentSelection) : nullptr;
+    if (leaving && leaving == apps) apps->hideBg();
+
+    QString slide;
+    switch (to) {
+    case 0: {
+        for (const QString& kind : {QStringLiteral("first_chatcode"), QStringLiteral("first_call"),
+                                    QStringLiteral("first_diarynote")})
+            if (tutorialStatus(app, kind) == 1) {
+                app->showTutCircle(kind);
+                break;
+            }
+        if (leaving) slide = QStringLiteral("left");
+        break;
+    }
+    case 1: {
+        prepareApps();
+        TutorialsModel* tutorials = app->tutorialsModel;
+        if (tutorialStatus(app, QStringLiteral("first_minigame")) == 1) {
+            if (Tutorial* t = tutorials->getTutorialByKind(QStringLiteral("first_minigame"))) {
+                t->status = 2;
+                tutorials->saveTutorial(*t, {{QStringLiteral("status"), 2}});
+            }
+            app->hideTutCircle();
+        } else if (tutorialStatus(app, QStringLiteral("first_chatcode")) == 1 ||
+                   tutorialStatus(app, QStringLiteral("first_call")) == 1) {
+            app->hideTutCircle();
+        }
+        if (tutorialStatus(app, QStringLiteral("first_diarynote")) == 1) {
+            if (Tutorial* t = tutorials->getTutorialByKind(QStringLiteral("first_diarynote"))) {
+                t->status = 2;
+                tutorials->saveTutorial(*t, {{QStringLiteral("status"), 2}});
+                app->hideTutCircle();
+            }
+        }
+        if (leaving) slide = from == 0 ? QStringLiteral("right") : QStringLiteral("left");
+        break;
+    }
+    case 2: {
+        prepareUserProfile();
+        for (const QString& kind : {QStringLiteral("first_chatcode"), QStringLiteral("first_call"),
+                                    QStringLiteral("first_diarynote")})
+            if (tutorialStatus(app, kind) == 1) {
+                app->showTutCircle(kind);
+                break;
+            }
+        if (leaving) slide = QStringLiteral("right");
+        break;
+    }
+    }
+
+    // The header follows the tab.
+    contactAddButton_->setVisible(true);
+    const TabRule rule = ruleOf(name);
+    setCallButtonVisible(rule.callButton && callNumberPending(app));
+    title_->setText(viewsupport::lang(rule.titleKey));
+    subtitle_->setText(viewsupport::lang(rule.subtitleKey));
+    placeTitleBlock();
+
+    Page* arriving = tabPage(name);
+    anim::Juggler& juggler = anim::Juggler::main();
+    if (leaving) juggler.removeTweens(leaving);
+    juggler.removeTweens(arriving);
+    arriving->show();
+
+    const double W = viewsupport::stageWidth();
+    if (slide.isEmpty()) {
+        arriving->setX(0);
+    } else {
+        const double sign = slide == QLatin1String("left") ? -1 : 1;
+        QPointer<Page> gone(leaving);
+        leaving->setX(0);
+        juggler.tween(leaving, SLIDE_SECONDS, {{"x", sign * leaving->width()}}, [gone] {
+            if (gone) gone->hide();
+        });
+        arriving->setX(sign < 0 ? W : -arriving->width());
+        juggler.tween(arriving, SLIDE_SECONDS, {{"x", 0.0}});
+    }
+
+    currentSelection = name;
+    subheader->setButtonActive(name);
+}
+
+void ContainerPage::connectHandlers() {
+    disconnectHandlers();
+    auto on = [this](display::EventDispatcher* source, const QString& type, display::Listener fn) {
+        shownHandlers_.append({source, source->addEventListener(type, std::move(fn), this)});
+    };
+    on(subheader, Subheader::MENUBUTTON_CLICKED, [this](const display::Event& e) {
+        playSound();
+        showSubPage(e.data.toString());
+    });
+    on(contactAddButton_, ContactAddButton::CONTACTADD_CLICKED,
+       [this](const display::Event&) { leaveFor(QStringLiteral("ContactAdd"), QStringLiteral("right")); });
+    on(contactCallButton_, ContactCallButton::CONTACTCALL_CLICKED,
+       [this](const display::Event&) { leaveFor(QStringLiteral("ContactCall"), QStringLiteral("right")); });
+    on(contactList, ContactList::LISTENTRY_CLICKED, [this](const display::Event& e) {
+        leaveFor(QStringLiteral("Chat"), QStringLiteral("left"), e.data.toMap());
+    });
+}
+
+void ContainerPage::disconnectHandlers() {
+    for (const auto& [source, id] : std::exchange(shownHandlers_, {}))
+        source->removeEventListener(id);
+}
+
+void ContainerPage::leaveFor(const QString& pageName, const QString& direction, const QVariantMap& chatType) {
+    if (!app->isPageAvailable(pageName)) {
+        // Leaving for a page this build cannot show would leave the player an empty screen.
+        qInfo().noquote() << "page" << pageName << "is not built yet";
+        return;
+    }
+    QPointer<ContainerPage> self(this);
+    app->addPage(pageName, chatType);
+    if (self) hide(direction);
+}
+
+void ContainerPage::show(const QString& animation) {
+    if (!built_) {
+        Page::show(animation);
+        return;
+    }
+    connectHandlers();
+    if (hideFinishedListener_) {
+        removeEventListener(hideFinishedListener_);
+        hideFinishedListener_ = 0;
+    }
+    showSubPage(currentSelection.isEmpty() ? QStringLiteral("chats") : currentSelection);
+    Page::show(animation);
+
+    TutorialsModel* tutorials = app->tutorialsModel;
+    Tutorial* firststart =
+        tutorials ? tutorials->getTutorialByKind(QStringLiteral("popup_firststart")) : nullptr;
+    // Without the tutorial's row there is no first start to play: the game goes on as after one.
+    if (firststart && firststart->status != 2) {
+        startFirstStart();
+    } else {
+        // The adverts start here once the advert layer exists.
+    }
+}
+
+void ContainerPage::startFirstStart() {
+    // One sequence at a time: a second show before its end must not ring a second call.
+    if (firstStartPending_) return;
+    firstStartPending_ = true;
+    QPointer<ContainerPage> self(this);
+    auto afterCall = [self] {
+        if (!self) return;
+        timekeeping::Clock::instance().singleShot(
+            FIRSTSTART_DELAY_MS,
+            [self] {
+                if (!self) return;
+                self->firstStartPending_ = false;
+                if (TutorialsModel* tutorials = self->app->tutorialsModel)
+                    if (Tutorial* t = tutorials->getTutorialByKind(QStringLiteral("popup_firststart"))) {
+                        t->status = 2;
+                        tutorials->saveTutorial(*t, {{QStringLiteral("status"), 2}});
+                    }
+                self->app->showPopup(QStringLiteral("\n") +
+                                         viewsupport::lang(QStringLiteral("new_message_popup")) +
+                                         QStringLiteral("\n"),
+                                     QStringLiteral("info"), [](bool) {
+                                         // The adverts start here once the advert layer exists.
+                                     });
+            },
+            self);
+    };
+    timekeeping::Clock::instance().singleShot(
+        FIRSTSTART_DELAY_MS,
+        [afterCall] {
+            // The first call of the story (caller "Unbekannt", avatar_moerder, recording "firstcall")
+            // rings here once the phone-call overlay exists; until then the sequence goes on as
+            // after a declined call.
+            afterCall();
+        },
+        this);
+}
+
+void ContainerPage::hide(const QString& direction) {
+    if (!hideFinishedListener_)
+        hideFinishedListener_ =
+            addEventListener(HIDE_FINISHED, [this](const display::Event&) { onHideFinished(); });
+    disconnectHandlers();
+    Page::hide(direction);
+}
+
+void ContainerPage::onHideFinished() {
+    removeEventListener(hideFinishedListener_);
+    hideFinishedListener_ = 0;
+    setVisible(false);
+    if (contactList) contactList->hide();
+    if (apps) apps->hide();
+    if (userProfile_) userProfile_->hide();
+}
+
+void ContainerPage::onRemovedFromStage() {
+    disconnectHandlers();
+    app->removeEventListener(callUpdateListener_);
+    callUpdateListener_ = 0;
+}
+
+void ContainerPage::reloadContactList() {
+    if (contactList) contactList->reload();
+}
+
+void ContainerPage::showLife() {
+    // The lives counter takes this place once the economy brings it.
+    if (contactAddButton_) contactAddButton_->setVisible(false);
+}
+
+void ContainerPage::playSound() {
+    viewsupport::playSound(QStringLiteral("click"));
+}

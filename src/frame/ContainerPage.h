@@ -1,0 +1,88 @@
+#pragma once
+// The home screen of the phone: the header bar (contact-add and call buttons, title and
+// subtitle), the tab bar with its three tabs, and under it the page of the chosen tab: the
+// contact list ("chats"), the apps screen ("apps") or the profile page ("media").
+#include "frame/Page.h"
+
+#include <QList>
+#include <QVariantMap>
+#include <utility>
+
+namespace display {
+class Sprite;
+class TextField;
+} // namespace display
+class Apps;
+class ContactAddButton;
+class ContactCallButton;
+class ContactList;
+class Header;
+class HitArea;
+class PageContent;
+class Subheader;
+class UserProfile;
+
+class ContainerPage : public Page {
+public:
+    static constexpr double SLIDE_SECONDS = 0.2;
+    static constexpr qint64 FIRSTSTART_DELAY_MS = 1000;
+
+    ContainerPage();
+
+    void show(const QString& animation = QStringLiteral("none")) override;
+    void hide(const QString& direction = QStringLiteral("none")) override;
+    // Shows the tab "chats", "apps" or "media", sliding from the tab shown before.
+    void showSubPage(const QString& name);
+    // Builds the apps screen once, into the tab container with the tab height.
+    void prepareApps();
+    void reloadContactList();
+    // The lives counter in place of the contact-add button, until the next tab switch.
+    void showLife();
+    void playSound();
+
+    Subheader* subheader = nullptr;
+    ContactList* contactList = nullptr;
+    Apps* apps = nullptr;
+    QString currentSelection;
+
+    double tabHeight() const { return tabHeight_; }
+    display::Sprite* tabContainer() const { return tabContainer_; }
+    Header* header() const { return header_; }
+    UserProfile* userProfile() const { return userProfile_; }
+    ContactAddButton* contactAddButton() const { return contactAddButton_; }
+    ContactCallButton* contactCallButton() const { return contactCallButton_; }
+    display::TextField* titleLabel() const { return title_; }
+    display::TextField* subtitleLabel() const { return subtitle_; }
+    // The tab's page: the contact list, the apps screen or the profile page (null before built).
+    Page* tabPage(const QString& name) const;
+
+private:
+    void onAddedToStage();
+    void onRemovedFromStage();
+    void onHideFinished();
+    void connectHandlers();
+    void disconnectHandlers();
+    void startFirstStart();
+    void prepareUserProfile();
+    void placeTitleBlock();
+    void setCallButtonVisible(bool visible);
+    // Leaves for a page of the navigation; pages the build does not have yet are not left for.
+    void leaveFor(const QString& pageName, const QString& direction, const QVariantMap& chatType = {});
+
+    HitArea* ground_ = nullptr;
+    PageContent* content_ = nullptr;
+    display::Sprite* tabContainer_ = nullptr;
+    Header* header_ = nullptr;
+    ContactAddButton* contactAddButton_ = nullptr;
+    ContactCallButton* contactCallButton_ = nullptr;
+    display::Sprite* titleBlock_ = nullptr;
+    display::TextField* title_ = nullptr;
+    display::TextField* subtitle_ = nullptr;
+    UserProfile* userProfile_ = nullptr;
+    double tabHeight_ = 0;
+    bool built_ = false;
+    bool firstStartPending_ = false;
+    quint64 hideFinishedListener_ = 0;
+    quint64 callUpdateListener_ = 0;
+    QList<std::pair<display::EventDispatcher*, quint64>> shownHandlers_;
+};

@@ -1,0 +1,159 @@
+#include "frame/Subheader.h"
+
+#include "core/App.h"
+#include "frame/SubheaderBadge.h"
+#include "frame/SubheaderButton.h"
+#include "frame/ViewSupport.h"
+#include "minigame/GamecategoriesModel.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Image.h"
+#include "platform/display/TouchEvent.h"
+#include "story/ChatTypesModel.h"
+
+#include <QPointer>
+
+namespace {
+// The first chat type whose `active` is 1, as the story engine keeps it.
+const QVariantMap* activeChatType(App* app) {
+    if (!app->chatTypesModel) return nullptr;
+    for (const QVariantMap& row : app->chatTypesModel->rows())
+        if (row.value(QStringLiteral("active")).toInt() == 1) return &row;
+    return nullptr;
+}
+
+quint32 themeUint(const QString& key) {
+    return viewsupport::themeColor(key).rgb() & 0xFFFFFF;
+}
+} // namespace
+
+Subheader::Subheader() {
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+}
+
+void Subheader::onAddedToStage() {
+    removeEventListeners(ADDED_TO_STAGE);
+    const double sY = viewsupport::scaleY();
+    ground_ = addChild(viewsupport::image(QStringLiteral("header_bg")));
+    ground_->readjustSize(viewsupport::stageWidth(), HEADER_HEIGHT * sY);
+
+    btnChats = addChild(new SubheaderButton(QStringLiteral("chats")));
+    btnChats->setText(viewsupport::langOrEmpty(QStringLiteral("CHATS")));
+    btnApps = addChild(new SubheaderButton(QStringLiteral("apps")));
+    btnApps->setX(btnChats->x() + btnChats->getRealWidth());
+    btnApps->setText(viewsupport::lang(QStringLiteral("APPS")));
+    btnMedia = addChild(new SubheaderButton(QStringLiteral("media")));
+    btnMedia->setX(btnApps->x() + btnApps->getRealWidth());
+    btnMedia->setText(viewsupport::lang(QStringLiteral("PROFIL")));
+    tabs_ = {btnChats, btnApps, btnMedia};
+
+    if (app->gamecategoriesModel && app->gamecategoriesModel->getActiveCategory())
+        btnApps->setBadge(QStringLiteral("1"));
+
+    line_ = addChild(viewsupport::image(QStringLiteral("btn_line")));
+    line_->setTouchable(false);
+    line_->readjustSize(btnChats->getRealWidth(), 6 * sY);
+    line_->setPosition(btnChats->getRealX(), (HEADER_HEIGHT - 6 - 11) * sY);
+
+    // The tabs start in the theme's colours; every activation reads them again.
+    applyThemeColors();
+    for (SubheaderButton* tab : tabs_)
+        tab->setActive(tab == btnChats);
+
+    for (SubheaderButton* tab : tabs_) {
+        tab->addEventListener(display::TouchEvent::TOUCH, [this, tab](const display::Event& e) {
+            const auto* touch = display::TouchEvent::from(e);
+            if (touch && touch->getTouch(tab, display::TouchPhase::Ended)) onTabTouched(tab);
+        });
+    }
+
+    if (ChatTypesModel* chatTypes = app->chatTypesModel) {
+        for (const QString& type :
+             {QStringLiteral("chatTypeNowActive"), QStringLiteral("chatTypeHasBeenChanged")})
+            modelListeners_.append(
+                {chatTypes, chatTypes->addEventListener(
+                                type, [this](const display::Event&) { applyContactRule(); }, this)});
+    }
+    if (GamecategoriesModel* categories = app->gamecategoriesModel) {
+        modelListeners_.append({categories, categories->addEventListener(
+                                                GamecategoriesModel::CATEGORY_ACTIVATED,
+                                                [this](const display::Event&) {
+                                                    btnApps->setBadge(QStringLiteral("1"));
+                                                    btnChats->setBadge(QString());
+                                                },
+                                                this)});
+        modelListeners_.append({categories, categories->addEventListener(
+                                                GamecategoriesModel::CATEGORY_FINISHED,
+                                                [this](const display::Event&) {
+                                                    btnApps->setBadge(QString());
+                                                    // Empty when it never held a number: stays hidden.
+                                                    btnChats->setBadge(chatsBadgeText_);
+                                                },
+                                                this)});
+    }
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });
+    applyContactRule();
+}
+
+void Subheader::onRemovedFromStage() {
+    for (const auto& [model, id] : std::exchange(modelListeners_, {}))
+        model->removeEventListener(id);
+}
+
+void Subheader::applyContactRule() {
+    const QVariantMap* active = activeChatType(app);
+    if (active && active->value(QStringLiteral("online_status_list")).toInt() != 0) {
+        chatsBadgeText_ = QStringLiteral("1");
+        btnChats->setBadge(chatsBadgeText_);
+    } else {
+        btnChats->setBadge(QString());
+    }
+}
+
+void Subheader::onTabTouched(SubheaderButton* tab) {
+    QPointer<Subheader> self(this);
+    dispatchEventWith(MENUBUTTON_CLICKED, false, tab->name);
+    if (self) activate(tab);
+}
+
+void Subheader::activate(SubheaderButton* tab) {
+    for (SubheaderButton* t : tabs_)
+        t->setActive(false);
+    tab->setActive(true);
+    moveLine(tab);
+}
+
+void Subheader::moveLine(SubheaderButton* tab) {
+    anim::Juggler& juggler = anim::Juggler::main();
+    juggler.removeTweens(line_);
+    juggler.tween(line_, LINE_SECONDS, {{"x", tab->getRealX()}, {"width", tab->getRealWidth()}});
+}
+
+void Subheader::applyThemeColors() {
+    ground_->setColor(viewsupport::themeColor(QStringLiteral("Subheader.Background")));
+    line_->setColor(viewsupport::themeColor(QStringLiteral("Subheader.LineColor")));
+    const quint32 active = themeUint(QStringLiteral("Subheader.ButtonColorActive"));
+    const quint32 inactive = themeUint(QStringLiteral("Subheader.ButtonColorInactive"));
+    const quint32 badgeBgActive = themeUint(QStringLiteral("Subheader.BadgeBackgroundActive"));
+    const quint32 badgeBgInactive = themeUint(QStringLiteral("Subheader.BadgeBackgroundInactive"));
+    const quint32 badgeActive = themeUint(QStringLiteral("Subheader.BadgeColorActive"));
+    const quint32 badgeInactive = themeUint(QStringLiteral("Subheader.BadgeColorInactive"));
+    for (SubheaderButton* tab : tabs_) {
+        tab->setColor(active, inactive);
+        tab->badge->setColor(badgeBgActive, badgeBgInactive, badgeActive, badgeInactive);
+    }
+}
+
+void Subheader::setButtonActive(const QString& name) {
+    if (!btnChats) return;
+    SubheaderButton* tab = name == QLatin1String("apps")    ? btnApps
+                           : name == QLatin1String("media") ? btnMedia
+                           : name == QLatin1String("chats") ? btnChats
+                                                            : nullptr;
+    for (SubheaderButton* t : tabs_)
+        t->setActive(false);
+    applyThemeColors();
+    if (tab) {
+        tab->setActive(true);
+        moveLine(tab);
+    }
+}

@@ -1,0 +1,274 @@
+#pragma once
+// The stage the page-frame tests run on: the hub as root of a 640 by 1136 stage, the baked art in
+// the asset store, the manual clock, and a temporary database made from the shipped schema with
+// the shipped default theme; each test adds the contacts, nodes, texts and tutorials it needs
+// before start().
+#include "core/App.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "data/AppServices.h"
+#include "data/DBConnection.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "frame/PageBg.h"
+#include "frame/ThemesModel.h"
+#include "minigame/GamecategoriesModel.h"
+#include "platform/display/Stage.h"
+#include "platform/time/Clock.h"
+#include "story/ChatTypesModel.h"
+#include "story/NodesModel.h"
+#include "story/TutorialsModel.h"
+#include "story/VariablesModel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <sqlite3.h>
+#include <vector>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+class FrameStage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        timekeeping::Clock::instance().cancelAll();
+        timekeeping::Clock::instance().useManual();
+        AppServices::reset();
+        Config::getInstance()->updateMetrics(640, 1136);
+        assets()->purge();
+        assets()->setAssetsRoot(TEST_ASSETS_DIR);
+
+        path_ = dir_.filePath(QStringLiteral("VesperineDB.db"));
+        ASSERT_EQ(sqlite3_open(path_.toUtf8().constData(), &raw_), SQLITE_OK);
+        QFile schema(QStringLiteral(TEST_SOURCE_DIR "/assets/db/schema.sql"));
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+        run(schema.readAll().constData());
+        run("INSERT INTO settings (language, currency, lifes, sound, music, writingspeed) "
+            "VALUES ('de', 0, 0, 1, 0, 'faster')");
+        insertTheme(1, shippedThemeDescription(), 1, 1);
+    }
+
+    void TearDown() override {
+        if (App::hasInstance()) {
+            App* hub = App::getInstance();
+            hub->settingsModel = nullptr;
+            hub->langModel = nullptr;
+            hub->themesModel = nullptr;
+            hub->variablesModel = nullptr;
+            hub->tutorialsModel = nullptr;
+            hub->chatTypesModel = nullptr;
+            hub->nodesModel = nullptr;
+            hub->gamecategoriesModel = nullptr;
+        }
+        stage_.reset(); // takes the hub and every page on it
+        models_.clear();
+        DBConnection::getInstance()->close();
+        sqlite3_close(raw_);
+        assets()->purge();
+        assets()->setAssetsRoot(QString());
+        PageBg::bgEnques().clear();
+        timekeeping::Clock::instance().cancelAll();
+        timekeeping::Clock::instance().useReal();
+    }
+
+    // The description of the shipped default theme (assets/db/content/themes.csv, row 1).
+    static QByteArray shippedThemeDescription() {
+        QFile file(QStringLiteral(TEST_SOURCE_DIR "/assets/db/content/themes.csv"));
+        if (!file.open(QIODevice::ReadOnly)) return "{}";
+        file.readLine(); // the header
+        const QByteArray row = file.readLine();
+        const int start = row.indexOf(";{");
+        const int end = row.lastIndexOf("};");
+        return start < 0 || end < 0 ? QByteArray("{}") : row.mid(start + 1, end - start);
+    }
+
+    void insertTheme(int sort, const QByteArray& description, int active, int isDefault,
+                     const char* code = "nacht") {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(
+            raw_,
+            "INSERT INTO themes (name, description, code, sort, is_active, is_default, available, "
+            "showinlist) VALUES ('Theme', ?, ?, ?, ?, ?, 1, 1)",
+            -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, description.constData(), int(description.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, code, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(stmt, 3, sort);
+        sqlite3_bind_int(stmt, 4, active);
+        sqlite3_bind_int(stmt, 5, isDefault);
+        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+        sqlite3_finalize(stmt);
+    }
+
+    // A contact of the list: available and listed.
+    void addContact(int id, int sort, const char* name, const char* avatar, int active = 0, int flagged = 0) {
+        run(QStringLiteral(
+                "INSERT INTO chat_types (id, sort, name, avatar, active, is_available, chatlist_show, "
+                "online_status_list) VALUES (%1, %2, '%3', '%4', %5, 1, 1, %6)")
+                .arg(id)
+                .arg(sort)
+                .arg(QString::fromUtf8(name), QString::fromUtf8(avatar))
+                .arg(active)
+                .arg(flagged)
+                .toUtf8()
+                .constData());
+    }
+
+    void addText(const char* key, const char* text) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(raw_, "INSERT INTO texts (identifier, language, text) VALUES (?, 'de', ?)", -1,
+                           &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, text, -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+        sqlite3_finalize(stmt);
+    }
+
+    // A finished text message of a contact, shown at time.
+    void addMessage(int id, int chatTypeId, int sort, const char* textKey, const char* time,
+                    const char* type = "text", const char* status = "finished") {
+        run(QStringLiteral(
+                "INSERT INTO nodes (id, chapter_id, type, payload, status, sort, date_start, chat_type_id) "
+                "VALUES (%1, 1, '%2', '{\"text_id\":\"%3\"}', '%4', %5, '%6', %7)")
+                .arg(id)
+                .arg(QString::fromUtf8(type), QString::fromUtf8(textKey), QString::fromUtf8(status))
+                .arg(sort)
+                .arg(QString::fromUtf8(time))
+                .arg(chatTypeId)
+                .toUtf8()
+                .constData());
+    }
+
+    void addTutorial(const char* kind, int status) {
+        run(QStringLiteral("INSERT INTO tutorials (kind, status) VALUES ('%1', %2)")
+                .arg(QString::fromUtf8(kind))
+                .arg(status)
+                .toUtf8()
+                .constData());
+    }
+
+    // Portraits for the contacts, drawn here: the story's own avatars come with its content.
+    void drawAvatars(const QStringList& names) {
+        const QList<QColor> colors = {QColor(0x8c3b3b), QColor(0x3f5f8a), QColor(0x4a7a5a),
+                                      QColor(0x7a5a8c), QColor(0x8a6a3f), QColor(0x3f7a80)};
+        int i = 0;
+        for (const QString& name : names) {
+            QImage img(200, 200, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::transparent);
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(colors[i++ % colors.size()]);
+            p.drawEllipse(QRectF(2, 2, 196, 196));
+            p.setBrush(QColor(236, 232, 225, 210));
+            p.drawEllipse(QRectF(66, 40, 68, 68));
+            p.drawChord(QRectF(36, 118, 128, 120), 0, 180 * 16);
+            p.end();
+            img.save(dir_.filePath(QStringLiteral("avatar_") + name + QStringLiteral(".png")));
+            assets()->enqueue(dir_.filePath(QStringLiteral("avatar_") + name + QStringLiteral(".png")));
+        }
+    }
+
+    // A plain picture file of that size, queued for the asset store (loaded by start()).
+    void writePicture(const QString& name, int width, int height) {
+        QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
+        img.fill(QColor(200, 200, 200));
+        img.save(dir_.filePath(name + QStringLiteral(".png")));
+        assets()->enqueue(dir_.filePath(name + QStringLiteral(".png")));
+    }
+
+    void start() {
+        assets()->enqueue("graphics/atlases");
+        assets()->enqueue("graphics/content/bgs");
+        bool loaded = false;
+        assets()->loadQueue([&] { loaded = true; });
+        timekeeping::Clock::instance().advance(0);
+        ASSERT_TRUE(loaded);
+
+        // The hub on the stage builds its layers; the test's database and models take the place
+        // of the start-up.
+        stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
+        app = App::getInstance();
+        stage_->setRootObject(app);
+
+        DBConnection* db = DBConnection::getInstance();
+        db->setTransactionDelay(0);
+        db->setErrorReporter([this](const QString& sql, const QString&) { failedSql.append(sql); });
+        bool opened = false;
+        db->open(path_, path_, [&](bool ok, const QString&) { opened = ok; });
+        settle();
+        ASSERT_TRUE(opened);
+        app->settingsModel = make<SettingsModel>();
+        app->variablesModel = make<VariablesModel>();
+        settle();
+        app->langModel = make<LanguageModel>();
+        app->themesModel = make<ThemesModel>();
+        app->tutorialsModel = make<TutorialsModel>();
+        app->chatTypesModel = make<ChatTypesModel>();
+        app->nodesModel = make<NodesModel>();
+        app->gamecategoriesModel = make<GamecategoriesModel>();
+        settle();
+    }
+
+    void run(const char* sql) {
+        char* error = nullptr;
+        const int rc = sqlite3_exec(raw_, sql, nullptr, nullptr, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql;
+        sqlite3_free(error);
+    }
+    // One value of the first row of a query, as text ("<none>" when there is no row).
+    QString value(const char* sql) {
+        DBConnection::getInstance()->waitForIdle();
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(raw_, sql, -1, &stmt, nullptr), SQLITE_OK) << sql;
+        QString result = QStringLiteral("<none>");
+        if (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+            result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        return result;
+    }
+
+    static void settle() {
+        for (int i = 0; i < 20; ++i) {
+            DBConnection::getInstance()->waitForIdle();
+            timekeeping::Clock::instance().advance(0);
+            QCoreApplication::processEvents();
+        }
+    }
+    static void advance(qint64 ms) {
+        timekeeping::Clock::instance().advance(ms);
+        settle();
+    }
+
+    void tap(const display::DisplayObject* obj) { stage_->tap(obj->getBounds(nullptr).center()); }
+
+    void screenshot(const QString& name) {
+        QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
+        EXPECT_TRUE(stage_->saveScreenshot(QStringLiteral(TEST_OUTPUT_DIR "/") + name + ".png"));
+    }
+
+    display::Stage* stage() const { return stage_.get(); }
+    static MyAssetManager* assets() { return MyAssetManager::getInstance(); }
+
+    App* app = nullptr;
+    QStringList failedSql;
+
+private:
+    template <class M> M* make() {
+        auto* m = new M();
+        models_.emplace_back(m);
+        return m;
+    }
+
+    QTemporaryDir dir_;
+    QString path_;
+    sqlite3* raw_ = nullptr;
+    std::unique_ptr<display::Stage> stage_;
+    std::vector<std::unique_ptr<MainModel>> models_;
+};
