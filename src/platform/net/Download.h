@@ -1,0 +1,90 @@
+#pragma once
+// A streaming HTTP GET into a file: the transport under content packages and media files. The
+// body is written as it arrives into a temporary file beside the target, which is renamed into
+// place only when the whole body came with a 2xx status; any other end leaves the target as it
+// was. A size cap ends a body that grows past it. Certificate checks stay on; only https://
+// addresses are fetched, and plain http:// for loopback hosts.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QSaveFile;
+
+namespace net {
+
+struct DownloadOptions {
+    qint64 maxBytes = 0;        // 0: no cap
+    int idleTimeoutMs = 120000; // no data for this long ends the download (0: never)
+};
+
+struct DownloadResult {
+    enum class Outcome {
+        Complete,         // the whole body is in the target file
+        TransportFailure, // no connection, refused, idle time-out, cut off
+        SecurityFailure,  // TLS refused, or an address that is not secure
+        HttpError,        // the server answered with a status outside 2xx
+        TooLarge,         // the body (or its announced length) passed the cap
+        FileError,        // the target could not be written or put in place
+        Cancelled,
+    };
+    Outcome outcome = Outcome::TransportFailure;
+    int httpStatus = 0;
+    qint64 bytes = 0; // bytes received
+    QString reason;   // for logs: never the address or the body
+
+    bool ok() const { return outcome == Outcome::Complete; }
+};
+
+// One download in flight. It reports once, then deletes itself; cancel() ends it with the
+// outcome Cancelled.
+class Download : public QObject {
+public:
+    using Progress = std::function<void(qint64 received, qint64 total)>; // total -1 when unknown
+    using Finished = std::function<void(const DownloadResult& result)>;
+
+    void cancel();
+
+private:
+    friend class Downloader;
+    Download(QObject* parent, Finished finished, Progress progress, qint64 maxBytes);
+    void begin(QNetworkReply* reply, QSaveFile* file);
+    void onMetaData();
+    void onReadyRead();
+    void onFinished();
+    void fail(DownloadResult::Outcome outcome, const QString& reason);
+    void report(DownloadResult result);
+
+    QNetworkReply* reply_ = nullptr;
+    QSaveFile* file_ = nullptr;
+    Finished finished_;
+    Progress progress_;
+    qint64 maxBytes_ = 0;
+    qint64 received_ = 0;
+    bool sawSslErrors_ = false;
+    bool reported_ = false;
+    DownloadResult failure_; // set when this side ended the transfer
+    bool failed_ = false;
+};
+
+class Downloader : public QObject {
+public:
+    explicit Downloader(QObject* parent = nullptr);
+
+    // https with a host, or http to a loopback host.
+    static bool isAllowedUrl(const QUrl& url);
+
+    // Starts fetching url into targetPath (its folder must exist). The returned object belongs to
+    // the downloader and is gone after it has reported; finished is called once, later, also for
+    // an address that is refused or a target that cannot be opened.
+    Download* get(const QUrl& url, const QString& targetPath, const DownloadOptions& options,
+                  Download::Finished finished, Download::Progress progress = {});
+
+private:
+    QNetworkAccessManager* manager_ = nullptr;
+};
+
+} // namespace net
