@@ -18,21 +18,6 @@ App* hub() {
     return App::hasInstance() ? App::getInstance() : nullptr;
 }
 
-template <class A> void playOn(A* app, const QString& name) {
-    if constexpr (requires { app->playSound(name); }) app->playSound(name);
-}
-template <class A>
-void addPageOn(A* app, const QString& name, const QVariantMap& data, const QString& hide,
-               const QVariantMap& options) {
-    if constexpr (requires { app->addPage(name, data, hide, options); })
-        app->addPage(name, data, hide, options);
-}
-template <class A> bool ablauftestOn(A* app) {
-    if constexpr (requires { app->ablauftestActive(); })
-        return app->ablauftestActive();
-    else
-        return AppServices::ablauftestActive();
-}
 } // namespace
 
 QString lang(const QString& key) {
@@ -72,7 +57,7 @@ QString themeBackground(const QString& key) {
 }
 
 void playSound(const QString& name) {
-    if (App* app = hub()) playOn(app, name);
+    if (App* app = hub()) app->playSound(name);
 }
 
 display::Image* image(const QString& name) {
@@ -82,7 +67,7 @@ display::Image* image(const QString& name) {
 
 void addPage(const QString& name, const QVariantMap& data, const QString& hideCurrent,
              const QVariantMap& options) {
-    if (App* app = hub()) addPageOn(app, name, data, hideCurrent, options);
+    if (App* app = hub()) app->addPage(name, data, hideCurrent, options);
 }
 
 void hideTutCircle() {
@@ -90,8 +75,7 @@ void hideTutCircle() {
 }
 
 bool ablauftestActive() {
-    App* app = hub();
-    return app ? ablauftestOn(app) : false;
+    return AppServices::ablauftestActive();
 }
 
 double stageWidth() {

@@ -69,6 +69,37 @@ TEST_F(ToastTest, NextMessageSlidesInAndOutAgain) {
     EXPECT_FALSE(toast()->visible()) << "gone 6.4 s after the show";
 }
 
+TEST_F(ToastTest, ANewShowReplacesTheToastOnScreenAndItsStayStartsAnew) {
+    node(11, "text", "open", 1, R"({"chat_type_id":"0","text_id":"msg_hallo"})");
+    start();
+    toast()->setChatType(chatType(1));
+    toast()->show();
+    advance(5000);
+    ASSERT_TRUE(toast()->setNote(2));
+    toast()->show();
+    EXPECT_EQ(toast()->y(), -toast()->toastHeight()) << "jumps above the screen and slides in again";
+    advance(5000);
+    EXPECT_TRUE(toast()->visible()) << "6 s from the second show, not the first";
+    EXPECT_EQ(toast()->title()->text(), "Ben");
+    advance(1500);
+    EXPECT_FALSE(toast()->visible());
+}
+
+TEST_F(ToastTest, HideFadesOutAtOnce) {
+    node(12, "text", "open", 1, R"({"chat_type_id":"0","text_id":"msg_hallo"})");
+    start();
+    toast()->setChatType(chatType(1));
+    toast()->show();
+    advance(400);
+    toast()->hide();
+    EXPECT_FALSE(toast()->acceptsTaps());
+    advance(200);
+    EXPECT_FALSE(toast()->visible());
+    EXPECT_EQ(toast()->alpha(), 0);
+    toast()->show();
+    EXPECT_EQ(toast()->alpha(), 1) << "the next show is opaque again";
+}
+
 TEST_F(ToastTest, ASenderInAGroupNamesBothAndShowsTheSendersAvatar) {
     node(20, "text", "open", 3, R"({"chat_type_id":"2","text_id":"msg_gruppe"})");
     start();
