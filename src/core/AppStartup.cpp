@@ -74,7 +74,9 @@ void App::openDatabase() {
     const QString shipped =
         QDir(device::Storage::applicationFolder()).filePath(QStringLiteral("assets/db/") + Config::DB_NAME);
     wireServices();
-    db->open(working, shipped, [this](bool ok, const QString& error) {
+    QPointer<App> self(this);
+    db->open(working, shipped, [this, self](bool ok, const QString& error) {
+        if (!self) return;
         if (ok) {
             init();
             return;
@@ -112,6 +114,7 @@ void App::wireServices() {
         showPopup(text + QStringLiteral(" (") + QString::number(code) + QStringLiteral(")"));
     });
     con->setMessagePopupHook([this](const QString& key) { showPopupKey(key); });
+    wireLoadingServices();
 }
 
 void App::init() {
@@ -165,6 +168,8 @@ void App::initPreloader() {
     if (!isReloading) {
         // The patches run on a cold start only; their continuation builds the models.
         delete dbPatcher;
+        // A failed patch shows the update-error panel; skipping it goes on unpatched.
+        setLoadingSkip([this] { initModelStart(); });
         DBPatcher::Options options;
         options.startLoading = [this] { startLoading(); };
         options.showLoadingError = [this] { showLoadingError([this] { initModelStart(); }); };

@@ -1,6 +1,7 @@
 // Scroll containers: dragging past the threshold, throws that slow down and stop, edges that
 // hold, pages, scroll bars, and taps inside that must not fire once the touch became a scroll.
 #include "platform/anim/Juggler.h"
+#include "platform/display/Button.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -393,4 +394,26 @@ TEST_F(UiScrollContainerTest, APurgedJugglerLeavesNoMotionBehind) {
     scroller->removeFromParent(true); // with a motion running
     settle();
     EXPECT_EQ(anim::Juggler::main().count(), 0);
+}
+
+TEST_F(UiScrollContainerTest, AButtonInsideLetsGoWhenItsTouchBecomesAScroll) {
+    auto texture = display::Texture::fromImage([] {
+        QImage img(300, 100, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::red);
+        return img;
+    }());
+    auto* button = scroller->content()->addChild(new Button(texture));
+    button->setY(100); // stage (50,200)-(350,300)
+    int triggered = 0;
+    button->addEventListener(Button::TRIGGERED, [&](const Event&) { ++triggered; });
+    // A drag that starts on the button and ends back over it is a scroll, not a press.
+    drag(QPointF(200, 250), QPointF(200, 230), 5);
+    stage.injectTouch(TouchPhase::Moved, QPointF(200, 250));
+    stage.injectTouch(TouchPhase::Ended, QPointF(200, 250));
+    settle();
+    EXPECT_EQ(triggered, 0);
+    EXPECT_EQ(button->state(), Button::State::Up);
+    // The next plain tap, wherever the throw left the button, presses it again.
+    stage.tap(button->getBounds(nullptr).center());
+    EXPECT_EQ(triggered, 1);
 }

@@ -37,6 +37,12 @@ void Button::init(const QString& text) {
     if (face_) contents_->addChild(face_);
     if (!text.isEmpty()) setText(text);
     addEventListener(TouchEvent::TOUCH, [this](const Event& e) { onTouch(e); });
+    // A scroll container that takes the touch over for a drag says so with "touchCancel" (its
+    // data: the touch id); the button lets go and ignores the rest of that touch.
+    addEventListener(QStringLiteral("touchCancel"), [this](const Event& e) {
+        cancelledTouch_ = e.data.toInt();
+        if (state_ == State::Down) setState(State::Up);
+    });
 }
 
 void Button::setEnabled(bool on) {
@@ -125,6 +131,11 @@ void Button::onTouch(const Event& event) {
     const Touch* touch = te->getTouch(this);
     if (!touch) {
         if (state_ == State::Down) setState(State::Up);
+        return;
+    }
+    if (touch->phase == TouchPhase::Began) cancelledTouch_ = -1;
+    if (touch->id == cancelledTouch_) {
+        if (touch->phase == TouchPhase::Ended) cancelledTouch_ = -1;
         return;
     }
     if (touch->phase == TouchPhase::Began && state_ != State::Down) {

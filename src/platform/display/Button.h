@@ -57,6 +57,7 @@ private:
     TexturePtr up_, down_, disabled_;
     State state_ = State::Up;
     bool enabled_ = true;
+    int cancelledTouch_ = -1; // a touch a scroll took over, ignored until it ends
     double scaleWhenDown_ = 0.9;
     double alphaWhenDisabled_ = 0.5;
     QRectF textBounds_;
