@@ -187,11 +187,9 @@ void Popup::layout(double contentHeight, const QString& mode, const QVariantMap&
 
     const bool info = mode == QLatin1String("info");
     if (info) {
-        // Only a text popup takes its own label; a view's popup keeps the button as it was.
-        if (textMode || settings.contains(QStringLiteral("btn_ok")))
-            infoButton_->setText(settings.contains(QStringLiteral("btn_ok"))
-                                     ? settings.value(QStringLiteral("btn_ok")).toString()
-                                     : lang(QStringLiteral("Ok")));
+        infoButton_->setText(settings.contains(QStringLiteral("btn_ok"))
+                                 ? settings.value(QStringLiteral("btn_ok")).toString()
+                                 : lang(QStringLiteral("Ok")));
         infoBar_->setVisible(true);
     } else {
         closeButton_->setText(lang(QStringLiteral("Nein")));

@@ -170,6 +170,14 @@ TEST_F(PopupTest, ACallersViewIsFramedAndGivenBack) {
     EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_EQ(view->parent(), nullptr) << "taken out of the popup, still the caller's";
     EXPECT_FALSE(view->isDisposed());
+
+    app->showPopupSprite(view.get(), "info", record(), {{"btn_ok", "Schließen"}});
+    EXPECT_EQ(popup()->infoButton()->text(), "Schließen");
+    app->showPopupSprite(view.get(), "info", record());
+    EXPECT_EQ(popup()->infoButton()->text(), "Verstanden");
+    app->hidePopup();
+    popup()->showSprite(nullptr); // nothing to frame: no crash, just the button
+    EXPECT_TRUE(popup()->infoBar()->visible());
 }
 
 class PopupOwnThemeTest : public PopupTest {
