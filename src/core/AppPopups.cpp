@@ -3,8 +3,11 @@
 
 #include "core/Config.h"
 #include "data/LanguageModel.h"
+#include "frame/ContainerPage.h"
 #include "frame/Popup.h"
 #include "frame/PopupPicture.h"
+#include "frame/Subheader.h"
+#include "frame/SubheaderButton.h"
 #include "frame/Toast.h"
 #include "frame/TutCircle.h"
 #include "platform/Trace.h"
@@ -13,8 +16,13 @@
 
 namespace {
 
-// The apps tab of the container page, in stage pixels: the middle third of the tab bar.
-double appsTabCentreX() {
+// The centre of the container page's apps tab: its x plus half its width; before the tab bar
+// is built, the middle of the stage, where its middle third lies.
+double appsTabCentreX(const App* app) {
+    if (app->containerPage && app->containerPage->subheader && app->containerPage->subheader->btnApps) {
+        const SubheaderButton* tab = app->containerPage->subheader->btnApps;
+        return tab->x() + tab->width() / 2;
+    }
     return Config::getInstance()->stageWidth / 2;
 }
 
@@ -102,7 +110,7 @@ std::optional<QPointF> App::tutCircleSpot(const QString& kind, const QString& pa
 
     if (kind == QLatin1String("first_minigame") || kind == QLatin1String("first_diarynote")) {
         if (chatLike || details) return headerLeft;
-        if (container) return QPointF(appsTabCentreX(), 190 * sY + c->getSafeSpace());
+        if (container) return QPointF(appsTabCentreX(this), 190 * sY + c->getSafeSpace());
     } else if (kind == QLatin1String("first_chatcode")) {
         if (pageName == QLatin1String("Chat") || container || details) return headerLeft;
     } else if (kind == QLatin1String("first_call")) {

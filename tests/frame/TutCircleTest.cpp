@@ -2,6 +2,9 @@
 // touches passing through to the button it points at.
 #include "PopupTestSupport.h"
 
+#include "frame/ContainerPage.h"
+#include "frame/Subheader.h"
+#include "frame/SubheaderButton.h"
 #include "frame/TutCircle.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Button.h"
@@ -60,6 +63,17 @@ TEST_F(TutCircleTest, SpotsByKindAndPage) {
     c->updateMetrics(640, 1400); // taller than 1.9 times its width
     ASSERT_GT(c->getSafeSpace(), 0);
     EXPECT_NEAR(app->tutCircleSpot("first_call", "Chat")->y(), 70 * c->stageScaleY + c->getSafeSpace(), 1e-9);
+}
+
+TEST_F(TutCircleTest, TheAppsTabOfTheContainerPage) {
+    app->addPage("ContainerPage");
+    advance(500);
+    ASSERT_TRUE(app->containerPage && app->containerPage->subheader &&
+                app->containerPage->subheader->btnApps);
+    const SubheaderButton* tab = app->containerPage->subheader->btnApps;
+    ASSERT_GT(tab->width(), 0);
+    EXPECT_NEAR(app->tutCircleSpot("first_minigame", "ContainerPage")->x(), tab->x() + tab->width() / 2,
+                1e-9);
 }
 
 TEST_F(TutCircleTest, HideBeforeAnyCircleDoesNothing) {
