@@ -6,10 +6,7 @@
 #include "data/AppServices.h"
 #include "data/LanguageModel.h"
 #include "platform/display/Image.h"
-#if __has_include("frame/ThemesModel.h")
 #include "frame/ThemesModel.h"
-#define VIEWSUPPORT_HAS_THEMES 1
-#endif
 
 namespace viewsupport {
 
@@ -38,21 +35,15 @@ QString replaceFirst(const QString& text, const QString& with) {
 }
 
 QColor themeColor(const QString& key) {
-#ifdef VIEWSUPPORT_HAS_THEMES
     App* app = hub();
     if (app && app->themesModel)
         return QColor::fromRgb(QRgb(0xFF000000u | (app->themesModel->getUint(key) & 0xFFFFFFu)));
-#endif
-    Q_UNUSED(key);
     return QColor(Qt::black);
 }
 
 QString themeBackground(const QString& key) {
-#ifdef VIEWSUPPORT_HAS_THEMES
     App* app = hub();
     if (app && app->themesModel) return app->themesModel->getBackground(key);
-#endif
-    Q_UNUSED(key);
     return QStringLiteral("bg_chat");
 }
 
