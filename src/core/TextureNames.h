@@ -51,6 +51,7 @@ inline const QStringList kRequiredTextures = {
     "toast_shadow",
     "avatar_example",
     "bg_clear",
+    "nottificationwait_bg",
     "tut_icon",
     "popup_orientation_bg",
     "popup_orientation_m",
