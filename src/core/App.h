@@ -289,6 +289,32 @@ public:
     media::MusicPlayer* _bgMusic = nullptr; // a child of App
     QString bgMusicFile_; // the track of "bgsound" the music was started with
     // --- story and minigame hooks ---
+    // --- life cycle and settings fetch ---
+    // Fetches the server settings now (cb, when given, hears the answer or none, exactly once) and
+    // schedules the next fetch after settingsFetchPeriodMs of the stored `timeout_settings`,
+    // replacing a pending one; the timer outlives reloads and runs in the background.
+    void onFetchSettings(std::function<void(std::optional<QJsonObject>)> cb = {});
+    // max(60 s, t s), with t capped at one day so that a wild server value cannot stop the fetch.
+    static qint64 settingsFetchPeriodMs(qint64 timeoutSettings);
+    // Background and foreground (the phone-only steps are skipped on a desktop system).
+    void onAppDeactivate();
+    void onAppActivate();
+    // Connects the two handlers to the application's state, once per run (the start-up's
+    // preparation step calls it).
+    void registerLifecycleHandlers();
+    // Builds the device services, once per run; they outlive reloads.
+    void buildDeviceServices();
+    class ApplicationUtil* applicationUtil = nullptr; // children of App
+    class VolumeUtil* volumeUtil = nullptr;
+    class NetworkUtil* networkUtil = nullptr;
+    // Content updates: made once, reused by every update.
+    class Appupdate* appupdate = nullptr;
+    class ZipUtil* zipUtil = nullptr;
+    qint64 latestAppStart = 0; // when the latest settings fetch started (ms since the epoch); 0: none
+    quint64 settingsFetchTimer = 0;
+    quint64 activationTimer1 = 0; // the 750 ms and the 5000 ms step of the latest activation
+    quint64 activationTimer2 = 0;
+    QObject* applicationState_ = nullptr; // the source of activation changes, once registered
 
     // --- start-up and reload ---
     // The start-up chain, one asynchronous step after another (each traced as a "step" line);

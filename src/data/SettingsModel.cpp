@@ -4,14 +4,18 @@
 #include "data/AppServices.h"
 #include "economy/FbUtil.h"
 #include "economy/FirebaseUtil.h"
+#include "economy/IapsLifesModel.h"
 #include "platform/Trace.h"
 #include "platform/time/Clock.h"
+#include "story/EpisodesettingsModel.h"
 #include "story/NodesModel.h"
 #include "story/VariablesModel.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <cmath>
 
 namespace {
 
@@ -136,9 +140,11 @@ void SettingsModel::updateSetting(const QString& key, const QVariant& value, std
 }
 
 void SettingsModel::updateAllSettings() {
-    static const QSet<QString> kept = {QStringLiteral("id"), QStringLiteral("username"),
+    // appupdate_id belongs to the content update, which writes it in its own transaction: a
+    // row write queued behind that transaction would put the old id back.
+    static const QSet<QString> kept = {QStringLiteral("id"),           QStringLiteral("username"),
                                        QStringLiteral("genderchoice"), QStringLiteral("current_day"),
-                                       QStringLiteral("language")};
+                                       QStringLiteral("language"),     QStringLiteral("appupdate_id")};
     QStringList sets;
     QVariantList values;
     for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {
@@ -254,6 +260,7 @@ void SettingsModel::deviceSaveStart(SettingsCallback cb) {
     // A call without callback leaves a waiting one in place: the start-up's must survive the
     // periodic fetch while its request is pending.
     if (cb) settingsCb_ = std::move(cb);
+    if (app) app->latestAppStart = timekeeping::Clock::instance().now();
     Config* config = Config::getInstance();
     if (ensureAppId()) {
         if (app) app->firstStart = true;
@@ -265,12 +272,35 @@ void SettingsModel::deviceSaveStart(SettingsCallback cb) {
             }
         }
     }
+    sendSaveInfo();
+}
+
+void SettingsModel::sendSaveInfo() {
+    // Our own request is in flight: its answer is the one stored and handed to the slot.
+    if (requestPending_) return;
+    if (con && con->isPending(mainPath())) {
+        // The path is held by the request of a store that a reload dropped; its answer goes
+        // nowhere. A waiting callback is served by a request of our own once the path is free.
+        if (!settingsCb_ || pathWaitTimer_) return;
+        pathWaitTimer_ = timekeeping::Clock::instance().singleShot(
+            250,
+            [this] {
+                pathWaitTimer_ = 0;
+                if (settingsCb_) sendSaveInfo();
+            },
+            this);
+        return;
+    }
+    Config* config = Config::getInstance();
+    const bool firstStart = app && app->firstStart;
     const QJsonObject data{{"app_id", getSettingString(QStringLiteral("app_id"))},
-                           {"firstStart", app ? app->firstStart : false},
+                           {"firstStart", firstStart},
                            {"os", config->os()},
                            {"language", config->device_lang()},
                            {"device_string", config->device_string()},
                            {"push_id", getSettingString(QStringLiteral("push_id"))}};
+    requestPending_ = true;
+    requestFirstStart_ = firstStart;
     QPointer<SettingsModel> self(this);
     startUpdate(
         [self](const QJsonObject& answer) {
@@ -279,20 +309,162 @@ void SettingsModel::deviceSaveStart(SettingsCallback cb) {
         data, QString());
 }
 
+bool SettingsModel::isCurrentStore() const {
+    return app && app->settingsModel == this;
+}
+
 void SettingsModel::deviceSaveFinish(const QJsonObject& answer) {
+    requestPending_ = false;
+    const bool firstStart = std::exchange(requestFirstStart_, false);
     SettingsCallback cb = std::move(settingsCb_);
     settingsCb_ = nullptr;
     if (answer.contains(QStringLiteral("con_error"))) {
-        // Each failure tries once more on its own, five minutes later.
+        // Each failure tries once more on its own, five minutes later; the timer goes with the store.
         timekeeping::Clock::instance().singleShot(
-            300000, [this] { deviceSaveStart(); }, this);
+            SETTINGS_RETRY_MS, [this] { deviceSaveStart(); }, this);
         if (cb) cb(std::nullopt);
         return;
     }
-    // Storing the answer's values into the row comes with the server settings.
     const QJsonValue flag = answer.value(QStringLiteral("success"));
     const bool success = !(flag == QJsonValue(false) || flag == QJsonValue(0));
-    if (cb) cb(success ? std::optional<QJsonObject>(answer) : std::nullopt);
+    if (!success) {
+        if (cb) cb(std::nullopt);
+        return;
+    }
+    // A store that is no longer the hub's holds an old copy of the row: it writes nothing.
+    if (isCurrentStore()) saveSettings(answer, firstStart);
+    if (cb) cb(answer);
+}
+
+const QStringList& SettingsModel::serverSettingKeys() {
+    static const QStringList keys = {"turns_buy_amount",
+                                     "turns_buy_price",
+                                     "ads_ironsource_active",
+                                     "timeout_settings",
+                                     "timeout_lifecd",
+                                     "ad_double_rewards",
+                                     "bonusturns_active",
+                                     "bonusturns_amount",
+                                     "ad_starunlock",
+                                     "share_heart_reward",
+                                     "share_heart_whatsapp_reward",
+                                     "ad_duze_limit",
+                                     "ad_duze",
+                                     "backgroundload",
+                                     "testerlink_headline",
+                                     "testerlink_text",
+                                     "testerlink_url",
+                                     "testerlink_desc",
+                                     "turns_adview",
+                                     "turns_adview_limit",
+                                     "bannerads_active",
+                                     "bannerads_node_first",
+                                     "bannerads_node_interval",
+                                     "adunit_ios",
+                                     "adunit_android",
+                                     "adunit_banner_ios",
+                                     "adunit_banner_android",
+                                     "ad_duze_noad",
+                                     "ask_idfa",
+                                     "interstitial_timeout",
+                                     "bgloadsortpreload",
+                                     "minigames_harder",
+                                     "win_doublerewards_new",
+                                     "stats_backgroundloads"};
+    return keys;
+}
+
+namespace {
+
+// An answer's value as the row keeps it: whole numbers as integers, flags as 1 or 0; null,
+// a missing key, lists and records give none, which leaves the setting as it is.
+QVariant rowValue(const QJsonValue& v) {
+    switch (v.type()) {
+    case QJsonValue::Double: {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15) return QVariant(qint64(d));
+        return std::isfinite(d) ? QVariant(d) : QVariant();
+    }
+    case QJsonValue::String:
+        return v.toString();
+    case QJsonValue::Bool:
+        return v.toBool() ? 1 : 0;
+    default:
+        return QVariant();
+    }
+}
+
+std::optional<double> numberOf(const QJsonValue& v) {
+    if (v.isDouble() && std::isfinite(v.toDouble())) return v.toDouble();
+    if (v.isString()) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (ok && std::isfinite(d)) return d;
+    }
+    return std::nullopt;
+}
+
+// The lists go to the models that own their tables, through the operation each offers for it.
+template <class M> bool handOverIaps(M* model, const QJsonArray& list) {
+    if constexpr (requires { model->updateIaps(list); }) {
+        model->updateIaps(list);
+        return true;
+    } else if constexpr (requires { model->updateIaps(list.toVariantList()); }) {
+        model->updateIaps(list.toVariantList());
+        return true;
+    } else {
+        return false;
+    }
+}
+
+template <class M> bool handOverEpisodesettings(M* model, const QJsonArray& list) {
+    if constexpr (requires { model->setSettings(list); }) {
+        model->setSettings(list);
+        return true;
+    } else if constexpr (requires { model->setSettings(list.toVariantList()); }) {
+        model->setSettings(list.toVariantList());
+        return true;
+    } else {
+        return false;
+    }
+}
+
+} // namespace
+
+void SettingsModel::saveSettings(const QJsonObject& answer, bool startValues) {
+    // 1. Start values, only while the row has none yet and only for a first start.
+    const std::optional<double> start = numberOf(answer.value(QStringLiteral("premium_currency_start")));
+    if (startValues && getSettingInt(QStringLiteral("premium_currency_init")) == 0 && start && *start > 0) {
+        const QVariant amount = qint64(*start);
+        setSetting(QStringLiteral("premium_currency_init"), amount, false);
+        setSetting(QStringLiteral("currency"), amount, false);
+        const QVariant lifes = rowValue(answer.value(QStringLiteral("lifes_start")));
+        setSetting(QStringLiteral("lifes"), lifes, false);
+        setSetting(QStringLiteral("lifes_max"), lifes, false);
+        if (app) app->dispatchCurrencyChange();
+    }
+    // 2. and 3. The test group and the server's switches, periods and prices.
+    setSetting(QStringLiteral("abtest_id"), rowValue(answer.value(QStringLiteral("abtest_id"))), false);
+    for (const QString& key : serverSettingKeys())
+        setSetting(key, rowValue(answer.value(key)), false);
+    // Seconds on the wire, milliseconds in the row.
+    if (const std::optional<double> between = numberOf(answer.value(QStringLiteral("ads_time_between"))))
+        setSetting(QStringLiteral("ads_time_between"), qint64(std::llround(*between * 1000)), false);
+
+    // 4. and 5. The lists replace their tables through the models that own them.
+    const QJsonValue iaps = answer.value(QStringLiteral("iaps_lifes"));
+    if (iaps.isArray() && app && app->iapsLifesModel && !handOverIaps(app->iapsLifesModel, iaps.toArray()))
+        platform::trace(QStringLiteral("log"), QStringLiteral("saveSettings"),
+                        {{"message", "the lives offers model takes no list yet"}});
+    const QJsonValue episodes = answer.value(QStringLiteral("episodesettings"));
+    if (episodes.isArray() && app && app->episodesettingsModel &&
+        !handOverEpisodesettings(app->episodesettingsModel, episodes.toArray()))
+        platform::trace(QStringLiteral("log"), QStringLiteral("saveSettings"),
+                        {{"message", "the episode settings model takes no list yet"}});
+
+    // 6. One write of the whole row; 7. the lives counter looks again.
+    updateAllSettings();
+    if (app) app->dispatchLifesChange(QStringLiteral("sub"));
 }
 
 void SettingsModel::saveEvent(const QJsonObject& payload) {

@@ -39,7 +39,8 @@ public:
     void setSetting(const QString& key, const QVariant& value, bool save = true);
     // One column, bound as its text form; "modelWasUpdated" when it has run, then done.
     void updateSetting(const QString& key, const QVariant& value, std::function<void()> done = {});
-    // Every column but username, genderchoice, current_day and language; no value as "null".
+    // Every column but username, genderchoice, current_day, language and appupdate_id (the content
+    // update writes that one in its own transaction); no value as "null".
     void updateAllSettings();
 
     // Language.
@@ -61,10 +62,24 @@ public:
     // Makes and stores the identifier when the row has none yet; true when it made one.
     bool ensureAppId();
     // The device registration: makes the identifier on a first start, then sends
-    // devices/saveInfo; cb gets the answer, or none when it failed or said success false.
+    // devices/saveInfo; cb gets the answer once it is stored, or none when the request failed or
+    // said success false, exactly once. A call without cb leaves a waiting cb in place. While
+    // this store's request is pending nothing more is sent; while a dropped store's request
+    // holds the path, the call is sent once the path is free.
     using SettingsCallback = std::function<void(std::optional<QJsonObject>)>;
     void deviceSaveStart(SettingsCallback cb = {});
+    // The answer: a failure tries once more SETTINGS_RETRY_MS later (each failure on its own
+    // timer, which goes with the store); success false stores nothing.
     void deviceSaveFinish(const QJsonObject& answer);
+    // Stores a settings answer: into the row in memory, then one write of the whole row; hands
+    // the lives offers and the episode settings on. startValues: whether the answer may set the
+    // start currency and lives (only the answer to a request of the installation's first start,
+    // so they never land over a player's progress).
+    void saveSettings(const QJsonObject& answer, bool startValues = false);
+    static constexpr int SETTINGS_RETRY_MS = 300000;
+    // The answer's keys stored into the row of the same name as they come.
+    static const QStringList& serverSettingKeys();
+    bool isSettingsRequestPending() const { return requestPending_; }
 
     // Server messages; none shows a loading view or an error popup.
     void saveEvent(const QJsonObject& payload);
@@ -98,6 +113,11 @@ private:
     NetworkCallback lifeCdCb_;
     NetworkCallback lifeUsedCb_;
     SettingsCallback settingsCb_;
+    void sendSaveInfo();
+    bool isCurrentStore() const;
+    bool requestPending_ = false;    // this store's devices/saveInfo is in flight
+    bool requestFirstStart_ = false; // ... and was sent on the installation's first start
+    quint64 pathWaitTimer_ = 0;
     int statsCounter_ = 0;
     bool restartRunning_ = false;
     QSet<QString> heldWrites_;
