@@ -1,0 +1,380 @@
+// The server settings against the fake game server: the device registration of a first start,
+// what an answer stores into the settings row, the retry of a failed fetch and the periodic fetch
+// on the platform clock, answers that come after a reload, and the life cycle on the desktop.
+#include "LocalDataDb.h"
+
+#include "core/App.h"
+#include "core/ApplicationUtil.h"
+#include "core/VolumeUtil.h"
+#include "core/Config.h"
+#include "data/AppServices.h"
+#include "data/SettingsModel.h"
+#include "platform/device/ApplicationState.h"
+#include "platform/time/Clock.h"
+#include "story/VariablesModel.h"
+#include "support/FakeGameServer.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <optional>
+
+using testsupport::FakeGameServer;
+using testsupport::FakeReply;
+using testsupport::waitUntil;
+
+namespace {
+
+const QString SAVE_INFO = QStringLiteral("devices/saveInfo");
+
+class ServerSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.isListening());
+        clock().useManual();
+        AppServices::reset();
+        Config::getInstance()->setUrl(server.baseUrl());
+        app = App::getInstance();
+        app->firstStart = false;
+        app->latestAppStart = 0;
+        currencyEvents =
+            app->addEventListener(App::CURRENCY_CHANGED, [this](const display::Event&) { ++currency; });
+        lifeEvents = app->addEventListener(App::LIFES_CHANGED, [this](const display::Event& e) {
+            lifeKinds << e.data.toMap().value("kind").toString();
+        });
+    }
+    void TearDown() override {
+        server.releaseStalled();
+        waitUntil([] { return Network::getInstance()->pendingPaths().isEmpty(); });
+        app->removeEventListener(currencyEvents);
+        app->removeEventListener(lifeEvents);
+        app->settingsModel = nullptr;
+        app->variablesModel = nullptr;
+        delete store;
+        delete variables;
+        clock().cancelAll();
+        app->settingsFetchTimer = 0;
+        Config::getInstance()->setUrl(QString());
+        AppServices::reset();
+        clock().useReal();
+    }
+    static timekeeping::Clock& clock() { return timekeeping::Clock::instance(); }
+
+    void start(const char* settingsRow, bool withVariables = false) {
+        db.run(settingsRow);
+        if (withVariables) {
+            db.run("INSERT INTO variables (type, name, value) VALUES ('input', 'os', '')");
+            variables = new VariablesModel();
+            app->variablesModel = variables;
+        }
+        store = new SettingsModel();
+        app->settingsModel = store;
+        LocalDataDb::settle();
+        ASSERT_TRUE(store->isLoaded());
+    }
+    // Waits for the server to have seen n registrations and for every answer to be in.
+    void waitForRegistrations(int n) {
+        EXPECT_TRUE(waitUntil([&] { return server.count(SAVE_INFO) >= n; })) << "expected " << n;
+        EXPECT_TRUE(waitUntil([] { return !Network::getInstance()->isPending(SAVE_INFO); }));
+        LocalDataDb::settle();
+    }
+
+    FakeGameServer server;
+    LocalDataDb db;
+    App* app = nullptr;
+    SettingsModel* store = nullptr;
+    VariablesModel* variables = nullptr;
+    int currency = 0;
+    QStringList lifeKinds;
+    display::ListenerId currencyEvents = 0, lifeEvents = 0;
+};
+
+TEST_F(ServerSettingsTest, AFirstStartRegistersAndStoresTheAnswer) {
+    start(
+        "INSERT INTO settings (app_id, push_id, language, premium_currency_init, currency, lifes, lifes_max, "
+        "ads_time_between, timeout_settings) VALUES ('null', NULL, 'fr', 0, 0, 5, 5, 0, 300)",
+        true);
+    server.setReply(SAVE_INFO, FakeReply::success({{"abtest_id", 17},
+                                                   {"premium_currency_start", 300},
+                                                   {"lifes_start", 6},
+                                                   {"ads_time_between", 30},
+                                                   {"timeout_settings", 600},
+                                                   {"testerlink_url", "https://tester.example.net/join"},
+                                                   {"ask_idfa", true},
+                                                   {"bannerads_node_first", "12"},
+                                                   {"appupdate", QJsonObject{{"id", 4}}}}));
+    int answers = 0;
+    std::optional<QJsonObject> answer;
+    app->onFetchSettings([&](std::optional<QJsonObject> a) {
+        ++answers;
+        answer = a;
+    });
+    const QString id = store->getSettingString("app_id");
+    ASSERT_TRUE(QRegularExpression("^[0-9a-f]{12,20}$").match(id).hasMatch()) << id.toStdString();
+    EXPECT_TRUE(app->firstStart);
+    EXPECT_EQ(app->latestAppStart, clock().now());
+    waitForRegistrations(1);
+
+    const testsupport::ReceivedRequest request = server.requestsFor(SAVE_INFO).first();
+    EXPECT_EQ(request.method, "POST");
+    ASSERT_TRUE(request.dataValid);
+    const QJsonObject data = request.data.toObject();
+    EXPECT_EQ(data.value("app_id").toString(), id);
+    EXPECT_EQ(data.value("firstStart"), QJsonValue(true));
+    EXPECT_EQ(data.value("os").toString(), "win");
+    EXPECT_EQ(data.value("language").toString(), Config::getInstance()->device_lang())
+        << "the device's language, not the chosen one";
+    EXPECT_EQ(data.value("device_string").toString(), Config::getInstance()->device_string());
+    EXPECT_EQ(data.value("push_id").toString(), "null");
+    EXPECT_EQ(data.keys().size(), 6);
+    EXPECT_EQ(variables->getVariableByName("os")->value, "android") << "a desktop counts as android there";
+
+    ASSERT_EQ(answers, 1);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->value("appupdate").toObject().value("id").toInt(), 4) << "handed on, not stored";
+    EXPECT_EQ(db.value("SELECT app_id FROM settings"), id);
+    EXPECT_EQ(db.value("SELECT abtest_id FROM settings"), "17");
+    EXPECT_EQ(db.value("SELECT premium_currency_init || '/' || currency FROM settings"), "300/300");
+    EXPECT_EQ(db.value("SELECT lifes || '/' || lifes_max FROM settings"), "6/6");
+    EXPECT_EQ(db.value("SELECT ads_time_between FROM settings"), "30000");
+    EXPECT_EQ(db.value("SELECT timeout_settings FROM settings"), "600");
+    EXPECT_EQ(db.value("SELECT testerlink_url FROM settings"), "https://tester.example.net/join");
+    EXPECT_EQ(db.value("SELECT ask_idfa FROM settings"), "1");
+    EXPECT_EQ(db.value("SELECT bannerads_node_first FROM settings"), "12");
+    EXPECT_EQ(db.value("SELECT language FROM settings"), "fr") << "the player's columns stay";
+    EXPECT_EQ(currency, 1);
+    EXPECT_EQ(lifeKinds, QStringList{"sub"});
+}
+
+TEST_F(ServerSettingsTest, AnAnswerStoresItsKeysAndLeavesTheOthers) {
+    start(
+        "INSERT INTO settings (app_id, premium_currency_init, currency, lifes, lifes_max, ads_time_between, "
+        "turns_buy_price, abtest_id) VALUES ('abcdefabcdef', 0, 40, 2, 5, 7000, 90, 3)");
+    struct Case {
+        const char* name;
+        QJsonObject answer;
+        bool firstStart;
+        const char* sql;
+        const char* expected;
+        int currencyEvents;
+    } cases[] = {
+        {"no interval: the stored one stays", {}, false, "SELECT ads_time_between FROM settings", "7000", 0},
+        {"null leaves a setting as it is",
+         {{"turns_buy_price", QJsonValue::Null}, {"abtest_id", QJsonValue::Null}},
+         false,
+         "SELECT turns_buy_price || '/' || abtest_id FROM settings",
+         "90/3",
+         0},
+        {"seconds become milliseconds",
+         {{"ads_time_between", 30}},
+         false,
+         "SELECT ads_time_between FROM settings",
+         "30000",
+         0},
+        {"a start amount of 0 sets nothing",
+         {{"premium_currency_start", 0}, {"lifes_start", 9}},
+         true,
+         "SELECT premium_currency_init || '/' || currency || '/' || lifes FROM settings",
+         "0/40/2",
+         0},
+        {"a start amount over a player's progress sets nothing",
+         {{"premium_currency_start", 300}, {"lifes_start", 9}},
+         false,
+         "SELECT premium_currency_init || '/' || currency || '/' || lifes FROM settings",
+         "0/40/2",
+         0},
+        {"the first start's answer sets them",
+         {{"premium_currency_start", 300}, {"lifes_start", 9}},
+         true,
+         "SELECT premium_currency_init || '/' || currency || '/' || lifes || '/' || lifes_max FROM settings",
+         "300/300/9/9",
+         1},
+        {"a later start amount leaves the first",
+         {{"premium_currency_start", 500}, {"lifes_start", 4}},
+         true,
+         "SELECT premium_currency_init || '/' || currency || '/' || lifes FROM settings",
+         "300/300/9",
+         0},
+        {"lists and records are not settings",
+         {{"turns_buy_price", QJsonArray{1}}, {"ad_duze", QJsonObject{}}},
+         false,
+         "SELECT turns_buy_price FROM settings",
+         "90",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        currency = 0;
+        lifeKinds.clear();
+        store->saveSettings(c.answer, c.firstStart);
+        LocalDataDb::settle();
+        EXPECT_EQ(db.value(c.sql), c.expected);
+        EXPECT_EQ(currency, c.currencyEvents);
+        EXPECT_EQ(lifeKinds, QStringList{"sub"});
+    }
+    // Every key the server sends is a column of the row.
+    for (const QString& key : SettingsModel::serverSettingKeys())
+        EXPECT_TRUE(store->settings.contains(key)) << key.toStdString();
+    EXPECT_TRUE(db.failedSql().isEmpty());
+}
+
+TEST_F(ServerSettingsTest, AFailedFetchIsRetriedOnThePlatformClock) {
+    start("INSERT INTO settings (app_id) VALUES ('abcdefabcdef')");
+    server.setReply(SAVE_INFO, FakeReply::rawBody("no envelope here"));
+    // Three failures in a row, a second apart: three retries, each five minutes after its failure.
+    std::optional<QJsonObject> heard = QJsonObject{{"unset", true}};
+    store->deviceSaveStart([&](std::optional<QJsonObject> a) { heard = a; });
+    waitForRegistrations(1);
+    EXPECT_FALSE(heard.has_value()) << "the caller hears none";
+    for (int i = 2; i <= 3; ++i) {
+        clock().advance(1000);
+        store->deviceSaveStart();
+        waitForRegistrations(i);
+    }
+    clock().advance(SettingsModel::SETTINGS_RETRY_MS - 2000 - 1);
+    testsupport::spinFor(30);
+    EXPECT_EQ(server.count(SAVE_INFO), 3) << "no retry before its time";
+    for (int i = 4; i <= 6; ++i) {
+        clock().advance(1);
+        waitForRegistrations(i);
+        EXPECT_EQ(server.count(SAVE_INFO), i);
+        clock().advance(999);
+    }
+
+    // An answer with success false starts no retry.
+    server.setReply(SAVE_INFO, FakeReply::declined("nope"));
+    clock().advance(SettingsModel::SETTINGS_RETRY_MS); // the three retries of the retries
+    waitForRegistrations(7);
+    const int count = server.count(SAVE_INFO);
+    clock().advance(10 * SettingsModel::SETTINGS_RETRY_MS);
+    testsupport::spinFor(30);
+    EXPECT_EQ(server.count(SAVE_INFO), count);
+
+    // A dropped store takes its retries with it.
+    server.setReply(SAVE_INFO, FakeReply::rawBody("broken"));
+    store->deviceSaveStart();
+    waitForRegistrations(count + 1);
+    delete store;
+    store = nullptr;
+    app->settingsModel = nullptr;
+    clock().advance(SettingsModel::SETTINGS_RETRY_MS);
+    testsupport::spinFor(30);
+    EXPECT_EQ(server.count(SAVE_INFO), count + 1);
+}
+
+TEST_F(ServerSettingsTest, TheStartUpsCallbackSurvivesThePeriodicFetch) {
+    start("INSERT INTO settings (app_id) VALUES ('abcdefabcdef')");
+    server.setReply(SAVE_INFO, FakeReply::success({{"abtest_id", 5}}).stalled());
+    int answers = 0;
+    store->deviceSaveStart([&](std::optional<QJsonObject> a) {
+        ++answers;
+        EXPECT_TRUE(a);
+    });
+    ASSERT_TRUE(waitUntil([&] { return server.stalledCount() == 1; }));
+    store->deviceSaveStart(); // the periodic fetch while the start-up's request is pending
+    testsupport::spinFor(30);
+    server.releaseStalled();
+    waitForRegistrations(1);
+    EXPECT_EQ(server.count(SAVE_INFO), 1);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(db.value("SELECT abtest_id FROM settings"), "5");
+}
+
+TEST_F(ServerSettingsTest, AnAnswerAfterAReloadGoesOnlyToTheStoreThatAsked) {
+    start("INSERT INTO settings (app_id, abtest_id) VALUES ('abcdefabcdef', 1)");
+    server.queueReply(SAVE_INFO, FakeReply::success({{"abtest_id", 111}, {"turns_buy_price", 1}}).stalled());
+    server.setReply(SAVE_INFO, FakeReply::success({{"abtest_id", 222}}));
+    int oldAnswers = 0;
+    store->deviceSaveStart([&](std::optional<QJsonObject>) { ++oldAnswers; });
+    ASSERT_TRUE(waitUntil([&] { return server.stalledCount() == 1; }));
+
+    // The reload drops the store; the new one's start-up fetch finds the path still held.
+    delete store;
+    store = new SettingsModel();
+    app->settingsModel = store;
+    LocalDataDb::settle();
+    std::optional<QJsonObject> heard;
+    int answers = 0;
+    store->deviceSaveStart([&](std::optional<QJsonObject> a) {
+        ++answers;
+        heard = a;
+    });
+    testsupport::spinFor(30);
+    EXPECT_EQ(server.count(SAVE_INFO), 1);
+    server.releaseStalled();
+    ASSERT_TRUE(waitUntil([&] {
+        clock().advance(250);
+        return answers > 0;
+    }));
+    waitForRegistrations(2);
+    EXPECT_EQ(oldAnswers, 0) << "the dropped store's caller is gone with it";
+    EXPECT_EQ(answers, 1);
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->value("abtest_id").toInt(), 222);
+    EXPECT_EQ(db.value("SELECT abtest_id || '/' || turns_buy_price FROM settings"), "222/0")
+        << "nothing of the old answer was written";
+}
+
+TEST_F(ServerSettingsTest, ThePeriodFollowsThePreviousAnswer) {
+    struct Case {
+        qint64 seconds;
+        qint64 ms;
+    } cases[] = {{30, 60000}, {600, 600000}, {0, 60000}, {-5, 60000}, {86400, 86400000}, {4000000, 86400000}};
+    for (const Case& c : cases)
+        EXPECT_EQ(App::settingsFetchPeriodMs(c.seconds), c.ms) << c.seconds;
+
+    start("INSERT INTO settings (app_id, timeout_settings) VALUES ('abcdefabcdef', 600)");
+    server.setReply(SAVE_INFO, FakeReply::success({{"timeout_settings", 30}}));
+    app->onFetchSettings();
+    waitForRegistrations(1);
+    EXPECT_EQ(store->getSettingInt("timeout_settings"), 30);
+    clock().advance(600000 - 1);
+    testsupport::spinFor(30);
+    EXPECT_EQ(server.count(SAVE_INFO), 1) << "the next fetch follows the old period";
+    clock().advance(1);
+    waitForRegistrations(2);
+    clock().advance(60000);
+    waitForRegistrations(3);
+    EXPECT_EQ(server.count(SAVE_INFO), 3) << "and the one after it the new";
+
+    // A second call replaces the pending timer: never two.
+    const int timers = clock().pendingCount();
+    app->onFetchSettings();
+    app->onFetchSettings();
+    waitForRegistrations(4);
+    EXPECT_EQ(clock().pendingCount(), timers);
+}
+
+TEST_F(ServerSettingsTest, OnTheDesktopTheLifeCycleOnlyTogglesActivity) {
+    start("INSERT INTO settings (app_id, timeout_settings) VALUES ('abcdefabcdef', 60)");
+    server.setReply(SAVE_INFO, FakeReply::success());
+    app->buildDeviceServices();
+    ASSERT_TRUE(app->volumeUtil && app->networkUtil && app->applicationUtil);
+    EXPECT_FALSE(app->applicationUtil->supported());
+    EXPECT_FALSE(app->volumeUtil->isMuted());
+    EXPECT_EQ(app->volumeUtil->getVolume(), -1);
+    app->registerLifecycleHandlers();
+    auto* state = static_cast<device::ApplicationState*>(app->applicationState_);
+    ASSERT_TRUE(state);
+
+    const int timers = clock().pendingCount();
+    state->setActive(false);
+    EXPECT_FALSE(app->appActive);
+    state->setActive(true);
+    EXPECT_TRUE(app->appActive);
+    EXPECT_EQ(clock().pendingCount(), timers) << "no render or keep-awake steps on the desktop";
+    EXPECT_EQ(server.count(SAVE_INFO), 0) << "no fetch has started yet, so none is due";
+
+    // Back after the fetch fell due (a phone suspends timers in the background): it runs now.
+    app->onFetchSettings();
+    waitForRegistrations(1);
+    clock().cancel(app->settingsFetchTimer);
+    state->setActive(false);
+    clock().advance(60000);
+    state->setActive(true);
+    waitForRegistrations(2);
+    EXPECT_EQ(server.count(SAVE_INFO), 2);
+    EXPECT_TRUE(clock().isActive(app->settingsFetchTimer));
+}
+
+} // namespace
