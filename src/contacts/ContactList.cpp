@@ -100,19 +100,19 @@ ContactListEntry* ContactList::addEntry(const QVariantMap& chatType) {
 }
 
 void ContactList::fill() {
-    const QVariantMap* active = nullptr;
+    QVariant activeId;
     QList<QVariantMap> available;
     if (ChatTypesModel* chatTypes = app->chatTypesModel) {
-        for (const QVariantMap& row : chatTypes->rows()) {
+        for (const auto& row : chatTypes->rows()) {
             if (listed(row)) available.append(row);
-            if (!active && row.value(QStringLiteral("active")).toInt() == 1) active = &row;
+            if (activeId.isNull() && row.value(QStringLiteral("active")).toInt() == 1)
+                activeId = row.value(QStringLiteral("id"));
         }
     }
     ContactListEntry* activeEntry = nullptr;
     for (const QVariantMap& chatType : available) {
         ContactListEntry* entry = addEntry(chatType);
-        if (active && active->value(QStringLiteral("id")) == chatType.value(QStringLiteral("id")))
-            activeEntry = entry;
+        if (!activeId.isNull() && activeId == chatType.value(QStringLiteral("id"))) activeEntry = entry;
     }
     layoutRows();
     if (activeEntry) putEntryOnTop(activeEntry);

@@ -213,7 +213,7 @@ const Node* ContactListEntry::setLatestMessage() {
     const QJsonValue speakerId = node->nodePayload.value(QStringLiteral("chat_type_id"));
     if (!speakerId.isUndefined() && app->chatTypesModel) {
         const int id = speakerId.toVariant().toInt();
-        for (const QVariantMap& row : app->chatTypesModel->rows())
+        for (const auto& row : app->chatTypesModel->rows())
             if (row.value(QStringLiteral("id")).toInt() == id && id != 0) chatTypeChapter_ = row;
     }
     static const QStringList secureStates = {"start", "finished", "chosen"};
@@ -275,7 +275,7 @@ void ContactListEntry::updateState() {
     if (!built_) return;
     // The story engine changes its own records; the row reads the current one.
     if (app->chatTypesModel)
-        for (const QVariantMap& row : app->chatTypesModel->rows())
+        for (const auto& row : app->chatTypesModel->rows())
             if (row.value(QStringLiteral("id")).toInt() == chatTypeId()) {
                 chatType = row;
                 break;
@@ -332,7 +332,7 @@ void ContactListEntry::setAvatar(const display::Event& evt) {
     const QVariantMap data = evt.data.toMap();
     if (data.value(QStringLiteral("chattype_id")).toInt() != chatTypeId()) return;
     if (app->chatTypesModel)
-        for (const QVariantMap& row : app->chatTypesModel->rows())
+        for (const auto& row : app->chatTypesModel->rows())
             if (row.value(QStringLiteral("id")).toInt() == chatTypeId()) chatType = row;
     name_->setText(viewsupport::lang(chatType.value(QStringLiteral("name")).toString()));
     placeAvatar();

@@ -15,7 +15,7 @@ QVariantMap currentRecord(const QVariantMap& chatType) {
     App* app = App::getInstance();
     if (!app->chatTypesModel) return chatType;
     const QVariant id = chatType.value(QStringLiteral("id"));
-    for (const QVariantMap& row : app->chatTypesModel->rows())
+    for (const auto& row : app->chatTypesModel->rows())
         if (row.value(QStringLiteral("id")) == id) return row;
     return chatType;
 }

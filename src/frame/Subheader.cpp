@@ -13,12 +13,12 @@
 #include <QPointer>
 
 namespace {
-// The first chat type whose `active` is 1, as the story engine keeps it.
-const QVariantMap* activeChatType(App* app) {
-    if (!app->chatTypesModel) return nullptr;
-    for (const QVariantMap& row : app->chatTypesModel->rows())
-        if (row.value(QStringLiteral("active")).toInt() == 1) return &row;
-    return nullptr;
+// The first chat type whose `active` is 1, as the story engine keeps it; empty when none.
+QVariantMap activeChatType(App* app) {
+    if (!app->chatTypesModel) return {};
+    for (const auto& row : app->chatTypesModel->rows())
+        if (row.value(QStringLiteral("active")).toInt() == 1) return row;
+    return {};
 }
 
 quint32 themeUint(const QString& key) {
@@ -100,8 +100,8 @@ void Subheader::onRemovedFromStage() {
 }
 
 void Subheader::applyContactRule() {
-    const QVariantMap* active = activeChatType(app);
-    if (active && active->value(QStringLiteral("online_status_list")).toInt() != 0) {
+    const QVariantMap active = activeChatType(app);
+    if (!active.isEmpty() && active.value(QStringLiteral("online_status_list")).toInt() != 0) {
         chatsBadgeText_ = QStringLiteral("1");
         btnChats->setBadge(chatsBadgeText_);
     } else {

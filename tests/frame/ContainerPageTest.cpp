@@ -289,6 +289,32 @@ TEST_F(ContainerPageTest, ARowTapIsReportedOnceAndTheHomeScreenStaysWhileNoChatP
     EXPECT_EQ(app->currentPageName, "ContainerPage");
 }
 
+TEST_F(ContainerPageTest, ADragThroughTheListIsNoTap) {
+    addTutorial("popup_firststart", 2);
+    addContacts();
+    for (int id = 7; id <= 12; ++id)
+        addContact(id, id + 5, "chattype_7", "nobody");
+    start();
+    ContainerPage* home = openHome();
+    int clicked = 0;
+    home->contactList->addEventListener(ContactList::LISTENTRY_CLICKED,
+                                        [&](const display::Event&) { ++clicked; });
+    const QPointF at = home->contactList->entries()[2]->nameLabel()->getBounds(nullptr).center();
+    stage()->injectTouch(display::TouchPhase::Began, at);
+    for (int step = 1; step <= 10; ++step) {
+        advance(16);
+        stage()->injectTouch(display::TouchPhase::Moved, at - QPointF(0, step * 20));
+    }
+    stage()->injectTouch(display::TouchPhase::Ended, at - QPointF(0, 200));
+    advance(2000);
+    EXPECT_EQ(clicked, 0);
+    EXPECT_GT(home->contactList->scrollPosition(), 100);
+    ContactListEntry* below = home->contactList->entries()[6];
+    EXPECT_TRUE(below->visible()); // scrolled into view
+    tap(below->nameLabel());
+    EXPECT_EQ(clicked, 1);
+}
+
 TEST_F(ContainerPageTest, TheFirstStartPlaysItsMessageOnceAndStoresThatItDid) {
     addTutorial("popup_firststart", 0);
     addText("new_message_popup", "Du hast eine neue Nachricht.");
