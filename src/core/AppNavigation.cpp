@@ -72,8 +72,11 @@ void App::addPage(const QString& name, const QVariantMap& chatType, const QStrin
         page = settings.data();
     }
     if (page) {
-        // At the bottom: the leaving page uncovers it as it slides or fades away.
-        _bottomLayer->addChildAt(page, 0);
+        // The progress pages cover the leaving page at once; every other page comes in at the
+        // bottom, uncovered as the leaving page slides or fades away.
+        const bool onTop = name == QLatin1String("Episodeinfo") || name == QLatin1String("Episodewait") ||
+                           name == QLatin1String("GenderChoice");
+        _bottomLayer->addChildAt(page, onTop ? _bottomLayer->numChildren() : 0);
         currentPage = page;
         page->show();
         if (page == containerPage.data()) {
