@@ -13,6 +13,8 @@
 #include "core/DateUtil.h"
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"
+#include "data/Appupdate.h"
+#include "data/ZipUtil.h"
 #include "data/DBConnection.h"
 #include "data/DBPatcher.h"
 #include "data/LanguageModel.h"
@@ -69,6 +71,8 @@ void App::step(const QString& name) {
 
 void App::openDatabase() {
     db = DBConnection::getInstance();
+    buildDeviceServices();
+    if (!appupdate) appupdate = new Appupdate(this);
     const QString working =
         QDir(device::Storage::applicationStorage()).filePath(QStringLiteral("assets/db/") + Config::DB_NAME);
     const QString shipped =
@@ -240,6 +244,7 @@ void App::afterModelInit() {
         if (auto* model = dynamic_cast<MainModel*>(child)) model->removeEventListeners(MainModel::INIT);
     delete dateUtil;
     dateUtil = new DateUtil();
+    if (!zipUtil) zipUtil = new ZipUtil(this);
     firstSettingsLoad();
 }
 
@@ -248,7 +253,7 @@ void App::firstSettingsLoad() {
     startLoading();
     // The answer reaches only the store that asked: a reload meanwhile drops it.
     QPointer<SettingsModel> store(settingsModel);
-    store->deviceSaveStart([this, store](std::optional<QJsonObject> answer) {
+    onFetchSettings([this, store](std::optional<QJsonObject> answer) {
         if (store && store == settingsModel) firstSettingsLoadFinished(answer);
     });
 }
@@ -260,8 +265,10 @@ void App::firstSettingsLoadFinished(const std::optional<QJsonObject>& answer) {
         nextTurn(startScope_, [this] { startPreloader(); });
         return;
     }
-    // Content updates arrive with the server link; until then the start goes on as it was.
-    appupdateFinished(false);
+    QPointer<QObject> scope(startScope_);
+    appupdate->startUpdate(answer->value(QStringLiteral("appupdate")).toObject(), [this, scope](bool success) {
+        if (scope) appupdateFinished(success);
+    });
 }
 
 void App::appupdateFinished(bool success) {
@@ -308,7 +315,9 @@ void App::checkIfAppReady() {
 
 void App::prepareApp() {
     step(QStringLiteral("prepareApp"));
+    showAblauftest(); // the flow-test panel of the run comes back on the new top layer
     if (preloader) preloader->removeFromParent(true);
+    if (!isReloading) registerLifecycleHandlers();
     firstStart = false;
     isReloading = false;
     checkLanguage();
@@ -392,12 +401,21 @@ void App::startApp(bool loadFirstPageToo, bool skipBgload) {
 
 void App::loadFirstPage(bool skipBgload) {
     step(QStringLiteral("loadFirstPage"));
+    // The start-up is over once the walk runs: each gate shows something, and the player may take
+    // as long as they like over it.
+    started_ = true;
     // 1. The intro video, once per installation.
     if (tutorialsModel) {
         if (Tutorial* video = tutorialsModel->getTutorialByKind(QStringLiteral("video_firststart"));
             video && video->status != 2) {
             video->status = 2;
             tutorialsModel->saveTutorial(*video, QVariantMap{{"status", 2}});
+            // The story clock starts at the first chapter's time of day.
+            if (const auto* chapter = chaptersModel ? chaptersModel->getStartingChapter() : nullptr) {
+                const QString timeStart = chapter->value(QStringLiteral("time_start")).toString();
+                if (!timeStart.isEmpty() && timeStart != QLatin1String("null"))
+                    settingsModel->setSetting(QStringLiteral("node_time"), timeStart);
+            }
             playVideo(
                 QStringLiteral("intromitsound.mp4"), [this, skipBgload] { loadFirstPage(skipBgload); }, true);
             return;
@@ -425,7 +443,8 @@ void App::loadFirstPage(bool skipBgload) {
     addPage(QStringLiteral("ContainerPage"));
     _bottomLayer->setAlpha(0);
     anim::Juggler::main().tween(_bottomLayer, 0.6, QVariantMap{{"alpha", 1.0}});
-    started_ = true;
+    // 6. The flow test hears that the app is ready.
+    if (ablauftestActive()) dispatchAblauftestUpdate(QVariantMap{{"kind", QStringLiteral("app_ready")}});
 }
 
 bool App::checkBackgroundload() {
@@ -455,6 +474,9 @@ void App::reload() {
     settings = nullptr;
     currentPage = nullptr;
     chats.clear();
+    contactDetailStack.clear();
+    contactGroupStack.clear();
+    keepAblauftest(); // a run object: it must not go down with the top layer
     if (_loading) _loading->removeFromParent(true);
     settingsModel = nullptr;
     langModel = nullptr;
