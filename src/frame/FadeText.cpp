@@ -14,7 +14,7 @@
 #include "story/NodesModel.h"
 #if __has_include("media/Bgload.h")
 #include "media/Bgload.h"
-#define FADETEXT_HAS_BGLOAD 1
+#define FADETEXT_BGLOAD_HEADER 1
 #endif
 
 #include <QFileInfo>
@@ -38,6 +38,27 @@ template <class M> void closePastNodes(M* model, int nodeId) {
 }
 template <class M> void closePastTypes(M* model) {
     if constexpr (requires { model->removeAllPastTypes(); }) model->removeAllPastTypes();
+}
+
+// The day's download view of the media downloader, not yet started; null while the downloader
+// does not offer it in this form.
+template <class B> display::DisplayObject* makeDayDownload(int day, std::function<void(bool)> done) {
+    if constexpr (requires(B * b) {
+                      new B(day, QString(), done);
+                      b->startBgload();
+                  }) {
+        return new B(day, QStringLiteral("default"), std::move(done));
+    } else {
+        Q_UNUSED(day);
+        Q_UNUSED(done);
+        return nullptr;
+    }
+}
+template <class B> void startDayDownload(display::DisplayObject* view) {
+    if constexpr (requires(B * b) { b->startBgload(); })
+        static_cast<B*>(view)->startBgload();
+    else
+        Q_UNUSED(view);
 }
 
 QString payloadText(const Node& node, const char* key) {
@@ -194,9 +215,9 @@ void FadeText::downloadStep() {
         hide(false);
         return;
     }
-#ifdef FADETEXT_HAS_BGLOAD
+#ifdef FADETEXT_BGLOAD_HEADER
     QPointer<FadeText> self(this);
-    auto* view = new Bgload(day, QStringLiteral("default"), [self, day](bool success) {
+    display::DisplayObject* view = makeDayDownload<Bgload>(day, [self, day](bool success) {
         if (!self) return;
         App* hub = App::getInstance();
         if (success)
@@ -205,19 +226,22 @@ void FadeText::downloadStep() {
             hub->dispatchEventWith(App::BGLOAD_NEEDED, false, QVariantMap{{"day", day}});
         self->hide(!success);
     });
-    download_ = addChild(view);
-    const double s = viewsupport::scaleY();
-    const double centreY = textImage_
-                               ? textImage_->y() + textImage_->height() / 2 + textImage_->height() + 100 * s
-                               : stageHeight() / 2;
-    view->setPosition(stageWidth() / 2 - view->width() / 2, centreY - view->height() / 2);
-    view->setAlpha(0);
-    anim::Juggler::main().tween(view, 0.8, {{"alpha", 1.0}}, [self, view] {
-        if (self && self->download_ == view) view->startBgload();
-    });
-#else
-    hide(false);
+    if (view) {
+        download_ = addChild(view);
+        const double s = viewsupport::scaleY();
+        const double centreY =
+            textImage_ ? textImage_->y() + textImage_->height() / 2 + textImage_->height() + 100 * s
+                       : stageHeight() / 2;
+        view->setPosition(stageWidth() / 2 - view->width() / 2, centreY - view->height() / 2);
+        view->setAlpha(0);
+        anim::Juggler::main().tween(view, 0.8, {{"alpha", 1.0}}, [self, view] {
+            if (self && self->download_ == view) startDayDownload<Bgload>(view);
+        });
+        return;
+    }
 #endif
+    // Without the downloader's view there is nothing to wait for.
+    hide(false);
 }
 
 void FadeText::hide(bool cancelled) {

@@ -11,7 +11,7 @@
 #include "platform/display/TouchEvent.h"
 #if __has_include("media/BgloadInline.h")
 #include "media/BgloadInline.h"
-#define POPUPPICTURE_HAS_BGLOAD 1
+#define POPUPPICTURE_BGLOAD_HEADER 1
 #endif
 
 #include <QFileInfo>
@@ -33,6 +33,30 @@ template <class M> bool waitsForDownload(M* model, const QString& file, const QS
         Q_UNUSED(file);
         Q_UNUSED(language);
         return false;
+    }
+}
+
+// The inline download bar of the media downloader, started once placed; null while the
+// downloader does not offer it in this form.
+template <class B>
+display::DisplayObject* startInlineBar(display::DisplayObjectContainer* parent, const QStringList& files,
+                                       double width, const QString& language,
+                                       std::function<void(bool)> done) {
+    if constexpr (requires(B * b) {
+                      new B(files, width, language, done);
+                      b->startBgload();
+                  }) {
+        auto* bar = parent->addChild(new B(files, width, language, std::move(done)));
+        bar->setPosition(viewsupport::stageWidth() / 2 - bar->width() / 2, viewsupport::stageHeight() / 2);
+        bar->startBgload();
+        return bar;
+    } else {
+        Q_UNUSED(parent);
+        Q_UNUSED(files);
+        Q_UNUSED(width);
+        Q_UNUSED(language);
+        Q_UNUSED(done);
+        return nullptr;
     }
 }
 
@@ -113,20 +137,17 @@ void PopupPicture::build() {
 }
 
 void PopupPicture::startDownload() {
-#ifdef POPUPPICTURE_HAS_BGLOAD
-    const double s = viewsupport::scaleY();
+#ifdef POPUPPICTURE_BGLOAD_HEADER
     QPointer<PopupPicture> self(this);
-    auto* bar = new BgloadInline(QStringList{pictureName_ + ".png", pictureName_ + ".jpg"}, 240 * s,
-                                 language_, [self](bool) {
-                                     // Whatever the result: look for the picture as if it had come.
-                                     if (self) self->findAndLoad();
-                                 });
-    download_ = addChild(bar);
-    bar->setPosition(stageWidth() / 2 - bar->width() / 2, stageHeight() / 2);
-    bar->startBgload();
-#else
-    findAndLoad();
+    download_ = startInlineBar<BgloadInline>(this, QStringList{pictureName_ + ".png", pictureName_ + ".jpg"},
+                                             240 * viewsupport::scaleY(), language_, [self](bool) {
+                                                 // Whatever the result: look for the picture as if it had
+                                                 // come.
+                                                 if (self) self->findAndLoad();
+                                             });
+    if (download_) return;
 #endif
+    findAndLoad();
 }
 
 void PopupPicture::findAndLoad() {

@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QPointer>
 #include <cmath>
+#include <type_traits>
 
 using namespace viewsupport;
 
@@ -76,9 +77,16 @@ std::optional<Node> nodeById(int id) {
     return std::nullopt;
 }
 
+template <class R> std::optional<Node> asNode(const R& result) {
+    if constexpr (std::is_pointer_v<R>)
+        return result ? std::optional<Node>(*result) : std::nullopt;
+    else
+        return std::optional<Node>(result);
+}
+
 template <class M> std::optional<Node> resolveOn(M* model, const QList<Node>& conditions) {
-    if constexpr (requires { model->resolveCondition(conditions); }) {
-        return model->resolveCondition(conditions);
+    if constexpr (requires { asNode(model->resolveCondition(conditions)); }) {
+        return asNode(model->resolveCondition(conditions));
     } else {
         // Until the engine tests conditions, the first stands for all (its documented fallback).
         if (conditions.isEmpty()) return std::nullopt;
