@@ -5,8 +5,8 @@
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"
 #include "data/LanguageModel.h"
-#include "platform/display/Image.h"
 #include "frame/ThemesModel.h"
+#include "platform/display/Image.h"
 
 namespace viewsupport {
 

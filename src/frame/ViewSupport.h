@@ -26,8 +26,8 @@ void playSound(const QString& name);
 display::Image* image(const QString& name);
 
 // addPage of the hub (page name, its data, how the current page leaves, options).
-void addPage(const QString& name, const QVariantMap& data = {}, const QString& hideCurrent = QStringLiteral("left"),
-             const QVariantMap& options = {});
+void addPage(const QString& name, const QVariantMap& data = {},
+             const QString& hideCurrent = QStringLiteral("left"), const QVariantMap& options = {});
 // hideTutCircle of the hub.
 void hideTutCircle();
 // The flow test's switch.
