@@ -1,5 +1,7 @@
 #include "frame/PageBg.h"
 
+#include <algorithm>
+
 #include "core/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
@@ -110,6 +112,9 @@ void PageBg::setUp() {
         w -= h - stageH;
         h = stageH;
     }
+    // On a stage smaller than the design (a desktop window) taking the excess height off the
+    // width would leave bare stripes at the sides: the picture always covers the stage's width.
+    w = std::max(w, stageW);
     image_->readjustSize(w, h);
     image_->setPivotX(w / 2);
     image_->setPivotY(0);
