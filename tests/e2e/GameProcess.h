@@ -10,4 +10,7 @@ struct GameRun {
     QByteArray err;
 };
 
+// Blocks until the game ends; this process's own event loop does not run meanwhile.
 GameRun runGame(const QStringList& arguments, int timeoutMs = 60000);
+// The same while this process's event loop keeps running, so servers in it can answer.
+GameRun runGameServed(const QStringList& arguments, int timeoutMs = 60000);

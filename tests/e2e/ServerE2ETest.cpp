@@ -1,0 +1,100 @@
+// The built game against a game server on loopback: what its first start sends, and that it
+// keeps running whatever the server does.
+#include "GameProcess.h"
+#include "support/FakeGameServer.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using testsupport::FakeGameServer;
+using testsupport::FakeReply;
+
+namespace {
+QStringList traceErrors(const QString& path) {
+    QStringList errors;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {"no trace"};
+    while (!file.atEnd()) {
+        const QJsonObject line = QJsonDocument::fromJson(file.readLine()).object();
+        if (line.value("kind") == "error") errors << line.value("name").toString();
+    }
+    return errors;
+}
+} // namespace
+
+TEST(ServerE2E, FirstStartRegistersTheDeviceAndStoresTheAnswer) {
+    FakeGameServer server;
+    ASSERT_TRUE(server.isListening());
+    server.setReply("devices/saveInfo",
+                    FakeReply::success({{"abtest_id", 42}, {"premium_currency_start", 250}, {"lifes_start", 7}}));
+    QTemporaryDir storage;
+    const GameRun run = runGameServed({"-platform", "offscreen", "--storage", storage.path(), "--server",
+                                       server.baseUrl(), "--quit-after", "4000"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QList<testsupport::ReceivedRequest> requests = server.requestsFor("devices/saveInfo");
+    ASSERT_FALSE(requests.isEmpty());
+    const testsupport::ReceivedRequest& first = requests.first();
+    ASSERT_TRUE(first.userdataValid);
+    EXPECT_EQ(first.userdata.value("app_version").toString(), "1.11.9");
+    EXPECT_EQ(first.userdata.value("env").toString(), "prod");
+    EXPECT_EQ(first.userdata.value("abtest_env").toString(), "prod");
+    EXPECT_EQ(first.userdata.value("os").toString(), "win");
+    for (const char* key : {"lang", "app_id", "abtest_id", "appupdate_id"})
+        EXPECT_TRUE(first.userdata.contains(key)) << key;
+    ASSERT_TRUE(first.dataValid);
+    const QJsonObject data = first.data.toObject();
+    for (const char* key : {"app_id", "firstStart", "os", "language", "device_string", "push_id"})
+        EXPECT_TRUE(data.contains(key)) << key;
+    EXPECT_EQ(data.value("os").toString(), "win");
+    EXPECT_TRUE(data.value("firstStart").toBool());
+    EXPECT_GE(data.value("app_id").toString().size(), 12);
+
+    // The answer's A/B group and start values are in the stored settings row.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(qPrintable(storage.filePath("assets/db/VesperineDB.db")), &db, SQLITE_OPEN_READONLY,
+                              nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT abtest_id, lifes, currency FROM settings", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 42);
+    EXPECT_EQ(sqlite3_column_int(stmt, 1), 7);
+    EXPECT_EQ(sqlite3_column_int(stmt, 2), 250);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+struct BadServerCase {
+    const char* name;
+    std::function<FakeReply()> reply; // none: no server listens at all
+};
+
+class ServerE2EBadServer : public ::testing::TestWithParam<BadServerCase> {};
+
+TEST_P(ServerE2EBadServer, TheGameStartsAndKeepsRunning) {
+    FakeGameServer server;
+    QString url = QStringLiteral("http://127.0.0.1:9"); // nothing listens there
+    if (GetParam().reply) {
+        server.setDefaultReply(GetParam().reply());
+        url = server.baseUrl();
+    }
+    QTemporaryDir storage;
+    const QString trace = storage.filePath("t.jsonl");
+    const GameRun run = runGameServed({"-platform", "offscreen", "--storage", storage.path(), "--server", url,
+                                       "--trace", trace, "--quit-after", "3000"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(traceErrors(trace).isEmpty()) << traceErrors(trace).join(", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, ServerE2EBadServer,
+    ::testing::Values(BadServerCase{"garbage", [] { return FakeReply::rawBody("<html>not base64 json"); }},
+                      BadServerCase{"no_success", [] { return FakeReply::answer(QJsonObject{{"message", "x"}}); }},
+                      BadServerCase{"server_error", [] { return FakeReply::success().withStatus(500); }},
+                      BadServerCase{"closed_port", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
