@@ -9,7 +9,6 @@
 
 namespace {
 
-const QString kPlaceholder = QStringLiteral("%username%");
 
 // "?, ?, ?" for an IN list of n bound values.
 QString marks(int n) {
@@ -250,14 +249,6 @@ void DBPatcher::fileFrom(const QString& folder, const QString& name, const QStri
     fileQueue_.append({folder, name, table, mode});
 }
 
-void DBPatcher::nameReplacement() {
-    const QVariant name = setting(QStringLiteral("username"));
-    const QString text = name.isNull() ? QString() : name.toString();
-    if (text.isEmpty() || text == QLatin1String("null")) return;
-    stmt(QStringLiteral("UPDATE texts SET text = replace(text, ?, ?) WHERE instr(text, ?) > 0"),
-         {kPlaceholder, text, kPlaceholder});
-}
-
 void DBPatcher::setNode64933Payload(const QString& children) {
     // Written as one text, so the keys keep this order.
     const QString payload =
@@ -326,7 +317,6 @@ void DBPatcher::startPatch5() {
 }
 
 void DBPatcher::startPatch6() {
-    nameReplacement();
     run(Mode::Separate);
 }
 
@@ -376,7 +366,6 @@ void DBPatcher::startPatch11() {
 }
 
 void DBPatcher::startPatch12() {
-    nameReplacement();
     run(Mode::Separate);
 }
 
@@ -427,7 +416,6 @@ void DBPatcher::startPatch15() {
 }
 
 void DBPatcher::startPatch16() {
-    nameReplacement();
     run(Mode::Separate);
 }
 
@@ -492,7 +480,6 @@ void DBPatcher::startPatch22() {
 }
 
 void DBPatcher::startPatch23() {
-    nameReplacement();
     run(Mode::Separate);
 }
 
@@ -528,7 +515,6 @@ void DBPatcher::startPatch27() {
 }
 
 void DBPatcher::startPatch28() {
-    nameReplacement();
     run(Mode::Separate);
 }
 
@@ -563,7 +549,6 @@ void DBPatcher::startPatch31() {
 }
 
 void DBPatcher::startPatch32() {
-    nameReplacement();
     run(Mode::Separate);
 }
 
@@ -585,7 +570,6 @@ void DBPatcher::startPatch33() {
 }
 
 void DBPatcher::startPatch34() {
-    nameReplacement();
     run(Mode::Separate);
 }
 
@@ -632,7 +616,6 @@ void DBPatcher::startPatch37() {
 }
 
 void DBPatcher::startPatch38() {
-    nameReplacement();
     run(Mode::Separate);
 }
 
@@ -651,7 +634,6 @@ void DBPatcher::startPatch40() {
 }
 
 void DBPatcher::startPatch41() {
-    nameReplacement();
     run(Mode::Separate);
 }
 

@@ -79,7 +79,6 @@ private:
     void stmt(const QString& sql, const QVariantList& values = {});
     void file(const QString& name, const QString& table, ImportMode mode = ImportMode::Add);
     void fileFrom(const QString& folder, const QString& name, const QString& table, ImportMode mode);
-    void nameReplacement();
     void setNode64933Payload(const QString& children);
     void checkMissingNodes(QList<int> ids, QList<int> missing);
     // Queues a check query; then(found) builds the rest of the patch. A failed query finds nothing.

@@ -149,7 +149,9 @@ TEST_F(PatcherTest, TheWholeChainBringsAVersion0DatabaseToTheNewestSchema) {
               "104,105,106,118");
     EXPECT_EQ(fixture.scalar("SELECT bgsound FROM settings").toString(), "bg_track07");
     EXPECT_EQ(fixture.scalar("SELECT language_choices FROM settings").toString(), "de,en,fr");
-    EXPECT_EQ(fixture.scalar("SELECT text FROM texts WHERE language = 'xx'").toString(), "Hi O'Neill!");
+    // Texts keep the placeholder: the name is put in when a text is looked up, so a later
+    // renaming never has to find the old name inside other words.
+    EXPECT_EQ(fixture.scalar("SELECT text FROM texts WHERE language = 'xx'").toString(), "Hi %username%!");
     EXPECT_EQ(fixture.scalar("SELECT count(*) FROM chapters WHERE sort >= 54700").toInt(), 0);
     // The texts of every language were deleted on the way, and the shipped patch files (header
     // rows only) bring none back.
