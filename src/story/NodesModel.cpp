@@ -1,17 +1,89 @@
 #include "story/NodesModel.h"
 
+#include "core/App.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "platform/Trace.h"
+#include "story/ChatTypesModel.h"
+#include "story/PayloadValues.h"
+#include "story/VariablesModel.h"
+
+#include <QDateTime>
 #include <QPointer>
+#include <QtDebug>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // The id breaks ties, so the pages never overlap or leave a row out. One row more than a page
 // tells whether another page follows, so a full last page costs no extra query.
-const QString PAGE_SQL =
-    QStringLiteral("SELECT id, chapter_id, type, payload, status, sort, date_start, chat_type_id, clicks "
-                   "FROM nodes ORDER BY sort, chapter_id, id LIMIT ? OFFSET ?");
+const QString PAGE_SQL = QStringLiteral(
+    "SELECT id, chapter_id, type, type_default, payload, status, sort, date_start, chat_type_id, clicks, day "
+    "FROM nodes ORDER BY sort, chapter_id, id LIMIT ? OFFSET ?");
+
+const QString ST_OPEN = QStringLiteral("open");
+const QString ST_WAITING = QStringLiteral("waiting");
+const QString ST_WRITING = QStringLiteral("writing");
+const QString ST_FINISHED = QStringLiteral("finished");
+const QString ST_CHOSEN = QStringLiteral("chosen");
+const QString ST_START = QStringLiteral("start");
+const QString ST_CLOSED = QStringLiteral("closed");
+
+bool matchesChat(const Node& n, int chatTypeId) {
+    return chatTypeId == NodesModel::ANY_CHAT_TYPE || n.chat_type_id == chatTypeId;
+}
+
+bool isHistory(const Node& n) {
+    return n.status == ST_START || n.status == ST_FINISHED || n.status == ST_CHOSEN;
+}
+
+QString twoDigits(int v) {
+    return QString::number(v).rightJustified(2, QLatin1Char('0'));
+}
+
+// "HH:mm[:ss]", or "hh" (12-hour, no day period) for English; the digits are the same in
+// every locale we format with, so no QLocale is needed.
+QString clockText(int secondsOfDay, bool twelveHour, bool withSeconds) {
+    int h = secondsOfDay / 3600;
+    const int m = (secondsOfDay / 60) % 60;
+    const int s = secondsOfDay % 60;
+    if (twelveHour) {
+        h %= 12;
+        if (h == 0) h = 12;
+    }
+    QString out = twoDigits(h) + QLatin1Char(':') + twoDigits(m);
+    if (withSeconds) out += QLatin1Char(':') + twoDigits(s);
+    return out;
+}
+
+int nowSecondsOfDay() {
+    const QTime t = QDateTime::fromMSecsSinceEpoch(timekeeping::Clock::instance().now()).time();
+    return t.hour() * 3600 + t.minute() * 60 + t.second();
+}
+
+// Seconds of the day of a "H:m[:s]" text; nullopt when a part is no number.
+std::optional<qint64> secondsOf(const QString& time) {
+    QStringList parts = time.split(QLatin1Char(':'));
+    while (parts.size() < 3)
+        parts << QStringLiteral("00");
+    qint64 total = 0;
+    const qint64 scale[3] = {3600, 60, 1};
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        const double v = parts.at(i).trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(v) || std::fabs(v) > 1e9) return std::nullopt;
+        total += qint64(std::trunc(v)) * scale[i];
+    }
+    return total;
+}
 
 } // namespace
+
+NodesModel::Relays& NodesModel::relays() {
+    static Relays instance;
+    return instance;
+}
 
 const QString& NodesModel::pageSql() {
     return PAGE_SQL;
@@ -20,6 +92,15 @@ const QString& NodesModel::pageSql() {
 NodesModel::NodesModel() {
     loadPage(1);
 }
+
+NodesModel::~NodesModel() {
+    if (writesHeld_)
+        dropWrites();
+    else
+        submitWrites(false);
+}
+
+// ---- loading ----
 
 void NodesModel::loadPage(int page) {
     QPointer<NodesModel> self(this);
@@ -37,49 +118,88 @@ void NodesModel::loadPage(int page) {
                                        });
 }
 
-Node NodesModel::nodeFromRow(const DBRow& row) {
-    // One walk over the row's columns instead of a lookup per field: this runs for every node
-    // at every start.
+std::optional<Node> NodesModel::nodeFromRow(const DBRow& row) {
     Node n;
-    for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
-        const QString& column = it.key();
-        const QVariant& value = it.value();
-        if (column == u"id")
-            n.id = value.toInt();
-        else if (column == u"chapter_id")
-            n.chapter_id = value.toInt();
-        else if (column == u"type")
-            n.type = value.toString();
-        else if (column == u"status")
-            n.status = value.toString();
-        else if (column == u"sort")
-            n.sort = value.toInt();
-        else if (column == u"date_start")
-            n.date_start = value.toString();
-        else if (column == u"chat_type_id")
-            n.chat_type_id = value.toInt();
-        else if (column == u"clicks")
-            n.clicks = value.toInt();
-        else if (column == u"payload")
-            // A payload that is no JSON object (the column default "-1") gives an empty record.
-            n.nodePayload = QJsonDocument::fromJson(value.toString().toUtf8()).object();
+    n.id = row.value(QStringLiteral("id")).toInt();
+    n.chapter_id = row.value(QStringLiteral("chapter_id")).toInt();
+    n.type = row.value(QStringLiteral("type")).toString();
+    n.type_default = row.value(QStringLiteral("type_default")).toString();
+    n.status = row.value(QStringLiteral("status")).toString();
+    n.sort = row.value(QStringLiteral("sort")).toInt();
+    n.date_start = row.value(QStringLiteral("date_start")).toString();
+    n.chat_type_id = row.value(QStringLiteral("chat_type_id")).toInt();
+    n.clicks = row.value(QStringLiteral("clicks")).toInt();
+    n.day = row.value(QStringLiteral("day")).toInt();
+    const QVariant payload = row.value(QStringLiteral("payload"));
+    if (payload.isNull()) return n; // no payload at all: a node without content
+    const QByteArray text = payload.toString().toUtf8();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    if (error.error == QJsonParseError::NoError) {
+        if (doc.isObject()) n.nodePayload = doc.object();
+        return n;
     }
-    return n;
+    // A single JSON value such as the column default "-1" is valid JSON but no record: the node
+    // stays, without payload keys. Anything else does not parse.
+    if (!text.trimmed().isEmpty()) {
+        QJsonParseError wrapped;
+        QJsonDocument::fromJson("[" + text + "]", &wrapped);
+        if (wrapped.error == QJsonParseError::NoError) return n;
+    }
+    return std::nullopt;
 }
 
 void NodesModel::init(const DBRows& rows, bool last) {
     nodes.reserve(nodes.size() + rows.size());
     for (const DBRow& row : rows) {
-        Node n = nodeFromRow(row);
-        byId_.insert(n.id, nodes.size());
-        nodes.append(std::move(n));
+        std::optional<Node> n = nodeFromRow(row);
+        if (!n) {
+            // The table keeps the row; the story goes round it (a parent naming it finds no
+            // child there).
+            const int id = row.value(QStringLiteral("id")).toInt();
+            logFault(QStringLiteral("payload/%1").arg(id), id,
+                     QStringLiteral("payload is no JSON; node left out"));
+            continue;
+        }
+        if (!byId_.contains(n->id)) byId_.insert(n->id, nodes.size());
+        nodes.append(std::move(*n));
     }
     if (last) dispatchEventWith(INIT);
 }
 
+// ---- lookups ----
+
 Node* NodesModel::getNodeById(int id) {
     auto it = byId_.constFind(id);
     return it == byId_.constEnd() ? nullptr : &nodes[*it];
+}
+
+void NodesModel::giveClock(Node& node) {
+    node.date_start =
+        getNextNodeDate(story::textOf(node.nodePayload, QLatin1StringView("time")), SECONDS_PER_NODE);
+    saveNode(node, Node::DATE_START);
+}
+
+NodeList NodesModel::getCurrentNodes(int chatTypeId) {
+    NodeList out;
+    for (Node& n : nodes) {
+        if (!n.isCurrent() || !matchesChat(n, chatTypeId)) continue;
+        if (!n.hasClock()) giveClock(n);
+        out.append(&n);
+    }
+    return out;
+}
+
+Node* NodesModel::getLatestNode(int chatTypeId) {
+    Node* best = nullptr;
+    for (Node& n : nodes) {
+        if (!matchesChat(n, chatTypeId)) continue;
+        const bool decision = n.type == QLatin1String("decision");
+        const bool candidate =
+            decision ? n.status == ST_CHOSEN : (n.status == ST_FINISHED || n.status == ST_START);
+        if (candidate && (!best || n.sort > best->sort)) best = &n;
+    }
+    return best;
 }
 
 Node* NodesModel::getLatestNodeBySort() {
@@ -88,6 +208,210 @@ Node* NodesModel::getLatestNodeBySort() {
         if (!latest || n.sort > latest->sort) latest = &n;
     return latest;
 }
+
+Node* NodesModel::getLatestTextNode(int chatTypeId) {
+    Node* best = nullptr;
+    for (Node& n : nodes) {
+        if (!matchesChat(n, chatTypeId)) continue;
+        bool candidate = false;
+        if (n.type == QLatin1String("text") || n.type == QLatin1String("image")) {
+            candidate = n.status == ST_START || n.status == ST_OPEN || n.status == ST_WRITING ||
+                        n.status == ST_FINISHED;
+            if (candidate && n.type == QLatin1String("text"))
+                candidate = !textOfKey(story::textOf(n.nodePayload, QLatin1StringView("text_id")), true)
+                                 .trimmed()
+                                 .isEmpty();
+        } else if (n.type == QLatin1String("decision")) {
+            candidate = n.status == ST_OPEN || n.status == ST_CHOSEN;
+        }
+        if (!candidate || (best && n.sort <= best->sort)) continue;
+        best = &n;
+        if (!n.hasClock()) giveClock(n);
+    }
+    return best;
+}
+
+Node* NodesModel::getLatestTextNodeFinished(int chatTypeId) {
+    Node* best = nullptr;
+    for (Node& n : nodes) {
+        if (!matchesChat(n, chatTypeId)) continue;
+        bool candidate = false;
+        if (n.type == QLatin1String("text") || n.type == QLatin1String("image"))
+            candidate = n.status == ST_START || n.status == ST_FINISHED;
+        else if (n.type == QLatin1String("decision"))
+            candidate = n.status == ST_CHOSEN;
+        if (!candidate || (best && n.sort <= best->sort)) continue;
+        best = &n;
+        if (!n.hasClock()) giveClock(n);
+    }
+    return best;
+}
+
+bool NodesModel::gendertypeAdmits(const QString& gendertype, const QString& gender,
+                                  const QString& orientation) {
+    const bool homo = orientation == QLatin1String("homo");
+    const qsizetype cut = gendertype.indexOf(QLatin1Char('_'));
+    if (cut < 0) return gendertype == gender;
+    const bool sameGender = gendertype.left(cut) == gender;
+    return (sameGender && !homo) || (!sameGender && homo);
+}
+
+NodeList NodesModel::getFinishedNodes(int chatTypeId, int limit) {
+    bool hasGender = false;
+    const QString gender = variableValue(QStringLiteral("geschlecht"), &hasGender);
+    const QString orientation = variableValue(QStringLiteral("popup_orientierung"));
+    NodeList out;
+    for (Node& n : nodes) {
+        if (n.chat_type_id != chatTypeId || !isHistory(n)) continue;
+        if (hasGender) {
+            const QString gendertype = story::textOf(n.nodePayload, QLatin1StringView("gendertype"));
+            if (!gendertype.isEmpty() && gendertype != QLatin1String("default") &&
+                !gendertypeAdmits(gendertype, gender, orientation))
+                continue;
+        }
+        out.append(&n);
+    }
+    if (limit > 0 && out.size() > limit) out = out.mid(out.size() - limit);
+    return out;
+}
+
+QString NodesModel::getChatEntryTime(const Node& node, int) {
+    if (node.hasClock() && node.date_start != QLatin1String("00:00") &&
+        node.date_start != QLatin1String("NaN:NaN"))
+        return node.date_start;
+    return clockText(nowSecondsOfDay(), false, false);
+}
+
+QString NodesModel::getNextNodeDate(const QString& time, int secondsToAdd) {
+    std::optional<qint64> seconds;
+    if (!time.isEmpty() && time != QLatin1String("null")) seconds = secondsOf(time);
+    // No usable fixed clock: the current time of day.
+    if (!seconds) seconds = nowSecondsOfDay();
+    qint64 total = (*seconds + secondsToAdd) % 86400;
+    if (total < 0) total += 86400;
+    const bool english =
+        app && app->settingsModel && app->settingsModel->getLangugeString() == QLatin1String("en");
+    if (app && app->settingsModel) {
+        app->settingsModel->setSetting(QStringLiteral("node_time"), clockText(int(total), english, true),
+                                       false);
+        markSetting(QStringLiteral("node_time"));
+    }
+    return clockText(int(total), english, false);
+}
+
+QList<int> NodesModel::getGroupMembers(const QVariantMap& chatType, bool onlyactive) {
+    QList<int> members;
+    const QString title = chatType.value(QStringLiteral("groupchat_title")).toString();
+    if (!title.isEmpty()) {
+        for (const QString& part : title.split(QLatin1Char(','))) {
+            const std::optional<qint64> id = story::leadingInteger(part);
+            if (id) members.append(int(*id));
+        }
+    }
+    const int ownId = chatType.value(QStringLiteral("id")).toInt();
+    for (const Node& n : nodes) {
+        if (n.type_default != QLatin1String("textstatus") || n.chat_type_id != ownId) continue;
+        if (onlyactive && n.status == ST_CLOSED) continue;
+        const QString member = story::textOf(n.nodePayload, QLatin1StringView("chat_type_id"));
+        if (member.isEmpty() || member == QLatin1String("0")) continue;
+        const int memberId = int(story::integerValue(member));
+        if (memberId == ownId) continue;
+        const QString statusType = story::textOf(n.nodePayload, QLatin1StringView("status_type"));
+        if (statusType.isEmpty() || statusType == QLatin1String("addgroupmember")) {
+            if (!members.contains(memberId)) members.append(memberId);
+        } else if (statusType == QLatin1String("removegroupmember")) {
+            members.removeAll(memberId);
+        }
+    }
+    return members;
+}
+
+QString NodesModel::getGroupchatTitle(const QVariantMap& chatType) {
+    const QString header = textOfKey(QStringLiteral("groupmembers_header"), true);
+    if (header.isEmpty()) return QString();
+    return header + QString::number(chatType.value(QStringLiteral("id")).toInt());
+}
+
+Node* NodesModel::getNodeByPhonenumber(const QString& nummer) {
+    Node* found = nullptr;
+    for (Node& n : nodes)
+        if (n.type == QLatin1String("anruf") &&
+            story::textOf(n.nodePayload, QLatin1StringView("nummer")) == nummer)
+            found = &n;
+    return found;
+}
+
+Node* NodesModel::getFirstTextStatusFromChapter(int chapterSort) {
+    for (Node& n : nodes)
+        if (n.chapter_id == chapterSort && n.type == QLatin1String("textstatus")) return &n;
+    return nullptr;
+}
+
+Node* NodesModel::getChapterstartNode(int chapterSort) {
+    for (Node& n : nodes)
+        if (n.chapter_id == chapterSort &&
+            story::numberOr(n.nodePayload, QLatin1StringView("is_chapterstart")) == 1)
+            return &n;
+    return nullptr;
+}
+
+int NodesModel::countNodesCurrentChapter(int chapterSort) {
+    // The whole store: after a reload the played nodes stand behind the unopened ones of later
+    // chapters, so stopping at the first later chapter would miss them.
+    int count = 0;
+    for (const Node& n : nodes)
+        if (n.chapter_id == chapterSort && n.type != QLatin1String("decision") &&
+            (n.status == ST_FINISHED || n.status == ST_OPEN))
+            ++count;
+    return count;
+}
+
+void NodesModel::dispatchChatChange(int chat_type_id) {
+    dispatchEventWith(CHAT_CHANGED, false, QVariantMap{{QStringLiteral("chat_type_id"), chat_type_id}});
+}
+
+// ---- small services ----
+
+QString NodesModel::textOfKey(const QString& key, bool missingAsEmpty) {
+    if (app && app->langModel) return app->langModel->getLang(key, missingAsEmpty);
+    return missingAsEmpty ? QString() : key;
+}
+
+QString NodesModel::writingSpeed() const {
+    return app && app->settingsModel ? app->settingsModel->getSettingString(QStringLiteral("writingspeed"))
+                                     : QString();
+}
+
+bool NodesModel::isSkipDelayActive() const {
+    return app && app->settingsModel && app->settingsModel->isSkipDelayActive();
+}
+
+QString NodesModel::variableValue(const QString& name, bool* found) {
+    Variable* v = app && app->variablesModel ? app->variablesModel->getVariableByName(name) : nullptr;
+    if (found) *found = v != nullptr;
+    return v ? v->value : QString();
+}
+
+DBRow* NodesModel::chatTypeRecord(int id) {
+    if (!app || !app->chatTypesModel) return nullptr;
+    // The chat types model hands its records out read-only for now; a relationship changes in
+    // the one record that every holder sees.
+    for (const auto& row : app->chatTypesModel->rows())
+        if (row.value(QStringLiteral("id")).toInt() == id) return const_cast<DBRow*>(&row);
+    return nullptr;
+}
+
+void NodesModel::logFault(const QString& key, int nodeId, const QString& message) {
+    if (faultKeys_.contains(key)) return;
+    faultKeys_.insert(key);
+    const QString line = QStringLiteral("node %1: %2").arg(nodeId).arg(message);
+    faults_.append(line);
+    qWarning().noquote() << "story:" << line;
+    platform::trace(QStringLiteral("error"), QStringLiteral("story"),
+                    {{QStringLiteral("node_id"), nodeId}, {QStringLiteral("message"), message}});
+}
+
+// ---- timers of the chapter progression ----
 
 void NodesModel::setNextNodesTimeout(qint64 delayMs, std::function<void()> fn) {
     cancelNextNodesTimeout();
@@ -113,6 +437,7 @@ void NodesModel::cancelNextNodesTimeout() {
 }
 
 void NodesModel::holdNextNodesTimeout() {
+    holdWrites();
     if (!nextNodesTimeout) return;
     timekeeping::Clock& clock = timekeeping::Clock::instance();
     clock.cancel(nextNodesTimeout);
@@ -121,6 +446,7 @@ void NodesModel::holdNextNodesTimeout() {
 }
 
 void NodesModel::resumeNextNodesTimeout() {
+    releaseWrites();
     if (heldRemaining_ < 0 || !nextNodesFn_) return;
     const qint64 remaining = heldRemaining_;
     heldRemaining_ = -1;

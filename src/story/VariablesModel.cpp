@@ -1,6 +1,8 @@
 #include "story/VariablesModel.h"
 
+#include "core/App.h"
 #include "data/DBConnection.h"
+#include "data/SettingsModel.h"
 
 #include <QPointer>
 
@@ -24,6 +26,7 @@ void VariablesModel::init(const std::optional<DBRows>& rows) {
             v.value_default = row.value(QStringLiteral("value_default")).toString();
             v.keep_on_restart = row.value(QStringLiteral("keep_on_restart")).toInt();
             if (!byName_.contains(v.name)) byName_.insert(v.name, variables.size());
+            if (!byId_.contains(v.id)) byId_.insert(v.id, variables.size());
             variables.append(v);
         }
     }
@@ -35,11 +38,26 @@ Variable* VariablesModel::getVariableByName(const QString& name) {
     return it == byName_.constEnd() ? nullptr : &variables[*it];
 }
 
-void VariablesModel::saveVariable(const Variable& variable, std::function<void()> cb) {
+Variable* VariablesModel::getVariableById(int id) {
+    auto it = byId_.constFind(id);
+    if (it == byId_.constEnd()) return nullptr;
+    Variable* v = &variables[*it];
+    if (v->name == QLatin1String("currency") && app && app->settingsModel)
+        v->value = QString::number(app->settingsModel->getSettingInt(QStringLiteral("currency")));
+    return v;
+}
+
+Variable* VariablesModel::getVariableById(const QString& id) {
+    bool ok = false;
+    const int number = id.trimmed().toInt(&ok);
+    return ok ? getVariableById(number) : nullptr;
+}
+
+void VariablesModel::saveVariable(const Variable& variable, std::function<void(bool)> cb) {
     DBConnection::getInstance()->exec(
         QStringLiteral("UPDATE variables SET value = ?, value_default = ? WHERE id = ?"),
-        {variable.value, variable.value_default, variable.id}, [cb](std::optional<qint64>) {
-            if (cb) cb();
+        {variable.value, variable.value_default, variable.id}, [cb](std::optional<qint64> result) {
+            if (cb) cb(result.has_value());
         });
 }
 

@@ -16,8 +16,13 @@ public:
 
     // The in-memory record of that name (the first one), null while not loaded or unknown.
     Variable* getVariableByName(const QString& name);
-    // Writes value and value_default of the record's row; the caller changes the record first.
-    void saveVariable(const Variable& variable, std::function<void()> cb = {});
+    // The first record with that id, null when none. The "currency" variable first takes the
+    // balance of the setting "currency", so conditions test what the player holds now.
+    Variable* getVariableById(int id);
+    Variable* getVariableById(const QString& id);
+    // Writes value and value_default of the record's row (values bound); the caller changes the
+    // record first. cb(ok) once the statement has run; memory keeps the change either way.
+    void saveVariable(const Variable& variable, std::function<void(bool ok)> cb = {});
     // Every "%name%" of an "input" variable becomes its value, in the order of the list.
     QString insertVars(const QString& text) const;
 
@@ -25,4 +30,5 @@ private:
     void init(const std::optional<DBRows>& rows);
 
     QHash<QString, qsizetype> byName_;
+    QHash<int, qsizetype> byId_;
 };

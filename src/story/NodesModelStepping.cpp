@@ -1,0 +1,278 @@
+// The story's step: the played nodes are finished, the story waits the node's delay after, and
+// the children are chosen (through conditions) and opened. Also the typing time of a message
+// and the delay rows by writing speed.
+//
+// What a step returns and hands to its callback (exactly once):
+//   fetch only                      the children, unchanged         the same, at once
+//   a wait after the node           none                            later, one of the cases below
+//   no children (a chapter end)     none                            none, at once
+//   no child in the store           none                            none
+//   the children are conditions     the step from the one taken     as that step gives it
+//   children opened                 the opened children             the same, before the return
+#include "core/App.h"
+#include "core/Config.h"
+#include "data/SettingsModel.h"
+#include "story/NodesModel.h"
+#include "story/PayloadValues.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool isTyped(const QString& type) {
+    return type == QLatin1String("text") || type == QLatin1String("image") ||
+           type == QLatin1String("textuser") || type == QLatin1String("cancelwrite");
+}
+
+// Milliseconds of a payload delay in seconds.
+qint64 millisOf(double seconds) {
+    return qint64(std::llround(seconds * 1000));
+}
+
+} // namespace
+
+NodeList NodesModel::childrenOf(const Node& node) {
+    const QList<int> ids = story::childIds(node.nodePayload);
+    QList<qsizetype> indexes;
+    indexes.reserve(ids.size());
+    for (int id : ids) {
+        auto it = byId_.constFind(id);
+        if (it == byId_.constEnd()) {
+            logFault(QStringLiteral("child/%1/%2").arg(node.id).arg(id), node.id,
+                     QStringLiteral("child %1 names no node").arg(id));
+            continue;
+        }
+        indexes.append(*it);
+    }
+    // Store order, not the order of the list; a child named twice opens once.
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    NodeList children;
+    children.reserve(indexes.size());
+    for (qsizetype i : indexes)
+        children.append(&nodes[i]);
+    return children;
+}
+
+std::optional<NodeList> NodesModel::storeNodes(const std::optional<NodeList>& list) {
+    // Callers may hold copies: the step works on the store's own records.
+    if (!list) return std::nullopt;
+    NodeList out;
+    out.reserve(list->size());
+    for (Node* n : *list)
+        if (Node* stored = n ? getNodeById(n->id) : nullptr) out.append(stored);
+    return out;
+}
+
+std::optional<NodeList> NodesModel::getNextNodes(Node& nodeIn, std::optional<NodeList> currentNodes,
+                                                 bool fetchOnly, NodesCallback cb) {
+    Node* node = getNodeById(nodeIn.id);
+    if (!node) {
+        logFault(QStringLiteral("step/%1").arg(nodeIn.id), nodeIn.id,
+                 QStringLiteral("step from a node the store lacks"));
+        if (cb) cb(std::nullopt);
+        return std::nullopt;
+    }
+    if (fetchOnly) {
+        NodeList children = childrenOf(*node);
+        if (cb) cb(children);
+        return children;
+    }
+    return step(*node, storeNodes(currentNodes), cb, {});
+}
+
+std::optional<NodeList> NodesModel::step(Node& node, const std::optional<NodeList>& currentNodes,
+                                         const NodesCallback& cb, QSet<int> conditionsTaken) {
+    finishNode(node, currentNodes);
+    const double delayAfter = story::numberOr(node.nodePayload, QLatin1StringView("delay_after"));
+    if (delayAfter <= 0 || isSkipDelayActive())
+        return getNextNodesFinish(node, currentNodes, cb, conditionsTaken);
+
+    const DelayRow& row = getDelayAfter(node);
+    qint64 wait = millisOf(delayAfter);
+    const QString textId = story::textOf(node.nodePayload, QLatin1StringView("text_id"));
+    if (!textId.isEmpty()) {
+        const QString text = textOfKey(textId);
+        if (!text.isEmpty()) wait += std::min<qint64>(qint64(text.size()) * row.multi, row.max);
+    }
+    wait = std::max<qint64>(wait, row.min);
+
+    // The wait keeps ids, not pointers: whatever happens meanwhile, the step then goes on with
+    // the store's records as they are. A dropped model takes the wait with it.
+    QList<int> currentIds;
+    if (currentNodes)
+        for (const Node* n : *currentNodes)
+            currentIds.append(n->id);
+    const bool hasList = currentNodes.has_value();
+    const int nodeId = node.id;
+    timekeeping::Clock::instance().singleShot(
+        wait,
+        [this, nodeId, currentIds, hasList, cb, conditionsTaken] {
+            Node* n = getNodeById(nodeId);
+            if (!n) {
+                if (cb) cb(std::nullopt);
+                return;
+            }
+            std::optional<NodeList> list;
+            if (hasList) {
+                list = NodeList{};
+                for (int id : currentIds)
+                    if (Node* c = getNodeById(id)) list->append(c);
+            }
+            getNextNodesFinish(*n, list, cb, conditionsTaken);
+        },
+        this);
+    return std::nullopt;
+}
+
+std::optional<NodeList> NodesModel::getNextNodesFinish(Node& node,
+                                                       const std::optional<NodeList>& currentNodes,
+                                                       const NodesCallback& cb, QSet<int> conditionsTaken) {
+    if (story::childIds(node.nodePayload).isEmpty()) {
+        chapterEnd(node);
+        if (cb) cb(std::nullopt);
+        return std::nullopt;
+    }
+    const NodeList children = childrenOf(node);
+    if (children.isEmpty()) {
+        // Logged by childrenOf; the story stops at this node.
+        if (cb) cb(std::nullopt);
+        return std::nullopt;
+    }
+    if (children.first()->type == QLatin1String("condition")) {
+        Node* taken = resolveCondition(children);
+        if (conditionsTaken.contains(taken->id)) {
+            // Conditions that lead back to themselves would step for ever.
+            logFault(QStringLiteral("condition-loop/%1").arg(taken->id), taken->id,
+                     QStringLiteral("conditions lead back to this condition; the branch stops"));
+            if (cb) cb(std::nullopt);
+            return std::nullopt;
+        }
+        conditionsTaken.insert(taken->id);
+        return step(*taken, currentNodes, cb, conditionsTaken);
+    }
+    openNodes(children);
+    if (cb) cb(children);
+    return children;
+}
+
+void NodesModel::openNodes(const NodeList& toOpen, bool chapterStart) {
+    if (toOpen.isEmpty()) return;
+    SettingsModel* settings = app ? app->settingsModel : nullptr;
+    const int sort = int(settings ? settings->getSettingInt(QStringLiteral("node_sort")) : 0) + 1;
+    QVariantList nodeIds;
+    QVariantList chatTypeIds;
+    for (Node* child : toOpen) {
+        child->sort = sort;
+        child->date_start =
+            getNextNodeDate(story::textOf(child->nodePayload, QLatin1StringView("time")), SECONDS_PER_NODE);
+        if (chapterStart)
+            child->status = QStringLiteral("open"); // a start node never shows typing
+        else if (isTyped(child->type))
+            child->status = QStringLiteral("writing");
+        else if (story::numberOr(child->nodePayload, QLatin1StringView("delay_busy")) > 0)
+            child->status = QStringLiteral("waiting");
+        else
+            child->status = QStringLiteral("open");
+        saveNode(*child, Node::STATUS | Node::SORT | Node::DATE_START);
+        nodeIds.append(child->id);
+        if (!chatTypeIds.contains(child->chat_type_id)) chatTypeIds.append(child->chat_type_id);
+    }
+    if (settings) {
+        settings->setSetting(QStringLiteral("node_sort"), sort, false);
+        markSetting(QStringLiteral("node_sort"));
+    }
+    if (app)
+        app->dispatchEventWith(NODES_OPENED, false,
+                               QVariantMap{{QStringLiteral("node_ids"), nodeIds},
+                                           {QStringLiteral("chat_type_ids"), chatTypeIds}});
+}
+
+void NodesModel::chapterEnd(Node& node) {
+    timekeeping::Clock& clock = timekeeping::Clock::instance();
+    // One chapter end at a time: a later one replaces the pending one.
+    if (chapterEndTimer_) clock.cancel(chapterEndTimer_);
+    chapterEndTimer_ = 0;
+    qint64 pause;
+    if (node.type == QLatin1String("filtereffect") &&
+        story::numberOr(node.nodePayload, QLatin1StringView("withouttimeout")) == 1)
+        pause = 1000;
+    else if (isSkipDelayActive())
+        pause = 0;
+    else if (node.chapter_id == 10)
+        pause = 1000;
+    else
+        pause = 3500 + 1000 * qint64(Config::getInstance()->randomRange(0, 4)); // 3.5 to 7.5 s
+    const int nodeId = node.id;
+    chapterEndTimer_ = clock.singleShot(
+        pause,
+        [this, nodeId] {
+            chapterEndTimer_ = 0;
+            if (Node* n = getNodeById(nodeId)) prepareNextChapter(*n);
+        },
+        this);
+}
+
+void NodesModel::finishNode(Node& node, const std::optional<NodeList>& currentNodes) {
+    const QString finished = QStringLiteral("finished");
+    const QString chosen = QStringLiteral("chosen");
+    if (node.type == QLatin1String("decision")) {
+        if (!currentNodes) return;
+        for (Node* n : *currentNodes) {
+            n->status = n->id == node.id && n->status != finished ? chosen : finished;
+            saveNode(*n, Node::STATUS);
+        }
+        return;
+    }
+    if (node.type == QLatin1String("condition")) {
+        if (!currentNodes) return;
+        for (Node* n : *currentNodes) {
+            if (n->id == node.id)
+                n->status = chosen;
+            else if (!(n->type == QLatin1String("decision") && n->status == chosen))
+                n->status = finished;
+            else
+                continue;
+            saveNode(*n, Node::STATUS);
+        }
+        return;
+    }
+    if (!currentNodes) {
+        node.status = finished;
+        saveNode(node, Node::STATUS);
+        return;
+    }
+    for (Node* n : *currentNodes) {
+        if (n->status == QLatin1String("removed")) continue;
+        n->status = finished;
+        saveNode(*n, Node::STATUS);
+    }
+}
+
+const DelayRow& NodesModel::getDelayAfter(const Node& node) {
+    const QString speed = writingSpeed();
+    const NodeList children = childrenOf(node);
+    const bool newBlock =
+        !children.isEmpty() && relays().isNextNodeNewType && relays().isNextNodeNewType(*children.first());
+    return newBlock ? DELAY_AFTER_DIFFTYPE.forSpeed(speed) : DELAY_AFTER_SAMETYPE.forSpeed(speed);
+}
+
+int NodesModel::getWritingDelay(const Node& node) {
+    if (isSkipDelayActive()) return 0;
+    const DelayRow& row = WRITING_DELAY.forSpeed(writingSpeed());
+    qint64 base = 0;
+    const std::optional<double> delayWriting =
+        story::numberOf(node.nodePayload.value(QLatin1StringView("delay_writing")));
+    if (delayWriting) {
+        base = millisOf(*delayWriting);
+        if (node.type == QLatin1String("text") || node.type == QLatin1String("textuser") ||
+            node.type == QLatin1String("textstatus")) {
+            const QString textId = story::textOf(node.nodePayload, QLatin1StringView("text_id"));
+            const QString text = textId.isEmpty() ? QString() : textOfKey(textId);
+            if (!text.isEmpty()) base += qint64(text.size()) * row.multi;
+        }
+    }
+    return int(std::max<qint64>(row.min, std::min<qint64>(row.max, base)) / 1700);
+}

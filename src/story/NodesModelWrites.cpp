@@ -1,0 +1,201 @@
+// The model's write-behind. A story step changes a handful of rows, and the flow test or a
+// skip of delays runs thousands of steps in a row; each write on its own would cost a commit.
+// So writes are marked, not sent: at the end of the turn every marked row goes to the database
+// in one transaction with the values its record holds by then. Reading the values at that
+// moment, not at the call, keeps the table equal to memory even when another writer saved the
+// same row in between. Column names come from fixed lists here, values are always bound.
+#include "core/App.h"
+#include "data/SettingsModel.h"
+#include "story/NodesModel.h"
+#include "story/VariablesModel.h"
+
+#include <QPointer>
+
+namespace {
+
+constexpr NodeFields ALL_FIELDS =
+    Node::STATUS | Node::SORT | Node::DATE_START | Node::TYPE | Node::PAYLOAD | Node::CLICKS;
+
+// One UPDATE text per combination of columns, so the connection's statement cache sees few.
+const QString& nodeUpdateSql(NodeFields fields) {
+    static QHash<NodeFields, QString> cache;
+    auto it = cache.constFind(fields);
+    if (it != cache.constEnd()) return *it;
+    QStringList sets;
+    if (fields & Node::STATUS) sets << QStringLiteral("status = ?");
+    if (fields & Node::SORT) sets << QStringLiteral("sort = ?");
+    if (fields & Node::DATE_START) sets << QStringLiteral("date_start = ?");
+    if (fields & Node::TYPE) sets << QStringLiteral("type = ?");
+    if (fields & Node::PAYLOAD) sets << QStringLiteral("payload = ?");
+    if (fields & Node::CLICKS) sets << QStringLiteral("clicks = ?");
+    return *cache.insert(
+        fields, QStringLiteral("UPDATE nodes SET %1 WHERE id = ?").arg(sets.join(QStringLiteral(", "))));
+}
+
+QVariantList nodeValues(const Node& n, NodeFields fields) {
+    QVariantList values;
+    values.reserve(7);
+    if (fields & Node::STATUS) values << n.status;
+    if (fields & Node::SORT) values << n.sort;
+    if (fields & Node::DATE_START) values << n.date_start;
+    if (fields & Node::TYPE) values << n.type;
+    if (fields & Node::PAYLOAD) values << n.payloadJson();
+    if (fields & Node::CLICKS) values << n.clicks;
+    values << n.id;
+    return values;
+}
+
+} // namespace
+
+void NodesModel::saveNode(Node& node, NodeFields fields) {
+    fields &= ALL_FIELDS;
+    if (!fields) return;
+    Node* stored = getNodeById(node.id);
+    if (!stored) {
+        logFault(QStringLiteral("save/%1").arg(node.id), node.id,
+                 QStringLiteral("saved, but the store has no such node"));
+        return;
+    }
+    if (stored != &node) {
+        // A copy was changed: the store's record takes the saved fields, so memory and table agree.
+        if (fields & Node::STATUS) stored->status = node.status;
+        if (fields & Node::SORT) stored->sort = node.sort;
+        if (fields & Node::DATE_START) stored->date_start = node.date_start;
+        if (fields & Node::TYPE) stored->type = node.type;
+        if (fields & Node::PAYLOAD) stored->nodePayload = node.nodePayload;
+        if (fields & Node::CLICKS) stored->clicks = node.clicks;
+    }
+    NodeFields& marked = dirtyNodes_[node.id];
+    if (!marked) dirtyOrder_.append(node.id);
+    marked |= fields;
+    scheduleFlush();
+}
+
+void NodesModel::markVariable(const Variable& variable) {
+    if (!dirtyVariables_.contains(variable.id)) dirtyVariableOrder_.append(variable.id);
+    dirtyVariables_.insert(variable.id, {variable.value, variable.value_default});
+    scheduleFlush();
+}
+
+void NodesModel::markRelationship(int chatTypeId) {
+    const DBRow* chatType = chatTypeRecord(chatTypeId);
+    if (!chatType) return;
+    dirtyChatTypes_.insert(chatTypeId, chatType->value(QStringLiteral("relationship")).toInt());
+    scheduleFlush();
+}
+
+void NodesModel::markSetting(const QString& key) {
+    if (!app || !app->settingsModel) return;
+    dirtySettings_.insert(key, app->settingsModel->getSettingString(key));
+    scheduleFlush();
+}
+
+bool NodesModel::hasPendingWrites() const {
+    return !dirtyOrder_.isEmpty() || !dirtyVariableOrder_.isEmpty() || !dirtyChatTypes_.isEmpty() ||
+           !dirtySettings_.isEmpty();
+}
+
+void NodesModel::scheduleFlush() {
+    if (flushTimer_ || writesHeld_) return;
+    flushTimer_ = timekeeping::Clock::instance().singleShot(
+        0,
+        [this] {
+            flushTimer_ = 0;
+            // While a batch is on its way the next one gathers; its end sends it.
+            if (writesInFlight_ == 0) submitWrites();
+        },
+        this);
+}
+
+void NodesModel::flushWrites() {
+    if (flushTimer_) timekeeping::Clock::instance().cancel(flushTimer_);
+    flushTimer_ = 0;
+    submitWrites();
+}
+
+void NodesModel::holdWrites() {
+    flushWrites();
+    writesHeld_ = true;
+}
+
+void NodesModel::releaseWrites() {
+    writesHeld_ = false;
+    if (hasPendingWrites()) scheduleFlush();
+}
+
+void NodesModel::dropWrites() {
+    if (flushTimer_) timekeeping::Clock::instance().cancel(flushTimer_);
+    flushTimer_ = 0;
+    dirtyNodes_.clear();
+    dirtyOrder_.clear();
+    dirtyVariables_.clear();
+    dirtyVariableOrder_.clear();
+    dirtyChatTypes_.clear();
+    dirtySettings_.clear();
+}
+
+QList<DBStatement> NodesModel::takeStatements(bool live) {
+    QList<DBStatement> statements;
+    statements.reserve(dirtyOrder_.size() + dirtyVariableOrder_.size() + dirtyChatTypes_.size() + 2);
+    for (int id : std::as_const(dirtyOrder_)) {
+        const Node* n = getNodeById(id);
+        const NodeFields fields = dirtyNodes_.value(id);
+        if (n && fields) statements.append({nodeUpdateSql(fields), nodeValues(*n, fields)});
+    }
+    VariablesModel* variables = live && app ? app->variablesModel : nullptr;
+    for (int id : std::as_const(dirtyVariableOrder_)) {
+        QPair<QString, QString> values = dirtyVariables_.value(id);
+        if (const Variable* v = variables ? variables->getVariableById(id) : nullptr)
+            values = {v->value, v->value_default};
+        // The same statement as VariablesModel::saveVariable.
+        statements.append({QStringLiteral("UPDATE variables SET value = ?, value_default = ? WHERE id = ?"),
+                           {values.first, values.second, id}});
+    }
+    for (auto it = dirtyChatTypes_.constBegin(); it != dirtyChatTypes_.constEnd(); ++it) {
+        int relationship = it.value();
+        if (const DBRow* chatType = live ? chatTypeRecord(it.key()) : nullptr)
+            relationship = chatType->value(QStringLiteral("relationship")).toInt();
+        statements.append({QStringLiteral("UPDATE chat_types SET relationship = ? WHERE id = ?"),
+                           {relationship, it.key()}});
+    }
+    SettingsModel* settings = live && app ? app->settingsModel : nullptr;
+    // Fixed column names; the value in the settings model's text form.
+    for (const QString& key : {QStringLiteral("node_sort"), QStringLiteral("node_time")}) {
+        auto it = dirtySettings_.constFind(key);
+        if (it == dirtySettings_.constEnd()) continue;
+        statements.append({QStringLiteral("UPDATE settings SET %1 = ?").arg(key),
+                           {settings ? settings->getSettingString(key) : it.value()}});
+    }
+    dirtyNodes_.clear();
+    dirtyOrder_.clear();
+    dirtyVariables_.clear();
+    dirtyVariableOrder_.clear();
+    dirtyChatTypes_.clear();
+    dirtySettings_.clear();
+    return statements;
+}
+
+void NodesModel::submitWrites(bool live) {
+    if (writesHeld_ || !hasPendingWrites()) return;
+    QList<DBStatement> statements = takeStatements(live);
+    if (statements.isEmpty()) return;
+    ++writesInFlight_;
+    QPointer<NodesModel> self(this);
+    auto done = [self](bool ok) {
+        if (!self) return;
+        --self->writesInFlight_;
+        // Memory keeps the change, as with any failed write; the next batch goes on.
+        if (!ok)
+            self->logFault(QStringLiteral("writes"), 0,
+                           QStringLiteral("a write of the story's state failed"));
+        if (self->writesInFlight_ == 0 && !self->flushTimer_) self->submitWrites();
+    };
+    DBConnection* db = DBConnection::getInstance();
+    if (statements.size() == 1) {
+        // One row needs no transaction (and does not hold the queue for the transaction's wait).
+        db->exec(statements.first().sql, statements.first().values,
+                 [done](std::optional<qint64> id) { done(id.has_value()); });
+        return;
+    }
+    db->transaction(statements, done, false, DBConnection::BULK_POOL_SIZE);
+}

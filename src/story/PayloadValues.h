@@ -1,0 +1,39 @@
+#pragma once
+// How the story engine reads the values of node payloads and story variables. The content gives
+// the same value as a number in one node and as the text of a number ("0.01", "2") in the next,
+// so every test goes through these instead of a JSON type check.
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <optional>
+
+namespace story {
+
+// The value as text: a text as it stands, a number in its shortest form ("2", "0.5"), true and
+// false as words; "" for an absent or null value.
+QString textOf(const QJsonValue& value);
+inline QString textOf(const QJsonObject& payload, QLatin1StringView key) {
+    return textOf(payload.value(key));
+}
+
+// A number, or the text of one (surrounding blanks allowed); nullopt for anything else.
+std::optional<double> numberOf(const QJsonValue& value);
+inline double numberOr(const QJsonObject& payload, QLatin1StringView key, double fallback = 0) {
+    return numberOf(payload.value(key)).value_or(fallback);
+}
+
+// The whole text read as a decimal number with its fraction cut toward zero; 0 for an empty
+// text or one that is no number.
+qint64 integerValue(const QString& text);
+
+// The integer at the start of the text (blanks, a sign, digits; what follows is ignored);
+// nullopt when no digit stands there.
+std::optional<qint64> leadingInteger(const QString& text);
+
+// Absent, null, an empty text and the number 0 count as not set.
+bool isSet(const QJsonValue& value);
+
+// The ids of a payload's "children" (numbers or texts of numbers); others are left out.
+QList<int> childIds(const QJsonObject& payload);
+
+} // namespace story

@@ -1,0 +1,382 @@
+#include "NodesTestSupport.h"
+
+namespace {
+
+// What a step handed to its callback, and how often.
+struct Answer {
+    int calls = 0;
+    std::optional<NodeList> nodes;
+    NodesCallback cb() {
+        return [this](std::optional<NodeList> n) {
+            ++calls;
+            nodes = std::move(n);
+        };
+    }
+};
+
+class SteppingTest : public StoryTest {
+protected:
+    // Parent 1 -> child 2 in chat 1; the parent's payload and the child's type as given.
+    void chain(const QString& parentPayload, const char* childType = "text", int childChat = 1) {
+        addNode(1, "text", parentPayload.toUtf8().constData(), "open", 50000, 1, 1, "10:00");
+        addNode(2, childType, "{}", "closed", 50000, childChat);
+    }
+};
+
+struct WaitCase {
+    const char* speed;
+    bool newBlock; // the chat page says the child opens a new block of messages
+    const char* delayAfter;
+    int textLength; // 0: no text_id
+    qint64 wait;
+};
+
+TEST_F(SteppingTest, TheWaitAfterANodeByWritingSpeedAndSender) {
+    const WaitCase cases[] = {
+        {"normal", false, "\"0.01\"", 50, 1810},      // 10 + 50 x 36
+        {"normal", true, "\"0.01\"", 50, 4000},       // 10 + 50 x 46, raised to the row's 4000
+        {"normal", true, "\"2\"", 100, 6600},         // 2000 + 100 x 46
+        {"faster", false, "1", 10, 1240},             // 1000 + 10 x 24
+        {"fastest", true, "\"0.5\"", 10, 2000},       // 500 + 220, raised to 2000
+        {"fastest", false, "\"0.5\"", 10000, 100500}, // the text part is held at 100000
+        {"normal", false, "\"3\"", 0, 3000},          // no text
+        {"weird", false, "\"0.01\"", 50, 1810},       // an unknown speed reads as normal
+        {"normal", false, "\"0\"", 500, 0},           // no delay_after: no wait, whatever the text
+        {"normal", false, "\"-2\"", 500, 0},
+    };
+    for (const WaitCase& c : cases) {
+        SCOPED_TRACE(std::string(c.speed) + (c.newBlock ? " new block " : " same block ") + c.delayAfter +
+                     " " + std::to_string(c.textLength));
+        TearDown();
+        db.run("DELETE FROM nodes; DELETE FROM settings; DELETE FROM texts;");
+        SetUp();
+        settingsRow("de", c.speed);
+        addText("msg", QString(c.textLength, QLatin1Char('x')));
+        chain(QStringLiteral(R"({"children":[2],"delay_after":%1%2})")
+                  .arg(c.delayAfter, c.textLength ? QStringLiteral(R"(,"text_id":"msg")") : QString()));
+        start();
+        int asked = 0;
+        NodesModel::relays().isNextNodeNewType = [&](const Node& child) {
+            EXPECT_EQ(child.id, 2);
+            ++asked;
+            return c.newBlock;
+        };
+        Answer a;
+        const std::optional<NodeList> returned =
+            nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb());
+        EXPECT_EQ(node(1).status, "finished") << "finished before the wait";
+        if (c.wait == 0) {
+            ASSERT_TRUE(returned.has_value());
+            EXPECT_EQ(a.calls, 1);
+            continue;
+        }
+        EXPECT_FALSE(returned.has_value());
+        EXPECT_EQ(asked, 1);
+        advance(c.wait - 1);
+        EXPECT_EQ(a.calls, 0);
+        EXPECT_EQ(node(2).status, "closed");
+        advance(1);
+        ASSERT_EQ(a.calls, 1);
+        ASSERT_TRUE(a.nodes.has_value());
+        EXPECT_EQ(ids(*a.nodes), QList<int>{2});
+        EXPECT_EQ(node(2).status, "writing");
+    }
+}
+
+TEST_F(SteppingTest, SkipDelayModeOpensWithinTheCall) {
+    for (int mode = 0; mode < 2; ++mode) {
+        SCOPED_TRACE(mode == 0 ? "setting skip_delays" : "flow test");
+        TearDown();
+        db.run("DELETE FROM nodes; DELETE FROM settings;");
+        SetUp();
+        settingsRow("de", "normal", mode == 0 ? 1 : 0);
+        if (mode == 1) AppServices::hooks().ablauftestActive = [] { return true; };
+        chain(R"({"children":[2],"delay_after":"30","text_id":"x"})");
+        start();
+        Answer a;
+        const std::optional<NodeList> returned =
+            nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb());
+        ASSERT_TRUE(returned.has_value());
+        EXPECT_EQ(ids(*returned), QList<int>{2});
+        EXPECT_EQ(a.calls, 1);
+        EXPECT_EQ(nodes->getWritingDelay(node(2)), 0);
+    }
+}
+
+TEST_F(SteppingTest, SiblingsOpenTogetherWithOneSortAndTheirOwnStatus) {
+    settingsRow("de", "normal", 0, 41);
+    addNode(1, "text", R"({"children":[5,4,3,2,2,6]})", "open", 50000, 1, 41, "10:00");
+    addNode(2, "decision", R"({"time":"08:00"})");
+    addNode(3, "text", R"({"delay_busy":"2"})");
+    addNode(4, "delay", R"({"delay_busy":"2"})");
+    addNode(5, "delay", R"({"delay_busy":"0"})", "closed", 50000, 2);
+    addNode(6, "cancelwrite");
+    start();
+    QVariantMap opened;
+    App::getInstance()->addEventListener(
+        NodesModel::NODES_OPENED, [&](const display::Event& e) { opened = e.data.toMap(); }, nodes);
+    Answer a;
+    nodes->getNextNodes(node(1), std::nullopt, false, a.cb());
+    ASSERT_EQ(a.calls, 1);
+    // Store order (by id here), each child once.
+    EXPECT_EQ(ids(*a.nodes), (QList<int>{2, 3, 4, 5, 6}));
+    const char* statuses[] = {"open", "writing", "waiting", "open", "writing"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(node(i + 2).status, statuses[i]) << i + 2;
+        EXPECT_EQ(node(i + 2).sort, 42) << i + 2;
+        EXPECT_TRUE(node(i + 2).hasClock()) << i + 2;
+    }
+    EXPECT_EQ(node(2).date_start, "08:00");
+    EXPECT_EQ(settings->getSettingInt("node_sort"), 42);
+    EXPECT_EQ(node(1).status, "finished") << "without a list the node itself";
+    EXPECT_EQ(opened.value("node_ids").toList().size(), 5);
+    EXPECT_EQ(opened.value("chat_type_ids").toList(), (QVariantList{1, 2}));
+
+    settle();
+    EXPECT_EQ(
+        db.value("SELECT group_concat(id || status || sort, ' ') FROM (SELECT * FROM nodes ORDER BY id)"),
+        "1finished41 2open42 3writing42 4waiting42 5open42 6writing42");
+    EXPECT_EQ(db.value("SELECT node_sort FROM settings"), "42");
+}
+
+struct TypingCase {
+    const char* speed;
+    const char* type;
+    int textLength;
+    const char* delayWriting; // JSON value; nullptr: no key
+    int seconds;
+};
+
+TEST_F(SteppingTest, TypingTimesByWritingSpeed) {
+    const TypingCase cases[] = {
+        {"normal", "text", 100, "\"0\"", 4},   // 7000 ms
+        {"normal", "text", 100, nullptr, 2},   // no delay_writing: the minimum
+        {"normal", "text", 2000, "\"0\"", 58}, // held at 100000 ms
+        {"fastest", "text", 10, "3", 1},       // 3300 ms
+        {"faster", "textuser", 0, nullptr, 1}, {"faster", "textstatus", 40, "\"1.5\"", 2}, // 2000 + 1500
+        {"normal", "image", 500, "5", 2},   // other types: delay_writing alone, 5000 ms
+        {"normal", "text", 0, "\"10\"", 5}, // no text: delay_writing alone
+    };
+    for (const TypingCase& c : cases) {
+        SCOPED_TRACE(std::string(c.speed) + " " + c.type + " " + std::to_string(c.textLength) + " " +
+                     (c.delayWriting ? c.delayWriting : "-"));
+        TearDown();
+        db.run("DELETE FROM nodes; DELETE FROM settings; DELETE FROM texts;");
+        SetUp();
+        settingsRow("de", c.speed);
+        QStringList keys;
+        if (c.textLength) {
+            addText("msg", QString(c.textLength, QLatin1Char('y')));
+            keys << R"("text_id":"msg")";
+        }
+        if (c.delayWriting) keys << QStringLiteral(R"("delay_writing":%1)").arg(c.delayWriting);
+        addNode(1, c.type, ("{" + keys.join(",") + "}").toUtf8().constData());
+        start();
+        EXPECT_EQ(nodes->getWritingDelay(node(1)), c.seconds);
+    }
+}
+
+TEST_F(SteppingTest, AChapterEndPausesThenHandsOverOnce) {
+    struct Case {
+        const char* type;
+        const char* payload;
+        int chapter;
+        int skip;
+        qint64 earliest, latest;
+    };
+    const Case cases[] = {
+        {"text", R"({"children":[]})", 50000, 0, 3500, 7500},
+        {"text", "{}", 10, 0, 1000, 1000},           // the first chapter: 1 s
+        {"text", R"({"children":[]})", 10, 1, 0, 0}, // skip-delay mode: at once (next turn)
+        {"filtereffect", R"({"withouttimeout":1})", 50000, 1, 1000, 1000}, // 1 s even then
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " chapter " + std::to_string(c.chapter));
+        TearDown();
+        db.run("DELETE FROM nodes; DELETE FROM settings;");
+        SetUp();
+        settingsRow("de", "normal", c.skip);
+        addNode(1, c.type, c.payload, "open", c.chapter, 1, 1, "10:00");
+        start();
+        QList<int> handedOver;
+        NodesModel::relays().prepareNextChapter = [&](Node& n, int next, bool force) {
+            EXPECT_EQ(next, 0);
+            EXPECT_FALSE(force);
+            handedOver << n.id;
+        };
+        QVariantMap ended;
+        App::getInstance()->addEventListener(
+            NodesModel::CHAPTER_ENDED, [&](const display::Event& e) { ended = e.data.toMap(); }, nodes);
+        Answer a;
+        EXPECT_FALSE(nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb()).has_value());
+        EXPECT_EQ(a.calls, 1);
+        EXPECT_FALSE(a.nodes.has_value());
+        EXPECT_TRUE(nodes->isChapterEndPending());
+        EXPECT_TRUE(handedOver.isEmpty()) << "never within the step itself";
+        if (c.earliest > 0) {
+            advance(c.earliest - 1);
+            EXPECT_TRUE(handedOver.isEmpty());
+        }
+        advance(c.latest - std::max<qint64>(0, c.earliest - 1));
+        EXPECT_EQ(handedOver, QList<int>{1});
+        EXPECT_EQ(ended.value("node_id").toInt(), 1);
+        EXPECT_EQ(ended.value("chapter_id").toInt(), c.chapter);
+        advance(10000);
+        EXPECT_EQ(handedOver.size(), 1);
+    }
+}
+
+TEST_F(SteppingTest, TwoChapterEndsWithinOnePauseHandOverTheLaterOnly) {
+    settingsRow();
+    addNode(1, "text", R"({"children":[]})", "open", 50000, 1, 1, "10:00");
+    addNode(2, "text", R"({"children":[]})", "open", 60000, 2, 1, "10:00");
+    start();
+    QList<int> handedOver;
+    NodesModel::relays().prepareNextChapter = [&](Node& n, int, bool) { handedOver << n.id; };
+    nodes->getNextNodes(node(1), NodeList{&node(1)});
+    advance(3000);
+    nodes->getNextNodes(node(2), NodeList{&node(2)});
+    advance(20000);
+    EXPECT_EQ(handedOver, QList<int>{2});
+}
+
+TEST_F(SteppingTest, ConditionChildrenLeadToTheChildrenOfTheOneThatHolds) {
+    settingsRow();
+    addVariable(1, "score", "7");
+    addNode(1, "decision", R"({"children":[10,11]})", "open", 50000, 1, 1, "10:00");
+    addNode(2, "decision", R"({"children":[10,11]})", "open", 50000, 1, 1, "10:00");
+    addNode(10, "condition",
+            R"({"variable_id":1,"condition_type":"gt","condition_value":"9","children":[20]})");
+    addNode(
+        11, "condition",
+        R"({"variable_id":1,"condition_type":"gt","condition_value":"5","children":[21],"delay_after":"1"})");
+    addNode(20, "text");
+    addNode(21, "text");
+    start();
+    node(1).status = "chosen"; // the chat page marks the option taken
+    Answer a;
+    nodes->getNextNodes(node(1), NodeList{&node(1), &node(2)}, false, a.cb());
+    EXPECT_EQ(a.calls, 0) << "the condition's own delay after";
+    advance(1000);
+    ASSERT_EQ(a.calls, 1);
+    EXPECT_EQ(ids(*a.nodes), QList<int>{21});
+    EXPECT_EQ(node(1).status, "chosen");
+    EXPECT_EQ(node(2).status, "finished");
+    EXPECT_EQ(node(10).status, "closed");
+    EXPECT_EQ(node(11).status, "closed") << "conditions are never current";
+    EXPECT_EQ(node(20).status, "closed");
+}
+
+TEST_F(SteppingTest, ConditionsThatLeadBackToThemselvesStopTheBranch) {
+    settingsRow("de", "normal", 1);
+    addNode(1, "text", R"({"children":[10]})", "open", 50000, 1, 1, "10:00");
+    addNode(10, "condition", R"({"children":[11]})");
+    addNode(11, "condition", R"({"children":[10]})");
+    start();
+    Answer a;
+    EXPECT_FALSE(nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb()).has_value());
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_FALSE(a.nodes.has_value());
+    ASSERT_EQ(nodes->contentFaults().size(), 1);
+    EXPECT_TRUE(nodes->contentFaults().first().contains("lead back"));
+}
+
+TEST_F(SteppingTest, FinishingByTheTypeOfTheNodeSteppedFrom) {
+    settingsRow("de", "normal", 1);
+    addNode(1, "decision", R"({"children":[9]})", "open", 50000, 1, 1, "10:00");
+    addNode(2, "decision", R"({"children":[9]})", "open", 50000, 1, 1, "10:00");
+    addNode(3, "text", R"({"children":[9]})", "open", 50000, 1, 2, "10:00");
+    addNode(4, "text", R"({"children":[9]})", "removed", 50000, 1, 2, "10:00");
+    addNode(5, "text", R"({"children":[9]})", "start", 50000, 1, 0, "10:00");
+    addNode(9, "text");
+    start();
+    // A countdown that ran out: the first option was marked finished; no option is chosen.
+    node(1).status = "finished";
+    nodes->finishNode(node(1), NodeList{&node(1), &node(2)});
+    EXPECT_EQ(node(1).status, "finished");
+    EXPECT_EQ(node(2).status, "finished");
+    // Without a list a decision finishes nothing.
+    node(2).status = "open";
+    nodes->finishNode(node(2), std::nullopt);
+    EXPECT_EQ(node(2).status, "open");
+    // Other types: the list, except removed messages.
+    nodes->finishNode(node(3), NodeList{&node(3), &node(4)});
+    EXPECT_EQ(node(3).status, "finished");
+    EXPECT_EQ(node(4).status, "removed");
+    // A step from the start node without a list finishes it.
+    nodes->getNextNodes(node(5));
+    EXPECT_EQ(node(5).status, "finished");
+    EXPECT_EQ(node(9).status, "writing");
+}
+
+TEST_F(SteppingTest, ChildrenThatNameNoNodeStopTheBranchAndAreLoggedOnce) {
+    settingsRow("de", "normal", 1);
+    addNode(1, "text", R"({"children":[70,71]})", "open", 50000, 1, 1, "10:00");
+    addNode(2, "text", R"({"children":[72,3]})", "open", 50000, 1, 1, "10:00");
+    addNode(3, "text");
+    start();
+    QList<int> handedOver;
+    NodesModel::relays().prepareNextChapter = [&](Node& n, int, bool) { handedOver << n.id; };
+    for (int i = 0; i < 2; ++i) {
+        Answer a;
+        EXPECT_FALSE(nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb()).has_value());
+        EXPECT_EQ(a.calls, 1);
+        EXPECT_FALSE(a.nodes.has_value());
+    }
+    advance(10000);
+    EXPECT_TRUE(handedOver.isEmpty()) << "no chapter end either";
+    EXPECT_EQ(nodes->contentFaults().size(), 2);
+    // Some missing: the others open.
+    Answer b;
+    nodes->getNextNodes(node(2), NodeList{&node(2)}, false, b.cb());
+    EXPECT_EQ(ids(*b.nodes), QList<int>{3});
+    EXPECT_EQ(nodes->contentFaults().size(), 3);
+    const QStringList lines = nodes->searchMissingNodes();
+    EXPECT_EQ(lines.size(), 5);
+}
+
+TEST_F(SteppingTest, FetchOnlyChangesNothing) {
+    settingsRow();
+    addNode(1, "text", R"({"children":[3,2],"delay_after":"5"})", "open", 50000, 1, 1, "10:00");
+    addNode(2, "condition");
+    addNode(3, "text");
+    addNode(4, "text", "{}", "open", 50000, 1, 1, "10:00");
+    start();
+    Answer a;
+    const std::optional<NodeList> returned = nodes->getNextNodes(node(1), NodeList{&node(1)}, true, a.cb());
+    ASSERT_TRUE(returned.has_value());
+    EXPECT_EQ(ids(*returned), (QList<int>{2, 3}));
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_EQ(node(1).status, "open");
+    EXPECT_EQ(node(2).status, "closed");
+    EXPECT_FALSE(nodes->hasPendingWrites());
+    const std::optional<NodeList> none = nodes->getNextNodes(node(4), std::nullopt, true);
+    ASSERT_TRUE(none.has_value());
+    EXPECT_TRUE(none->isEmpty());
+    EXPECT_FALSE(nodes->isChapterEndPending());
+}
+
+TEST_F(SteppingTest, ACallbackIsCalledOnceAlsoForANodeTheStoreLacksOrADroppedModel) {
+    settingsRow();
+    addNode(1, "text", R"({"children":[2],"delay_after":"1"})", "open", 50000, 1, 1, "10:00");
+    addNode(2, "text");
+    start();
+    Node stranger;
+    stranger.id = 999;
+    Answer a;
+    EXPECT_FALSE(nodes->getNextNodes(stranger, std::nullopt, false, a.cb()).has_value());
+    EXPECT_EQ(a.calls, 1);
+
+    // A copy of a stored node steps the store's record.
+    Node copy = node(1);
+    Answer b;
+    nodes->getNextNodes(copy, NodeList{&copy}, false, b.cb());
+    EXPECT_EQ(node(1).status, "finished");
+    // The model goes (a reload) while the step waits: the wait goes with it, nothing breaks.
+    App::getInstance()->nodesModel = nullptr;
+    delete std::exchange(nodes, nullptr);
+    advance(60000);
+    EXPECT_EQ(b.calls, 0);
+}
+
+} // namespace
