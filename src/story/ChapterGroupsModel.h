@@ -1,8 +1,28 @@
 #pragma once
-// The model of the story's chapter groups. It keeps its rows; its subsystem adds the operations on them.
+// The static chapter groups: chapters that run side by side, and the chapter (by its `sort`)
+// that follows once every one of them has ended.
 #include "core/TableModel.h"
+
+#include <QList>
+#include <functional>
+
+struct ChapterGroup {
+    int id = 0;
+    int next_chapter_id = 0; // the `sort` of the chapter after the group
+};
 
 class ChapterGroupsModel : public TableModel {
 public:
-    ChapterGroupsModel() : TableModel(QStringLiteral("SELECT * FROM chapter_groups ORDER BY id")) {}
+    ChapterGroupsModel();
+
+    QList<ChapterGroup> groups; // table order
+
+    // The group's next chapter sort; -1 when there is no such group.
+    int getNextChapterAfterGroup(int chapter_group_id) const;
+    ChapterGroup* getChapterGroupById(int chapter_group_id);
+    // Groups are content: nothing is written. cb, when given, is called once.
+    void save(ChapterGroup& entry, std::function<void()> cb = {});
+
+protected:
+    void init(const DBRows& rows) override;
 };

@@ -1,0 +1,96 @@
+#include "story/ChapterGroupDynamicModel.h"
+
+#include "core/App.h"
+#include "story/ChaptersModel.h"
+
+#include <QPointer>
+
+namespace {
+ChapterGroupDynamic groupOf(const DBRow& row) {
+    return {row.value(QStringLiteral("id")).toInt(), row.value(QStringLiteral("next_chapter_id")).toInt()};
+}
+} // namespace
+
+ChapterGroupDynamicModel::ChapterGroupDynamicModel()
+    : TableModel(QStringLiteral("SELECT * FROM chapter_group_dynamic ORDER BY id")) {}
+
+void ChapterGroupDynamicModel::init(const DBRows& rows) {
+    TableModel::init(rows);
+    groups.clear();
+    for (const DBRow& row : rows)
+        groups.append(groupOf(row));
+}
+
+ChapterGroupDynamic* ChapterGroupDynamicModel::getCurrentDynamicGroup() {
+    return groups.isEmpty() ? nullptr : &groups.first();
+}
+
+void ChapterGroupDynamicModel::removeAllDynamicGroups() {
+    groups.clear();
+    rows_.clear();
+    DBConnection::getInstance()->exec(QStringLiteral("DELETE FROM chapter_group_dynamic"), {},
+                                      [](std::optional<qint64>) {});
+    if (app && app->chaptersModel) app->chaptersModel->removeAllDynamicGroups();
+}
+
+std::optional<int> ChapterGroupDynamicModel::numberOf(const QJsonValue& value) {
+    if (value.isDouble()) return value.toInt();
+    if (value.isString()) {
+        bool ok = false;
+        const int n = value.toString().trimmed().toInt(&ok);
+        if (ok) return n;
+    }
+    return std::nullopt;
+}
+
+void ChapterGroupDynamicModel::processChange(const Node& node, std::function<void()> cb) {
+    auto call = [cb] {
+        if (cb) cb();
+    };
+    const QString kind = node.nodePayload.value(QStringLiteral("dynamic_group_type")).toString();
+    const std::optional<int> next = numberOf(node.nodePayload.value(QStringLiteral("next_chapter_id")));
+    ChaptersModel* chapters = app ? app->chaptersModel : nullptr;
+    QPointer<ChapterGroupDynamicModel> self(this);
+    auto* db = DBConnection::getInstance();
+
+    if (kind == QLatin1String("start")) {
+        removeAllDynamicGroups();
+        const int nodeChapterSort = node.chapter_id;
+        db->exec(QStringLiteral("INSERT INTO chapter_group_dynamic (next_chapter_id) VALUES (?)"),
+                 {next.value_or(0)}, [](std::optional<qint64>) {});
+        // Read back in queue order, so the row the insert made is there.
+        db->query(QStringLiteral("SELECT * FROM chapter_group_dynamic ORDER BY id"), {},
+                  [self, nodeChapterSort, call](std::optional<DBRows> rows) {
+                      if (self) {
+                          self->init(rows.value_or(DBRows{}));
+                          ChaptersModel* chapters = self->app ? self->app->chaptersModel : nullptr;
+                          if (!self->groups.isEmpty() && chapters)
+                              if (Chapter* c = chapters->getChapterBySort(nodeChapterSort))
+                                  chapters->saveChapter(
+                                      *c, {{QStringLiteral("group_dynamic_id"), self->groups.first().id}});
+                      }
+                      call();
+                  });
+        return;
+    }
+    if (kind == QLatin1String("join")) {
+        if (ChapterGroupDynamic* g = getCurrentDynamicGroup(); g && chapters && next)
+            if (Chapter* c = chapters->getChapterByChapterId(*next))
+                chapters->saveChapter(*c, {{QStringLiteral("group_dynamic_id"), g->id}});
+        call();
+        return;
+    }
+    if (kind == QLatin1String("changetarget")) {
+        ChapterGroupDynamic* g = getCurrentDynamicGroup();
+        if (!g || !next || *next == 0) {
+            call();
+            return;
+        }
+        g->next_chapter_id = *next;
+        db->exec(QStringLiteral("UPDATE chapter_group_dynamic SET next_chapter_id = ? WHERE id = ?"),
+                 {*next, g->id}, [call](std::optional<qint64>) { call(); });
+        return;
+    }
+    if (kind == QLatin1String("cancel")) removeAllDynamicGroups();
+    call();
+}

@@ -1,0 +1,282 @@
+// The chapter progression on small fixture stories, stepped on the manual clock.
+#include "ChapterStoryTestSupport.h"
+
+#include "data/SettingsModel.h"
+
+namespace {
+
+class ProgressionTest : public ChapterStoryTest {
+protected:
+    // Chapter 100 (chat type 1) has been played; its last node ends it.
+    void playedFirstChapter() {
+        settingsRow("de", "normal", 0, 7);
+        for (int t = 1; t <= 4; ++t)
+            addChatType(t);
+        db.run("UPDATE chat_types SET active = 1, is_available = 1 WHERE id = 1");
+        chapter(100, 1, 1);
+        addNode(101, "message", "{\"is_chapterstart\": 1}", "finished", 100, 1, 6, "10:00");
+        addNode(102, "message", "{}", "finished", 100, 1, 7, "10:01");
+    }
+    // nextSort 0: no chapter follows the played one.
+    void gameOverCase(const char* language, int nextSort) {
+        settingsRow(language, "normal", 0, 7);
+        addChatType(1);
+        addChatType(2);
+        db.run("UPDATE chat_types SET active = 1, is_available = 1");
+        chapter(100, 1, 1);
+        addNode(101, "message", "{\"is_chapterstart\": 1}", "finished", 100, 1, 7);
+        if (nextSort) {
+            chapter(nextSort, 9, 2);
+            chapterNodes(nextSort, 2);
+        }
+        startAll();
+        AppServices::hooks().ablauftestActive = [] { return true; };
+        QStringList kinds;
+        App::getInstance()->addEventListener(
+            App::ABLAUFTEST_UPDATE,
+            [&kinds](const display::Event& e) { kinds << e.data.toMap().value("kind").toString(); }, nodes);
+
+        progression().prepareNextChapter(node(101));
+        advance(400);
+        settle();
+        EXPECT_EQ(kinds, QStringList{"gameover"});
+        EXPECT_EQ(activeTypes(), "");
+        if (nextSort) {
+            EXPECT_EQ(status(nextSort + 1), "closed");
+        }
+    }
+};
+
+TEST_F(ProgressionTest, AChapterRunsOutIntoTheNextPlainChapterPassingOverSpecialOffers) {
+    playedFirstChapter();
+    chapter(200, 2, 2, "1", "individuelles_angebot = 1");
+    chapterNodes(200, 2);
+    chapter(300, 3, 3, "2", "time_start = '08:15'");
+    chapterNodes(300, 3);
+    startAll();
+    NodesModel::relays().prepareNextChapter = ChapterProgression::relay();
+
+    nodes->prepareNextChapter(node(102));
+    settle();
+
+    EXPECT_EQ(status(201), "closed");
+    EXPECT_EQ(status(301), "open");
+    EXPECT_EQ(node(301).sort, 8);
+    EXPECT_EQ(db.value("SELECT sort FROM nodes WHERE id = 301"), "8");
+    EXPECT_EQ(db.value("SELECT node_sort FROM settings"), "8");
+    EXPECT_EQ(db.value("SELECT current_day FROM settings"), "2");
+    EXPECT_EQ(db.value("SELECT is_available FROM chat_types WHERE id = 3"), "1");
+    EXPECT_EQ(activeTypes(), "3");
+    EXPECT_EQ(progression().pendingCount(), 0);
+}
+
+TEST_F(ProgressionTest, AChapterEndTargetNamesTheChapterByItsChapterId) {
+    playedFirstChapter();
+    chapter(200, 2, 2);
+    chapterNodes(200, 2);
+    chapter(300, 954, 3);
+    chapterNodes(300, 3);
+    addNode(103, "chapterend", "{\"next_chapter_id\": 954}", "open", 100, 1, 8);
+    startAll();
+
+    progression().gotoChapter(node(103), {&node(103)});
+    settle();
+
+    EXPECT_EQ(status(103), "finished");
+    EXPECT_EQ(status(201), "closed");
+    EXPECT_EQ(status(301), "open");
+}
+
+TEST_F(ProgressionTest, AStaticGroupOpensLastChapterFirstTenSecondsApartAndKeepsItsChatTypesActive) {
+    playedFirstChapter();
+    db.run("INSERT INTO chapter_groups (id, next_chapter_id) VALUES (1, 500)");
+    chapter(200, 2, 2, "1", "chapter_group_id = 1");
+    chapter(300, 3, 3, "1", "chapter_group_id = 1");
+    chapter(400, 4, 4, "1", "chapter_group_id = 1");
+    for (int s : {200, 300, 400})
+        chapterNodes(s, s / 100);
+    startAll();
+
+    progression().prepareNextChapter(node(102));
+    settle();
+    EXPECT_EQ(status(401), "open");
+    EXPECT_EQ(status(301), "closed");
+    EXPECT_EQ(status(201), "closed");
+    EXPECT_EQ(progression().pendingCount(), 2);
+    // While start nodes are pending, the group is not finished.
+    EXPECT_FALSE(progression().isChapterGroupFinished(1));
+
+    advance(9999);
+    settle();
+    EXPECT_EQ(status(301), "closed");
+    advance(1);
+    settle();
+    EXPECT_EQ(status(301), "open");
+    advance(10000);
+    settle();
+    EXPECT_EQ(status(201), "open");
+    EXPECT_EQ(activeTypes(), "2,3,4");
+    EXPECT_LT(node(401).sort, node(301).sort);
+    EXPECT_LT(node(301).sort, node(201).sort);
+}
+
+TEST_F(ProgressionTest, AStaticGroupWaitsForItsLastChapterAndThenOpensTheGroupsNextChapterBySort) {
+    playedFirstChapter();
+    // next_chapter_id of the group is the sort 600; chapter_id 500 belongs to another chapter.
+    db.run("INSERT INTO chapter_groups (id, next_chapter_id) VALUES (1, 600)");
+    chapter(200, 2, 2, "1", "chapter_group_id = 1");
+    chapter(300, 3, 3, "1", "chapter_group_id = 1");
+    chapter(500, 600, 4);
+    chapterNodes(500, 4);
+    chapter(600, 5, 1);
+    chapterNodes(600, 1);
+    addNode(201, "message", "{\"is_chapterstart\": 1}", "finished", 200, 2, 8);
+    addNode(301, "message", "{\"is_chapterstart\": 1}", "open", 300, 3, 9);
+    startAll();
+
+    progression().prepareNextChapter(node(201));
+    settle();
+    EXPECT_EQ(status(501), "closed");
+    EXPECT_EQ(status(601), "closed");
+
+    node(301).status = QStringLiteral("finished");
+    progression().prepareNextChapter(node(301));
+    settle();
+    EXPECT_EQ(status(601), "open");
+    EXPECT_EQ(status(501), "closed");
+}
+
+TEST_F(ProgressionTest, ADynamicGroupWaitsForItsLastMemberThenDissolvesIntoItsTarget) {
+    playedFirstChapter();
+    chapter(200, 2, 2, "1", "group_dynamic_id = 1");
+    chapter(300, 3, 3, "1", "group_dynamic_id = 1");
+    chapter(400, 44, 4);
+    chapterNodes(400, 4);
+    chapter(500, 5, 1);
+    chapterNodes(500, 1);
+    db.run("INSERT INTO chapter_group_dynamic (id, next_chapter_id) VALUES (1, 44)");
+    addNode(201, "message", "{\"is_chapterstart\": 1}", "finished", 200, 2, 8);
+    addNode(301, "message", "{\"is_chapterstart\": 1}", "finished", 300, 3, 9);
+    startAll();
+
+    progression().prepareNextChapter(node(201));
+    settle();
+    EXPECT_EQ(chapters->getChapterBySort(200)->group_dynamic_id, 0);
+    EXPECT_EQ(db.value("SELECT group_dynamic_id FROM chapters WHERE sort = 200"), "0");
+    EXPECT_NE(dynamic->getCurrentDynamicGroup(), nullptr);
+    EXPECT_EQ(status(401), "closed");
+
+    progression().prepareNextChapter(node(301));
+    settle();
+    EXPECT_EQ(dynamic->getCurrentDynamicGroup(), nullptr);
+    EXPECT_EQ(db.value("SELECT count(*) FROM chapter_group_dynamic"), "0");
+    EXPECT_EQ(status(401), "open");
+    EXPECT_EQ(status(501), "closed");
+}
+
+TEST_F(ProgressionTest, ChapterEightyOneDissolvesTheDynamicGroupAtOnce) {
+    playedFirstChapter();
+    chapter(200, 81, 2, "1", "group_dynamic_id = 1");
+    chapter(300, 3, 3, "1", "group_dynamic_id = 1");
+    chapter(400, 44, 4);
+    chapterNodes(400, 4);
+    db.run("INSERT INTO chapter_group_dynamic (id, next_chapter_id) VALUES (1, 44)");
+    addNode(201, "message", "{\"is_chapterstart\": 1}", "finished", 200, 2, 8);
+    addNode(301, "message", "{\"is_chapterstart\": 1}", "open", 300, 3, 9);
+    startAll();
+
+    progression().prepareNextChapter(node(201));
+    settle();
+    EXPECT_EQ(status(401), "open");
+    EXPECT_EQ(chapters->getChapterBySort(300)->group_dynamic_id, 0);
+}
+
+TEST_F(ProgressionTest, AnEpisodeBoundaryWaitsForTheIntroPageWhoseForcedCallOpensTheChapter) {
+    playedFirstChapter();
+    chapter(64301, 7, 2);
+    chapterNodes(64301, 2);
+    startAll();
+
+    progression().prepareNextChapter(node(102), 64301);
+    advance(400);
+    settle();
+    EXPECT_EQ(status(64302), "closed");
+
+    progression().prepareNextChapter(node(102), 64301, true);
+    settle();
+    EXPECT_EQ(status(64302), "open");
+}
+
+TEST_F(ProgressionTest, TheLastEpisodeInEnglishEndsTheGame) {
+    gameOverCase("en", 100700);
+}
+TEST_F(ProgressionTest, NoChapterAfterTheLastEndsTheGame) {
+    gameOverCase("de", 0);
+}
+
+TEST_F(ProgressionTest, AnActivationCodeWaitsWithEveryChatInactiveUntilTheCodeIsEntered) {
+    playedFirstChapter();
+    chapter(200, 2, 2, "1", "activationcode = '4711'");
+    chapterNodes(200, 2);
+    startAll();
+
+    progression().prepareNextChapter(node(102));
+    settle();
+    EXPECT_EQ(status(201), "closed");
+    EXPECT_EQ(activeTypes(), "");
+    EXPECT_EQ(settings->getSettingString("activationcode"), "4711");
+
+    EXPECT_FALSE(progression().activateChapter("0000"));
+    EXPECT_TRUE(progression().activateChapter("4711"));
+    settle();
+    EXPECT_EQ(status(201), "open");
+    EXPECT_EQ(activeTypes(), "2");
+}
+
+TEST_F(ProgressionTest, AnActiveMinigameStopsTheStoryAndItsEndStartsItAgain) {
+    playedFirstChapter();
+    chapter(200, 2, 2);
+    chapterNodes(200, 2);
+    db.run("INSERT INTO gamecategories (id, active) VALUES (3, 1)");
+    startAll();
+
+    progression().prepareNextChapter(node(102));
+    settle();
+    EXPECT_EQ(status(201), "closed");
+    EXPECT_EQ(activeTypes(), "");
+
+    db.run("UPDATE gamecategories SET active = 0");
+    delete categories;
+    categories = new GamecategoriesModel();
+    App::getInstance()->gamecategoriesModel = categories;
+    LocalDataDb::settle();
+    progression().prepareNextChapter(node(102));
+    settle();
+    EXPECT_EQ(status(201), "open");
+    EXPECT_EQ(activeTypes(), "2");
+}
+
+TEST_F(ProgressionTest, AStartNodeAlreadyOpenIsNotOpenedTwice) {
+    playedFirstChapter();
+    chapter(200, 2, 2);
+    addNode(201, "message", "{\"is_chapterstart\": 1}", "open", 200, 2, 5);
+    startAll();
+
+    progression().setNextNodeToOpen(&node(201));
+    settle();
+    EXPECT_EQ(node(201).sort, 5);
+    EXPECT_EQ(db.value("SELECT node_sort FROM settings"), "7");
+}
+
+TEST_F(ProgressionTest, OpeningAChapterGivesItsChatTypeTheChaptersOnlineStatus) {
+    playedFirstChapter();
+    chapter(200, 2, 2, "1", "online_status = 2");
+    chapterNodes(200, 2);
+    startAll();
+
+    progression().prepareNextChapter(node(102));
+    settle();
+    EXPECT_EQ(db.value("SELECT online_status FROM chat_types WHERE id = 2"), "2");
+}
+
+} // namespace
