@@ -417,3 +417,12 @@ TEST_F(UiScrollContainerTest, AButtonInsideLetsGoWhenItsTouchBecomesAScroll) {
     stage.tap(button->getBounds(nullptr).center());
     EXPECT_EQ(triggered, 1);
 }
+
+TEST_F(UiScrollContainerTest, TheMouseWheelScrollsWithinTheRange) {
+    stage.injectWheel(QPointF(200, 300), 0, -120); // three notches down
+    EXPECT_DOUBLE_EQ(scroller->verticalScrollPosition(), 120);
+    stage.injectWheel(QPointF(200, 300), 0, 100000);
+    EXPECT_DOUBLE_EQ(scroller->verticalScrollPosition(), 0); // held at the top edge
+    stage.injectWheel(QPointF(10, 10), 0, -120);            // outside the view: nothing moves
+    EXPECT_DOUBLE_EQ(scroller->verticalScrollPosition(), 0);
+}

@@ -219,6 +219,13 @@ void Stage::setTextInputEnabled(bool on) {
     if (window_ && QGuiApplication::inputMethod()) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
 }
 
+void Stage::injectWheel(QPointF stagePos, double deltaX, double deltaY) {
+    DisplayObject* target = hitTestStage(stagePos);
+    if (!target) target = this;
+    WalkGuard guard;
+    target->dispatchEventWith(WHEEL, true, QVariantMap{{"deltaX", deltaX}, {"deltaY", deltaY}});
+}
+
 void Stage::injectKey(int key, const QString& text, bool down, int modifiers) {
     dispatchEventWith(down ? KEY_DOWN : KEY_UP, false,
                       QVariantMap{{"key", key}, {"text", text}, {"modifiers", modifiers}});

@@ -69,6 +69,10 @@ public:
     void injectTouch(TouchPhase phase, QPointF stagePos, int touchId = 0);
     void tap(QPointF stagePos); // began and ended at one place
     void injectKey(int key, const QString& text, bool down = true, int modifiers = 0);
+    // A mouse wheel turn at stagePos: "wheel" bubbles from the object there, with
+    // {"deltaX", "deltaY"} in pixels (positive deltaY: the content should move down).
+    static inline const QString WHEEL = QStringLiteral("wheel");
+    void injectWheel(QPointF stagePos, double deltaX, double deltaY);
     // While on, the window takes composed text from the input method (accents, other scripts);
     // it arrives as "keyDown" with key 0 and the text. A text input control turns it on.
     bool textInputEnabled() const { return textInput_; }

@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 namespace display {
@@ -30,6 +31,13 @@ void StageWindow::mousePressEvent(QMouseEvent* event) {
 
 void StageWindow::mouseMoveEvent(QMouseEvent* event) {
     stage_.injectTouch(pressed_ ? TouchPhase::Moved : TouchPhase::Hover, event->position());
+}
+
+void StageWindow::wheelEvent(QWheelEvent* event) {
+    // Pixel deltas where the device gives them (touchpads), else 40 pixels per notch.
+    QPointF delta = event->pixelDelta();
+    if (delta.isNull()) delta = QPointF(event->angleDelta()) / 120.0 * 40.0;
+    stage_.injectWheel(event->position(), delta.x(), delta.y());
 }
 
 void StageWindow::mouseReleaseEvent(QMouseEvent* event) {

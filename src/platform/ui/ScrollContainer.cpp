@@ -1,5 +1,7 @@
 #include "platform/ui/ScrollContainer.h"
 
+#include "platform/display/Stage.h"
+
 #include "platform/anim/Advanceable.h"
 #include "platform/anim/Easing.h"
 #include "platform/anim/Juggler.h"
@@ -210,6 +212,22 @@ ScrollContainer::ScrollContainer(double width, double height) : viewW_(width), v
     content_ = addChild(new display::Sprite);
     content_->setClipRect(QRectF(0, 0, viewW_, viewH_));
     addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) { onTouch(e); });
+    // A desktop mouse wheel scrolls the innermost container that can move that way.
+    addEventListener(display::Stage::WHEEL, [this](const display::Event& e) {
+        const QVariantMap d = e.data.toMap();
+        const double dy = d.value("deltaY").toDouble();
+        const double dx = d.value("deltaX").toDouble();
+        if (isDragging()) return;
+        if (dy != 0 && canScrollVertically()) {
+            stopScrolling();
+            setVerticalScrollPosition(verticalScrollPosition() - dy);
+            e.stopPropagation();
+        } else if (dx != 0 && canScrollHorizontally()) {
+            stopScrolling();
+            setHorizontalScrollPosition(horizontalScrollPosition() - dx);
+            e.stopPropagation();
+        }
+    });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event& e) {
         if (e.target != this) return;
         stopMotion();
