@@ -15,7 +15,7 @@ public:
     static inline const QString URL_CHECKSKIPCODE = QStringLiteral("chapters/checkSkipcode");
     static constexpr int RESET_CHAPTERSORT = 111800;
     static constexpr int RESET_NODESTARTID = 84301;
-    // Chapter lists of a skip statement hold at most this many sorts (bound values per statement).
+    // A chapter list goes into its statement once it holds more than this many sorts.
     static constexpr int SORTS_PER_STATEMENT = 500;
     static constexpr int SKIPCODE_LENGTH = 9;
 
