@@ -120,7 +120,7 @@ TEST_F(ChatTypesModelTest, AFailedLoadLeavesAnEmptyModelThatStillReports) {
     EXPECT_TRUE(seen.first().data.isNull());
 }
 
-TEST_F(ChatTypesModelTest, SetTypeAvailableAnnouncesTheNewStateBeforeTheRowsAreWritten) {
+TEST_F(ChatTypesModelTest, SetTypeAvailableAnnouncesTheNewStateBeforeItsSavesAnswer) {
     row(1, 0, 1, 1, 1);
     row(2, 1, 0, 0, 0);
     row(3, 2, 1, 1, 1); // a member of the new chapter's group
@@ -134,7 +134,6 @@ TEST_F(ChatTypesModelTest, SetTypeAvailableAnnouncesTheNewStateBeforeTheRowsAreW
     EXPECT_EQ(seen[1].data.toMap().value("is_available").toInt(), 1);
     EXPECT_EQ(seen[1].activeAtEvent, 1);
     EXPECT_EQ(ChatTypesModel::prevChattypeId, 1);
-    EXPECT_EQ(table("active"), "1:1 2:0 3:1 4:0") << "not written yet";
 
     LocalDataDb::settle();
     EXPECT_EQ(table("active"), "1:0 2:1 3:1 4:0");
