@@ -138,6 +138,9 @@ void ChatTypesModel::setTypeAvailable(int chatTypeId, const QList<int>& groupTyp
             deactivated.append(&row);
         }
     }
+    if (!target)
+        logOnce(QStringLiteral("available:%1").arg(chatTypeId),
+                QStringLiteral("no chat type %1 to make active").arg(chatTypeId));
     // The events carry the new state; the rows are written after, in this order.
     const QVariant data = eventData(target);
     if (target) saveChatType(*target, {{kAvailable, 1}, {kActive, 1}, {kOnlineList, 1}});
@@ -165,7 +168,9 @@ void ChatTypesModel::setTypeUnavailable(int chattype_id) {
         row->insert(kOnlineList, 0);
         row->insert(kAvailable, 0);
         saveChatType(*row, {{kActive, 0}, {kOnlineList, 0}, {kAvailable, 0}});
-    }
+    } else
+        logOnce(QStringLiteral("remove:%1").arg(chattype_id),
+                QStringLiteral("no chat type %1 to remove").arg(chattype_id));
     dispatchEventWith(CHATTYPE_REMOVED, false, eventData(row));
 }
 

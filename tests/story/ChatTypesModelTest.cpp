@@ -5,10 +5,13 @@
 #include "core/App.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
+#include "platform/Trace.h"
 #include "platform/time/Clock.h"
 #include "story/ChaptersModel.h"
 #include "story/ChatTypesModel.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -162,6 +165,26 @@ TEST_F(ChatTypesModelTest, AnUnknownIdStillDeactivatesTheOthers) {
     EXPECT_TRUE(seen.first().data.isNull());
     LocalDataDb::settle();
     EXPECT_EQ(table("active"), "1:0 2:1");
+}
+
+TEST_F(ChatTypesModelTest, AChapterThatNamesNoChatTypeIsLoggedOnce) {
+    row(1, 0, 1, 1, 1);
+    start();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("trace.jsonl");
+    ASSERT_TRUE(platform::Trace::instance().open(path));
+    model->setTypeAvailable(9);
+    model->setTypeAvailable(9);
+    model->setTypeUnavailable(9);
+    platform::Trace::instance().close();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    int about = 0;
+    for (const QByteArray& line : lines)
+        about += line.contains("no chat type 9") ? 1 : 0;
+    EXPECT_EQ(about, 2) << "once for activating, once for removing";
+    EXPECT_EQ(types().count(ChatTypesModel::CHATTYPE_ACTIVE), 2) << "the listeners still hear each call";
 }
 
 TEST_F(ChatTypesModelTest, LookupsByStateFollowTheirRules) {
