@@ -123,10 +123,11 @@ void ResetGameProgress::collect(std::shared_ptr<Run> run) {
         {QStringLiteral("closed"), R}};
     st << DBStatement{QStringLiteral("UPDATE nodes SET status = ? WHERE id = ?"),
                       {QStringLiteral("open"), run->startNodeId}};
-    st << DBStatement{
-        QStringLiteral(
-            "UPDATE chat_types SET active = 1, online_status = 1, online_status_list = 1 WHERE id = ?"),
-        {run->startChatType}};
+    // The story goes on in the start node's chat, so that chat type must also be in the list;
+    // otherwise a target before every played chapter would open a node in a hidden chat.
+    st << DBStatement{QStringLiteral("UPDATE chat_types SET active = 1, is_available = 1, online_status = 1, "
+                                     "online_status_list = 1 WHERE id = ?"),
+                      {run->startChatType}};
 
     auto* db = DBConnection::getInstance();
     App* a = App::hasInstance() ? App::getInstance() : nullptr;

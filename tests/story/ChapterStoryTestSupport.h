@@ -17,6 +17,7 @@ protected:
         StoryTest::SetUp();
         ChapterProgression::instance().cancelPending();
         ChapterProgression::hooks() = {};
+        reloads = loadingShown = loadingHidden = errorPopups = 0;
         AppServices::hooks().reload = [this] { ++reloads; };
         AppServices::hooks().startLoading = [this] { ++loadingShown; };
         AppServices::hooks().stopLoading = [this] { ++loadingHidden; };
