@@ -13,6 +13,7 @@
 #include <QtDebug>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -38,28 +39,35 @@ bool isHistory(const Node& n) {
     return n.status == ST_START || n.status == ST_FINISHED || n.status == ST_CHOSEN;
 }
 
-QString twoDigits(int v) {
-    return QString::number(v).rightJustified(2, QLatin1Char('0'));
-}
-
 // "HH:mm[:ss]", or "hh" (12-hour, no day period) for English; the digits are the same in
 // every locale we format with, so no QLocale is needed.
 QString clockText(int secondsOfDay, bool twelveHour, bool withSeconds) {
     int h = secondsOfDay / 3600;
     const int m = (secondsOfDay / 60) % 60;
-    const int s = secondsOfDay % 60;
+    const int sec = secondsOfDay % 60;
     if (twelveHour) {
         h %= 12;
         if (h == 0) h = 12;
     }
-    QString out = twoDigits(h) + QLatin1Char(':') + twoDigits(m);
-    if (withSeconds) out += QLatin1Char(':') + twoDigits(s);
-    return out;
+    const QChar text[8] = {QChar(u'0' + h / 10),   QChar(u'0' + h % 10),  QChar(u':'),
+                           QChar(u'0' + m / 10),   QChar(u'0' + m % 10),  QChar(u':'),
+                           QChar(u'0' + sec / 10), QChar(u'0' + sec % 10)};
+    return QString(text, withSeconds ? 8 : 5);
 }
 
+// The local time of day now. The clock's time zone lookup is costly and a story step asks for
+// many clocks within one second, so the answer is kept for that second.
 int nowSecondsOfDay() {
-    const QTime t = QDateTime::fromMSecsSinceEpoch(timekeeping::Clock::instance().now()).time();
-    return t.hour() * 3600 + t.minute() * 60 + t.second();
+    static qint64 cachedSecond = std::numeric_limits<qint64>::min();
+    static int cachedValue = 0;
+    const qint64 now = timekeeping::Clock::instance().now();
+    const qint64 second = now >= 0 ? now / 1000 : (now - 999) / 1000;
+    if (second != cachedSecond) {
+        const QTime t = QDateTime::fromMSecsSinceEpoch(second * 1000).time();
+        cachedValue = t.hour() * 3600 + t.minute() * 60 + t.second();
+        cachedSecond = second;
+    }
+    return cachedValue;
 }
 
 // Seconds of the day of a "H:m[:s]" text; nullopt when a part is no number.
@@ -162,6 +170,9 @@ void NodesModel::init(const DBRows& rows, bool last) {
             continue;
         }
         if (!byId_.contains(n->id)) byId_.insert(n->id, nodes.size());
+        if (!chapterStarts_.contains(n->chapter_id) &&
+            story::numberOr(n->nodePayload, QLatin1StringView("is_chapterstart")) == 1)
+            chapterStarts_.insert(n->chapter_id, nodes.size());
         nodes.append(std::move(*n));
     }
     if (last) dispatchEventWith(INIT);
@@ -282,21 +293,36 @@ QString NodesModel::getChatEntryTime(const Node& node, int) {
     return clockText(nowSecondsOfDay(), false, false);
 }
 
-QString NodesModel::getNextNodeDate(const QString& time, int secondsToAdd) {
+bool NodesModel::clocksInEnglish() const {
+    return app && app->settingsModel && app->settingsModel->getLangugeString() == QLatin1String("en");
+}
+
+int NodesModel::clockSeconds(const QString& time, int secondsToAdd) {
     std::optional<qint64> seconds;
     if (!time.isEmpty() && time != QLatin1String("null")) seconds = secondsOf(time);
     // No usable fixed clock: the current time of day.
     if (!seconds) seconds = nowSecondsOfDay();
     qint64 total = (*seconds + secondsToAdd) % 86400;
     if (total < 0) total += 86400;
-    const bool english =
-        app && app->settingsModel && app->settingsModel->getLangugeString() == QLatin1String("en");
-    if (app && app->settingsModel) {
-        app->settingsModel->setSetting(QStringLiteral("node_time"), clockText(int(total), english, true),
-                                       false);
-        markSetting(QStringLiteral("node_time"));
-    }
-    return clockText(int(total), english, false);
+    return int(total);
+}
+
+QString NodesModel::clockOf(int secondsOfDay, bool english, bool withSeconds) {
+    return clockText(secondsOfDay, english, withSeconds);
+}
+
+void NodesModel::storeNodeTime(int secondsOfDay, bool english) {
+    if (!app || !app->settingsModel) return;
+    const QString text = clockText(secondsOfDay, english, true);
+    app->settingsModel->setSetting(QStringLiteral("node_time"), text, false);
+    markSetting(QStringLiteral("node_time"), text);
+}
+
+QString NodesModel::getNextNodeDate(const QString& time, int secondsToAdd) {
+    const bool english = clocksInEnglish();
+    const int seconds = clockSeconds(time, secondsToAdd);
+    storeNodeTime(seconds, english);
+    return clockText(seconds, english, false);
 }
 
 QList<int> NodesModel::getGroupMembers(const QVariantMap& chatType, bool onlyactive) {
@@ -310,7 +336,7 @@ QList<int> NodesModel::getGroupMembers(const QVariantMap& chatType, bool onlyact
     }
     const int ownId = chatType.value(QStringLiteral("id")).toInt();
     for (const Node& n : nodes) {
-        if (n.type_default != QLatin1String("textstatus") || n.chat_type_id != ownId) continue;
+        if (n.chat_type_id != ownId || n.type_default != QLatin1String("textstatus")) continue;
         if (onlyactive && n.status == ST_CLOSED) continue;
         const QString member = story::textOf(n.nodePayload, QLatin1StringView("chat_type_id"));
         if (member.isEmpty() || member == QLatin1String("0")) continue;
@@ -348,6 +374,15 @@ Node* NodesModel::getFirstTextStatusFromChapter(int chapterSort) {
 }
 
 Node* NodesModel::getChapterstartNode(int chapterSort) {
+    // Chapter starts are content: the one found at loading stands unless a rewrite took the
+    // mark away, and then the store is searched.
+    auto it = chapterStarts_.constFind(chapterSort);
+    if (it != chapterStarts_.constEnd()) {
+        Node& n = nodes[*it];
+        if (n.chapter_id == chapterSort &&
+            story::numberOr(n.nodePayload, QLatin1StringView("is_chapterstart")) == 1)
+            return &n;
+    }
     for (Node& n : nodes)
         if (n.chapter_id == chapterSort &&
             story::numberOr(n.nodePayload, QLatin1StringView("is_chapterstart")) == 1)
@@ -383,6 +418,7 @@ QString NodesModel::writingSpeed() const {
 }
 
 bool NodesModel::isSkipDelayActive() const {
+    if (skipDelayHeld_ >= 0) return skipDelayHeld_ == 1;
     return app && app->settingsModel && app->settingsModel->isSkipDelayActive();
 }
 
@@ -393,12 +429,7 @@ QString NodesModel::variableValue(const QString& name, bool* found) {
 }
 
 DBRow* NodesModel::chatTypeRecord(int id) {
-    if (!app || !app->chatTypesModel) return nullptr;
-    // The chat types model hands its records out read-only for now; a relationship changes in
-    // the one record that every holder sees.
-    for (const auto& row : app->chatTypesModel->rows())
-        if (row.value(QStringLiteral("id")).toInt() == id) return const_cast<DBRow*>(&row);
-    return nullptr;
+    return app && app->chatTypesModel ? app->chatTypesModel->getTypeById(id) : nullptr;
 }
 
 void NodesModel::logFault(const QString& key, int nodeId, const QString& message) {

@@ -147,6 +147,7 @@ public:
     // The children of node that the store holds, in store order; ids that name no node are
     // logged once and left out.
     NodeList childrenOf(const Node& node);
+    NodeList childrenOf(const Node& node, const QList<int>& ids);
     // Opens nodes as one step: the next opening number for all, a clock, and their opening
     // status ("writing" for typed types, "waiting" with a busy wait, else "open"; a chapter's
     // start node always "open"); saved; the setting "node_sort" advances; NODES_OPENED.
@@ -205,6 +206,10 @@ private:
     QString textOfKey(const QString& key, bool missingAsEmpty = false);
     QString writingSpeed() const;
     void giveClock(Node& node);
+    bool clocksInEnglish() const;
+    static int clockSeconds(const QString& time, int secondsToAdd);
+    static QString clockOf(int secondsOfDay, bool english, bool withSeconds = false);
+    void storeNodeTime(int secondsOfDay, bool english);
     QString variableValue(const QString& name, bool* found = nullptr);
     DBRow* chatTypeRecord(int id);
     void logFault(const QString& key, int nodeId, const QString& message);
@@ -212,7 +217,7 @@ private:
     // Write-behind.
     void markVariable(const Variable& variable);
     void markRelationship(int chatTypeId);
-    void markSetting(const QString& key);
+    void markSetting(const QString& key, const QString& value);
     void scheduleFlush();
     // live: read the values from the other models' records (not while being destroyed, when
     // the hub's slots may already be gone); else the values they had when marked.
@@ -220,9 +225,12 @@ private:
     QList<DBStatement> takeStatements(bool live);
 
     QHash<int, qsizetype> byId_;
+    QHash<int, qsizetype> chapterStarts_; // chapter sort to its first start node, found at loading
     QSet<QString> faultKeys_;
     QStringList faults_;
     timekeeping::TimerId chapterEndTimer_ = 0;
+    // While one step runs, skip-delay mode is read once (1 or 0); -1 outside a step.
+    int skipDelayHeld_ = -1;
 
     std::function<void()> nextNodesFn_;
     qint64 nextNodesDue_ = 0; // in Clock::elapsed() time

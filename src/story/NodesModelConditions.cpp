@@ -144,7 +144,7 @@ void NodesModel::resolveDecision(Node& node) {
     chatType->insert(QStringLiteral("relationship"), relationship);
     markRelationship(chatTypeId);
     if (app->chatTypesModel)
-        app->chatTypesModel->dispatchEventWith(QStringLiteral("chatTypeHasBeenChanged"), false,
+        app->chatTypesModel->dispatchEventWith(ChatTypesModel::CHATTYPE_CHANGED, false,
                                                QVariantMap{{QStringLiteral("chattype_id"), chatTypeId}});
 
     // The first relationship change points the player at the contact's details.

@@ -3,6 +3,7 @@
 // list of currency nodes already paid out, and the check for children that name no node.
 #include "core/App.h"
 #include "data/AppServices.h"
+#include "story/Chapter.h"
 #include "story/ChaptersModel.h"
 #include "story/NodesModel.h"
 #include "story/PayloadValues.h"
@@ -114,9 +115,8 @@ void NodesModel::setChapterNodesAsDeleted(int chapterSort, Node* node, std::func
 void NodesModel::setChattypeNodesAsDeleted(int chattype_id, Node* node, std::function<void(Node*)> cb) {
     QList<int> sorts;
     if (app && app->chaptersModel)
-        for (const auto& chapter : app->chaptersModel->rows())
-            if (chapter.value(QStringLiteral("chat_type_id")).toInt() == chattype_id)
-                sorts.append(chapter.value(QStringLiteral("sort")).toInt());
+        for (const Chapter* chapter : app->chaptersModel->getChaptersByChattypeId(chattype_id))
+            sorts.append(chapter->sort);
     const QSet<int> sortSet(sorts.begin(), sorts.end());
     for (Node& n : nodes)
         if (sortSet.contains(n.chapter_id) && n.status != QLatin1String("closed"))

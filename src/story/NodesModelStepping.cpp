@@ -34,7 +34,10 @@ qint64 millisOf(double seconds) {
 } // namespace
 
 NodeList NodesModel::childrenOf(const Node& node) {
-    const QList<int> ids = story::childIds(node.nodePayload);
+    return childrenOf(node, story::childIds(node.nodePayload));
+}
+
+NodeList NodesModel::childrenOf(const Node& node, const QList<int>& ids) {
     QList<qsizetype> indexes;
     indexes.reserve(ids.size());
     for (int id : ids) {
@@ -80,6 +83,17 @@ std::optional<NodeList> NodesModel::getNextNodes(Node& nodeIn, std::optional<Nod
         if (cb) cb(children);
         return children;
     }
+    // The mode is read once for the whole step (it is asked at every turn of it); a step nested
+    // in a callback reads it anew.
+    struct HoldSkipMode {
+        NodesModel* model;
+        int before;
+        explicit HoldSkipMode(NodesModel* m) : model(m), before(m->skipDelayHeld_) {
+            m->skipDelayHeld_ = -1;
+            m->skipDelayHeld_ = m->isSkipDelayActive() ? 1 : 0;
+        }
+        ~HoldSkipMode() { model->skipDelayHeld_ = before; }
+    } hold(this);
     return step(*node, storeNodes(currentNodes), cb, {});
 }
 
@@ -130,12 +144,13 @@ std::optional<NodeList> NodesModel::step(Node& node, const std::optional<NodeLis
 std::optional<NodeList> NodesModel::getNextNodesFinish(Node& node,
                                                        const std::optional<NodeList>& currentNodes,
                                                        const NodesCallback& cb, QSet<int> conditionsTaken) {
-    if (story::childIds(node.nodePayload).isEmpty()) {
+    const QList<int> ids = story::childIds(node.nodePayload);
+    if (ids.isEmpty()) {
         chapterEnd(node);
         if (cb) cb(std::nullopt);
         return std::nullopt;
     }
-    const NodeList children = childrenOf(node);
+    const NodeList children = childrenOf(node, ids);
     if (children.isEmpty()) {
         // Logged by childrenOf; the story stops at this node.
         if (cb) cb(std::nullopt);
@@ -164,10 +179,15 @@ void NodesModel::openNodes(const NodeList& toOpen, bool chapterStart) {
     const int sort = int(settings ? settings->getSettingInt(QStringLiteral("node_sort")) : 0) + 1;
     QVariantList nodeIds;
     QVariantList chatTypeIds;
+    const bool english = clocksInEnglish();
+    int lastClock = 0;
     for (Node* child : toOpen) {
         child->sort = sort;
-        child->date_start =
-            getNextNodeDate(story::textOf(child->nodePayload, QLatin1StringView("time")), SECONDS_PER_NODE);
+        // getNextNodeDate for each child; the setting "node_time" keeps the last clock, so it is
+        // stored once.
+        lastClock =
+            clockSeconds(story::textOf(child->nodePayload, QLatin1StringView("time")), SECONDS_PER_NODE);
+        child->date_start = clockOf(lastClock, english);
         if (chapterStart)
             child->status = QStringLiteral("open"); // a start node never shows typing
         else if (isTyped(child->type))
@@ -180,9 +200,10 @@ void NodesModel::openNodes(const NodeList& toOpen, bool chapterStart) {
         nodeIds.append(child->id);
         if (!chatTypeIds.contains(child->chat_type_id)) chatTypeIds.append(child->chat_type_id);
     }
+    storeNodeTime(lastClock, english);
     if (settings) {
         settings->setSetting(QStringLiteral("node_sort"), sort, false);
-        markSetting(QStringLiteral("node_sort"));
+        markSetting(QStringLiteral("node_sort"), QString::number(sort));
     }
     if (app)
         app->dispatchEventWith(NODES_OPENED, false,

@@ -84,9 +84,8 @@ void NodesModel::markRelationship(int chatTypeId) {
     scheduleFlush();
 }
 
-void NodesModel::markSetting(const QString& key) {
-    if (!app || !app->settingsModel) return;
-    dirtySettings_.insert(key, app->settingsModel->getSettingString(key));
+void NodesModel::markSetting(const QString& key, const QString& value) {
+    dirtySettings_.insert(key, value);
     scheduleFlush();
 }
 

@@ -25,10 +25,46 @@ QString textOf(const QJsonValue& value) {
     }
 }
 
+namespace {
+
+// The content's numbers are short plain decimals ("2", "0.01", "-30"): read those directly. With
+// at most 15 digits the digits and the power of ten are exact doubles, so the one division
+// rounds as the full parser would. Anything else goes to the full parser.
+std::optional<double> plainDecimal(QStringView text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    bool negative = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    qint64 mantissa = 0;
+    int digits = 0, fraction = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digits > 15) return std::nullopt;
+            mantissa = mantissa * 10 + (c - u'0');
+            if (point) ++fraction;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    static constexpr double powers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double v = double(mantissa) / powers[fraction];
+    return negative ? -v : v;
+}
+
+} // namespace
+
 std::optional<double> numberOf(const QJsonValue& value) {
     if (value.isDouble()) return value.toDouble();
     if (!value.isString()) return std::nullopt;
-    const QString text = value.toString().trimmed();
+    const QString raw = value.toString();
+    if (const std::optional<double> plain = plainDecimal(raw)) return plain;
+    const QString text = raw.trimmed();
     if (text.isEmpty()) return std::nullopt;
     bool ok = false;
     const double d = text.toDouble(&ok);
@@ -37,6 +73,8 @@ std::optional<double> numberOf(const QJsonValue& value) {
 }
 
 qint64 integerValue(const QString& text) {
+    if (const std::optional<double> plain = plainDecimal(text))
+        return static_cast<qint64>(std::trunc(*plain));
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) return 0;
     bool ok = false;
