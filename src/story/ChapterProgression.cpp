@@ -265,9 +265,16 @@ void ChapterProgression::prepareNextChapter(Node& node, int next_chapter_id, boo
     requestChatkind(chatKind);
 }
 
+bool ChapterProgression::isValidActivationcode(const QString& code) {
+    if (code.isEmpty() || code.size() > ACTIVATIONCODE_MAX_LENGTH) return false;
+    for (QChar ch : code)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
+    return true;
+}
+
 bool ChapterProgression::activateChapter(const QString& activationcode) {
     App* a = hub();
-    if (!a || !a->chaptersModel || activationcode.isEmpty()) return false;
+    if (!a || !a->chaptersModel || !isValidActivationcode(activationcode)) return false;
     Chapter* c = a->chaptersModel->getChapterByActivationcode(activationcode);
     if (!c) return false;
     const QList<Node*> starts = getNextNodesToOpen(*c);

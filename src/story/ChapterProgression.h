@@ -41,8 +41,12 @@ public:
     void gotoChapter(Node& node, const QList<Node*>& currentNodes);
     // next_chapter_id: a chapter sort, 0 for none; force skips the episode boundary.
     void prepareNextChapter(Node& node, int next_chapter_id = 0, bool force = false);
-    // Opens the chapter with that activation code; false when no chapter has it.
+    // Opens the chapter with that activation code; false when no chapter has it or the text is
+    // no code at all (see isValidActivationcode).
     bool activateChapter(const QString& activationcode);
+    // What the add-contact pad can type: 1 to 16 digits.
+    static bool isValidActivationcode(const QString& code);
+    static constexpr int ACTIVATIONCODE_MAX_LENGTH = 16;
     QList<Node*> getNextNodesToOpen(const Chapter& chapter);
     void setNextNodeToOpen(Node* node);
     bool isChapterGroupFinished(int groupId);

@@ -224,7 +224,9 @@ void ChaptersModel::checkSkipcode(const QString& code, std::function<void(std::o
         if (cb) cb(std::nullopt);
         return;
     }
-    skipcodeCb_ = std::move(cb);
+    // Only one question is out at a time and its answer goes to the latest caller; an earlier
+    // caller hears "no chapter" now rather than never.
+    if (auto earlier = std::exchange(skipcodeCb_, std::move(cb))) earlier(std::nullopt);
     QPointer<ChaptersModel> self(this);
     startUpdate(
         [self](const QJsonObject& answer) {

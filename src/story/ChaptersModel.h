@@ -46,8 +46,8 @@ public:
     void removeAllDynamicGroups();
 
     // Whether a skip code opens a chapter: cb(chapter_id) or cb(nullopt) for any failure, a code
-    // that is not nine digits among them (then nothing is sent). One callback at a time: a new
-    // call replaces the stored one.
+    // that is not nine digits among them (then nothing is sent). One question at a time: a call
+    // while one is out hands the earlier callback nullopt at once and takes the answer itself.
     void checkSkipcode(const QString& code, std::function<void(std::optional<int>)> cb);
     static bool isValidSkipcode(const QString& code);
     // Moves the whole story to the start of the chapter with that chapter_id in one transaction.

@@ -237,6 +237,20 @@ TEST_F(SkipcodeTest, ACodeThatIsNotNineDigitsIsRefusedWithoutAsking) {
     EXPECT_EQ(server->requests().size(), 0);
 }
 
+TEST_F(SkipcodeTest, ASecondQuestionWhileOneIsOutTakesTheAnswerAndTheFirstCallerHearsNo) {
+    server->setReply(ChaptersModel::URL_CHECKSKIPCODE, FakeReply::success({{"chapter_id", 42}}).stalled());
+    QList<std::optional<int>> first, second;
+    chapters->checkSkipcode("123456789", [&first](std::optional<int> id) { first << id; });
+    testsupport::waitUntil([&] { return server->stalledCount() == 1; });
+    chapters->checkSkipcode("987654321", [&second](std::optional<int> id) { second << id; });
+    EXPECT_EQ(first, QList<std::optional<int>>{std::nullopt});
+    server->releaseStalled();
+    testsupport::waitUntil([&] { return !second.isEmpty(); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first.size(), 1);
+    EXPECT_EQ(second, QList<std::optional<int>>{42});
+}
+
 class DynamicGroupTest : public ChapterStoryTest {
 protected:
     void SetUp() override {

@@ -226,7 +226,10 @@ TEST_F(ProgressionTest, AnActivationCodeWaitsWithEveryChatInactiveUntilTheCodeIs
     EXPECT_EQ(activeTypes(), "");
     EXPECT_EQ(settings->getSettingString("activationcode"), "4711");
 
-    EXPECT_FALSE(progression().activateChapter("0000"));
+    for (const char* typed : {"0000", "", "4711 ", "47a1", "47111111111111111"})
+        EXPECT_FALSE(progression().activateChapter(typed)) << typed;
+    settle();
+    EXPECT_EQ(status(201), "closed");
     EXPECT_TRUE(progression().activateChapter("4711"));
     settle();
     EXPECT_EQ(status(201), "open");
