@@ -43,6 +43,7 @@ TEST(PhonecallsModelTest, AFailedReplaceAnswersOnceAndKeepsTheRows) {
     PhonecallsModel model;
     LocalDataDb::settle();
     model.setClicked(); // fine with a call
+    LocalDataDb::settle(); // the table is renamed only once nothing of the game's writes is running
     db.run("ALTER TABLE phonecalls RENAME TO phonecalls_gone");
     QList<bool> answers;
     model.setCurrentPhonecall(QJsonObject{{"filename", "new"}}, [&](bool ok) { answers << ok; });
