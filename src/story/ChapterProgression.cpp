@@ -211,12 +211,10 @@ void ChapterProgression::prepareNextChapter(Node& node, int next_chapter_id, boo
                 EPISODE_PAGE_DELAY_MS,
                 [a, owner, copy, episode] {
                     if (!owner) return; // a reload dropped the start that asked
-                    QVariantMap nodeMap{{QStringLiteral("id"), copy.id},
-                                        {QStringLiteral("chapter_id"), copy.chapter_id}};
+                    // The page goes on with this chapter end's node (its target) when the player does.
                     a->addPage(QStringLiteral("Episodeinfo"), {}, QStringLiteral("left"),
                                {{QStringLiteral("episode"), episode},
-                                {QStringLiteral("node"), nodeMap},
-                                {QStringLiteral("node_id"), copy.id}});
+                                {QStringLiteral("node"), QVariant::fromValue(copy)}});
                 },
                 a->nodesModel);
             return;
