@@ -42,7 +42,7 @@ TEST(PhonecallsModelTest, AFailedReplaceAnswersOnceAndKeepsTheRows) {
     db.run("INSERT INTO phonecalls (id, filename, text_id) VALUES (1, 'old', 't')");
     PhonecallsModel model;
     LocalDataDb::settle();
-    model.setClicked(); // fine with a call
+    model.setClicked();    // fine with a call
     LocalDataDb::settle(); // the table is renamed only once nothing of the game's writes is running
     db.run("ALTER TABLE phonecalls RENAME TO phonecalls_gone");
     QList<bool> answers;
