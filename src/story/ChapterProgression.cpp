@@ -23,24 +23,6 @@ App* hub() {
     return App::hasInstance() ? App::getInstance() : nullptr;
 }
 
-template <class M> bool typeAvailableThroughModel(M* m, int id, const QList<int>& group) {
-    if constexpr (requires { m->setTypeAvailable(id, group); }) {
-        m->setTypeAvailable(id, group);
-        return true;
-    } else {
-        return false;
-    }
-}
-
-template <class M> bool starttypeThroughModel(M* m, int id) {
-    if constexpr (requires { m->setStarttype(id); }) {
-        m->setStarttype(id);
-        return true;
-    } else {
-        return false;
-    }
-}
-
 void event(const QString& kind, const QJsonObject& more = {}) {
     App* a = hub();
     if (!a || !a->settingsModel) return;
@@ -84,19 +66,7 @@ std::function<void(Node&, int, bool)> ChapterProgression::relay() {
 
 void ChapterProgression::setTypeAvailable(int chatTypeId, const QList<int>& groupList) {
     App* a = hub();
-    if (a && a->chatTypesModel && typeAvailableThroughModel(a->chatTypesModel, chatTypeId, groupList)) return;
-    // Until the chat types model offers it: the table, which the next start reads.
-    QVariantList keep{chatTypeId};
-    QStringList marks{QStringLiteral("?")};
-    for (int id : groupList) {
-        keep << id;
-        marks << QStringLiteral("?");
-    }
-    auto* db = DBConnection::getInstance();
-    db->exec(QStringLiteral("UPDATE chat_types SET active = 0 WHERE id NOT IN (%1)").arg(marks.join(',')),
-             keep, [](std::optional<qint64>) {});
-    db->exec(QStringLiteral("UPDATE chat_types SET active = 1, is_available = 1 WHERE id = ?"), {chatTypeId},
-             [](std::optional<qint64>) {});
+    if (a && a->chatTypesModel) a->chatTypesModel->setTypeAvailable(chatTypeId, groupList);
 }
 
 void ChapterProgression::setTypesUnavailable() {
@@ -106,7 +76,7 @@ void ChapterProgression::setTypesUnavailable() {
 
 void ChapterProgression::setStarttype(int chatTypeId) {
     App* a = hub();
-    if (a && a->chatTypesModel) starttypeThroughModel(a->chatTypesModel, chatTypeId);
+    if (a && a->chatTypesModel) a->chatTypesModel->setStarttype(chatTypeId);
 }
 
 void ChapterProgression::gameOver() {
@@ -343,13 +313,13 @@ void ChapterProgression::setNextNodeToOpen(Node* node) {
     }
     Chapter* chapter = a->chaptersModel->getChapterBySort(node->chapter_id);
     if (chapter && a->chatTypesModel) {
-        if (const DBRow* type = a->chatTypesModel->getTypeById(chapter->chat_type_id);
+        // The chapter decides how its contact shows when it begins.
+        if (ChatType* type = a->chatTypesModel->getTypeById(chapter->chat_type_id);
             type && type->value(QStringLiteral("online_status")).toInt() != chapter->online_status) {
+            a->chatTypesModel->saveChatType(*type,
+                                            {{QStringLiteral("online_status"), chapter->online_status}});
             QVariantMap record = type->toMap();
             record.insert(QStringLiteral("online_status"), chapter->online_status);
-            DBConnection::getInstance()->exec(
-                QStringLiteral("UPDATE chat_types SET online_status = ? WHERE id = ?"),
-                {chapter->online_status, chapter->chat_type_id}, [](std::optional<qint64>) {});
             a->uploadOnlineStatus(record);
         }
     }

@@ -57,7 +57,7 @@ public:
     int pendingCount() const { return int(nextNodesToOpen_.size()); }
     void cancelPending();
 
-    // Chat type changes the progression needs; through ChatTypesModel where it offers them.
+    // Chat type changes the progression makes, through the chat types model of this start.
     static void setTypeAvailable(int chatTypeId, const QList<int>& groupList);
     static void setTypesUnavailable();
     static void setStarttype(int chatTypeId);
