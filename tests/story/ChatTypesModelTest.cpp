@@ -187,6 +187,20 @@ TEST_F(ChatTypesModelTest, AChapterThatNamesNoChatTypeIsLoggedOnce) {
     EXPECT_EQ(types().count(ChatTypesModel::CHATTYPE_ACTIVE), 2) << "the listeners still hear each call";
 }
 
+TEST_F(ChatTypesModelTest, AListenerMayChangeTheChatTypesWhileHearingOfThem) {
+    row(1, 0, 1, 1, 1);
+    row(2, 1, 0, 0, 0);
+    start();
+    model->addEventListener(ChatTypesModel::CHATTYPE_AVAILABLE, [this](const display::Event& e) {
+        model->setTypeUnavailable(e.data.toMap().value("id").toInt());
+        model->setTypeAvailable(1);
+    });
+    model->setTypeAvailable(2);
+    LocalDataDb::settle();
+    EXPECT_EQ(model->getActiveChatType()->value("id").toInt(), 1);
+    EXPECT_EQ(table("is_available") + " | " + table("active"), "1:1 2:0 | 1:1 2:0");
+}
+
 TEST_F(ChatTypesModelTest, LookupsByStateFollowTheirRules) {
     row(1, 0, 1, 0, 0, 1, 7);
     row(2, 1, 0, 1, 0, 0, 8); // an observation chat not yet known
