@@ -379,4 +379,88 @@ TEST_F(SteppingTest, ACallbackIsCalledOnceAlsoForANodeTheStoreLacksOrADroppedMod
     EXPECT_EQ(b.calls, 0);
 }
 
+TEST_F(SteppingTest, AStoryPlaysHeadlessToItsEndThroughTheEnginesEvents) {
+    // Two chapters: a message, a decision with effects, conditions on its variable, the chapter
+    // end, the next chapter's start and its end. The driver plays what the events report, as a
+    // chat page would, waiting typing times and delays on the manual clock.
+    settingsRow("de", "fastest");
+    addVariable(1, "courage", "0");
+    addChatType(1, 40);
+    addText("hi", "Hello there");
+    addNode(1, "text", R"({"is_chapterstart":1,"text_id":"hi","delay_writing":"1","children":[2]})", "closed",
+            100);
+    addNode(2, "text", R"({"text_id":"hi","delay_after":"1","children":[3,4]})", "closed", 100);
+    addNode(3, "decision", R"({"variables":[{"variable_id":1,"change_type":"add","change_val":"5"}],
+                              "beziehungsstatus":"10","beziehungsstatus_art":"additiv","children":[5,6]})",
+            "closed", 100);
+    addNode(4, "decision", R"({"children":[5,6]})", "closed", 100);
+    addNode(5, "condition", R"({"variable_id":1,"condition_type":"gt","condition_value":"3","children":[7]})",
+            "closed", 100);
+    addNode(6, "condition", R"({"variable_id":1,"condition_type":"lt","condition_value":"3","children":[8]})",
+            "closed", 100);
+    addNode(7, "text", R"({"text_id":"hi","children":[]})", "closed", 100);
+    addNode(8, "text", R"({"text_id":"hi","children":[]})", "closed", 100);
+    addNode(9, "text", R"({"is_chapterstart":1,"text_id":"hi","children":[]})", "closed", 200);
+    start();
+
+    NodeList current;
+    QList<int> played;
+    App::getInstance()->addEventListener(
+        NodesModel::NODES_OPENED,
+        [&](const display::Event& e) {
+            current.clear();
+            for (const QVariant& id : e.data.toMap().value("node_ids").toList())
+                current << nodes->getNodeById(id.toInt());
+        },
+        nodes);
+    bool ended = false;
+    NodesModel::relays().prepareNextChapter = [&](Node& n, int, bool) {
+        if (n.chapter_id == 100)
+            nodes->openNodes({nodes->getChapterstartNode(200)}, true);
+        else
+            ended = true;
+    };
+    nodes->openNodes({nodes->getChapterstartNode(100)}, true);
+
+    timekeeping::Clock& clock = timekeeping::Clock::instance();
+    const qint64 t0 = clock.elapsed();
+    while (!ended) {
+        if (current.isEmpty()) {
+            ASSERT_TRUE(clock.advanceToNext()) << "the story stopped before its end";
+            continue;
+        }
+        const NodeList playing = std::exchange(current, {});
+        Node* n = playing.first();
+        played << n->id;
+        if (n->type == "decision") {
+            n->status = "chosen";
+            nodes->saveNode(*n, Node::STATUS);
+            nodes->resolveDecision(*n);
+            nodes->getNextNodes(*n, playing);
+        } else if (n->status == "writing") {
+            // The writing queue: typing starts, its time passes, then the step.
+            n->status = "open";
+            nodes->saveNode(*n, Node::STATUS);
+            const NodeList list = playing;
+            clock.singleShot(nodes->getWritingDelay(*n) * 1000,
+                             [this, n, list] { nodes->getNextNodes(*n, list); });
+        } else {
+            nodes->getNextNodes(*n, playing);
+        }
+    }
+    EXPECT_EQ(played, (QList<int>{1, 2, 3, 7, 9}));
+    // Typing of nodes 1, 2 and 7 at 1 s each (fastest), the delay after node 2 (1000 + 11 x 12,
+    // above the row's 1000), two chapter-end pauses of 3.5 to 7.5 s; node 9 opens without typing.
+    const qint64 took = clock.elapsed() - t0;
+    EXPECT_GE(took, 3 * 1000 + 1132 + 2 * 3500);
+    EXPECT_LE(took, 3 * 1000 + 1132 + 2 * 7500);
+
+    settle();
+    EXPECT_EQ(db.value("SELECT group_concat(id || status, ' ') FROM (SELECT * FROM nodes ORDER BY id)"),
+              "1finished 2finished 3chosen 4finished 5closed 6closed 7finished 8closed 9finished");
+    EXPECT_EQ(db.value("SELECT value FROM variables WHERE id = 1"), "5");
+    EXPECT_EQ(db.value("SELECT relationship FROM chat_types WHERE id = 1"), "50");
+    EXPECT_EQ(db.value("SELECT node_sort FROM settings"), "5") << "five openings: two starts, three steps";
+}
+
 } // namespace
