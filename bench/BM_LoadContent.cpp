@@ -244,7 +244,7 @@ void BM_LoadContentRowsOnly(benchmark::State& state) {
     for (auto _ : state) {
         int delivered = 0;
         auto take = [&](std::optional<DBRows> rows) {
-            benchmark::DoNotOptimize(rows->size());
+            benchmark::DoNotOptimize(rows ? rows->size() : -1);
             ++delivered;
         };
         DBConnection::getInstance()->query(NodesModel::pageSql(), {NodesModel::PAGE_SIZE + 1, 0}, take);

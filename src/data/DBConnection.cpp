@@ -16,7 +16,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <algorithm>
+#include <array>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <queue>
@@ -30,6 +33,7 @@ namespace {
 struct StepResult {
     bool ok = false;
     DBRows rows;
+    std::vector<QList<QVariant>> blocks; // the value lists the rows share
     qint64 lastId = 0;
     QString error;
 };
@@ -157,9 +161,26 @@ public:
         for (int i = 0; i < stmt.values.size(); ++i)
             bind(prepared, i + 1, stmt.values.at(i));
         int rc;
+        RowShape shape;
+        // The values of up to kBlockRows rows go into one list that those rows share. The rows
+        // are made once every value is read, so no row holds a list that still grows.
+        std::vector<QList<QVariant>>& blocks = result.blocks;
+        qsizetype count = 0;
         while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
-            if (collectRows) result.rows.append(readRow(prepared));
+            if (!collectRows) continue;
+            if (!shape.columns) shape = RowShape(prepared);
+            if (count % kBlockRows == 0) {
+                blocks.emplace_back();
+                blocks.back().reserve(kBlockRows * qsizetype(shape.keys.size()));
+            }
+            readValues(prepared, shape, blocks.back());
+            ++count;
         }
+        const qsizetype width = qsizetype(shape.keys.size());
+        result.rows.reserve(count);
+        for (qsizetype r = 0; r < count; ++r)
+            result.rows.append(
+                DBRow(shape.columns, blocks[size_t(r / kBlockRows)], (r % kBlockRows) * width));
         if (rc == SQLITE_DONE) {
             result.ok = true;
             result.lastId = sqlite3_last_insert_rowid(db);
@@ -286,31 +307,114 @@ private:
         }
     }
 
-    static DBRow readRow(sqlite3_stmt* s) {
-        DBRow row;
-        const int columns = sqlite3_column_count(s);
-        for (int c = 0; c < columns; ++c) {
-            const QString name = QString::fromUtf8(sqlite3_column_name(s, c));
-            switch (sqlite3_column_type(s, c)) {
-            case SQLITE_INTEGER:
-                row.insert(name, qint64(sqlite3_column_int64(s, c)));
-                break;
-            case SQLITE_FLOAT:
-                row.insert(name, sqlite3_column_double(s, c));
-                break;
-            case SQLITE_TEXT:
-                row.insert(name, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
-                                                   sqlite3_column_bytes(s, c)));
-                break;
-            case SQLITE_BLOB:
-                row.insert(name, QByteArray(static_cast<const char*>(sqlite3_column_blob(s, c)),
-                                            sqlite3_column_bytes(s, c)));
-                break;
-            default:
-                row.insert(name, QVariant());
+    // Short texts that repeat down a column (a type, a status, a time of day, a flag) are made
+    // once and shared by the rows, as QStrings share; a column whose texts do not repeat soon
+    // stops being looked at.
+    class TextCache {
+    public:
+        QString text(const char* data, int size) {
+            if (off_ || !data || size > kMaxBytes) return QString::fromUtf8(data, size);
+            ++lookups_;
+            for (int i = 0; i < used_; ++i) {
+                const Slot& slot = slots_[i];
+                if (slot.bytes.size() == size &&
+                    std::memcmp(slot.bytes.constData(), data, size_t(size)) == 0) {
+                    ++hits_;
+                    return slot.text;
+                }
             }
+            QString made = QString::fromUtf8(data, size);
+            if (lookups_ >= kTrial && hits_ * 2 < lookups_) {
+                off_ = true;
+                for (Slot& slot : slots_)
+                    slot = Slot();
+                return made;
+            }
+            Slot& slot = slots_[used_ < kSlots ? used_++ : next_];
+            if (used_ == kSlots) next_ = (next_ + 1) % kSlots;
+            slot.bytes = QByteArray(data, size);
+            slot.text = made;
+            return made;
         }
-        return row;
+
+    private:
+        static constexpr int kSlots = 8;
+        static constexpr int kMaxBytes = 32;
+        static constexpr int kTrial = 64;
+        struct Slot {
+            QByteArray bytes;
+            QString text;
+        };
+        std::array<Slot, kSlots> slots_;
+        int used_ = 0;
+        int next_ = 0;
+        int lookups_ = 0;
+        int hits_ = 0;
+        bool off_ = false;
+    };
+
+    // The result columns of one statement, read once: every row of it shares the same names.
+    // Rows keep their values in key order, as the map rows were read.
+    struct RowShape {
+        struct Key {
+            int column = 0; // the column read for this key
+            TextCache texts;
+        };
+
+        RowShape() = default;
+        explicit RowShape(sqlite3_stmt* s) {
+            const int count = sqlite3_column_count(s);
+            QList<QString> names;
+            names.reserve(count);
+            for (int c = 0; c < count; ++c)
+                names.append(QString::fromUtf8(sqlite3_column_name(s, c)));
+            // Two columns of one name give one key, holding the later column's value.
+            QList<int> order;
+            for (int c = 0; c < count; ++c)
+                if (names.lastIndexOf(names.at(c)) == c) order.append(c);
+            std::sort(order.begin(), order.end(),
+                      [&names](int a, int b) { return names.at(a) < names.at(b); });
+            auto* shared = new DBRow::Columns;
+            shared->names.reserve(order.size());
+            keys = std::vector<Key>(size_t(order.size()));
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                const QString& name = names.at(order.at(i));
+                shared->names.append(name);
+                keys[size_t(i)].column = order.at(i);
+            }
+            columns = DBRow::ColumnsPtr(shared);
+        }
+
+        DBRow::ColumnsPtr columns;
+        std::vector<Key> keys;
+    };
+
+    static QVariant readValue(sqlite3_stmt* s, RowShape::Key& key) {
+        const int c = key.column;
+        const int type = sqlite3_column_type(s, c);
+        switch (type) {
+        case SQLITE_INTEGER:
+            return QVariant(qint64(sqlite3_column_int64(s, c)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(s, c));
+        case SQLITE_TEXT: {
+            // Text before bytes: sqlite3_column_text may convert, and the byte count is the
+            // converted one.
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+            return QVariant(key.texts.text(text, sqlite3_column_bytes(s, c)));
+        }
+        case SQLITE_BLOB: {
+            const void* blob = sqlite3_column_blob(s, c);
+            return QVariant(QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(s, c)));
+        }
+        default:
+            return QVariant();
+        }
+    }
+
+    static void readValues(sqlite3_stmt* s, RowShape& shape, QList<QVariant>& block) {
+        for (RowShape::Key& key : shape.keys)
+            block.append(readValue(s, key));
     }
 
     QString scalarCheck(const char* sql, QString* out) {
@@ -331,6 +435,7 @@ private:
     }
 
     static constexpr int kCacheSize = 64;
+    static constexpr qsizetype kBlockRows = 256;
     QHash<QByteArray, sqlite3_stmt*> cache_;
     bool allowControl_ = false;
 
@@ -499,6 +604,12 @@ struct DBConnection::Private {
                             job->queryCb(result.ok ? std::optional<DBRows>(std::move(result.rows))
                                                    : std::nullopt);
                         });
+                    // The values were made on the worker and go back there to be freed, after
+                    // the statements queued meanwhile and without this thread contending for the
+                    // worker's allocator. Rows the callback kept still hold their share.
+                    if (worker && !result.blocks.empty())
+                        worker->post(
+                            [blocks = std::move(result.blocks)](DBWorker&) mutable { blocks.clear(); });
                 } else {
                     if (!result.ok) report(job->stmt.sql, result.error);
                     if (job->execCb)

@@ -3,6 +3,8 @@
 // through one first-in-first-out queue that runs on a worker thread owning the sqlite3 handle;
 // every callback is posted back to the main thread, in queue order. Values are always bound to
 // positional placeholders, never joined into the SQL text.
+#include "data/DBRow.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -12,10 +14,8 @@
 #include <memory>
 #include <optional>
 
-// A row: column name (as the statement names its result columns) to value. SQL NULL is a null
-// QVariant; integers are qint64, reals double, texts QString, blobs QByteArray.
-using DBRow = QVariantMap;
-using DBRows = QList<QVariantMap>;
+// A row (data/DBRow.h): column name, as the statement names its result columns, to value. SQL
+// NULL is a null QVariant; integers are qint64, reals double, texts QString, blobs QByteArray.
 
 struct DBStatement {
     QString sql;
