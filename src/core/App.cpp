@@ -58,10 +58,12 @@ void App::log(const QString& message, bool log) {
 }
 
 void App::buildLayers() {
-    delete startScope_;
-    startScope_ = new QObject();
+    // The pages go first, while the models they listen to still exist; then the start's models,
+    // timers and pending answers go with its scope.
     for (display::Sprite* layer : {_bottomLayer, _middleLayer, _topLayer})
         if (layer) layer->removeFromParent(true);
+    delete startScope_;
+    startScope_ = new QObject();
     _bottomLayer = new display::Sprite();
     _middleLayer = new display::Sprite();
     _topLayer = new display::Sprite();

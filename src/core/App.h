@@ -289,6 +289,113 @@ public:
     media::MusicPlayer* _bgMusic = nullptr; // a child of App
     QString bgMusicFile_; // the track of "bgsound" the music was started with
     // --- story and minigame hooks ---
+    // Display effects (AppEffects.cpp). The payload's `effect` ("blur", "sine", "pixelate",
+    // "line", "newspaper") distorts everything on the hub for `effect_duration` + 1 passes, there
+    // and back; cb(node) once the last pass has ended. Any other effect calls cb at once. A new
+    // effect cuts the running one short and drops its callback; a reload drops the callback too
+    // (it belongs to the start that asked), while the picture runs on to its end. The filters are
+    // post-processing of the hub's painted layer (no GPU filters here).
+    void playFiltereffect(const struct Node& node, std::function<void(const struct Node&)> cb = {});
+    void stopFilterEffect();
+    bool hasFilterEffect() const;
+    // The running effect's name (empty while none runs) and a parameter (NaN for one it lacks).
+    QString filterEffectName() const;
+    double filterEffectParam(const QString& name) const;
+    quint64 activeFilterEffect = 0;   // the juggler id of the running effect's tween; 0 for none
+    QObject* displayFilter = nullptr; // the running effect's filter, a child of the hub
+    void render(QPainter& painter) override;
+    // A particle burst of the texture `name` centred at x, y (stage pixels), on top of the hub,
+    // for duration seconds (for ever when not above 0). Particles outlive a reload.
+    void playParticleAnimation(const QString& name, double x = 0, double y = 0, double scale = 1,
+                               double duration = -1);
+    // What the relays hand to the chat page of a chat type. The chat page implements it (its
+    // list does the work); a chat page that is not in the chat cache answers 0 as its chat type.
+    class ChatRelay {
+    public:
+        virtual ~ChatRelay() = default;
+        virtual int relayChatTypeId() const = 0;
+        virtual void refreshNodeEntry(const struct Node& node) = 0;
+        // Puts entry (may be null: the entry just goes) in the place of node's entry, lays the
+        // list out, then cb(nextNode) 0.1 s later when cb is given.
+        virtual void replaceNode(const struct Node& node, display::DisplayObject* entry,
+                                 const struct Node& nextNode, std::function<void(const struct Node&)> cb) = 0;
+        virtual void removeAllNodes() = 0;
+        virtual void fixPositions(bool scroll) = 0;
+        virtual void setOnlineStatus() = 0;
+        virtual bool isNextNodeSameType(const QString& kind, const struct Node& node) = 0;
+    };
+    // The cached chat page of that chat type on the page layer; null when none.
+    ChatRelay* cachedChat(int chatTypeId) const;
+    // The chat page of changedNode's chat type redraws its entry; cb(node) 0.1 s later either way.
+    void refreshNodeEntry(const struct Node& changedNode, const struct Node& node,
+                          std::function<void(const struct Node&)> cb = {});
+    // The chat page of removedNode's chat type replaces its entry by newRemovedEntry (or drops
+    // it); without such a page nothing happens and cb is not called. The entry is the page's then.
+    void replaceNode(const struct Node& removedNode, display::DisplayObject* newRemovedEntry,
+                     const struct Node& node, std::function<void(const struct Node&)> cb = {});
+    void replaceNode(const struct Node& removedNode);
+    void removeAllNodes(int chat_type_id);
+
+    // Pending purchases and the advert start (AppPurchases.cpp). A record is {kind, amount,
+    // price, cb}; cb, a std::function<void(bool)>, is read with pendingPurchaseCallback.
+    void addPendingPurchase(const QString& kind, double amount, double price,
+                            std::function<void(bool)> cb = {});
+    // The first record of that kind; an empty record when none is queued.
+    QVariantMap getPendingPurchase(const QString& kind) const;
+    static std::function<void(bool)> pendingPurchaseCallback(const QVariantMap& purchase);
+    // After delay ms, not on desktop systems: builds the advert layer and the attribution wrapper,
+    // each once per run, through the factories the phone builds set.
+    void initAdverts(int delay = 600);
+    static std::function<QObject*()>& advertsAdsFactory();
+    static std::function<QObject*()>& attributionSdkFactory();
+    QPointer<QObject> advertsAds;
+    QPointer<QObject> attributionSDK;
+
+    // Story and minigame hooks (AppHooks.cpp).
+    // Pays wins of the level × duzeModifier (rounded, halves up) into the currency; an empty
+    // level has no wins and pays 0, the currency change is announced all the same.
+    int rewardLevelWin(const QVariantMap& level, double duzeModifier);
+    // The story's end: every chat becomes unavailable; the cross-promotion page opens 50 ms later
+    // once its pictures are in (missing ones are queued for download first).
+    void resolveMoerderChoiceGameover();
+    bool isNextNodeNewType(const struct Node& node);
+    void updateChatlist(const QVariantMap& chatType);
+    void uploadOnlineStatus(const QVariantMap& chatType);
+    void dispatchAblauftestUpdate(const QVariantMap& data);
+    // The contact details of chatType above the pages; chapterChatType: the group it was opened
+    // from. Popping shows the chat page of the popped group, else of the page's own chat type.
+    void pushContactDetails(const QVariantMap& chatType, const QVariantMap& chapterChatType = {});
+    void popContactDetails(bool popupAll = false);
+    // The tutorial whose circle the contact details ask for (status 1), by precedence
+    // "first_chapterend", "first_diarynote", "first_call", "chatdetails", "first_minigame",
+    // "first_chatcode"; empty for none.
+    QString contactDetailsTutorialKind() const;
+    QList<QPointer<class ContactDetails>> contactDetailStack;
+    QList<QVariantMap> contactGroupStack;
+    // The flow-test panel, a run object made by ablauftestFactory (set by the subsystem that has
+    // the panel; until then showAblauftest(true) builds nothing). It implements AblauftestPanel.
+    class AblauftestPanel {
+    public:
+        virtual ~AblauftestPanel() = default;
+        virtual QString status() const = 0; // "running" while the flow test runs
+    };
+    static std::function<display::DisplayObject*()>& ablauftestFactory();
+    void showAblauftest(bool force = false);
+    void removeAblauftest();
+    void toggleAblauftest(bool force = false);
+    // Takes the panel off the top layer and keeps it, so that dropping the layers spares it.
+    void keepAblauftest();
+    void gotoCurrentChat();
+    // True while the panel's status is "running". Without a panel: what the data layer's
+    // flow-test hook says (tests and the command line set it; it must not ask back here).
+    bool ablauftestActive() const;
+    display::DisplayObject* testOverlay = nullptr;
+    // The first pages of the first-page walk that the story pages provide: "GenderChoice" (a new
+    // page each time) and "Episodeinfo" (one per start, set to options `episode`, `node`,
+    // `skipBgload`); null for any other name. addPage places and shows what it returns.
+    class Page* storyPage(const QString& name, const QVariantMap& options);
+    QPointer<class GenderChoice> _genderChoice;
+    QPointer<class Episodeinfo> _episodeinfo;
     // --- life cycle and settings fetch ---
     // Fetches the server settings now (cb, when given, hears the answer or none, exactly once) and
     // schedules the next fetch after settingsFetchPeriodMs of the stored `timeout_settings`,

@@ -16,7 +16,8 @@
 // "Gallery", "Minigame", "Episodeinfo", "Episodewait", "GenderChoice" and "Reflinks". Asked for
 // now, they take the unknown-name path: the current page is hidden and nothing is shown.
 bool App::isPageAvailable(const QString& name) const {
-    return name == QLatin1String("ContainerPage") || name == QLatin1String("Settings");
+    return name == QLatin1String("ContainerPage") || name == QLatin1String("Settings") ||
+           name == QLatin1String("GenderChoice") || name == QLatin1String("Episodeinfo");
 }
 
 QString App::tutorialKindForPage(const QString& name) const {
@@ -70,6 +71,8 @@ void App::addPage(const QString& name, const QVariantMap& chatType, const QStrin
     } else if (name == QLatin1String("Settings")) {
         if (!settings) settings = new Settings();
         page = settings.data();
+    } else {
+        page = storyPage(name, options); // "GenderChoice", "Episodeinfo"
     }
     if (page) {
         // The progress pages cover the leaving page at once; every other page comes in at the

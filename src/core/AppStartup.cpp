@@ -315,6 +315,7 @@ void App::checkIfAppReady() {
 
 void App::prepareApp() {
     step(QStringLiteral("prepareApp"));
+    showAblauftest(); // the flow-test panel of the run comes back on the new top layer
     if (preloader) preloader->removeFromParent(true);
     if (!isReloading) registerLifecycleHandlers();
     firstStart = false;
@@ -409,6 +410,12 @@ void App::loadFirstPage(bool skipBgload) {
             video && video->status != 2) {
             video->status = 2;
             tutorialsModel->saveTutorial(*video, QVariantMap{{"status", 2}});
+            // The story clock starts at the first chapter's time of day.
+            if (const auto* chapter = chaptersModel ? chaptersModel->getStartingChapter() : nullptr) {
+                const QString timeStart = chapter->value(QStringLiteral("time_start")).toString();
+                if (!timeStart.isEmpty() && timeStart != QLatin1String("null"))
+                    settingsModel->setSetting(QStringLiteral("node_time"), timeStart);
+            }
             playVideo(
                 QStringLiteral("intromitsound.mp4"), [this, skipBgload] { loadFirstPage(skipBgload); }, true);
             return;
@@ -436,6 +443,8 @@ void App::loadFirstPage(bool skipBgload) {
     addPage(QStringLiteral("ContainerPage"));
     _bottomLayer->setAlpha(0);
     anim::Juggler::main().tween(_bottomLayer, 0.6, QVariantMap{{"alpha", 1.0}});
+    // 6. The flow test hears that the app is ready.
+    if (ablauftestActive()) dispatchAblauftestUpdate(QVariantMap{{"kind", QStringLiteral("app_ready")}});
 }
 
 bool App::checkBackgroundload() {
@@ -445,6 +454,13 @@ bool App::checkBackgroundload() {
 
 void App::startupTimedOut() {
     if (started_) return;
+    if (startupStep_ == QLatin1String("firstSettingsLoad")) {
+        // The settings request always ends, answered or failed by the client's own time-out: a
+        // slow server is no hang, and skipping now would start the app twice once it answers.
+        timekeeping::Clock::instance().singleShot(
+            STARTUP_TIMEOUT_MS, [this] { startupTimedOut(); }, startScope_);
+        return;
+    }
     // No silent hang: the player gets the error panel with the support contact.
     QStringList missing = pendingModels_;
     const QString what = QStringLiteral("start-up stopped at %1%2")
@@ -465,6 +481,9 @@ void App::reload() {
     settings = nullptr;
     currentPage = nullptr;
     chats.clear();
+    contactDetailStack.clear();
+    contactGroupStack.clear();
+    keepAblauftest(); // a run object: it must not go down with the top layer
     if (_loading) _loading->removeFromParent(true);
     settingsModel = nullptr;
     langModel = nullptr;

@@ -82,4 +82,17 @@ inline const QStringList kRequiredTextures = {
     "userprofile_bg-bright",
     "userprofile_bg-dark",
     "bg_chat2",
+    // Profile and episode pages, and the puzzle's bomb spark (the story atlas).
+    "gender_male",
+    "gender_female",
+    "choice_border",
+    "button_genderconfirm_bg",
+    "page_indicator_off",
+    "page_indicator_on",
+    "username_input_bg",
+    "episodeinfo_logo",
+    "episode-headline-bg",
+    "episode-text-bg",
+    "episodeinfo_bg",
+    "bomb_particle",
 };

@@ -1,0 +1,320 @@
+// What the story engine, the chat pages and the minigame ask of the hub: the level reward, the end
+// of the story, questions and commands for the chat page of a chat type, the stack of contact
+// details, the flow-test panel and its announcements, and the story's first pages.
+//
+// Several of these lean on operations that other subsystems bring (the economy's currency, the
+// cross-promotion list, the downloader, the story engine's current nodes). Each is asked for by
+// the shape its subsystem gives it; until it exists, the stated rule is applied here directly.
+#include "core/App.h"
+
+#include "apps/ReflinksModel.h"
+#include "contacts/ContactDetails.h"
+#include "core/Config.h"
+#include "data/AppServices.h"
+#include "data/SettingsModel.h"
+#include "frame/Page.h"
+#include "media/BackgroundloadsModel.h"
+#include "minigame/GamelevelsModel.h"
+#include "platform/Trace.h"
+#include "platform/time/Clock.h"
+#include "story/ChatTypesModel.h"
+#include "story/Episodeinfo.h"
+#include "story/GenderChoice.h"
+#include "story/Node.h"
+#include "story/NodesModel.h"
+#include "story/TutorialsModel.h"
+
+#include <QPointer>
+#include <cmath>
+#include <type_traits>
+
+namespace {
+
+template <class M> int levelWins(M* model, const QVariantMap& level) {
+    if constexpr (requires { model->getLevelWins(level); }) {
+        if (model) return int(model->getLevelWins(level));
+    }
+    // Every level record counts one win, whatever its stars; no record none.
+    return level.isEmpty() ? 0 : 1;
+}
+
+template <class A> void payCurrency(A* app, int amount) {
+    if constexpr (requires { app->changeCurrency(amount); }) {
+        app->changeCurrency(amount);
+    } else {
+        if (SettingsModel* settings = app->settingsModel) {
+            const qint64 held = settings->getSettingInt(QStringLiteral("currency"));
+            settings->setSetting(QStringLiteral("currency"), std::max<qint64>(0, held + amount));
+        }
+        app->dispatchCurrencyChange();
+    }
+}
+
+// The cross-promotion entries whose pictures are in.
+template <class M> QList<QVariantMap> loadedReflinks(M* model) {
+    if constexpr (requires { model->getReflinks(); }) {
+        if (model) {
+            QList<QVariantMap> out;
+            for (const auto& row : model->getReflinks())
+                out << QVariantMap(row);
+            return out;
+        }
+    }
+    QList<QVariantMap> out;
+    if (model)
+        for (const auto& row : model->rows())
+            if (row.value(QStringLiteral("status")).toString() == QLatin1String("loaded"))
+                out << QVariantMap(row);
+    return out;
+}
+
+// The cross-promotion files still to load: not loaded, tried fewer than 5 times.
+template <class B, class R> QList<QVariantMap> unfinishedReflinks(B* backgroundloads, R* reflinks) {
+    if constexpr (requires { backgroundloads->getUnfinishedReflinkFiles(); }) {
+        if (backgroundloads) {
+            QList<QVariantMap> out;
+            for (const auto& row : backgroundloads->getUnfinishedReflinkFiles())
+                out << QVariantMap(row);
+            return out;
+        }
+    }
+    QList<QVariantMap> out;
+    if (reflinks)
+        for (QVariantMap row : reflinks->rows())
+            if (row.value(QStringLiteral("status")).toString() != QLatin1String("loaded") &&
+                row.value(QStringLiteral("loadtries")).toInt() < 5) {
+                row.insert(QStringLiteral("type"), QStringLiteral("reflink"));
+                out << row;
+            }
+    return out;
+}
+
+template <class A> void queueReflinkDownloads(A* app) {
+    if constexpr (requires { app->backgroundLoader->startLoadingReflinks(); }) {
+        if (app->backgroundLoader) {
+            app->backgroundLoader->startLoadingReflinks();
+            return;
+        }
+    }
+    platform::trace(QStringLiteral("log"), QStringLiteral("reflinks waiting for the downloader"));
+}
+
+template <class M> QList<Node> currentNodes(M* model) {
+    if constexpr (requires { model->getCurrentNodes(); }) {
+        QList<Node> out;
+        for (auto&& node : model->getCurrentNodes()) {
+            if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(node)>>) {
+                if (node) out << *node;
+            } else {
+                out << node;
+            }
+        }
+        return out;
+    } else {
+        QList<Node> out;
+        for (const Node& node : model->nodes)
+            if (node.status == QLatin1String("open") || node.status == QLatin1String("waiting") ||
+                node.status == QLatin1String("writing"))
+                out << node;
+        return out;
+    }
+}
+
+int chatTypeIdOf(const QVariantMap& chatType) {
+    return chatType.value(QStringLiteral("id")).toInt();
+}
+
+} // namespace
+
+int App::rewardLevelWin(const QVariantMap& level, double duzeModifier) {
+    const int wins = levelWins(gamelevelsModel, level);
+    // Halves go up: 2.5 pays 3.
+    const int amount = int(std::floor(wins * duzeModifier + 0.5));
+    payCurrency(this, amount);
+    return amount;
+}
+
+void App::resolveMoerderChoiceGameover() {
+    const QList<QVariantMap> loaded = loadedReflinks(reflinksModel);
+    const QList<QVariantMap> missing = unfinishedReflinks(backgroundloadsModel, reflinksModel);
+    if (chatTypesModel) chatTypesModel->setTypesUnavailable();
+    if (loaded.isEmpty()) return; // nothing to show: every chat simply stays closed
+    if (!missing.isEmpty()) {
+        queueReflinkDownloads(this);
+        return;
+    }
+    timekeeping::Clock::instance().singleShot(
+        50, [this] { addPage(QStringLiteral("Reflinks"), {}, QStringLiteral("left")); }, startScope_);
+}
+
+bool App::isNextNodeNewType(const Node& node) {
+    QString kind = node.type;
+    if (kind == QLatin1String("decision"))
+        kind = QStringLiteral("textuser");
+    else if (kind == QLatin1String("image"))
+        kind = node.nodePayload.value(QStringLiteral("side")).toString() == QLatin1String("left")
+                   ? QStringLiteral("text")
+                   : QStringLiteral("textuser");
+    ChatRelay* chat = cachedChat(node.chat_type_id);
+    return chat ? !chat->isNextNodeSameType(kind, node) : false;
+}
+
+void App::updateChatlist(const QVariantMap& chatType) {
+    if (ChatRelay* chat = cachedChat(chatTypeIdOf(chatType))) chat->fixPositions(true);
+}
+
+void App::uploadOnlineStatus(const QVariantMap& chatType) {
+    if (ChatRelay* chat = cachedChat(chatTypeIdOf(chatType))) chat->setOnlineStatus();
+}
+
+void App::dispatchAblauftestUpdate(const QVariantMap& data) {
+    dispatchEventWith(ABLAUFTEST_UPDATE, false, data);
+}
+
+QString App::contactDetailsTutorialKind() const {
+    if (!tutorialsModel) return QString();
+    // The later rule wins.
+    auto on = [this](const char* k) { return tutorialsModel->getStatusByKind(QLatin1String(k)) == 1; };
+    QString kind;
+    if (on("first_minigame"))
+        kind = QStringLiteral("first_minigame");
+    else if (on("first_chatcode"))
+        kind = QStringLiteral("first_chatcode");
+    if (on("first_diarynote"))
+        kind = QStringLiteral("first_diarynote");
+    else if (on("first_call"))
+        kind = QStringLiteral("first_call");
+    else if (on("chatdetails"))
+        kind = QStringLiteral("chatdetails");
+    if (on("first_chapterend")) kind = QStringLiteral("first_chapterend");
+    return kind;
+}
+
+void App::pushContactDetails(const QVariantMap& chatType, const QVariantMap& chapterChatType) {
+    // 1. The tutorial circle.
+    const QString kind = contactDetailsTutorialKind();
+    if (!kind.isEmpty())
+        showTutCircle(kind);
+    else
+        hideTutCircle();
+
+    // 2. The chat's audio player pauses on this.
+    QPointer<App> self(this);
+    dispatchEventWith(CHANGE_PAGE);
+    if (!self || !_bottomLayer) return;
+
+    // 3. and 4. The page on top of the pages.
+    auto* page = new ContactDetails(chatType);
+    contactDetailStack.append(page);
+    if (!chapterChatType.isEmpty()) contactGroupStack.append(chapterChatType);
+    _bottomLayer->addChild(page);
+    page->show();
+}
+
+void App::popContactDetails(bool popupAll) {
+    while (!contactDetailStack.isEmpty()) {
+        QPointer<ContactDetails> page = contactDetailStack.takeLast();
+        // The two stacks are not in step: a pop takes the latest group there is.
+        const QVariantMap group = contactGroupStack.isEmpty() ? QVariantMap() : contactGroupStack.takeLast();
+        if (page && page->parent() == _bottomLayer) {
+            const int chatTypeId = chatTypeIdOf(group.isEmpty() ? page->chatType : group);
+            page->hide(QStringLiteral("right"));
+            if (ChatRelay* chat = cachedChat(chatTypeId))
+                if (auto* chatPage = dynamic_cast<Page*>(chat)) chatPage->show();
+        }
+        if (!popupAll) return;
+    }
+}
+
+std::function<display::DisplayObject*()>& App::ablauftestFactory() {
+    static std::function<display::DisplayObject*()> factory;
+    return factory;
+}
+
+void App::showAblauftest(bool force) {
+    if (!_topLayer) return;
+    if (!testOverlay) {
+        if (!force || !ablauftestFactory()) return;
+        testOverlay = ablauftestFactory()();
+        if (!testOverlay) return;
+    }
+    if (testOverlay->parent() != _topLayer) {
+        testOverlay->setPosition(0, 0);
+        _topLayer->addChild(testOverlay);
+    }
+}
+
+void App::removeAblauftest() {
+    if (testOverlay && _topLayer && testOverlay->parent() == _topLayer) {
+        display::DisplayObject* panel = testOverlay;
+        testOverlay = nullptr;
+        panel->removeFromParent(true);
+    }
+}
+
+void App::toggleAblauftest(bool force) {
+    if (testOverlay && _topLayer && testOverlay->parent() == _topLayer)
+        removeAblauftest();
+    else
+        showAblauftest(force);
+}
+
+void App::keepAblauftest() {
+    // The panel is a run object: the layers go with the reload, the panel comes back on the new
+    // top layer when the next start is prepared.
+    if (testOverlay && testOverlay->parent()) testOverlay->removeFromParent(false);
+}
+
+bool App::ablauftestActive() const {
+    if (testOverlay) {
+        const auto* panel = dynamic_cast<const AblauftestPanel*>(testOverlay);
+        return panel && panel->status() == QLatin1String("running");
+    }
+    // The data layer's switch stands in while no panel exists; guarded, in case it is ever
+    // pointed back here.
+    static bool asking = false;
+    if (asking) return false;
+    asking = true;
+    const bool on = AppServices::ablauftestActive();
+    asking = false;
+    return on;
+}
+
+void App::gotoCurrentChat() {
+    if (!nodesModel || !chatTypesModel || !settingsModel) return;
+    const QList<Node> current = currentNodes(nodesModel);
+    if (current.isEmpty()) return;
+    if (settingsModel->getSettingInt(QStringLiteral("current_chatkind")) > 0) {
+        addPage(QStringLiteral("chat_alternative"), {}, QStringLiteral("left"));
+        return;
+    }
+    const auto* chatType = chatTypesModel->getTypeById(current.first().chat_type_id);
+    addPage(QStringLiteral("Chat"), chatType ? QVariantMap(*chatType) : QVariantMap(),
+            QStringLiteral("left"));
+}
+
+Page* App::storyPage(const QString& name, const QVariantMap& options) {
+    if (!_bottomLayer) return nullptr;
+    if (name == QLatin1String("GenderChoice")) {
+        // A new page each time it is asked for; the one before has had its turn.
+        if (_genderChoice && _genderChoice != currentPage) _genderChoice->removeFromParent(true);
+        _genderChoice = new GenderChoice();
+        _bottomLayer->addChild(_genderChoice.data());
+        return _genderChoice.data();
+    }
+    if (name == QLatin1String("Episodeinfo")) {
+        if (!_episodeinfo) {
+            _episodeinfo = new Episodeinfo();
+            _bottomLayer->addChild(_episodeinfo.data());
+        }
+        std::optional<Node> node;
+        if (options.contains(QStringLiteral("node"))) {
+            const QVariant v = options.value(QStringLiteral("node"));
+            if (v.canConvert<Node>()) node = v.value<Node>();
+        }
+        _episodeinfo->setEpisode(options.value(QStringLiteral("episode"), 1).toInt(), node,
+                                 options.value(QStringLiteral("skipBgload")).toBool());
+        return _episodeinfo.data();
+    }
+    return nullptr;
+}
