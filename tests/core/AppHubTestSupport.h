@@ -1,0 +1,252 @@
+#pragma once
+// The hub on a 640 by 1136 stage with the baked art, the manual clock, and a temporary database
+// made from the shipped schema (with the shipped theme), opened on the game's connection; the
+// models the hub's hooks read are built by start(), after the test has added its rows. FakeChat
+// stands in for a cached chat page.
+#include "apps/ReflinksModel.h"
+#include "core/App.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "data/AppServices.h"
+#include "data/DBConnection.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "frame/Page.h"
+#include "frame/ThemesModel.h"
+#include "media/BackgroundloadsModel.h"
+#include "minigame/GamelevelsModel.h"
+#include "platform/display/Stage.h"
+#include "platform/time/Clock.h"
+#include "story/ChaptersModel.h"
+#include "story/ChatTypesModel.h"
+#include "story/Node.h"
+#include "story/NodesModel.h"
+#include "story/TutorialsModel.h"
+#include "story/VariablesModel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <sqlite3.h>
+#include <vector>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+// A chat page of one chat type that records what the hub hands it.
+class FakeChat : public Page, public App::ChatRelay {
+public:
+    explicit FakeChat(int chatTypeId) : id_(chatTypeId) {
+        setName(QStringLiteral("FakeChat"));
+        addEventListener(HIDE_FINISHED, [this](const display::Event&) { setVisible(false); });
+    }
+    ~FakeChat() override {
+        for (display::DisplayObject* entry : entries)
+            delete entry;
+    }
+
+    int relayChatTypeId() const override { return id_; }
+    void refreshNodeEntry(const Node& node) override { calls << QStringLiteral("refresh %1").arg(node.id); }
+    void replaceNode(const Node& node, display::DisplayObject* entry, const Node& nextNode,
+                     std::function<void(const Node&)> cb) override {
+        calls << QStringLiteral("replace %1 %2").arg(node.id).arg(entry ? "entry" : "none");
+        if (entry) entries.push_back(entry);
+        if (cb)
+            timekeeping::Clock::instance().singleShot(
+                100, [cb, nextNode] { cb(nextNode); }, this);
+    }
+    void removeAllNodes() override { calls << QStringLiteral("removeAll"); }
+    void fixPositions(bool scroll) override { calls << QStringLiteral("fix %1").arg(scroll); }
+    void setOnlineStatus() override { calls << QStringLiteral("online"); }
+    bool isNextNodeSameType(const QString& kind, const Node& node) override {
+        calls << QStringLiteral("same? %1 %2").arg(kind).arg(node.id);
+        return sameType;
+    }
+    QRectF localBounds() const override { return QRectF(0, 0, 640, 1136); }
+
+    QStringList calls;
+    std::vector<display::DisplayObject*> entries;
+    bool sameType = true;
+
+private:
+    int id_;
+};
+
+class HubStage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock().cancelAll();
+        clock().useManual();
+        AppServices::reset();
+        App::ablauftestFactory() = {};
+        Config::getInstance()->updateMetrics(640, 1136);
+        assets()->purge();
+        assets()->setAssetsRoot(TEST_ASSETS_DIR);
+        assets()->enqueue("graphics/atlases");
+        assets()->enqueue("graphics/content/bgs");
+        bool loaded = false;
+        assets()->loadQueue([&] { loaded = true; });
+        clock().advance(0);
+        ASSERT_TRUE(loaded);
+
+        path_ = dir_.filePath(QStringLiteral("VesperineDB.db"));
+        ASSERT_EQ(sqlite3_open(path_.toUtf8().constData(), &raw_), SQLITE_OK);
+        QFile schema(QStringLiteral(TEST_SOURCE_DIR "/assets/db/schema.sql"));
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+        sql(schema.readAll().constData());
+        sql("INSERT INTO settings (language, currency, lifes, sound, music, app_id) "
+            "VALUES ('de', 10, 3, 0, 0, '0123456789abcdef')");
+        QFile themes(QStringLiteral(TEST_SOURCE_DIR "/assets/db/content/themes.csv"));
+        ASSERT_TRUE(themes.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = themes.readAll().split('\n');
+        ASSERT_GT(lines.size(), 1);
+        const QList<QByteArray> fields = lines[1].split(';');
+        ASSERT_GE(fields.size(), 3);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(
+            raw_,
+            "INSERT INTO themes (name, description, code, sort, is_active, is_default, available, "
+            "showinlist) VALUES ('Nacht', ?, 'nacht', 1, 1, 1, 1, 1)",
+            -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, fields[2].constData(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+        sqlite3_finalize(stmt);
+    }
+
+    void TearDown() override {
+        if (app) {
+            app->settingsModel = nullptr;
+            app->langModel = nullptr;
+            app->themesModel = nullptr;
+            app->variablesModel = nullptr;
+            app->tutorialsModel = nullptr;
+            app->chatTypesModel = nullptr;
+            app->nodesModel = nullptr;
+            app->chaptersModel = nullptr;
+            app->reflinksModel = nullptr;
+            app->gamelevelsModel = nullptr;
+            app->backgroundloadsModel = nullptr;
+        }
+        stage_.reset();
+        models_.clear();
+        DBConnection::getInstance()->waitForIdle();
+        DBConnection::getInstance()->close();
+        sqlite3_close(raw_);
+        assets()->purge();
+        assets()->setAssetsRoot(QString());
+        App::ablauftestFactory() = {};
+        AppServices::reset();
+        clock().cancelAll();
+        clock().useReal();
+    }
+
+    // Rows first (sql), then start: the models load what the database holds at that moment.
+    void start() {
+        DBConnection* db = DBConnection::getInstance();
+        db->setTransactionDelay(0);
+        db->setErrorReporter([](const QString&, const QString&) {});
+        bool opened = false;
+        db->open(path_, path_, [&](bool ok, const QString&) { opened = ok; });
+        settle();
+        ASSERT_TRUE(opened);
+
+        stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
+        app = App::getInstance();
+        stage_->setRootObject(app);
+        app->settingsModel = make<SettingsModel>();
+        app->variablesModel = make<VariablesModel>();
+        settle();
+        app->langModel = make<LanguageModel>();
+        app->themesModel = make<ThemesModel>();
+        app->tutorialsModel = make<TutorialsModel>();
+        app->chatTypesModel = make<ChatTypesModel>();
+        app->nodesModel = make<NodesModel>();
+        app->chaptersModel = make<ChaptersModel>();
+        app->reflinksModel = make<ReflinksModel>();
+        app->gamelevelsModel = make<GamelevelsModel>();
+        app->backgroundloadsModel = make<BackgroundloadsModel>();
+        settle();
+    }
+
+    void sql(const char* statements) {
+        char* error = nullptr;
+        const int rc = sqlite3_exec(raw_, statements, nullptr, nullptr, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << statements;
+        sqlite3_free(error);
+    }
+    // One value of the first row, as text ("<none>" for no row), straight from the file.
+    QString value(const char* query) {
+        settle();
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(raw_, query, -1, &stmt, nullptr), SQLITE_OK) << query;
+        QString result = QStringLiteral("<none>");
+        if (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+            result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        return result;
+    }
+
+    static timekeeping::Clock& clock() { return timekeeping::Clock::instance(); }
+    static void settle() {
+        for (int i = 0; i < 20; ++i) {
+            DBConnection::getInstance()->waitForIdle();
+            clock().advance(0);
+            QCoreApplication::processEvents();
+        }
+    }
+    static void advance(qint64 ms) {
+        clock().advance(ms);
+        settle();
+    }
+
+    FakeChat* addChat(int chatTypeId) {
+        auto* chat = new FakeChat(chatTypeId);
+        app->bottomLayer()->addChild(chat);
+        return chat;
+    }
+    static Node node(int id, int chatTypeId, const QString& type = QStringLiteral("text"),
+                     const QJsonObject& payload = {}) {
+        Node n;
+        n.id = id;
+        n.chat_type_id = chatTypeId;
+        n.type = type;
+        n.nodePayload = payload;
+        return n;
+    }
+    QVariantMap chatType(int id) const {
+        const auto* row = app->chatTypesModel->getTypeById(id);
+        return row ? QVariantMap(*row) : QVariantMap{{"id", id}};
+    }
+
+    QPointF centreOf(const display::DisplayObject* obj) const { return obj->getBounds(nullptr).center(); }
+    void tap(const display::DisplayObject* obj) { stage_->tap(centreOf(obj)); }
+
+    void screenshot(const QString& name) {
+        QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
+        EXPECT_TRUE(stage_->saveScreenshot(QStringLiteral(TEST_OUTPUT_DIR "/") + name + ".png"));
+    }
+
+    display::Stage* stage() const { return stage_.get(); }
+    static MyAssetManager* assets() { return MyAssetManager::getInstance(); }
+
+    App* app = nullptr;
+
+private:
+    template <class M> M* make() {
+        auto* m = new M();
+        models_.emplace_back(m);
+        return m;
+    }
+
+    QTemporaryDir dir_;
+    QString path_;
+    sqlite3* raw_ = nullptr;
+    std::unique_ptr<display::Stage> stage_;
+    std::vector<std::unique_ptr<MainModel>> models_;
+};

@@ -1,0 +1,121 @@
+// The reload: everything of the dropped start goes with its scope (models, pages, their timers,
+// delayed calls and pending answers), so nothing of the old start acts on the new one; what
+// belongs to the run (the flow-test panel, particles, a running effect's picture) stays.
+#include "AppStartupTestSupport.h"
+
+#include "frame/ContainerPage.h"
+#include "platform/display/Quad.h"
+#include "story/Node.h"
+
+namespace {
+
+class ReloadTest : public StartStage {
+protected:
+    void startToFirstPage() {
+        returningPlayer();
+        startGame();
+        ASSERT_TRUE(pump([&] { return started(); }));
+    }
+    static Node effectNode(const QString& effect) {
+        Node n;
+        n.id = 41;
+        n.chat_type_id = 1;
+        n.type = "filtereffect";
+        n.nodePayload = QJsonObject{{"effect", effect}};
+        return n;
+    }
+};
+
+TEST_F(ReloadTest, AReloadDuringAPendingSettingsAnswerLeavesNothingOfTheOldStart) {
+    returningPlayer();
+    // The old start's answer would set the settings timer to 77 s; the new start's sets 300 s.
+    server().setReply("devices/saveInfo",
+                      testsupport::FakeReply::success({{"timeout_settings", 77}}).stalled());
+    startGame();
+    ASSERT_TRUE(pump([&] { return server().stalledCount() == 1; }))
+        << traced("step").join(' ').toStdString() << " | requests " << server().requests().size()
+        << " | pending " << Network::getInstance()->pendingPaths().join(',').toStdString() << " | "
+        << traced("request").join(',').toStdString() << " | " << traced("answer").join(',').toStdString();
+    QPointer<SettingsModel> oldStore(app->settingsModel);
+    QPointer<QObject> oldScope(app->startScope());
+    int oldCallbacks = 0;
+    app->refreshNodeEntry(effectNode("none"), effectNode("none"), [&](const Node&) { ++oldCallbacks; });
+
+    app->reload();
+    EXPECT_TRUE(oldStore.isNull());
+    EXPECT_TRUE(oldScope.isNull());
+    server().setReply("devices/saveInfo", testsupport::FakeReply::success({{"timeout_settings", 300}}));
+    // The new start waits for the path, held by the dropped store's request.
+    ASSERT_TRUE(pump([&] { return reached("firstSettingsLoad") && traced("step").count("init") == 2; }));
+    run(1000, 50);
+    EXPECT_EQ(server().count("devices/saveInfo"), 1);
+    EXPECT_FALSE(reached("firstSettingsLoadFinished"));
+
+    server().releaseStalled(); // the old answer arrives: it reaches nobody
+    ASSERT_TRUE(pump([&] { return started(); }));
+    EXPECT_EQ(server().count("devices/saveInfo"), 2) << "the new start asked for itself";
+    EXPECT_EQ(traced("step").count("firstSettingsLoadFinished"), 1);
+    EXPECT_EQ(traced("step").count("startApp"), 1);
+    EXPECT_EQ(traced("step").count("loadFirstPage"), 1);
+    EXPECT_EQ(app->settingsModel->getSettingInt("timeout_settings"), 300);
+    EXPECT_EQ(oldCallbacks, 0);
+    EXPECT_EQ(app->currentPageName, "ContainerPage");
+}
+
+TEST_F(ReloadTest, TheOldStartsPagesModelsAndWaitsGoWithIt) {
+    startToFirstPage();
+    QPointer<ContainerPage> oldPage(app->containerPage.data());
+    QList<QPointer<QObject>> oldModels;
+    for (QObject* child : app->startScope()->children())
+        oldModels << child;
+    ASSERT_GE(oldModels.size(), 28);
+    int fired = 0;
+    // A delayed call of the old start, an effect's callback, the promotion page's 50 ms wait.
+    app->refreshNodeEntry(effectNode("none"), effectNode("none"), [&](const Node&) { ++fired; });
+    app->playFiltereffect(effectNode("newspaper"), [&](const Node&) { ++fired; });
+    app->initAdverts(10);
+    timekeeping::Clock::instance().singleShot(
+        20, [&] { ++fired; }, app->startScope());
+
+    app->reload();
+    EXPECT_TRUE(oldPage.isNull());
+    for (const auto& model : oldModels)
+        EXPECT_TRUE(model.isNull());
+    EXPECT_TRUE(app->hasFilterEffect()) << "the picture of a running effect runs on";
+    ASSERT_TRUE(pump([&] { return started(); }));
+    run(5000);
+    EXPECT_EQ(fired, 0);
+    EXPECT_FALSE(app->hasFilterEffect());
+    EXPECT_EQ(traced("step").count("loadFirstPage"), 2);
+    ASSERT_TRUE(app->containerPage);
+    EXPECT_TRUE(app->containerPage->visible());
+}
+
+TEST_F(ReloadTest, ThePanelOfTheRunComesBackOnTheNewTopLayer) {
+    App::ablauftestFactory() = [] { return new display::Quad(200, 60, Qt::red); };
+    startToFirstPage();
+    app->showAblauftest(true);
+    QPointer<display::DisplayObject> panel(app->testOverlay);
+    ASSERT_TRUE(panel);
+    QPointer<display::DisplayObject> oldTop(app->topLayer());
+    app->reload();
+    EXPECT_TRUE(oldTop.isNull());
+    ASSERT_TRUE(panel) << "a run object outlives the layers";
+    ASSERT_TRUE(pump([&] { return started(); }));
+    EXPECT_EQ(panel->parent(), app->topLayer());
+    EXPECT_EQ(app->testOverlay, panel.data());
+}
+
+TEST_F(ReloadTest, ParticlesLiveTheirTimeAcrossAReload) {
+    startToFirstPage();
+    app->playParticleAnimation("bomb_particle", 300, 300, 1, 1.0);
+    QPointer<display::DisplayObject> burst(app->getChildAt(-1));
+    ASSERT_TRUE(burst);
+    app->reload();
+    run(500);
+    EXPECT_TRUE(burst);
+    run(600);
+    EXPECT_TRUE(burst.isNull());
+}
+
+} // namespace

@@ -1,0 +1,313 @@
+// The start-up chain from the open database to the first page, with the game server answering,
+// failing and stalling; the language paths; and each gate of the first-page walk.
+#include "AppStartupTestSupport.h"
+
+#include "frame/ContainerPage.h"
+#include "frame/LanguageChoice.h"
+#include "frame/LoadingView.h"
+#include "frame/Preloader.h"
+#include "platform/display/Button.h"
+#include "platform/media/VideoView.h"
+#include "platform/ui/TextInput.h"
+#include "story/Episodeinfo.h"
+#include "story/GenderChoice.h"
+
+namespace {
+
+const QStringList kChain{
+    "init",           "initSettingsModel", "loadPreloader",     "initPreloader",
+    "initModelStart", "afterModelInit",    "firstSettingsLoad", "firstSettingsLoadFinished",
+    "startPreloader", "checkIfAppReady",   "prepareApp",        "checkLanguage",
+    "startApp",       "loadFirstPage"};
+
+class StartupTest : public StartStage {
+protected:
+    // The request and answer lines of the trace, "request <path>" / "answer <path>", in order,
+    // between the steps.
+    QStringList stepsAndServer() const {
+        QStringList out;
+        QFile file(storagePath() + "/trace.jsonl");
+        if (!file.open(QIODevice::ReadOnly)) return out;
+        while (!file.atEnd()) {
+            const QJsonObject line = QJsonDocument::fromJson(file.readLine()).object();
+            const QString kind = line.value("kind").toString();
+            if (kind == "step")
+                out << line.value("name").toString();
+            else if ((kind == "request" || kind == "answer") && line.value("name") == "devices/saveInfo")
+                out << kind + " " + line.value("name").toString();
+        }
+        return out;
+    }
+    // The clock time of the first trace line of that kind and name; -1 when there is none.
+    qint64 timeOf(const QString& kind, const QString& name) const {
+        QFile file(storagePath() + "/trace.jsonl");
+        if (!file.open(QIODevice::ReadOnly)) return -1;
+        while (!file.atEnd()) {
+            const QJsonObject line = QJsonDocument::fromJson(file.readLine()).object();
+            if (line.value("kind") == kind && line.value("name") == name)
+                return qint64(line.value("t").toDouble());
+        }
+        return -1;
+    }
+    static QStringList stepsOnly(const QStringList& lines) {
+        QStringList out;
+        for (const QString& l : lines)
+            if (!l.startsWith("request ") && !l.startsWith("answer ")) out << l;
+        return out;
+    }
+};
+
+TEST_F(StartupTest, WithTheServerAnsweringTheChainRunsInOrderToTheMainPage) {
+    returningPlayer();
+    server().setReply("devices/saveInfo", testsupport::FakeReply::success({{"timeout_settings", 300}}));
+    startGame();
+    ASSERT_TRUE(pump([&] { return started(); })) << stepsAndServer().join(' ').toStdString();
+    const QStringList lines = stepsAndServer();
+    EXPECT_EQ(stepsOnly(lines), kChain);
+    // The settings answer is what the chain waited for between its two steps.
+    const qsizetype load = lines.indexOf("firstSettingsLoad"),
+                    finished = lines.indexOf("firstSettingsLoadFinished");
+    const qsizetype request = lines.indexOf("request devices/saveInfo"),
+                    answer = lines.indexOf("answer devices/saveInfo");
+    EXPECT_LT(load, request);
+    EXPECT_LT(request, answer);
+    EXPECT_LT(answer, finished);
+    EXPECT_EQ(server().count("devices/saveInfo"), 1);
+    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_FALSE(app->preloader) << "the preloader is gone once the app is prepared";
+    EXPECT_FALSE(app->loadingView() && app->loadingView()->visible());
+    // The 28 reports were counted, each model in its slot.
+    EXPECT_EQ(app->_initCounter, 28);
+    EXPECT_NE(app->usernamesoundsModel, nullptr);
+    EXPECT_NE(app->episodesettingsModel, nullptr);
+}
+
+TEST_F(StartupTest, WithTheServerFailingOrAbsentTheStartGoesOnWithoutIt) {
+    for (const bool absent : {false, true}) {
+        SCOPED_TRACE(absent ? "no server configured" : "nobody listening");
+        returningPlayer();
+        Config::getInstance()->setUrl(
+            absent
+                ? QString()
+                : QStringLiteral("http://127.0.0.1:%1/api").arg(testsupport::FakeGameServer::closedPort()));
+        startGame();
+        ASSERT_TRUE(pump([&] { return started(); }));
+        EXPECT_EQ(stepsOnly(stepsAndServer()), kChain);
+        EXPECT_TRUE(stepsAndServer().contains("answer devices/saveInfo"));
+        EXPECT_EQ(app->currentPageName, "ContainerPage");
+        quitGame();
+        platform::Trace::instance().open(storagePath() + "/trace.jsonl");
+    }
+}
+
+TEST_F(StartupTest, AStallingServerHoldsTheChainOnTheLoadingViewWithoutAnErrorPanel) {
+    returningPlayer();
+    server().setReply("devices/saveInfo", testsupport::FakeReply::success().stalled());
+    Network::getInstance()->setIdleTimeout(60000); // the stall, not the client, decides here
+    startGame();
+    ASSERT_TRUE(pump([&] { return server().stalledCount() == 1; }));
+    EXPECT_TRUE(reached("firstSettingsLoad"));
+    // Longer than the start-up's own time-out: the request is merely slow, not lost, and it
+    // always ends (answered or timed out), so the player sees the loading view, not the panel.
+    run(App::STARTUP_TIMEOUT_MS + 5000, 500);
+    EXPECT_FALSE(reached("firstSettingsLoadFinished"));
+    EXPECT_FALSE(reached("startPreloader"));
+    ASSERT_NE(app->loadingView(), nullptr);
+    EXPECT_TRUE(app->loadingView()->visible());
+    EXPECT_FALSE(app->loadingView()->isErrorShown());
+    EXPECT_TRUE(traced("error").isEmpty()) << traced("error").join(", ").toStdString();
+
+    server().releaseStalled();
+    ASSERT_TRUE(pump([&] { return started(); }));
+    EXPECT_EQ(stepsOnly(stepsAndServer()), kChain);
+    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_FALSE(app->loadingView()->visible());
+}
+
+TEST_F(StartupTest, OneOfferedLanguageIsTakenAndTheFirstPageFollows700msLater) {
+    // A fresh installation in a build that offers one language.
+    sql("UPDATE settings SET language = NULL, app_id = NULL, language_choices = 'de';"
+        "UPDATE tutorials SET status = 2 WHERE kind = 'video_firststart';"
+        "UPDATE tutorials SET status = 1 WHERE kind = 'episodeinfo';");
+    startGame();
+    ASSERT_TRUE(pump([&] { return started(); }));
+    EXPECT_EQ(app->settingsModel->getSettingString("language"), "de");
+    EXPECT_EQ(stored("SELECT language FROM settings"), "de");
+    EXPECT_FALSE(SettingsModel::isFirstStartAppId(app->settingsModel->getSettingString("app_id")));
+    EXPECT_FALSE(traced("page").contains(LanguageChoice::PAGE_NAME));
+    const qint64 checked = timeOf("step", "checkLanguage"), started = timeOf("step", "startApp");
+    ASSERT_GE(checked, 0);
+    EXPECT_GE(started - checked, 700);
+    EXPECT_EQ(traced("step").count("startApp"), 1);
+    EXPECT_EQ(app->currentPageName, "ContainerPage");
+}
+
+TEST_F(StartupTest, SeveralOfferedLanguagesStartTheServicesThenAskAfter25ms) {
+    sql("UPDATE settings SET language = NULL, app_id = NULL, language_choices = 'de,en,fr', game_playing = "
+        "1;");
+    startGame();
+    ASSERT_TRUE(pump([&] { return reached("startApp"); }));
+    EXPECT_FALSE(app->languageChoice);
+    EXPECT_EQ(app->settingsModel->getSettingInt("game_playing"), 0) << "the open minigame was settled";
+    run(25, 5);
+    ASSERT_TRUE(app->languageChoice);
+    EXPECT_EQ(app->languageChoice->parent(), app->bottomLayer());
+    EXPECT_FALSE(started()) << "no first page before the choice";
+}
+
+// --- the first-page walk ---
+
+TEST_F(StartupTest, TheIntroVideoPlaysOnTheFirstStartOnly) {
+    returningPlayer();
+    sql("UPDATE tutorials SET status = 0 WHERE kind = 'video_firststart'; UPDATE settings SET node_time = "
+        "NULL;");
+    startGame();
+    ASSERT_TRUE(pump([&] { return app->videoContainer != nullptr; }));
+    media::VideoView* video = app->videoContainer.data();
+    EXPECT_TRUE(video->source().toLocalFile().endsWith("assets/video/intromitsound.mp4"))
+        << video->source().toString().toStdString();
+    // Seen as soon as it starts: closing the app during the video does not show it again.
+    EXPECT_EQ(stored("SELECT status FROM tutorials WHERE kind = 'video_firststart'"), "2");
+    EXPECT_EQ(app->settingsModel->getSettingString("node_time"), "23:12") << "the first chapter's time";
+    EXPECT_TRUE(app->currentPageName.isEmpty());
+    EXPECT_TRUE(started()) << "the walk shows the video: no start-up time-out behind it";
+
+    video->stop(); // as if it had played through
+    ASSERT_TRUE(pump([&] { return app->currentPageName == "ContainerPage"; }));
+    EXPECT_EQ(app->videoContainer, nullptr);
+
+    quitGame();
+    startGame();
+    ASSERT_TRUE(pump([&] { return app->currentPageName == "ContainerPage"; }));
+    EXPECT_EQ(app->videoContainer, nullptr);
+    EXPECT_EQ(traced("step").count("loadFirstPage"), 3); // video, its end, and the second start
+}
+
+TEST_F(StartupTest, TheIntroVideoWithSoundPlaysThroughAndTheWalkGoesOn) {
+    // The real file, decoded by the media backend in real time (a few seconds).
+    returningPlayer();
+    sql("UPDATE tutorials SET status = 0 WHERE kind = 'video_firststart';");
+    startGame();
+    ASSERT_TRUE(pump([&] { return app->videoContainer != nullptr; }));
+    QPointer<media::VideoView> video(app->videoContainer.data());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return video.isNull() || video->hasStarted(); }, 10000));
+    ASSERT_TRUE(video) << "the video ended before it began";
+    QElapsedTimer playing;
+    playing.start();
+    ASSERT_TRUE(pump([&] { return app->currentPageName == "ContainerPage"; }, 1000000000, 20000, 1));
+    EXPECT_TRUE(video.isNull());
+    EXPECT_GE(playing.elapsed(), 5500) << "it played its seven seconds, it did not fail";
+}
+
+struct SkipCase {
+    int lastSkipChapter;
+    int genderchoice;
+    const char* page;
+    int skipAfter;
+};
+
+class GenderGateTest : public StartupTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(GenderGateTest, AChapterSkipAsksForTheProfileOnlyWhenItHasNotBeenMade) {
+    const SkipCase& c = GetParam();
+    returningPlayer();
+    sql(QByteArray("UPDATE settings SET genderchoice = ")
+            .append(QByteArray::number(c.genderchoice))
+            .constData());
+    startGame();
+    ASSERT_TRUE(pump([&] { return started(); }));
+    // The skip's reload: the mark lives on App across it.
+    app->lastSkipChapter = c.lastSkipChapter;
+    app->reload();
+    ASSERT_TRUE(pump([&] { return app->currentPageName == c.page && started(); }))
+        << app->currentPageName.toStdString();
+    EXPECT_EQ(app->lastSkipChapter, c.skipAfter);
+    EXPECT_TRUE(app->currentPage && app->currentPage->visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Skips, GenderGateTest,
+                         ::testing::Values(SkipCase{2, 0, "GenderChoice", 0},          // asked, once
+                                           SkipCase{50000, 0, "ContainerPage", 50000}, // the first chapter
+                                           SkipCase{2, 1, "ContainerPage", 2},         // made already
+                                           SkipCase{0, 0, "ContainerPage", 0}));
+
+TEST_F(StartupTest, TheProfileHandsBackToTheWalk) {
+    returningPlayer();
+    startGame();
+    ASSERT_TRUE(pump([&] { return started(); }));
+    app->lastSkipChapter = 3;
+    app->reload();
+    ASSERT_TRUE(pump([&] { return app->currentPageName == "GenderChoice"; }));
+    auto* page = dynamic_cast<GenderChoice*>(app->currentPage.data());
+    ASSERT_NE(page, nullptr);
+    run(400);
+    page->weiterButton()->dispatchEventWith(display::Button::TRIGGERED, true);
+    run(500);
+    page->nameInput()->setText("ANNA");
+    page->fertigButton()->dispatchEventWith(display::Button::TRIGGERED, true);
+    ASSERT_TRUE(pump([&] { return app->currentPageName == "ContainerPage"; }));
+    EXPECT_EQ(stored("SELECT genderchoice FROM settings"), "1");
+    EXPECT_EQ(stored("SELECT username FROM settings"), "Anna");
+}
+
+TEST_F(StartupTest, TheEpisodeIntroShowsUntilItsStartIsPressed) {
+    returningPlayer();
+    sql("UPDATE tutorials SET status = 0 WHERE kind = 'episodeinfo';");
+    startGame();
+    ASSERT_TRUE(pump([&] { return app->currentPageName == "Episodeinfo"; }));
+    auto* page = dynamic_cast<Episodeinfo*>(app->currentPage.data());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->currentEpisode, 1);
+    EXPECT_FALSE(page->skipBgload);
+    EXPECT_TRUE(page->visible());
+    ASSERT_TRUE(page->startButton()->visible()) << "the day's media are in: the start shows at once";
+    run(70000, 1000); // reading takes the player as long as it takes: no error panel
+    EXPECT_FALSE(app->loadingView() && app->loadingView()->isErrorShown());
+
+    page->startButton()->dispatchEventWith(display::Button::TRIGGERED, true);
+    ASSERT_TRUE(pump([&] { return app->currentPageName == "ContainerPage"; }));
+    EXPECT_EQ(stored("SELECT status FROM tutorials WHERE kind = 'episodeinfo'"), "1");
+    run(400);
+    EXPECT_FALSE(page->visible()) << "it left to the left";
+
+    quitGame();
+    startGame();
+    ASSERT_TRUE(pump([&] { return started(); }));
+    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_FALSE(traced("page").mid(traced("page").lastIndexOf("ContainerPage") - 1).contains("Episodeinfo"));
+}
+
+TEST_F(StartupTest, ADeclinedDownloadPassesItsFlagToTheEpisodeIntro) {
+    returningPlayer();
+    sql("UPDATE tutorials SET status = 0 WHERE kind = 'episodeinfo'; UPDATE settings SET current_day = 2;");
+    startGame();
+    ASSERT_TRUE(pump([&] { return started(); }));
+    QVariantList needed;
+    app->addEventListener(App::BGLOAD_NEEDED, [&](const display::Event& e) { needed << e.data; });
+    app->loadFirstPage(true); // the gate's view was declined: no download check
+    ASSERT_EQ(app->currentPageName, "Episodeinfo");
+    auto* page = dynamic_cast<Episodeinfo*>(app->currentPage.data());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->skipBgload);
+    ASSERT_EQ(needed.size(), 1) << "the page reports the day whose media are missing";
+    EXPECT_EQ(needed[0].toMap().value("day").toInt(), 2);
+    EXPECT_TRUE(page->startButton()->visible());
+}
+
+TEST_F(StartupTest, TheMainPageFadesInAndTheFlowTestHearsTheAppIsReady) {
+    returningPlayer();
+    AppServices::hooks().ablauftestActive = [] { return true; };
+    QVariantList heard;
+    startGame();
+    app->addEventListener(App::ABLAUFTEST_UPDATE, [&](const display::Event& e) { heard << e.data; });
+    ASSERT_TRUE(pump([&] { return started(); }, 20000, 8000, 1));
+    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_LT(app->bottomLayer()->alpha(), 0.1);
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard[0].toMap().value("kind"), "app_ready");
+    run(600);
+    EXPECT_DOUBLE_EQ(app->bottomLayer()->alpha(), 1);
+    EXPECT_TRUE(app->containerPage && app->containerPage->visible());
+}
+
+} // namespace
