@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr qsizetype MAX_CONDITIONS_IN_A_ROW = 256;
+
 bool isTyped(const QString& type) {
     return type == QLatin1String("text") || type == QLatin1String("image") ||
            type == QLatin1String("textuser") || type == QLatin1String("cancelwrite");
@@ -158,8 +160,9 @@ std::optional<NodeList> NodesModel::getNextNodesFinish(Node& node,
     }
     if (children.first()->type == QLatin1String("condition")) {
         Node* taken = resolveCondition(children);
-        if (conditionsTaken.contains(taken->id)) {
-            // Conditions that lead back to themselves would step for ever.
+        if (conditionsTaken.contains(taken->id) || conditionsTaken.size() >= MAX_CONDITIONS_IN_A_ROW) {
+            // Conditions that lead back to themselves would step for ever (and a chain without
+            // end would use up the stack).
             logFault(QStringLiteral("condition-loop/%1").arg(taken->id), taken->id,
                      QStringLiteral("conditions lead back to this condition; the branch stops"));
             if (cb) cb(std::nullopt);
