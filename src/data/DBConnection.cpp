@@ -374,15 +374,14 @@ private:
                 if (names.lastIndexOf(names.at(c)) == c) order.append(c);
             std::sort(order.begin(), order.end(),
                       [&names](int a, int b) { return names.at(a) < names.at(b); });
-            auto* shared = new DBRow::Columns;
-            shared->names.reserve(order.size());
+            QList<QString> sorted;
+            sorted.reserve(order.size());
             keys = std::vector<Key>(size_t(order.size()));
             for (qsizetype i = 0; i < order.size(); ++i) {
-                const QString& name = names.at(order.at(i));
-                shared->names.append(name);
+                sorted.append(names.at(order.at(i)));
                 keys[size_t(i)].column = order.at(i);
             }
-            columns = DBRow::ColumnsPtr(shared);
+            columns = DBRow::ColumnsPtr(new DBRow::Columns(std::move(sorted)));
         }
 
         DBRow::ColumnsPtr columns;

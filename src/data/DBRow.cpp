@@ -2,16 +2,31 @@
 
 #include <algorithm>
 
+namespace {
+
+quint64 tagOf(const QString& name) {
+    if (name.isEmpty()) return 0;
+    return quint64(name.size()) << 32 | quint64(name.front().unicode()) << 16 | name.back().unicode();
+}
+
+} // namespace
+
+DBRow::Columns::Columns(QList<QString> sortedNames) : names(std::move(sortedNames)) {
+    tags_.reserve(size_t(names.size()));
+    for (const QString& name : std::as_const(names))
+        tags_.push_back(tagOf(name));
+}
+
 qsizetype DBRow::Columns::indexOf(const QString& key) const {
-    const auto it = std::lower_bound(names.cbegin(), names.cend(), key);
-    return it != names.cend() && *it == key ? it - names.cbegin() : -1;
+    const quint64 tag = tagOf(key);
+    for (size_t i = 0; i < tags_.size(); ++i)
+        if (tags_[i] == tag && names.at(qsizetype(i)) == key) return qsizetype(i);
+    return -1;
 }
 
 DBRow::DBRow(const QVariantMap& map) {
     if (map.isEmpty()) return;
-    auto* columns = new Columns;
-    columns->names = map.keys(); // QMap's keys come sorted and unique
-    columns_ = ColumnsPtr(columns);
+    columns_ = ColumnsPtr(new Columns(map.keys())); // QMap's keys come sorted and unique
     values_ = map.values();
     map_ = map;
     mapped_ = true;
@@ -50,19 +65,16 @@ void DBRow::own() {
 void DBRow::insert(const QString& key, const QVariant& value) {
     own();
     if (mapped_) map_.insert(key, value);
-    const QList<QString> none;
-    const QList<QString>& names = columns_ ? columns_->names : none;
-    const auto at = std::lower_bound(names.cbegin(), names.cend(), key);
-    const qsizetype i = at - names.cbegin();
-    if (at != names.cend() && *at == key) {
-        values_[i] = value;
+    const qsizetype found = columns_ ? columns_->indexOf(key) : -1;
+    if (found >= 0) {
+        values_[found] = value;
         return;
     }
     // The shared names stay as the statement's other rows know them.
-    auto* columns = new Columns;
-    columns->names = names;
-    columns->names.insert(i, key);
-    columns_ = ColumnsPtr(columns);
+    QList<QString> longer = columns_ ? columns_->names : QList<QString>();
+    const qsizetype i = std::lower_bound(longer.cbegin(), longer.cend(), key) - longer.cbegin();
+    longer.insert(i, key);
+    columns_ = ColumnsPtr(new Columns(std::move(longer)));
     values_.insert(i, value);
 }
 
@@ -76,10 +88,9 @@ bool DBRow::remove(const QString& key) {
         columns_.reset();
         return true;
     }
-    auto* columns = new Columns;
-    columns->names = columns_->names;
-    columns->names.removeAt(i);
-    columns_ = ColumnsPtr(columns);
+    QList<QString> shorter = columns_->names;
+    shorter.removeAt(i);
+    columns_ = ColumnsPtr(new Columns(std::move(shorter)));
     return true;
 }
 

@@ -12,14 +12,21 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <vector>
 
 class DBRow {
 public:
     // The names of a statement's result columns, sorted and unique: what its rows share.
     struct Columns : QSharedData {
-        QList<QString> names;
+        explicit Columns(QList<QString> sortedNames);
+        const QList<QString> names;
         // Position of key in names, -1 when absent.
         qsizetype indexOf(const QString& key) const;
+
+    private:
+        // Length and end letters of each name: a lookup compares whole names only where these
+        // agree, which for a row's few columns is about once.
+        std::vector<quint64> tags_;
     };
     using ColumnsPtr = QExplicitlySharedDataPointer<const Columns>;
 
