@@ -362,6 +362,9 @@ public:
     void updateChatlist(const QVariantMap& chatType);
     void uploadOnlineStatus(const QVariantMap& chatType);
     void dispatchAblauftestUpdate(const QVariantMap& data);
+    // Points the story engine's relays (isNextNodeNewType, the removal of entries, the chapter
+    // progression) at the hub of the run; they outlive reloads and ask the hub that exists then.
+    static void wireStoryRelays();
     // The contact details of chatType above the pages; chapterChatType: the group it was opened
     // from. Popping shows the chat page of the popped group, else of the page's own chat type.
     void pushContactDetails(const QVariantMap& chatType, const QVariantMap& chapterChatType = {});

@@ -233,27 +233,46 @@ private:
         const double gain = param(QStringLiteral("size")) / 200.0;
         const double rad = qDegreesToRadians(param(QStringLiteral("angle")));
         const double c = std::cos(rad), s = std::sin(rad);
-        ensureOut();
-        const QRgb paper = qRgb(236, 230, 214);
-        for (int y = 0; y < h; ++y) {
-            const QRgb* src = reinterpret_cast<const QRgb*>(layer_.constScanLine(y));
-            QRgb* dst = reinterpret_cast<QRgb*>(out_.scanLine(y));
-            for (int x = 0; x < w; ++x) {
-                const double u = (x * c + y * s) / cell, v = (-x * s + y * c) / cell;
-                const double iu = std::floor(u) + 0.5, iv = std::floor(v) + 0.5;
-                const double du = u - iu, dv = v - iv;
-                // The cell's centre, back in picture space, gives the tone of its dot.
+        // Cell coordinates: u = (x c + y s) / cell, v = (-x s + y c) / cell.
+        const double cu = c / cell, su = s / cell;
+        double umin = 0, umax = 0, vmin = 0, vmax = 0;
+        for (const QPointF corner : {QPointF(0, 0), QPointF(w, 0), QPointF(0, h), QPointF(w, h)}) {
+            const double u = corner.x() * cu + corner.y() * su, v = -corner.x() * su + corner.y() * cu;
+            umin = std::min(umin, u), umax = std::max(umax, u), vmin = std::min(vmin, v),
+            vmax = std::max(vmax, v);
+        }
+        const int u0 = int(std::floor(umin)) - 1, v0 = int(std::floor(vmin)) - 1;
+        const int cols = int(std::ceil(umax)) - u0 + 2, rows = int(std::ceil(vmax)) - v0 + 2;
+        // Each cell once: the tone of its centre gives its dot's radius and its ink.
+        cellRadius2_.resize(size_t(cols) * rows);
+        cellInk_.resize(size_t(cols) * rows);
+        for (int i = 0; i < cols; ++i)
+            for (int j = 0; j < rows; ++j) {
+                const double iu = u0 + i + 0.5, iv = v0 + j + 0.5;
                 const int cx = std::clamp(int((iu * c - iv * s) * cell), 0, w - 1);
                 const int cy = std::clamp(int((iu * s + iv * c) * cell), 0, h - 1);
                 const QRgb centre = reinterpret_cast<const QRgb*>(layer_.constScanLine(cy))[cx];
-                const double dark = 1.0 - qGray(centre) / 255.0;
-                const double r = 0.5 * std::sqrt(dark) * gain;
-                if (du * du + dv * dv < r * r) {
-                    dst[x] = qRgb(qRed(centre) / 5, qGreen(centre) / 5, qBlue(centre) / 5);
+                const double r = 0.5 * std::sqrt(1.0 - qGray(centre) / 255.0) * gain;
+                cellRadius2_[size_t(i) * rows + j] = float(r * r);
+                cellInk_[size_t(i) * rows + j] =
+                    qRgb(qRed(centre) / 5, qGreen(centre) / 5, qBlue(centre) / 5);
+            }
+        ensureOut();
+        constexpr int paperR = 236 * 4, paperG = 230 * 4, paperB = 214 * 4;
+        for (int y = 0; y < h; ++y) {
+            const QRgb* src = reinterpret_cast<const QRgb*>(layer_.constScanLine(y));
+            QRgb* dst = reinterpret_cast<QRgb*>(out_.scanLine(y));
+            // Shifted so that they never go below zero: truncation is then the floor.
+            double u = y * su - u0, v = y * cu - v0;
+            for (int x = 0; x < w; ++x, u += cu, v -= su) {
+                const int i = int(u), j = int(v);
+                const float du = float(u - i - 0.5), dv = float(v - j - 0.5);
+                const size_t k = size_t(i) * rows + j;
+                if (du * du + dv * dv < cellRadius2_[k]) {
+                    dst[x] = cellInk_[k];
                 } else {
                     const QRgb p = src[x];
-                    dst[x] = qRgb((qRed(paper) * 4 + qRed(p)) / 5, (qGreen(paper) * 4 + qGreen(p)) / 5,
-                                  (qBlue(paper) * 4 + qBlue(p)) / 5);
+                    dst[x] = qRgb((paperR + qRed(p)) / 5, (paperG + qGreen(p)) / 5, (paperB + qBlue(p)) / 5);
                 }
             }
         }
@@ -282,6 +301,8 @@ private:
     QHash<QString, double> params_;
     QImage layer_;
     QImage out_;
+    std::vector<float> cellRadius2_; // newsprint: per cell, its dot's radius squared (cell units)
+    std::vector<QRgb> cellInk_;
 };
 
 FilterEffect* filterOf(const App* app) {

@@ -17,6 +17,7 @@
 #include "minigame/GamelevelsModel.h"
 #include "platform/Trace.h"
 #include "platform/time/Clock.h"
+#include "story/ChapterProgression.h"
 #include "story/ChatTypesModel.h"
 #include "story/Episodeinfo.h"
 #include "story/GenderChoice.h"
@@ -169,6 +170,20 @@ void App::uploadOnlineStatus(const QVariantMap& chatType) {
 
 void App::dispatchAblauftestUpdate(const QVariantMap& data) {
     dispatchEventWith(ABLAUFTEST_UPDATE, false, data);
+}
+
+void App::wireStoryRelays() {
+    NodesModel::Relays& relays = NodesModel::relays();
+    relays.isNextNodeNewType = [](const Node& node) {
+        return App::hasInstance() && App::getInstance()->isNextNodeNewType(node);
+    };
+    relays.removeNodeEntry = [](const Node& node) {
+        if (App::hasInstance()) App::getInstance()->replaceNode(node);
+    };
+    relays.removeAllNodes = [](int chatTypeId) {
+        if (App::hasInstance()) App::getInstance()->removeAllNodes(chatTypeId);
+    };
+    relays.prepareNextChapter = ChapterProgression::relay();
 }
 
 QString App::contactDetailsTutorialKind() const {

@@ -119,6 +119,7 @@ void App::wireServices() {
     });
     con->setMessagePopupHook([this](const QString& key) { showPopupKey(key); });
     wireLoadingServices();
+    wireStoryRelays();
 }
 
 void App::init() {

@@ -11,6 +11,8 @@
 #include "platform/ui/TextInput.h"
 #include "story/Episodeinfo.h"
 #include "story/GenderChoice.h"
+#include "story/Node.h"
+#include "story/NodesModel.h"
 
 namespace {
 
@@ -308,6 +310,23 @@ TEST_F(StartupTest, TheMainPageFadesInAndTheFlowTestHearsTheAppIsReady) {
     run(600);
     EXPECT_DOUBLE_EQ(app->bottomLayer()->alpha(), 1);
     EXPECT_TRUE(app->containerPage && app->containerPage->visible());
+}
+
+TEST_F(StartupTest, TheStoryEnginesRelaysReachTheHub) {
+    returningPlayer();
+    startGame();
+    ASSERT_TRUE(pump([&] { return started(); }));
+    NodesModel::Relays& relays = NodesModel::relays();
+    ASSERT_TRUE(relays.isNextNodeNewType && relays.removeNodeEntry && relays.removeAllNodes &&
+                relays.prepareNextChapter);
+    Node node;
+    node.id = 12;
+    node.chat_type_id = 1;
+    EXPECT_FALSE(relays.isNextNodeNewType(node)) << "no chat page open: the same block";
+    relays.removeNodeEntry(node); // nobody to tell: nothing happens
+    relays.removeAllNodes(1);
+    quitGame();
+    EXPECT_FALSE(relays.isNextNodeNewType(node)) << "without a hub the relay answers, it does not crash";
 }
 
 } // namespace

@@ -79,6 +79,7 @@ TEST_F(GenderChoiceTest, ATileTapMovesTheFrameAndWeiterGoesToTheName) {
     EXPECT_LT(page->choiceBorder()->x(), page->tile("female")->x());
     advance(150);
     EXPECT_DOUBLE_EQ(page->choiceBorder()->x(), page->tile("female")->x());
+    screenshot("genderchoice-gender");
 
     trigger(page->weiterButton());
     EXPECT_EQ(page->chosenGender, "female");
@@ -90,6 +91,7 @@ TEST_F(GenderChoiceTest, ATileTapMovesTheFrameAndWeiterGoesToTheName) {
     EXPECT_FALSE(page->genderPane()->visible());
     EXPECT_TRUE(page->nameInput()->hasFocus());
     EXPECT_TRUE(page->fertigButton()->visible());
+    screenshot("genderchoice-name");
 
     page->show(); // every showing starts at the gender step
     EXPECT_EQ(page->step(), "gender");
