@@ -449,11 +449,12 @@ TEST_F(SteppingTest, AStoryPlaysHeadlessToItsEndThroughTheEnginesEvents) {
         }
     }
     EXPECT_EQ(played, (QList<int>{1, 2, 3, 7, 9}));
-    // Typing of nodes 1, 2 and 7 at 1 s each (fastest), the delay after node 2 (1000 + 11 x 12,
-    // above the row's 1000), two chapter-end pauses of 3.5 to 7.5 s; node 9 opens without typing.
+    // Typing of nodes 2 and 7 at 1 s each (fastest), the delay after node 2 (1000 + 11 x 12,
+    // above the row's 1000), two chapter-end pauses of 3.5 to 7.5 s; start nodes open without
+    // typing.
     const qint64 took = clock.elapsed() - t0;
-    EXPECT_GE(took, 3 * 1000 + 1132 + 2 * 3500);
-    EXPECT_LE(took, 3 * 1000 + 1132 + 2 * 7500);
+    EXPECT_GE(took, 2 * 1000 + 1132 + 2 * 3500);
+    EXPECT_LE(took, 2 * 1000 + 1132 + 2 * 7500);
 
     settle();
     EXPECT_EQ(db.value("SELECT group_concat(id || status, ' ') FROM (SELECT * FROM nodes ORDER BY id)"),
