@@ -2,6 +2,7 @@
 // messages, badges): the whole display tree (BM_ContainerRepaint), and the same pixels from a flat
 // list of QPainter calls made once from the built tree (BM_ContainerRepaintFloor), which is what
 // the tree walk costs on top of the drawing itself.
+#include "BenchMain.h"
 #include "contacts/ContactList.h"
 #include "contacts/ContactListEntry.h"
 #include "core/App.h"
@@ -346,12 +347,4 @@ BENCHMARK(BM_ContainerRepaintFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

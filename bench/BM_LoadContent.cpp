@@ -2,6 +2,7 @@
 // of the chosen language into NodesModel and LanguageModel through the game's connection
 // (BM_LoadContent), and the same SELECTs stepped with the sqlite3 C API, every column read and
 // nothing built (BM_LoadContentFloor), which is what the database itself costs.
+#include "BenchMain.h"
 #include "core/App.h"
 #include "data/DBConnection.h"
 #include "data/LanguageModel.h"
@@ -258,12 +259,4 @@ BENCHMARK(BM_LoadContentRowsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

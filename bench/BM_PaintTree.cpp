@@ -1,6 +1,7 @@
 // Painting a chat-like screen of 300 display objects at 640 by 1136: through the display tree
 // (BM_PaintTree), and the same pixels from a flat list of precomputed QPainter calls
 // (BM_PaintTreeFloor), which is what the tree walk costs on top of the drawing itself.
+#include "BenchMain.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
@@ -266,12 +267,4 @@ void BM_PaintTreeFloor(benchmark::State& state) {
 BENCHMARK(BM_PaintTreeFloor)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

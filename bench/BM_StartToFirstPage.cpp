@@ -8,6 +8,7 @@
 // The game runs on the manual clock, moved by 0 ms a turn: every wait of this start is a next
 // turn, so nothing is waited for that a real clock would not wait for too. The page layer's
 // 0.6 s fade-in is passed over (manual time is free) so that the painted frame shows the page.
+#include "BenchMain.h"
 #include "core/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
@@ -290,12 +291,4 @@ BENCHMARK(BM_EffectFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseR
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

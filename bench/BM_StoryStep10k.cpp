@@ -6,6 +6,7 @@
 // engine's database writes (BM_StoryStep10k). The floor walks the same graph in memory
 // (children in store order, the same choices, the same conditions) and writes the same rows in
 // one transaction through the same connection (BM_StoryStep10kFloor).
+#include "BenchMain.h"
 #include "core/App.h"
 #include "core/Config.h"
 #include "data/DBConnection.h"
@@ -632,12 +633,4 @@ BENCHMARK(BM_StoryStep10kFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }
