@@ -29,11 +29,23 @@
 
 namespace {
 
+// Where a text of a JSON column sits in its block, kept as its bytes until it is parsed.
+struct JsonText {
+    qsizetype index = 0;
+    bool blob = false;
+};
+
+// A block of values as the worker hands it over while it steps a streamed query.
+using BlockSink = std::function<void(QList<QVariant> block, std::vector<JsonText> texts)>;
+
 // What one statement gave, carried from the worker back to the main thread.
 struct StepResult {
     bool ok = false;
     DBRows rows;
     std::vector<QList<QVariant>> blocks; // the value lists the rows share
+    // A streamed query's rows are made where its blocks went: these say how.
+    DBRow::ColumnsPtr columns;
+    qsizetype count = 0;
     qint64 lastId = 0;
     QString error;
 };
@@ -139,7 +151,11 @@ public:
 
     bool inTransaction() const { return db && !sqlite3_get_autocommit(db); }
 
-    StepResult run(const DBStatement& stmt, bool collectRows) {
+    // collectRows: keep the rows (queries). jsonColumns: result columns whose texts are handed
+    // over as bytes, to be parsed; sink: where each full block goes (and the last one) instead
+    // of into the result, whose rows are then made by the receiver.
+    StepResult run(const DBStatement& stmt, bool collectRows, const QStringList& jsonColumns = {},
+                   const BlockSink& sink = {}) {
         StepResult result;
         if (!db) {
             result.error = QStringLiteral("database not open");
@@ -164,23 +180,28 @@ public:
         RowShape shape;
         // The values of up to kBlockRows rows go into one list that those rows share. The rows
         // are made once every value is read, so no row holds a list that still grows.
-        std::vector<QList<QVariant>>& blocks = result.blocks;
+        QList<QVariant> block;
+        std::vector<JsonText> texts;
         qsizetype count = 0;
+        const auto handOver = [&] {
+            if (sink)
+                sink(std::move(block), std::move(texts));
+            else
+                result.blocks.push_back(std::move(block));
+            block = QList<QVariant>();
+            texts = {};
+        };
         while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
             if (!collectRows) continue;
-            if (!shape.columns) shape = RowShape(prepared);
-            if (count % kBlockRows == 0) {
-                blocks.emplace_back();
-                blocks.back().reserve(kBlockRows * qsizetype(shape.keys.size()));
-            }
-            readValues(prepared, shape, blocks.back());
-            ++count;
+            if (!shape.columns) shape = RowShape(prepared, jsonColumns);
+            if (count % kBlockRows == 0) block.reserve(kBlockRows * qsizetype(shape.keys.size()));
+            readValues(prepared, shape, block, texts);
+            if (++count % kBlockRows == 0) handOver();
         }
-        const qsizetype width = qsizetype(shape.keys.size());
-        result.rows.reserve(count);
-        for (qsizetype r = 0; r < count; ++r)
-            result.rows.append(
-                DBRow(shape.columns, blocks[size_t(r / kBlockRows)], (r % kBlockRows) * width));
+        if (count % kBlockRows != 0) handOver();
+        result.columns = shape.columns;
+        result.count = count;
+        if (!sink) result.rows = makeRows(result.columns, result.count, result.blocks);
         if (rc == SQLITE_DONE) {
             result.ok = true;
             result.lastId = sqlite3_last_insert_rowid(db);
@@ -190,6 +211,31 @@ public:
         release(prepared);
         return result;
     }
+
+    // count rows of the given columns over blocks of kBlockRows rows each.
+    static DBRows makeRows(const DBRow::ColumnsPtr& columns, qsizetype count,
+                           const std::vector<QList<QVariant>>& blocks) {
+        DBRows rows;
+        const qsizetype width = columns ? columns->names.size() : 0;
+        rows.reserve(count);
+        for (qsizetype r = 0; r < count; ++r)
+            rows.append(DBRow(columns, blocks[size_t(r / kBlockRows)], (r % kBlockRows) * width));
+        return rows;
+    }
+
+    // What the main thread would have parsed from the text as a QString: the very bytes,
+    // unless they are no valid UTF-8, which that QString would have repaired. A document gives
+    // its record or list; a text that does not parse is the value it would have been.
+    static QVariant parsedJson(const QByteArray& bytes, bool blob) {
+        const QByteArray json = bytes.isValidUtf8() ? bytes : QString::fromUtf8(bytes).toUtf8();
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+        if (error.error == QJsonParseError::NoError)
+            return doc.isArray() ? QVariant(doc.array()) : QVariant(doc.object());
+        return blob ? QVariant(bytes) : QVariant(QString::fromUtf8(bytes));
+    }
+
+    static constexpr qsizetype kBlockRows = 256;
 
     sqlite3* db = nullptr;
 
@@ -358,11 +404,12 @@ private:
     struct RowShape {
         struct Key {
             int column = 0; // the column read for this key
+            bool json = false;
             TextCache texts;
         };
 
         RowShape() = default;
-        explicit RowShape(sqlite3_stmt* s) {
+        RowShape(sqlite3_stmt* s, const QStringList& jsonColumns) {
             const int count = sqlite3_column_count(s);
             QList<QString> names;
             names.reserve(count);
@@ -380,6 +427,7 @@ private:
             for (qsizetype i = 0; i < order.size(); ++i) {
                 sorted.append(names.at(order.at(i)));
                 keys[size_t(i)].column = order.at(i);
+                keys[size_t(i)].json = jsonColumns.contains(sorted.last());
             }
             columns = DBRow::ColumnsPtr(new DBRow::Columns(std::move(sorted)));
         }
@@ -411,9 +459,19 @@ private:
         }
     }
 
-    static void readValues(sqlite3_stmt* s, RowShape& shape, QList<QVariant>& block) {
-        for (RowShape::Key& key : shape.keys)
-            block.append(readValue(s, key));
+    static void readValues(sqlite3_stmt* s, RowShape& shape, QList<QVariant>& block,
+                           std::vector<JsonText>& texts) {
+        for (RowShape::Key& key : shape.keys) {
+            const int type = key.json ? sqlite3_column_type(s, key.column) : SQLITE_NULL;
+            if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+                // Text before bytes, as below; a blob reads as its bytes.
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, key.column));
+                texts.push_back({block.size(), type == SQLITE_BLOB});
+                block.append(QVariant(QByteArray(text, sqlite3_column_bytes(s, key.column))));
+            } else {
+                block.append(readValue(s, key));
+            }
+        }
     }
 
     QString scalarCheck(const char* sql, QString* out) {
@@ -434,7 +492,6 @@ private:
     }
 
     static constexpr int kCacheSize = 64;
-    static constexpr qsizetype kBlockRows = 256;
     QHash<QByteArray, sqlite3_stmt*> cache_;
     bool allowControl_ = false;
 
@@ -451,6 +508,7 @@ struct Job {
     JobType type = JobType::Query;
     DBStatement stmt;
     std::shared_ptr<QList<DBStatement>> statements;
+    QStringList jsonColumns;
     std::function<void(std::optional<DBRows>)> queryCb;
     std::function<void(std::optional<qint64>)> execCb;
     std::function<void(bool)> transactionCb;
@@ -591,6 +649,10 @@ struct DBConnection::Private {
     }
 
     void runPlain(const std::shared_ptr<Job>& job) {
+        if (job->type == JobType::Query && !job->jsonColumns.isEmpty()) {
+            runStreamed(job);
+            return;
+        }
         DBStatementRunner* runner = freeRunner();
         runner->isReady = false;
         const bool isQuery = job->type == JobType::Query;
@@ -603,12 +665,7 @@ struct DBConnection::Private {
                             job->queryCb(result.ok ? std::optional<DBRows>(std::move(result.rows))
                                                    : std::nullopt);
                         });
-                    // The values were made on the worker and go back there to be freed, after
-                    // the statements queued meanwhile and without this thread contending for the
-                    // worker's allocator. Rows the callback kept still hold their share.
-                    if (worker && !result.blocks.empty())
-                        worker->post(
-                            [blocks = std::move(result.blocks)](DBWorker&) mutable { blocks.clear(); });
+                    releaseOnWorker(std::move(result.blocks));
                 } else {
                     if (!result.ok) report(job->stmt.sql, result.error);
                     if (job->execCb)
@@ -616,6 +673,67 @@ struct DBConnection::Private {
                             job->execCb(result.ok ? std::optional<qint64>(result.lastId) : std::nullopt);
                         });
                 }
+                runner->isReady = true;
+                freeRunners.push(runner->index);
+                q->execNextStmt();
+            });
+    }
+
+    // The values were made on the worker and go back there to be freed, after the statements
+    // queued meanwhile and without this thread contending for the worker's allocator. Rows a
+    // callback kept still hold their share.
+    void releaseOnWorker(std::vector<QList<QVariant>> blocks, std::vector<QByteArray> bytes = {}) {
+        if (!worker || (blocks.empty() && bytes.empty())) return;
+        worker->post([blocks = std::move(blocks), bytes = std::move(bytes)](DBWorker&) mutable {
+            blocks.clear();
+            bytes.clear();
+        });
+    }
+
+    // A query with JSON columns: the worker hands its values over a block at a time while it
+    // steps, and this thread parses each block's texts as it comes, so the parsing overlaps the
+    // reading instead of following it. The callback still gets every row at once, in its turn.
+    struct Stream {
+        std::vector<QList<QVariant>> blocks;
+        std::vector<QByteArray> spent; // the parsed texts, freed on the worker
+    };
+
+    void runStreamed(const std::shared_ptr<Job>& job) {
+        DBStatementRunner* runner = freeRunner();
+        runner->isReady = false;
+        auto stream = std::make_shared<Stream>();
+        // Blocks are posted before the result and so arrive before it; they need no count of
+        // their own in inflight, and a close drops them by the session like the result.
+        const quint64 mySession = session;
+        QPointer<DBConnection> self(q);
+        BlockSink sink = [self, mySession, stream](QList<QVariant> block, std::vector<JsonText> texts) {
+            if (!self) return;
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, mySession, stream, block = std::move(block), texts = std::move(texts)]() mutable {
+                    if (!self || self->d->session != mySession) return;
+                    QVariant* values = block.data();
+                    for (const JsonText& text : texts) {
+                        QVariant& value = values[text.index];
+                        QByteArray bytes = value.toByteArray();
+                        value = DBWorker::parsedJson(bytes, text.blob);
+                        stream->spent.push_back(std::move(bytes));
+                    }
+                    stream->blocks.push_back(std::move(block));
+                },
+                Qt::QueuedConnection);
+        };
+        onWorker<StepResult>(
+            [stmt = job->stmt, json = job->jsonColumns, sink = std::move(sink)](DBWorker& w) {
+                return w.run(stmt, true, json, sink);
+            },
+            [this, job, runner, stream](StepResult result) {
+                if (job->queryCb) {
+                    std::optional<DBRows> rows;
+                    if (result.ok) rows = DBWorker::makeRows(result.columns, result.count, stream->blocks);
+                    platform::guarded("DBConnection.query", [&] { job->queryCb(std::move(rows)); });
+                }
+                releaseOnWorker(std::move(stream->blocks), std::move(stream->spent));
                 runner->isReady = true;
                 freeRunners.push(runner->index);
                 q->execNextStmt();
@@ -859,9 +977,15 @@ QString DBConnection::path() const {
 
 void DBConnection::query(const QString& sql, const QVariantList& values,
                          std::function<void(std::optional<DBRows>)> cb) {
+    query(sql, values, QStringList(), std::move(cb));
+}
+
+void DBConnection::query(const QString& sql, const QVariantList& values, const QStringList& jsonColumns,
+                         std::function<void(std::optional<DBRows>)> cb) {
     auto job = std::make_shared<Job>();
     job->type = JobType::Query;
     job->stmt = {sql, values};
+    job->jsonColumns = jsonColumns;
     job->queryCb = std::move(cb);
     d->enqueue(std::move(job));
     execNextStmt();

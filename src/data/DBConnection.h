@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
@@ -54,6 +55,13 @@ public:
 
     // Rows of a query (empty list when none), nullopt when the statement fails.
     void query(const QString& sql, const QVariantList& values, std::function<void(std::optional<DBRows>)> cb);
+    // The same, with the named result columns parsed as JSON while the statement is still being
+    // read (a big load's payloads), not after it: a text (or blob) of such a column that
+    // QJsonDocument::fromJson reads without error arrives as the document's QJsonObject or
+    // QJsonArray; any other value (NULL, a number, text that does not parse) arrives as it
+    // would without jsonColumns.
+    void query(const QString& sql, const QVariantList& values, const QStringList& jsonColumns,
+               std::function<void(std::optional<DBRows>)> cb);
     // The inserted row id, nullopt on failure.
     void exec(const QString& sql, const QVariantList& values, std::function<void(std::optional<qint64>)> cb);
     // All statements in one immediate transaction: true after the commit, false after the rollback.

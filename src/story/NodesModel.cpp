@@ -23,6 +23,13 @@ const QString PAGE_SQL = QStringLiteral(
     "SELECT id, chapter_id, type, type_default, payload, status, sort, date_start, chat_type_id, clicks, day "
     "FROM nodes ORDER BY sort, chapter_id, id LIMIT ? OFFSET ?");
 
+// Integer columns arrive as qint64; for them the generic conversion costs more than the read,
+// at every start for every node. The result is toInt()'s.
+int intOf(const QVariant& value) {
+    return value.typeId() == QMetaType::LongLong ? int(*static_cast<const qint64*>(value.constData()))
+                                                 : value.toInt();
+}
+
 const QString ST_OPEN = QStringLiteral("open");
 const QString ST_WAITING = QStringLiteral("waiting");
 const QString ST_WRITING = QStringLiteral("writing");
@@ -112,8 +119,10 @@ NodesModel::~NodesModel() {
 
 void NodesModel::loadPage(int page) {
     QPointer<NodesModel> self(this);
+    // The connection parses the payloads while it still reads the page.
+    static const QStringList jsonColumns = {QStringLiteral("payload")};
     DBConnection::getInstance()->query(pageSql(), {PAGE_SIZE + 1, qint64(PAGE_SIZE) * (page - 1)},
-                                       [self, page](std::optional<DBRows> rows) {
+                                       jsonColumns, [self, page](std::optional<DBRows> rows) {
                                            if (!self) return;
                                            if (!rows) {
                                                self->init({}, true);
@@ -128,18 +137,24 @@ void NodesModel::loadPage(int page) {
 
 std::optional<Node> NodesModel::nodeFromRow(const DBRow& row) {
     Node n;
-    n.id = row.value(QStringLiteral("id")).toInt();
-    n.chapter_id = row.value(QStringLiteral("chapter_id")).toInt();
+    n.id = intOf(row.value(QStringLiteral("id")));
+    n.chapter_id = intOf(row.value(QStringLiteral("chapter_id")));
     n.type = row.value(QStringLiteral("type")).toString();
     n.type_default = row.value(QStringLiteral("type_default")).toString();
     n.status = row.value(QStringLiteral("status")).toString();
-    n.sort = row.value(QStringLiteral("sort")).toInt();
+    n.sort = intOf(row.value(QStringLiteral("sort")));
     n.date_start = row.value(QStringLiteral("date_start")).toString();
-    n.chat_type_id = row.value(QStringLiteral("chat_type_id")).toInt();
-    n.clicks = row.value(QStringLiteral("clicks")).toInt();
-    n.day = row.value(QStringLiteral("day")).toInt();
+    n.chat_type_id = intOf(row.value(QStringLiteral("chat_type_id")));
+    n.clicks = intOf(row.value(QStringLiteral("clicks")));
+    n.day = intOf(row.value(QStringLiteral("day")));
     const QVariant payload = row.value(QStringLiteral("payload"));
     if (payload.isNull()) return n; // no payload at all: a node without content
+    // Parsed by the connection: a record, or a list that is valid JSON but no record.
+    if (payload.typeId() == QMetaType::QJsonObject) {
+        n.nodePayload = payload.toJsonObject();
+        return n;
+    }
+    if (payload.typeId() == QMetaType::QJsonArray) return n;
     const QByteArray text = payload.toString().toUtf8();
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);

@@ -1,7 +1,12 @@
-// Query rows: they read as the column-name maps they replace, and the names and value lists a
-// statement's rows share never leak a change from one row into another.
+// Query rows: they read as the column-name maps they replace, the names and value lists a
+// statement's rows share never leak a change from one row into another, and JSON columns parsed
+// while the statement is read give what parsing their text afterwards would.
 #include "data/DBConnection.h"
 
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,10 +22,10 @@ protected:
         ASSERT_TRUE(opened);
     }
 
-    DBRows query(const QString& sql) {
+    DBRows query(const QString& sql, const QStringList& jsonColumns = {}) {
         DBRows rows;
         bool ok = false;
-        db.query(sql, {}, [&](std::optional<DBRows> r) {
+        db.query(sql, {}, jsonColumns, [&](std::optional<DBRows> r) {
             ok = r.has_value();
             if (r) rows = std::move(*r);
         });
@@ -185,6 +190,106 @@ TEST_F(DBRowTest, ManyRowsKeepEachTheirOwnValues) {
     EXPECT_FALSE(rows[301].contains("body"));
     EXPECT_EQ(rows[302].value("body"), QVariant(body(302)));
     EXPECT_EQ(rows[300].values().size(), 5);
+}
+
+TEST_F(DBRowTest, JsonColumnsGiveWhatParsingTheirTextWould) {
+    ASSERT_TRUE(run("CREATE TABLE p (id INTEGER PRIMARY KEY, payload, other TEXT)"));
+    const QList<QVariant> payloads = {
+        QString(R"({"children":[2,3],"text_id":"10001","b":{"c":true}})"),
+        QString(R"([1,"two"])"),
+        QString("-1"),             // valid JSON, but no document
+        QString(R"({"broken": )"), // does not parse
+        QString(""),
+        QVariant(),
+        qint64(7),
+        QByteArray(R"({"from":"a blob"})"),
+        QByteArray("\x00\x01", 2),
+        QByteArray("{\"bad\":\"\xff\xfe\"}"), // no valid UTF-8: read as a QString, it is repaired
+        QString(R"({"dup":1,"dup":2,"é":"ü"})"),
+    };
+    for (int i = 0; i < payloads.size(); ++i)
+        ASSERT_TRUE(run("INSERT INTO p (id, payload, other) VALUES (?, ?, ?)", {i, payloads[i], "{}"}));
+    // A text, not a blob, of bytes that are no valid UTF-8.
+    const int badText = int(payloads.size());
+    ASSERT_TRUE(
+        run("INSERT INTO p (id, payload, other) VALUES (?, CAST(x'7b2262223a22fffe227d' AS TEXT), 'x')",
+            {badText}));
+
+    const DBRows plain = query("SELECT id, payload, other FROM p ORDER BY id");
+    const DBRows parsed = query("SELECT id, payload, other FROM p ORDER BY id", {"payload"});
+    ASSERT_EQ(plain.size(), badText + 1);
+    ASSERT_EQ(parsed.size(), badText + 1);
+    ASSERT_EQ(plain[badText].value("payload").typeId(), QMetaType::QString);
+    for (int i = 0; i <= badText; ++i) {
+        const QVariant before = plain[i].value("payload");
+        const QVariant after = parsed[i].value("payload");
+        // What a model did with the plain value on the main thread.
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(before.toString().toUtf8(), &error);
+        const bool text = before.typeId() == QMetaType::QString || before.typeId() == QMetaType::QByteArray;
+        if (text && error.error == QJsonParseError::NoError) {
+            if (doc.isArray()) {
+                ASSERT_EQ(after.typeId(), QMetaType::QJsonArray) << i;
+                EXPECT_EQ(after.toJsonArray(), doc.array()) << i;
+            } else {
+                ASSERT_EQ(after.typeId(), QMetaType::QJsonObject) << i;
+                EXPECT_EQ(after.toJsonObject(), doc.object()) << i;
+            }
+        } else {
+            EXPECT_EQ(after.typeId(), before.typeId()) << i;
+            EXPECT_EQ(after, before) << i;
+        }
+        EXPECT_EQ(parsed[i].value("other"), plain[i].value("other")) << i;
+    }
+    EXPECT_EQ(parsed[0].value("payload").toJsonObject().value("children").toArray().at(1).toInt(), 3);
+    EXPECT_EQ(parsed[10].value("payload").toJsonObject().value("dup").toInt(), 2);
+}
+
+TEST_F(DBRowTest, ManyJsonTextsAreParsedEachIntoItsOwnRowAndTheQueueKeepsItsOrder) {
+    // Many blocks of rows; every few texts are broken and stay text.
+    const int n = 5000;
+    const QString sql =
+        QString(
+            "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
+            "SELECT i AS id, CASE WHEN i % 97 = 5 THEN '{broken' || i "
+            "ELSE '{\"id\":' || i || ',\"children\":[' || (i + 1) || ']}' END AS payload FROM k ORDER BY i")
+            .arg(n - 1);
+    QStringList order;
+    std::optional<DBRows> streamed;
+    db.query("SELECT 1 AS n", {}, [&](std::optional<DBRows>) { order.append("before"); });
+    db.query(sql, {}, {"payload"}, [&](std::optional<DBRows> rows) {
+        order.append("streamed");
+        streamed = std::move(rows);
+    });
+    db.query("SELECT 1 AS n", {}, [&](std::optional<DBRows>) { order.append("after"); });
+    db.query("SELECT * FROM missing", {}, {"payload"},
+             [&](std::optional<DBRows> rows) { order.append(rows ? "missing rows" : "missing fails"); });
+    db.waitForIdle();
+    EXPECT_EQ(order, QStringList({"before", "streamed", "after", "missing fails"}));
+    ASSERT_TRUE(streamed);
+    ASSERT_EQ(streamed->size(), n);
+    for (int i = 0; i < n; ++i) {
+        const QVariant payload = streamed->at(i).value("payload");
+        ASSERT_EQ(streamed->at(i).value("id").toInt(), i);
+        if (i % 97 == 5) {
+            ASSERT_EQ(payload, QVariant(QString("{broken%1").arg(i))) << i;
+        } else {
+            ASSERT_EQ(payload.typeId(), QMetaType::QJsonObject) << i;
+            ASSERT_EQ(payload.toJsonObject().value("id").toInt(), i) << i;
+            ASSERT_EQ(payload.toJsonObject().value("children").toArray().first().toInt(), i + 1) << i;
+        }
+    }
+}
+
+TEST_F(DBRowTest, AClosedConnectionDropsAQueryItWasStillReading) {
+    bool called = false;
+    db.query("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 3000) "
+             "SELECT i, '{}' AS payload FROM k",
+             {}, {"payload"}, [&](std::optional<DBRows>) { called = true; });
+    db.close();
+    db.waitForIdle();
+    QCoreApplication::processEvents(); // what the worker posted before it stopped
+    EXPECT_FALSE(called);
 }
 
 TEST_F(DBRowTest, RowsACallbackKeepsOutliveTheConnectionsOwn) {
