@@ -1,6 +1,7 @@
 #include "data/DBRow.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -19,8 +20,10 @@ DBRow::Columns::Columns(QList<QString> sortedNames) : names(std::move(sortedName
 
 qsizetype DBRow::Columns::indexOf(const QString& key) const {
     const quint64 tag = tagOf(key);
+    const size_t bytes = size_t(key.size()) * sizeof(QChar); // equal tags, equal lengths
     for (size_t i = 0; i < tags_.size(); ++i)
-        if (tags_[i] == tag && names.at(qsizetype(i)) == key) return qsizetype(i);
+        if (tags_[i] == tag && std::memcmp(names.at(qsizetype(i)).constData(), key.constData(), bytes) == 0)
+            return qsizetype(i);
     return -1;
 }
 
