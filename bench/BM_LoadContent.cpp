@@ -238,8 +238,9 @@ void BM_LoadContentFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadContentFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Not a figure of its own: the connection's row records alone (queried, delivered, freed) with
-// no model built, to show which part of BM_LoadContent the models add.
+// Not a figure of its own: the connection's row records alone (queried as the models query
+// them, payloads parsed, delivered, freed) with no model built, to show which part of
+// BM_LoadContent the models add.
 void BM_LoadContentRowsOnly(benchmark::State& state) {
     fixture();
     for (auto _ : state) {
@@ -248,7 +249,8 @@ void BM_LoadContentRowsOnly(benchmark::State& state) {
             benchmark::DoNotOptimize(rows ? rows->size() : -1);
             ++delivered;
         };
-        DBConnection::getInstance()->query(NodesModel::pageSql(), {NodesModel::PAGE_SIZE + 1, 0}, take);
+        DBConnection::getInstance()->query(NodesModel::pageSql(), {NodesModel::PAGE_SIZE + 1, 0},
+                                           {QStringLiteral("payload")}, take);
         DBConnection::getInstance()->query(LanguageModel::pageSql(),
                                            {QStringLiteral("de"), 0, LanguageModel::PAGE_SIZE + 1}, take);
         while (delivered < 2)
