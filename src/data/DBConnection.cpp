@@ -212,7 +212,7 @@ public:
         return result;
     }
 
-    // count rows of the given columns over blocks of kBlockRows rows each.
+    // The count rows of a result, made over its blocks of kBlockRows rows each.
     static DBRows makeRows(const DBRow::ColumnsPtr& columns, qsizetype count,
                            const std::vector<QList<QVariant>>& blocks) {
         DBRows rows;
@@ -733,7 +733,10 @@ struct DBConnection::Private {
                     if (result.ok) rows = DBWorker::makeRows(result.columns, result.count, stream->blocks);
                     platform::guarded("DBConnection.query", [&] { job->queryCb(std::move(rows)); });
                 }
-                releaseOnWorker(std::move(stream->blocks), std::move(stream->spent));
+                // The blocks hold this thread's parsed records and hardly anything of the worker's
+                // (the texts were moved out): they go here. The texts were the worker's.
+                releaseOnWorker({}, std::move(stream->spent));
+                stream->blocks.clear();
                 runner->isReady = true;
                 freeRunners.push(runner->index);
                 q->execNextStmt();
