@@ -24,11 +24,13 @@
 #include "story/TutorialsModel.h"
 #include "story/VariablesModel.h"
 
+#include "support/QueueFixture.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -148,13 +150,7 @@ protected:
 
     // Rows first (sql), then start: the models load what the database holds at that moment.
     void start() {
-        DBConnection* db = DBConnection::getInstance();
-        db->setTransactionDelay(0);
-        db->setErrorReporter([](const QString&, const QString&) {});
-        bool opened = false;
-        db->open(path_, path_, [&](bool ok, const QString&) { opened = ok; });
-        settle();
-        ASSERT_TRUE(opened);
+        ASSERT_TRUE(testsupport::openGameConnection(path_));
 
         stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
         app = App::getInstance();
@@ -174,32 +170,15 @@ protected:
         settle();
     }
 
-    void sql(const char* statements) {
-        char* error = nullptr;
-        const int rc = sqlite3_exec(raw_, statements, nullptr, nullptr, &error);
-        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << statements;
-        sqlite3_free(error);
-    }
+    void sql(const char* statements) { testsupport::rawExec(raw_, statements); }
     // One value of the first row, as text ("<none>" for no row), straight from the file.
     QString value(const char* query) {
         settle();
-        sqlite3_stmt* stmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(raw_, query, -1, &stmt, nullptr), SQLITE_OK) << query;
-        QString result = QStringLiteral("<none>");
-        if (stmt && sqlite3_step(stmt) == SQLITE_ROW)
-            result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        sqlite3_finalize(stmt);
-        return result;
+        return testsupport::rawValue(raw_, query);
     }
 
     static timekeeping::Clock& clock() { return timekeeping::Clock::instance(); }
-    static void settle() {
-        for (int i = 0; i < 20; ++i) {
-            DBConnection::getInstance()->waitForIdle();
-            clock().advance(0);
-            QCoreApplication::processEvents();
-        }
-    }
+    static void settle() { testsupport::settleQueue(); }
     static void advance(qint64 ms) {
         clock().advance(ms);
         settle();

@@ -20,11 +20,13 @@
 #include "story/TutorialsModel.h"
 #include "story/VariablesModel.h"
 
+#include "support/QueueFixture.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -197,13 +199,8 @@ protected:
         app = App::getInstance();
         stage_->setRootObject(app);
 
-        DBConnection* db = DBConnection::getInstance();
-        db->setTransactionDelay(0);
-        db->setErrorReporter([this](const QString& sql, const QString&) { failedSql.append(sql); });
-        bool opened = false;
-        db->open(path_, path_, [&](bool ok, const QString&) { opened = ok; });
-        settle();
-        ASSERT_TRUE(opened);
+        ASSERT_TRUE(testsupport::openGameConnection(
+            path_, [this](const QString& sql, const QString&) { failedSql.append(sql); }));
         app->settingsModel = make<SettingsModel>();
         app->variablesModel = make<VariablesModel>();
         settle();
@@ -216,31 +213,14 @@ protected:
         settle();
     }
 
-    void run(const char* sql) {
-        char* error = nullptr;
-        const int rc = sqlite3_exec(raw_, sql, nullptr, nullptr, &error);
-        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql;
-        sqlite3_free(error);
-    }
+    void run(const char* sql) { testsupport::rawExec(raw_, sql); }
     // One value of the first row of a query, as text ("<none>" when there is no row).
     QString value(const char* sql) {
         DBConnection::getInstance()->waitForIdle();
-        sqlite3_stmt* stmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(raw_, sql, -1, &stmt, nullptr), SQLITE_OK) << sql;
-        QString result = QStringLiteral("<none>");
-        if (stmt && sqlite3_step(stmt) == SQLITE_ROW)
-            result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        sqlite3_finalize(stmt);
-        return result;
+        return testsupport::rawValue(raw_, sql);
     }
 
-    static void settle() {
-        for (int i = 0; i < 20; ++i) {
-            DBConnection::getInstance()->waitForIdle();
-            timekeeping::Clock::instance().advance(0);
-            QCoreApplication::processEvents();
-        }
-    }
+    static void settle() { testsupport::settleQueue(); }
     static void advance(qint64 ms) {
         timekeeping::Clock::instance().advance(ms);
         settle();

@@ -19,11 +19,13 @@
 #include "story/TutorialsModel.h"
 #include "story/VariablesModel.h"
 
+#include "support/QueueFixture.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -109,13 +111,7 @@ protected:
 
     // Rows first (run), then start: the models load what the database holds at that moment.
     void start() {
-        DBConnection* db = DBConnection::getInstance();
-        db->setTransactionDelay(0);
-        db->setErrorReporter([](const QString&, const QString&) {});
-        bool opened = false;
-        db->open(path_, path_, [&](bool ok, const QString&) { opened = ok; });
-        settle();
-        ASSERT_TRUE(opened);
+        ASSERT_TRUE(testsupport::openGameConnection(path_));
 
         stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
         app = App::getInstance();
@@ -131,32 +127,15 @@ protected:
         settle();
     }
 
-    void run(const char* sql) {
-        char* error = nullptr;
-        const int rc = sqlite3_exec(raw_, sql, nullptr, nullptr, &error);
-        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql;
-        sqlite3_free(error);
-    }
+    void run(const char* sql) { testsupport::rawExec(raw_, sql); }
 
     // One value of the first row, as text ("<none>" for no row), straight from the file.
     QString value(const char* sql) {
         settle();
-        sqlite3_stmt* stmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(raw_, sql, -1, &stmt, nullptr), SQLITE_OK) << sql;
-        QString result = QStringLiteral("<none>");
-        if (stmt && sqlite3_step(stmt) == SQLITE_ROW)
-            result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        sqlite3_finalize(stmt);
-        return result;
+        return testsupport::rawValue(raw_, sql);
     }
 
-    static void settle() {
-        for (int i = 0; i < 20; ++i) {
-            DBConnection::getInstance()->waitForIdle();
-            timekeeping::Clock::instance().advance(0);
-            QCoreApplication::processEvents();
-        }
-    }
+    static void settle() { testsupport::settleQueue(); }
     static void advance(qint64 ms) {
         timekeeping::Clock::instance().advance(ms);
         settle();

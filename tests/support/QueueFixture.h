@@ -1,0 +1,21 @@
+#pragma once
+// What the view and hub tests share around the fixture database: opening the game's connection
+// on it, letting the queue, the clock and the event loop settle, and reading or writing the file
+// directly beside the game.
+#include "data/DBConnection.h"
+
+#include <QString>
+#include <sqlite3.h>
+
+namespace testsupport {
+
+// Opens the shared connection on path (no transaction wait; reports go to reporter, or nowhere).
+bool openGameConnection(const QString& path, DBConnection::ErrorReporter reporter = {});
+// Drains the statement queue, due clock timers and posted events, a few rounds.
+void settleQueue();
+// Runs statements straight on the file; a failure fails the test.
+void rawExec(sqlite3* db, const char* statements);
+// One value of the first row, as text ("<none>" when there is no row), straight from the file.
+QString rawValue(sqlite3* db, const char* query);
+
+} // namespace testsupport
