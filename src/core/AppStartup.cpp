@@ -14,12 +14,12 @@
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"
 #include "data/Appupdate.h"
-#include "data/ZipUtil.h"
 #include "data/DBConnection.h"
 #include "data/DBPatcher.h"
 #include "data/LanguageModel.h"
 #include "data/Network.h"
 #include "data/SettingsModel.h"
+#include "data/ZipUtil.h"
 #include "economy/AdunitsModel.h"
 #include "economy/IapsLifesModel.h"
 #include "frame/ContainerPage.h"
@@ -64,6 +64,36 @@ void nextTurn(const QObject* owner, std::function<void()> fn) {
 }
 } // namespace
 
+// The 27 models the start-up builds together, in their order; the reload empties the same slots.
+#define VESPERINE_START_MODELS(X)                                                                            \
+    X(LanguageModel, langModel)                                                                              \
+    X(NodesModel, nodesModel)                                                                                \
+    X(VariablesModel, variablesModel)                                                                        \
+    X(ChatTypesModel, chatTypesModel)                                                                        \
+    X(LogsModel, logsModel)                                                                                  \
+    X(DiarynotesModel, diarynotesModel)                                                                      \
+    X(PhonecallsModel, phonecallsModel)                                                                      \
+    X(ChaptersModel, chaptersModel)                                                                          \
+    X(ChatKindsModel, chatKindsModel)                                                                        \
+    X(MediaModel, mediaModel)                                                                                \
+    X(GamecategoriesModel, gamecategoriesModel)                                                              \
+    X(GamelevelsModel, gamelevelsModel)                                                                      \
+    X(IapsLifesModel, iapsLifesModel)                                                                        \
+    X(GameboostsModel, gameboostsModel)                                                                      \
+    X(TutorialsModel, tutorialsModel)                                                                        \
+    X(ChapterGroupsModel, chapterGroupsModel)                                                                \
+    X(BackgroundloadsModel, backgroundloadsModel)                                                            \
+    X(GalleriesModel, galleriesModel)                                                                        \
+    X(NotesModel, notesModel)                                                                                \
+    X(LinksModel, linksModel)                                                                                \
+    X(AdunitsModel, adunitsModel)                                                                            \
+    X(ReflinksModel, reflinksModel)                                                                          \
+    X(SavegamesModel, savegamesModel)                                                                        \
+    X(EpisodesettingsModel, episodesettingsModel)                                                            \
+    X(ChapterGroupDynamicModel, chapterGroupDynamicModel)                                                    \
+    X(ThemesModel, themesModel)                                                                              \
+    X(UsernamesoundsModel, usernamesoundsModel)
+
 void App::step(const QString& name) {
     startupStep_ = name;
     platform::trace(QStringLiteral("step"), name);
@@ -106,7 +136,8 @@ void App::wireServices() {
             const QVariant v = settingsModel ? settingsModel->getSetting(QLatin1String(key)) : QVariant();
             return v.isValid() && !v.isNull() ? QJsonValue::fromVariant(v) : QJsonValue(QJsonValue::Null);
         };
-        userdata.insert(QStringLiteral("lang"), settingsModel ? settingsModel->getLangugeString() : QString());
+        userdata.insert(QStringLiteral("lang"),
+                        settingsModel ? settingsModel->getLangugeString() : QString());
         userdata.insert(QStringLiteral("app_id"), value("app_id"));
         userdata.insert(QStringLiteral("abtest_id"), value("abtest_id"));
         userdata.insert(QStringLiteral("appupdate_id"), value("appupdate_id"));
@@ -128,7 +159,8 @@ void App::init() {
     buildLayers();
     _initCounter = 0;
     started_ = false;
-    timekeeping::Clock::instance().singleShot(STARTUP_TIMEOUT_MS, [this] { startupTimedOut(); }, startScope_);
+    timekeeping::Clock::instance().singleShot(
+        STARTUP_TIMEOUT_MS, [this] { startupTimedOut(); }, startScope_);
     if (!buildModel(settingsModel, QStringLiteral("SettingsModel"))) return;
     settingsModel->addEventListener(
         MainModel::INIT, [this](const display::Event&) { initSettingsModel(); }, startScope_);
@@ -156,9 +188,9 @@ void App::initSettingsModel() {
 
 void App::loadPreloader() {
     step(QStringLiteral("loadPreloader"));
-    for (const char* path : {"assets/fonts/bitmap/", "assets/graphics/atlases/", "assets/graphics/content/bgs/",
-                             "assets/graphics/content/logo/", "assets/animations/loading/",
-                             "assets/animations/preloading/"}) {
+    for (const char* path :
+         {"assets/fonts/bitmap/", "assets/graphics/atlases/", "assets/graphics/content/bgs/",
+          "assets/graphics/content/logo/", "assets/animations/loading/", "assets/animations/preloading/"}) {
         if (QDir(QDir(device::Storage::applicationFolder()).filePath(QLatin1String(path))).exists())
             assets->enqueue(QLatin1String(path));
     }
@@ -202,35 +234,10 @@ void App::initModelStart() {
         model->addEventListener(
             MainModel::INIT, [this, name](const display::Event&) { initModel(name); }, startScope_);
     };
-#define VESPERINE_MODEL(Type, slot) count(buildModel(slot, QStringLiteral(#Type)), QStringLiteral(#Type))
-    VESPERINE_MODEL(LanguageModel, langModel);
-    VESPERINE_MODEL(NodesModel, nodesModel);
-    VESPERINE_MODEL(VariablesModel, variablesModel);
-    VESPERINE_MODEL(ChatTypesModel, chatTypesModel);
-    VESPERINE_MODEL(LogsModel, logsModel);
-    VESPERINE_MODEL(DiarynotesModel, diarynotesModel);
-    VESPERINE_MODEL(PhonecallsModel, phonecallsModel);
-    VESPERINE_MODEL(ChaptersModel, chaptersModel);
-    VESPERINE_MODEL(ChatKindsModel, chatKindsModel);
-    VESPERINE_MODEL(MediaModel, mediaModel);
-    VESPERINE_MODEL(GamecategoriesModel, gamecategoriesModel);
-    VESPERINE_MODEL(GamelevelsModel, gamelevelsModel);
-    VESPERINE_MODEL(IapsLifesModel, iapsLifesModel);
-    VESPERINE_MODEL(GameboostsModel, gameboostsModel);
-    VESPERINE_MODEL(TutorialsModel, tutorialsModel);
-    VESPERINE_MODEL(ChapterGroupsModel, chapterGroupsModel);
-    VESPERINE_MODEL(BackgroundloadsModel, backgroundloadsModel);
-    VESPERINE_MODEL(GalleriesModel, galleriesModel);
-    VESPERINE_MODEL(NotesModel, notesModel);
-    VESPERINE_MODEL(LinksModel, linksModel);
-    VESPERINE_MODEL(AdunitsModel, adunitsModel);
-    VESPERINE_MODEL(ReflinksModel, reflinksModel);
-    VESPERINE_MODEL(SavegamesModel, savegamesModel);
-    VESPERINE_MODEL(EpisodesettingsModel, episodesettingsModel);
-    VESPERINE_MODEL(ChapterGroupDynamicModel, chapterGroupDynamicModel);
-    VESPERINE_MODEL(ThemesModel, themesModel);
-    VESPERINE_MODEL(UsernamesoundsModel, usernamesoundsModel);
-#undef VESPERINE_MODEL
+#define VESPERINE_BUILD_MODEL(Type, slot)                                                                    \
+    count(buildModel(slot, QStringLiteral(#Type)), QStringLiteral(#Type));
+    VESPERINE_START_MODELS(VESPERINE_BUILD_MODEL)
+#undef VESPERINE_BUILD_MODEL
 }
 
 void App::initModel(const QString& modelName) {
@@ -267,9 +274,10 @@ void App::firstSettingsLoadFinished(const std::optional<QJsonObject>& answer) {
         return;
     }
     QPointer<QObject> scope(startScope_);
-    appupdate->startUpdate(answer->value(QStringLiteral("appupdate")).toObject(), [this, scope](bool success) {
-        if (scope) appupdateFinished(success);
-    });
+    appupdate->startUpdate(answer->value(QStringLiteral("appupdate")).toObject(),
+                           [this, scope](bool success) {
+                               if (scope) appupdateFinished(success);
+                           });
 }
 
 void App::appupdateFinished(bool success) {
@@ -329,8 +337,8 @@ void App::checkLanguage() {
     const QString language = settingsModel->getSettingString(QStringLiteral("language"));
     const QString appId = settingsModel->getSettingString(QStringLiteral("app_id"));
     // A column without a value reads as "null": that is no choice either.
-    const bool chosen = !language.isEmpty() && language != QStringLiteral("null") &&
-                        !SettingsModel::isFirstStartAppId(appId);
+    const bool chosen =
+        !language.isEmpty() && language != QStringLiteral("null") && !SettingsModel::isFirstStartAppId(appId);
     if (chosen) {
         if (checkBackgroundload()) return;
         startApp();
@@ -434,7 +442,8 @@ void App::loadFirstPage(bool skipBgload) {
     if (!skipBgload && checkBackgroundload()) return;
     // 4. The episode introduction, once its page exists.
     if (tutorialsModel && isPageAvailable(QStringLiteral("Episodeinfo"))) {
-        if (Tutorial* info = tutorialsModel->getTutorialByKind(QStringLiteral("episodeinfo")); info && info->status == 0) {
+        if (Tutorial* info = tutorialsModel->getTutorialByKind(QStringLiteral("episodeinfo"));
+            info && info->status == 0) {
             addPage(QStringLiteral("Episodeinfo"), {}, QStringLiteral("left"),
                     QVariantMap{{"episode", 1}, {"skipBgload", skipBgload}});
             return;
@@ -487,33 +496,9 @@ void App::reload() {
     keepAblauftest(); // a run object: it must not go down with the top layer
     if (_loading) _loading->removeFromParent(true);
     settingsModel = nullptr;
-    langModel = nullptr;
-    themesModel = nullptr;
-    nodesModel = nullptr;
-    variablesModel = nullptr;
-    chatTypesModel = nullptr;
-    chaptersModel = nullptr;
-    chatKindsModel = nullptr;
-    tutorialsModel = nullptr;
-    chapterGroupsModel = nullptr;
-    chapterGroupDynamicModel = nullptr;
-    episodesettingsModel = nullptr;
-    savegamesModel = nullptr;
-    usernamesoundsModel = nullptr;
-    phonecallsModel = nullptr;
-    mediaModel = nullptr;
-    galleriesModel = nullptr;
-    notesModel = nullptr;
-    linksModel = nullptr;
-    backgroundloadsModel = nullptr;
-    iapsLifesModel = nullptr;
-    adunitsModel = nullptr;
-    gamecategoriesModel = nullptr;
-    gamelevelsModel = nullptr;
-    gameboostsModel = nullptr;
-    reflinksModel = nullptr;
-    logsModel = nullptr;
-    diarynotesModel = nullptr;
+#define VESPERINE_FORGET_MODEL(Type, slot) slot = nullptr;
+    VESPERINE_START_MODELS(VESPERINE_FORGET_MODEL)
+#undef VESPERINE_FORGET_MODEL
     init();
     adIsPlaying = false;
 }
