@@ -32,11 +32,14 @@ App* App::getInstance() {
     return instance;
 }
 
-bool App::hasInstance() { return instance != nullptr; }
+bool App::hasInstance() {
+    return instance != nullptr;
+}
 
 void App::onAddedToStage() {
     removeEventListeners(ADDED_TO_STAGE); // the set-up runs once
-    platform::setErrorHandler([this](const QString& where, const QString& what) { uncaughtErrorHandler(where, what); });
+    platform::setErrorHandler(
+        [this](const QString& where, const QString& what) { uncaughtErrorHandler(where, what); });
     // The layers exist from the start, so views can be placed before the database is open;
     // the game's entry point then opens it, and init() builds the start anew.
     buildLayers();
@@ -80,14 +83,21 @@ void App::addOverlay(display::DisplayObject* overlay) {
 }
 
 void App::removeOverlay(display::DisplayObject* overlay, bool dispose) {
-    if (overlay && _middleLayer && overlay->parent() == _middleLayer) _middleLayer->removeChild(overlay, dispose);
+    if (overlay && _middleLayer && overlay->parent() == _middleLayer)
+        _middleLayer->removeChild(overlay, dispose);
 }
 
-void App::dispatchCurrencyChange() { dispatchEventWith(CURRENCY_CHANGED); }
+void App::dispatchCurrencyChange() {
+    dispatchEventWith(CURRENCY_CHANGED);
+}
 
-void App::dispatchLifesChange(const QString& kind) { dispatchEventWith(LIFES_CHANGED, false, QVariantMap{{"kind", kind}}); }
+void App::dispatchLifesChange(const QString& kind) {
+    dispatchEventWith(LIFES_CHANGED, false, QVariantMap{{"kind", kind}});
+}
 
-void App::adIsReady(const QString& type) { dispatchEventWith(AD_READY, false, QVariantMap{{"type", type}}); }
+void App::adIsReady(const QString& type) {
+    dispatchEventWith(AD_READY, false, QVariantMap{{"type", type}});
+}
 
 void App::dispatchWritingFinished(const QVariantMap& node, int chatTypeId, const QString& status) {
     dispatchEventWith(WRITING_FINISHED, false,
@@ -95,9 +105,14 @@ void App::dispatchWritingFinished(const QVariantMap& node, int chatTypeId, const
 }
 
 void App::dispatchAvatarClicked(const QVariantMap& chatType, const QVariantMap& chatTypeChapter) {
-    dispatchEventWith(AVATAR_CLICKED, false, QVariantMap{{"chatType", chatType}, {"chatTypeChapter", chatTypeChapter}});
+    dispatchEventWith(AVATAR_CLICKED, false,
+                      QVariantMap{{"chatType", chatType}, {"chatTypeChapter", chatTypeChapter}});
 }
 
-void App::dispatchBgLoadFinished() { dispatchEventWith(BGLOAD_FINISHED); }
+void App::dispatchBgLoadFinished() {
+    dispatchEventWith(BGLOAD_FINISHED);
+}
 
-void App::fbShareFinished(bool success) { dispatchEventWith(SHARE_FINISHED, false, QVariantMap{{"success", success}}); }
+void App::fbShareFinished(bool success) {
+    dispatchEventWith(SHARE_FINISHED, false, QVariantMap{{"success", success}});
+}

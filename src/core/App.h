@@ -8,8 +8,10 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Config;
@@ -399,6 +401,64 @@ public:
     class Page* storyPage(const QString& name, const QVariantMap& options);
     QPointer<class GenderChoice> _genderChoice;
     QPointer<class Episodeinfo> _episodeinfo;
+    // --- screen and story services ---
+    // Each group is implemented in the source file named beside it, owned by the subsystem
+    // whose views it opens.
+    // Chat screen (AppChat.cpp): the chat pages of the chat cache, the chat kinds, the writing
+    // queue and the forced continuation of a chat.
+    void prepareChat(int chatTypeId, std::function<void(int)> cb = {});
+    void forceNextMessage(const struct Node& node);
+    void forceTriggerNextMessage();
+    void showChatkind(int chatkind_id);
+    void hideChatkind();
+    class WritingQueue* writingQueue = nullptr; // made by the start-up's preparation step
+    QPointer<class Chat> chatkind;
+    // Pages of the chat screen's area for addPage ("Chat", "chat_alternative"); null for others.
+    class Page* chatAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
+    static const QStringList& chatAreaPageNames();
+    // Contacts and calls (AppCalls.cpp): the call overlay, made on first use and reused.
+    void startPhoneCall(const struct Node& node, std::function<void(const struct Node&)> cb = {});
+    display::DisplayObject* phoneCall = nullptr;
+    // Pages of the contacts area ("ContactAdd", "ContactCall", "Gallery"); null for others.
+    class Page* contactsAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
+    static const QStringList& contactsAreaPageNames();
+    // Media viewers (AppViewers.cpp): the audio message overlay and the picture viewers.
+    void startAudioplayer(const struct Node& node);
+    display::DisplayObject* audioPlayer = nullptr;
+    void showFullscreenPicture(const QVariantMap& pictureData, double contentWidth, double contentHeight,
+                               std::function<void()> cbClose = {});
+    void showChatverlaufPicture(const QVariantMap& pictureData, double contentWidth, double contentHeight,
+                                std::function<void()> cbClose = {});
+    QPointer<display::DisplayObject> currentFullscreenPicture;
+    // Downloads (AppDownloads.cpp): the background loader of the day's media.
+    class Backgroundloader* backgroundLoader = nullptr;
+    // Pages of the media area ("Download"); null for others.
+    class Page* mediaAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
+    static const QStringList& mediaAreaPageNames();
+    // End pages and savegames (AppSavegames.cpp): "Episodewait", "GameOver"; null for others.
+    class Page* endAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
+    static const QStringList& endAreaPageNames();
+    void showPopupSavegame();
+    void enterSavegameCode();
+    void enterSavegameCodeStart(const QString& code);
+    void startGenerateSavegame();
+    void gotoStore(const QString& force = QString());
+    // Story services (AppScreens.cpp): story pictures in the player's language, the flicker
+    // picture, the currency, and the answer to a chat type that has become active.
+    void loadPicture(const QString& filename, std::function<void(const QVariant&)> cb = {},
+                     const QVariant& cbOptions = {});
+    void showFlimmerPicture(const struct Node& node, std::function<void(const struct Node&)> cb = {});
+    void flimmerPictureFinish();
+    // Adds amount to the setting "currency" and announces it; a debit larger than the balance
+    // changes nothing and answers false.
+    bool changeCurrency(double amount, bool silent = false);
+    void onChatTypeActivate(const QVariantMap& chatType);
+    // Starts listening to the chat types' "chatTypeNowActive" (the start-up calls it once the
+    // models are in).
+    void listenToChatTypes();
+    QPointer<display::DisplayObject> flimmerPicture;
+    std::shared_ptr<struct Node> flimmerpictureNode;
+    std::function<void(const struct Node&)> flimmerpictureCb;
     // --- life cycle and settings fetch ---
     // Fetches the server settings now (cb, when given, hears the answer or none, exactly once) and
     // schedules the next fetch after settingsFetchPeriodMs of the stored `timeout_settings`,

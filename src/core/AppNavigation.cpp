@@ -11,13 +11,14 @@
 
 #include <QPointer>
 
-// Pages of the navigation that this build has. Still to come, each with its own row here once
-// its page exists: "Chat" (the chat cache), "chat_alternative", "ContactAdd", "ContactCall",
-// "Gallery", "Minigame", "Episodeinfo", "Episodewait", "GenderChoice" and "Reflinks". Asked for
-// now, they take the unknown-name path: the current page is hidden and nothing is shown.
+// Pages of the navigation that this build has: the frame's own, the story's first pages, and
+// those of each area (chat, contacts, media, end pages), which each area lists itself. A name
+// without a page takes the unknown-name path: the current page is hidden and nothing is shown.
 bool App::isPageAvailable(const QString& name) const {
     return name == QLatin1String("ContainerPage") || name == QLatin1String("Settings") ||
-           name == QLatin1String("GenderChoice") || name == QLatin1String("Episodeinfo");
+           name == QLatin1String("GenderChoice") || name == QLatin1String("Episodeinfo") ||
+           chatAreaPageNames().contains(name) || contactsAreaPageNames().contains(name) ||
+           mediaAreaPageNames().contains(name) || endAreaPageNames().contains(name);
 }
 
 QString App::tutorialKindForPage(const QString& name) const {
@@ -41,7 +42,6 @@ QString App::tutorialKindForPage(const QString& name) const {
 
 void App::addPage(const QString& name, const QVariantMap& chatType, const QString& hideCurrent,
                   const QVariantMap& options) {
-    Q_UNUSED(chatType); // read by the chat page's row once it exists
     if (!_bottomLayer) return;
 
     // 1. The current page leaves.
@@ -73,6 +73,10 @@ void App::addPage(const QString& name, const QVariantMap& chatType, const QStrin
         page = settings.data();
     } else {
         page = storyPage(name, options); // "GenderChoice", "Episodeinfo"
+        if (!page && chatAreaPageNames().contains(name)) page = chatAreaPage(name, chatType, options);
+        if (!page && contactsAreaPageNames().contains(name)) page = contactsAreaPage(name, chatType, options);
+        if (!page && mediaAreaPageNames().contains(name)) page = mediaAreaPage(name, chatType, options);
+        if (!page && endAreaPageNames().contains(name)) page = endAreaPage(name, chatType, options);
     }
     if (page) {
         // The progress pages cover the leaving page at once; every other page comes in at the

@@ -1,6 +1,7 @@
 // The hub's sound effects, background music and full-screen video, and the gates they ask.
 #include "core/App.h"
 
+#include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"
@@ -23,24 +24,6 @@ constexpr double MUSIC_MAX_VOLUME = 0.7;
 constexpr qint64 MUSIC_FADE_IN_MS = 30000;
 constexpr qint64 FLOW_TEST_VIDEO_MS = 2000;
 
-// A shipped file by its path relative to the application folder ("assets/sound/click.mp3").
-QString shippedFile(const QString& relative) {
-    QString inside = QDir::cleanPath(relative);
-    if (inside.startsWith(QStringLiteral("assets/"))) inside = inside.mid(7);
-    const QString path = device::Storage::resolveInside(MyAssetManager::getInstance()->assetsRoot(), inside);
-    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
-}
-
-QString storedFile(const QString& relative) {
-    const QString path = device::Storage::resolveInside(device::Storage::applicationStorage(), relative);
-    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
-}
-
-// A name callers pass for a sound or a track: a plain file name, never a path.
-bool isPlainName(const QString& name) {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QStringLiteral(".."));
-}
 } // namespace
 
 bool App::isSoundActive() const {
@@ -57,9 +40,10 @@ bool App::isMusicActive() const {
 }
 
 void App::playSound(const QString& name) {
-    if (!isSoundActive() || !isPlainName(name)) return;
+    if (!isSoundActive() || !assetFiles::isPlainName(name)) return;
     QString path = assets->getSound(name);
-    if (path.isEmpty()) path = shippedFile(QStringLiteral("assets/sound/") + name + QStringLiteral(".mp3"));
+    if (path.isEmpty())
+        path = assetFiles::shipped(QStringLiteral("assets/sound/") + name + QStringLiteral(".mp3"));
     if (path.isEmpty()) return; // a missing sound plays nothing and reports nothing
     if (!audioPlayers) audioPlayers = new media::SoundPool(SOUND_PLAYERS, this);
     audioPlayers->play(path);
@@ -78,7 +62,7 @@ void App::startMusic() {
     if (!isMusicActive()) return;
     const QString track =
         settingsModel ? settingsModel->getSettingString(QStringLiteral("bgsound")) : QString();
-    if (track.isEmpty() || track == QStringLiteral("null") || !isPlainName(track)) return;
+    if (track.isEmpty() || track == QStringLiteral("null") || !assetFiles::isPlainName(track)) return;
     media::MusicPlayer* music = bgMusic();
     if (music->isPlaying() && music->volume() == MUSIC_MAX_VOLUME && !music->isFading()) return;
     music->setVolume(0);
@@ -86,8 +70,8 @@ void App::startMusic() {
     if (music->isPlaying()) return; // a lowered track keeps its place and only fades in again
     // Downloaded tracks live in storage; the shipped loop is the fallback.
     const QString relative = QStringLiteral("assets/sound/") + track + QStringLiteral(".mp3");
-    QString file = storedFile(relative);
-    if (file.isEmpty()) file = shippedFile(relative);
+    QString file = assetFiles::stored(relative);
+    if (file.isEmpty()) file = assetFiles::shipped(relative);
     bgMusicFile_ = track;
     if (!file.isEmpty()) music->play(file, true);
 }
@@ -130,8 +114,8 @@ QString App::resolveVideoFile(const QString& name, const QString& language, cons
     candidates << folder + base + QLatin1Char('.') + ext;
     for (const QString& candidate : candidates) {
         // The shipped copy wins over the one in storage.
-        if (const QString shipped = shippedFile(candidate); !shipped.isEmpty()) return shipped;
-        if (const QString stored = storedFile(candidate); !stored.isEmpty()) return stored;
+        if (const QString shipped = assetFiles::shipped(candidate); !shipped.isEmpty()) return shipped;
+        if (const QString stored = assetFiles::stored(candidate); !stored.isEmpty()) return stored;
     }
     return QString();
 }

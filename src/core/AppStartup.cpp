@@ -250,6 +250,7 @@ void App::afterModelInit() {
     step(QStringLiteral("afterModelInit"));
     for (QObject* child : startScope_->children())
         if (auto* model = dynamic_cast<MainModel*>(child)) model->removeEventListeners(MainModel::INIT);
+    listenToChatTypes();
     delete dateUtil;
     dateUtil = new DateUtil();
     if (!zipUtil) zipUtil = new ZipUtil(this);
@@ -455,11 +456,6 @@ void App::loadFirstPage(bool skipBgload) {
     anim::Juggler::main().tween(_bottomLayer, 0.6, QVariantMap{{"alpha", 1.0}});
     // 6. The flow test hears that the app is ready.
     if (ablauftestActive()) dispatchAblauftestUpdate(QVariantMap{{"kind", QStringLiteral("app_ready")}});
-}
-
-bool App::checkBackgroundload() {
-    // The media of a story day download with the media subsystem; until then nothing is missing.
-    return false;
 }
 
 void App::startupTimedOut() {

@@ -1,0 +1,28 @@
+#include "core/AssetFiles.h"
+
+#include "core/MyAssetManager.h"
+#include "platform/device/Storage.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace assetFiles {
+
+QString shipped(const QString& relative) {
+    QString inside = QDir::cleanPath(relative);
+    if (inside.startsWith(QStringLiteral("assets/"))) inside = inside.mid(7);
+    const QString path = device::Storage::resolveInside(MyAssetManager::getInstance()->assetsRoot(), inside);
+    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
+QString stored(const QString& relative) {
+    const QString path = device::Storage::resolveInside(device::Storage::applicationStorage(), relative);
+    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
+bool isPlainName(const QString& name) {
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QStringLiteral(".."));
+}
+
+} // namespace assetFiles

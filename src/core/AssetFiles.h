@@ -1,0 +1,14 @@
+#pragma once
+// Where a game file named by its path under the application ("assets/sound/click.mp3") lies:
+// shipped with the game (the read-only application folder) or in the writable storage
+// (downloads, copies). Paths that leave their folder are refused.
+#include <QString>
+
+namespace assetFiles {
+// The shipped file, or empty when there is none.
+QString shipped(const QString& relative);
+// The file in application storage, or empty when there is none.
+QString stored(const QString& relative);
+// A name callers pass for a sound, a track or a picture: a plain file name, never a path.
+bool isPlainName(const QString& name);
+} // namespace assetFiles
