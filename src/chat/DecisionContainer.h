@@ -14,7 +14,7 @@ public:
     static constexpr double DECISION_ANIMATE_SPEED = 0.15;
     static inline const QString DECISION_ANIMATE_EASE = QStringLiteral("easeOutQuart");
     static inline const QString DECISION_RESOLVED =
-        QStringLiteral("onDecisionResolved"); // data: the Node* (as quintptr) or null
+        QStringLiteral("onDecisionResolved"); // data: the chosen option's node id (int), or a null QVariant when the countdown ran out
     static inline const QString DECISION_SHOW = QStringLiteral("onDecisionShowing"); // data: {height}
     static inline const QString DECISION_HIDE = QStringLiteral("onDecisionHiding"); // data: {height, animate}
     static inline const QString CHOSEANSWER = QStringLiteral("/admin/stats/chosenAnswersAdd");

@@ -412,6 +412,10 @@ public:
     void showChatkind(int chatkind_id);
     void hideChatkind();
     class WritingQueue* writingQueue = nullptr; // made by the start-up's preparation step
+    // The start-up's preparation step: a new writing queue (the old one goes with its start).
+    void prepareChatServices();
+    // 1.5 s after the first page: a story with no current node is set going again.
+    void checkStuckState();
     QPointer<class Chat> chatkind;
     // Pages of the chat screen's area for addPage ("Chat", "chat_alternative"); null for others.
     class Page* chatAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
@@ -432,6 +436,8 @@ public:
     QPointer<display::DisplayObject> currentFullscreenPicture;
     // Downloads (AppDownloads.cpp): the background loader of the day's media.
     class Backgroundloader* backgroundLoader = nullptr;
+    // The start-up's preparation step: the downloader, once per run.
+    void prepareDownloads();
     // Pages of the media area ("Download"); null for others.
     class Page* mediaAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
     static const QStringList& mediaAreaPageNames();

@@ -15,6 +15,8 @@ void App::showChatkind(int chatkind_id) {
     Q_UNUSED(chatkind_id);
 }
 void App::hideChatkind() {}
+void App::prepareChatServices() {}
+void App::checkStuckState() {}
 
 Page* App::chatAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options) {
     Q_UNUSED(name);

@@ -330,6 +330,9 @@ void App::prepareApp() {
     if (!isReloading) registerLifecycleHandlers();
     firstStart = false;
     isReloading = false;
+    // The media downloader once per run, a new writing queue for every start.
+    prepareDownloads();
+    prepareChatServices();
     checkLanguage();
 }
 
@@ -456,6 +459,8 @@ void App::loadFirstPage(bool skipBgload) {
     anim::Juggler::main().tween(_bottomLayer, 0.6, QVariantMap{{"alpha", 1.0}});
     // 6. The flow test hears that the app is ready.
     if (ablauftestActive()) dispatchAblauftestUpdate(QVariantMap{{"kind", QStringLiteral("app_ready")}});
+    // 7. A story left with no current node (stopped between two steps) is set going again.
+    timekeeping::Clock::instance().singleShot(1500, [this] { checkStuckState(); }, startScope_);
 }
 
 void App::startupTimedOut() {
