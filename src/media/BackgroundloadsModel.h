@@ -18,7 +18,6 @@ public:
         Q_UNUSED(gallery_group_id);
         return true;
     }
-    QList<QVariantMap> getUnfinishedReflinkFiles() const { return {}; }
     bool isFileInBackgroundload(const QString& filename, const QString& language = QStringLiteral("default"),
                                 bool checkStartwith = false) const {
         Q_UNUSED(filename);
