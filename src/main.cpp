@@ -1,16 +1,17 @@
 // Parses the command line, creates the application and hands over to the game's entry point.
+#include "apps/FlowTestDriver.h"
 #include "core/CommandLine.h"
 #include "core/Config.h"
 #include "core/Vesperine.h"
 #include "platform/Trace.h"
 #include "platform/device/Storage.h"
-#include "platform/net/ServerAddress.h"
 #include "platform/display/Stage.h"
+#include "platform/net/ServerAddress.h"
 #include "platform/time/Clock.h"
 
 #include <QGuiApplication>
 #include <cstdio>
-
+#include <memory>
 
 int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("Vesperine"));
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationVersion(Config::APP_VERSION);
     // --help and --version answer without a display, so the arguments are read before Qt starts.
     QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine cl = CommandLine::parse(arguments);
     if (cl.help) {
         std::fputs(qUtf8Printable(CommandLine::helpText()), stdout);
@@ -29,7 +31,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.error.isEmpty()) {
-        std::fprintf(stderr, "vesperine: %s\n%s", qUtf8Printable(cl.error), qUtf8Printable(CommandLine::helpText()));
+        std::fprintf(stderr, "vesperine: %s\n%s", qUtf8Printable(cl.error),
+                     qUtf8Printable(CommandLine::helpText()));
         return 2;
     }
 
@@ -41,10 +44,10 @@ int main(int argc, char** argv) {
     }
     Config* config = Config::getInstance();
     if (cl.seed) config->seed(*cl.seed);
-    const net::ServerAddress server = net::ServerAddress::resolve(cl.server, device::Storage::applicationStorage());
+    const net::ServerAddress server =
+        net::ServerAddress::resolve(cl.server, device::Storage::applicationStorage());
     if (!server.problem.isEmpty()) std::fprintf(stderr, "vesperine: %s\n", qUtf8Printable(server.problem));
     config->setUrl(server.url);
-    if (cl.flowTest) std::fprintf(stderr, "vesperine: the flow test is not available yet\n");
 
     const bool offscreen = QGuiApplication::platformName() == QStringLiteral("offscreen") ||
                            QGuiApplication::platformName() == QStringLiteral("minimal");
@@ -53,7 +56,8 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     QObject::connect(&app, &QGuiApplication::aboutToQuit, [&] {
         if (!cl.screenshot.isEmpty() && !game.stage()->saveScreenshot(cl.screenshot))
-            std::fprintf(stderr, "vesperine: cannot write the screenshot %s\n", qUtf8Printable(cl.screenshot));
+            std::fprintf(stderr, "vesperine: cannot write the screenshot %s\n",
+                         qUtf8Printable(cl.screenshot));
     });
     if (cl.quitAfter >= 0) {
         timekeeping::Clock::instance().singleShot(cl.quitAfter, [&] {
@@ -62,6 +66,13 @@ int main(int argc, char** argv) {
             QGuiApplication::exit(exitCode);
         });
     }
+    std::unique_ptr<FlowTestDriver> flowTest;
+    if (cl.flowTest)
+        flowTest = std::make_unique<FlowTestDriver>([&](int code) {
+            exitCode = code;
+            // On the next turn, so that the story's own handlers of its end run to completion.
+            timekeeping::Clock::instance().singleShot(0, [code] { QGuiApplication::exit(code); });
+        });
     const int rc = app.exec();
     platform::Trace::instance().close();
     return rc;

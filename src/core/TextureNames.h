@@ -46,6 +46,7 @@ inline const QStringList kRequiredTextures = {
     "popup_bottom_info",
     "popup_bottom",
     "scrollbar",
+    "trans2",
     "streifen",
     "toastbg",
     "toast_shadow",

@@ -1,5 +1,6 @@
 #include "core/Vesperine.h"
 
+#include "apps/TestOverlay.h"
 #include "core/App.h"
 #include "core/Config.h"
 #include "platform/display/Stage.h"
@@ -14,6 +15,7 @@ Vesperine::Vesperine(bool withWindow) : config(Config::getInstance()) {
     onResize(size.width(), size.height());
     if (withWindow) stage_->showWindow(size);
     // The root is built once the stage metrics are known; it sets itself up when it joins the stage.
+    TestOverlay::registerFactory(); // the hidden pad code and the developer button open it
     stage_->setRootObject(App::getInstance());
     stage_->start();
     App::getInstance()->openDatabase();
@@ -21,7 +23,9 @@ Vesperine::Vesperine(bool withWindow) : config(Config::getInstance()) {
 
 Vesperine::~Vesperine() = default;
 
-App* Vesperine::app() const { return App::hasInstance() ? App::getInstance() : nullptr; }
+App* Vesperine::app() const {
+    return App::hasInstance() ? App::getInstance() : nullptr;
+}
 
 void Vesperine::onResize(int width, int height) {
     // Before the stage is ready (no size yet) the metrics keep their previous values.

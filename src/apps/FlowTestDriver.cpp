@@ -1,0 +1,64 @@
+#include "apps/FlowTestDriver.h"
+
+#include "apps/TestOverlay.h"
+#include "core/App.h"
+#include "frame/LanguageChoice.h"
+#include "frame/LanguageChoiceOption.h"
+#include "platform/Trace.h"
+#include "platform/display/Button.h"
+#include "platform/display/Stage.h"
+#include "platform/time/Clock.h"
+
+namespace {
+constexpr qint64 POLL_MS = 100;
+// A player reads the language page for a moment before the taps.
+constexpr qint64 LANGUAGE_TAP_MS = 500;
+
+void tapCentre(display::DisplayObject* object) {
+    if (!object || !object->stage()) return;
+    const QRectF bounds = object->getBounds(object->stage());
+    object->stage()->tap(bounds.center());
+}
+} // namespace
+
+FlowTestDriver::FlowTestDriver(std::function<void(int)> finish) : finish_(std::move(finish)) {
+    TestOverlay::registerFactory();
+    timekeeping::Clock::instance().repeating(
+        POLL_MS, [this] { poll(); }, this);
+}
+
+void FlowTestDriver::poll() {
+    if (gameOver_ || !App::hasInstance()) return;
+    App* app = App::getInstance();
+    if (!app->topLayer()) return;
+    if (!listening_) {
+        listening_ = true;
+        app->addEventListener(
+            App::ABLAUFTEST_UPDATE,
+            [this](const display::Event& event) {
+                if (event.data.toMap().value(QStringLiteral("kind")).toString() != QLatin1String("gameover"))
+                    return;
+                if (gameOver_) return;
+                gameOver_ = true;
+                platform::trace(QStringLiteral("log"), QStringLiteral("flow test: the story has ended"));
+                if (finish_) finish_(0);
+            },
+            this);
+    }
+    if (!app->testOverlay) app->showAblauftest(true);
+    auto* panel = dynamic_cast<TestOverlay*>(app->testOverlay);
+    if (!panel) return;
+    if (panel->status() == TestOverlay::STOPPED) panel->start();
+
+    // The first start's language page waits for a player: the preselected tile, then confirm.
+    LanguageChoice* choice = app->languageChoice.data();
+    if (choice && choice->isOnStage() && !choice->isConfirming()) {
+        const qint64 now = timekeeping::Clock::instance().elapsed();
+        if (languageTapAt_ == 0) languageTapAt_ = now + LANGUAGE_TAP_MS;
+        if (now >= languageTapAt_) {
+            tapCentre(choice->selectedOption());
+            tapCentre(choice->confirmButton());
+            languageTapAt_ = 0;
+        }
+    }
+}

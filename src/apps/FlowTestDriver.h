@@ -1,0 +1,21 @@
+#pragma once
+// The command line's flow test: plays the whole game with no hand on it. It creates the tester's
+// panel as soon as the hub has its top layer and presses Start, presses Start again whenever the
+// first page stops the run, taps the preselected language on the first start's language page,
+// and ends the process with 0 when the story reports its end.
+#include <QObject>
+#include <functional>
+
+class FlowTestDriver : public QObject {
+public:
+    explicit FlowTestDriver(std::function<void(int exitCode)> finish);
+    bool gameOver() const { return gameOver_; }
+
+private:
+    void poll();
+
+    std::function<void(int)> finish_;
+    bool gameOver_ = false;
+    bool listening_ = false;
+    qint64 languageTapAt_ = 0;
+};

@@ -1,0 +1,251 @@
+#include "apps/TestOverlay.h"
+
+#include "core/Config.h"
+#include "data/SettingsModel.h"
+#include "frame/Page.h"
+#include "frame/ViewSupport.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Button.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "platform/time/Clock.h"
+#include "platform/ui/ScrollContainer.h"
+#include "story/ChatTypesModel.h"
+
+#include <QPointer>
+
+using namespace viewsupport;
+
+namespace {
+constexpr double BOX = 220; // design px, the status box's side
+
+display::TextFormat labelFormat(double size, display::HAlign align = display::HAlign::Left) {
+    display::TextFormat format;
+    format.font = QStringLiteral("Lato-Regular");
+    format.size = size;
+    format.color = QColor(0xec, 0xe8, 0xe1);
+    format.hAlign = align;
+    format.vAlign = display::VAlign::Top;
+    return format;
+}
+
+display::Button* textButton(const QString& name, const QString& text, double w, double h,
+                            const QColor& colour) {
+    auto* face = new display::Quad(w, h, colour);
+    face->setCornerRadius(h * 0.2);
+    auto* button = new display::Button(face, text);
+    button->setName(name);
+    display::TextFormat format = labelFormat(h * 0.5, display::HAlign::Center);
+    format.vAlign = display::VAlign::Center;
+    button->setTextFormat(format);
+    return button;
+}
+} // namespace
+
+void TestOverlay::registerFactory() {
+    App::ablauftestFactory() = [] { return new TestOverlay(); };
+}
+
+TestOverlay::TestOverlay() {
+    setName(QStringLiteral("testOverlay"));
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
+        // Placed again after every reload: the controls are built anew, the branches kept.
+        build();
+        if (app && !listener_)
+            listener_ = app->addEventListener(
+                App::ABLAUFTEST_UPDATE, [this](const display::Event& event) { onUpdate(event.data.toMap()); },
+                this);
+        stop();
+    });
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
+        if (app && listener_) app->removeEventListener(listener_);
+        listener_ = 0;
+    });
+}
+
+void TestOverlay::build() {
+    removeChildren(0, -1, true);
+    messageCount_ = 0;
+    log_.clear();
+    const double s = scaleY();
+    const double box = BOX * s;
+    const double right = stageWidth();
+
+    panel_ = addChild(new display::Sprite());
+    panel_->setY(250 * s);
+    auto* toggleButton = panel_->addChild(
+        textButton(QStringLiteral("toggle"), QStringLiteral("-"), 40 * s, 40 * s, QColor(0, 0, 0, 180)));
+    toggleButton->setX(right - box - 44 * s);
+    toggleButton->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { toggle(); });
+
+    auto* ground = panel_->addChild(image(QStringLiteral("trans2")));
+    ground->setWidth(box);
+    ground->setHeight(box);
+    ground->setX(right - box);
+    ground->setTouchable(false);
+
+    statusLabel_ = panel_->addChild(new display::TextField(box - 16 * s, box * 0.62));
+    statusLabel_->setFormat(labelFormat(17 * s));
+    statusLabel_->setTouchable(false);
+    statusLabel_->setPosition(right - box + 8 * s, 8 * s);
+
+    const double bw = (box - 24 * s) / 2;
+    const double bh = 44 * s;
+    const double by = box - bh - 10 * s;
+    startButton_ = panel_->addChild(
+        textButton(QStringLiteral("start"), QStringLiteral("Start"), bw, bh, QColor(0x2e, 0x7d, 0x4f)));
+    stopButton_ = panel_->addChild(
+        textButton(QStringLiteral("stop"), QStringLiteral("Stop"), bw, bh, QColor(0x9c, 0x2f, 0x2f)));
+    resetButton_ = panel_->addChild(
+        textButton(QStringLiteral("reset"), QStringLiteral("Reset"), bw, bh, QColor(0x3a, 0x4a, 0x6e)));
+    startButton_->setPosition(right - box + 8 * s, by);
+    stopButton_->setPosition(right - box + 8 * s, by);
+    resetButton_->setPosition(right - box + 16 * s + bw, by);
+    startButton_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { start(); });
+    stopButton_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { stop(); });
+    resetButton_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { reset(); });
+
+    logButton_ = panel_->addChild(
+        textButton(QStringLiteral("log"), QStringLiteral("0"), box, 40 * s, QColor(0, 0, 0, 200)));
+    logButton_->setPosition(right - box, box + 6 * s);
+    logButton_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { showLog(); });
+
+    // The log: a veil over the whole screen with the messages scrolling under a close button.
+    logView_ = addChild(new display::Sprite());
+    logView_->setName(QStringLiteral("logView"));
+    auto* veil = logView_->addChild(image(QStringLiteral("trans2")));
+    veil->setWidth(stageWidth());
+    veil->setHeight(stageHeight());
+    auto* close = logView_->addChild(textButton(QStringLiteral("close"), QStringLiteral("close"), 120 * s,
+                                                50 * s, QColor(0x3a, 0x4a, 0x6e)));
+    close->setPosition(stageWidth() - 130 * s, 20 * s);
+    close->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { hideLog(); });
+    logScroll_ = logView_->addChild(new ui::ScrollContainer(stageWidth() - 40 * s, stageHeight() - 100 * s));
+    logScroll_->setPosition(20 * s, 90 * s);
+    logLabel_ = logScroll_->addChild(new display::TextField(stageWidth() - 40 * s, 10));
+    logLabel_->setFormat(labelFormat(18 * s));
+    logLabel_->setAutoSize(display::TextAutoSize::Vertical);
+    logView_->setVisible(false);
+    if (!isShown) panel_->setX(box);
+}
+
+void TestOverlay::start() {
+    status_ = RUNNING;
+    if (startButton_) {
+        stopButton_->setVisible(true);
+        startButton_->setVisible(false);
+        resetButton_->setVisible(false);
+    }
+    if (app) app->gotoCurrentChat();
+    refresh();
+}
+
+void TestOverlay::stop() {
+    status_ = STOPPED;
+    if (startButton_) {
+        startButton_->setVisible(true);
+        resetButton_->setVisible(true);
+        stopButton_->setVisible(false);
+    }
+    refresh();
+}
+
+void TestOverlay::reset() {
+    status_ = RESTARTING;
+    if (startButton_) {
+        startButton_->setVisible(false);
+        stopButton_->setVisible(false);
+        resetButton_->setVisible(true);
+    }
+    log_.clear();
+    messageCount_ = 0;
+    branches_.clear();
+    if (logLabel_) logLabel_->setText(QString());
+    if (logButton_) logButton_->setText(QStringLiteral("0"));
+    refresh();
+    if (app && app->settingsModel) app->settingsModel->restartGame();
+}
+
+void TestOverlay::toggle() {
+    if (!panel_) return;
+    isShown = !isShown;
+    anim::Juggler::main().removeTweens(panel_);
+    anim::Juggler::main().tween(panel_, 0.4, QVariantMap{{"x", isShown ? 0.0 : BOX * scaleY()}});
+}
+
+void TestOverlay::showLog() {
+    if (!logView_) return;
+    logView_->setVisible(true);
+    logButton_->setVisible(false);
+}
+
+void TestOverlay::hideLog() {
+    if (!logView_) return;
+    logView_->setVisible(false);
+    logButton_->setVisible(true);
+}
+
+QString TestOverlay::statusText() const {
+    const QString abtest = app && app->settingsModel
+                               ? app->settingsModel->getSetting(QStringLiteral("abtest_id")).toString()
+                               : QString();
+    return QStringLiteral("Ablauftest: %1\nAB-Test: %2\nAbzweigungen: %3\nNode-Id: %4\nKapitel: %5")
+        .arg(status_, abtest)
+        .arg(branches_.size())
+        .arg(nodeId_, chapter_);
+}
+
+void TestOverlay::refresh() {
+    if (statusLabel_) statusLabel_->setText(statusText());
+}
+
+void TestOverlay::onUpdate(const QVariantMap& data) {
+    if (data.isEmpty()) return;
+    const QString kind = data.value(QStringLiteral("kind")).toString();
+    if (kind == QLatin1String("app_ready")) {
+        stop();
+        return;
+    }
+    if (kind == QLatin1String("current_message")) {
+        const QVariantMap node = data.value(QStringLiteral("node")).toMap();
+        nodeId_ = node.value(QStringLiteral("id")).toString();
+        chapter_ = node.value(QStringLiteral("chapter_id")).toString();
+    } else if (kind == QLatin1String("abzweigung")) {
+        const int id = data.value(QStringLiteral("node_id")).toInt();
+        if (!branches_.contains(id)) branches_ << id;
+    } else if (kind == QLatin1String("new_chapter")) {
+        const QVariantMap chatType = data.value(QStringLiteral("chatType")).toMap();
+        const int id = chatType.value(QStringLiteral("id")).toInt();
+        // The chat on screen already is that chat: nothing to open, nothing to show.
+        if (app && app->currentPage)
+            if (auto* chat = dynamic_cast<App::ChatRelay*>(app->currentPage.data());
+                chat && chat->relayChatTypeId() == id)
+                return;
+        openNewChapter(chatType);
+    } else if (kind == QLatin1String("log")) {
+        log_ += data.value(QStringLiteral("message")).toString() + QLatin1Char('\n');
+        ++messageCount_;
+        if (logLabel_) {
+            logLabel_->setText(log_);
+            logScroll_->refreshContent();
+        }
+        if (logButton_) logButton_->setText(QString::number(messageCount_));
+    }
+    refresh();
+}
+
+void TestOverlay::openNewChapter(const QVariantMap& chatType) {
+    QPointer<App> hub(app);
+    timekeeping::Clock::instance().singleShot(
+        1000,
+        [hub, chatType] {
+            if (!hub || !hub->settingsModel) return;
+            if (hub->settingsModel->getSettingInt(QStringLiteral("current_chatkind")) > 0)
+                hub->addPage(QStringLiteral("chat_alternative"), {}, QStringLiteral("left"));
+            else
+                hub->addPage(QStringLiteral("Chat"), chatType, QStringLiteral("left"));
+        },
+        this);
+}
