@@ -7,6 +7,7 @@
 #include "economy/IapsLifesModel.h"
 #include "platform/Trace.h"
 #include "platform/time/Clock.h"
+#include "story/ChapterProgression.h"
 #include "story/EpisodesettingsModel.h"
 #include "story/NodesModel.h"
 #include "story/VariablesModel.h"
@@ -633,6 +634,8 @@ void SettingsModel::restartFinished(bool committed, const QList<PayloadChange>& 
         return;
     }
     heldWrites_.clear();
+    // The chapter start nodes still waiting to open belong to the story that was just reset.
+    ChapterProgression::instance().cancelPending();
     if (nodesModel) {
         nodesModel->cancelNextNodesTimeout();
         for (const PayloadChange& change : payloads)
