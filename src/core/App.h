@@ -448,6 +448,10 @@ public:
     void enterSavegameCode();
     void enterSavegameCodeStart(const QString& code);
     void startGenerateSavegame();
+    // The store page of the game: Apple's review form for force "ios" (or an iOS device unless
+    // force is "android"), else Google's page; gotoStore opens it in the browser.
+    QString getStoreLink(const QString& force = QString()) const;
+    static QString storeLinkFor(const QString& force, const QString& os, const QString& language);
     void gotoStore(const QString& force = QString());
     // Story services (AppScreens.cpp): story pictures in the player's language, the flicker
     // picture, the currency, and the answer to a chat type that has become active.

@@ -130,6 +130,8 @@ void App::wireServices() {
     hooks.startLoading = [this] { startLoading(); };
     hooks.stopLoading = [this] { stopLoading(); };
     hooks.showErrorPopup = [this] { showPopupKey(QStringLiteral("con_error_1571")); };
+    hooks.showInfoPopup = [this](const QString& text) { showPopup(text); };
+    hooks.showInfoPopupKey = [this](const QString& key) { showPopupKey(key); };
     con->setUserdataProvider([this]() {
         QJsonObject userdata;
         auto value = [this](const char* key) {

@@ -57,6 +57,12 @@ public:
     static inline const QString WEBSITE_WYNDREL = QStringLiteral("https://wyndrel.example/de");
     static inline const QString WEBSITE_WYNDREL_EN = QStringLiteral("https://wyndrel.example/en");
     static inline const QString LINK_SHOP = QStringLiteral("https://shop.zembrook.example");
+    // The game's pages in the two stores: Apple's (web address and the app's numeric id) and
+    // Google's (web address and the package id).
+    static inline const QString STORE_APPLE = QStringLiteral("https://apps.apple.com");
+    static inline const QString STORE_APPLE_ID = QStringLiteral("1584210937");
+    static inline const QString STORE_GOOGLE = QStringLiteral("https://play.google.com");
+    static inline const QString STORE_GOOGLE_PACKAGE = QStringLiteral("com.zembrook.vesperine");
 
     static constexpr double RATIO_THESHOLD = 1.9;
     static inline const QString RESIZE_DYNAMIC = QStringLiteral("resizeDynamic");

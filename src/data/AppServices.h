@@ -16,6 +16,10 @@ public:
         std::function<void()> stopLoading;
         // The one-button popup with the game's generic error text.
         std::function<void()> showErrorPopup;
+        // The one-button popup with a text as it stands (a server's message) or with the text
+        // of a key.
+        std::function<void(const QString& text)> showInfoPopup;
+        std::function<void(const QString& key)> showInfoPopupKey;
         std::function<bool()> ablauftestActive;
         std::function<FbUtil*()> fbUtil;
         std::function<FirebaseUtil*()> firebaseUtil;
@@ -39,6 +43,12 @@ public:
     }
     static void showErrorPopup() {
         if (hooks().showErrorPopup) hooks().showErrorPopup();
+    }
+    static void showInfoPopup(const QString& text) {
+        if (hooks().showInfoPopup) hooks().showInfoPopup(text);
+    }
+    static void showInfoPopupKey(const QString& key) {
+        if (hooks().showInfoPopupKey) hooks().showInfoPopupKey(key);
     }
     static bool ablauftestActive() { return hooks().ablauftestActive && hooks().ablauftestActive(); }
     static FbUtil* fbUtil() { return hooks().fbUtil ? hooks().fbUtil() : nullptr; }

@@ -123,4 +123,17 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("episodeinfo4_desc"),
     QStringLiteral("episodeinfo5_desc"),
     QStringLiteral("episodeinfo6_desc"),
+
+    // Savegame popups and end pages
+    QStringLiteral("savegame_desc"),
+    QStringLiteral("savegame_enter_desc"),
+    QStringLiteral("Code eingeben"),
+    QStringLiteral("Spielstand übertragen"),
+    QStringLiteral("Code einlösen"),
+    QStringLiteral("Spielstand konnte nicht gefunden werden"),
+    QStringLiteral("savegame_invalid"),
+    QStringLiteral("Ende Episode 1"),
+    QStringLiteral("episodeend_desc"),
+    QStringLiteral("fb_url"),
+    QStringLiteral("insta_url"),
 };

@@ -1,5 +1,7 @@
 // The main of every test program: an offscreen Qt application (test discovery runs the binary
 // at build time, with no display) and GoogleTest.
+#include "support/LinkSink.h"
+
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication app(argc, argv);
+    testsupport::LinkSink::install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
