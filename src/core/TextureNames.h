@@ -95,4 +95,11 @@ inline const QStringList kRequiredTextures = {
     "episode-text-bg",
     "episodeinfo_bg",
     "bomb_particle",
+    // The decision panel (the decision atlas; "decision_iconsend6" is the default theme's send icon).
+    "decision_writebg",
+    "decision_sendcircle",
+    "decision_line",
+    "decision_cd",
+    "decision_iconsend6",
+    "rec",
 };

@@ -123,4 +123,7 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("episodeinfo4_desc"),
     QStringLiteral("episodeinfo5_desc"),
     QStringLiteral("episodeinfo6_desc"),
+    // The decision panel's prompt.
+    QStringLiteral("Schreibe eine Nachricht..."),
+    QStringLiteral("Liveübertragung"),
 };
