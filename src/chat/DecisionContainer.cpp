@@ -116,7 +116,7 @@ void DecisionContainer::build() {
 void DecisionContainer::setupDecision(const QList<Node*>& nodes) {
     ensureBuilt();
     cleanupDecisionList(false);
-    resolving_ = false;
+    resolved_ = false;
     const double s = viewsupport::scaleY();
 
     decisionList = wrapper->addChildAt(new DecisionList(), 0); // behind the bar
@@ -156,7 +156,7 @@ void DecisionContainer::finishSetup() {
 }
 
 void DecisionContainer::openList() {
-    if (listOpen_ || resolving_ || !decisionList || decisionList->rows.isEmpty()) return;
+    if (listOpen_ || resolved_ || !decisionList || decisionList->rows.isEmpty()) return;
     const double s = viewsupport::scaleY();
     const double barHeight = getRealHeight(); // before the squeeze
     const double moveUp = decisionList->bg->height() - 0.8 * barHeight;
@@ -188,7 +188,7 @@ void DecisionContainer::openList() {
 }
 
 void DecisionContainer::onEntryResolved(int nodeId) {
-    if (!decisionList || resolving_) return;
+    if (!decisionList || resolved_) return;
     const Node* option = decisionList->findDecision(nodeId);
     if (!option) return;
     countdown_->stopCountdown();
@@ -196,7 +196,7 @@ void DecisionContainer::onEntryResolved(int nodeId) {
 }
 
 void DecisionContainer::resolve(const Node* option) {
-    if (resolving_ || !decisionList) return;
+    if (resolved_ || !decisionList) return;
     const bool flowTest = app->ablauftestActive();
 
     // A price is settled first: a refused payment leaves the decision open (the list can still
@@ -220,7 +220,7 @@ void DecisionContainer::resolve(const Node* option) {
                     QVariantMap{{"kind", QStringLiteral("abzweigung")}, {"node_id", other.id}});
     }
 
-    resolving_ = true;
+    resolved_ = true;
     if (listListener_) decisionList->removeEventListener(listListener_);
     listListener_ = 0;
     active_->hide(false);

@@ -103,7 +103,7 @@ private:
     double sendX_ = 0, sendY_ = 0; // the send icon's place at rest
     QString displayMode_ = QStringLiteral("default");
     bool listOpen_ = false;
-    bool resolving_ = false;
+    bool resolved_ = false;   // the decision has ended; taps wait for the next set-up
     bool submitting_ = false; // a name is being stored; further submits wait for it
     quint64 tapListener_ = 0;
     quint64 listListener_ = 0;

@@ -536,3 +536,22 @@ TEST_F(DecisionPanel, TheLiveModeChangesThePromptAndTheIcon) {
     EXPECT_EQ(panel->sendButton()->numChildren(), 1);
     EXPECT_EQ(panel->sendButton()->displayMode(), "default");
 }
+
+TEST_F(DecisionPanel, ThePromptShowsAgainAtOnceAfterAQuickHide) {
+    DecisionActive* prompt = panel->activePrompt();
+    prompt->show();
+    advance(100);
+    prompt->hide(false);
+    EXPECT_FALSE(prompt->visible());
+    prompt->show();
+    advance(300);
+    EXPECT_TRUE(prompt->visible());
+    EXPECT_DOUBLE_EQ(prompt->activeLabel->alpha(), 1);
+    // The cursor keeps blinking: opaque after 0.6 s, clear again after 1.2 s.
+    advance(300);
+    EXPECT_NEAR(prompt->activeImg->alpha(), 1, 0.05);
+    advance(600);
+    EXPECT_NEAR(prompt->activeImg->alpha(), 0, 0.05);
+    advance(3000);
+    EXPECT_TRUE(prompt->visible());
+}
