@@ -92,8 +92,9 @@ void DecisionContainer::build() {
     writeBg_->setColor(themeColor(QStringLiteral("DecisionContainer.LabelInactive")));
 
     active_ = contentSprite->addChild(new DecisionActive());
+    // Left visible with its parts clear: a live chapter's notice shows until the prompt is first
+    // hidden.
     active_->setPosition(writeBg_->x() + 40 * s, writeBg_->y() + writeBg_->height() / 2);
-    active_->hide(false);
 
     // Only marks where the send icon goes while the list is open.
     sendCircle_ = wrapper->addChild(image(QStringLiteral("decision_sendcircle")));

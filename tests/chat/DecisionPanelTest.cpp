@@ -92,6 +92,8 @@ protected:
             testsupport::waitUntil([this] { return !server->requestsFor(statsPath()).isEmpty(); }, 3000);
         else
             testsupport::spinFor(150);
+        // The client sends nothing on a path whose earlier request still waits for its answer.
+        testsupport::waitUntil([] { return Network::getInstance()->pendingPaths().isEmpty(); }, 3000);
         return server->requestsFor(statsPath());
     }
     static QString statsPath() { return QStringLiteral("/admin/stats/chosenAnswersAdd"); }
@@ -409,6 +411,7 @@ TEST_F(DecisionPanel, ATypedNameIsTrimmedCapitalisedAndStored) {
     input->insertText(QStringLiteral("  mAX  "));
     EXPECT_FALSE(panel->textInputPrompt()->visible());
     EXPECT_TRUE(panel->confirmButton()->enabled());
+    screenshot(QStringLiteral("decision_panel_name_input"));
     tap(panel->confirmButton());
     settle();
     advance(0);
@@ -532,6 +535,8 @@ TEST_F(DecisionPanel, TheLiveModeChangesThePromptAndTheIcon) {
     panel->setDisplayMode(QStringLiteral("chat_kind"));
     EXPECT_EQ(panel->activePrompt()->activeLabel->text(), QStringLiteral("Liveübertragung"));
     EXPECT_DOUBLE_EQ(panel->activePrompt()->activeLabel->alpha(), 1);
+    EXPECT_TRUE(panel->activePrompt()->visible());
+    screenshot(QStringLiteral("decision_panel_live"));
     panel->setDisplayMode(QStringLiteral("default"));
     EXPECT_EQ(panel->sendButton()->numChildren(), 1);
     EXPECT_EQ(panel->sendButton()->displayMode(), "default");
