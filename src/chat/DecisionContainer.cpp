@@ -296,6 +296,8 @@ void DecisionContainer::hide() {
     cleanupDecisionList(false);
 }
 
+void DecisionContainer::show() {}
+
 void DecisionContainer::applyAnswerstyle(const QString& style) {
     // Idle the bar keeps the dark ground; only the open list's bar follows the style.
     if (!listOpen_ || !bg_) return;

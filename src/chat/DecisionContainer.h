@@ -50,7 +50,8 @@ public:
     void setDisplayMode(const QString& mode = QStringLiteral("default"));
     // Removes the option list at once.
     void hide();
-    void show() {}
+    // Nothing to show: the panel is always there.
+    void show();
 
     display::Sprite* wrapper = nullptr;
     display::Sprite* contentSprite = nullptr;

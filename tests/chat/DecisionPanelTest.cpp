@@ -46,6 +46,7 @@ protected:
         addText("opt_b", "Ich bleibe hier und warte auf dich.");
         addText("opt_c", "Wer bist du?");
         addText("ask_name", "Dein Vorname");
+        addText("greet", "Hallo %username%!");
         addText("opt_markup", "<i>leise</i> & laut");
         addText("Schreibe eine Nachricht...", "Schreibe eine Nachricht...");
         addText("Benutzername eingeben", "Bitte gib deinen Vornamen ein.");
@@ -419,10 +420,20 @@ TEST_F(DecisionPanel, ATypedNameIsTrimmedCapitalisedAndStored) {
     EXPECT_EQ(app->settingsModel->getSettingString(QStringLiteral("username")), "Max");
     EXPECT_EQ(value("SELECT username FROM settings"), "Max");
     EXPECT_EQ(variable("usernamesound"), "0");
+    EXPECT_EQ(app->langModel->getLang(QStringLiteral("greet")), "Hallo Max!");
 
     advance(1000); // the input goes a second after the answer
     EXPECT_EQ(panel->textInput(), nullptr);
     EXPECT_EQ(panel->activePrompt()->displayMode(), "default");
+
+    // A second name replaces the first everywhere.
+    panel->showUsernameInput(&node, [&](Node*, const QString& v) { values.append(v); });
+    panel->textInput()->insertText(QStringLiteral("ANNA"));
+    stage()->injectKey(Qt::Key_Return, QStringLiteral("\r"));
+    settle();
+    advance(0);
+    EXPECT_EQ(values, (QList<QString>{"Max", "Anna"}));
+    EXPECT_EQ(app->langModel->getLang(QStringLiteral("greet")), "Hallo Anna!");
 }
 
 TEST_F(DecisionPanel, ATypedAnswerIsTrimmedCappedAndNeverBlank) {
