@@ -111,4 +111,11 @@ inline const QStringList kRequiredTextures = {
     "episodeinfo4_bg",
     "btn_fb",
     "btn_insta",
+    // The decision panel (the decision atlas; "decision_iconsend6" is the default theme's send icon).
+    "decision_writebg",
+    "decision_sendcircle",
+    "decision_line",
+    "decision_cd",
+    "decision_iconsend6",
+    "rec",
 };

@@ -136,4 +136,7 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("episodeend_desc"),
     QStringLiteral("fb_url"),
     QStringLiteral("insta_url"),
+    // The decision panel's prompt.
+    QStringLiteral("Schreibe eine Nachricht..."),
+    QStringLiteral("Liveübertragung"),
 };

@@ -1,0 +1,153 @@
+#include "chat/Decision.h"
+
+#include "core/App.h"
+#include "data/SettingsModel.h"
+#include "entries/FileContainer.h"
+#include "frame/ViewSupport.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TouchEvent.h"
+#include "story/PayloadValues.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace viewsupport;
+
+namespace {
+bool isUnset(const QString& text) {
+    return text.isEmpty() || text == QLatin1String("null");
+}
+} // namespace
+
+Decision::Decision(const Node& option, bool withLine) : node(option), showLine(withLine) {
+    const QString language = app->settingsModel ? app->settingsModel->getLangugeString() : QString();
+    rowHeight_ = rowHeightFor(node, language);
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
+        if (!built_) build();
+        if (app->settingsModel && !styleListener_)
+            styleListener_ = app->settingsModel->addEventListener(
+                SettingsModel::ANSWERSTYLE_CHANGED,
+                [this](const display::Event& e) {
+                    applyLabelColor(e.data.toMap().value("value").toString());
+                },
+                this);
+    });
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
+        if (app->settingsModel && styleListener_) app->settingsModel->removeEventListener(styleListener_);
+        styleListener_ = 0;
+    });
+    addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
+        const display::TouchEvent* touch = display::TouchEvent::from(e);
+        if (touch && touch->getTouch(this, display::TouchPhase::Ended)) dispatchEventWith(DECISION_CLICKED);
+    });
+}
+
+double Decision::rowHeightFor(const Node& option, const QString& language) {
+    const double s = viewsupport::scaleY();
+    QLatin1StringView key;
+    if (language == QLatin1String("de"))
+        key = QLatin1StringView("countrows");
+    else if (language == QLatin1String("en"))
+        key = QLatin1StringView("countrows_en");
+    else if (language == QLatin1String("fr"))
+        key = QLatin1StringView("countrows_fr");
+    qint64 count = 0;
+    if (!key.isEmpty()) {
+        const QString value = story::textOf(option.nodePayload, key).trimmed();
+        if (story::numberOf(QJsonValue(value))) count = story::leadingInteger(value).value_or(0);
+    }
+    return count > 0 ? std::floor(double(count) * 50 * s) : 100 * s;
+}
+
+bool Decision::isTextRow() const {
+    return node.type == QLatin1String("decision") || node.type == QLatin1String("stop");
+}
+
+void Decision::build() {
+    built_ = true;
+    const double s = viewsupport::scaleY();
+    const double w = stageWidth();
+    bg = addChild(new display::Quad(w, rowHeight_, QColor(0, 0, 0, 0)));
+
+    decisionContent = addChild(new display::Sprite());
+    decisionContent->setTouchable(false);
+    // A bare strip of the row's height, so that the content always spans the row.
+    decisionContent->addChild(new display::Quad(2, rowHeight_, QColor(0, 0, 0, 0)));
+    if (showLine) {
+        line = decisionContent->addChild(image(QStringLiteral("decision_line")));
+        line->setWidth(0.75 * w);
+        line->setHeight(2);
+        line->setY(rowHeight_ - 2);
+    }
+
+    if (isTextRow()) {
+        display::TextFormat format;
+        format.font = QStringLiteral("Lato-Regular");
+        format.size = 29 * s;
+        format.leading = 1;
+        format.hAlign = display::HAlign::Left;
+        format.vAlign = display::VAlign::Top;
+        // Plain text: whatever the content holds is shown as written, never as markup.
+        decision_label = decisionContent->addChild(new display::TextField(10, 10, QString(), format));
+        applyLabelColor(app->settingsModel
+                            ? app->settingsModel->getSettingString(QStringLiteral("answerstyle"))
+                            : QString());
+        const bool isStop = node.type == QLatin1String("stop");
+        setDecisionText(story::textOf(node.nodePayload, isStop ? QLatin1StringView("text_token")
+                                                               : QLatin1StringView("text_id")));
+    } else {
+        fileContainer = decisionContent->addChild(new FileContainer(&node));
+        fileContainer->setScale(0.7);
+        fileContainer->setY((rowHeight_ - fileContainer->height()) / 2);
+    }
+    decisionContent->setX((w - decisionContent->width()) / 2);
+}
+
+void Decision::setDecisionText(const QString& text_id) {
+    if (!decision_label) return;
+    const double s = viewsupport::scaleY();
+    const double maxWidth = 0.75 * stageWidth();
+    const QString key = text_id.trimmed();
+    const QString text = key.isEmpty() ? QString() : langOrEmpty(key);
+
+    decision_label->setWordWrap(false);
+    decision_label->setAutoSize(display::TextAutoSize::Both);
+    decision_label->setText(text);
+    if (decision_label->width() > maxWidth) {
+        decision_label->setWordWrap(true);
+        decision_label->setAutoSize(display::TextAutoSize::Vertical);
+        decision_label->setWidth(maxWidth);
+    }
+    const double labelWidth = text.isEmpty() ? 0 : decision_label->width();
+    const double labelHeight = text.isEmpty() ? 29 * s : decision_label->height();
+    decision_label->setY((rowHeight_ - labelHeight) / 2);
+
+    if (smileySprite) {
+        decisionContent->removeChild(smileySprite, true);
+        smileySprite = nullptr;
+    }
+    const QString smiley = story::textOf(node.nodePayload, QLatin1StringView("text_smiley"));
+    if (isUnset(smiley)) return;
+    const QString countText = story::textOf(node.nodePayload, QLatin1StringView("text_smileycount"));
+    const int count = isUnset(countText) ? 1 : int(std::clamp<qint64>(story::integerValue(countText), 0, 20));
+    const double size = (count == 1 && text.isEmpty() ? 92 : 46) * s;
+    smileySprite = decisionContent->addChild(new display::Sprite());
+    for (int i = 0; i < count; ++i) {
+        display::Image* img = smileySprite->addChild(image(smiley));
+        img->setWidth(size);
+        img->setHeight(size);
+        img->setX(i * (size + 4 * s));
+    }
+    const double labelMiddle = decision_label->y() + labelHeight / 2;
+    smileySprite->setPosition(decision_label->x() + labelWidth + (text.isEmpty() ? 0 : 5 * s),
+                              labelMiddle - 2 * s - size / 2);
+}
+
+void Decision::applyLabelColor(const QString& style) {
+    if (!decision_label) return;
+    decision_label->setColor(themeColor(style == QLatin1String("light")
+                                            ? QStringLiteral("Decision.LabelLight")
+                                            : QStringLiteral("Decision.LabelDark")));
+}

@@ -1,0 +1,106 @@
+#include "chat/DecisionActive.h"
+
+#include "core/App.h"
+#include "data/SettingsModel.h"
+#include "frame/ViewSupport.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextField.h"
+
+using namespace viewsupport;
+
+namespace {
+QString currentAnswerstyle(App* app) {
+    return app && app->settingsModel ? app->settingsModel->getSettingString(QStringLiteral("answerstyle"))
+                                     : QString();
+}
+} // namespace
+
+DecisionActive::DecisionActive() {
+    setTouchable(false);
+    build();
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
+        if (!app->settingsModel || styleListener_) return;
+        styleListener_ = app->settingsModel->addEventListener(
+            SettingsModel::ANSWERSTYLE_CHANGED,
+            [this](const display::Event& e) { applyCursorColor(e.data.toMap().value("value").toString()); },
+            this);
+    });
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
+        if (app->settingsModel && styleListener_) app->settingsModel->removeEventListener(styleListener_);
+        styleListener_ = 0;
+    });
+}
+
+void DecisionActive::build() {
+    const double s = viewsupport::scaleY();
+    activeImg = addChild(image(QStringLiteral("trans_white")));
+    activeImg->setWidth(4 * s);
+    activeImg->setHeight(30 * s);
+    activeImg->setY(-15 * s);
+    activeImg->setAlpha(0);
+    applyCursorColor(currentAnswerstyle(app));
+
+    display::TextFormat format;
+    format.font = QStringLiteral("Lato-Light");
+    format.size = 29 * s;
+    format.leading = -4;
+    format.color = themeColor(QStringLiteral("DecisionActive.Label"));
+    format.hAlign = display::HAlign::Left;
+    format.vAlign = display::VAlign::Center;
+    // Texts from content are shown as plain text, never as markup.
+    activeLabel = addChild(new display::TextField(stageWidth(), 60 * s, QString(), format));
+    activeLabel->setWordWrap(true);
+    activeLabel->setTouchable(false);
+    activeLabel->setPosition(activeImg->width() + 10 * s, -30 * s);
+    activeLabel->setAlpha(0);
+    setDisplayMode(QStringLiteral("default"));
+}
+
+void DecisionActive::applyCursorColor(const QString& style) {
+    if (!activeImg) return;
+    activeImg->setColor(themeColor(style == QLatin1String("light")
+                                       ? QStringLiteral("DecisionContainer.BackgroundLight")
+                                       : QStringLiteral("DecisionContainer.BackgroundDark")));
+}
+
+void DecisionActive::setDisplayMode(const QString& mode) {
+    if (mode == QLatin1String("chat_kind")) {
+        mode_ = mode;
+        activeLabel->setText(lang(QStringLiteral("Liveübertragung")));
+        // The live notice shows at once, also while no decision waits.
+        anim::Juggler::main().removeTweens(activeLabel);
+        activeLabel->setAlpha(1);
+    } else if (mode == QLatin1String("notext")) {
+        mode_ = mode;
+        activeLabel->setText(QString());
+    } else {
+        mode_ = QStringLiteral("default");
+        activeLabel->setText(lang(QStringLiteral("Schreibe eine Nachricht...")));
+    }
+}
+
+void DecisionActive::show() {
+    anim::Juggler& juggler = anim::Juggler::main();
+    juggler.removeTweens(activeLabel);
+    juggler.removeTweens(activeImg);
+    setVisible(true);
+    activeLabel->setAlpha(0);
+    juggler.tween(activeLabel, 0.3, {{"alpha", 1.0}});
+    activeImg->setAlpha(0);
+    // There and back for ever: one blink every 1.2 s.
+    juggler.tween(activeImg, 0.6, {{"alpha", 1.0}, {"repeatCount", 0}, {"reverse", true}});
+}
+
+void DecisionActive::hide(bool animation) {
+    anim::Juggler& juggler = anim::Juggler::main();
+    juggler.removeTweens(activeImg);
+    juggler.removeTweens(activeLabel);
+    activeImg->setAlpha(0);
+    if (animation) {
+        juggler.tween(activeLabel, 0.2, {{"alpha", 0.0}}, [this] { setVisible(false); });
+    } else {
+        activeLabel->setAlpha(0);
+        setVisible(false);
+    }
+}

@@ -1,0 +1,99 @@
+#include "chat/DecisionList.h"
+
+#include "chat/Decision.h"
+#include "core/App.h"
+#include "core/Config.h"
+#include "data/SettingsModel.h"
+#include "frame/ViewSupport.h"
+#include "platform/display/Image.h"
+#include "story/PayloadValues.h"
+
+#include <algorithm>
+
+using namespace viewsupport;
+
+DecisionList::DecisionList() {
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
+        if (!bg) build();
+        if (app->settingsModel && !styleListener_)
+            styleListener_ = app->settingsModel->addEventListener(
+                SettingsModel::ANSWERSTYLE_CHANGED,
+                [this](const display::Event& e) {
+                    applyBackground(e.data.toMap().value("value").toString());
+                },
+                this);
+    });
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
+        if (app->settingsModel && styleListener_) app->settingsModel->removeEventListener(styleListener_);
+        styleListener_ = 0;
+    });
+}
+
+void DecisionList::build() {
+    const double s = viewsupport::scaleY();
+    bg = addChild(image(QStringLiteral("trans_white")));
+    bg->setWidth(stageWidth());
+    bg->setHeight(120 * s);
+    applyBackground(app->settingsModel ? app->settingsModel->getSettingString(QStringLiteral("answerstyle"))
+                                       : QString());
+    decisionList = addChild(new display::Sprite());
+    decisionList->setY(30 * s);
+}
+
+void DecisionList::applyBackground(const QString& style) {
+    if (!bg) return;
+    bg->setColor(themeColor(style == QLatin1String("light")
+                                ? QStringLiteral("DecisionContainer.BackgroundLight")
+                                : QStringLiteral("DecisionContainer.BackgroundDark")));
+}
+
+void DecisionList::addDecision(const Node& node) {
+    decisions.append(node);
+}
+
+const Node* DecisionList::getRandomSelected() {
+    if (decisions.isEmpty()) return nullptr;
+    const int index = Config::getInstance()->randomRange(0, int(decisions.size()) - 1);
+    return &decisions[std::clamp(index, 0, int(decisions.size()) - 1)];
+}
+
+const Node* DecisionList::findDecision(int nodeId) const {
+    for (const Node& node : decisions)
+        if (node.id == nodeId) return &node;
+    return nullptr;
+}
+
+qint64 DecisionList::orderOf(const Node& node) {
+    const QJsonValue value = node.nodePayload.value(QLatin1StringView("decision_order"));
+    if (value.isUndefined() || value.isNull()) return -1;
+    const QString text = story::textOf(value).trimmed();
+    if (text.isEmpty()) return 0;
+    const std::optional<double> number = story::numberOf(QJsonValue(text));
+    return number ? qint64(*number) : -1;
+}
+
+void DecisionList::setupDecisions() {
+    if (!bg) build();
+    const double s = viewsupport::scaleY();
+    for (Decision* row : rows)
+        decisionList->removeChild(row, true);
+    rows.clear();
+
+    // Options of equal order keep the order in which they were added (the current nodes').
+    std::stable_sort(decisions.begin(), decisions.end(),
+                     [](const Node& a, const Node& b) { return orderOf(a) < orderOf(b); });
+
+    const bool showLine = decisions.size() > 1;
+    double top = 0;
+    for (const Node& option : decisions) {
+        auto* row = decisionList->addChild(new Decision(option, showLine));
+        const int id = option.id;
+        row->addEventListener(Decision::DECISION_CLICKED, [this, id](const display::Event&) {
+            dispatchEventWith(DECISION_RESOLVED, false, QVariantMap{{"selected", id}});
+        });
+        row->setY(top);
+        top += std::max(row->rowHeight(), row->height());
+        rows.append(row);
+    }
+    bg->setHeight(30 * s + top + 90 * s);
+}
