@@ -123,4 +123,18 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("episodeinfo4_desc"),
     QStringLiteral("episodeinfo5_desc"),
     QStringLiteral("episodeinfo6_desc"),
+
+    // Contact details and their sections
+    QStringLiteral("Galerie"),
+    QStringLiteral("Links"),
+    QStringLiteral("Teilnehmer"),
+    QStringLiteral("Teilnehmer2"),
+    QStringLiteral("du"),
+    QStringLiteral("Keine Medien-Einträge gefunden"),
+    QStringLiteral("Keine Galerie-Einträge gefunden"),
+    QStringLiteral("Keine Links gefunden"),
+    QStringLiteral("Keine Notizen gefunden"),
+    QStringLiteral("relationship"),
+    QStringLiteral("relationship_neutral"),
+    QStringLiteral("tut_like_desc"),
 };
