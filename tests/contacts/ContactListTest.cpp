@@ -229,6 +229,25 @@ TEST_F(ContactListTest, NewRemovedAndResetContacts) {
     EXPECT_TRUE(list->entries().isEmpty());
 }
 
+TEST_F(ContactListTest, AnActiveObservationChatOpensBySelfASecondAfterBuilding) {
+    addThree();
+    run("UPDATE chat_types SET active = 0, online_status_list = 0");
+    addContact(9, 1, "chattype_9", "nobody", 1, 1);
+    run("UPDATE chat_types SET chatlist_show = 0 WHERE id = 9");
+    start();
+    openList();
+    EXPECT_EQ(names(), QStringList({"Mara", "Jonas", "Elif"})); // no row for it, nobody moved
+    QStringList pages;
+    app->addEventListener(App::CHANGE_PAGE, [&](const display::Event&) { pages << app->currentPageName; });
+    advance(999);
+    EXPECT_TRUE(pages.isEmpty());
+    advance(1);
+    EXPECT_EQ(pages, QStringList({"Chat"}));
+    list->reload(); // a reload does not look again
+    advance(2000);
+    EXPECT_EQ(pages.size(), 1);
+}
+
 TEST_F(ContactListTest, ATapSendsOneEventUntilTheListIsShownAgain) {
     addThree();
     start();
