@@ -13,6 +13,7 @@
 #include "contacts/MediaDetails.h"
 #include "contacts/NotesDetails.h"
 #include "frame/BackButton.h"
+#include "frame/Popup.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/ScrollContainer.h"
@@ -63,6 +64,7 @@ protected:
                  {"Teilnehmer2", "Wer in dieser Gruppe mitliest"},
                  {"du", "Du"},
                  {"Chat", "Chat"},
+                 {"header_subtitle_chat", "online"},
              })
             addText(key, text);
     }
@@ -297,13 +299,37 @@ TEST_F(ContactDetailsTest, TapsWaitForTheContentToStopAndLinksMustBeHttps) {
     const QList<DetailsRowEntry*> links = page->linksDetails()->rows();
     ASSERT_EQ(links.size(), 3);
     page->scrollContainer()->dispatchEventWith(ui::ScrollContainer::SCROLL_START);
+    EXPECT_FALSE(page->mediaDetails()->is_clickable);
+    EXPECT_FALSE(page->galleryDetails()->is_clickable);
     links[2]->dispatchEventWith(links[2]->clickedEvent());
     EXPECT_TRUE(catcher.opened.isEmpty()); // the content is moving
     page->scrollContainer()->dispatchEventWith(ui::ScrollContainer::SCROLL_COMPLETE);
+    EXPECT_TRUE(page->mediaDetails()->is_clickable);
     links[2]->dispatchEventWith(links[2]->clickedEvent()); // a text key naming the address
     links[1]->dispatchEventWith(links[1]->clickedEvent()); // not https: refused by the hub
     links[0]->dispatchEventWith(links[0]->clickedEvent()); // the address itself
     EXPECT_EQ(catcher.opened, QStringList({"https://example.org/plan", "https://example.org/hv"}));
+}
+
+TEST_F(ContactDetailsTest, TheFirstOpenFinishesTheDetailsTutorialAndLeavingFinishesTheLikeOne) {
+    addMara();
+    addTutorial("chatdetails", 1);
+    addTutorial("like", 0);
+    addText("tut_like_desc", "Hier siehst du, wie nah dir jemand steht.");
+    start();
+    open(1);
+    EXPECT_EQ(value("SELECT group_concat(kind || '=' || status) FROM tutorials ORDER BY id"),
+              "chatdetails=2,like=1");
+    ASSERT_NE(app->popup(), nullptr);
+    EXPECT_TRUE(app->popup()->visible());
+    app->popContactDetails();
+    advance(500);
+    EXPECT_EQ(value("SELECT group_concat(kind || '=' || status) FROM tutorials ORDER BY id"),
+              "chatdetails=2,like=2");
+    // A later open finds both done and asks for nothing.
+    open(1);
+    EXPECT_EQ(value("SELECT group_concat(kind || '=' || status) FROM tutorials ORDER BY id"),
+              "chatdetails=2,like=2");
 }
 
 TEST_F(ContactDetailsTest, AClosedPageLeavesNoListenerBehind) {
