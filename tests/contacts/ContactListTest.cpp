@@ -140,6 +140,13 @@ TEST_F(ContactListTest, RowsAndBadgesFollowTheMessagesAsTheyArrive) {
     EXPECT_TRUE(row("Mara")->ticksShown());
     EXPECT_DOUBLE_EQ(row("Mara")->messageLabel()->x(), 185);
 
+    // The story goes back past the answer: the ticks go with it.
+    app->nodesModel->nodes.clear();
+    changed(1);
+    EXPECT_EQ(row("Mara")->messageLabel()->text(), "new_contact_added");
+    EXPECT_FALSE(row("Mara")->ticksShown());
+    EXPECT_EQ(row("Mara")->statusLabel()->text(), "");
+
     // Another contact's chat moves on: only that row changes, and nobody moves.
     arrive(21, 2, 4, "image", "finished", {{"type", "image"}});
     EXPECT_EQ(row("Jonas")->messageLabel()->text(), "Du hast ein Bild erhalten");
