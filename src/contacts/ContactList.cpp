@@ -53,9 +53,10 @@ void ContactList::onAddedToStage() {
     listContainer->setVerticalScrollBarThumb(
         MyAssetManager::getInstance()->getTexture(QStringLiteral("scrollbar")), 7 * viewsupport::scaleX(),
         169 * sY());
-    // Rows come and go with the scroll: checking 30 rectangles is cheaper than a blank row.
-    listContainer->addEventListener(ui::ScrollContainer::SCROLL,
-                                    [this](const display::Event&) { refreshList(); });
+    // Rows come and go with the scroll; while it moves, every 6th step checks them.
+    listContainer->addEventListener(ui::ScrollContainer::SCROLL, [this](const display::Event&) {
+        if (++current_refresh_val >= LIST_REFRESH) refreshList();
+    });
     listContainer->addEventListener(ui::ScrollContainer::SCROLL_COMPLETE,
                                     [this](const display::Event&) { refreshList(); });
 
@@ -69,6 +70,16 @@ void ContactList::onAddedToStage() {
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });
     fill();
     updateContentHeight();
+    // An observation chat has no row: once the list stands, the app opens it by itself.
+    QPointer<ContactList> self(this);
+    timekeeping::Clock::instance().singleShot(
+        OBSERVATION_CHECK_MS,
+        [self] {
+            if (!self || !self->app || !self->app->chatTypesModel) return;
+            if (ChatType* observed = self->app->chatTypesModel->getBeobachtungsModusActive())
+                self->app->addPage(QStringLiteral("Chat"), observed->toMap(), QStringLiteral("fade"));
+        },
+        this);
 }
 
 void ContactList::onRemovedFromStage() {
@@ -298,6 +309,7 @@ void ContactList::updateNotificationwait() {
 }
 
 void ContactList::refreshList() {
+    current_refresh_val = 0;
     if (!listContainer) return;
     const double top = listContainer->verticalScrollPosition();
     const double bottom = top + listContainer->viewHeight();

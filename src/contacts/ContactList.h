@@ -27,6 +27,7 @@ public:
     static inline const QString LISTENTRY_CLICKED = QStringLiteral("listEntryClicked");
     static constexpr double START_LIST_Y = 56;
     static constexpr int LIST_REFRESH = 6;
+    static constexpr qint64 OBSERVATION_CHECK_MS = 1000;
 
     ContactList();
 
@@ -43,6 +44,7 @@ public:
     void updateNotificationwait();
 
     double maxHeight = 0;
+    int current_refresh_val = 0; // scroll steps since the last culling pass
     // The scroll area; its content holds the rows in display order (child 0 on top).
     ui::ScrollContainer* listContainer = nullptr;
     QList<ContactListEntry*> entries() const;

@@ -203,7 +203,18 @@ const Node* ContactListEntry::setLatestMessage() {
         speakerAvatar_ = nullptr;
     }
     const Node* node = latestTextNode(chatTypeId(), false);
+    // Neither a new contact nor a secure chat has a status word, answer ticks or smileys: a
+    // row that showed them before (the story went back) drops them.
+    auto clearExtras = [this] {
+        status_->setText(QString());
+        tick1_->setVisible(false);
+        tick2_->setVisible(false);
+        message_->setX(140 * sY());
+        for (display::Image* smiley : std::exchange(smileys_, {}))
+            removeChild(smiley, true);
+    };
     if (!node) {
+        clearExtras();
         const bool observer = chatType.value(QStringLiteral("is_beobachtung")).toInt() == 1;
         message_->setText(viewsupport::lang(observer ? QStringLiteral("Beobachtungsmodus")
                                                      : QStringLiteral("new_contact_added")));
@@ -218,6 +229,7 @@ const Node* ContactListEntry::setLatestMessage() {
     }
     static const QStringList secureStates = {"start", "finished", "chosen"};
     if (chatType.value(QStringLiteral("securechat")).toInt() == 1 && secureStates.contains(node->status)) {
+        clearExtras();
         message_->setText(viewsupport::lang(QStringLiteral("securechat_desc")));
         time_->setText(QString());
         return node;

@@ -1,8 +1,21 @@
 #pragma once
-// The model of the links of the contacts. It keeps its rows; its subsystem adds the operations on them.
+// The web links the story has given the player about a contact (table `links`), newest first.
+// `link_url` is a text key naming the address (or the address itself). Adding one shows the
+// link toast at once; the cache follows when the row is stored.
 #include "core/TableModel.h"
+
+#include <QJsonObject>
+#include <QVariantMap>
 
 class LinksModel : public TableModel {
 public:
-    LinksModel() : TableModel(QStringLiteral("SELECT * FROM links ORDER BY id")) {}
+    static inline const QString NEW_MEDIA = QStringLiteral("newMediaAvailable");
+    static inline const QString LOAD_SQL = QStringLiteral("SELECT * FROM links ORDER BY id DESC");
+
+    LinksModel();
+
+    const DBRows& links() const { return rows_; }
+    DBRows getLinkByChatTypeId(int id) const;
+    void addLink(const QVariantMap& payload);
+    void addLink(const QJsonObject& payload) { addLink(payload.toVariantMap()); }
 };

@@ -118,4 +118,23 @@ inline const QStringList kRequiredTextures = {
     "decision_cd",
     "decision_iconsend6",
     "rec",
+    // Contact details: panel, avatar ring, relationship bar and faces, section icons, member
+    // dots, the locked tile; the story's contact avatars and the player's (the contacts atlas).
+    "details_scrollbg",
+    "avatar_outline_details",
+    "beziehungsstatus_bar",
+    "line2",
+    "smiley_status_1",
+    "smiley_status_2",
+    "smiley_status_3",
+    "smiley_status_4",
+    "smiley_status_5",
+    "gallery_locked_preview",
+    "icon_links",
+    "icon_notes",
+    "on",
+    "off",
+    "avatar_mara",
+    "avatar_user_m",
+    "avatar_user_f",
 };

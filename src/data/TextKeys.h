@@ -139,4 +139,17 @@ inline const QStringList kRequiredTextKeys = {
     // The decision panel's prompt.
     QStringLiteral("Schreibe eine Nachricht..."),
     QStringLiteral("Liveübertragung"),
+    // Contact details and their sections
+    QStringLiteral("Galerie"),
+    QStringLiteral("Links"),
+    QStringLiteral("Teilnehmer"),
+    QStringLiteral("Teilnehmer2"),
+    QStringLiteral("du"),
+    QStringLiteral("Keine Medien-Einträge gefunden"),
+    QStringLiteral("Keine Galerie-Einträge gefunden"),
+    QStringLiteral("Keine Links gefunden"),
+    QStringLiteral("Keine Notizen gefunden"),
+    QStringLiteral("relationship"),
+    QStringLiteral("relationship_neutral"),
+    QStringLiteral("tut_like_desc"),
 };

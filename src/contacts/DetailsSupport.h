@@ -1,0 +1,37 @@
+#pragma once
+// Pieces the sections of the contact details share: their labels, separators, preview tiles'
+// fade-in and the touch that ends on a tile or row.
+#include <QColor>
+#include <QString>
+#include <functional>
+
+namespace display {
+class DisplayObject;
+class Image;
+class Sprite;
+class TextField;
+} // namespace display
+
+namespace detailsui {
+
+double sY();
+double sX();
+// A one-line label that takes no touches ("Lato-Bold" 34 titles, "Lato-Regular" 24 texts).
+display::TextField* label(const QString& text, const QString& font, double size, const QColor& color,
+                          double width, bool wrap = false);
+// A section's title at x 30 (h), y 0.
+display::TextField* title(const QString& key);
+// The empty-state text of a section.
+display::TextField* emptyText(const QString& key);
+// A separator stretched to the stage width less 40, 2 high, at x 20; tinted unless color is invalid.
+display::Image* separator(const QString& texture, const QColor& color = QColor());
+// The named texture when it is loaded, else the placeholder (an empty image when both are missing).
+display::Image* imageOr(const QString& name, const QString& fallback);
+// Calls fn when a touch ends on target.
+void onTap(display::DisplayObject* target, std::function<void()> fn);
+// Fades target in from 0 to 1 in 0.2 s after 0.2 s.
+void fadeIn(display::DisplayObject* target);
+// The part of a file name before its first dot.
+QString baseName(const QString& filename);
+
+} // namespace detailsui

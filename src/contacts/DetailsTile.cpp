@@ -1,0 +1,17 @@
+#include "contacts/DetailsTile.h"
+
+#include "contacts/DetailsSupport.h"
+#include "platform/display/Image.h"
+
+DetailsTile::DetailsTile(const QVariantMap& row) : media(row) {
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+}
+
+void DetailsTile::build() {
+    if (preview_) return;
+    const double size = SIZE * detailsui::sX();
+    preview_ = addChild(detailsui::imageOr(previewTextureName(), PLACEHOLDER));
+    preview_->readjustSize(size, size);
+    detailsui::fadeIn(this);
+    detailsui::onTap(this, [this] { dispatchEventWith(ENTRY_CLICKED); });
+}

@@ -1,0 +1,79 @@
+#pragma once
+// What the media and gallery sections of the contact details share: a title, a grid of preview
+// tiles four to a row, a loading box with a counter while a download batch runs, and the
+// separator. A batch is complete when every file has loaded, or, once more reports than files
+// have come in, when the failures are at least five times the downloads still missing.
+#include "core/MainView.h"
+#include "data/DBRow.h"
+
+#include <QList>
+#include <QVariantMap>
+#include <functional>
+#include <utility>
+
+namespace display {
+class Image;
+class Sprite;
+class TextField;
+} // namespace display
+class Loading;
+class DetailsTile;
+
+class DetailsTileSection : public MainView {
+public:
+    static constexpr int COLUMNS = 4;
+    static constexpr int FAILURE_FACTOR = 5;
+
+    // Stores the record only; the tiles come with loadPreviews.
+    void setChatType(const QVariantMap& type) { chatType = type; }
+    virtual void loadPreviews() = 0;
+    void unloadContent();
+    void positionItems();
+    void setClickable(bool clickable) { is_clickable = clickable; }
+
+    // Whether a batch of max files is complete after reports results of which successes loaded.
+    static bool batchComplete(int max, int reports, int successes);
+
+    QVariantMap chatType;
+    DBRows medias;
+    int loadingCountMax = 0;
+    int loadingCountCurrent = 0;
+    int loadingCountCurrentSuccess = 0;
+    bool is_clickable = true;
+
+    display::TextField* titleLabel() const { return title_; }
+    display::Sprite* tileContainer() const { return container_; }
+    display::Sprite* loadingBox() const { return loadingBox_; }
+    display::TextField* loadingLabel() const { return loadingLabel_; }
+    display::Image* separatorLine() const { return separator_; }
+    QList<DetailsTile*> tiles() const;
+
+protected:
+    DetailsTileSection(const QString& titleKey, const QString& separatorTexture, bool tintSeparator);
+
+    // Shows the loading box and resets the counters for a batch of max files.
+    void startBatch(int max);
+    // Counts one report; completes the batch (box out, loadPreviews again) when the rule says so.
+    void countReport(bool success);
+    // Lays the tiles into the grid (empty text when there is none) and asks for a layout.
+    void placeTiles(const QList<DetailsTile*>& tiles, const QString& emptyKey);
+    // Loads the queued pictures, then runs then (a failure inside it is caught and logged).
+    void loadQueued(std::function<void()> then);
+    bool batchRunning() const { return loadingBox_ != nullptr; }
+    // A tap on a tile while taps are served.
+    virtual void onTileClicked(DetailsTile* tile) = 0;
+
+private:
+    void build();
+    void updateLabel(int shown);
+
+    QString titleKey_;
+    QString separatorTexture_;
+    bool tintSeparator_ = false;
+    display::TextField* title_ = nullptr;
+    display::Sprite* container_ = nullptr;
+    display::Image* separator_ = nullptr;
+    display::Sprite* loadingBox_ = nullptr;
+    Loading* spinner_ = nullptr;
+    display::TextField* loadingLabel_ = nullptr;
+};

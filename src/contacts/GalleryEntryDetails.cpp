@@ -1,0 +1,38 @@
+#include "contacts/GalleryEntryDetails.h"
+
+#include "contacts/ContactsRecords.h"
+#include "contacts/DetailsSupport.h"
+#include "core/App.h"
+#include "data/SettingsModel.h"
+#include "story/ChatTypesModel.h"
+
+GalleryEntryDetails::GalleryEntryDetails(const QVariantMap& row) : DetailsTile(row) {
+    if (app && app->chatTypesModel)
+        if (const ChatType* type = app->chatTypesModel->getTypeByGalleryGroupId(
+                contactsrecords::wholeNumber(row.value(QStringLiteral("gallery_group_id")))))
+            chatType = type->toMap();
+}
+
+QString GalleryEntryDetails::previewTextureName() const {
+    const QString base =
+        detailsui::baseName(contactsrecords::text(media.value(QStringLiteral("filename_preview"))));
+    const QString language = app && app->settingsModel ? app->settingsModel->getLangugeString() : QString();
+    if (!language.isEmpty() && language != QLatin1String("de") &&
+        media.value(QStringLiteral("lang")).toString() != QLatin1String("default"))
+        return base + QLatin1Char('_') + language;
+    return base;
+}
+
+void GalleryEntryDetails::showContent() {
+    if (!app) return;
+    const QString filename = contactsrecords::text(media.value(QStringLiteral("filename")));
+    if (media.value(QStringLiteral("filetype")).toString() == QLatin1String("video")) {
+        app->playVideo(filename, {}, false, false, false);
+    } else if (!filename.isEmpty()) {
+        app->showFullscreenPicture(QVariantMap{{"filepath", media.value(QStringLiteral("filepath"))},
+                                               {"filename", filename},
+                                               {"scale_type", QStringLiteral("vertical")},
+                                               {"description", media.value(QStringLiteral("description"))}},
+                                   100, 100);
+    }
+}

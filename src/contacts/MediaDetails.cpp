@@ -1,0 +1,100 @@
+#include "contacts/MediaDetails.h"
+
+#include "contacts/ContactsRecords.h"
+#include "contacts/DetailsSupport.h"
+#include "contacts/MediaEntryDetails.h"
+#include "contacts/MediaModel.h"
+#include "core/App.h"
+#include "core/AssetFiles.h"
+#include "core/MyAssetManager.h"
+#include "data/SettingsModel.h"
+#include "frame/ViewSupport.h"
+#include "media/Backgroundloader.h"
+#include "media/BackgroundloadsModel.h"
+
+#include <QPointer>
+
+MediaDetails::MediaDetails()
+    : DetailsTileSection(QStringLiteral("Medien"), QStringLiteral("line_white"), true) {}
+
+void MediaDetails::loadPreviews() {
+    if (!app) return;
+    const QString language = app->settingsModel ? app->settingsModel->getLangugeString() : QString();
+    const int id = contactsrecords::wholeNumber(chatType.value(QStringLiteral("id")), INT_MIN);
+    medias = app->mediaModel ? app->mediaModel->getMediaByChatTypeId(id, true) : DBRows{};
+    filesToBgload.clear();
+    int queued = 0;
+    BackgroundloadsModel* downloads = app->backgroundloadsModel;
+    MyAssetManager* assets = MyAssetManager::getInstance();
+    QPointer<MediaDetails> self(this);
+    const Backgroundloader::FileCallback callback = [self](const QVariantMap& report) {
+        if (self) self->onFileReport(report);
+    };
+
+    for (const DBRow& row : medias) {
+        const QString preview = contactsrecords::text(row.value(QStringLiteral("filename_preview")));
+        if (preview.isEmpty()) continue;
+        QVariantMap file;
+        if (downloads && !downloads->isFileLoaded(preview, language)) {
+            if (!preview.contains(QLatin1Char('.'))) {
+                file = downloads->getFileByFilename(preview + QStringLiteral(".jpg"), language);
+                if (file.isEmpty())
+                    file = downloads->getFileByFilename(preview + QStringLiteral(".png"), language);
+            } else {
+                file = downloads->getFileByFilename(preview, language);
+            }
+        }
+        if (!file.isEmpty()) {
+            file.insert(QStringLiteral("callback"), QVariant::fromValue(callback));
+            filesToBgload.append(file);
+            continue;
+        }
+        if (!filesToBgload.isEmpty()) continue;
+        // On the device: bring the picture into the asset store, in the player's language first.
+        QString name = detailsui::baseName(preview);
+        if (language != QLatin1String("de")) name += QLatin1Char('_') + language;
+        if (assets->checkStandaloneTextureName(name)) continue;
+        QString path;
+        if (language != QLatin1String("de"))
+            path = assetFiles::stored(QStringLiteral("assets/picture/%1/%2.jpg").arg(language, name));
+        if (path.isEmpty()) {
+            name = detailsui::baseName(name);
+            path = assetFiles::stored(QStringLiteral("assets/picture/%1.jpg").arg(name));
+        }
+        if (assets->checkStandaloneTextureName(name) || path.isEmpty()) continue;
+        assets->enqueue(path);
+        ++queued;
+    }
+
+    if (!filesToBgload.isEmpty() && app->backgroundLoader) {
+        startBatch(int(filesToBgload.size()));
+        app->backgroundLoader->addFilesToLoad(filesToBgload, true);
+    } else if (queued > 0) {
+        loadQueued([self] {
+            if (self) self->setMedia();
+        });
+    } else {
+        setMedia();
+    }
+}
+
+void MediaDetails::onFileReport(const QVariantMap& report) {
+    const QVariant id = report.value(QStringLiteral("object")).toMap().value(QStringLiteral("id"));
+    bool ours = false;
+    for (const QVariantMap& file : filesToBgload)
+        if (id.isValid() && file.value(QStringLiteral("id")).toString() == id.toString()) ours = true;
+    if (!ours) return; // a file of an earlier batch
+    countReport(report.value(QStringLiteral("success")).toBool());
+}
+
+void MediaDetails::setMedia() {
+    QList<DetailsTile*> list;
+    for (const DBRow& row : medias)
+        list.append(new MediaEntryDetails(row.toMap()));
+    placeTiles(list, QStringLiteral("Keine Medien-Einträge gefunden"));
+}
+
+void MediaDetails::onTileClicked(DetailsTile* tile) {
+    viewsupport::playSound(QStringLiteral("click"));
+    tile->showContent();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The "Medien" section of the contact details: the contact's media rows shown in its profile,
+// newest first. Previews still to download go to the download queue as one batch (spinner and
+// counter) and the section looks again when the batch is complete; previews on the device are
+// loaded into the asset store first.
+#include "contacts/DetailsTileSection.h"
+
+class MediaDetails : public DetailsTileSection {
+public:
+    MediaDetails();
+
+    void loadPreviews() override;
+    void setMedia();
+
+    // The download rows of the current batch.
+    QList<QVariantMap> filesToBgload;
+
+protected:
+    void onTileClicked(DetailsTile* tile) override;
+
+private:
+    void onFileReport(const QVariantMap& report);
+};

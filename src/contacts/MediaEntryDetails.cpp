@@ -1,0 +1,57 @@
+#include "contacts/MediaEntryDetails.h"
+
+#include "contacts/ContactsRecords.h"
+#include "contacts/DetailsSupport.h"
+#include "core/App.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "media/BackgroundloadsModel.h"
+#include "story/ChatTypesModel.h"
+#include "story/Node.h"
+
+MediaEntryDetails::MediaEntryDetails(const QVariantMap& row) : DetailsTile(row) {
+    if (app && app->chatTypesModel)
+        if (const ChatType* type = app->chatTypesModel->getTypeById(
+                contactsrecords::wholeNumber(row.value(QStringLiteral("chat_type_id")))))
+            chatType = type->toMap();
+}
+
+QString MediaEntryDetails::previewTextureName() const {
+    const QString preview = contactsrecords::text(media.value(QStringLiteral("filename_preview")));
+    const QString base = detailsui::baseName(preview);
+    const QString language = app && app->settingsModel ? app->settingsModel->getLangugeString() : QString();
+    const QString tag = app && app->backgroundloadsModel
+                            ? app->backgroundloadsModel->getLangOfFile(base + QStringLiteral(".jpg"))
+                            : QString();
+    if (language != QLatin1String("de") && !language.isEmpty() && tag != QLatin1String("default"))
+        return base + QLatin1Char('_') + language;
+    return base;
+}
+
+void MediaEntryDetails::showContent() {
+    if (!app) return;
+    const QString filename = contactsrecords::text(media.value(QStringLiteral("filename")));
+    if (filename.isEmpty()) return;
+    const QString kind = media.value(QStringLiteral("kind")).toString();
+    if (kind == QLatin1String("picture")) {
+        app->showFullscreenPicture(
+            QVariantMap{{"filename", filename}, {"scale_type", QStringLiteral("vertical")}}, 100, 100);
+    } else if (kind == QLatin1String("video")) {
+        app->playVideo(filename, {}, false);
+    } else if (kind == QLatin1String("audio")) {
+        Node node;
+        node.nodePayload = QJsonObject{{"filename", filename}};
+        app->startAudioplayer(node);
+    } else if (kind == QLatin1String("call")) {
+        // No `kind` in the payload: the call overlay replays it as an incoming call.
+        Node node;
+        node.nodePayload =
+            QJsonObject{{"filename", filename},
+                        {"name_anruf", media.value(QStringLiteral("name_anruf")).toString()},
+                        {"avatar_anruf", media.value(QStringLiteral("avatar_anruf")).toString()}};
+        app->startPhoneCall(node);
+    } else if (kind == QLatin1String("link")) {
+        const QString address = app->langModel ? app->langModel->getLang(filename) : filename;
+        if (!address.isEmpty()) app->openLink(address);
+    }
+}

@@ -1,0 +1,16 @@
+#include "contacts/NotesDetails.h"
+
+#include "contacts/NotesEntryDetails.h"
+#include "contacts/NotesModel.h"
+#include "core/App.h"
+
+NotesDetails::NotesDetails()
+    : DetailsRowSection(QStringLiteral("Notizen"), QStringLiteral("Keine Notizen gefunden")) {}
+
+DBRows NotesDetails::records(int chatTypeId) const {
+    return app && app->notesModel ? app->notesModel->getNoteByChatTypeId(chatTypeId) : DBRows{};
+}
+
+DetailsRowEntry* NotesDetails::makeRow(const QVariantMap& record) const {
+    return new NotesEntryDetails(record);
+}

@@ -1,0 +1,16 @@
+#include "contacts/NotesEntryDetails.h"
+
+#include "contacts/ContactsRecords.h"
+#include "core/App.h"
+#include "frame/ViewSupport.h"
+
+NotesEntryDetails::NotesEntryDetails(const QVariantMap& note)
+    : DetailsRowEntry(note, ENTRY_CLICKED, QStringLiteral("icon_notes"), 1, true) {}
+
+void NotesEntryDetails::showContent() {
+    const QString picture =
+        viewsupport::lang(contactsrecords::text(row.value(QStringLiteral("filename")))).trimmed();
+    if (picture.isEmpty() || !app) return;
+    app->showFullscreenPicture(QVariantMap{{"filename", picture}, {"scale_type", QStringLiteral("vertical")}},
+                               100, 100);
+}

@@ -1,0 +1,307 @@
+// The contact list on the offscreen stage: the order of its rows and the table's `sort`, the rows
+// and badges as the story's messages arrive, new and removed contacts, and taps.
+#include "ContactsStage.h"
+
+#include "contacts/ChatBadge.h"
+#include "contacts/ContactList.h"
+#include "contacts/ContactListEntry.h"
+#include "frame/ContainerPage.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextField.h"
+
+namespace {
+
+class ContactListTest : public ContactsStage {
+protected:
+    // Mara, Jonas and Elif loaded in that order with sort 5, 6, 7; Elif is active.
+    void addThree() {
+        addText("chattype_1", "Mara");
+        addText("chattype_2", "Jonas");
+        addText("chattype_3", "Elif");
+        addContact(1, 5, "chattype_1", "mara");
+        addContact(2, 6, "chattype_2", "jonas");
+        addContact(3, 7, "chattype_3", "elif", 1, 1);
+    }
+
+    ContactList* openList() {
+        list = new ContactList();
+        app->bottomLayer()->addChild(list);
+        list->setMaxHeight(900);
+        list->show();
+        settle();
+        return list;
+    }
+
+    QStringList names() const {
+        QStringList out;
+        for (ContactListEntry* row : list->entries())
+            out << row->nameLabel()->text();
+        return out;
+    }
+
+    QStringList badges() const {
+        QStringList out;
+        for (ContactListEntry* row : list->entries())
+            if (row->badge()->visible()) out << row->nameLabel()->text();
+        return out;
+    }
+
+    // A node the story has just played for a contact; the chat page then announces the change.
+    Node& arrive(int id, int chatTypeId, int sort, const QString& type, const QString& status,
+                 const QJsonObject& payload, const QString& time = QStringLiteral("22:10")) {
+        Node n;
+        n.id = id;
+        n.chat_type_id = chatTypeId;
+        n.sort = sort;
+        n.type = n.type_default = type;
+        n.status = status;
+        n.date_start = time;
+        n.nodePayload = payload;
+        app->nodesModel->nodes.append(n);
+        app->nodesModel->dispatchEventWith(QStringLiteral("chatHasBeenChanged"), false,
+                                           QVariantMap{{"chat_type_id", chatTypeId}});
+        return app->nodesModel->nodes.last();
+    }
+
+    void changed(int chatTypeId) {
+        app->nodesModel->dispatchEventWith(QStringLiteral("chatHasBeenChanged"), false,
+                                           QVariantMap{{"chat_type_id", chatTypeId}});
+    }
+
+    ContactListEntry* row(const QString& name) const {
+        for (ContactListEntry* r : list->entries())
+            if (r->nameLabel()->text() == name) return r;
+        return nullptr;
+    }
+
+    ContactList* list = nullptr;
+};
+
+TEST_F(ContactListTest, TheActiveContactGoesOnTopAndTheOrderIsWrittenBack) {
+    addThree();
+    start();
+    openList();
+    EXPECT_EQ(names(), QStringList({"Elif", "Mara", "Jonas"}));
+    EXPECT_EQ(
+        value("SELECT group_concat(id || '=' || sort) FROM (SELECT id, sort FROM chat_types ORDER BY id)"),
+        "1=1,2=2,3=0");
+    // Every row sits right below the one above it, the first 56 units into the list.
+    const QList<ContactListEntry*> rows = list->entries();
+    EXPECT_DOUBLE_EQ(rows[0]->y(), ContactList::START_LIST_Y);
+    EXPECT_DOUBLE_EQ(rows[1]->y(), rows[0]->y() + rows[0]->rowHeight());
+    EXPECT_DOUBLE_EQ(rows[2]->y(), rows[1]->y() + rows[1]->rowHeight());
+    EXPECT_EQ(badges(), QStringList({"Elif"}));
+}
+
+TEST_F(ContactListTest, RowsAndBadgesFollowTheMessagesAsTheyArrive) {
+    addThree();
+    addText("m1", "Bist du noch wach?");
+    addText("m2", "Kein Licht im Flur.");
+    addText("a1", "Ja, warum?");
+    start();
+    openList();
+    ASSERT_NE(row("Mara"), nullptr);
+    EXPECT_EQ(row("Mara")->messageLabel()->text(), "new_contact_added");
+
+    // The story turns to Mara: she comes on top with the badge, Elif loses hers.
+    app->chatTypesModel->setTypeAvailable(1);
+    settle();
+    EXPECT_EQ(names(), QStringList({"Mara", "Elif", "Jonas"}));
+    EXPECT_EQ(badges(), QStringList({"Mara"}));
+    EXPECT_EQ(
+        value("SELECT group_concat(id || '=' || sort) FROM (SELECT id, sort FROM chat_types ORDER BY id)"),
+        "1=0,2=2,3=1");
+
+    // She types: the status word shows, nothing below it yet, the time stays.
+    Node& first = arrive(11, 1, 1, "text", "writing", {{"text_id", "m1"}});
+    EXPECT_EQ(row("Mara")->statusLabel()->text(), "writing");
+    EXPECT_EQ(row("Mara")->timeLabel()->text(), "00:00");
+    first.status = "finished";
+    changed(1);
+    EXPECT_EQ(row("Mara")->statusLabel()->text(), "");
+    EXPECT_EQ(row("Mara")->messageLabel()->text(), "Bist du noch wach?");
+    EXPECT_EQ(row("Mara")->timeLabel()->text(), "22:10");
+
+    // A second message being typed: the word beside the name, the last finished one below.
+    Node& second = arrive(12, 1, 2, "text", "writing", {{"text_id", "m2"}}, "22:11");
+    EXPECT_EQ(row("Mara")->statusLabel()->text(), "writing");
+    EXPECT_EQ(row("Mara")->messageLabel()->text(), "Bist du noch wach?");
+    second.status = "finished";
+    changed(1);
+
+    // She waits for the player's answer, and the answer shows with both ticks.
+    Node& decision = arrive(13, 1, 3, "decision", "open", {{"text_id", "a1"}}, "22:12");
+    EXPECT_EQ(row("Mara")->statusLabel()->text(), "waiting");
+    EXPECT_EQ(row("Mara")->messageLabel()->text(), "Kein Licht im Flur.");
+    EXPECT_FALSE(row("Mara")->ticksShown());
+    decision.status = "chosen";
+    changed(1);
+    EXPECT_EQ(row("Mara")->messageLabel()->text(), "Ja, warum?");
+    EXPECT_TRUE(row("Mara")->ticksShown());
+    EXPECT_DOUBLE_EQ(row("Mara")->messageLabel()->x(), 185);
+
+    // The story goes back past the answer: the ticks go with it.
+    app->nodesModel->nodes.clear();
+    changed(1);
+    EXPECT_EQ(row("Mara")->messageLabel()->text(), "new_contact_added");
+    EXPECT_FALSE(row("Mara")->ticksShown());
+    EXPECT_EQ(row("Mara")->statusLabel()->text(), "");
+
+    // Another contact's chat moves on: only that row changes, and nobody moves.
+    arrive(21, 2, 4, "image", "finished", {{"type", "image"}});
+    EXPECT_EQ(row("Jonas")->messageLabel()->text(), "Du hast ein Bild erhalten");
+    EXPECT_EQ(names(), QStringList({"Mara", "Elif", "Jonas"}));
+    EXPECT_EQ(badges(), QStringList({"Mara"}));
+}
+
+struct LatestCase {
+    const char* what;
+    QString type;
+    QJsonObject payload;
+    int secure;
+    const char* message;
+    const char* time;
+};
+
+TEST_F(ContactListTest, TheLatestNodeDecidesTheMessageLine) {
+    const QList<LatestCase> cases = {
+        {"picture", "image", {{"type", "image"}}, 0, "Du hast ein Bild erhalten", "21:00"},
+        {"video", "image", {{"type", "video"}}, 0, "Du hast ein Video erhalten", "21:00"},
+        {"file", "image", {{"type", "pdf"}}, 0, "Du hast eine Datei erhalten", "21:00"},
+        {"secure chat", "text", {{"text_id", "m1"}}, 1, "securechat_desc", ""},
+    };
+    addText("m1", "Geheim");
+    addText("chattype_1", "Mara");
+    for (int i = 0; i < cases.size(); ++i)
+        addContact(i + 1, i, "chattype_1", "mara");
+    run("UPDATE chat_types SET securechat = 1 WHERE id = 4");
+    start();
+    openList();
+    for (int i = 0; i < cases.size(); ++i) {
+        const LatestCase& c = cases[i];
+        arrive(100 + i, i + 1, 10 + i, c.type, "finished", c.payload, "21:00");
+        ContactListEntry* r = nullptr;
+        for (ContactListEntry* e : list->entries())
+            if (e->chatTypeId() == i + 1) r = e;
+        ASSERT_NE(r, nullptr) << c.what;
+        EXPECT_EQ(r->messageLabel()->text(), c.message) << c.what;
+        EXPECT_EQ(r->timeLabel()->text(), c.time) << c.what;
+    }
+}
+
+TEST_F(ContactListTest, SmileysFollowTheMessageByTheirCount) {
+    addText("chattype_1", "Mara");
+    addText("m1", "Gute Nacht");
+    addContact(1, 1, "chattype_1", "mara");
+    start();
+    openList();
+    auto smileysOf = [&](ContactListEntry* r) {
+        int n = 0;
+        for (display::DisplayObject* child : r->children())
+            if (auto* img = dynamic_cast<display::Image*>(child))
+                if (img->y() == 73 && img->width() == 36) ++n;
+        return n;
+    };
+    Node& n = arrive(1, 1, 1, "text", "finished",
+                     {{"text_id", "m1"}, {"text_smiley", "icon_tick"}, {"text_smileycount", "3"}});
+    EXPECT_EQ(smileysOf(list->entries()[0]), 3);
+    n.nodePayload.insert("text_smileycount", "");
+    changed(1);
+    EXPECT_EQ(smileysOf(list->entries()[0]), 0); // no count: no smileys on a row
+}
+
+TEST_F(ContactListTest, NewRemovedAndResetContacts) {
+    addThree();
+    addContact(4, 8, "chattype_4", "nobody");
+    run("UPDATE chat_types SET is_available = 0 WHERE id = 4");
+    addContact(5, 9, "chattype_5", "nobody");
+    run("UPDATE chat_types SET is_available = 0, chatlist_show = 0 WHERE id = 5");
+    addText("chattype_4", "Theo");
+    addText("chattype_5", "Beobachter");
+    start();
+    openList();
+    // An unlisted contact (an observation chat) gets no row; a listed one lands on top.
+    app->chatTypesModel->setTypeAvailable(5);
+    EXPECT_EQ(names(), QStringList({"Elif", "Mara", "Jonas"}));
+    app->chatTypesModel->setTypeAvailable(4);
+    EXPECT_EQ(names(), QStringList({"Theo", "Elif", "Mara", "Jonas"}));
+    EXPECT_EQ(badges(), QStringList({"Theo"}));
+
+    app->chatTypesModel->dispatchEventWith(QStringLiteral("chatTypesRemoved"), false,
+                                           QVariantMap{{"id", "x"}});
+    EXPECT_EQ(list->entries().size(), 4); // no usable id: nothing
+    app->chatTypesModel->dispatchEventWith(QStringLiteral("chatTypesRemoved"), false, QVariantMap{{"id", 1}});
+    EXPECT_EQ(names(), QStringList({"Theo", "Elif", "Jonas"}));
+    app->chatTypesModel->dispatchEventWith(QStringLiteral("chatTypesReset"));
+    EXPECT_TRUE(list->entries().isEmpty());
+}
+
+TEST_F(ContactListTest, AnActiveObservationChatOpensBySelfASecondAfterBuilding) {
+    addThree();
+    run("UPDATE chat_types SET active = 0, online_status_list = 0");
+    addContact(9, 1, "chattype_9", "nobody", 1, 1);
+    run("UPDATE chat_types SET chatlist_show = 0 WHERE id = 9");
+    start();
+    openList();
+    EXPECT_EQ(names(), QStringList({"Mara", "Jonas", "Elif"})); // no row for it, nobody moved
+    QStringList pages;
+    app->addEventListener(App::CHANGE_PAGE, [&](const display::Event&) { pages << app->currentPageName; });
+    advance(999);
+    EXPECT_TRUE(pages.isEmpty());
+    advance(1);
+    EXPECT_EQ(pages, QStringList({"Chat"}));
+    list->reload(); // a reload does not look again
+    advance(2000);
+    EXPECT_EQ(pages.size(), 1);
+}
+
+TEST_F(ContactListTest, ATapSendsOneEventUntilTheListIsShownAgain) {
+    addThree();
+    start();
+    openList();
+    advance(20);
+    QList<int> clicked;
+    list->addEventListener(ContactList::LISTENTRY_CLICKED,
+                           [&](const display::Event& e) { clicked << e.data.toMap().value("id").toInt(); });
+    ContactListEntry* mara = row("Mara");
+    tap(mara);
+    tap(mara);
+    EXPECT_EQ(clicked, QList<int>({1}));
+    list->hide();
+    list->show();
+    tap(mara);
+    EXPECT_EQ(clicked, QList<int>({1, 1}));
+}
+
+TEST_F(ContactListTest, ScreenshotOfTheHomeScreenList) {
+    addTutorial("popup_firststart", 2);
+    const char* const people[][3] = {
+        {"Mara", "mara", "Bist du noch wach? Im Treppenhaus brennt wieder kein Licht."},
+        {"Jonas", "placeholder", "Ich hab's auch gehört. Bleib, wo du bist."},
+        {"Elif", "placeholder", "Die Tür war von innen verriegelt."},
+        {"Theo", "placeholder", "Ruf mich an, sobald du kannst."}};
+    addText("Chat", "Chat");
+    addText("header_subtitle_chat", "Deine Kontakte");
+    addText("CHATS", "CHATS");
+    addText("APPS", "APPS");
+    addText("PROFIL", "PROFIL");
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray key = "chattype_" + QByteArray::number(i + 1);
+        const QByteArray text = "text_" + QByteArray::number(i + 1);
+        addText(key.constData(), people[i][0]);
+        addText(text.constData(), people[i][2]);
+        addContact(i + 1, i + 1, key.constData(), people[i][1], i == 0, i == 0);
+        addMessage(100 + i, i + 1, 10 + i, text.constData(),
+                   QByteArray("23:4" + QByteArray::number(9 - i)).constData());
+    }
+    start();
+    app->addPage(QStringLiteral("ContainerPage"));
+    advance(2000);
+    ContainerPage* home = app->containerPage.data();
+    ASSERT_NE(home, nullptr);
+    ASSERT_EQ(home->contactList->entries().size(), 4);
+    EXPECT_TRUE(home->contactList->entries()[0]->badge()->visible());
+    screenshot(QStringLiteral("contacts_list"));
+}
+
+} // namespace

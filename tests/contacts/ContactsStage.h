@@ -1,0 +1,80 @@
+#pragma once
+// The page-frame stage with the contacts' own models in the hub's slots: media, notes, links,
+// galleries and the download list, built by start() from the rows each test adds first.
+#include "frame/FrameStage.h"
+
+#include "contacts/GalleriesModel.h"
+#include "contacts/LinksModel.h"
+#include "contacts/MediaModel.h"
+#include "contacts/NotesModel.h"
+#include "media/BackgroundloadsModel.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+#include <functional>
+
+class ContactsStage : public FrameStage {
+protected:
+    void TearDown() override {
+        if (App::hasInstance()) {
+            App* hub = App::getInstance();
+            hub->mediaModel = nullptr;
+            hub->notesModel = nullptr;
+            hub->linksModel = nullptr;
+            hub->galleriesModel = nullptr;
+            hub->backgroundloadsModel = nullptr;
+        }
+        FrameStage::TearDown();
+        own_.clear();
+    }
+
+    void start() {
+        FrameStage::start();
+        app->mediaModel = own<MediaModel>();
+        app->notesModel = own<NotesModel>();
+        app->linksModel = own<LinksModel>();
+        app->galleriesModel = own<GalleriesModel>();
+        app->backgroundloadsModel = own<BackgroundloadsModel>();
+        settle();
+    }
+
+    // A contact with the fields the details read.
+    void addDetailsContact(int id, const char* name, const char* avatar, int relationship, int groupchat = 0,
+                           const char* members = "", int online = 1, int galleryGroup = 0,
+                           const char* note = "") {
+        run(QStringLiteral(
+                "INSERT INTO chat_types (id, sort, name, avatar, active, is_available, chatlist_show, "
+                "online_status, relationship, is_groupchat, groupchat_title, gallery_group_id, note) "
+                "VALUES (%1, %1, '%2', '%3', 0, 1, 1, %4, %5, %6, '%7', %8, '%9')")
+                .arg(id)
+                .arg(QString::fromUtf8(name), QString::fromUtf8(avatar))
+                .arg(online)
+                .arg(relationship)
+                .arg(groupchat)
+                .arg(QString::fromUtf8(members))
+                .arg(galleryGroup)
+                .arg(QString::fromUtf8(note))
+                .toUtf8()
+                .constData());
+    }
+
+    // Every object of type T below root, in tree order.
+    template <class T> static QList<T*> findAll(display::DisplayObject* root) {
+        QList<T*> found;
+        std::function<void(display::DisplayObject*)> walk = [&](display::DisplayObject* obj) {
+            if (auto* t = dynamic_cast<T*>(obj)) found.append(t);
+            if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(obj))
+                for (display::DisplayObject* child : c->children())
+                    walk(child);
+        };
+        walk(root);
+        return found;
+    }
+
+private:
+    template <class M> M* own() {
+        auto* m = new M();
+        own_.emplace_back(m);
+        return m;
+    }
+    std::vector<std::unique_ptr<MainModel>> own_;
+};
