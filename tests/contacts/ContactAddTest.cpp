@@ -6,6 +6,7 @@
 #include "contacts/MyNumberpad.h"
 #include "frame/BackButton.h"
 #include "frame/HitArea.h"
+#include "support/FakeGameServer.h"
 
 namespace {
 // A stand-in for the flow-test panel, which the phone apps provide.
@@ -188,4 +189,21 @@ TEST_F(ContactAddTest, BackLeavesForTheContainerPageAndAVisitStartsEmpty) {
     page = openPage();
     EXPECT_EQ(page->typedText(), "");
     EXPECT_TRUE(page->promptLine()->visible());
+}
+
+// Nine digits go to the game server; without an answer the code matches nothing and the pad is
+// free again. (The server's answers themselves are the chapters' tests.)
+TEST_F(ContactAddTest, ASkipCodeThatNoServerConfirmsMatchesNothing) {
+    Config::getInstance()->setUrl(QString());
+    startStory();
+    ContactAdd* page = openPage();
+    type(page, "123456789");
+    confirm(page);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        timekeeping::Clock::instance().advance(10);
+        return !page->isChecking();
+    }));
+    EXPECT_EQ(popupText(), "code_notfound");
+    EXPECT_EQ(page->typedText(), "123456789");
+    EXPECT_FALSE(page->numpad()->isLoading());
 }
