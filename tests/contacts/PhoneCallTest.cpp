@@ -4,6 +4,7 @@
 #include "CallStage.h"
 
 #include "platform/display/Sprite.h"
+#include "platform/media/VideoView.h"
 #include "platform/media/AudioOutput.h"
 
 #include <QFileInfo>
@@ -251,4 +252,39 @@ TEST_F(PhoneCallTest, AnOverlayDroppedWithItsLayerIsNotUsedAgain) {
     startCall(kIncoming);
     ASSERT_TRUE(app->phoneCall);
     EXPECT_EQ(app->phoneCall->parent(), app->middleLayer());
+}
+
+TEST_F(PhoneCallTest, AVideoCallRingsInOrangeAndItsVideosEndHangsUp) {
+    QJsonObject payload = kIncoming;
+    payload["filetype"] = "video";
+    payload["filename"] = "no_such_video";
+    PhoneCall* call = startCall(payload);
+    EXPECT_EQ(call->statusLine()->text(), "Videoanruf...");
+    EXPECT_EQ(call->statusLine()->format().color, QColor(0xE26A00));
+    tap(call->acceptButton());
+    ASSERT_TRUE(app->videoContainer); // the video lies above the call
+    EXPECT_FALSE(call->isHungUp());
+    advance(1); // a video that cannot play ends at once
+    EXPECT_TRUE(call->isHungUp());
+    advance(1100);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(PhoneCallTest, WithoutARecordingOfThePlayersNameTheFallbackGreets) {
+    app->settingsModel->setSetting("username", "Ada");
+    const struct {
+        const char* filename;
+        const char* plays;
+    } cases[] = {{"firstcall", "/assets/sound/firstcall.mp3"},
+                 {"", "/assets/sound/usernamedefaultfile2.mp3"}};
+    for (const auto& c : cases) {
+        QJsonObject payload = kIncoming;
+        payload["audiokind"] = "usernamefile";
+        payload["filename"] = c.filename;
+        PhoneCall* call = startCall(payload);
+        tap(call->acceptButton());
+        EXPECT_EQ(call->playingFile(), storagePath() + c.plays) << c.filename;
+        tap(call->hangupButton());
+        advance(1100);
+    }
 }
