@@ -10,14 +10,8 @@
 
 #include <QPointer>
 
-namespace {
-double scaleY() {
-    return Config::getInstance()->stageScaleY;
-}
-} // namespace
-
 PhonecallButton::PhonecallButton(const QString& v) : value(v) {
-    const double sY = scaleY();
+    const double sY = Config::getInstance()->stageScaleY;
     const double size = SIZE * sY;
     addChild(
         callsupport::image(QStringLiteral("phonecall_btn"), size, size,
@@ -38,7 +32,7 @@ PhonecallButton::PhonecallButton(const QString& v) : value(v) {
 }
 
 PhoneNumberpad::PhoneNumberpad(std::function<void(const QString&, const QString&)> cb) : cb_(std::move(cb)) {
-    const double sY = scaleY();
+    const double sY = Config::getInstance()->stageScaleY;
     const double step = (CELL + GAP) * sY;
     const QStringList values{"1", "2", "3", "4", "5", "6", "7", "8", "9", "star", "0", "hash"};
     for (int i = 0; i < values.size(); ++i) {

@@ -4,8 +4,8 @@
 #include "CallStage.h"
 
 #include "platform/display/Sprite.h"
-#include "platform/media/VideoView.h"
 #include "platform/media/AudioOutput.h"
+#include "platform/media/VideoView.h"
 
 #include <QFileInfo>
 
