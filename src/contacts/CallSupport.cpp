@@ -1,0 +1,103 @@
+#include "contacts/CallSupport.h"
+
+#include "core/App.h"
+#include "core/AssetFiles.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "frame/ThemesModel.h"
+#include "platform/device/Storage.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TouchEvent.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace callsupport {
+
+display::TextField* label(const QString& text, const QString& font, double size, const QColor& color,
+                          double width, bool wrap, display::HAlign align) {
+    const double sY = Config::getInstance()->stageScaleY;
+    display::TextFormat format;
+    format.font = font;
+    format.size = size * sY;
+    format.color = color;
+    format.hAlign = align;
+    format.vAlign = display::VAlign::Top;
+    auto* field = new display::TextField(width, size * sY * 1.3, text, format);
+    field->setWordWrap(wrap);
+    if (wrap) field->setAutoSize(display::TextAutoSize::Vertical);
+    field->setTouchable(false);
+    return field;
+}
+
+display::Image* image(const QString& name, double w, double h, const QColor& color) {
+    display::Image* img = MyAssetManager::getInstance()->getTextureAsImage(name);
+    if (!img) img = new display::Image(nullptr);
+    img->setWidth(w);
+    img->setHeight(h);
+    if (color.isValid()) img->setColor(color);
+    return img;
+}
+
+void onTouchEnd(display::DisplayObject* target, std::function<void()> fn) {
+    target->addEventListener(display::TouchEvent::TOUCH, [target, fn](const display::Event& e) {
+        const auto* touch = display::TouchEvent::from(e);
+        if (touch && touch->getTouch(target, display::TouchPhase::Ended)) fn();
+    });
+}
+
+QColor theme(const QString& key, quint32 fallback) {
+    App* app = App::hasInstance() ? App::getInstance() : nullptr;
+    const quint32 value = app && app->themesModel ? app->themesModel->getUint(key) : fallback;
+    return QColor::fromRgb(QRgb(0xFF000000u | (value & 0xFFFFFFu)));
+}
+
+bool isDigits(const QString& text, int maxLength) {
+    if (maxLength > 0 && text.size() > maxLength) return false;
+    for (QChar ch : text)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
+    return true;
+}
+
+namespace {
+
+// The stored copy of a shipped file, made when missing.
+QString storedCopy(const QString& relative) {
+    if (const QString stored = assetFiles::stored(relative); !stored.isEmpty()) return stored;
+    const QString shipped = assetFiles::shipped(relative);
+    if (shipped.isEmpty()) return QString();
+    const QString target = device::Storage::resolveInside(device::Storage::applicationStorage(), relative);
+    if (target.isEmpty()) return shipped;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (!QFile::exists(target) && !QFile::copy(shipped, target)) return shipped;
+    return target;
+}
+
+} // namespace
+
+QString callRecording(const QString& name, const QString& language) {
+    if (!assetFiles::isPlainName(name)) return QString();
+    if (language != QLatin1String("de") && assetFiles::isPlainName(language) && !language.isEmpty()) {
+        const QString variant = QStringLiteral("assets/sound/%1/%2_%1.mp3").arg(language, name);
+        if (const QString file = storedCopy(variant); !file.isEmpty()) return file;
+    }
+    return storedCopy(QStringLiteral("assets/sound/%1.mp3").arg(name));
+}
+
+QString storyPictureFile(const QString& base, const QString& ext, const QString& language) {
+    if (!assetFiles::isPlainName(base) || (!ext.isEmpty() && !assetFiles::isPlainName(ext))) return QString();
+    const QString suffix = ext.isEmpty() ? QString() : QStringLiteral(".") + ext;
+    QStringList candidates;
+    if (language != QLatin1String("de") && assetFiles::isPlainName(language))
+        candidates << QStringLiteral("assets/picture/%1/%2_%1%3").arg(language, base, suffix);
+    candidates << QStringLiteral("assets/picture/%1%2").arg(base, suffix);
+    for (const QString& candidate : candidates) {
+        if (const QString shipped = assetFiles::shipped(candidate); !shipped.isEmpty()) return shipped;
+        if (const QString stored = assetFiles::stored(candidate); !stored.isEmpty()) return stored;
+    }
+    return QString();
+}
+
+} // namespace callsupport

@@ -1,0 +1,47 @@
+#pragma once
+// What the call overlay, the dial page, the add-contact pad, the code input and the defence
+// screen share: labels and tinted pictures in the design scale, the search for story pictures
+// and call recordings in the player's language, and the check of typed codes.
+#include "platform/display/TextFormat.h"
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+namespace display {
+class DisplayObject;
+class Image;
+class TextField;
+} // namespace display
+
+namespace callsupport {
+
+// A one-line label (wrap false: its height follows the font) or a wrapping one whose height
+// follows the text; size in design px, scaled here. Not touchable.
+display::TextField* label(const QString& text, const QString& font, double size, const QColor& color,
+                          double width, bool wrap = false, display::HAlign align = display::HAlign::Center);
+// An image of the named texture at w x h (stage px), tinted unless color is invalid; an empty
+// image when the store lacks the texture.
+display::Image* image(const QString& name, double w, double h, const QColor& color = QColor());
+// fn whenever a touch that is on target ends on it (the way every key and button here acts).
+void onTouchEnd(display::DisplayObject* target, std::function<void()> fn);
+// A theme colour, or fallback when no theme is loaded.
+QColor theme(const QString& key, quint32 fallback);
+
+// Only the digits 0 to 9, at most maxLength of them (no limit when maxLength <= 0); the empty
+// text passes. Everything typed goes through this before it reaches a query or a request.
+bool isDigits(const QString& text, int maxLength = 0);
+
+// A call recording "assets/sound/[<lang>/]<name>[_<lang>].mp3": the language variant first (not
+// for "de"), then the plain name. A file found only among the shipped ones is copied into
+// application storage first (an existing copy is never overwritten) and the copy is returned;
+// when the copy cannot be made the shipped file is used. Empty when none exists or the name is
+// no plain file name.
+QString callRecording(const QString& name, const QString& language);
+
+// A story picture file for the code input: "assets/picture/<lang>/<base>_<lang>.<ext>", then
+// "assets/picture/<base>.<ext>", the shipped file before the stored one. Empty when none.
+QString storyPictureFile(const QString& base, const QString& ext, const QString& language);
+
+} // namespace callsupport

@@ -1,0 +1,400 @@
+#include "contacts/ContactAdd.h"
+
+#include "contacts/CallSupport.h"
+#include "contacts/MyNumberpad.h"
+#include "core/App.h"
+#include "core/Config.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "frame/BackButton.h"
+#include "frame/Header.h"
+#include "frame/HeaderLabels.h"
+#include "frame/PageContent.h"
+#include "frame/ThemesModel.h"
+#include "media/BackgroundloadsModel.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Image.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/time/Clock.h"
+#include "story/ChapterProgression.h"
+#include "story/ChaptersModel.h"
+#include "story/ChatTypesModel.h"
+#include "story/NodesModel.h"
+#include "story/PayloadValues.h"
+#include "story/TutorialsModel.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+namespace {
+
+QString lang(App* app, const QString& key) {
+    return app && app->langModel ? app->langModel->getLang(key) : key;
+}
+
+// The download list and the download screen come with the downloads; until they are in, the
+// reset code only empties the input.
+template <class M> void resetDownloads(M* model, std::function<void()> done) {
+    if constexpr (requires { model->resetFailedFiles(true, done); }) {
+        if (model) return model->resetFailedFiles(true, done);
+    }
+    done();
+}
+template <class A> void openDownloadScreen(A* hub) {
+    if constexpr (requires { hub->showBgloadWrapper(); }) {
+        if (hub) hub->showBgloadWrapper();
+    }
+}
+
+QPointer<display::TextField>& statsDisplay() {
+    static QPointer<display::TextField> display;
+    return display;
+}
+
+} // namespace
+
+ContactAdd::ContactAdd() {
+    setVisible(false);
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    addEventListener(HIDE_FINISHED, [this](const display::Event&) {
+        setVisible(false);
+        if (pad_) {
+            anim::Juggler::main().removeByID(padSlide_);
+            padSlide_ = 0;
+            anim::Juggler::main().removeTweens(pad_);
+            pad_->setY(Config::getInstance()->stageHeight);
+        }
+    });
+    // Off the display (a reload) the pad's slide and the pending lookup go.
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
+        anim::Juggler::main().removeByID(padSlide_);
+        anim::Juggler::main().removeByID(contactDelay_);
+        padSlide_ = contactDelay_ = 0;
+    });
+}
+
+void ContactAdd::build() {
+    if (built_) return;
+    built_ = true;
+    Config* config = Config::getInstance();
+    const double sY = config->stageScaleY;
+    const double W = config->stageWidth;
+    const double H = config->stageHeight;
+    const double safe = config->getSafeSpace();
+    ThemesModel* themes = app ? app->themesModel : nullptr;
+
+    PageContent* body = addChild(new PageContent());
+    body->setBg(themes ? themes->getBackground(QStringLiteral("ContactAdd.Background"))
+                       : QStringLiteral("bg_chat"),
+                false, true);
+
+    const quint32 headerColor =
+        callsupport::theme(QStringLiteral("Header.BackgroundDefault"), 0x0A0A0A).rgb() & 0xFFFFFF;
+    Header* header = addChild(new Header(headerColor, false));
+    back_ = header->addChild(new BackButton());
+    back_->setPosition(20, safe);
+    display::TextField* headerTitle = header->addChild(
+        headerlabels::title(lang(app, QStringLiteral("contact_add")), 32,
+                            callsupport::theme(QStringLiteral("ContactAdd.HeaderTitleColor"), 0xFFFFFF)));
+    headerTitle->setY(safe + 50 * sY);
+    headerTitle->setTouchable(false);
+    const double headerBottom = Header::HEADER_HEIGHT * sY + safe;
+
+    const QString iconName =
+        themes ? themes->getBackground(QStringLiteral("ContactAdd.TitleIcon")) : QString();
+    display::Image* icon = addChild(callsupport::image(
+        iconName.isEmpty() || iconName == QLatin1String("bg_chat") ? QStringLiteral("contact_add_title")
+                                                                   : iconName,
+        120 * sY, 117 * sY, callsupport::theme(QStringLiteral("ContactAdd.TitleIconColor"), 0xFFFFFF)));
+    const double iconCentre = headerBottom + 82 * sY;
+    icon->setPosition((W - icon->width()) / 2, iconCentre - icon->height() / 2);
+
+    display::TextField* title = addChild(
+        callsupport::label(lang(app, QStringLiteral("contact_add")), QStringLiteral("Lato-Regular"), 38,
+                           callsupport::theme(QStringLiteral("ContactAdd.TitleColor"), 0xFFFFFF), W));
+    title->setY(iconCentre + 80 * sY);
+
+    display::Image* divider = addChild(callsupport::image(QStringLiteral("line"), 650 * sY, 2 * sY));
+    divider->setPosition((W - divider->width()) / 2, title->y() + 120 * sY);
+
+    display::TextField* desc = addChild(callsupport::label(
+        lang(app, QStringLiteral("enterid_title")), QStringLiteral("Lato-Regular"), 36,
+        callsupport::theme(QStringLiteral("ContactAdd.DescColor"), 0xFFFFFF), W - 40 * sY, true));
+    desc->setPosition(20 * sY, divider->y() + 40 * sY);
+
+    name_ = addChild(callsupport::label(
+        QString(), QStringLiteral("Lato-Bold"), 36,
+        callsupport::theme(QStringLiteral("ContactAdd.CallerNameColor"), 0xFFFFFF), W - 40 * sY, true));
+    name_->setPosition(20 * sY, desc->y() + desc->height() + 50 * sY);
+    code_ = addChild(callsupport::label(
+        QString(), QStringLiteral("Lato-Regular"), 32,
+        callsupport::theme(QStringLiteral("ContactAdd.CallerNumberColor"), 0xFFFFFF), W - 40 * sY));
+    // The name line is one line high until a name fills it.
+    code_->setPosition(20 * sY, name_->y() + 36 * sY * 1.3 + 20 * sY);
+
+    input_ = addChild(new display::Sprite());
+    input_->addChild(
+        callsupport::image(QStringLiteral("contact_add_bg"), 500 * sY, 80 * sY,
+                           callsupport::theme(QStringLiteral("ContactAdd.InputBackground"), 0x000000)));
+    prompt_ = input_->addChild(callsupport::label(
+        lang(app, QStringLiteral("enterid")), QStringLiteral("Lato-Regular"), 32,
+        callsupport::theme(QStringLiteral("ContactAdd.InputPromptColor"), 0xCACACA), 480 * sY));
+    prompt_->setPosition(10 * sY, 25 * sY);
+    text_ = input_->addChild(callsupport::label(
+        QString(), QStringLiteral("Lato-Regular"), 40,
+        callsupport::theme(QStringLiteral("ContactAdd.InputTextColor"), 0xFFFFFF), 480 * sY));
+    text_->setPosition(10 * sY, 20 * sY);
+    input_->setPosition((W - 500 * sY) / 2, code_->y() + 120 * sY);
+
+    pad_ = addChild(
+        new MyNumberpad([this](const QString& type, const QString& value) { onNumpadClicked(type, value); }));
+    pad_->setPosition((W - pad_->width()) / 2, H);
+}
+
+void ContactAdd::setTyped(const QString& text) {
+    typed_ = text;
+    if (text_) text_->setText(typed_);
+    if (prompt_) prompt_->setVisible(typed_.isEmpty());
+}
+
+void ContactAdd::setPendingCode() {
+    Chapter* chapter = app && app->chaptersModel ? app->chaptersModel->getActiveActivationcode() : nullptr;
+    name_->setVisible(chapter != nullptr);
+    code_->setVisible(chapter != nullptr);
+    if (!chapter) return;
+    code_->setText(chapter->activationcode);
+    QString name;
+    ChatType* contact =
+        app->chatTypesModel ? app->chatTypesModel->getTypeById(chapter->chat_type_id) : nullptr;
+    if (contact) {
+        name = lang(app, contact->value(QStringLiteral("name")).toString());
+        if (contact->value(QStringLiteral("is_groupchat")).toInt() == 1 && app->nodesModel) {
+            // A group's code names the member whose arrival the chapter tells.
+            if (Node* status = app->nodesModel->getFirstTextStatusFromChapter(chapter->sort)) {
+                const int memberId =
+                    int(story::numberOr(status->nodePayload, QLatin1StringView("chat_type_id")));
+                if (ChatType* member = memberId ? app->chatTypesModel->getTypeById(memberId) : nullptr)
+                    name = lang(app, member->value(QStringLiteral("name")).toString()) +
+                           QStringLiteral(" (") + name + QStringLiteral(")");
+            }
+        }
+    }
+    name_->setText(name);
+    code_->setY(name_->y() + name_->height() + 20 * Config::getInstance()->stageScaleY);
+}
+
+void ContactAdd::show(const QString& animation) {
+    if (!built_) build();
+    setTyped(QString());
+    setPendingCode();
+
+    Config* config = Config::getInstance();
+    const double sY = config->stageScaleY;
+    // 70 below the input box; kept on screen however the texts wrapped.
+    const double target = std::min(input_->y() + 80 * sY + 70 * sY,
+                                   config->stageHeight - config->getSafeSpace() - pad_->height() - 10 * sY);
+    anim::Juggler::main().removeByID(padSlide_);
+    anim::Juggler::main().removeTweens(pad_);
+    pad_->setY(config->stageHeight);
+    QPointer<MyNumberpad> pad(pad_);
+    padSlide_ = anim::Juggler::main().delayCall(
+        [this, pad, target] {
+            padSlide_ = 0;
+            if (pad) anim::Juggler::main().tween(pad.data(), PAD_SLIDE_SECONDS, {{"y", target}});
+        },
+        PAD_DELAY_SECONDS, this);
+
+    if (!backListener_)
+        backListener_ =
+            back_->addEventListener(BackButton::BACK_CLICKED, [this](const display::Event&) { onBack(); });
+    if (app && app->tutorialsModel) {
+        if (Tutorial* tut = app->tutorialsModel->getTutorialByKind(QStringLiteral("first_chatcode"));
+            tut && tut->status == 1) {
+            // Back to 0, so the next code the story hands out points here again.
+            tut->status = 0;
+            app->tutorialsModel->saveTutorial(*tut, {{QStringLiteral("status"), 0}});
+            app->hideTutCircle();
+        }
+    }
+    Page::show(animation);
+}
+
+void ContactAdd::onNumpadClicked(const QString& type, const QString& value) {
+    if (type == QLatin1String("input")) {
+        if (value.size() == 1 && callsupport::isDigits(value)) setTyped(typed_ + value);
+    } else if (type == QLatin1String("x")) {
+        if (!typed_.isEmpty()) setTyped(typed_.left(typed_.size() - 1));
+    } else if (type == QLatin1String("confirm")) {
+        confirm();
+    }
+}
+
+void ContactAdd::confirm() {
+    // One check at a time: a confirm while one is pending is not a second code.
+    if (checking_) return;
+    checking_ = true;
+    pad_->startLoading();
+    const QString code = typed_;
+    if (!callsupport::isDigits(code)) {
+        app->showPopupKey(QStringLiteral("code_notfound"));
+        return finishCheck();
+    }
+    switch (code.size()) {
+    case THEMECODE_LENGTH:
+        return checkThemecode(code);
+    case SKIPCODE_LENGTH:
+        return checkSkipcode(code);
+    case TESTCODE_LENGTH:
+        return checkTestcode(code);
+    case 7:
+        // No code of this length exists.
+        app->showPopupKey(QStringLiteral("code_notfound"));
+        return finishCheck();
+    default:
+        if (code.size() >= 10) {
+            app->showPopupKey(QStringLiteral("code_notfound"));
+            return finishCheck();
+        }
+        contactDelay_ = anim::Juggler::main().delayCall(
+            [this] {
+                contactDelay_ = 0;
+                checkContactcode();
+            },
+            CONTACTCODE_DELAY_SECONDS, this);
+    }
+}
+
+void ContactAdd::finishCheck() {
+    checking_ = false;
+    if (pad_) pad_->stopLoading();
+}
+
+void ContactAdd::checkThemecode(const QString& code) {
+    Theme* theme = app->themesModel ? app->themesModel->getByCode(code) : nullptr;
+    if (!theme) {
+        app->showPopupKey(QStringLiteral("code_notfound"));
+        return finishCheck();
+    }
+    Theme* active = app->themesModel->getActive();
+    // The code of the theme in use switches back to the default one.
+    if (!active || active->id == theme->id)
+        app->themesModel->activateDefault();
+    else
+        app->themesModel->setActive(theme);
+    app->reload();
+}
+
+void ContactAdd::checkSkipcode(const QString& code) {
+    if (!app->chaptersModel) {
+        app->showPopupKey(QStringLiteral("code_notfound"));
+        return finishCheck();
+    }
+    QPointer<ContactAdd> self(this);
+    QPointer<App> hub(app);
+    app->chaptersModel->checkSkipcode(code, [self, hub](std::optional<int> chapterId) {
+        if (!hub) return;
+        if (chapterId && *chapterId > 0 && hub->chaptersModel) {
+            hub->chaptersModel->skipToChapter(*chapterId);
+            if (hub->settingsModel)
+                hub->settingsModel->saveEvent(
+                    QJsonObject{{QStringLiteral("kind"), QStringLiteral("skipcode")},
+                                {QStringLiteral("chapter_id"), *chapterId}});
+        } else {
+            hub->showPopupKey(QStringLiteral("code_notfound"));
+        }
+        if (self) self->finishCheck();
+    });
+}
+
+void ContactAdd::checkTestcode(const QString& code) {
+    if (code == CODE_SKIPDELAYS) {
+        if (app->settingsModel) app->settingsModel->toggleSkipDelays();
+        setTyped(QString());
+    } else if (code == CODE_BGLOADRESET) {
+        setTyped(QString());
+        QPointer<App> hub(app);
+        resetDownloads(app->backgroundloadsModel, [hub] { openDownloadScreen(hub.data()); });
+    } else if (code == CODE_RENDERSTATS) {
+        toggleRenderStats();
+        setTyped(QString());
+    } else if (code == CODE_ABLAUFTEST) {
+        app->toggleAblauftest(true);
+        setTyped(QString());
+    } else {
+        app->showPopupKey(QStringLiteral("code_notfound"));
+    }
+    finishCheck();
+}
+
+void ContactAdd::checkContactcode() {
+    const QString code = typed_; // digits typed during the wait count
+    Chapter* chapter = nullptr;
+    if (!code.isEmpty() && ChapterProgression::isValidActivationcode(code) && app->chaptersModel)
+        chapter = app->chaptersModel->getChapterByActivationcode(code);
+    if (!chapter || chapter->activationcode_active != 1) {
+        app->showPopupKey(QStringLiteral("code_notfound"));
+    } else if (chapter->is_active == 0) {
+        ChapterProgression::instance().activateChapter(code);
+        setTyped(QString());
+        app->showPopupKey(QStringLiteral("code_success_contact"));
+        chapter->activationcode_active = 0;
+        app->chaptersModel->saveChapter(*chapter, {{QStringLiteral("activationcode_active"), 0}});
+    } else {
+        app->showPopupKey(QStringLiteral("code_alreadyadded"));
+    }
+    finishCheck();
+}
+
+display::DisplayObject* ContactAdd::renderStats() {
+    return statsDisplay().data();
+}
+
+void ContactAdd::toggleRenderStats() {
+    if (statsDisplay()) {
+        statsDisplay()->removeFromParent(true);
+        statsDisplay() = nullptr;
+        return;
+    }
+    display::Stage* stage = app->stage();
+    if (!stage) return;
+    // Frames and the time of the latest paint, at the stage's right edge, at twice the size.
+    auto* field = callsupport::label(QString(), QStringLiteral("Lato-Regular"), 14, Qt::white, 90, false,
+                                     display::HAlign::Right);
+    field->setSize(90, 40);
+    field->setScale(2);
+    field->setPosition(Config::getInstance()->stageWidth - field->width(),
+                       (Config::getInstance()->stageHeight - field->height()) / 2);
+    app->addChild(field);
+    statsDisplay() = field;
+    QPointer<display::TextField> target(field);
+    auto update = [target] {
+        if (!target || !target->stage()) return;
+        display::Stage* s = target->stage();
+        target->setText(QStringLiteral("%1 f\n%2 ms").arg(s->frameCount()).arg(s->lastPaintMs(), 0, 'f', 1));
+    };
+    update();
+    timekeeping::Clock::instance().repeating(500, update, field);
+}
+
+void ContactAdd::onBack() {
+    if (backListener_) back_->removeEventListener(backListener_);
+    backListener_ = 0;
+    if (app) {
+        app->playSound(QStringLiteral("click"));
+        app->addPage(QStringLiteral("ContainerPage"));
+    }
+}
+
+void ContactAdd::hide(const QString& direction) {
+    if (backListener_ && back_) back_->removeEventListener(backListener_);
+    backListener_ = 0;
+    Page::hide(direction);
+}
+
+void ContactAdd::dispose() {
+    anim::Juggler::main().removeByID(padSlide_);
+    anim::Juggler::main().removeByID(contactDelay_);
+    padSlide_ = contactDelay_ = 0;
+    Page::dispose();
+}

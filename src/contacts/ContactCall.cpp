@@ -1,0 +1,238 @@
+#include "contacts/ContactCall.h"
+
+#include "contacts/CallSupport.h"
+#include "contacts/PhoneCall.h"
+#include "contacts/PhoneNumberpad.h"
+#include "core/App.h"
+#include "core/Config.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "frame/BackButton.h"
+#include "frame/Header.h"
+#include "frame/HeaderLabels.h"
+#include "frame/PageContent.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextField.h"
+#include "platform/time/Clock.h"
+#include "story/ChatTypesModel.h"
+#include "story/NodesModel.h"
+#include "story/PayloadValues.h"
+#include "story/TutorialsModel.h"
+
+#include <QPointer>
+
+namespace {
+QString lang(App* app, const QString& key) {
+    return app && app->langModel ? app->langModel->getLang(key) : key;
+}
+} // namespace
+
+ContactCall::ContactCall() {
+    setVisible(false);
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    addEventListener(HIDE_FINISHED, [this](const display::Event&) { setVisible(false); });
+    // A reload takes the page away: the pending dial goes with it.
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
+        anim::Juggler::main().removeByID(dialDelay_);
+        dialDelay_ = 0;
+    });
+}
+
+void ContactCall::build() {
+    if (built_) return;
+    built_ = true;
+    Config* config = Config::getInstance();
+    const double sY = config->stageScaleY;
+    const double W = config->stageWidth;
+    const double H = config->stageHeight;
+    const double safe = config->getSafeSpace();
+
+    addChild(callsupport::image(QStringLiteral("trans_white"), W, H,
+                                callsupport::theme(QStringLiteral("ContactCall.Background"), 0x000000)));
+    addChild(new PageContent());
+    const quint32 headerColor =
+        callsupport::theme(QStringLiteral("Header.BackgroundDefault"), 0x0A0A0A).rgb() & 0xFFFFFF;
+    header_ = addChild(new Header(headerColor, false));
+    back_ = header_->addChild(new BackButton());
+    back_->setPosition(20, safe);
+
+    const QColor fontColor = callsupport::theme(QStringLiteral("ContactCall.Fontcolor"), 0xFFFFFF);
+    display::TextField* title =
+        header_->addChild(headerlabels::title(lang(app, QStringLiteral("contact_call")), 32, fontColor));
+    title->setY(safe + 46 * sY);
+    title->setTouchable(false);
+
+    callee_ = addChild(
+        callsupport::label(QString(), QStringLiteral("Lato-Bold"), 36, fontColor, W - 40 * sY, true));
+    callee_->setPosition(20 * sY, Header::HEADER_HEIGHT * sY + safe - 18 * sY);
+
+    input_ = addChild(new display::Sprite());
+    display::Image* field = input_->addChild(
+        callsupport::image(QStringLiteral("contact_add_bg"), 500 * sY, 80 * sY,
+                           callsupport::theme(QStringLiteral("ContactCall.InputBackground"), 0x000000)));
+    field->setVisible(false); // the field's ground is not shown on this page
+    prompt_ = input_->addChild(callsupport::label(
+        lang(app, QStringLiteral("enternumber")), QStringLiteral("Lato-Regular"), 48,
+        callsupport::theme(QStringLiteral("ContactCall.InputPromptColor"), 0xCACACA), 480 * sY));
+    prompt_->setPosition(10 * sY, 25 * sY);
+    number_ = input_->addChild(callsupport::label(
+        QString(), QStringLiteral("Lato-Regular"), 48,
+        callsupport::theme(QStringLiteral("ContactCall.InputTextColor"), 0xFFFFFF), 480 * sY));
+    number_->setPosition(10 * sY, 20 * sY);
+
+    pad_ = addChild(new PhoneNumberpad(
+        [this](const QString& type, const QString& value) { onNumpadClicked(type, value); }));
+    layoutBelowCallee();
+}
+
+void ContactCall::layoutBelowCallee() {
+    const double sY = Config::getInstance()->stageScaleY;
+    const double W = Config::getInstance()->stageWidth;
+    const double calleeBottom = callee_->y() + (callee_->text().isEmpty() ? 0 : callee_->height());
+    input_->setPosition((W - 500 * sY) / 2, calleeBottom + 35 * sY);
+    const double padWidth = (3 * PhoneNumberpad::CELL + 2 * PhoneNumberpad::GAP) * sY;
+    pad_->setPosition((W - padWidth) / 2, input_->y() + 80 * sY + 50 * sY);
+}
+
+QString ContactCall::storedNumber() const {
+    const QString number = app && app->settingsModel
+                               ? app->settingsModel->getSettingString(QStringLiteral("activationcode_call"))
+                               : QString();
+    return number == QLatin1String("null") ? QString() : number;
+}
+
+void ContactCall::setTyped(const QString& text) {
+    typed_ = text;
+    if (number_) number_->setText(typed_);
+    if (prompt_) prompt_->setVisible(typed_.isEmpty());
+}
+
+void ContactCall::onNumpadClicked(const QString& type, const QString& value) {
+    if (type == QLatin1String("input")) {
+        // Only digits come from the keys; anything else is no part of a number.
+        if (value.size() == 1 && callsupport::isDigits(value)) setTyped(typed_ + value);
+    } else if (type == QLatin1String("x")) {
+        if (!typed_.isEmpty()) setTyped(typed_.left(typed_.size() - 1));
+    } else if (type == QLatin1String("confirm")) {
+        if (dialDelay_) return; // one dial at a time
+        pad_->startLoading();
+        dialDelay_ = anim::Juggler::main().delayCall(
+            [this] {
+                dialDelay_ = 0;
+                onStartCall();
+            },
+            DIAL_DELAY_SECONDS, this);
+    }
+}
+
+void ContactCall::onStartCall() {
+    const QString stored = storedNumber();
+    Node* node = nullptr;
+    if (!stored.isEmpty() && stored == typed_ && callsupport::isDigits(typed_) && app && app->nodesModel)
+        node = app->nodesModel->getNodeByPhonenumber(typed_);
+    if (node) {
+        const Node call = *node;
+        setTyped(QString());
+        app->startPhoneCall(call);
+        if (auto* overlay = static_cast<PhoneCall*>(app->phoneCall)) {
+            if (callListener_) overlay->removeEventListener(callListener_);
+            QPointer<ContactCall> self(this);
+            callListener_ = overlay->addEventListener(
+                PhoneCall::PHONECALL_FINISHED,
+                [self, call](const display::Event&) {
+                    if (self) self->onPhoneCallFinished(call);
+                },
+                this);
+        }
+    } else if (app) {
+        app->showPopupKey(QStringLiteral("phonenumber_notfound"));
+    }
+    pad_->stopLoading();
+}
+
+void ContactCall::onPhoneCallFinished(const Node& call) {
+    if (auto* overlay = static_cast<PhoneCall*>(app->phoneCall); overlay && callListener_)
+        overlay->removeEventListener(callListener_);
+    callListener_ = 0;
+    if (app->settingsModel) app->settingsModel->setSetting(QStringLiteral("activationcode_call"), QString());
+    app->dispatchEventWith(App::CONTACTCALL_UPDATE);
+
+    ChatType* contact =
+        app->chatTypesModel ? app->chatTypesModel->getTypeByChapterSort(call.chapter_id) : nullptr;
+    const int chatTypeId = contact ? contact->value(QStringLiteral("id")).toInt() : call.chat_type_id;
+    const bool chatExists = app->cachedChat(chatTypeId) != nullptr;
+    if (!chatExists && app->nodesModel) {
+        // No chat page holds the call yet: the story engine moves past it here, so the chat
+        // page that opens now plays what follows and never asks for the call again.
+        if (Node* stored = app->nodesModel->getNodeById(call.id); stored && stored->isCurrent())
+            app->nodesModel->getNextNodes(*stored);
+    }
+    if (contact) {
+        const QVariantMap record = *contact;
+        app->addPage(QStringLiteral("Chat"), record, QStringLiteral("left"));
+        if (chatExists) app->forceNextMessage(call);
+    } else {
+        if (chatExists) app->forceNextMessage(call);
+        onGoBack();
+    }
+}
+
+void ContactCall::setCurrentInfo() {
+    const QString stored = storedNumber();
+    Node* node =
+        !stored.isEmpty() && app && app->nodesModel ? app->nodesModel->getNodeByPhonenumber(stored) : nullptr;
+    if (node) {
+        const QString name = lang(app, story::textOf(node->nodePayload, QLatin1StringView("name_anruf")));
+        callee_->setText(name + QStringLiteral(" (") + stored + QStringLiteral(")"));
+    } else {
+        // Content that lost the node still shows the number to call.
+        callee_->setText(stored);
+    }
+    layoutBelowCallee();
+}
+
+void ContactCall::show(const QString& animation) {
+    if (!built_) build();
+    setCurrentInfo();
+    if (app && app->tutorialsModel) {
+        if (Tutorial* tut = app->tutorialsModel->getTutorialByKind(QStringLiteral("first_call"));
+            tut && tut->status == 1) {
+            app->showPopupKey(QStringLiteral("first_call_tut"));
+            tut->status = 2;
+            app->tutorialsModel->saveTutorial(*tut, {{QStringLiteral("status"), 2}});
+            app->hideTutCircle();
+        }
+    }
+    if (!backListener_)
+        backListener_ =
+            back_->addEventListener(BackButton::BACK_CLICKED, [this](const display::Event&) { onGoBack(); });
+    Page::show(animation);
+    if (app && app->ablauftestActive()) {
+        setTyped(storedNumber());
+        if (!typed_.isEmpty())
+            timekeeping::Clock::instance().singleShot(
+                FLOWTEST_DIAL_MS, [this] { onStartCall(); }, this);
+    }
+}
+
+void ContactCall::onGoBack() {
+    if (backListener_) back_->removeEventListener(backListener_);
+    backListener_ = 0;
+    if (app) {
+        app->playSound(QStringLiteral("click"));
+        app->addPage(QStringLiteral("ContainerPage"));
+    }
+}
+
+void ContactCall::hide(const QString& direction) {
+    if (backListener_ && back_) back_->removeEventListener(backListener_);
+    backListener_ = 0;
+    Page::hide(direction);
+}
+
+void ContactCall::dispose() {
+    anim::Juggler::main().removeByID(dialDelay_);
+    dialDelay_ = 0;
+    Page::dispose();
+}

@@ -1,0 +1,495 @@
+#include "contacts/PhoneCall.h"
+
+#include "contacts/CallSupport.h"
+#include "core/App.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "media/BackgroundloadsModel.h"
+#include "media/BgloadInline.h"
+#include "platform/Trace.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "platform/media/MusicPlayer.h"
+#include "platform/media/SoundChannel.h"
+#include "platform/time/Clock.h"
+#include "story/PayloadValues.h"
+#include "story/UsernamesoundsModel.h"
+
+#include <QPointer>
+
+namespace {
+
+using timekeeping::Clock;
+
+QString payloadText(const Node& node, const char* key) {
+    const QString text = story::textOf(node.nodePayload, QLatin1StringView(key));
+    return text == QLatin1String("null") ? QString() : text;
+}
+
+QString lang(App* app, const QString& key) {
+    return app && app->langModel ? app->langModel->getLang(key) : key;
+}
+
+// One of the three button groups: the round picture with its label below.
+display::Sprite* buttonGroup(const QString& texture, const QString& text, double fontSize, double sY) {
+    auto* group = new display::Sprite();
+    display::Image* img = callsupport::image(texture, 206 * sY, 172 * sY);
+    group->addChild(img);
+    display::TextField* label =
+        callsupport::label(text, QStringLiteral("Lato-Regular"), fontSize, Qt::white, 206 * sY);
+    label->setY(img->height() + 6 * sY);
+    group->addChild(label);
+    return group;
+}
+
+} // namespace
+
+PhoneCall::PhoneCall() {
+    setVisible(false);
+    callAudio_ = new media::SoundChannel();
+    callAudio_->setParent(this);
+    ring_ = new media::MusicPlayer();
+    ring_->setParent(this);
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+}
+
+PhoneCall::~PhoneCall() {
+    // A reload drops the overlay with its layer: the hub must not keep pointing at it.
+    if (App::hasInstance() && App::getInstance()->phoneCall == this) App::getInstance()->phoneCall = nullptr;
+}
+
+void PhoneCall::build() {
+    if (built_) return;
+    built_ = true;
+    Config* config = Config::getInstance();
+    const double sY = config->stageScaleY;
+    const double W = config->stageWidth;
+    const double H = config->stageHeight;
+
+    // The backdrop takes every touch, so nothing below the call can be touched.
+    display::Image* backdrop = callsupport::image(QStringLiteral("trans"), W, H, QColor(Qt::black));
+    backdrop->setAlpha(0.95);
+    addChild(backdrop);
+
+    content_ = addChild(new display::Sprite());
+    const QString regular = QStringLiteral("Lato-Regular");
+    callerLine_ = content_->addChild(
+        callsupport::label(lang(app, QStringLiteral("Unbekannt")), regular, 62, Qt::white, W));
+    callerLine_->setY(80 * sY);
+    typeLine_ =
+        content_->addChild(callsupport::label(lang(app, QStringLiteral("Mobil")), regular, 42, Qt::white, W));
+    typeLine_->setY(callerLine_->y() + callerLine_->height() + 20 * sY);
+
+    picture_ = content_->addChild(callsupport::image(QStringLiteral("anruf_avatar"), 327 * sY, 340 * sY));
+    picture_->setPosition((W - picture_->width()) / 2, typeLine_->y() + typeLine_->height() + 70 * sY);
+
+    // Reminder and mute are part of the phone's face only: touching them does nothing.
+    auto iconWithText = [&](const QString& icon, const QString& key) {
+        auto* group = new display::Sprite();
+        group->setTouchable(false);
+        display::TextField* text = callsupport::label(lang(app, key), regular, 22, Qt::white, 120 * sY);
+        display::Image* img = callsupport::image(icon, 44 * sY, 44 * sY);
+        img->setX((text->width() - img->width()) / 2);
+        text->setY(img->height() + 6 * sY);
+        group->addChild(img);
+        group->addChild(text);
+        return group;
+    };
+    const double reminderY = picture_->y() + picture_->height() + 70 * sY;
+    display::Sprite* reminder =
+        content_->addChild(iconWithText(QStringLiteral("icon_wecker"), QStringLiteral("Erinnerung")));
+    reminder->setPosition(130 * sY - (reminder->width() - 44 * sY) / 2, reminderY);
+    display::Sprite* mute =
+        content_->addChild(iconWithText(QStringLiteral("icon_stumm"), QStringLiteral("Stumm")));
+    mute->setPosition(W - 210 * sY - (mute->width() - 44 * sY) / 2, reminderY - 5 * sY);
+
+    const double buttonsY = reminderY + reminder->height() + 30 * sY;
+    decline_ = content_->addChild(
+        buttonGroup(QStringLiteral("btn_auflegen"), lang(app, QStringLiteral("Ablehnen")), 32, sY));
+    decline_->setPosition(180 * sY - 105 * sY, buttonsY);
+    accept_ = content_->addChild(
+        buttonGroup(QStringLiteral("btn_annehmen"), lang(app, QStringLiteral("Annehmen")), 32, sY));
+    accept_->setPosition(W - 350 * sY + 75 * sY, buttonsY);
+    hangup_ = content_->addChild(
+        buttonGroup(QStringLiteral("btn_auflegen"), lang(app, QStringLiteral("Auflegen")), 24, sY));
+    hangup_->setPosition((W - 206 * sY) / 2, buttonsY);
+    callsupport::onTouchEnd(decline_, [this] {
+        if (decline_->touchable()) hide();
+    });
+    callsupport::onTouchEnd(accept_, [this] {
+        if (accept_->touchable()) onConfirmTouch();
+    });
+    callsupport::onTouchEnd(hangup_, [this] {
+        if (hangup_->touchable()) hide();
+    });
+    setButtonActive(hangup_, false);
+    hangup_->setVisible(false);
+
+    statusLine_ = content_->addChild(callsupport::label(QString(), regular, 32, Qt::white, W));
+    statusLine_->setY(callerLine_->y() + callerLine_->height() + 80 * sY);
+    statusLine_->setVisible(false);
+
+    // A call set before the overlay joined the display shows what it prepared.
+    if (prepared_) {
+        prepared_ = false;
+        prepareCall();
+    }
+}
+
+void PhoneCall::setButtonActive(display::Sprite* button, bool on) {
+    if (button) button->setTouchable(on);
+}
+
+bool PhoneCall::isOutgoing() const {
+    return kind_ == QLatin1String("ausgehend");
+}
+
+void PhoneCall::setNode(const Node& node, std::function<void(const Node&)> cb) {
+    // A call that is still on screen ends now, reported as usual, so whoever waits for it is
+    // never left waiting; then its timers and fades are cut short.
+    if (awaitingFinish_) {
+        if (!hungUp_) hide();
+        hideFinished(callId_);
+    }
+    ++callId_;
+    Clock& clock = Clock::instance();
+    clock.cancel(connectTimer_);
+    clock.cancel(counterTimer_);
+    clock.cancel(flowTimer_);
+    connectTimer_ = counterTimer_ = flowTimer_ = 0;
+    anim::Juggler::main().removeTweens(this);
+    removeCalling();
+    removeCallFile();
+    connected_ = false;
+    hungUp_ = false;
+    prepared_ = false;
+
+    node_ = node;
+    cb_ = std::move(cb);
+    filename_ = payloadText(node, "filename");
+    if (const qsizetype at = filename_.indexOf(FILEEXT_AUDIO); at >= 0)
+        filename_.remove(at, FILEEXT_AUDIO.size());
+    avatar_ = payloadText(node, "avatar_anruf");
+    callerName_ = lang(app, payloadText(node, "name_anruf"));
+    kind_ = payloadText(node, "kind");
+    video_ = payloadText(node, "filetype") == QLatin1String("video");
+    language_ = app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
+
+    const QString file = filename_ + (video_ ? FILEEXT_VIDEO : FILEEXT_AUDIO);
+    BackgroundloadsModel* loads = app ? app->backgroundloadsModel : nullptr;
+    const bool listed = loads && !filename_.isEmpty() &&
+                        (loads->isFileInBackgroundload(file, QStringLiteral("default")) ||
+                         loads->isFileInBackgroundload(file, language_));
+    const bool loaded = loads && (loads->isFileLoaded(file, QStringLiteral("default")) ||
+                                  loads->isFileLoaded(file, language_));
+    if (listed && !loaded)
+        prepareBackgroundload();
+    else
+        prepareCall();
+}
+
+void PhoneCall::prepareBackgroundload() {
+    if (!built_) build();
+    const double sY = Config::getInstance()->stageScaleY;
+    content_->setVisible(false);
+    if (bgload_) bgload_->removeFromParent(true);
+    const quint64 call = callId_;
+    bgload_ = new BgloadInline({filename_ + (video_ ? FILEEXT_VIDEO : FILEEXT_AUDIO)}, 240 * sY, language_,
+                               [this, call](bool) {
+                                   if (call != callId_) return;
+                                   if (bgload_) bgload_->setVisible(false);
+                                   content_->setVisible(true);
+                                   prepareCall();
+                               });
+    addChild(bgload_);
+    bgload_->setPosition((Config::getInstance()->stageWidth - bgload_->width()) / 2,
+                         Config::getInstance()->stageHeight / 2);
+    bgload_->startBgload();
+}
+
+void PhoneCall::prepareCall() {
+    if (!built_) {
+        // Laid out once the overlay is on the display; prepared then.
+        prepared_ = true;
+        return;
+    }
+    playCalling();
+    setupAvatar();
+
+    statusLine_->setVisible(true);
+    if (video_) {
+        statusLine_->setText(lang(app, QStringLiteral("Videoanruf...")));
+        statusLine_->setColor(QColor(0xE26A00));
+    } else {
+        statusLine_->setText(lang(app, QStringLiteral("Anruf...")));
+        statusLine_->setColor(Qt::white);
+    }
+    if (isOutgoing()) {
+        const QString number =
+            app && app->settingsModel
+                ? app->settingsModel->getSettingString(QStringLiteral("activationcode_call"))
+                : QString();
+        callerLine_->setText(number == QLatin1String("null") ? QString() : number);
+        decline_->setVisible(false);
+        accept_->setVisible(false);
+        hangup_->setVisible(true);
+        setButtonActive(hangup_, true);
+    } else {
+        callerLine_->setText(callerName_);
+        hangup_->setVisible(false);
+        setButtonActive(hangup_, false);
+        decline_->setVisible(true);
+        accept_->setVisible(true);
+    }
+}
+
+void PhoneCall::setupAvatar() {
+    const double sY = Config::getInstance()->stageScaleY;
+    // A name without a texture keeps the phone's own caller picture.
+    display::TexturePtr texture =
+        avatar_.isEmpty() ? nullptr : MyAssetManager::getInstance()->getTexture(avatar_);
+    if (!texture) texture = MyAssetManager::getInstance()->getTexture(QStringLiteral("anruf_avatar"));
+    picture_->setTexture(texture);
+    picture_->readjustSize(327 * sY, 340 * sY);
+}
+
+void PhoneCall::playCalling() {
+    const QString name = isOutgoing() ? QStringLiteral("freizeichen") : QStringLiteral("Klingelton");
+    // The ring tones are the phone's own: German is their only language.
+    const QString file = callsupport::callRecording(name, QStringLiteral("de"));
+    if (!file.isEmpty()) ring_->play(file, true); // a missing tone rings silently
+    if (isOutgoing() && !filename_.isEmpty()) {
+        const quint64 call = callId_;
+        connectTimer_ = Clock::instance().singleShot(
+            CONNECT_DELAY_MS,
+            [this, call] {
+                connectTimer_ = 0;
+                if (call == callId_) onStartAusgehendCall();
+            },
+            this);
+    }
+}
+
+void PhoneCall::removeCalling() {
+    if (ring_) ring_->stop();
+}
+
+void PhoneCall::show() {
+    if (!built_) build();
+    setButtonActive(decline_, true);
+    setButtonActive(accept_, true);
+    counter_ = 0;
+    awaitingFinish_ = true;
+    setVisible(true);
+    setAlpha(0);
+    anim::Juggler::main().removeTweens(this);
+    const quint64 call = callId_;
+    anim::Juggler::main().tween(this, FADE_IN_SECONDS, {{"alpha", 1.0}}, [this, call] {
+        if (call == callId_) showFinished();
+    });
+}
+
+void PhoneCall::showFinished() {
+    if (app) app->musicLower();
+    if (app && app->ablauftestActive() && !hungUp_) onConfirmTouch();
+}
+
+void PhoneCall::onConfirmTouch() {
+    if (hungUp_ || connected_) return;
+    hangup_->setVisible(true);
+    setButtonActive(hangup_, true);
+    statusLine_->setVisible(true);
+    decline_->setVisible(false);
+    accept_->setVisible(false);
+    setButtonActive(decline_, false);
+    setButtonActive(accept_, false);
+    onStartAusgehendCall();
+}
+
+void PhoneCall::onStartAusgehendCall() {
+    if (hungUp_ || connected_) return;
+    connected_ = true;
+    Clock::instance().cancel(connectTimer_);
+    connectTimer_ = 0;
+    startCounter();
+    playCallFile();
+}
+
+void PhoneCall::startCounter() {
+    Clock::instance().cancel(counterTimer_);
+    onCounterUpdate();
+    const quint64 call = callId_;
+    counterTimer_ = Clock::instance().repeating(
+        1000,
+        [this, call] {
+            if (call == callId_) onCounterUpdate();
+        },
+        this);
+}
+
+QString PhoneCall::counterText(double seconds) {
+    const qint64 whole = qint64(seconds);
+    const qint64 minutes = whole / 60;
+    const qint64 rest = whole % 60;
+    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+void PhoneCall::onCounterUpdate() {
+    counter_ += 1;
+    statusLine_->setText(counterText(counter_));
+}
+
+void PhoneCall::playCallFile() {
+    removeCalling();
+    if (hungUp_) return;
+    if (video_) {
+        if (!app) return hide();
+        const quint64 call = callId_;
+        QPointer<PhoneCall> self(this);
+        app->playVideo(
+            filename_ + FILEEXT_VIDEO,
+            [self, call] {
+                if (self && call == self->callId_) self->hide();
+            },
+            false, false, false);
+        return;
+    }
+    if (payloadText(node_, "audiokind") == QLatin1String("usernamefile"))
+        startUsernamesound();
+    else
+        playSoundFile(filename_);
+}
+
+void PhoneCall::startUsernamesound() {
+    QString fallback = filename_.isEmpty() ? QStringLiteral("usernamedefaultfile2") : filename_;
+    const QString username = app && app->settingsModel
+                                 ? app->settingsModel->getSettingString(QStringLiteral("username"))
+                                 : QString();
+    const QString recording = app && app->usernamesoundsModel && !username.isEmpty()
+                                  ? app->usernamesoundsModel->getFilenameByUsername(Config::slugify(username))
+                                  : QString();
+    const QString base = Config::getInstance()->url();
+    if (recording.isEmpty() || base.isEmpty()) return playSoundFile(fallback);
+    const QString address = base + QStringLiteral("/usernameaudios2/") + recording + FILEEXT_AUDIO;
+    if (!App::isSafeLink(address)) return playSoundFile(fallback);
+    MyAssetManager* assets = MyAssetManager::getInstance();
+    assets->enqueue(address);
+    const quint64 call = callId_;
+    QPointer<PhoneCall> self(this);
+    assets->loadQueue([self, call, recording, fallback] {
+        if (!self || call != self->callId_ || self->hungUp_) return;
+        const QString loaded = MyAssetManager::getInstance()->getSound(recording);
+        // A recording that could not be fetched (no network) leaves the greeting to the
+        // fallback, so the call still ends by itself.
+        if (loaded.isEmpty()) return self->playSoundFile(fallback);
+        self->callAudio_->onSoundFinished = [self, call](const QString&) {
+            if (self && call == self->callId_) self->hide();
+        };
+        self->callAudio_->play(loaded);
+        self->startFlowtestHangup();
+    });
+}
+
+void PhoneCall::playSoundFile(const QString& name) {
+    if (hungUp_) return;
+    const QString file = callsupport::callRecording(name, language_);
+    if (file.isEmpty()) {
+        platform::trace(QStringLiteral("log"), QStringLiteral("PhoneCall"),
+                        QJsonObject{{QStringLiteral("message"), QStringLiteral("no call file: ") + name}});
+        hide();
+        return;
+    }
+    const quint64 call = callId_;
+    QPointer<PhoneCall> self(this);
+    // The end of the recording and a player error both report here.
+    callAudio_->onSoundFinished = [self, call](const QString&) {
+        if (self && call == self->callId_) self->hide();
+    };
+    callAudio_->play(file);
+    startFlowtestHangup();
+}
+
+void PhoneCall::startFlowtestHangup() {
+    if (!app || !app->ablauftestActive()) return;
+    const quint64 call = callId_;
+    flowTimer_ = Clock::instance().singleShot(
+        FLOWTEST_HANGUP_MS,
+        [this, call] {
+            flowTimer_ = 0;
+            if (call == callId_) hide();
+        },
+        this);
+}
+
+void PhoneCall::removeCallFile() {
+    if (callAudio_) {
+        callAudio_->onSoundFinished = nullptr;
+        callAudio_->stop();
+    }
+}
+
+QString PhoneCall::playingFile() const {
+    return callAudio_ ? callAudio_->currentFile() : QString();
+}
+
+QString PhoneCall::ringingFile() const {
+    return ring_ && ring_->isPlaying() ? ring_->currentFile() : QString();
+}
+
+void PhoneCall::hide() {
+    // Decline, hang-up, the recording's end, an error and the flow test can all arrive for one
+    // call; only the first ends it.
+    if (hungUp_) return;
+    hungUp_ = true;
+    if (built_) statusLine_->setText(lang(app, QStringLiteral("Anruf beendet")));
+    Clock& clock = Clock::instance();
+    clock.cancel(connectTimer_);
+    clock.cancel(flowTimer_);
+    connectTimer_ = flowTimer_ = 0;
+    removeCalling();
+    removeCallFile();
+    if (app) app->playSound(QStringLiteral("auflegen"));
+    clock.cancel(counterTimer_);
+    counterTimer_ = 0;
+    setButtonActive(hangup_, false);
+    setButtonActive(decline_, false);
+    setButtonActive(accept_, false);
+
+    const quint64 call = callId_;
+    anim::Juggler::main().removeTweens(this);
+    anim::Juggler::main().tween(this, FADE_OUT_SECONDS, {{"alpha", 0.0}, {"delay", HANGUP_WAIT_SECONDS}},
+                                [this, call] { hideFinished(call); });
+    if (cb_) {
+        auto cb = std::move(cb_);
+        cb_ = nullptr;
+        const Node node = node_;
+        cb(node);
+    }
+}
+
+void PhoneCall::hideFinished(quint64 call) {
+    if (call != callId_ || !awaitingFinish_) return;
+    awaitingFinish_ = false;
+    anim::Juggler::main().removeTweens(this);
+    QPointer<PhoneCall> self(this);
+    const Node node = node_;
+    dispatchEventWith(PHONECALL_FINISHED, false,
+                      QVariantMap{{QStringLiteral("node"), QVariant::fromValue(node)}});
+    if (!self) return;
+    if (app) app->musicHigher();
+    setVisible(false);
+}
+
+void PhoneCall::dispose() {
+    ++callId_;
+    Clock::instance().cancel(connectTimer_);
+    Clock::instance().cancel(counterTimer_);
+    Clock::instance().cancel(flowTimer_);
+    removeCalling();
+    removeCallFile();
+    MainView::dispose();
+}

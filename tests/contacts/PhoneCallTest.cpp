@@ -1,0 +1,290 @@
+// The call overlay: ringing, accepting, declining, connecting by itself, the counter, the
+// recordings in the player's language, and the one end of a call however many ways it ends.
+#include "contacts/PhoneCall.h"
+#include "CallStage.h"
+
+#include "platform/display/Sprite.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/VideoView.h"
+
+#include <QFileInfo>
+
+namespace {
+
+Node callRecord(const QJsonObject& payload) {
+    Node node;
+    node.nodePayload = payload;
+    return node;
+}
+
+const QJsonObject kIncoming{
+    {"filename", "firstcall"}, {"name_anruf", "Unbekannt"}, {"avatar_anruf", "avatar_moerder"},
+    {"kind", "eingehend"},     {"filetype", "default"},     {"audiokind", "default"}};
+
+} // namespace
+
+class PhoneCallTest : public CallStage {
+protected:
+    void SetUp() override {
+        CallStage::SetUp();
+        startStory();
+    }
+
+    // Starts a call through the hub and counts its callback and its end.
+    PhoneCall* startCall(const QJsonObject& payload, int id = 0) {
+        Node node = callRecord(payload);
+        node.id = id;
+        app->startPhoneCall(node, [this](const Node&) { ++callbacks; });
+        auto* call = static_cast<PhoneCall*>(app->phoneCall);
+        if (call && !listening_) {
+            listening_ = true;
+            call->addEventListener(PhoneCall::PHONECALL_FINISHED, [this](const display::Event& e) {
+                ++finished;
+                finishedIds.append(e.data.toMap().value("node").value<Node>().id);
+            });
+        }
+        advance(400); // faded in
+        return call;
+    }
+
+    // The length of a shipped recording.
+    static qint64 lengthOf(const QString& relative) {
+        return media::soundDurationMs(QStringLiteral(TEST_ASSETS_DIR "/") + relative);
+    }
+
+    int callbacks = 0;
+    int finished = 0;
+    QList<int> finishedIds;
+
+private:
+    bool listening_ = false;
+};
+
+TEST_F(PhoneCallTest, AnIncomingCallRingsIsAcceptedPlaysItsRecordingAndEndsOnce) {
+    PhoneCall* call = startCall(kIncoming);
+    ASSERT_TRUE(call);
+    EXPECT_EQ(app->phoneCall, call);
+    EXPECT_EQ(call->parent(), app->middleLayer());
+    EXPECT_EQ(call->callerLine()->text(), "Unbekannt");
+    EXPECT_EQ(call->statusLine()->text(), "Anruf...");
+    EXPECT_TRUE(call->acceptButton()->visible());
+    EXPECT_TRUE(call->declineButton()->visible());
+    EXPECT_FALSE(call->hangupButton()->visible());
+    EXPECT_TRUE(call->ringingFile().endsWith("Klingelton.mp3")) << call->ringingFile().toStdString();
+    screenshot("phonecall_incoming");
+
+    tap(call->acceptButton());
+    EXPECT_TRUE(call->isConnected());
+    EXPECT_EQ(call->statusLine()->text(), "00:01");
+    EXPECT_TRUE(call->ringingFile().isEmpty());
+    EXPECT_TRUE(call->hangupButton()->visible());
+    EXPECT_FALSE(call->acceptButton()->visible());
+    // Played from storage: the shipped recording was copied there first.
+    EXPECT_TRUE(call->playingFile().startsWith(storagePath())) << call->playingFile().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(storagePath() + "/assets/sound/firstcall.mp3"));
+    screenshot("phonecall_connected");
+
+    advance(3000);
+    EXPECT_EQ(call->statusLine()->text(), "00:04");
+    const qint64 length = lengthOf("sound/firstcall.mp3");
+    ASSERT_GT(length, 3000);
+    advance(length - 3000);
+    EXPECT_TRUE(call->isHungUp());
+    EXPECT_EQ(call->statusLine()->text(), "Anruf beendet");
+    EXPECT_EQ(callbacks, 1); // at the hang-up, before the fade
+    EXPECT_EQ(finished, 0);
+    advance(1099);
+    EXPECT_EQ(finished, 0);
+    advance(2);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(call->visible());
+    advance(60000);
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(PhoneCallTest, DecliningEndsTheCallLikeHangingUp) {
+    PhoneCall* call = startCall(kIncoming);
+    tap(call->declineButton());
+    EXPECT_TRUE(call->isHungUp());
+    EXPECT_FALSE(call->isConnected());
+    EXPECT_EQ(call->statusLine()->text(), "Anruf beendet");
+    EXPECT_TRUE(call->ringingFile().isEmpty());
+    EXPECT_EQ(callbacks, 1);
+    tap(call->acceptButton()); // no longer answers
+    EXPECT_FALSE(call->isConnected());
+    advance(1100);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(PhoneCallTest, ACallWhoseRecordingIsMissingHangsUpWhenItConnects) {
+    QJsonObject payload = kIncoming;
+    payload["filename"] = "no_such_recording";
+    PhoneCall* call = startCall(payload);
+    tap(call->acceptButton());
+    EXPECT_TRUE(call->isHungUp());
+    EXPECT_EQ(callbacks, 1);
+    advance(1100);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(PhoneCallTest, AnUnansweredCallRingsUntilThePlayerDeclines) {
+    PhoneCall* call = startCall(kIncoming);
+    advance(120000);
+    EXPECT_FALSE(call->isHungUp());
+    EXPECT_FALSE(call->ringingFile().isEmpty());
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(PhoneCallTest, AnOutgoingCallShowsTheDialledNumberAndConnectsAfterTwoAndAHalfSeconds) {
+    app->settingsModel->setSetting("activationcode_call", "012");
+    QJsonObject payload = kIncoming;
+    payload["kind"] = "ausgehend";
+    payload["filename"] = "rueckruf";
+    PhoneCall* call = startCall(payload); // 400 ms into the ringing
+    EXPECT_EQ(call->callerLine()->text(), "012");
+    EXPECT_FALSE(call->acceptButton()->visible());
+    EXPECT_FALSE(call->declineButton()->visible());
+    EXPECT_TRUE(call->hangupButton()->visible());
+    EXPECT_TRUE(call->ringingFile().endsWith("freizeichen.mp3"));
+    advance(2099);
+    EXPECT_FALSE(call->isConnected());
+    advance(1);
+    EXPECT_TRUE(call->isConnected());
+    EXPECT_EQ(call->statusLine()->text(), "00:01");
+    tap(call->hangupButton());
+    EXPECT_TRUE(call->isHungUp());
+    advance(1100);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(PhoneCallTest, TheCounterReadsMinutesAndSeconds) {
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {{1, "00:01"},   {59, "00:59"},    {60, "01:00"},
+                 {600, "10:00"}, {6000, "100:00"}, {61.9, "01:01"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PhoneCall::counterText(c.seconds), c.text) << c.seconds;
+}
+
+TEST_F(PhoneCallTest, TheRecordingOfThePlayersLanguageWinsAndGermanTakesThePlainName) {
+    const struct {
+        const char* language;
+        const char* filename;
+        const char* expected;
+    } cases[] = {
+        {"en", "firstcall", "/assets/sound/en/firstcall_en.mp3"},
+        {"fr", "firstcall.mp3", "/assets/sound/fr/firstcall_fr.mp3"}, // a media row's name with ".mp3"
+        {"de", "firstcall", "/assets/sound/firstcall.mp3"},
+    };
+    for (const auto& c : cases) {
+        app->settingsModel->setSetting("language", c.language);
+        QJsonObject payload = kIncoming;
+        payload["filename"] = c.filename;
+        PhoneCall* call = startCall(payload);
+        tap(call->acceptButton());
+        EXPECT_EQ(call->playingFile(), storagePath() + c.expected) << c.language;
+        tap(call->hangupButton());
+        advance(1100);
+    }
+    EXPECT_EQ(finished, 3);
+}
+
+// Every pair of ends that can meet: the call still steps the story once and reports its end once.
+TEST_F(PhoneCallTest, TwoEndsComingTogetherHangUpOnce) {
+    const qint64 length = lengthOf("sound/firstcall.mp3");
+    enum Race { TapAndRecordingEnd, DeclineTwice, FlowTestHangupAndRecordingEnd, HangupDuringFade };
+    for (Race race : {TapAndRecordingEnd, DeclineTwice, FlowTestHangupAndRecordingEnd, HangupDuringFade}) {
+        callbacks = finished = 0;
+        setFlowTest(race == FlowTestHangupAndRecordingEnd);
+        PhoneCall* call = startCall(kIncoming);
+        switch (race) {
+        case TapAndRecordingEnd:
+            tap(call->acceptButton());
+            advance(length - 1);
+            call->hide(); // the button's hang-up in the very turn the recording ends
+            advance(1);
+            break;
+        case DeclineTwice:
+            tap(call->declineButton());
+            call->hide();
+            break;
+        case FlowTestHangupAndRecordingEnd:
+            // The flow test accepts at once and hangs up 200 ms into the recording; the end of a
+            // recording arriving then changes nothing.
+            EXPECT_TRUE(call->isConnected());
+            advance(200);
+            EXPECT_TRUE(call->isHungUp());
+            call->hide();
+            break;
+        case HangupDuringFade:
+            tap(call->declineButton());
+            advance(800);
+            call->hide();
+            break;
+        }
+        advance(length + 2000);
+        EXPECT_EQ(callbacks, 1) << race;
+        EXPECT_EQ(finished, 1) << race;
+    }
+}
+
+TEST_F(PhoneCallTest, ANewCallWhileTheLastOneFadesReportsTheLastOneFirst) {
+    PhoneCall* call = startCall(kIncoming, 7);
+    tap(call->declineButton());
+    advance(300);
+    EXPECT_EQ(finished, 0);
+    PhoneCall* again = startCall(kIncoming, 8);
+    EXPECT_EQ(again, call); // one overlay for the run
+    EXPECT_EQ(finishedIds, QList<int>{7});
+    EXPECT_FALSE(again->isHungUp());
+    tap(again->declineButton());
+    advance(1100);
+    EXPECT_EQ(finishedIds, (QList<int>{7, 8}));
+}
+
+TEST_F(PhoneCallTest, AnOverlayDroppedWithItsLayerIsNotUsedAgain) {
+    PhoneCall* call = startCall(kIncoming);
+    call->removeFromParent(true);
+    settle();
+    EXPECT_EQ(app->phoneCall, nullptr);
+    startCall(kIncoming);
+    ASSERT_TRUE(app->phoneCall);
+    EXPECT_EQ(app->phoneCall->parent(), app->middleLayer());
+}
+
+TEST_F(PhoneCallTest, AVideoCallRingsInOrangeAndItsVideosEndHangsUp) {
+    QJsonObject payload = kIncoming;
+    payload["filetype"] = "video";
+    payload["filename"] = "no_such_video";
+    PhoneCall* call = startCall(payload);
+    EXPECT_EQ(call->statusLine()->text(), "Videoanruf...");
+    EXPECT_EQ(call->statusLine()->format().color, QColor(0xE26A00));
+    tap(call->acceptButton());
+    ASSERT_TRUE(app->videoContainer); // the video lies above the call
+    EXPECT_FALSE(call->isHungUp());
+    advance(1); // a video that cannot play ends at once
+    EXPECT_TRUE(call->isHungUp());
+    advance(1100);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(PhoneCallTest, WithoutARecordingOfThePlayersNameTheFallbackGreets) {
+    app->settingsModel->setSetting("username", "Ada");
+    const struct {
+        const char* filename;
+        const char* plays;
+    } cases[] = {{"firstcall", "/assets/sound/firstcall.mp3"},
+                 {"", "/assets/sound/usernamedefaultfile2.mp3"}};
+    for (const auto& c : cases) {
+        QJsonObject payload = kIncoming;
+        payload["audiokind"] = "usernamefile";
+        payload["filename"] = c.filename;
+        PhoneCall* call = startCall(payload);
+        tap(call->acceptButton());
+        EXPECT_EQ(call->playingFile(), storagePath() + c.plays) << c.filename;
+        tap(call->hangupButton());
+        advance(1100);
+    }
+}
