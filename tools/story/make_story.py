@@ -137,8 +137,9 @@ for o in (1008, 1009, 1010):
 ch1b = [
     after1,
     node(1012, "image", C, MARA, {"type": "sticker", "side": "left", "filename": "sticker_scared", "delay_after": "1"}),
-    node(1013, "textstatus", C, MARA, {"offline_text": "", "delay_after": "1"},
-         ("Mara ist jetzt offline", "Mara is offline now", "Mara est maintenant hors ligne")),
+    node(1013, "delay", C, MARA, {"delay_busy": "3", "online_status": "0",
+                                  "offline_text": text("st_1013", "Mara ist jetzt offline", "Mara is offline now",
+                                                       "Mara est maintenant hors ligne")}),
 ]
 chain([n for n in ch1[:8] if n not in (1008,)])
 chain(ch1b)
@@ -174,6 +175,7 @@ g = [
     node(1112, "toast", C, HOUSE, {"chat_type_id": str(UNKNOWN),
                                    "title_id": text("st_1112_t", "Unbekannte Nummer", "Unknown number", "Numéro inconnu"),
                                    "text_id": text("st_1112", "Ich sehe dich.", "I can see you.", "Je te vois.")}),
+    node(1113, "chatlistshake", C, HOUSE, {}),
 ]
 chain(g)
 
@@ -197,7 +199,13 @@ chain(u[:5])
 options(1205, [1206, 1207])
 u2 = [
     msg(1208, C, UNKNOWN, "Schau aus dem Fenster.", "Look out of the window.", "Regarde par la fenêtre."),
+    node(1212, "spy", C, UNKNOWN, {"active": "1"}),
     node(1209, "flimmerpicture", C, UNKNOWN, {"filename": "story_face"}),
+    node(1213, "avatarchange", C, UNKNOWN, {"chattype_id": str(UNKNOWN), "avatar": "unbekannt2"}),
+    node(1214, "chattypenote", C, UNKNOWN, {"chat_type_id": str(UNKNOWN),
+                                            "text": text("st_1214", "Weiß, wo du wohnst.", "Knows where you live.",
+                                                         "Sait où tu habites.")}),
+    node(1215, "spy", C, UNKNOWN, {"active": "0"}),
     node(1210, "textchange", C, UNKNOWN, {"node_id": "1201",
                                           "text_id": text("st_1210", "Willkommen zu Hause.", "Welcome home.", "Bienvenue chez toi.")}),
     node(1211, "fadetext", C, UNKNOWN, {"next_day": "2", "past_nodes_remove": "0"},
@@ -239,6 +247,17 @@ chain(j[:10])
 options(1410, [1411, 1412])
 j2 = [
     node(1413, "imagedisplay", C, JONAS, {"active": "0"}),
+    node(1416, "note", C, JONAS, {"chat_type_id": str(JONAS),
+                                  "text_id": text("st_1416", "Kellertür: nicht auf dem Plan. Klopfen um 3 Uhr.",
+                                                  "Cellar door: not on the plan. Knocking at 3 a.m.",
+                                                  "Porte de la cave : absente du plan. Coups à 3 h.")}),
+    node(1417, "link", C, JONAS, {"chat_type_id": str(JONAS), "link_url": "https://vesper.zembrook.example/akte-1999",
+                                  "text_id": text("st_1417", "Zeitungsarchiv: Vermisst in Haus Vesper (1999)",
+                                                  "Newspaper archive: Missing in Vesper House (1999)",
+                                                  "Archives du journal : Disparu à la maison Vesper (1999)")}),
+    node(1418, "media", C, JONAS, {"type": "picture", "chat_type_id": str(JONAS), "filename": "story_map",
+                                   "filename_preview": "story_map",
+                                   "text_id": text("st_1418", "Kellerplan", "Cellar plan", "Plan de la cave")}),
     node(1414, "popup", C, JONAS, {}, ("Die Nachricht wurde verschlüsselt zugestellt.", "The message was delivered encrypted.",
                                        "Le message a été délivré chiffré.")),
     msg(1415, C, JONAS, "Ruf den Kommissar an. Seine Nummer steht auf der Karte.", "Call the inspector. His number is on the card.",
@@ -252,6 +271,7 @@ chain(j2)
 # Chapter 5 (sort 50500, day 2, behind the code 2847): the inspector.
 C = 50500
 w = [
+    node(1500, "bgsound", C, WENDT, {"filename": "bg_track07", "fadein": "3"}),
     msg(1501, C, WENDT, "Wendt hier. Jonas hat mir von Ihnen erzählt. Rufen Sie mich an: 0301 2847.",
         "Wendt here. Jonas told me about you. Call me: 0301 2847.", "Ici Wendt. Jonas m’a parlé de vous. Appelez-moi : 0301 2847."),
     node(1502, "anruf", C, WENDT, {"kind": "ausgehend", "nummer": "03012847", "filename": "call_wendt",
@@ -263,6 +283,7 @@ w = [
     msg(1506, C, WENDT, "Vor zwanzig Jahren ist dort jemand verschwunden. Man hat ihn nie gefunden. Gehen Sie heute Nacht nicht in den Keller.",
         "Twenty years ago someone disappeared there. He was never found. Don't go into the cellar tonight.",
         "Il y a vingt ans, quelqu’un y a disparu. On ne l’a jamais retrouvé. N’allez pas à la cave cette nuit."),
+    node(1507, "stop", C, WENDT, {"text_token": text("st_1507", "Ich bleibe hier.", "I'll stay here.", "Je reste ici.")}),
 ]
 chain(w)
 
@@ -289,7 +310,8 @@ for a in (trusted, doubted):
 final = msg(1707, C, UNKNOWN, "Komm runter. Oder ruf deine Freundin. Oder vergiss alles, was heute passiert ist.",
             "Come downstairs. Or call your friend. Or forget everything that happened today.",
             "Descends. Ou appelle ton amie. Ou oublie tout ce qui s’est passé aujourd’hui.")
-chain([ask, final])
+defence = node(1714, "abwehrscreen", C, UNKNOWN, {"filename": "story_face", "countdown": "8"})
+chain([ask, defence, final])
 node(1708, "decision", C, UNKNOWN, {"text_id": text("st_1708", "Ich rufe Mara an.", "I'm calling Mara.", "J’appelle Mara.")},
      children=[1711])
 node(1709, "decision", C, UNKNOWN, {"text_id": text("st_1709", "Ich gehe in den Keller.", "I'm going into the cellar.",
