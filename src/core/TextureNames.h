@@ -95,4 +95,14 @@ inline const QStringList kRequiredTextures = {
     "episode-text-bg",
     "episodeinfo_bg",
     "bomb_particle",
+    // The media players and viewers (the players atlas).
+    "message_bg",
+    "mediaplayer_play",
+    "mediaplayer_pause",
+    "mediaplayer_slider_btn",
+    "mediaplayer_slider_line",
+    "mediaplayer_broken",
+    "backbtn-shadow",
+    "pos-x",
+    "picture_broken",
 };
