@@ -49,8 +49,6 @@ class LogsModel;
 class DiarynotesModel;
 class DateUtil;
 namespace media {
-class SoundPool;
-class MusicPlayer;
 class VideoView;
 } // namespace media
 

@@ -117,8 +117,12 @@ void VideoContainer::startPlayer(const QUrl& source) {
 }
 
 void VideoContainer::startVideo() {
-    if (!playerMade_ || hasEnded() || isPlaying()) return;
     resume();
+}
+
+void VideoContainer::resume() {
+    if (!playerMade_ || hasEnded() || isPlaying()) return;
+    media::VideoView::resume();
     if (App::hasInstance()) App::getInstance()->musicLower();
 }
 

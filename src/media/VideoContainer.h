@@ -24,8 +24,10 @@ public:
     // default), or a web address, which streams with controls (a tap closes it).
     void playVideo(const QString& name, bool isStream, bool showControls,
                    const QString& filepath = QString());
-    // The application is active again / goes to the background.
+    // The application is active again / goes to the background. Resuming plays a paused video
+    // on and keeps the music silent; before the player exists (still downloading) it does nothing.
     void startVideo();
+    void resume() override;
     void pauseVideo();
     void stopVideo();
     // Hands the completion step over (the hub keeps a replaced video's caller informed).

@@ -59,4 +59,19 @@ TEST_F(PictureChatShowTest, AMissingScreenshotClosesAtOnce) {
     EXPECT_EQ(findOnOverlay<PictureChatShow>(), nullptr);
 }
 
+TEST_F(PictureChatShowTest, TheFlowTestClosesItAfterTenMilliseconds) {
+    storePicture("assets/picture/verlauf.png", 600, 1200, QColor(0x16, 0x22, 0x1d));
+    begin();
+    flowTest(true);
+    int closed = 0;
+    app->showChatverlaufPicture({{"filename", "verlauf"}}, 200, 120, [&] { ++closed; });
+    advance(9);
+    EXPECT_EQ(closed, 0);
+    advance(1);
+    advance(300);
+    EXPECT_EQ(closed, 1);
+    advance(0);
+    EXPECT_EQ(findOnOverlay<PictureChatShow>(), nullptr);
+}
+
 } // namespace
