@@ -175,7 +175,7 @@ void PictureShow::preparePicture() {
         },
         {},
         [failed, file](const QString& what) {
-            if (what.isEmpty() || what == file || what.endsWith(QFileInfo(file).fileName())) *failed = true;
+            if (what.isEmpty() || what.contains(file)) *failed = true;
         });
 }
 

@@ -190,7 +190,7 @@ TEST_F(ChatAudioPlayerTest, ScreenshotOfTheAudioPlayerPlaying) {
     player->updatePosition();
     advance(400);
     screenshot("players_audio_player");
-    Node bottom = voice("voice_anna", {{"position", "bottom"}});
+    Node bottom = voice("voice_anna", {{"position", "bottom"}, {"background", "bg_chat"}});
     tap(player->closeField());
     advance(400);
     open(bottom);
