@@ -49,8 +49,6 @@ class LogsModel;
 class DiarynotesModel;
 class DateUtil;
 namespace media {
-class SoundPool;
-class MusicPlayer;
 class VideoView;
 } // namespace media
 
@@ -261,11 +259,10 @@ public:
     // rewarded advert closes the sound gate only.
     bool isSoundActive() const;
     bool isMusicActive() const;
-    // Plays "assets/sound/<name>.mp3" once on the pool of 7 channels (built on the first sound,
+    // Plays "assets/sound/<name>.mp3" once on the pool of 7 players (built on the first sound,
     // kept for the run), when the sound gate is open; a missing file plays nothing.
     void playSound(const QString& name);
-    media::SoundPool* soundPool() const { return audioPlayers; }
-    media::SoundPool* audioPlayers = nullptr; // a child of App
+    QList<class MyAudioPlayer*> audioPlayers; // children of App, in pool order
     // A full-screen video on top of the overlay layer, replacing the one shown (whose cbFinish is
     // then never called); cbFinish once when it has ended, failed, timed out or been closed.
     // path: a file name looked up in filepath ("assets/video/" by default, with the language
@@ -275,11 +272,11 @@ public:
     // The local file a video name resolves to for a language (empty when none exists).
     static QString resolveVideoFile(const QString& name, const QString& language,
                                     const QString& filepath = QString());
-    QPointer<media::VideoView> videoContainer;
-    // The background music of the setting "bgsound": startMusic fades it in from 0 to 0.7 over
-    // 30 s (nothing while the music gate is closed, no track is named or it plays at 0.7 already);
-    // stopMusic ends it at once. Kept for the run.
-    media::MusicPlayer* bgMusic();
+    QPointer<media::VideoView> videoContainer; // the VideoContainer shown, null when none
+    // The one background music of the run (made on first use): startMusic fades the track of
+    // "bgsound" in over 30 s (nothing while the music gate is closed, no track is named or it
+    // plays at 0.7 already; a changed "bgsound" starts the new track); stopMusic ends it at once.
+    class BgMusic* bgMusic();
     void startMusic();
     void stopMusic();
     // Silences and restores the music at once (video playback, calls).
@@ -288,8 +285,7 @@ public:
     // The player's switches: store "sound" / "music" (1 or 0); the music starts or stops with it.
     void setSoundSwitch(bool on);
     void setMusicSwitch(bool on);
-    media::MusicPlayer* _bgMusic = nullptr; // a child of App
-    QString bgMusicFile_; // the track of "bgsound" the music was started with
+    class BgMusic* _bgMusic = nullptr; // a child of App
     // --- story and minigame hooks ---
     // Display effects (AppEffects.cpp). The payload's `effect` ("blur", "sine", "pixelate",
     // "line", "newspaper") distorts everything on the hub for `effect_duration` + 1 passes, there

@@ -176,4 +176,14 @@ inline const QStringList kRequiredTextures = {
     "warning-button-min",
     "line",
     "contact_add_title",
+    // The media players and viewers (the players atlas).
+    "message_bg",
+    "mediaplayer_play",
+    "mediaplayer_pause",
+    "mediaplayer_slider_btn",
+    "mediaplayer_slider_line",
+    "mediaplayer_broken",
+    "backbtn-shadow",
+    "pos-x",
+    "picture_broken",
 };

@@ -3,6 +3,9 @@
 // and full-screen videos that replace each other and always call back.
 #include "frame/PopupTestSupport.h"
 
+#include "media/BgMusic.h"
+#include "media/MyAudioPlayer.h"
+#include "media/VideoContainer.h"
 #include "platform/device/Storage.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/MusicPlayer.h"
@@ -14,7 +17,7 @@
 namespace {
 
 QString clipFile() {
-    return QStringLiteral(TEST_SOURCE_DIR "/tests/platform/media/clip.mp4");
+    return QStringLiteral(TEST_SOURCE_DIR "/tests/media/clip_full.mp4");
 }
 
 class MediaHubTest : public PopupStage {
@@ -50,6 +53,12 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         return done();
+    }
+    int playingPlayers() const {
+        int n = 0;
+        for (MyAudioPlayer* player : app->audioPlayers)
+            if (player->state() == MyAudioPlayer::STATE_PLAYING) ++n;
+        return n;
     }
     int videosOnOverlay() const {
         int n = 0;
@@ -88,69 +97,79 @@ TEST_F(MediaHubTest, GatesFollowTheSwitchesTheActivityTheFrameLoopAndAdverts) {
     }
 }
 
-TEST_F(MediaHubTest, EightSoundsOverlapOnSevenChannelsAndTheEighthWaits) {
+TEST_F(MediaHubTest, EightSoundsOverlapOnSevenPlayersAndTheEighthWaits) {
     begin();
     for (int i = 0; i < 8; ++i)
         app->playSound("alarm");
-    media::SoundPool* pool = app->soundPool();
-    ASSERT_NE(pool, nullptr);
-    ASSERT_EQ(pool->size(), 7);
-    EXPECT_EQ(pool->playingCount(), 7);
-    EXPECT_EQ(pool->channel(6)->queuedCount(), 1);
+    ASSERT_EQ(app->audioPlayers.size(), 7);
+    EXPECT_EQ(playingPlayers(), 7);
+    EXPECT_EQ(app->audioPlayers.last()->audiofiles, QStringList{"alarm"});
+    EXPECT_TRUE(QFileInfo::exists(storage.filePath("assets/sound/alarm.mp3")))
+        << "the players play from storage, where the shipped effect was copied";
     const qint64 length = media::soundDurationMs(QStringLiteral(TEST_ASSETS_DIR "/sound/alarm.mp3"));
     advance(length);
-    EXPECT_EQ(pool->playingCount(), 1) << "the eighth plays when the last channel is free";
+    EXPECT_EQ(playingPlayers(), 1) << "the eighth plays when the last player is free";
+    EXPECT_EQ(app->audioPlayers.last()->state(), MyAudioPlayer::STATE_PLAYING);
     advance(length);
-    EXPECT_EQ(pool->playingCount(), 0);
+    EXPECT_EQ(playingPlayers(), 0);
+    app->playSound("click");
+    EXPECT_EQ(app->audioPlayers.first()->state(), MyAudioPlayer::STATE_PLAYING) << "the first idle one";
 }
 
 TEST_F(MediaHubTest, ClosedGatesAndUnknownNamesPlayNothing) {
     begin("UPDATE settings SET sound = 0");
     app->playSound("click");
-    EXPECT_EQ(app->soundPool(), nullptr) << "nothing built, nothing queued";
+    EXPECT_TRUE(app->audioPlayers.isEmpty()) << "nothing built, nothing queued";
     app->settingsModel->setSetting("sound", 1);
     app->adIsPlaying = true;
     app->playSound("click");
-    EXPECT_EQ(app->soundPool(), nullptr);
+    EXPECT_TRUE(app->audioPlayers.isEmpty());
     app->adIsPlaying = false;
-    for (const char* name : {"no_such_sound", "../sound/click", "sound/click", ""})
+    for (const char* name : {"../sound/click", "sound/click", ""})
         app->playSound(name);
-    EXPECT_EQ(app->soundPool(), nullptr) << "missing files and paths are not sounds";
+    EXPECT_TRUE(app->audioPlayers.isEmpty()) << "paths are not sounds";
+    app->playSound("no_such_sound");
+    ASSERT_EQ(app->audioPlayers.size(), 7);
+    EXPECT_EQ(playingPlayers(), 0) << "a missing file is passed over and the player stays idle";
     app->playSound("click");
-    ASSERT_NE(app->soundPool(), nullptr);
-    EXPECT_EQ(app->soundPool()->playingCount(), 1);
+    EXPECT_EQ(playingPlayers(), 1);
 }
 
 TEST_F(MediaHubTest, MusicFadesInOverThirtySecondsAndFollowsItsSwitch) {
     begin();
     app->startMusic();
-    media::MusicPlayer* music = app->bgMusic();
-    ASSERT_TRUE(music->isPlaying());
-    EXPECT_TRUE(music->currentFile().endsWith("bg_track07.mp3"));
-    EXPECT_DOUBLE_EQ(music->volume(), 0);
-    advance(30000);
-    EXPECT_DOUBLE_EQ(music->volume(), 0.7);
+    BgMusic* music = app->bgMusic();
+    ASSERT_TRUE(music->hasLoopingChannel());
+    EXPECT_TRUE(music->loopingChannel()->currentFile().endsWith("bg_track07.mp3"));
+    EXPECT_EQ(music->getCurrentFile(), "bg_track07");
+    EXPECT_DOUBLE_EQ(music->current_volume, 0);
+    advance(15000);
+    EXPECT_NEAR(music->current_volume, 0.525, 0.01) << "quadratic ease-out: three quarters at half time";
+    advance(15000);
+    EXPECT_DOUBLE_EQ(music->current_volume, 0.7);
+    EXPECT_DOUBLE_EQ(music->loopingChannel()->volume(), 0.7);
 
     app->musicLower();
-    EXPECT_DOUBLE_EQ(music->volume(), 0);
+    EXPECT_DOUBLE_EQ(music->loopingChannel()->volume(), 0);
+    media::MusicPlayer* channel = music->loopingChannel();
     app->startMusic();
     advance(15000);
-    EXPECT_NEAR(music->volume(), 0.525, 0.01) << "a lowered track fades in again";
-    EXPECT_TRUE(music->isPlaying());
+    EXPECT_NEAR(music->current_volume, 0.525, 0.01) << "a lowered track fades in again";
+    EXPECT_EQ(music->loopingChannel(), channel) << "without starting again";
 
     app->setMusicSwitch(false);
-    EXPECT_FALSE(music->isPlaying());
+    EXPECT_FALSE(music->hasLoopingChannel());
     EXPECT_EQ(app->settingsModel->getSettingInt("music"), 0);
     app->startMusic();
-    EXPECT_FALSE(music->isPlaying()) << "switched off, the music stays off";
+    EXPECT_FALSE(music->hasLoopingChannel()) << "switched off, the music stays off";
     app->setMusicSwitch(true);
-    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(music->hasLoopingChannel());
     EXPECT_EQ(app->settingsModel->getSettingInt("music"), 1);
 
     app->settingsModel->setSetting("bgsound", "");
     app->stopMusic();
     app->startMusic();
-    EXPECT_FALSE(music->isPlaying()) << "no track named, no music";
+    EXPECT_FALSE(music->hasLoopingChannel()) << "no track named, no music";
 }
 
 TEST_F(MediaHubTest, VideoFilesResolveToTheLanguageVariantFirst) {
@@ -165,6 +184,7 @@ TEST_F(MediaHubTest, VideoFilesResolveToTheLanguageVariantFirst) {
         {"intro.mp4", "de", "assets/video/intro.mp4"},
         {"outro.mp4", "en", ""},
         {"../video/intro.mp4", "de", ""},
+        {"intro.mp4", "../en", "assets/video/intro.mp4"},
     };
     for (const auto& c : cases) {
         const QString file = App::resolveVideoFile(c.name, c.language);
@@ -173,7 +193,7 @@ TEST_F(MediaHubTest, VideoFilesResolveToTheLanguageVariantFirst) {
     }
 }
 
-TEST_F(MediaHubTest, ASecondVideoReplacesTheFirstAndOnlyItCallsBack) {
+TEST_F(MediaHubTest, ASecondVideoReplacesTheFirstAndBothCallersHearTheEnd) {
     storeClip("assets/video/intro.mp4");
     begin();
     app->startMusic();
@@ -184,13 +204,17 @@ TEST_F(MediaHubTest, ASecondVideoReplacesTheFirstAndOnlyItCallsBack) {
     app->playVideo("intro.mp4", [&] { ++second; });
     EXPECT_TRUE(firstView.isNull()) << "the first overlay is dropped";
     EXPECT_EQ(videosOnOverlay(), 1);
-    EXPECT_DOUBLE_EQ(app->bgMusic()->volume(), 0) << "the music is silent while a video plays";
+    EXPECT_EQ(first, 0) << "not inside the call that replaced it";
+    advance(0);
+    EXPECT_EQ(first, 1) << "a story waiting for the replaced video goes on";
+    EXPECT_EQ(second, 0);
+    EXPECT_DOUBLE_EQ(app->bgMusic()->current_volume, 0) << "the music is silent while a video plays";
     ASSERT_TRUE(waitFor([&] { return second > 0; })) << "the clip never ended";
-    EXPECT_EQ(first, 0);
+    EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(app->videoContainer, nullptr);
     EXPECT_EQ(videosOnOverlay(), 0);
-    EXPECT_DOUBLE_EQ(app->bgMusic()->volume(), 0.7) << "and back afterwards";
+    EXPECT_DOUBLE_EQ(app->bgMusic()->current_volume, 0.7) << "and back afterwards";
 }
 
 TEST_F(MediaHubTest, AVideoThatCannotPlayStillCallsBackOnce) {

@@ -35,8 +35,9 @@ public:
 
     // Starts source (a local file or a web address) from its beginning.
     void play(const QUrl& source);
-    void pause();
-    void resume();
+    // Virtual: an overlay built on the view adds what its game needs (the music, for one).
+    virtual void pause();
+    virtual void resume();
     // Ends playback (also one never started); reports Stopped unless the end was reported already.
     void stop();
     bool isPlaying() const;

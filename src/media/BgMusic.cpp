@@ -1,0 +1,156 @@
+#include "media/BgMusic.h"
+
+#include "core/App.h"
+#include "core/AssetFiles.h"
+#include "core/MyAssetManager.h"
+#include "data/SettingsModel.h"
+#include "media/PlayerFiles.h"
+#include "platform/Guard.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/MusicPlayer.h"
+
+#include <cmath>
+
+BgMusic::BgMusic(QObject* parent) : QObject(parent) {}
+
+BgMusic::~BgMusic() {
+    timekeeping::Clock::instance().cancel(fadeTimer_);
+    delete looping_;
+    delete oneShot_;
+}
+
+QString BgMusic::bgsoundSetting() const {
+    if (!App::hasInstance() || !App::getInstance()->settingsModel) return QString();
+    const QString value = App::getInstance()->settingsModel->getSettingString(QStringLiteral("bgsound"));
+    return value == QStringLiteral("null") ? QString() : value;
+}
+
+void BgMusic::startMusic() {
+    App* app = App::hasInstance() ? App::getInstance() : nullptr;
+    if (!app || !app->isMusicActive()) return;
+    if (bgsoundSetting().isEmpty()) return;
+    if (looping_ && current_volume == MAX_VOLUME) return;
+    endFade();
+    current_volume = START_VOLUME;
+    volumeHolder_ = START_VOLUME;
+    applyVolume();
+    fadeTo(MAX_VOLUME, VOLUME_ANIMATION);
+    if (!looping_) {
+        mFile = bgsoundSetting();
+        playMusic();
+    }
+}
+
+void BgMusic::switchSound(double fadein, double fadeout) {
+    App* app = App::hasInstance() ? App::getInstance() : nullptr;
+    if (!app || !app->isMusicActive()) {
+        startMusic(); // does nothing now; "bgsound" keeps the name for the next start
+        return;
+    }
+    fadeTo(0, fadeout, [this, fadein] {
+        if (looping_) {
+            looping_->stop();
+            delete looping_;
+            looping_ = nullptr;
+        }
+        mFile = bgsoundSetting();
+        current_volume = START_VOLUME;
+        volumeHolder_ = START_VOLUME;
+        playMusic();
+        fadeTo(MAX_VOLUME, fadein);
+    });
+}
+
+void BgMusic::stopMusicFade(double fadeout) {
+    fadeTo(0, fadeout, [this] { stopMusic(); });
+}
+
+void BgMusic::stopMusic() {
+    if (!looping_) return;
+    endFade();
+    looping_->stop();
+    delete looping_;
+    looping_ = nullptr;
+    volumeHolder_.reset();
+}
+
+QString BgMusic::trackFile(const QString& name) const {
+    if (!assetFiles::isPlainName(name)) return QString();
+    if (const QString loaded = MyAssetManager::getInstance()->getSound(name); !loaded.isEmpty())
+        return loaded;
+    // Downloaded tracks live in storage; the loop the game ships is taken when none was
+    // downloaded, so the story has its music offline too.
+    return playerFiles::storageCopy(QStringLiteral("assets/sound/") + name + QStringLiteral(".mp3"));
+}
+
+void BgMusic::playMusic(const QString& name, bool loop) {
+    const QString track = name.isEmpty() ? mFile : name;
+    const QString file = trackFile(track);
+    if (file.isEmpty()) return; // nothing plays and nothing is reported; the next start tries again
+    if (media::soundDurationMs(file) < 0) {
+        playerFiles::reportDamaged(QStringLiteral("BgMusic"), track + QStringLiteral(".mp3"));
+        return;
+    }
+    if (loop) {
+        if (!looping_) looping_ = new media::MusicPlayer();
+        looping_->play(file, true);
+        applyVolume();
+        return;
+    }
+    if (!oneShot_) oneShot_ = new media::MusicPlayer();
+    oneShot_->stop();
+    oneShot_->setVolume(volumeHolder_ ? *volumeHolder_ : 1.0);
+    oneShot_->play(file, false);
+}
+
+void BgMusic::musicLower() {
+    endFade();
+    current_volume = 0;
+    if (volumeHolder_) volumeHolder_ = current_volume;
+    applyVolume();
+}
+
+void BgMusic::musicHigher() {
+    endFade();
+    current_volume = MAX_VOLUME;
+    if (volumeHolder_) volumeHolder_ = current_volume;
+    applyVolume();
+}
+
+void BgMusic::applyVolume() {
+    if (looping_) looping_->setVolume(volumeHolder_ ? *volumeHolder_ : current_volume);
+}
+
+void BgMusic::fadeTo(double target, double seconds, std::function<void()> done) {
+    endFade();
+    // A missing or broken length from the content fades at once.
+    const qint64 ms = std::isfinite(seconds) && seconds > 0 ? qint64(seconds * 1000) : 0;
+    auto step = [this](double value) {
+        current_volume = value;
+        if (volumeHolder_) volumeHolder_ = value;
+        applyVolume();
+    };
+    if (ms == 0) {
+        step(target);
+        if (done) platform::guarded("BgMusic::fade", done);
+        return;
+    }
+    timekeeping::Clock& clock = timekeeping::Clock::instance();
+    const double from = current_volume;
+    const qint64 start = clock.elapsed();
+    fadeTimer_ = clock.repeating(
+        FADE_STEP_MS,
+        [this, from, target, start, ms, done, step] {
+            const double t = qMin(1.0, double(timekeeping::Clock::instance().elapsed() - start) / ms);
+            step(from + (target - from) * (1 - (1 - t) * (1 - t))); // quadratic ease-out
+            if (t < 1) return;
+            endFade();
+            if (done) platform::guarded("BgMusic::fade", done);
+        },
+        this);
+}
+
+void BgMusic::endFade() {
+    timekeeping::Clock::instance().cancel(fadeTimer_);
+    fadeTimer_ = 0;
+}

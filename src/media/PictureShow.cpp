@@ -1,0 +1,418 @@
+#include "media/PictureShow.h"
+
+#include "core/App.h"
+#include "core/AssetFiles.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "data/LanguageModel.h"
+#include "frame/HitArea.h"
+#include "frame/ViewSupport.h"
+#include "media/BgloadInline.h"
+#include "media/PictureShowMarker.h"
+#include "media/PlayerFiles.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Button.h"
+#include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+
+#include <QFileInfo>
+
+using namespace viewsupport;
+
+namespace {
+constexpr double TURN = -1.57; // a quarter turn against the clock, as the art was laid out for
+
+bool isSet(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return false;
+    const QString s = v.toString();
+    return !s.isEmpty() && s != QStringLiteral("null");
+}
+
+double number(const QVariant& v) {
+    bool ok = false;
+    const double d = v.toString().toDouble(&ok);
+    return ok ? d : (v.canConvert<double>() ? v.toDouble() : 0);
+}
+
+bool isOne(const QVariant& v) {
+    return isSet(v) && number(v) == 1;
+}
+} // namespace
+
+PictureShow::PictureShow(const QVariantMap& data, double cw, double ch, std::function<void()> cb)
+    : pictureData(data), contentWidth(cw), contentHeight(ch), cbClose(std::move(cb)) {
+    setName(QStringLiteral("PictureShow"));
+    filename = pictureData.value(QStringLiteral("filename")).toString();
+    filepath = isSet(pictureData.value(QStringLiteral("filepath")))
+                   ? pictureData.value(QStringLiteral("filepath")).toString()
+                   : QString();
+    language = playerFiles::language();
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
+        removeEventListeners(ADDED_TO_STAGE);
+        onAdded();
+    });
+}
+
+PictureShow::~PictureShow() {
+    releasePicture();
+}
+
+void PictureShow::onAdded() {
+    dim_ = addChild(image(QStringLiteral("trans")));
+    dim_->readjustSize(stageWidth(), stageHeight());
+    dim_->setColor(Qt::black);
+    dim_->setAlpha(0.8);
+    prepareBackgroundload();
+}
+
+void PictureShow::prepareBackgroundload() {
+    QStringList names;
+    if (filename.count(QLatin1Char('.')) == 1)
+        names << filename;
+    else
+        names << filename + QStringLiteral(".png") << filename + QStringLiteral(".jpg");
+    for (const QString& name : names) {
+        if (!playerFiles::isPendingDownload(name, language)) continue;
+        filename = name;
+        QPointer<PictureShow> self(this);
+        bgload_ =
+            addChild(new BgloadInline(QStringList{name}, 340 * scaleY(), language, [self](bool success) {
+                if (self) self->onBgloadFinished(success);
+            }));
+        bgload_->setPosition((stageWidth() - bgload_->width()) / 2, stageHeight() / 2);
+        bgload_->startBgload();
+        return;
+    }
+    preparePicture();
+}
+
+void PictureShow::onBgloadFinished(bool) {
+    if (bgload_) {
+        bgload_->setVisible(false);
+        bgload_->removeFromParent(true);
+        bgload_ = nullptr;
+    }
+    if (!finished_) preparePicture();
+}
+
+QString PictureShow::findPictureFile(const QString& name, const QString& P, const QString& L) {
+    if (name.isEmpty() || name.contains(QStringLiteral("..")) || name.contains(QLatin1Char('/')) ||
+        P.contains(QStringLiteral("..")) || !assetFiles::isPlainName(L))
+        return QString();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const QString B = dot < 0 ? name : name.left(dot);
+    const QString E = dot < 0 ? QString() : name.mid(dot + 1);
+    const bool de = L == QStringLiteral("de");
+    const QString pic = QStringLiteral("assets/picture/");
+    const QString base = QStringLiteral("assets") + P;
+    auto firstOf = [](const QStringList& list, QString (*where)(const QString&)) {
+        for (const QString& relative : list)
+            if (const QString found = where(relative); !found.isEmpty()) return found;
+        return QString();
+    };
+
+    QStringList storage;
+    if (!P.isEmpty()) {
+        if (!de && dot >= 0) {
+            storage << base + QLatin1Char('/') + L + QLatin1Char('/') + B + QLatin1Char('_') + L +
+                           QLatin1Char('.') + E;
+            storage << base + QLatin1Char('/') + L + QLatin1Char('/') + B + QLatin1Char('.') + E;
+        }
+        storage << base + QLatin1Char('/') + name;
+    } else {
+        if (!de) storage << pic + L + QLatin1Char('/') + B + QLatin1Char('_') + L + QStringLiteral(".png");
+        storage << pic + B + QStringLiteral(".png");
+    }
+    if (const QString found = firstOf(storage, assetFiles::stored); !found.isEmpty()) return found;
+
+    QStringList shipped;
+    if (!de) shipped << pic + L + QLatin1Char('/') + B + QLatin1Char('_') + L + QStringLiteral(".png");
+    if (!P.isEmpty()) shipped << base + QLatin1Char('/') + L + QLatin1Char('/') + B + QStringLiteral(".jpg");
+    shipped << pic + B + QStringLiteral(".png");
+    if (!P.isEmpty()) shipped << base + QStringLiteral("/default/") + B + QStringLiteral(".jpg");
+    if (const QString found = firstOf(shipped, assetFiles::shipped); !found.isEmpty()) return found;
+
+    QStringList jpgs;
+    if (!de) jpgs << pic + L + QLatin1Char('/') + B + QLatin1Char('_') + L + QStringLiteral(".jpg");
+    jpgs << pic + B + QStringLiteral(".jpg");
+    for (const QString& relative : jpgs) {
+        // The application folder's copy before the one in storage.
+        if (const QString found = assetFiles::shipped(relative); !found.isEmpty()) return found;
+        if (const QString found = assetFiles::stored(relative); !found.isEmpty()) return found;
+    }
+    return QString();
+}
+
+void PictureShow::preparePicture() {
+    if (finished_ || closing_) return;
+    MyAssetManager* assets = MyAssetManager::getInstance();
+    for (const QString& loadedName :
+         {filename, language != QStringLiteral("de") ? filename + QLatin1Char('_') + language : QString()}) {
+        if (!loadedName.isEmpty() && (assets->checkStandaloneTextureName(loadedName) ||
+                                      assets->getTextureNames(loadedName).contains(loadedName))) {
+            loaded(loadedName, false);
+            return;
+        }
+    }
+    const QString file = findPictureFile(filename, filepath, language);
+    if (file.isEmpty()) {
+        // Nothing to show: the opener goes on at once.
+        hideFinished();
+        return;
+    }
+    const QString textureName = QFileInfo(file).completeBaseName();
+    if (assets->checkStandaloneTextureName(textureName)) {
+        loaded(textureName, false);
+        return;
+    }
+    QPointer<PictureShow> self(this);
+    auto failed = std::make_shared<bool>(false);
+    assets->enqueue(file);
+    assets->loadQueue(
+        [self, textureName, failed] {
+            if (self) self->loaded(textureName, *failed);
+        },
+        {},
+        [failed, file](const QString& what) {
+            if (what.isEmpty() || what.contains(file)) *failed = true;
+        });
+}
+
+void PictureShow::loaded(const QString& textureName, bool damaged) {
+    // Closed meanwhile (the flow test closes after 10 ms): it does not open again.
+    if (finished_ || closing_) return;
+    MyAssetManager* assets = MyAssetManager::getInstance();
+    if (damaged || (!assets->checkStandaloneTextureName(textureName) &&
+                    !assets->getTextureNames(textureName).contains(textureName))) {
+        playerFiles::reportDamaged(QStringLiteral("PictureShow"), filename);
+        placeholder_ = true;
+        actualTextureName = PLACEHOLDER;
+    } else {
+        actualTextureName = textureName.section(QLatin1Char('.'), 0, 0);
+    }
+    onPictureLoaded();
+}
+
+void PictureShow::makePictureAndCloseButton(display::DisplayObject* pictureParent) {
+    picture_ = MyAssetManager::getInstance()->getTextureAsImage(actualTextureName);
+    if (!picture_) {
+        placeholder_ = true;
+        actualTextureName = PLACEHOLDER;
+        picture_ = image(PLACEHOLDER);
+    } else {
+        textureHeld_ = true;
+    }
+    picture_->setTouchable(false);
+    startWidth = qMax(1.0, picture_->width());
+    startHeight = qMax(1.0, picture_->height());
+    if (placeholder_) {
+        // The placeholder keeps its drawn size instead of filling the screen.
+        targetWidth = startWidth * scaleY();
+        targetHeight = startHeight * scaleY();
+        targetRotation = 0;
+    } else {
+        const bool vertical =
+            pictureData.value(QStringLiteral("scale_type")).toString() == QStringLiteral("vertical");
+        fitSize(startWidth, startHeight, stageWidth(), stageHeight(), vertical, &targetWidth, &targetHeight,
+                &targetRotation);
+    }
+    picture_->setPivotX(startWidth / 2);
+    picture_->setPivotY(startHeight / 2);
+    if (auto* container = dynamic_cast<display::DisplayObjectContainer*>(pictureParent))
+        container->addChild(picture_);
+    closeButton_ = addChild(new display::Button(new HitArea(stageWidth(), stageHeight())));
+    closeButton_->setName(QStringLiteral("closeButton"));
+    closeButton_->setScaleWhenDown(1);
+    closeButton_->setAlpha(0);
+    closeButton_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { hide(); });
+}
+
+void PictureShow::fitSize(double w, double h, double W, double H, bool vertical, double* tw, double* th,
+                          double* rotation) {
+    *rotation = 0;
+    if (w < h) {
+        *th = H;
+        *tw = H * w / h;
+        if (*tw > W) {
+            *tw = W;
+            *th = W * h / w;
+        }
+    } else if (vertical) {
+        *tw = W;
+        *th = W * h / w;
+        if (*th > H) {
+            *th = H;
+            *tw = H * w / h;
+        }
+    } else {
+        *rotation = TURN;
+        *tw = H;
+        *th = H * h / w;
+        if (*th > W) {
+            *th = W;
+            *tw = W * w / h;
+        }
+    }
+}
+
+void PictureShow::onPictureLoaded() {
+    makePictureAndCloseButton(this);
+    // The close button lies over the picture, the markers and the description over it.
+    setChildIndex(closeButton_, numChildren() - 1);
+    show();
+}
+
+void PictureShow::show() {
+    anim::Juggler& juggler = anim::Juggler::main();
+    dim_->setAlpha(0);
+    juggler.tween(dim_, 0.2, {{QStringLiteral("alpha"), 0.8}});
+    picture_->setPosition(stageWidth() / 2, stageHeight() / 2);
+    picture_->setScaleX(contentWidth / startWidth);
+    picture_->setScaleY(contentHeight / startHeight);
+    juggler.tween(picture_, 0.3,
+                  {{QStringLiteral("scaleX"), targetWidth / startWidth},
+                   {QStringLiteral("scaleY"), targetHeight / startHeight},
+                   {QStringLiteral("rotation"), targetRotation}},
+                  [this] { showFinished(); });
+}
+
+void PictureShow::showFinished() {
+    if (closing_ || finished_) return;
+    anim::Juggler::main().tween(closeButton_, 0.2, {{QStringLiteral("alpha"), 1}});
+    moveMarkers();
+    buildDescription();
+}
+
+void PictureShow::buildDescription() {
+    const QVariant key = pictureData.value(QStringLiteral("description"));
+    if (!isSet(key) || placeholder_) return;
+    App* hub = App::hasInstance() ? App::getInstance() : nullptr;
+    const QString text = hub && hub->langModel ? hub->langModel->getLang(key.toString()) : key.toString();
+    description_ = addChild(new display::Sprite());
+    description_->setTouchable(false);
+    display::Image* bg = description_->addChild(image(QStringLiteral("trans_white")));
+    bg->setColor(Qt::black);
+    bg->setAlpha(0.5);
+    display::TextFormat format;
+    format.font = QStringLiteral("Lato-Regular");
+    format.size = 34 * scaleY();
+    format.color = QColor(0xFF, 0xFF, 0xFF);
+    format.hAlign = display::HAlign::Center;
+    format.vAlign = display::VAlign::Top;
+    format.leading = -4;
+    auto* label = description_->addChild(new display::TextField(targetWidth - 10, 10, text, format));
+    label->setWordWrap(true);
+    label->setAutoSize(display::TextAutoSize::Vertical);
+    label->setPosition(10, 10);
+    bg->readjustSize(targetWidth, label->height() + 20);
+    description_->setPosition(stageWidth() / 2 - targetWidth / 2,
+                              stageHeight() / 2 + targetHeight / 2 - bg->height());
+    description_->setAlpha(0);
+    anim::Juggler::main().tween(description_, 0.7, {{QStringLiteral("alpha"), 1}});
+}
+
+PictureShowMarker* PictureShow::placeMarker(PictureShowMarker* current, const QString& prefix) {
+    const QString show =
+        prefix == QStringLiteral("marker") ? QStringLiteral("showmarker") : QStringLiteral("showmarker2");
+    if (current) {
+        current->removeFromParent(true);
+        current = nullptr;
+    }
+    if (!isOne(pictureData.value(show)) || !picture_) return nullptr;
+    const QRectF shown = picture_->getBounds(this);
+    const double W = stageWidth(), H = stageHeight();
+    const double x = W / 2 - shown.width() / 2 +
+                     number(pictureData.value(prefix + QStringLiteral("_x"))) * shown.width() / startWidth;
+    const double y = H / 2 - shown.height() / 2 +
+                     number(pictureData.value(prefix + QStringLiteral("_y"))) * shown.height() / startHeight;
+    const QVariant rotation = pictureData.value(prefix + QStringLiteral("_rotation"));
+    auto* marker = new PictureShowMarker(
+        {{QStringLiteral("x"), x},
+         {QStringLiteral("y"), y},
+         {QStringLiteral("rotation"), rotation},
+         {QStringLiteral("filename"), pictureData.value(prefix + QStringLiteral("_filename"))}});
+    addChild(marker);
+    return marker;
+}
+
+void PictureShow::moveMarkers() {
+    moveMarker();
+    moveMarker2();
+}
+void PictureShow::moveMarker() {
+    marker_ = placeMarker(marker_, QStringLiteral("marker"));
+}
+void PictureShow::moveMarker2() {
+    marker2_ = placeMarker(marker2_, QStringLiteral("marker2"));
+}
+void PictureShow::setMarker(double x, double y, double rotation) {
+    pictureData[QStringLiteral("showmarker")] = 1;
+    pictureData[QStringLiteral("marker_x")] = x;
+    pictureData[QStringLiteral("marker_y")] = y;
+    pictureData[QStringLiteral("marker_rotation")] = rotation;
+    moveMarker();
+}
+void PictureShow::setMarker2(double x, double y, double rotation) {
+    pictureData[QStringLiteral("showmarker2")] = 1;
+    pictureData[QStringLiteral("marker2_x")] = x;
+    pictureData[QStringLiteral("marker2_y")] = y;
+    pictureData[QStringLiteral("marker2_rotation")] = rotation;
+    moveMarker2();
+}
+
+void PictureShow::hide() {
+    if (closing_ || finished_) return;
+    closing_ = true;
+    if (closeButton_) closeButton_->removeEventListeners(display::Button::TRIGGERED);
+    for (PictureShowMarker** m : {&marker_, &marker2_}) {
+        if (*m) (*m)->removeFromParent(true);
+        *m = nullptr;
+    }
+    if (!picture_) {
+        hideFinished();
+        return;
+    }
+    anim::Juggler& juggler = anim::Juggler::main();
+    juggler.removeTweens(picture_);
+    if (description_) juggler.tween(description_, 0.1, {{QStringLiteral("alpha"), 0}});
+    juggler.tween(closeButton_, 0.2, {{QStringLiteral("alpha"), 0}});
+    juggler.tween(dim_, 0.3, {{QStringLiteral("alpha"), 0}});
+    juggler.tween(picture_, 0.3,
+                  {{QStringLiteral("alpha"), 0},
+                   {QStringLiteral("rotation"), 0},
+                   {QStringLiteral("scaleX"), contentWidth / startWidth},
+                   {QStringLiteral("scaleY"), contentHeight / startHeight}},
+                  [this] { hideFinished(); });
+}
+
+void PictureShow::hideFinished() {
+    if (finished_) return;
+    finished_ = true;
+    setVisible(false);
+    std::function<void()> cb = std::move(cbClose);
+    cbClose = nullptr;
+    if (cb) cb();
+    // Off the layer on the next turn: this may run inside the viewer's own adding or tween.
+    QPointer<PictureShow> self(this);
+    timekeeping::Clock::instance().singleShot(
+        0,
+        [self] {
+            if (self && App::hasInstance()) App::getInstance()->removeOverlay(self.data(), true);
+        },
+        this);
+}
+
+void PictureShow::releasePicture() {
+    if (textureHeld_) {
+        textureHeld_ = false;
+        MyAssetManager::getInstance()->removeMyTexture(actualTextureName);
+    }
+}
+
+void PictureShow::dispose() {
+    releasePicture();
+    pictureData.clear();
+    cbClose = nullptr;
+    MainView::dispose();
+}

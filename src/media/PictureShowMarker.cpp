@@ -1,0 +1,100 @@
+#include "media/PictureShowMarker.h"
+
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "frame/ViewSupport.h"
+#include "media/BgloadInline.h"
+#include "media/PictureShow.h"
+#include "media/PlayerFiles.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Image.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+using namespace viewsupport;
+
+PictureShowMarker::PictureShowMarker(const QVariantMap& data) : markerData(data) {
+    setName(QStringLiteral("PictureShowMarker"));
+    language = playerFiles::language();
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
+        removeEventListeners(ADDED_TO_STAGE);
+        onAdded();
+    });
+}
+
+PictureShowMarker::~PictureShowMarker() {
+    if (markerLoaded) MyAssetManager::getInstance()->removeMyTexture(textureName_);
+}
+
+void PictureShowMarker::onAdded() {
+    filename = markerData.value(QStringLiteral("filename")).toString();
+    if (filename.isEmpty() || filename == QStringLiteral("null")) filename = DEFAULT_FILENAME;
+    QStringList names;
+    if (filename.count(QLatin1Char('.')) == 1)
+        names << filename;
+    else
+        names << filename + QStringLiteral(".png") << filename + QStringLiteral(".jpg");
+    for (const QString& name : names) {
+        if (!playerFiles::isPendingDownload(name, language)) continue;
+        filename = name;
+        QPointer<PictureShowMarker> self(this);
+        bgload_ = addChild(new BgloadInline(QStringList{name}, 340 * scaleY(), language, [self](bool) {
+            if (!self) return;
+            if (self->bgload_) {
+                self->bgload_->removeFromParent(true);
+                self->bgload_ = nullptr;
+            }
+            self->preparePicture();
+        }));
+        // Centred on the stage, its top at half its height, whatever the marker's place.
+        bgload_->setPosition(stageWidth() / 2 - bgload_->width() / 2, stageHeight() / 2);
+        bgload_->startBgload();
+        return;
+    }
+    preparePicture();
+}
+
+void PictureShowMarker::preparePicture() {
+    MyAssetManager* assets = MyAssetManager::getInstance();
+    for (const QString& name :
+         {filename, language != QStringLiteral("de") ? filename + QLatin1Char('_') + language : QString()}) {
+        if (!name.isEmpty() &&
+            (assets->checkStandaloneTextureName(name) || assets->getTextureNames(name).contains(name))) {
+            showTexture(name);
+            return;
+        }
+    }
+    const QString file = PictureShow::findPictureFile(filename, QString(), language);
+    if (file.isEmpty()) return; // nothing to mark with: the marker stays empty
+    const QString textureName = QFileInfo(file).completeBaseName();
+    if (assets->checkStandaloneTextureName(textureName)) {
+        showTexture(textureName);
+        return;
+    }
+    QPointer<PictureShowMarker> self(this);
+    assets->enqueue(file);
+    assets->loadQueue([self, textureName] {
+        if (self) self->showTexture(textureName);
+    });
+}
+
+void PictureShowMarker::showTexture(const QString& name) {
+    MyAssetManager* assets = MyAssetManager::getInstance();
+    image_ = assets->getTextureAsImage(name);
+    if (!image_) return;
+    textureName_ = name;
+    markerLoaded = true;
+    addChild(image_);
+    const double size = 100 * scaleY();
+    image_->readjustSize(size, size);
+    image_->setPivotX(size / 2);
+    image_->setPivotY(size / 2);
+    image_->setPosition(markerData.value(QStringLiteral("x")).toDouble(),
+                        markerData.value(QStringLiteral("y")).toDouble());
+    bool ok = false;
+    const double degrees = markerData.value(QStringLiteral("rotation")).toString().toDouble(&ok);
+    image_->setRotation(ok ? Config::degreesToRadians(degrees) : 0);
+    image_->setAlpha(0);
+    anim::Juggler::main().tween(image_, 0.2, {{QStringLiteral("alpha"), 1}});
+}

@@ -1,0 +1,82 @@
+#include "media/PlayerFiles.h"
+
+#include "core/App.h"
+#include "core/AssetFiles.h"
+#include "data/SettingsModel.h"
+#include "media/BackgroundloadsModel.h"
+#include "platform/device/Storage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace playerFiles {
+
+namespace {
+QSet<QString>& reported() {
+    static QSet<QString> names;
+    return names;
+}
+
+// The download list may not offer the reset in every form; without it, nothing to reset.
+template <class M> void resetRow(M* model, const QString& name) {
+    if constexpr (requires { model->resetFileByFilename(name); })
+        model->resetFileByFilename(name);
+    else {
+        Q_UNUSED(model);
+        Q_UNUSED(name);
+    }
+}
+} // namespace
+
+QString language() {
+    if (App::hasInstance()) {
+        if (SettingsModel* settings = App::getInstance()->settingsModel) {
+            const QString lang = settings->getLangugeString();
+            if (!lang.isEmpty() && lang != QStringLiteral("null")) return lang;
+        }
+    }
+    return QStringLiteral("de");
+}
+
+QString storageCopy(const QString& relative) {
+    if (const QString stored = assetFiles::stored(relative); !stored.isEmpty()) return stored;
+    const QString shipped = assetFiles::shipped(relative);
+    if (shipped.isEmpty()) return QString();
+    const QString target = device::Storage::resolveInside(device::Storage::applicationStorage(), relative);
+    if (target.isEmpty()) return QString();
+    QDir().mkpath(QFileInfo(target).path());
+    // QFile::copy never overwrites; a failed copy (full disk) still plays the shipped file.
+    if (!QFile::copy(shipped, target) && !QFileInfo(target).isFile()) return shipped;
+    return target;
+}
+
+void reportDamaged(const QString& who, const QString& name) {
+    if (reported().contains(name)) return;
+    reported().insert(name);
+    const QString message = who + QStringLiteral(" file is damaged: ") + name;
+    if (!App::hasInstance()) return;
+    App* app = App::getInstance();
+    app->log(message);
+    if (app->ablauftestActive())
+        app->dispatchAblauftestUpdate(
+            {{QStringLiteral("kind"), QStringLiteral("log")}, {QStringLiteral("message"), message}});
+}
+
+bool isPendingDownload(const QString& name, const QString& lang) {
+    if (!App::hasInstance()) return false;
+    BackgroundloadsModel* model = App::getInstance()->backgroundloadsModel;
+    return model && model->isFileInBackgroundload(name, lang) && !model->isFileLoaded(name, lang);
+}
+
+void resetDownload(const QString& name) {
+    if (!App::hasInstance()) return;
+    if (BackgroundloadsModel* model = App::getInstance()->backgroundloadsModel) resetRow(model, name);
+}
+
+void resetReports() {
+    reported().clear();
+}
+
+} // namespace playerFiles

@@ -1,0 +1,51 @@
+#pragma once
+// One audio file that plays, pauses and seeks, for players with a position slider. The position
+// and the end always run on the game's clock from the length read out of the file, so a clip
+// behaves the same with or without an audio device and never waits for a report that does not
+// come; with a device a QMediaPlayer follows along and makes it heard.
+#include "platform/time/Clock.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QAudioOutput;
+class QMediaPlayer;
+
+namespace media {
+
+class AudioClip : public QObject {
+public:
+    AudioClip();
+    ~AudioClip() override;
+
+    // Takes path and reads its length; false (and nothing loaded) when it is no readable sound.
+    bool load(const QString& path);
+    void unload();
+    bool isLoaded() const { return durationMs_ > 0; }
+    QString file() const { return file_; }
+    qint64 duration() const { return durationMs_; }
+
+    // Plays from positionMs (clamped into the clip); a clip at its end plays nothing more.
+    void play(qint64 positionMs);
+    void pause();
+    bool isPlaying() const { return playing_; }
+    qint64 position() const;
+
+    // Called once when playback reaches the end of the file (not for pause or unload).
+    std::function<void()> onCompleted;
+
+private:
+    void completed();
+
+    QString file_;
+    qint64 durationMs_ = 0;
+    qint64 basePosition_ = 0; // where the latest play began, or where it stopped
+    qint64 startedAt_ = 0;    // clock time of the latest play
+    bool playing_ = false;
+    timekeeping::TimerId endTimer_ = 0;
+    QMediaPlayer* player_ = nullptr;
+    QAudioOutput* output_ = nullptr;
+};
+
+} // namespace media
