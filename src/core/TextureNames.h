@@ -186,4 +186,6 @@ inline const QStringList kRequiredTextures = {
     "backbtn-shadow",
     "pos-x",
     "picture_broken",
+    // The first call of a new game (the firstcall atlas).
+    "avatar_moerder",
 };

@@ -19,6 +19,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "platform/time/Clock.h"
+#include "story/Node.h"
 #include "story/TutorialsModel.h"
 
 #include <QDebug>
@@ -330,11 +331,14 @@ void ContainerPage::startFirstStart() {
     };
     timekeeping::Clock::instance().singleShot(
         FIRSTSTART_DELAY_MS,
-        [afterCall] {
-            // The first call of the story (caller "Unbekannt", avatar_moerder, recording "firstcall")
-            // rings here once the phone-call overlay exists; until then the sequence goes on as
-            // after a declined call.
-            afterCall();
+        [self, afterCall] {
+            if (!self) return;
+            // The story's first call: an unknown caller, answered or not, then the popup.
+            Node call;
+            call.nodePayload = QJsonObject{{"filename", "firstcall"},
+                                           {"name_anruf", viewsupport::lang(QStringLiteral("Unbekannt"))},
+                                           {"avatar_anruf", "avatar_moerder"}};
+            self->app->startPhoneCall(call, [afterCall](const Node&) { afterCall(); });
         },
         this);
 }

@@ -11,6 +11,7 @@
 #include "core/DateUtil.h"
 #include "frame/ContactAddButton.h"
 #include "frame/ContactCallButton.h"
+#include "contacts/PhoneCall.h"
 #include "frame/ContainerPage.h"
 #include "frame/Popup.h"
 #include "frame/Settings.h"
@@ -322,9 +323,21 @@ TEST_F(ContainerPageTest, TheFirstStartPlaysItsMessageOnceAndStoresThatItDid) {
     ContainerPage* home = openHome();
     app->addPage("Settings");
     app->addPage("ContainerPage"); // a second show before the end rings no second call
-    advance(1999);
-    EXPECT_TRUE(app->popup() == nullptr || !app->popup()->visible());
+    advance(999);
+    EXPECT_EQ(app->phoneCall, nullptr);
     advance(1);
+    // The unknown caller rings; the player declines, and a second later the popup follows.
+    auto* call = dynamic_cast<PhoneCall*>(app->phoneCall);
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->node().nodePayload.value("filename").toString(), "firstcall");
+    call->hide();
+    int waited = 0;
+    while ((app->popup() == nullptr || !app->popup()->visible()) && waited < 5000) {
+        EXPECT_NE(value("SELECT status FROM tutorials WHERE kind = 'popup_firststart'"), "2");
+        advance(100);
+        waited += 100;
+    }
+    EXPECT_GE(waited, 1000);
     ASSERT_NE(app->popup(), nullptr);
     EXPECT_TRUE(app->popup()->visible());
     EXPECT_TRUE(app->popup()->label()->text().contains("Du hast eine neue Nachricht."));

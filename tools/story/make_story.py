@@ -220,7 +220,7 @@ chain(u2)
 C = 50400
 j = [
     msg(1401, C, JONAS, "Bist du wach? Ich muss dich anrufen.", "Are you awake? I need to call you.", "Tu es réveillé·e ? Je dois t’appeler."),
-    node(1402, "anruf", C, JONAS, {"kind": "eingehend", "filename": "call_jonas", "avatar_anruf": "jonas",
+    node(1402, "anruf", C, JONAS, {"kind": "eingehend", "filename": "call_jonas", "avatar_anruf": "avatar_jonas",
                                    "name_anruf": "chattype_2"}),
     node(1403, "bitcoins", C, JONAS, {"amount": "20"}),
     msg(1404, C, JONAS, "Ich habe im Keller gefilmt. Schau dir das an.", "I filmed in the cellar. Look at this.",
@@ -275,7 +275,7 @@ w = [
     msg(1501, C, WENDT, "Wendt hier. Jonas hat mir von Ihnen erzählt. Rufen Sie mich an: 0301 2847.",
         "Wendt here. Jonas told me about you. Call me: 0301 2847.", "Ici Wendt. Jonas m’a parlé de vous. Appelez-moi : 0301 2847."),
     node(1502, "anruf", C, WENDT, {"kind": "ausgehend", "nummer": "03012847", "filename": "call_wendt",
-                                   "avatar_anruf": "wendt", "name_anruf": "chattype_6"}),
+                                   "avatar_anruf": "avatar_wendt", "name_anruf": "chattype_6"}),
     msg(1503, C, WENDT, "Schicken Sie mir eine Sprachnachricht, damit ich Ihre Stimme kenne.",
         "Send me a voice message so I know your voice.", "Envoyez-moi un message vocal, que je connaisse votre voix."),
     node(1504, "audioplayer", C, WENDT, {"side": "right", "filename": "voice_player1", "delay_after": "1"}),
