@@ -95,4 +95,17 @@ inline const QStringList kRequiredTextures = {
     "episode-text-bg",
     "episodeinfo_bg",
     "bomb_particle",
+    // Player-side chat entries, status and removed lines, voice messages (the entries-a atlas).
+    "message_bg",
+    "bubble_arrow_right",
+    "bubble_arrow",
+    "dayentry_bg",
+    "mediaplayer_play",
+    "mediaplayer_pause",
+    "mediaplayer_slider_btn",
+    "mediaplayer_slider_line",
+    "icon-warning-red",
+    "icon-warning-yellow",
+    "icon-stop",
+    "icon-offline",
 };

@@ -123,4 +123,10 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("episodeinfo4_desc"),
     QStringLiteral("episodeinfo5_desc"),
     QStringLiteral("episodeinfo6_desc"),
+    // Player-side chat entries
+    QStringLiteral("Nachricht entfernt"),
+    QStringLiteral("verbessert"),
+    QStringLiteral("verschlechtert"),
+    QStringLiteral("Kontakt weitergeleitet"),
+    QStringLiteral("Chatverlauf weitergeleitet"),
 };
