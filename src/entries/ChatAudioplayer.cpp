@@ -306,9 +306,25 @@ void ChatAudioplayer::prepareFile() {
     reportMissing(lastTried, false);
 }
 
+void ChatAudioplayer::showPlaceholder() {
+    if (placeholder || !playerSprite) return;
+    placeholder = bubbleSprite->addChild(new display::Sprite());
+    placeholder->setPosition(playerSprite->x(), playerSprite->y());
+    placeholder->setTouchable(false);
+    placeholder->setAlpha(0.3);
+    display::Image* icon =
+        placeholder->addChild(look::image(QStringLiteral("mediaplayer_play"), 68 * sy(), 70 * sy()));
+    icon->setY(playButton->y());
+    display::Image* line =
+        placeholder->addChild(look::nineSlice(QStringLiteral("mediaplayer_slider_line"), QRectF(2, 3, 1, 6)));
+    line->readjustSize(Config::getInstance()->stageWidth / 2, 12 * sy());
+    line->setPosition(slider->x(), playButton->y() + 35 * sy() - 6 * sy());
+}
+
 void ChatAudioplayer::reportMissing(const QString& path, bool damaged) {
     state_ = PlayerState::Preparing;
     if (playerSprite) playerSprite->setVisible(false);
+    showPlaceholder();
     look::reportMissingFile(path, (damaged ? QStringLiteral("ChatAudioplayer file cannot be played: ")
                                            : QStringLiteral("ChatAudioplayer file is missing: ")) +
                                       path);

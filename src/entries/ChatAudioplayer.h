@@ -77,6 +77,9 @@ public:
     ui::Slider* slider = nullptr;
     display::TextField* timePlayed = nullptr;
     display::TextField* timeTotal = nullptr;
+    // Shown in the player's place when the sound is missing or damaged: a dimmed, untouchable
+    // player, so the bubble reads as a voice message that cannot be played.
+    display::Sprite* placeholder = nullptr;
     BgloadInline* bgloader = nullptr;
     VoiceMessagePlayer* audioPlayer = nullptr;
 
@@ -103,6 +106,7 @@ protected:
     void swapButtons(display::Image* showButton, display::Image* showField, display::Image* hideButton,
                      display::Image* hideField);
     void reportMissing(const QString& path, bool damaged);
+    void showPlaceholder();
     void dispatchReady();
 
     Chat* parentChat_ = nullptr;
