@@ -82,8 +82,10 @@ ChatAudioplayer::ChatAudioplayer(Chat* parentChat, Node* node, bool sound, bool 
 
 ChatAudioplayer::~ChatAudioplayer() {
     stopUpdates();
-    // A message that still plays gives the music back as it goes.
-    if (audioPlayer && audioPlayer->isPlaying() && app) app->musicHigher();
+    // A message that still plays gives the music back as it goes (not while the hub itself is
+    // going, which takes its entries with it).
+    if (audioPlayer && audioPlayer->isPlaying() && App::hasInstance() && App::getInstance() == app)
+        app->musicHigher();
 }
 
 void ChatAudioplayer::onAddedToStage() {
