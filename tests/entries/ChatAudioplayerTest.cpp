@@ -7,6 +7,7 @@
 #include "platform/media/MusicPlayer.h"
 #include "platform/ui/Slider.h"
 
+#include "support/FakeGameServer.h"
 #include <QFile>
 
 class ChatAudioplayerTest : public EntriesStageA {
@@ -201,6 +202,29 @@ TEST_F(ChatAudioplayerTest, NameRecordingsComeFromTheServerOrFallBackToTheDefaul
     EXPECT_EQ(fallback->playerState(), ChatAudioplayer::PlayerState::Ready);
     ChatAudioplayer* own = voice(R"({"kind":"usernamefile","filename":"voice_mira_02"})");
     EXPECT_EQ(own->filename, "voice_mira_02");
+}
+
+TEST_F(ChatAudioplayerTest, ARecordingOfThePlayersNameIsFetchedAndPlayed) {
+    run("INSERT INTO usernamesounds (filename, usernames) VALUES ('name_lea', 'lea')");
+    run("UPDATE settings SET username = 'Léa'");
+    testsupport::FakeGameServer server{QString()};
+    QFile spoken(QStringLiteral(TEST_ASSETS_DIR "/sound/voice_mira_02.mp3"));
+    ASSERT_TRUE(spoken.open(QIODevice::ReadOnly));
+    server.setReply("usernameaudios/name_lea.mp3", testsupport::FakeReply::rawBody(spoken.readAll()));
+    const QString previousUrl = Config::getInstance()->url();
+    Config::getInstance()->setUrl(server.baseUrl());
+    begin();
+    withUsernamesounds();
+    ChatAudioplayer* entry = voice(R"({"kind":"usernamefile","filename":"voice_mira_01"})");
+    EXPECT_EQ(entry->filename, "name_lea");
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return entry->playerState() == ChatAudioplayer::PlayerState::Ready; }));
+    EXPECT_EQ(entry->soundFile, storagePath() + "/usernameaudios/name_lea.mp3");
+    EXPECT_EQ(entry->audioPlayer->durationMs(), lengthOf("voice_mira_02"));
+    press(entry->playField);
+    advance(entry->audioPlayer->durationMs() + 20);
+    EXPECT_EQ(entry->playerState(), ChatAudioplayer::PlayerState::Ready);
+    Config::getInstance()->setUrl(previousUrl);
 }
 
 TEST_F(ChatAudioplayerTest, TheFirstShowFollowsTheListAndPlaysTheArrivalSound) {

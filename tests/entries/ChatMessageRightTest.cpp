@@ -235,3 +235,18 @@ TEST_F(ChatMessageRightTest, ThePayloadSpeakerWinsWhenItExists) {
     ChatMessageRight* unknown = message(R"({"text_id":"short","chat_type_id":"77"})");
     EXPECT_EQ(unknown->getChatType().value("id").toInt(), 1);
 }
+
+TEST_F(ChatMessageRightTest, AnEntryTheListHidesAtOnceStillShowsItselfWithItsFade) {
+    ChatMessageRight* entry = message(R"({"text_id":"short"})");
+    entry->hide(); // added below the visible window
+    EXPECT_EQ(entry->status(), ChatEntry::STATUS_HIDDEN);
+    advance(1);
+    EXPECT_EQ(entry->status(), ChatEntry::STATUS_SHOWN);
+    EXPECT_TRUE(entry->visible());
+    EXPECT_DOUBLE_EQ(entry->alpha(), 0);
+    advance(100);
+    entry->show(); // shown again while the first fade runs: full opacity at once, and no sound
+    EXPECT_DOUBLE_EQ(entry->alpha(), 1);
+    advance(300);
+    EXPECT_FALSE(soundsPlaying().contains("message_user"));
+}
