@@ -36,4 +36,19 @@ speak usernamedefaultfile de de+m7 30 "Hallo du. Ich weiß, dass du das hier hö
 speak usernamedefaultfile en en+m7 30 "Hello you. I know that you are listening to this."
 speak usernamedefaultfile fr fr+m7 30 "Salut toi. Je sais que tu écoutes ceci."
 
+# The short cues the chat plays with its status lines (named by the line's icon). Synthesised with
+# sox, like the other effects, and kept here with the chat entries' sounds.
+#   apt-get install -y sox libsox-fmt-mp3
+cue() { # name, then sox effects after "synth"
+  local name=$1
+  shift
+  sox -n -r 22050 -c 1 -C 48 "$out/$name.mp3" synth "$@"
+}
+cue status 0.12 sine 880 fade q 0.005 0.12 0.08 vol 0.3
+cue status-off 0.3 sine 660-330 fade q 0.01 0.3 0.15 vol 0.3
+cue warning-yellow 0.18 triangle 520 fade q 0.005 0.18 0.08 vol 0.35
+sox -n -r 22050 -c 1 -C 48 "$out/warning-red.mp3" synth 0.14 square 300 vol 0.2 : synth 0.06 sine 0 : \
+  synth 0.14 square 300 vol 0.2 fade q 0.005 0.14 0.06
+cue not-send 0.25 sawtooth 240-160 fade q 0.005 0.25 0.12 vol 0.2
+
 ls -l "$out"/voice_* "$out"/usernamedefaultfile.mp3 "$out"/en/*_en.mp3 "$out"/fr/*_fr.mp3
