@@ -33,8 +33,11 @@ TEST_F(ChatMessageStatusTest, TheSoundFollowsTheIcon) {
         {R"({"text_id":"warnung","status_icon":"icon-other"})", "status"},
         {R"({"text_id":"warnung"})", "status"},
     };
-    for (const auto& [payload, sound] : cases)
+    for (const auto& [payload, sound] : cases) {
         EXPECT_EQ(line(payload)->getSound(), sound) << payload;
+        EXPECT_GT(media::soundDurationMs(QStringLiteral(TEST_ASSETS_DIR "/sound/") + sound + ".mp3"), 0)
+            << "the game ships the sound " << sound;
+    }
 }
 
 TEST_F(ChatMessageStatusTest, TheBubbleIsCentredAndSizedAroundIconAndText) {
