@@ -68,7 +68,13 @@ ChatAudioplayer::ChatAudioplayer(Chat* parentChat, Node* node, bool sound, bool 
         app->addEventListener(
             App::CHANGE_PAGE, [this](const display::Event&) { onPauseClicked(); }, this);
     addEventListener(DisplayObject::ADDED_TO_STAGE, [this](const display::Event&) {
-        if (built_) return;
+        if (built_) {
+            // Back in the tree while it still plays: the times follow again.
+            if (state_ == PlayerState::Playing && !updateTimer_)
+                updateTimer_ = timekeeping::Clock::instance().repeating(
+                    kUpdateMs, [this] { onUpdateTimes(); }, this);
+            return;
+        }
         built_ = true;
         onAddedToStage();
     });

@@ -96,9 +96,16 @@ TEST_F(ChatAudioplayerTest, PauseAndPageChangeKeepThePositionAndGiveTheMusicBack
     press(entry->playField);
     advance(500);
     EXPECT_NEAR(entry->audioPlayer->positionMs(), 1500, 40) << "it resumes where it stopped";
+    // Out of the tree the times stand still while the sound goes on; back in, they follow again.
+    entry->removeFromParent();
+    advance(500);
+    EXPECT_EQ(entry->playerState(), ChatAudioplayer::PlayerState::Playing);
+    host->addChild(entry);
+    advance(100);
+    EXPECT_EQ(entry->playedTimeText(), "00:02");
     app->dispatchEventWith(App::CHANGE_PAGE);
     EXPECT_EQ(entry->playerState(), ChatAudioplayer::PlayerState::Paused);
-    EXPECT_NEAR(entry->soundPausePosition, 1500, 40);
+    EXPECT_NEAR(entry->soundPausePosition, 2100, 40);
     EXPECT_GT(musicVolume(), 0);
 }
 
