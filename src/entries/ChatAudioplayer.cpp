@@ -251,13 +251,14 @@ void ChatAudioplayer::loadFile() {
 }
 
 void ChatAudioplayer::prepareBackgroundload() {
-    const double width = bubbleSprite->width() - 40 * sy();
+    // Across the bubble, 20 in from each side, from half its height down.
+    const double width = bubble->width() - 40 * sy();
     QPointer<ChatAudioplayer> self(this);
     bgloader = new BgloadInline({filename + FILE_EXT}, width, language, [self](bool success) {
         if (self) self->onBgloadFinished(success);
     });
     bubbleSprite->addChild(bgloader);
-    bgloader->setPosition((bubble->width() - width) / 2, bubble->height() / 2);
+    bgloader->setPosition(20 * sy(), bubble->height() / 2);
     bgloader->startBgload();
 }
 

@@ -93,7 +93,8 @@ protected:
     void setBubbleText();
     void setFilename();
     void loadFile();
-    virtual void prepareBackgroundload();
+    // The download bar in the bubble while the file is still to come.
+    void prepareBackgroundload();
     void onBgloadFinished(bool success);
     void prepareFile();
     void initSound(const QString& path);

@@ -2,12 +2,10 @@
 
 #include "core/Config.h"
 #include "entries/PlayerSideLook.h"
-#include "media/BgloadInline.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 
-#include <QPointer>
 
 namespace look = playerSideLook;
 
@@ -67,10 +65,4 @@ void ChatAudioplayerRight::onAddedToStage() {
 
     setFilename();
     dispatchReady();
-}
-
-void ChatAudioplayerRight::prepareBackgroundload() {
-    ChatAudioplayer::prepareBackgroundload();
-    // Centred in the right-side bubble.
-    if (bgloader) bgloader->setX((bubble->width() - (bubble->width() - 40 * sy())) / 2);
 }

@@ -15,5 +15,4 @@ public:
 
 protected:
     void onAddedToStage() override;
-    void prepareBackgroundload() override;
 };
