@@ -6,7 +6,6 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 
-
 namespace look = playerSideLook;
 
 namespace {
