@@ -178,6 +178,11 @@ inline const QStringList kRequiredTextures = {
     "contact_add_title",
     // The media players and viewers (the players atlas).
     "message_bg",
+    // Player-side chat entries, status and removed lines, voice messages (the entries-a atlas).
+    "message_bg",
+    "bubble_arrow_right",
+    "bubble_arrow",
+    "dayentry_bg",
     "mediaplayer_play",
     "mediaplayer_pause",
     "mediaplayer_slider_btn",
@@ -188,4 +193,8 @@ inline const QStringList kRequiredTextures = {
     "picture_broken",
     // The first call of a new game (the firstcall atlas).
     "avatar_moerder",
+    "icon-warning-red",
+    "icon-warning-yellow",
+    "icon-stop",
+    "icon-offline",
 };

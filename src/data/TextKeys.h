@@ -173,4 +173,10 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("code_success_contact"),
     QStringLiteral("code_alreadyadded"),
     QStringLiteral("abwehren"),
+    // Player-side chat entries
+    QStringLiteral("Nachricht entfernt"),
+    QStringLiteral("verbessert"),
+    QStringLiteral("verschlechtert"),
+    QStringLiteral("Kontakt weitergeleitet"),
+    QStringLiteral("Chatverlauf weitergeleitet"),
 };

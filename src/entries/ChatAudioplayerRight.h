@@ -1,12 +1,18 @@
 #pragma once
-// First form, so that the chat page can be built against it: the entry's contract with a plain
-// placeholder body. The chat entries replace it with the real entry.
-#include "chat/ChatEntry.h"
+// The player's own voice message: the voice message entry drawn as a bubble on the player's side,
+// with a time label and the double tick under it. No avatar, no name.
+#include "entries/ChatAudioplayer.h"
 
-class ChatAudioplayerRight : public ChatEntry {
+class ChatAudioplayerRight : public ChatAudioplayer {
 public:
     ChatAudioplayerRight(Chat* parentChat, Node* node, bool sound = true, bool showArrow = true,
                          double gap = 0);
-    void show() override;
-    void hide() override;
+
+    display::TextField* time_label = nullptr;
+    display::Sprite* tickSprite = nullptr;
+    display::Image* tick_sent = nullptr;
+    display::Image* tick_read = nullptr;
+
+protected:
+    void onAddedToStage() override;
 };

@@ -1,16 +1,84 @@
 #include "entries/ChatMessageRemoved.h"
 
-#include "entries/PlaceholderEntry.h"
+#include "chat/Chat.h"
+#include "core/Config.h"
+#include "entries/PlayerSideLook.h"
+#include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
 
-ChatMessageRemoved::ChatMessageRemoved(Chat* parentChat, Node* node) : ChatEntry(QStringLiteral("removed")) {
-    Q_UNUSED(parentChat);
+namespace look = playerSideLook;
+using display::DisplayObject;
+
+namespace {
+double sx() {
+    return Config::getInstance()->stageScaleX;
+}
+double sy() {
+    return Config::getInstance()->stageScaleY;
+}
+} // namespace
+
+ChatMessageRemoved::ChatMessageRemoved(Chat* parentChat, Node* node)
+    : ChatEntry(QStringLiteral("removed")), parentChat(parentChat) {
     this->node = node;
-    placeholderEntry::build(this);
+    addEventListener(DisplayObject::ADDED_TO_STAGE, [this](const display::Event&) {
+        if (built_) return;
+        built_ = true;
+        build();
+    });
+    addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) {
+        if (transitionTween) anim::Juggler::main().removeByID(transitionTween);
+        transitionTween = 0;
+    });
+}
+
+void ChatMessageRemoved::build() {
+    const bool observation = parentChat && look::isObservation(parentChat->chatType);
+    bubbleSprite = addChild(new display::Sprite());
+    bubble = bubbleSprite->addChild(look::nineSlice(QStringLiteral("dayentry_bg"), QRectF(15, 15, 15, 15)));
+    bubble->setColor(look::color(observation ? QStringLiteral("ChatMessageRemoved.BubbleBeobachtung")
+                                             : QStringLiteral("ChatMessageRemoved.Bubble")));
+    bubble_label = bubbleSprite->addChild(look::label(QStringLiteral("Lato-Light"), 25 * sy(),
+                                                      look::color(QStringLiteral("Chat.BubbleLabel")), -4));
+    bubble_label->setWordWrap(false);
+    bubble_label->setAutoSize(display::TextAutoSize::Horizontal);
+    bubble_label->setHeight(30 * sy());
+    bubble_label->setHAlign(display::HAlign::Center);
+    bubble_label->setVAlign(display::VAlign::Center);
+    bubble_label->setPosition(16 * sx(), 12 * sy());
+    setBubbleText(look::lang(QStringLiteral("Nachricht entfernt")));
+    setTouchable(false);
+}
+
+void ChatMessageRemoved::setBubbleText(const QString& text) {
+    if (!bubble_label) return;
+    bubble_label->setText(text);
+    const double width = bubble_label->x() * 2 + bubble_label->width() + 2;
+    const double height = bubble_label->y() * 2 + bubble_label->height() - 9;
+    bubble->readjustSize(width, height);
+    setPivotX(width / 2);
+    setX(Config::getInstance()->stageWidth / 2);
 }
 
 void ChatMessageRemoved::show() {
-    placeholderEntry::show(this);
+    setStatus(STATUS_SHOWN);
+    if (!initialized && wasHidden_) {
+        initialized = true;
+        appearDelay = look::listIsMoving(parentChat);
+        setAlpha(0);
+        transitionTween =
+            anim::Juggler::main().tween(this, 0.6, {{"alpha", 1.0}}, [this] { transitionTween = 0; });
+    } else if (!transitionTween) {
+        // A later show is at full opacity at once; a first fade still under way goes on.
+        setAlpha(1);
+    }
+    setVisible(true);
 }
+
 void ChatMessageRemoved::hide() {
-    placeholderEntry::hide(this);
+    setStatus(STATUS_HIDDEN);
+    wasHidden_ = true;
+    if (initialized) setAlpha(0);
+    setVisible(false);
 }

@@ -1,16 +1,123 @@
 #include "entries/ChatMessageStatus.h"
 
-#include "entries/PlaceholderEntry.h"
+#include "chat/Chat.h"
+#include "core/Config.h"
+#include "entries/PlayerSideLook.h"
+#include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "story/Node.h"
 
-ChatMessageStatus::ChatMessageStatus(Chat* parentChat, Node* node) : ChatEntry(QStringLiteral("textstatus")) {
-    Q_UNUSED(parentChat);
+namespace look = playerSideLook;
+using display::DisplayObject;
+
+namespace {
+double sx() {
+    return Config::getInstance()->stageScaleX;
+}
+double sy() {
+    return Config::getInstance()->stageScaleY;
+}
+} // namespace
+
+ChatMessageStatus::ChatMessageStatus(Chat* parentChat, Node* node)
+    : ChatEntry(QStringLiteral("textstatus")), parentChat(parentChat) {
     this->node = node;
-    placeholderEntry::build(this);
+    chatTypeChapter = look::chapterChatType(node);
+    chatType = look::speakerChatType(node);
+    addEventListener(DisplayObject::ADDED_TO_STAGE, [this](const display::Event&) {
+        if (built_) return;
+        built_ = true;
+        build();
+    });
+    addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) {
+        if (transitionTween) anim::Juggler::main().removeByID(transitionTween);
+        transitionTween = 0;
+    });
+}
+
+void ChatMessageStatus::build() {
+    const bool observation = parentChat && look::isObservation(parentChat->chatType);
+    bubbleSprite = addChild(new display::Sprite());
+    bubble = bubbleSprite->addChild(look::nineSlice(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87)));
+    bubble->setColor(look::color(observation ? QStringLiteral("ChatMessageRemoved.BubbleBeobachtung")
+                                             : QStringLiteral("ChatMessageRemoved.Bubble")));
+    const QString iconName = look::payloadText(node, QStringLiteral("status_icon"));
+    if (!iconName.isEmpty()) {
+        icon = bubbleSprite->addChild(look::image(iconName, 34 * sy(), 34 * sy()));
+        icon->setPosition(15 * sx(), 12 * sy());
+    }
+    bubble_label = bubbleSprite->addChild(look::label(QStringLiteral("Lato-Light"), 25 * sy(),
+                                                      look::color(QStringLiteral("Chat.BubbleLabel")), -4));
+    bubble_label->setWordWrap(false);
+    bubble_label->setAutoSize(display::TextAutoSize::Horizontal);
+    bubble_label->setHeight(30 * sy());
+    bubble_label->setHAlign(display::HAlign::Center);
+    bubble_label->setVAlign(display::VAlign::Center);
+    if (icon)
+        bubble_label->setPosition(icon->x() + icon->width() + 10 * sx(), 17 * sy());
+    else
+        bubble_label->setPosition(16 * sx(), 12 * sy());
+
+    const QString offline = look::payloadText(node, QStringLiteral("offline_text"));
+    setBubbleText(
+        look::lang(offline.isEmpty() ? look::payloadText(node, QStringLiteral("text_id")) : offline));
+    setTouchable(false);
+}
+
+void ChatMessageStatus::setBubbleText(const QString& text) {
+    if (!bubble_label) return;
+    QString shown = text;
+    const QString placeholder = QStringLiteral("%chat_type_name%");
+    const qsizetype at = shown.indexOf(placeholder);
+    if (at >= 0)
+        shown.replace(at, placeholder.size(), look::lang(chatType.value(QStringLiteral("name")).toString()));
+    bubble_label->setText(shown);
+
+    const double labelBottom = bubble_label->y() * 2 + bubble_label->height() - 9 * sy();
+    double width = 0, height = 0;
+    if (icon) {
+        width = bubble_label->x() + bubble_label->width() + icon->x();
+        height = qMax(labelBottom, icon->height() + icon->y() * 2);
+    } else {
+        width = bubble_label->x() * 2 + bubble_label->width();
+        height = labelBottom;
+    }
+    bubble->readjustSize(width, height);
+    setPivotX(width / 2);
+    setX(Config::getInstance()->stageWidth / 2);
+}
+
+QString ChatMessageStatus::getSound() const {
+    const QString iconName = look::payloadText(node, QStringLiteral("status_icon"));
+    if (iconName == QLatin1String("icon-warning-red")) return QStringLiteral("warning-red");
+    if (iconName == QLatin1String("icon-warning-yellow")) return QStringLiteral("warning-yellow");
+    if (iconName == QLatin1String("icon-stop")) return QStringLiteral("not-send");
+    if (iconName == QLatin1String("icon-offline")) return QStringLiteral("status-off");
+    return QStringLiteral("status");
 }
 
 void ChatMessageStatus::show() {
-    placeholderEntry::show(this);
+    setStatus(STATUS_SHOWN);
+    setVisible(true);
+    if (!initialized && wasHidden_) {
+        // Visible since it was built; its first show (after the list hid it) fades it in, for
+        // the history as for a new line.
+        initialized = true;
+        appearDelay = look::listIsMoving(parentChat);
+        setAlpha(0);
+        transitionTween =
+            anim::Juggler::main().tween(this, 0.6, {{"alpha", 1.0}}, [this] { transitionTween = 0; });
+        return;
+    }
+    if (transitionTween) anim::Juggler::main().removeByID(transitionTween);
+    transitionTween = 0;
+    setAlpha(1);
 }
+
 void ChatMessageStatus::hide() {
-    placeholderEntry::hide(this);
+    setStatus(STATUS_HIDDEN);
+    wasHidden_ = true;
+    if (initialized) setAlpha(0);
+    setVisible(false);
 }

@@ -1,11 +1,42 @@
 #pragma once
-// First form, so that the chat page can be built against it: the entry's contract with a plain
-// placeholder body. The chat entries replace it with the real entry.
+// A centred status line of a chat (a contact went offline, a warning, a message not delivered):
+// a small rounded bubble with an optional icon and one line of text. It never groups, has no
+// time and ignores touches.
 #include "chat/ChatEntry.h"
+#include "platform/anim/Juggler.h"
+
+namespace display {
+class Image;
+class Sprite;
+class TextField;
+} // namespace display
 
 class ChatMessageStatus : public ChatEntry {
 public:
     ChatMessageStatus(Chat* parentChat, Node* node);
     void show() override;
     void hide() override;
+
+    // Sets the line's text (the first "%chat_type_name%" becomes the speaker's name) and sizes
+    // the bubble around it.
+    void setBubbleText(const QString& text);
+    // The sound the chat page plays for this line, by its icon.
+    QString getSound() const;
+
+    Chat* parentChat = nullptr;
+    QVariantMap chatTypeChapter;
+    QVariantMap chatType;
+    bool initialized = false;
+    bool appearDelay = false;
+
+    display::Sprite* bubbleSprite = nullptr;
+    display::Image* bubble = nullptr;
+    display::Image* icon = nullptr;
+    display::TextField* bubble_label = nullptr;
+
+private:
+    void build();
+    bool built_ = false;
+    bool wasHidden_ = false;
+    anim::AnimId transitionTween = 0;
 };

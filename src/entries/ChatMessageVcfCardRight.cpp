@@ -1,21 +1,240 @@
 #include "entries/ChatMessageVcfCardRight.h"
 
-#include "entries/PlaceholderEntry.h"
+#include "core/App.h"
+#include "core/Config.h"
+#include "entries/ChatEntryAvatar.h"
+#include "entries/PlayerSideLook.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TouchEvent.h"
+#include "platform/time/Clock.h"
+#include "story/Node.h"
+
+#include <QLineF>
+#include <QPointer>
+#include <optional>
+
+namespace look = playerSideLook;
+using display::DisplayObject;
+
+namespace {
+double sx() {
+    return Config::getInstance()->stageScaleX;
+}
+double sy() {
+    return Config::getInstance()->stageScaleY;
+}
+// How far a finger may travel and still count as a tap rather than a scroll (stage pixels).
+constexpr double kTapSlop = 20;
+constexpr double kAvatarSlot = 80; // design px the avatar takes at the card's top left
+} // namespace
 
 ChatMessageVcfCardRight::ChatMessageVcfCardRight(Chat* parentChat, Node* node, bool sound, bool showArrow,
                                                  double gap)
-    : ChatEntry(QStringLiteral("messageright")) {
-    Q_UNUSED(parentChat);
-    Q_UNUSED(sound);
-    Q_UNUSED(showArrow);
+    : ChatEntry(QStringLiteral("messageright")), parentChat_(parentChat), sound_(sound),
+      showArrow_(showArrow) {
     this->node = node;
     this->gap = gap;
-    placeholderEntry::build(this);
+    const QString linked = look::payloadText(node, QStringLiteral("link_chat_type_id"));
+    chatTypeContact = look::chatTypeById(linked.toInt());
+    chatTypeChapter = look::chapterChatType(node);
+    chatType = look::speakerChatType(node);
+    initialized = !sound;
+    // The card kind is the payload's type read as a number: "1" is 1 and "" is 0; missing is
+    // neither.
+    const QJsonValue type = node ? node->nodePayload.value(QStringLiteral("type")) : QJsonValue();
+    std::optional<double> value;
+    if (type.isDouble()) {
+        value = type.toDouble();
+    } else if (type.isString()) {
+        bool ok = true;
+        const QString text = type.toString().trimmed();
+        const double number = text.isEmpty() ? 0 : text.toDouble(&ok);
+        if (ok) value = number;
+    }
+    kind_ = value && *value == 0 ? 0 : (value && *value == 1 ? 1 : -1);
+
+    addEventListener(DisplayObject::ADDED_TO_STAGE, [this](const display::Event&) {
+        if (built_) return;
+        built_ = true;
+        if (isSkipped()) {
+            // Nothing names this contact, so there is nothing to draw: the card takes no room and
+            // the story goes on.
+            setVisible(false);
+            setTouchable(false);
+            look::reportMissingFile(
+                QStringLiteral("linkchattype:%1").arg(this->node ? this->node->id : 0),
+                QStringLiteral("ChatMessageVcfCardRight chat type is missing: %1 (node %2)")
+                    .arg(look::payloadText(this->node, QStringLiteral("link_chat_type_id")))
+                    .arg(this->node ? this->node->id : 0));
+            return;
+        }
+        build();
+        bubbleSprite->setAlpha(0);
+        time_label->setAlpha(0);
+        timekeeping::Clock::instance().singleShot(
+            1, [this] { show(); }, this);
+    });
+    addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) {
+        for (anim::AnimId* id : {&fadeBubble_, &fadeTime_}) {
+            if (*id) anim::Juggler::main().removeByID(*id);
+            *id = 0;
+        }
+    });
+}
+
+void ChatMessageVcfCardRight::build() {
+    const bool observation = look::isObservation(chatTypeChapter);
+    const QColor bubbleColor = look::color(observation ? QStringLiteral("ChatMessageRight.BubbleBeobachtung")
+                                                       : QStringLiteral("ChatMessageRight.Bubble"));
+    const double bubbleAlpha = look::number(QStringLiteral("Chat.BubbleAlpha"));
+    const double stageWidth = Config::getInstance()->stageWidth;
+    const double arrowRight = stageWidth - 15 * sy();
+    const double width = 0.89 * (stageWidth - 62 * sx());
+    const double height = 200 * sy();
+    const double left = arrowRight - 20 * sy() - width;
+
+    bubbleSprite = addChild(new display::Sprite());
+    bubble = bubbleSprite->addChild(look::nineSlice(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87)));
+    bubble->setColor(bubbleColor);
+    bubble->setAlpha(bubbleAlpha);
+    bubble->readjustSize(width, height);
+    bubble->setX(left);
+    bubble_arrow =
+        bubbleSprite->addChild(look::image(QStringLiteral("bubble_arrow_right"), 24 * sy(), 20 * sy()));
+    bubble_arrow->setColor(bubbleColor);
+    bubble_arrow->setAlpha(bubbleAlpha);
+    bubble_arrow->setPosition(arrowRight - 24 * sy(), 15 * sy());
+    bubble_arrow->setVisible(showArrow_);
+
+    avatar = bubbleSprite->addChild(new ChatEntryAvatar(chatTypeContact, chatTypeContact));
+    avatar->setPosition(left + 20 * sx(), 20 * sy());
+
+    const QColor labelColor = look::color(observation ? QStringLiteral("Chat.BubbleLabelBeobachtung")
+                                                      : QStringLiteral("Chat.BubbleLabel"));
+    const QString font = look::fontName(QStringLiteral("Chat.ChatMessageFont"));
+    const double fontSize = look::number(QStringLiteral("Chat.ChatMessageFontSize")) * sy();
+    const double leading = look::number(QStringLiteral("Chat.ChatMessageLeading"));
+    name_label = bubbleSprite->addChild(look::label(font, fontSize, labelColor, leading));
+    name_label->setAutoSize(display::TextAutoSize::Vertical);
+    const double nameLeft = left + 20 * sx() + kAvatarSlot * sy() + 20 * sx();
+    name_label->setWidth(qMax(1.0, left + width - 20 * sx() - nameLeft));
+    name_label->setPosition(nameLeft, 20 * sy());
+    setName();
+
+    caption_label = bubbleSprite->addChild(look::label(font, fontSize, labelColor, leading));
+    caption_label->setWordWrap(false);
+    caption_label->setAutoSize(display::TextAutoSize::Vertical);
+    caption_label->setHAlign(display::HAlign::Center);
+    caption_label->setWidth(width);
+    caption_label->setText(look::lang(kind_ == 0 ? QStringLiteral("Kontakt weitergeleitet")
+                                                 : QStringLiteral("Chatverlauf weitergeleitet")));
+    caption_label->setPosition(left, height - 45 * sy() - caption_label->height());
+    // The line keeps the player's bubble colour, also in an observation chat.
+    separator = bubbleSprite->addChild(
+        new display::Quad(width, 1, look::color(QStringLiteral("ChatMessageRight.Bubble"))));
+    separator->setPosition(left, caption_label->y() - 20 * sy() - 1);
+    separator->setTouchable(false);
+
+    time_label = addChild(look::label(QStringLiteral("Lato-Regular"), 20 * sy(),
+                                      look::color(QStringLiteral("Chat.TimeLabel")), 0));
+    time_label->setWordWrap(false);
+    time_label->setAutoSize(display::TextAutoSize::Horizontal);
+    time_label->setText(look::entryTime(node, look::currentDay()));
+    time_label->setPosition(left + width - time_label->width(), height + 5 * sy());
+
+    if (kind_ == 1) {
+        bubbleSprite->addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& event) {
+            const display::TouchEvent* touch = display::TouchEvent::from(event);
+            if (!touch) return;
+            const display::Touch* ended = touch->getTouch(bubbleSprite, display::TouchPhase::Ended);
+            if (!ended) return;
+            // Only a tap opens the chat: a touch that ends outside the card, or a scroll that
+            // began on it, does not.
+            const bool inside = bubbleSprite->getBounds(nullptr).contains(ended->globalPos);
+            if (inside && QLineF(ended->startGlobalPos, ended->globalPos).length() <= kTapSlop) onTap();
+        });
+    } else {
+        bubbleSprite->setTouchable(false);
+    }
+    time_label->setTouchable(false);
+}
+
+void ChatMessageVcfCardRight::setName() {
+    if (!name_label) return;
+    name_label->setText(look::lang(chatTypeContact.value(QStringLiteral("name")).toString()));
+}
+
+void ChatMessageVcfCardRight::onTap() {
+    if (!app) return;
+    Config* config = Config::getInstance();
+    display::Image* flash = look::image(QStringLiteral("trans"));
+    flash->readjustSize(config->stageWidth, config->stageHeight);
+    flash->setAlpha(0);
+    flash->setTouchable(false);
+    app->topLayer()->addChild(flash);
+    QPointer<App> hub = app;
+    const QVariantMap linked = chatTypeContact;
+    anim::Juggler::main().tween(flash, 0.2, {{"alpha", 1.0}}, [flash, hub, linked] {
+        anim::Juggler::main().tween(flash, 0.2, {{"alpha", 0.0}}, [flash] { flash->removeFromParent(true); });
+        if (hub) hub->addPage(QStringLiteral("Chat"), linked, QStringLiteral("left"));
+    });
 }
 
 void ChatMessageVcfCardRight::show() {
-    placeholderEntry::show(this);
+    setStatus(STATUS_SHOWN);
+    if (isSkipped()) return;
+    if (!bubbleSprite) {
+        setVisible(true);
+        return;
+    }
+    if (!initialized) {
+        initialized = true;
+        const double delay = look::listIsMoving(parentChat_) ? INIT_DELAY : 0.0;
+        bubbleSprite->setAlpha(0);
+        time_label->setAlpha(0);
+        fadeBubble_ = anim::Juggler::main().tween(bubbleSprite, INIT_RUNTIME,
+                                                  {{"alpha", 1.0}, {"delay", delay}}, [this] {
+                                                      fadeBubble_ = 0;
+                                                      if (sound_)
+                                                          app->playSound(QStringLiteral("message_annie"));
+                                                  });
+        fadeTime_ = anim::Juggler::main().tween(time_label, INIT_RUNTIME, {{"alpha", 1.0}, {"delay", delay}},
+                                                [this] { fadeTime_ = 0; });
+    } else {
+        for (anim::AnimId* id : {&fadeBubble_, &fadeTime_}) {
+            if (*id) anim::Juggler::main().removeByID(*id);
+            *id = 0;
+        }
+        bubbleSprite->setAlpha(1);
+        time_label->setAlpha(1);
+    }
+    bubbleSprite->setVisible(true);
+    setVisible(true);
 }
+
 void ChatMessageVcfCardRight::hide() {
-    placeholderEntry::hide(this);
+    setStatus(STATUS_HIDDEN);
+    if (initialized && bubbleSprite) {
+        bubbleSprite->setAlpha(0);
+        time_label->setAlpha(0);
+    }
+    setVisible(false);
+}
+
+void ChatMessageVcfCardRight::refreshContent() {
+    setName();
+}
+
+void ChatMessageVcfCardRight::updateTime(int day) {
+    if (!time_label) return;
+    time_label->setText(look::entryTime(node, day));
+    time_label->setX(bubble->x() + bubble->width() - time_label->width());
+    setName();
+}
+
+void ChatMessageVcfCardRight::hideTime() {
+    if (time_label) time_label->setVisible(false);
 }

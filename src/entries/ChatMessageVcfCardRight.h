@@ -1,7 +1,18 @@
 #pragma once
-// First form, so that the chat page can be built against it: the entry's contract with a plain
-// placeholder body. The chat entries replace it with the real entry.
+// A contact card that the player forwards: the linked contact's avatar and name above a caption
+// saying whether a contact or a chat history was forwarded. A chat-history card (payload type 1)
+// opens the linked contact's chat when tapped. A card whose linked chat type does not exist is
+// skipped: it draws nothing, takes no room and logs the fault once.
 #include "chat/ChatEntry.h"
+#include "platform/anim/Juggler.h"
+
+namespace display {
+class Image;
+class Quad;
+class Sprite;
+class TextField;
+} // namespace display
+class ChatEntryAvatar;
 
 class ChatMessageVcfCardRight : public ChatEntry {
 public:
@@ -9,4 +20,41 @@ public:
                             double gap = 0);
     void show() override;
     void hide() override;
+    void refreshContent() override;
+    void updateTime(int day) override;
+    void hideTime() override;
+    QVariantMap getChatType() const override { return chatType; }
+    bool arrowShown() const override { return showArrow_; }
+
+    // 0: a forwarded contact, 1: a forwarded chat history that opens the chat, -1: any other
+    // value (the chat-history caption without a tap).
+    int cardKind() const { return kind_; }
+    // True when the linked chat type is missing and the card shows nothing.
+    bool isSkipped() const { return chatTypeContact.isEmpty(); }
+
+    QVariantMap chatTypeContact;
+    QVariantMap chatTypeChapter;
+    QVariantMap chatType;
+    bool initialized = false;
+
+    display::Sprite* bubbleSprite = nullptr;
+    display::Image* bubble = nullptr;
+    display::Image* bubble_arrow = nullptr;
+    ChatEntryAvatar* avatar = nullptr;
+    display::TextField* name_label = nullptr;
+    display::TextField* caption_label = nullptr;
+    display::Quad* separator = nullptr;
+    display::TextField* time_label = nullptr;
+
+private:
+    void build();
+    void setName();
+    void onTap();
+    Chat* parentChat_ = nullptr;
+    bool sound_ = true;
+    bool showArrow_ = true;
+    bool built_ = false;
+    int kind_ = -1;
+    anim::AnimId fadeBubble_ = 0;
+    anim::AnimId fadeTime_ = 0;
 };

@@ -1,11 +1,44 @@
 #pragma once
-// First form: the floating picture over a chat. The chat entries replace it.
+// A small square picture floating over a chat at the bottom right, above the answer area; a tap
+// opens the full picture (with its markers) on the full screen. Not a list entry: the chat page
+// owns at most one and places it over its content.
 #include "core/MainView.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/EventDispatcher.h"
+
+#include <QString>
 
 struct Node;
+class BgloadInline;
+namespace display {
+class Image;
+class Sprite;
+} // namespace display
 
 class ImageDisplay : public MainView {
 public:
-    explicit ImageDisplay(Node* node) : node(node) {}
+    explicit ImageDisplay(Node* node);
+    // The "imagedisplay" node shown; the chat page marks it when it takes the view away.
     Node* node = nullptr;
+    QString language;
+    QString filename;
+    QString filename_preview;
+
+    display::Image* bg = nullptr;
+    display::Image* preview = nullptr;
+    display::Sprite* bgloadSprite = nullptr;
+    BgloadInline* bgloader = nullptr;
+
+    // The record the full-screen picture gets from a tap.
+    QVariantMap pictureData() const;
+
+private:
+    void build();
+    void startDownload(const QStringList& names);
+    void loadPreview();
+    void placePicture();
+    void onTouch(const display::Event& event);
+    bool built_ = false;
+    anim::AnimId fade_ = 0;
+    display::ListenerId touchListener_ = 0;
 };

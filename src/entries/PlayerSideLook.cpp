@@ -1,0 +1,152 @@
+#include "entries/PlayerSideLook.h"
+
+#include "chat/Chat.h"
+#include "chat/ChatList.h"
+#include "core/App.h"
+#include "core/MyAssetManager.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "frame/ThemesModel.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextField.h"
+#include "story/ChatTypesModel.h"
+#include "story/Node.h"
+#include "story/NodesModel.h"
+
+#include <QSet>
+
+namespace playerSideLook {
+
+namespace {
+App* hub() {
+    return App::hasInstance() ? App::getInstance() : nullptr;
+}
+QSet<QString>& reported() {
+    static QSet<QString> names;
+    return names;
+}
+} // namespace
+
+QColor color(const QString& key) {
+    App* app = hub();
+    const quint32 rgb = app && app->themesModel ? app->themesModel->getUint(key) : 0;
+    return QColor::fromRgb(QRgb(0xff000000u | (rgb & 0xffffffu)));
+}
+
+double number(const QString& key) {
+    App* app = hub();
+    return app && app->themesModel ? app->themesModel->getNumber(key) : 1.0;
+}
+
+QString fontName(const QString& key) {
+    App* app = hub();
+    const QString name = app && app->themesModel ? app->themesModel->getFontName(key) : QString();
+    return name.isEmpty() ? QStringLiteral("Lato-Regular") : name;
+}
+
+QString lang(const QString& key, bool missingAsEmpty) {
+    App* app = hub();
+    if (!app || !app->langModel) return missingAsEmpty ? QString() : key;
+    return app->langModel->getLang(key, missingAsEmpty);
+}
+
+display::Image* image(const QString& name, double width, double height) {
+    display::Image* img = name.isEmpty() ? nullptr : MyAssetManager::getInstance()->getTextureAsImage(name);
+    if (!img) {
+        img = new display::Image(nullptr);
+        img->readjustSize(qMax(0.0, width), qMax(0.0, height));
+        return img;
+    }
+    if (width >= 0 || height >= 0) img->readjustSize(width, height);
+    return img;
+}
+
+display::Image* nineSlice(const QString& name, const QRectF& centre) {
+    display::Image* img = image(name);
+    if (img->texture()) img->setScale9Grid(centre);
+    return img;
+}
+
+display::TextField* label(const QString& font, double size, const QColor& color, double leading) {
+    display::TextFormat format;
+    format.font = font;
+    format.size = size;
+    format.color = color;
+    format.leading = leading;
+    format.hAlign = display::HAlign::Left;
+    format.vAlign = display::VAlign::Top;
+    auto* field = new display::TextField(10, size * 1.4, QString(), format);
+    field->setTouchable(false);
+    return field;
+}
+
+QVariantMap chatTypeById(int id) {
+    App* app = hub();
+    if (!app || !app->chatTypesModel || id <= 0) return {};
+    const ChatType* row = app->chatTypesModel->getTypeById(id);
+    return row ? row->toMap() : QVariantMap();
+}
+
+QVariantMap chapterChatType(const Node* node) {
+    return node ? chatTypeById(node->chat_type_id) : QVariantMap();
+}
+
+QVariantMap speakerChatType(const Node* node) {
+    if (!node) return {};
+    const QVariantMap speaker = chatTypeById(payloadText(node, QStringLiteral("chat_type_id")).toInt());
+    return speaker.isEmpty() ? chapterChatType(node) : speaker;
+}
+
+bool isObservation(const QVariantMap& chatType) {
+    return chatType.value(QStringLiteral("is_beobachtung")).toInt() == 1;
+}
+
+QString payloadText(const Node* node, const QString& key) {
+    if (!node) return {};
+    const QJsonValue value = node->nodePayload.value(key);
+    if (value.isString()) return value.toString();
+    if (value.isDouble()) return QString::number(value.toDouble(), 'g', 15);
+    if (value.isBool()) return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return {};
+}
+
+bool listIsMoving(Chat* parentChat) {
+    if (!parentChat || !parentChat->chatContainer) return false;
+    // Both are asked in this order: asking about a past scroll clears the list's flag.
+    return parentChat->chatContainer->getHasScrolled() || parentChat->chatContainer->getCanScroll();
+}
+
+bool skipDelays() {
+    App* app = hub();
+    return app && app->settingsModel && app->settingsModel->isSkipDelayActive();
+}
+
+int currentDay() {
+    App* app = hub();
+    return app && app->settingsModel ? int(app->settingsModel->getSettingInt(QStringLiteral("current_day")))
+                                     : 0;
+}
+
+QString entryTime(const Node* node, int day) {
+    App* app = hub();
+    if (!node || !app || !app->nodesModel) return {};
+    return app->nodesModel->getChatEntryTime(*node, day);
+}
+
+bool reportMissingFile(const QString& name, const QString& message) {
+    if (reported().contains(name)) return false;
+    reported().insert(name);
+    App* app = hub();
+    if (!app) return true;
+    app->log(message);
+    if (app->ablauftestActive())
+        app->dispatchAblauftestUpdate(QVariantMap{{QStringLiteral("kind"), QStringLiteral("log")},
+                                                  {QStringLiteral("message"), message}});
+    return true;
+}
+
+void forgetReportedFiles() {
+    reported().clear();
+}
+
+} // namespace playerSideLook

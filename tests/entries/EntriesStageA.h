@@ -1,0 +1,107 @@
+#pragma once
+// The stage the player-side entry tests run on: the page-frame stage (hub, baked art, manual
+// clock, the shipped theme), a chat page with its list for the entries to ask, nodes held by the
+// test, a temporary application storage, and no audio device.
+#include "frame/FrameStage.h"
+
+#include "chat/Chat.h"
+#include "chat/ChatList.h"
+#include "entries/PlayerSideLook.h"
+#include "platform/device/Storage.h"
+#include "platform/display/Sprite.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/SoundPool.h"
+#include "story/Node.h"
+#include "story/UsernamesoundsModel.h"
+
+#include <QJsonDocument>
+#include <list>
+
+class EntriesStageA : public FrameStage {
+protected:
+    void SetUp() override {
+        FrameStage::SetUp();
+        media::setAudioOutputOverride(false);
+        playerSideLook::forgetReportedFiles();
+        device::Storage::setApplicationStorage(storage_.path());
+    }
+
+    void TearDown() override {
+        if (App::hasInstance()) App::getInstance()->usernamesoundsModel = nullptr;
+        usernames_.reset();
+        chats_.clear();
+        FrameStage::TearDown();
+        media::setAudioOutputOverride(std::nullopt);
+        playerSideLook::forgetReportedFiles();
+    }
+
+    // Starts the hub with the frame loop running (sounds only play then) and a host for entries.
+    void begin() {
+        start();
+        stage()->start();
+        host = app->addChild(new display::Sprite());
+    }
+
+    void withUsernamesounds() {
+        usernames_ = std::make_unique<UsernamesoundsModel>();
+        app->usernamesoundsModel = usernames_.get();
+        settle();
+    }
+
+    // A chat page of chatTypeId (its record as the chat types model holds it). Its list is the
+    // chat screen's; without one the entries find the list at rest.
+    Chat* chat(int chatTypeId) {
+        const ChatType* row = app->chatTypesModel->getTypeById(chatTypeId);
+        chats_.push_back(std::make_unique<Chat>(row ? row->toMap() : QVariantMap()));
+        return chats_.back().get();
+    }
+
+    // A node held for the test, as the node store would hold it.
+    Node* node(const char* type, const char* payloadJson, int chatTypeId = 1, const char* time = "21:47") {
+        Node n;
+        n.id = int(nodes_.size()) + 1000;
+        n.type = n.type_default = QString::fromLatin1(type);
+        n.status = QStringLiteral("finished");
+        n.chat_type_id = chatTypeId;
+        n.date_start = QString::fromLatin1(time);
+        n.nodePayload = QJsonDocument::fromJson(QByteArray(payloadJson)).object();
+        nodes_.push_back(n);
+        return &nodes_.back();
+    }
+
+    // Adds an entry to the host at y (the list would place it) and lets its build run.
+    template <class E> E* add(E* entry, double y = 100) {
+        entry->setY(y);
+        host->addChild(entry);
+        return entry;
+    }
+
+    // The sound files that are playing now, by name ("message_user").
+    QStringList soundsPlaying() const {
+        QStringList names;
+        if (media::SoundPool* pool = app->soundPool())
+            for (int i = 0; i < pool->size(); ++i)
+                if (!pool->channel(i)->currentFile().isEmpty())
+                    names << QFileInfo(pool->channel(i)->currentFile()).completeBaseName();
+        return names;
+    }
+
+    // The "log" reports that reached the flow test's panel.
+    void listenToFlowTest() {
+        app->addEventListener(App::ABLAUFTEST_UPDATE, [this](const display::Event& e) {
+            const QVariantMap data = e.data.toMap();
+            if (data.value("kind") == "log") flowLog << data.value("message").toString();
+        });
+    }
+
+    QString storagePath() const { return storage_.path(); }
+
+    display::Sprite* host = nullptr;
+    QStringList flowLog;
+
+private:
+    QTemporaryDir storage_;
+    std::list<Node> nodes_;
+    std::vector<std::unique_ptr<Chat>> chats_;
+    std::unique_ptr<UsernamesoundsModel> usernames_;
+};
