@@ -1,4 +1,5 @@
 #include "entries/ChatAudioplayer.h"
+#include "media/BgMusic.h"
 
 #include "EntriesStageA.h"
 #include "entries/VoiceMessagePlayer.h"
@@ -39,12 +40,12 @@ protected:
         stage()->injectTouch(display::TouchPhase::Moved, target);
         stage()->injectTouch(display::TouchPhase::Ended, target);
     }
-    double musicVolume() { return app->bgMusic()->volume(); }
+    double musicVolume() { return app->bgMusic()->current_volume; }
 };
 
 TEST_F(ChatAudioplayerTest, AVoiceMessagePlaysThroughWithoutAnAudioDevice) {
     begin();
-    app->bgMusic()->setVolume(0.7);
+    app->bgMusic()->musicHigher();
     ChatAudioplayer* entry = voice(R"({"filename":"voice_mira_01"})");
     const qint64 length = lengthOf("voice_mira_01");
     ASSERT_GT(length, 2000);
@@ -82,7 +83,7 @@ TEST_F(ChatAudioplayerTest, AVoiceMessagePlaysThroughWithoutAnAudioDevice) {
 
 TEST_F(ChatAudioplayerTest, PauseAndPageChangeKeepThePositionAndGiveTheMusicBack) {
     begin();
-    app->bgMusic()->setVolume(0.7);
+    app->bgMusic()->musicHigher();
     ChatAudioplayer* entry = voice(R"({"filename":"voice_mira_01"})");
     press(entry->playField);
     advance(1000);

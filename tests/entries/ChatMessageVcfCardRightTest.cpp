@@ -78,7 +78,8 @@ TEST_F(ChatMessageVcfCardRightTest, ALiveCardFadesInAndPlaysTheContactSoundAHist
     EXPECT_DOUBLE_EQ(live->time_label->alpha(), 1);
     EXPECT_TRUE(soundsPlaying().contains("message_annie"));
 
-    app->soundPool()->stopAll();
+    advance(5000); // the arrival sound has played out
+    ASSERT_TRUE(soundsPlaying().isEmpty());
     ChatMessageVcfCardRight* history = card(R"({"link_chat_type_id":"2","type":"0"})", false);
     advance(1);
     EXPECT_DOUBLE_EQ(history->bubbleSprite->alpha(), 1);

@@ -7,10 +7,10 @@
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
 #include "entries/PlayerSideLook.h"
+#include "media/MyAudioPlayer.h"
 #include "platform/device/Storage.h"
 #include "platform/display/Sprite.h"
 #include "platform/media/AudioOutput.h"
-#include "platform/media/SoundPool.h"
 #include "story/Node.h"
 #include "story/UsernamesoundsModel.h"
 
@@ -79,10 +79,8 @@ protected:
     // The sound files that are playing now, by name ("message_user").
     QStringList soundsPlaying() const {
         QStringList names;
-        if (media::SoundPool* pool = app->soundPool())
-            for (int i = 0; i < pool->size(); ++i)
-                if (!pool->channel(i)->currentFile().isEmpty())
-                    names << QFileInfo(pool->channel(i)->currentFile()).completeBaseName();
+        for (const MyAudioPlayer* player : app->audioPlayers)
+            if (!player->currentSound().isEmpty()) names << player->currentSound();
         return names;
     }
 
