@@ -123,4 +123,10 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("episodeinfo4_desc"),
     QStringLiteral("episodeinfo5_desc"),
     QStringLiteral("episodeinfo6_desc"),
+
+    // Chat entries of the contact side
+    QStringLiteral("Neue Nachricht"),
+    QStringLiteral("contact_add"),
+    QStringLiteral("code_success_contact"),
+    QStringLiteral("Du"),
 };
