@@ -155,10 +155,18 @@ void ChatMessageAddContact::buildAvatar() {
 
 void ChatMessageAddContact::setBubbleText() {
     if (!contactName_) return;
+    const double s = sy();
     contactName_->setText(chatTypeContact.isEmpty()
                               ? QString()
                               : lang(chatTypeContact.value(QStringLiteral("name")).toString()));
-    contactName_->setPosition(contactAvatar_->x() + contactAvatar_->width() + 31 * sx(), 35 * sx());
+    contactName_->setPosition(contactAvatar_->getBounds(bubbleGroup_).right() + 31 * sx(), 35 * sx());
+    // The card keeps its height: a name too long for the space above the line is set smaller.
+    const double room = line_->y() - 6 * s - contactName_->y();
+    const double fullSize = themeNumber(QStringLiteral("Chat.ChatMessageFontSize")) * s;
+    for (double share = 1.0; share >= 0.55; share -= 0.075) {
+        contactName_->setFontSize(fullSize * share);
+        if (contactName_->height() <= room) break;
+    }
     // The bubble behind the content, the arrow in front.
     bubbleGroup_->setChildIndex(bubble_, 0);
     bubbleGroup_->setChildIndex(arrow_, bubbleGroup_->numChildren() - 1);

@@ -451,12 +451,18 @@ void Picture::sharpened() {
     if (errorIcon_) errorIcon_->setVisible(true);
 }
 
+// Both reports go out on the next turn: a preview that is ready while the entry is being added
+// would otherwise report before the chat page has started to listen, and the story would stall.
 void Picture::dispatchReady() {
-    dispatchEventWith(EVENT_PICTUREREADY, false, QVariantMap{{"node", node ? node->id : 0}});
+    const QVariantMap data{{"node", node ? node->id : 0}};
+    timekeeping::Clock::instance().singleShot(
+        0, [this, data] { dispatchEventWith(EVENT_PICTUREREADY, false, data); }, this);
 }
 
 void Picture::dispatchClosed() {
-    dispatchEventWith(EVENT_PICTURECLOSED, false, QVariantMap{{"node", node ? node->id : 0}});
+    const QVariantMap data{{"node", node ? node->id : 0}};
+    timekeeping::Clock::instance().singleShot(
+        0, [this, data] { dispatchEventWith(EVENT_PICTURECLOSED, false, data); }, this);
 }
 
 void Picture::releaseTexture() {
