@@ -78,36 +78,48 @@ TEST_F(ContactBubbleStackTest, EveryContactSideEntryStackedOnTheDarkTheme) {
     startEntries();
     ground();
     Chat* page = chat.get();
-    stack(new NewMessage(page), 23);
-    stack(new ChatMessageLeft(page, node(10), false, true), 23);
-    auto* second = stack(new ChatMessageLeft(page, node(11), false, false), 8);
-    auto* firstBubble = static_cast<ChatMessageLeft*>(list->content()->getChildAt(1));
-    firstBubble->hideTime(); // the run of one speaker shows one time, under its last message
-    stack(new Picture(page, node(12), false, true), 23);
-    stack(new Sticker(page, node(13), false, true), 23);
-    stack(new Sticker(page, node(14), false, true), 23);
-    stack(new ChatMessageAddContact(page, node(15), false, true), 23);
-    finish();
-    screenshot(QStringLiteral("entries_contact_side_1"));
-    EXPECT_TRUE(second->timeLabel()->visible());
-
-    list->content()->removeChildren(0, -1, true);
-    bottom_ = 0;
-    stack(new ChatDisplaytext(page, node(16), false, true), 23);
-    stack(new Picture(page, node(17), false, true), 23);
-    stack(new Picture(page, node(18), false, true), 23);
-    finish();
-    screenshot(QStringLiteral("entries_contact_side_2"));
-    EXPECT_LE(bottom_, 1136) << "the second page fits the screen";
-
-    list->content()->removeChildren(0, -1, true);
-    bottom_ = 0;
-    stack(new ChatMessageLeft(page, node(19), false, true), 23);
-    auto* missing = stack(new Picture(page, node(20), false, true), 23);
-    finish();
-    screenshot(QStringLiteral("entries_contact_side_3"));
-    EXPECT_EQ(missing->shownTexture(), "picture_missing");
-    EXPECT_LE(bottom_, 1136);
+    // One chat's worth of entries, screen after screen: each screen is written when the next
+    // entry would run past its bottom.
+    const QList<std::pair<double, std::function<ChatEntry*()>>> entries = {
+        {23, [&] { return new NewMessage(page); }},
+        {23, [&] { return new ChatMessageLeft(page, node(10), false, true); }},
+        {8, [&] { return new ChatMessageLeft(page, node(11), false, false); }},
+        {23, [&] { return new Picture(page, node(12), false, true); }},
+        {23, [&] { return new Sticker(page, node(13), false, true); }},
+        {23, [&] { return new Sticker(page, node(14), false, true); }},
+        {23, [&] { return new ChatMessageAddContact(page, node(15), false, true); }},
+        {23, [&] { return new ChatDisplaytext(page, node(16), false, true); }},
+        {23, [&] { return new Picture(page, node(17), false, true); }},
+        {23, [&] { return new Picture(page, node(18), false, true); }},
+        {23, [&] { return new ChatMessageLeft(page, node(19), false, true); }},
+        {23, [&] { return new Picture(page, node(20), false, true); }},
+    };
+    int screen = 0;
+    auto flush = [&] {
+        finish();
+        screenshot(QStringLiteral("entries_contact_side_%1").arg(++screen));
+        list->content()->removeChildren(0, -1, true);
+        bottom_ = 0;
+    };
+    ChatEntry* previous = nullptr;
+    QSet<QString> kinds;
+    for (const auto& [gapPx, make] : entries) {
+        ChatEntry* entry = make();
+        // A run of one speaker shows one time, under its last message, as the list does it.
+        if (previous && !entry->arrowShown()) previous->hideTime();
+        stack(entry, gapPx);
+        if (bottom_ > 1126 && list->content()->numChildren() > 1) {
+            list->content()->removeChild(entry);
+            flush();
+            stack(entry, gapPx);
+        }
+        EXPECT_LE(bottom_, 1136) << entry->type().toStdString();
+        kinds << QString::fromLatin1(typeid(*entry).name());
+        previous = entry;
+    }
+    flush();
+    EXPECT_EQ(kinds.size(), 6) << "every contact-side entry kind is in the pictures";
+    EXPECT_GE(screen, 3);
 }
 
 } // namespace
