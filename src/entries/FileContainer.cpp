@@ -21,10 +21,10 @@ void FileContainer::build() {
     const QString name = payloadText(node, sticker ? "filename" : "preview").trimmed();
     MyAssetManager* store = MyAssetManager::getInstance();
     shown_ = name;
+    // A tile that names no picture is the plain document tile; one whose named picture is
+    // missing shows it too, and the miss is reported. The chat goes on either way.
     if (name.isEmpty() || !store->getTexture(name)) {
-        // A tile whose picture is missing shows the plain document tile; the chat goes on.
-        reportMissing(QStringLiteral("File tile picture is missing: ") +
-                      (name.isEmpty() ? "(no name)" : name));
+        if (!name.isEmpty()) reportMissing(QStringLiteral("File tile picture is missing: ") + name);
         shown_ = QStringLiteral("file_tile_default");
     }
     bg = image(shown_);

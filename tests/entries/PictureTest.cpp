@@ -25,7 +25,8 @@ protected:
             Picture::EVENT_PICTUREREADY, [this](const display::Event&) { ++ready; }, entry);
         entry->addEventListener(
             Picture::EVENT_PICTURECLOSED, [this](const display::Event&) { ++closed; }, entry);
-        return place(entry);
+        const double y = list->content()->numChildren() ? list->content()->height() + 23 : 0;
+        return place(entry, y);
     }
     int ready = 0;
     int closed = 0;
@@ -298,10 +299,18 @@ TEST_F(PictureTest, LockedFileTileAndATileWithoutPreview) {
     addNode(10, 1, "image", "finished",
             {{"type", "file"}, {"filename", "akte"}, {"preview", "preview_diary"}, {"lock", "lock_closed"}});
     addNode(11, 1, "image", "finished", {{"type", "file"}, {"filename", "akte"}, {"lock", "normal"}});
+    addNode(12, 1, "image", "finished",
+            {{"type", "file"}, {"filename", "akte"}, {"preview", "preview_gone"}});
     startEntries();
+    flowTestOn();
     Picture* locked = picture(10);
     Picture* plain = picture(11);
+    EXPECT_TRUE(flowLog.isEmpty()) << "a tile that names no picture is no miss";
+    Picture* gone = picture(12);
     finish();
+    EXPECT_EQ(gone->tile()->shownTexture(), "file_tile_default");
+    ASSERT_EQ(flowLog.size(), 1);
+    EXPECT_EQ(flowLog.first().value("message").toString(), "File tile picture is missing: preview_gone");
     ASSERT_NE(locked->tile()->fg, nullptr);
     EXPECT_EQ(locked->tile()->fg->texture()->name(), "lock_closed");
     EXPECT_NEAR(locked->tile()->fg->width(), FileContainer::TILE_WIDTH, 0.01);
