@@ -101,7 +101,9 @@ TEST_F(PictureTest, LivePictureStaysBlurredForItsWritingDelayThenSharpens) {
     EXPECT_EQ(entry->spinner()->playing(), "white");
     EXPECT_DOUBLE_EQ(entry->blurImage()->alpha(), 1);
     EXPECT_EQ(soundsPlaying(), 1) << "the live picture's sound comes with its preview";
-    advance(4900);
+    advance(1000);
+    screenshot(QStringLiteral("entries_picture_arriving"));
+    advance(3900);
     EXPECT_EQ(ready, 0);
     EXPECT_EQ(entry->current_blur, 10);
     advance(110);
@@ -319,6 +321,30 @@ TEST_F(PictureTest, LockedFileTileAndATileWithoutPreview) {
     tap(plain->tapButton());
     advance(10);
     EXPECT_EQ(node(11)->clicks, 1) << "a kind that opens nothing still counts the tap";
+}
+
+} // namespace
+
+namespace {
+
+// The pictures our story's content names are shipped, with the language versions of the map.
+TEST_F(PictureTest, ShippedStoryPicturesAreFoundInEveryLanguage) {
+    const struct {
+        const char* name;
+        const char* lang;
+        const char* texture;
+    } cases[] = {
+        {"story_window", "de", "story_window"}, {"story_key", "en", "story_key"},
+        {"story_face", "fr", "story_face"},     {"story_map", "de", "story_map"},
+        {"story_map", "en", "story_map_en"},    {"story_map", "fr", "story_map_fr"},
+    };
+    for (const auto& c : cases) {
+        QString texture;
+        const QStringList files = contactBubble::pictureFiles(c.name, c.lang, &texture);
+        ASSERT_EQ(files.size(), 1) << c.name << " " << c.lang;
+        EXPECT_EQ(texture, c.texture);
+        EXPECT_FALSE(QImage(files.first()).isNull()) << files.first().toStdString();
+    }
 }
 
 } // namespace
