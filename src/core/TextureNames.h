@@ -197,4 +197,24 @@ inline const QStringList kRequiredTextures = {
     "icon-warning-yellow",
     "icon-stop",
     "icon-offline",
+
+    // Chat entries of the contact side: bubble, pointers, avatar ring, picture states, file
+    // tiles and the stickers of our story (the entries-b atlas).
+    "message_bg",
+    "bubble_arrow",
+    "bubble_arrow_right",
+    "avatar_outline_details",
+    "click_finger",
+    "transmissionerror_icon",
+    "picture_missing",
+    "file_tile_default",
+    "preview_diary",
+    "preview_map",
+    "lock_closed",
+    "sticker_fear",
+    "sticker_ghost",
+    "sticker_candle",
+    "sticker_eye",
+    "sticker_skull",
+    "sticker_heart",
 };

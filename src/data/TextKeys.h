@@ -179,4 +179,9 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("verschlechtert"),
     QStringLiteral("Kontakt weitergeleitet"),
     QStringLiteral("Chatverlauf weitergeleitet"),
+    // Chat entries of the contact side
+    QStringLiteral("Neue Nachricht"),
+    QStringLiteral("contact_add"),
+    QStringLiteral("code_success_contact"),
+    QStringLiteral("Du"),
 };

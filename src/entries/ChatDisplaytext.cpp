@@ -1,20 +1,153 @@
 #include "entries/ChatDisplaytext.h"
 
-#include "entries/PlaceholderEntry.h"
+#include "core/App.h"
+#include "entries/ChatEntryAvatar.h"
+#include "entries/ContactBubbleSupport.h"
+#include "entries/FileContainer.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextField.h"
+#include "platform/time/Clock.h"
+#include "story/Node.h"
+
+#if __has_include("media/Displaytext.h")
+#include "media/Displaytext.h"
+#define ENTRIES_HAVE_DISPLAYTEXT 1
+#endif
+
+#include <algorithm>
+
+using namespace contactBubble;
+
+namespace {
+#ifdef ENTRIES_HAVE_DISPLAYTEXT
+template <class V> display::DisplayObject* makeView(Node* node) {
+    if constexpr (requires { new V(*node); })
+        return new V(*node);
+    else if constexpr (requires { new V(node); })
+        return new V(node);
+    else
+        return nullptr;
+}
+#endif
+
+display::DisplayObject* defaultDisplaytext(Node* node) {
+#ifdef ENTRIES_HAVE_DISPLAYTEXT
+    return makeView<Displaytext>(node);
+#else
+    Q_UNUSED(node);
+    return nullptr;
+#endif
+}
+} // namespace
+
+std::function<display::DisplayObject*(Node* node)>& ChatDisplaytext::displaytextFactory() {
+    static std::function<display::DisplayObject*(Node*)> factory = defaultDisplaytext;
+    return factory;
+}
 
 ChatDisplaytext::ChatDisplaytext(Chat* parentChat, Node* node, bool sound, bool showArrow, double gap)
-    : ChatEntry(QStringLiteral("displaytext")) {
-    Q_UNUSED(parentChat);
-    Q_UNUSED(sound);
-    Q_UNUSED(showArrow);
+    : ChatEntry(QStringLiteral("displaytext")), parentChat(parentChat), sound(sound), showArrow(showArrow) {
     this->node = node;
     this->gap = gap;
-    placeholderEntry::build(this);
+    initialized = !sound;
+    chatTypeChapter = chatTypeOfNode(node);
+    chatType = speakerOf(node, chatTypeChapter);
+    addEventListener(ADDED, [this](const display::Event& e) {
+        if (e.target == this && !built_) build();
+    });
+    addEventListener(REMOVED, [this](const display::Event& e) {
+        if (e.target == this) stopFades({this});
+    });
+}
+
+void ChatDisplaytext::build() {
+    built_ = true;
+    const double s = sy();
+    const double h = sx();
+    // This entry never lets its avatar take touches: the whole bubble is the tap.
+    if (!chatType.isEmpty() && showArrow) {
+        avatar_ = new ChatEntryAvatar(chatType, chatTypeChapter);
+        addChild(avatar_);
+    }
+    bubbleGroup_ = new display::Sprite();
+    bubbleGroup_->setX(62 * h);
+    const QColor tint = themeColor(isBeobachtung(chatTypeChapter) ? QStringLiteral("Chat.BubbleBeobachtung")
+                                                                  : QStringLiteral("Chat.Bubble"));
+    arrow_ = arrowImage(QStringLiteral("bubble_arrow"), tint);
+    arrow_->setPosition(11 * s, 15 * s);
+    arrow_->setVisible(showArrow);
+    bubble_ = bubbleImage(tint, (avatar_ ? 0.91 : 0.85) * (stageWidth() - 62 * h), 134);
+    bubble_->setX(arrow_->x() + arrow_->width() - 2 * s);
+    bubbleGroup_->addChild(bubble_);
+    bubbleGroup_->addChild(arrow_);
+    if (avatar_) {
+        nameLabel_ = makeLabel(QStringLiteral("Lato-Light"), 26 * s, nameColor(chatType), false, 0);
+        nameLabel_->setText(lang(chatType.value(QStringLiteral("name")).toString()));
+        nameLabel_->setPosition(bubble_->x() + CONTENT_HORIZONTAL_PADDING * h, 15 * s);
+        bubbleGroup_->addChild(nameLabel_);
+    }
+    tile_ = new FileContainer(node);
+    tile_->setScale(0.7);
+    bubbleGroup_->addChild(tile_);
+    tile_->setPosition(bubble_->x() + 10, nameLabel_ ? nameLabel_->y() + nameLabel_->height() + 2 : 10);
+    // The bubble holds the tile and its margins; a long name widens it so it never runs out.
+    double width = tile_->width() + 20;
+    if (nameLabel_)
+        width = std::max(width, nameLabel_->x() + nameLabel_->width() + CONTENT_HORIZONTAL_PADDING * h -
+                                    bubble_->x());
+    bubble_->readjustSize(width, tile_->y() + tile_->height() + 10);
+
+    tapArea_ = new EntryTapArea(bubble_->width(), bubble_->height());
+    tapArea_->setName(QStringLiteral("displaytextTap"));
+    tapArea_->setX(bubble_->x());
+    tapArea_->onTap = [this] { onTap(); };
+    bubbleGroup_->addChild(tapArea_);
+    addChild(bubbleGroup_);
+
+    setAlpha(0);
+    timekeeping::Clock::instance().singleShot(
+        1, [this] { show(); }, this);
+}
+
+void ChatDisplaytext::onTap() {
+    App* app = hub();
+    if (!app) return;
+    app->playSound(QStringLiteral("click"));
+    display::DisplayObject* view = displaytextFactory() ? displaytextFactory()(node) : nullptr;
+    if (!view) {
+        reportMissing(QStringLiteral("The full-screen text cannot be shown in this build"));
+        return;
+    }
+    app->addOverlay(view);
 }
 
 void ChatDisplaytext::show() {
-    placeholderEntry::show(this);
+    setStatus(STATUS_SHOWN);
+    if (!initialized) {
+        const double delay = listMoves(parentChat) ? INIT_DELAY : 0;
+        const bool withSound = sound;
+        fadeIn({this}, delay, INIT_RUNTIME, [withSound] {
+            if (withSound)
+                if (App* app = hub()) app->playSound(QStringLiteral("message_annie"));
+        });
+    } else {
+        stopFades({this});
+        setAlpha(1);
+    }
+    initialized = true;
+    setVisible(true);
 }
+
 void ChatDisplaytext::hide() {
-    placeholderEntry::hide(this);
+    setStatus(STATUS_HIDDEN);
+    if (initialized) {
+        stopFades({this});
+        setAlpha(0);
+    }
+    setVisible(false);
+}
+
+void ChatDisplaytext::dispose() {
+    stopFades({this});
+    ChatEntry::dispose();
 }

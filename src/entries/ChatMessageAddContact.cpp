@@ -1,21 +1,238 @@
 #include "entries/ChatMessageAddContact.h"
 
-#include "entries/PlaceholderEntry.h"
+#include "core/App.h"
+#include "entries/ChatEntryAvatar.h"
+#include "entries/ContactBubbleSupport.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/display/TextField.h"
+#include "platform/time/Clock.h"
+#include "story/Chapter.h"
+#include "story/ChapterProgression.h"
+#include "story/ChaptersModel.h"
+#include "story/Node.h"
+#include "story/NodesModel.h"
+
+using namespace contactBubble;
+
+namespace {
+Chapter* chapterOf(int chapterId) {
+    App* app = hub();
+    return app && app->chaptersModel ? app->chaptersModel->findChapterByChapterId(chapterId) : nullptr;
+}
+} // namespace
 
 ChatMessageAddContact::ChatMessageAddContact(Chat* parentChat, Node* node, bool sound, bool showArrow,
                                              double gap)
-    : ChatEntry(QStringLiteral("message")) {
-    Q_UNUSED(parentChat);
-    Q_UNUSED(sound);
-    Q_UNUSED(showArrow);
+    : ChatEntry(QStringLiteral("message")), parentChat(parentChat), sound(sound), showArrow(showArrow) {
     this->node = node;
     this->gap = gap;
-    placeholderEntry::build(this);
+    initialized = !sound;
+    chatTypeChapter = chatTypeOfNode(node);
+    chatType = speakerOf(node, chatTypeChapter);
+    if (const Chapter* chapter = chapterOf(chapterId()))
+        chatTypeContact = chatTypeById(chapter->chat_type_id);
+    if (chatTypeContact.isEmpty())
+        // The card still stands (with a blank contact) so the chat reads on; the content is wrong.
+        reportMissing(QStringLiteral("Contact card names no contact: chapter ") +
+                      payloadText(node, "chapteractivate_id"));
+    addEventListener(ADDED, [this](const display::Event& e) {
+        if (e.target == this && !built_) build();
+    });
+    addEventListener(REMOVED, [this](const display::Event& e) {
+        if (e.target == this) stopFades({bubbleGroup_, timeLabel_});
+    });
+}
+
+int ChatMessageAddContact::chapterId() const {
+    return int(payloadInt(node, "chapteractivate_id"));
+}
+
+void ChatMessageAddContact::build() {
+    built_ = true;
+    const double s = sy();
+    const double h = sx();
+    buildAvatar();
+    bubbleGroup_ = new display::Sprite();
+    bubbleGroup_->setX(62 * h);
+    const bool observed = isBeobachtung(chatTypeChapter);
+    const QColor tint =
+        themeColor(observed ? QStringLiteral("Chat.BubbleBeobachtung") : QStringLiteral("Chat.Bubble"));
+    arrow_ = arrowImage(QStringLiteral("bubble_arrow"), tint);
+    arrow_->setPosition(11 * s, 15 * s);
+    arrow_->setVisible(showArrow);
+    // The card keeps this size whatever its texts.
+    bubble_ = bubbleImage(tint, 0.89 * (stageWidth() - 62 * h), 200 * s);
+    bubble_->setX(33 * s);
+    bubbleGroup_->addChild(bubble_);
+
+    contactAvatar_ = new ChatEntryAvatar(chatTypeContact, chatTypeContact);
+    contactAvatar_->setPosition(50 * h, 20 * h);
+    contactAvatar_->setTouchable(false);
+    bubbleGroup_->addChild(contactAvatar_);
+
+    const QString fontName = themeFont(QStringLiteral("Chat.ChatMessageFont"));
+    const double fontSize = themeNumber(QStringLiteral("Chat.ChatMessageFontSize")) * s;
+    const QColor labelColor = themeColor(observed ? QStringLiteral("Chat.BubbleLabelBeobachtung")
+                                                  : QStringLiteral("Chat.BubbleLabel"));
+    const double leading = themeNumber(QStringLiteral("Chat.ChatMessageLeading"));
+    addLabel_ =
+        makeLabel(fontName, fontSize, labelColor, true, bubble_->width(), leading, display::HAlign::Center);
+    addLabel_->setText(lang(QStringLiteral("contact_add")));
+    addLabel_->setName(QStringLiteral("contactAdd"));
+    addLabel_->setPosition(bubble_->x(), bubble_->height() - 45 * s - addLabel_->height());
+    bubbleGroup_->addChild(addLabel_);
+
+    // The theme's line colour; where it matches the bubble it would vanish, so the time's is used.
+    QColor lineColor = themeColor(QStringLiteral("UserProfile.LineColor"));
+    if (lineColor == tint) lineColor = themeColor(QStringLiteral("Chat.TimeLabel"));
+    line_ = new display::Quad(bubble_->width(), 1, lineColor);
+    line_->setPosition(bubble_->x(), addLabel_->y() - 20 * s);
+    line_->setTouchable(false);
+    bubbleGroup_->addChild(line_);
+
+    contactName_ = makeLabel(
+        fontName, fontSize, labelColor, true,
+        bubble_->x() + bubble_->width() - (contactAvatar_->x() + 82 * s + 31 * h) - 15 * h, leading);
+    contactName_->setName(QStringLiteral("contactName"));
+    bubbleGroup_->addChild(contactName_);
+    bubbleGroup_->addChild(arrow_);
+
+    tapArea_ = new EntryTapArea(addLabel_->width(), addLabel_->height());
+    tapArea_->setName(QStringLiteral("contactAddTap"));
+    tapArea_->setPosition(addLabel_->x(), addLabel_->y());
+    tapArea_->onTap = [this] { onAddTapped(); };
+    bubbleGroup_->addChild(tapArea_);
+    setBubbleText();
+
+    timeLabel_ = makeLabel(QStringLiteral("Lato-Regular"), 20 * s,
+                           themeColor(QStringLiteral("Chat.TimeLabel")), false, 0);
+    timeLabel_->setText(entryTime(node));
+    timeLabel_->setName(QStringLiteral("timeLabel"));
+    timeLabel_->setPosition(62 * h + bubble_->x(), bubble_->height() + 5 * s);
+    addChild(bubbleGroup_);
+    addChild(timeLabel_);
+    // Also without the arrow: the add text takes taps.
+    setTouchable(true);
+
+    bubbleGroup_->setAlpha(0);
+    timeLabel_->setAlpha(0);
+    timekeeping::Clock::instance().singleShot(
+        1, [this] { show(); }, this);
+}
+
+void ChatMessageAddContact::buildAvatar() {
+    if (avatar_) {
+        avatar_->removeFromParent(true);
+        avatar_ = nullptr;
+    }
+    if (chatType.isEmpty()) return;
+    avatar_ = new ChatEntryAvatar(chatType, chatTypeChapter);
+    avatar_->setVisible(showArrow);
+    addChildAt(avatar_, 0);
+    if (avatarWatched_) return;
+    avatarWatched_ = true;
+    if (App* app = hub())
+        app->addEventListener(
+            App::_AVATAR_CHANGED,
+            [this](const display::Event& e) {
+                if (!built_ || !parent()) return;
+                const int changed = e.data.toMap().value(QStringLiteral("chattype_id")).toInt();
+                if (changed == idOf(chatTypeContact)) {
+                    // The contact's own avatar follows by itself; its name may have changed too.
+                    chatTypeContact = chatTypeById(changed);
+                    setBubbleText();
+                }
+                if (changed != idOf(chatType)) return;
+                const QVariantMap fresh = chatTypeById(changed);
+                if (!fresh.isEmpty()) chatType = fresh;
+                const bool touches = avatar_ && avatar_->touchEventEnabled();
+                buildAvatar();
+                if (avatar_) avatar_->setTouchEvent(touches);
+            },
+            this);
+}
+
+void ChatMessageAddContact::setBubbleText() {
+    if (!contactName_) return;
+    const double s = sy();
+    contactName_->setText(chatTypeContact.isEmpty()
+                              ? QString()
+                              : lang(chatTypeContact.value(QStringLiteral("name")).toString()));
+    contactName_->setPosition(contactAvatar_->getBounds(bubbleGroup_).right() + 31 * sx(), 35 * sx());
+    // The card keeps its height: a name too long for the space above the line is set smaller.
+    const double room = line_->y() - 6 * s - contactName_->y();
+    const double fullSize = themeNumber(QStringLiteral("Chat.ChatMessageFontSize")) * s;
+    for (double share = 1.0; share >= 0.55; share -= 0.075) {
+        contactName_->setFontSize(fullSize * share);
+        if (contactName_->height() <= room) break;
+    }
+    // The bubble behind the content, the arrow in front.
+    bubbleGroup_->setChildIndex(bubble_, 0);
+    bubbleGroup_->setChildIndex(arrow_, bubbleGroup_->numChildren() - 1);
+}
+
+void ChatMessageAddContact::onAddTapped() {
+    App* app = hub();
+    Chapter* chapter = chapterOf(chapterId());
+    // Only a usable code of a chapter that is not active yet; anything else is ignored silently.
+    if (!app || !chapter || chapter->activationcode_active != 1 || chapter->is_active != 0) return;
+    const QString code = chapter->activationcode;
+    // The code is used up first, so no second tap can act while the chapter opens.
+    if (app->chaptersModel)
+        app->chaptersModel->saveChapter(*chapter, QVariantMap{{"activationcode_active", 0}});
+    ChapterProgression::instance().activateChapter(code);
+    app->showPopupKey(QStringLiteral("code_success_contact"));
+    if (sound) app->playSound(QStringLiteral("message_annie"));
 }
 
 void ChatMessageAddContact::show() {
-    placeholderEntry::show(this);
+    setStatus(STATUS_SHOWN);
+    if (built_) {
+        if (!initialized) {
+            const double delay = listMoves(parentChat) ? INIT_DELAY : 0;
+            const bool withSound = sound;
+            fadeIn({bubbleGroup_, timeLabel_}, delay, INIT_RUNTIME, [withSound] {
+                if (withSound)
+                    if (App* app = hub()) app->playSound(QStringLiteral("message_annie"));
+            });
+        } else {
+            stopFades({bubbleGroup_, timeLabel_});
+            bubbleGroup_->setAlpha(1);
+            timeLabel_->setAlpha(1);
+        }
+        initialized = true;
+        bubbleGroup_->setVisible(true);
+        if (avatar_) avatar_->setTouchEvent(true);
+    }
+    setVisible(true);
 }
+
 void ChatMessageAddContact::hide() {
-    placeholderEntry::hide(this);
+    setStatus(STATUS_HIDDEN);
+    if (avatar_) avatar_->setTouchEvent(false);
+    if (built_ && initialized) {
+        stopFades({bubbleGroup_, timeLabel_});
+        bubbleGroup_->setAlpha(0);
+        timeLabel_->setAlpha(0);
+    }
+    setVisible(false);
+}
+
+void ChatMessageAddContact::updateTime(int day) {
+    App* app = hub();
+    if (timeLabel_ && node && app && app->nodesModel)
+        timeLabel_->setText(app->nodesModel->getChatEntryTime(*node, day));
+    setBubbleText();
+}
+
+void ChatMessageAddContact::hideTime() {
+    if (!timeLabel_) return;
+    timeLabel_->setVisible(false);
+    timeLabel_->setPosition(0, 0);
+}
+
+void ChatMessageAddContact::dispose() {
+    stopFades({bubbleGroup_, timeLabel_});
+    ChatEntry::dispose();
 }

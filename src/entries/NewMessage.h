@@ -1,11 +1,33 @@
 #pragma once
-// First form, so that the chat page can be built against it: the entry's contract with a plain
-// placeholder body. The chat entries replace it with the real entry.
+// The centred "new message" marker that a chat page puts above the first message of a chapter
+// the story has moved over to. It belongs to no node, takes no touches, plays no sound and
+// shows no time; it becomes visible through the list.
 #include "chat/ChatEntry.h"
+
+namespace display {
+class Image;
+class TextField;
+} // namespace display
 
 class NewMessage : public ChatEntry {
 public:
     explicit NewMessage(Chat* parentChat);
+
     void show() override;
     void hide() override;
+    // Puts the text into the label and fits the bubble to it.
+    void setBubbleText(const QString& text);
+    void dispose() override;
+
+    Chat* parentChat = nullptr;
+    bool initialized = false;
+
+    display::Image* bubble() const { return bubble_; }
+    display::TextField* label() const { return label_; }
+
+private:
+    void build();
+    bool built_ = false;
+    display::Image* bubble_ = nullptr;
+    display::TextField* label_ = nullptr;
 };

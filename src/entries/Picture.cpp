@@ -1,20 +1,661 @@
 #include "entries/Picture.h"
 
-#include "entries/PlaceholderEntry.h"
+#include "apps/ReflinksModel.h"
+#include "core/App.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "data/Network.h"
+#include "data/SettingsModel.h"
+#include "entries/ChatEntryAvatar.h"
+#include "entries/ContactBubbleSupport.h"
+#include "entries/FileContainer.h"
+#include "frame/Loading.h"
+#include "media/BackgroundloadsModel.h"
+#include "media/BgloadInline.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextField.h"
+#include "platform/time/Clock.h"
+#include "story/Node.h"
+#include "story/NodesModel.h"
+#include "story/Variable.h"
+#include "story/VariablesModel.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+using namespace contactBubble;
+
+namespace {
+// A blurred copy of a picture: scaled far down and smoothly up again, which reads as a strong
+// blur at a fraction of a real filter's cost; it is laid over the sharp picture and faded out.
+display::TexturePtr blurredCopy(const display::Texture& texture) {
+    const QImage source = texture.toImage();
+    if (source.isNull()) return nullptr;
+    const QSize small(std::max(2, source.width() / 24), std::max(2, source.height() / 24));
+    const QImage tiny = source.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage soft = tiny.scaled(small * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return display::Texture::fromImage(soft);
+}
+
+template <class M> void countClick(M* model, const QString& value) {
+    if constexpr (requires { model->countclickNode(value); }) {
+        model->countclickNode(value);
+    } else {
+        // Until the cards' model reports taps itself: the same request, quietly.
+        Network::getInstance()->sendRequest(QStringLiteral("reflinks/countclick"),
+                                            QJsonObject{{"value", value}}, {}, false, false);
+    }
+}
+} // namespace
 
 Picture::Picture(Chat* parentChat, Node* node, bool sound, bool showArrow, double gap)
-    : ChatEntry(QStringLiteral("picture")) {
-    Q_UNUSED(parentChat);
-    Q_UNUSED(sound);
-    Q_UNUSED(showArrow);
+    : ChatEntry(QStringLiteral("picture")), parentChat(parentChat), sound(sound), showArrow(showArrow) {
     this->node = node;
     this->gap = gap;
-    placeholderEntry::build(this);
+    initialized = !sound;
+    language = contactBubble::language();
+    chatTypeChapter = chatTypeOfNode(node);
+    chatType = speakerOf(node, chatTypeChapter);
+    const QString side = payloadText(node, "side");
+    left_ = side.isEmpty() || side == QLatin1String("left");
+    addEventListener(ADDED, [this](const display::Event& e) {
+        if (e.target == this && !built_) build();
+    });
+    addEventListener(REMOVED, [this](const display::Event& e) {
+        if (e.target != this) return;
+        stopHint();
+        stopFades({bubbleGroup_, timeLabel_});
+        anim::Juggler::main().removeTweens(this);
+    });
+}
+
+Picture::~Picture() {
+    stopHint();
+    anim::Juggler::main().removeTweens(this);
+    releaseTexture();
+}
+
+double Picture::animProperty(const QString& name) const {
+    if (name == QLatin1String("current_pct")) return current_pct;
+    if (name == QLatin1String("current_blur")) return current_blur;
+    return ChatEntry::animProperty(name);
+}
+
+void Picture::setAnimProperty(const QString& name, double value) {
+    if (name == QLatin1String("current_pct")) {
+        current_pct = int(std::lround(value));
+    } else if (name == QLatin1String("current_blur")) {
+        current_blur = int(std::lround(value));
+        if (blur_) blur_->setAlpha(std::clamp(value / 10.0, 0.0, 1.0));
+    } else {
+        ChatEntry::setAnimProperty(name, value);
+    }
+}
+
+bool Picture::isClicked() const {
+    return node && node->clicks > 0 && payloadSet(node, "filename_clicked");
+}
+
+bool Picture::holdsStory() const {
+    const QString v = payloadText(node, "load_next_node").trimmed();
+    return !v.isEmpty() && v.toDouble() != 1;
+}
+
+QRectF Picture::bubbleRect() const {
+    return bubble_ ? QRectF(bubble_->x(), bubble_->y(), bubble_->width(), bubble_->height()) : QRectF();
+}
+
+void Picture::build() {
+    built_ = true;
+    const double s = sy();
+    buildAvatar();
+    bubbleGroup_ = new display::Sprite();
+    bubbleGroup_->setX(left_ ? 62 * sx() : 0);
+    const bool observed = isBeobachtung(chatTypeChapter);
+    const QString tintKey =
+        left_ ? (observed ? "Chat.BubbleBeobachtung" : "Chat.Bubble")
+              : (observed ? "ChatMessageRight.BubbleBeobachtung" : "ChatMessageRight.Bubble");
+    const QColor tint = themeColor(tintKey);
+    arrow_ = arrowImage(left_ ? QStringLiteral("bubble_arrow") : QStringLiteral("bubble_arrow_right"), tint);
+    arrow_->setPosition(left_ ? 11 * s : stageWidth() - arrow_->width(), 15 * s);
+    bubble_ = bubbleImage(tint, BOX_SIZE * sx() + 20, BOX_SIZE * s + 20);
+    bubble_->setX(left_ ? arrow_->x() + arrow_->width() - 2 * s : arrow_->x() + 2 * s - bubble_->width());
+    bubbleGroup_->addChild(bubble_);
+    bubbleGroup_->addChild(arrow_);
+    if (!showArrow) {
+        arrow_->setVisible(false);
+        if (avatar_) avatar_->setVisible(false);
+    } else if (left_) {
+        nameLabel_ = makeLabel(QStringLiteral("Lato-Light"), 26 * s, nameColor(chatType), false, 0);
+        nameLabel_->setText(lang(chatType.value(QStringLiteral("name")).toString()));
+        nameLabel_->setPosition(bubble_->x() + 25 * sx(), 5);
+        bubbleGroup_->addChild(nameLabel_);
+    }
+    timeLabel_ = makeLabel(QStringLiteral("Lato-Light"), 14 * s, themeColor(QStringLiteral("Chat.TimeLabel")),
+                           false, 0);
+    timeLabel_->setText(entryTime(node));
+    timeLabel_->setName(QStringLiteral("timeLabel"));
+    addChild(bubbleGroup_);
+    addChild(timeLabel_);
+    setTouchable(true);
+    choosePreview();
+
+    bubbleGroup_->setAlpha(0);
+    timeLabel_->setAlpha(0);
+    timekeeping::Clock::instance().singleShot(
+        1, [this] { show(); }, this);
+}
+
+void Picture::buildAvatar() {
+    if (avatar_) {
+        avatar_->removeFromParent(true);
+        avatar_ = nullptr;
+    }
+    if (!left_ || chatType.isEmpty()) return;
+    avatar_ = new ChatEntryAvatar(chatType, chatTypeChapter);
+    avatar_->setVisible(showArrow);
+    addChildAt(avatar_, 0);
+    if (avatarWatched_) return;
+    avatarWatched_ = true;
+    if (App* app = hub())
+        app->addEventListener(
+            App::_AVATAR_CHANGED,
+            [this](const display::Event& e) {
+                if (!built_ || !parent() || !left_) return;
+                if (e.data.toMap().value(QStringLiteral("chattype_id")).toInt() != idOf(chatType)) return;
+                const QVariantMap fresh = chatTypeById(idOf(chatType));
+                if (!fresh.isEmpty()) chatType = fresh;
+                const bool touches = avatar_ && avatar_->touchEventEnabled();
+                buildAvatar();
+                if (avatar_) avatar_->setTouchEvent(touches);
+                if (nameLabel_) nameLabel_->setText(lang(chatType.value(QStringLiteral("name")).toString()));
+            },
+            this);
+}
+
+void Picture::choosePreview() {
+    const bool clicked = isClicked();
+    const QString kind = payloadText(node, clicked ? "type_clicked" : "type");
+    QString name;
+    if (clicked) {
+        name = payloadText(node, "filename_clicked_preview");
+        if (!isSetText(name)) name = payloadText(node, "filename_preview");
+        if (!isSetText(name)) name = payloadText(node, "filename_clicked");
+    } else {
+        name = payloadText(node, "filename_preview");
+        if (name.isEmpty()) name = payloadText(node, "filename");
+    }
+    name = name.trimmed();
+    // What was built before goes.
+    if (box_) bubbleGroup_->removeChild(box_, true);
+    if (tile_) bubbleGroup_->removeChild(tile_, true);
+    if (spinner_) spinner_->removeFromParent(true);
+    box_ = nullptr;
+    picture_ = nullptr;
+    blur_ = nullptr;
+    tile_ = nullptr;
+    spinner_ = nullptr;
+    errorIcon_ = nullptr;
+    releaseTexture();
+
+    static const QStringList boxed = {QStringLiteral("sticker"), QStringLiteral("picture"),
+                                      QStringLiteral("chatverlauf")};
+    isPicture = boxed.contains(kind) || (kind == QLatin1String("video") && isSetText(name));
+    if (!isPicture) return layoutTile();
+    App* app = hub();
+    BackgroundloadsModel* downloads = app ? app->backgroundloadsModel : nullptr;
+    auto waiting = [&](const QString& file) {
+        return downloads && downloads->isFileInBackgroundload(file, language) &&
+               !downloads->isFileLoaded(file, language);
+    };
+    if (isSetText(name) && (waiting(name + ".png") || waiting(name + ".jpg")))
+        startInlineDownload(name);
+    else
+        loadPicture();
+}
+
+void Picture::startInlineDownload(const QString& name) {
+    const double s = sy();
+    bubble_->readjustSize(BOX_SIZE * sx(), BOX_SIZE * s);
+    if (!left_) bubble_->setX(arrow_->x() + 2 * s - bubble_->width());
+    downloaded_ = true;
+    QPointer<Picture> self(this);
+    inline_ = new BgloadInline({name + ".png", name + ".jpg"}, 60 * s, language, [self](bool) {
+        // Whatever the download says, what exists on disk is shown now.
+        if (!self || self->isDisposed()) return;
+        if (self->inline_) self->inline_->setVisible(false);
+        self->loadPicture();
+    });
+    inline_->setPosition(bubble_->x() + (bubble_->width() - 60 * s) / 2, bubble_->height() / 2);
+    bubbleGroup_->addChild(inline_);
+    inline_->startBgload();
+}
+
+void Picture::loadPicture() {
+    const bool clicked = isClicked();
+    QString preview = payloadText(node, clicked ? "filename_clicked_preview" : "filename_preview").trimmed();
+    if (clicked && !isSetText(preview)) preview = payloadText(node, "filename_preview").trimmed();
+    const bool usesPreview = clicked ? isSetText(preview) : !preview.isEmpty();
+    QString name =
+        usesPreview ? preview : payloadText(node, clicked ? "filename_clicked" : "filename").trimmed();
+    filename = payloadText(node, clicked ? "filename_clicked" : "filename").trimmed();
+    filename_preview = usesPreview ? preview : QString();
+    MyAssetManager* store = MyAssetManager::getInstance();
+    if (language != QLatin1String("de") &&
+        store->checkStandaloneTextureName(name + QLatin1Char('_') + language))
+        name += QLatin1Char('_') + language;
+    if (!name.isEmpty() && store->checkStandaloneTextureName(name)) return layoutPicture(name);
+    QString texture;
+    const QStringList files = pictureFiles(name, language, &texture);
+    if (files.isEmpty()) return layoutPicture(name);
+    loadFiles(
+        files, [this, texture] { layoutPicture(texture); }, this);
+}
+
+void Picture::layoutPicture(const QString& texture) {
+    if (isDisposed() || !bubbleGroup_) return;
+    const double s = sy();
+    const double h = sx();
+    MyAssetManager* store = MyAssetManager::getInstance();
+    display::Image* picture = nullptr;
+    if (!texture.isEmpty() && store->checkStandaloneTextureName(texture))
+        picture = store->getTextureAsImage(texture);
+    if (picture) {
+        shownTexture_ = texture;
+        holdsTexture_ = true;
+    } else {
+        // Neither loaded nor on disk (or unreadable): the placeholder, and the chat goes on.
+        reportMissing(QStringLiteral("Picture is missing: ") + (texture.isEmpty() ? "(no name)" : texture));
+        shownTexture_ = QStringLiteral("picture_missing");
+        picture = image(shownTexture_);
+    }
+    picture->setTouchable(false);
+    const double tw = picture->texture() ? picture->texture()->width() : PICTURE_SIDE;
+    const double th = picture->texture() ? picture->texture()->height() : PICTURE_SIDE;
+    // The shorter side becomes 300 px, the other keeps the proportions.
+    const double factor = PICTURE_SIDE * s / std::max(1.0, std::min(tw, th));
+    double pw = tw * factor, ph = th * factor;
+    picture->readjustSize(pw, ph);
+    const double boxW = std::min(BOX_SIZE * h, pw);
+    const double boxH = std::min(BOX_SIZE * s, ph);
+    box_ = new display::Sprite();
+    box_->setName(QStringLiteral("previewBox"));
+    box_->setClipRect(QRectF(0, 0, boxW, boxH));
+    box_->setTouchable(false);
+    if (filename_preview.isEmpty()) {
+        // The box shows the square that begins at these fractions (kept inside the picture).
+        const double fx = std::clamp(payloadText(node, "x").toDouble(), 0.0, 1.0);
+        const double fy = std::clamp(payloadText(node, "y").toDouble(), 0.0, 1.0);
+        picture->setPosition(-std::min(fx * pw, pw - boxW), -std::min(fy * ph, ph - boxH));
+    } else if (payloadText(node, isClicked() ? "type_clicked" : "type") == QLatin1String("video")) {
+        picture->readjustSize(boxW, boxH);
+        pw = boxW;
+        ph = boxH;
+    }
+    box_->addChild(picture);
+    picture_ = picture;
+    if (inline_) {
+        inline_->removeFromParent(true);
+        inline_ = nullptr;
+    }
+
+    bubble_->readjustSize(boxW + 20, 0);
+    if (!left_) bubble_->setX(arrow_->x() + 2 * s - bubble_->width());
+    const double boxX = bubble_->x() + 10;
+    const double boxY = nameLabel_ ? nameLabel_->y() + nameLabel_->height() + 5 : 10;
+    box_->setPosition(boxX, boxY);
+    bubble_->readjustSize(boxW + 20, boxY + boxH + 10);
+    bubbleGroup_->addChildAt(box_, bubbleGroup_->getChildIndex(bubble_) + 1);
+
+    if (node && node->status != QLatin1String("finished")) {
+        addBlur(box_, QRectF(picture->x(), picture->y(), pw, ph), picture);
+        spinner_ = new Loading(boxX + boxW / 2, boxY + boxH / 2, 0.5 * s);
+        spinner_->setTouchable(false);
+        bubbleGroup_->addChild(spinner_);
+    }
+    if (payloadText(node, "status") == QLatin1String("transmissionerror")) {
+        errorIcon_ = image(QStringLiteral("transmissionerror_icon"));
+        errorIcon_->readjustSize(100 * s, 100 * s);
+        errorIcon_->setPosition(boxX + (boxW - errorIcon_->width()) / 2,
+                                boxY + (boxH - errorIcon_->height()) / 2);
+        errorIcon_->setVisible(false);
+        errorIcon_->setTouchable(false);
+        bubbleGroup_->addChild(errorIcon_);
+    }
+    addTapButton();
+    startReveal();
+}
+
+void Picture::layoutTile() {
+    const double s = sy();
+    tile_ = new FileContainer(node);
+    tile_->setScale(0.7);
+    bubbleGroup_->addChildAt(tile_, bubbleGroup_->getChildIndex(bubble_) + 1);
+    bubble_->readjustSize(tile_->width() + 20, 0);
+    if (!left_) bubble_->setX(arrow_->x() + 2 * s - bubble_->width());
+    tile_->setPosition(bubble_->x() + 10, nameLabel_ ? nameLabel_->y() + nameLabel_->height() + 2 : 10);
+    bubble_->readjustSize(tile_->width() + 20, tile_->y() + tile_->height() + 10);
+    if (node && node->status != QLatin1String("finished")) {
+        const QRectF area(0, 0, FileContainer::TILE_WIDTH * s, FileContainer::TILE_HEIGHT * s);
+        addBlur(tile_, area, tile_->bg);
+        spinner_ = new Loading(tile_->x() + tile_->width() / 2, tile_->y() + tile_->height() / 2, 0.5 * s);
+        spinner_->setTouchable(false);
+        bubbleGroup_->addChild(spinner_);
+    }
+    addTapButton();
+    startReveal();
+}
+
+void Picture::addBlur(display::DisplayObject* over, const QRectF& area, const display::Image* source) {
+    auto* holder = dynamic_cast<display::DisplayObjectContainer*>(over);
+    if (!holder || !source || !source->texture()) return;
+    display::TexturePtr soft = blurredCopy(*source->texture());
+    if (!soft) return;
+    blur_ = new display::Image(soft);
+    blur_->readjustSize(area.width(), area.height());
+    blur_->setPosition(area.x(), area.y());
+    blur_->setTouchable(false);
+    blur_->setAlpha(std::clamp(current_blur / 10.0, 0.0, 1.0));
+    blur_->setName(QStringLiteral("blur"));
+    holder->addChild(blur_);
+}
+
+void Picture::addTapButton() {
+    if (tapButton_) tapButton_->removeFromParent(true);
+    // Exactly over the bubble; it takes taps at once, also while the reveal waits.
+    tapButton_ = new EntryTapArea(bubble_->width(), bubble_->height());
+    tapButton_->setName(QStringLiteral("pictureTap"));
+    tapButton_->setPosition(bubble_->x(), bubble_->y());
+    tapButton_->onTap = [this] { onTap(); };
+    bubbleGroup_->addChild(tapButton_);
+    if (finger_) bubbleGroup_->setChildIndex(finger_, bubbleGroup_->numChildren() - 1);
+}
+
+void Picture::startReveal() {
+    double wait = 0;
+    const QString status = node ? node->status : QString();
+    if (isPicture && status != QLatin1String("finished") && status != QLatin1String("start")) {
+        const double delay = payloadText(node, "delay_writing").toDouble();
+        if (delay > 0) {
+            App* app = hub();
+            const bool skip = app && app->settingsModel && app->settingsModel->isSkipDelayActive();
+            wait = skip ? 0.1 : delay;
+            if (spinner_) spinner_->startLoading(QStringLiteral("white"));
+        }
+    }
+    setPct(100, wait);
+    placeTime();
+    if (sound)
+        if (App* app = hub()) app->playSound(QStringLiteral("message_annie"));
+}
+
+void Picture::setPct(int pct, double delay) {
+    anim::Juggler::main().removeTweens(this);
+    if (delay <= 0) {
+        current_pct = pct;
+        revealEnded();
+        return;
+    }
+    QPointer<Picture> self(this);
+    anim::Juggler::main().tween(this, delay, QVariantMap{{"current_pct", double(pct)}, {"easing", "linear"}},
+                                [self] {
+                                    if (self) self->revealEnded();
+                                });
+}
+
+void Picture::revealEnded() {
+    if (spinner_) spinner_->stopLoading();
+    QPointer<Picture> self(this);
+    if (blur_ || current_blur > 0) {
+        anim::Juggler::main().tween(this, 0.3, QVariantMap{{"current_blur", 0.0}, {"easing", "linear"}},
+                                    [self] {
+                                        if (self) self->sharpened();
+                                    });
+    } else {
+        sharpened();
+    }
+    if (node && (node->clicks > 0 || !holdsStory())) {
+        dispatchReady();
+    } else {
+        startHint(CLICK_FINGER_DELAY);
+        App* app = hub();
+        if (app && app->ablauftestActive()) onTap();
+        // A picture in transmission error takes no taps, so nothing could ever end the chat's
+        // wait for its viewer: the chat goes on as if it had been opened and closed.
+        if (payloadText(node, "status") == QLatin1String("transmissionerror")) dispatchClosed();
+    }
+    if (downloaded_) {
+        const QVariantMap chat = chatTypeChapter;
+        timekeeping::Clock::instance().singleShot(
+            1,
+            [chat] {
+                if (App* app = hub()) app->updateChatlist(chat);
+            },
+            this);
+    }
+}
+
+void Picture::sharpened() {
+    current_blur = 0;
+    if (blur_) {
+        blur_->removeFromParent(true);
+        blur_ = nullptr;
+    }
+    if (spinner_) {
+        spinner_->removeFromParent(true);
+        spinner_ = nullptr;
+    }
+    if (errorIcon_) errorIcon_->setVisible(true);
+}
+
+// Both reports go out on the next turn: a preview that is ready while the entry is being added
+// would otherwise report before the chat page has started to listen, and the story would stall.
+void Picture::dispatchReady() {
+    const QVariantMap data{{"node", node ? node->id : 0}};
+    timekeeping::Clock::instance().singleShot(
+        0, [this, data] { dispatchEventWith(EVENT_PICTUREREADY, false, data); }, this);
+}
+
+void Picture::dispatchClosed() {
+    const QVariantMap data{{"node", node ? node->id : 0}};
+    timekeeping::Clock::instance().singleShot(
+        0, [this, data] { dispatchEventWith(EVENT_PICTURECLOSED, false, data); }, this);
+}
+
+void Picture::releaseTexture() {
+    if (holdsTexture_) MyAssetManager::getInstance()->removeMyTexture(shownTexture_);
+    holdsTexture_ = false;
+}
+
+void Picture::placeTime() {
+    if (!timeLabel_ || !timeLabel_->visible() || !bubble_) return;
+    const double y = bubble_->y() + bubble_->height() + 5 * sy();
+    if (left_)
+        timeLabel_->setPosition(bubbleGroup_->x() + bubble_->x(), y);
+    else
+        timeLabel_->setPosition(bubbleGroup_->x() + bubble_->x() + bubble_->width() - timeLabel_->width(), y);
+}
+
+void Picture::startHint(double delay) {
+    if (!finger_) {
+        finger_ = image(QStringLiteral("click_finger"));
+        finger_->readjustSize(100 * sy(), 140 * sy());
+        finger_->setTouchable(false);
+        finger_->setVisible(false);
+        finger_->setName(QStringLiteral("clickFinger"));
+        finger_->setPivotX(finger_->width() / 2 / std::max(0.001, finger_->scaleX()));
+        bubbleGroup_->addChild(finger_);
+    }
+    finger_->setPosition((bubble_->x() + bubble_->width()) / 2, bubble_->height() / 2 - gap);
+    hintRunning_ = true;
+    delete hintOwner_;
+    hintOwner_ = new QObject();
+    QObject* owner = hintOwner_;
+    QPointer<Picture> self(this);
+    timekeeping::Clock::instance().singleShot(
+        qint64(std::lround(delay * 1000)),
+        [self, owner] {
+            if (!self || !self->hintRunning_ || !self->finger_) return;
+            display::Image* finger = self->finger_;
+            const double normalX = finger->scaleX(), normalY = finger->scaleY();
+            finger->setVisible(true);
+            if (self->hintShownOnce_) {
+                finger->setAlpha(0);
+                anim::Juggler::main().tween(finger, 0.4, QVariantMap{{"alpha", 1.0}});
+            } else {
+                finger->setAlpha(1);
+            }
+            self->hintShownOnce_ = true;
+            ++self->hintCycle_;
+            finger->setScaleX(normalX + 0.3);
+            finger->setScaleY(normalY + 0.3);
+            anim::Juggler::main().tween(
+                finger, 1, QVariantMap{{"scaleX", normalX}, {"scaleY", normalY}, {"easing", "easeOutSine"}});
+            timekeeping::Clock::instance().singleShot(
+                2500,
+                [self] {
+                    if (!self || !self->hintRunning_ || !self->finger_) return;
+                    anim::Juggler::main().tween(self->finger_, 0.6, QVariantMap{{"alpha", 0.0}}, [self] {
+                        if (self && self->hintRunning_) self->startHint(2);
+                    });
+                },
+                owner);
+        },
+        owner);
+}
+
+void Picture::stopHint() {
+    const bool wasRunning = hintRunning_;
+    hintRunning_ = false;
+    delete hintOwner_;
+    hintOwner_ = nullptr;
+    if (finger_ && wasRunning) {
+        anim::Juggler::main().removeTweens(finger_);
+        if (finger_->visible() && finger_->alpha() > 0)
+            anim::Juggler::main().tween(finger_, 0.2, QVariantMap{{"alpha", 0.0}});
+    }
+}
+
+void Picture::onTap() {
+    if (!node || payloadText(node, "status") == QLatin1String("transmissionerror")) return;
+    stopHint();
+    App* app = hub();
+    if (!app) return;
+    const bool clicked = isClicked();
+    const QString name = payloadText(node, clicked ? "filename_clicked" : "filename").trimmed();
+    const QString kind = payloadText(node, clicked ? "type_clicked" : "type");
+    const double w = box_ ? box_->width() : (tile_ ? tile_->width() : 0);
+    const double h = box_ ? box_->height() : (tile_ ? tile_->height() : 0);
+    QPointer<Picture> self(this);
+    auto closed = [self] {
+        if (self) self->dispatchClosed();
+    };
+    bool opensViewer = false;
+    if (isSetText(name)) {
+        const QVariantMap pictureData{{"filename", name}, {"scale_type", payloadText(node, "scale_type")}};
+        if (kind == QLatin1String("picture")) {
+            opensViewer = true;
+            app->showFullscreenPicture(pictureData, w, h, closed);
+        } else if (kind == QLatin1String("chatverlauf")) {
+            opensViewer = true;
+            app->showChatverlaufPicture(pictureData, w, h, closed);
+        } else if (kind == QLatin1String("video")) {
+            opensViewer = true;
+            app->playVideo(name, closed, false);
+        } else if (kind == QLatin1String("link")) {
+            const bool ios = Config::getInstance()->os() == QLatin1String("ios");
+            if (name == QLatin1String("kelvaro_store_link")) {
+                countClick(app->reflinksModel, QStringLiteral("Kelvaro"));
+                app->openLink(ios ? KELVARO_STORE_IOS : KELVARO_STORE_ANDROID);
+            } else if (name == QLatin1String("kelvaro2_store_link")) {
+                countClick(app->reflinksModel, QStringLiteral("Kelvaro Corvundel"));
+                app->openLink(ios ? KELVARO2_STORE_IOS : KELVARO2_STORE_ANDROID);
+            } else {
+                // openLink refuses anything but a secure web address.
+                app->openLink(lang(name));
+            }
+        }
+    }
+    if (!self) return;
+    node->clicks += 1;
+    if (app->nodesModel) app->nodesModel->saveNode(*node, Node::CLICKS);
+    if (app->variablesModel)
+        if (Variable* count = app->variablesModel->getVariableByName(QStringLiteral("fileclicks_count"))) {
+            count->value = QString::number(node->clicks);
+            app->variablesModel->saveVariable(*count);
+        }
+    // A tap that opens nothing can never report a closing: the chat's wait ends with the tap.
+    if (!opensViewer && holdsStory()) dispatchClosed();
+    const bool firstTap = node->clicks == 1;
+    if (!firstTap) return;
+    if (payloadSet(node, "filename_clicked")) {
+        timekeeping::Clock::instance().singleShot(
+            1000,
+            [self] {
+                if (!self || !self->node) return;
+                QString next = payloadText(self->node, "filename_clicked_preview");
+                if (!isSetText(next)) next = payloadText(self->node, "filename_preview");
+                if (!isSetText(next)) next = payloadText(self->node, "filename_clicked");
+                if (self->holdsStory()) self->dispatchReady();
+                if (App* hubApp = hub())
+                    hubApp->loadPicture(next.trimmed(), [self](const QVariant&) {
+                        // The rebuilt preview's reveal reports it ready again.
+                        if (self && !self->isDisposed()) self->choosePreview();
+                    });
+            },
+            this);
+    } else if (holdsStory()) {
+        dispatchReady();
+    }
 }
 
 void Picture::show() {
-    placeholderEntry::show(this);
+    setStatus(STATUS_SHOWN);
+    if (built_) {
+        if (!initialized) {
+            const double delay = listMoves(parentChat) ? INIT_DELAY : 0;
+            fadeIn({bubbleGroup_, timeLabel_}, delay, INIT_RUNTIME);
+        } else {
+            stopFades({bubbleGroup_, timeLabel_});
+            bubbleGroup_->setAlpha(1);
+            timeLabel_->setAlpha(1);
+        }
+        initialized = true;
+        bubbleGroup_->setVisible(true);
+        if (avatar_) avatar_->setTouchEvent(true);
+    }
+    setVisible(true);
 }
+
 void Picture::hide() {
-    placeholderEntry::hide(this);
+    setStatus(STATUS_HIDDEN);
+    if (avatar_) avatar_->setTouchEvent(false);
+    if (built_ && initialized) {
+        stopFades({bubbleGroup_, timeLabel_});
+        bubbleGroup_->setAlpha(0);
+        timeLabel_->setAlpha(0);
+    }
+    setVisible(false);
+}
+
+void Picture::updateTime(int day) {
+    App* app = hub();
+    if (timeLabel_ && node && app && app->nodesModel)
+        timeLabel_->setText(app->nodesModel->getChatEntryTime(*node, day));
+}
+
+void Picture::hideTime() {
+    if (!timeLabel_) return;
+    timeLabel_->setVisible(false);
+    timeLabel_->setPosition(0, 0);
+}
+
+void Picture::dispose() {
+    stopHint();
+    stopFades({bubbleGroup_, timeLabel_});
+    anim::Juggler::main().removeTweens(this);
+    ChatEntry::dispose();
 }

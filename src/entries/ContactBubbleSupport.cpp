@@ -1,0 +1,319 @@
+#include "entries/ContactBubbleSupport.h"
+
+#include "chat/Chat.h"
+#include "chat/ChatList.h"
+#include "core/App.h"
+#include "core/AssetFiles.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "data/AppServices.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "frame/ThemesModel.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TouchEvent.h"
+#include "story/ChatTypesModel.h"
+#include "story/Node.h"
+#include "story/NodesModel.h"
+#include "story/PayloadValues.h"
+
+#include <QLineF>
+#include <QPointer>
+#include <QSet>
+#include <QtDebug>
+
+namespace contactBubble {
+
+App* hub() {
+    return App::hasInstance() ? App::getInstance() : nullptr;
+}
+double sx() {
+    return Config::getInstance()->stageScaleX;
+}
+double sy() {
+    return Config::getInstance()->stageScaleY;
+}
+double stageWidth() {
+    return Config::getInstance()->stageWidth;
+}
+
+QString payloadText(const Node* node, const char* key) {
+    if (!node) return QString();
+    return story::textOf(node->nodePayload, QLatin1StringView(key));
+}
+
+bool isSetText(const QString& value) {
+    return !value.isEmpty() && value != QLatin1String("null");
+}
+
+bool payloadSet(const Node* node, const char* key) {
+    return isSetText(payloadText(node, key).trimmed());
+}
+
+qint64 payloadInt(const Node* node, const char* key) {
+    return story::integerValue(payloadText(node, key).trimmed());
+}
+
+QVariantMap chatTypeById(int id) {
+    App* app = hub();
+    if (!app || !app->chatTypesModel) return {};
+    if (const ChatType* row = app->chatTypesModel->getTypeById(id)) return row->toMap();
+    return {};
+}
+
+QVariantMap chatTypeOfNode(const Node* node) {
+    return node ? chatTypeById(node->chat_type_id) : QVariantMap();
+}
+
+QVariantMap speakerOf(const Node* node, const QVariantMap& chatTypeChapter) {
+    const QString id = payloadText(node, "chat_type_id").trimmed();
+    if (isSetText(id)) {
+        bool ok = false;
+        const int n = id.toInt(&ok);
+        if (ok) {
+            const QVariantMap speaker = chatTypeById(n);
+            if (!speaker.isEmpty()) return speaker;
+        }
+    }
+    return chatTypeChapter;
+}
+
+int idOf(const QVariantMap& chatType) {
+    return chatType.value(QStringLiteral("id")).toInt();
+}
+
+bool isBeobachtung(const QVariantMap& chatType) {
+    return chatType.value(QStringLiteral("is_beobachtung")).toInt() == 1;
+}
+
+QColor colorOf(const QString& text, QColor fallback) {
+    QString t = text.trimmed();
+    if (!isSetText(t)) return fallback;
+    bool ok = false;
+    quint32 value = 0;
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value = t.mid(2).toUInt(&ok, 16);
+    else if (t.startsWith(QLatin1Char('#')))
+        value = t.mid(1).toUInt(&ok, 16);
+    else
+        value = quint32(t.toDouble(&ok));
+    if (!ok) return fallback;
+    return QColor::fromRgb(QRgb(0xFF000000u | (value & 0xFFFFFFu)));
+}
+
+QColor nameColor(const QVariantMap& chatType) {
+    return colorOf(chatType.value(QStringLiteral("color_groupchat")).toString(),
+                   QColor::fromRgb(QRgb(0xFF000000u | DEFAULT_NAME_COLOR)));
+}
+
+QColor themeColor(const QString& key) {
+    App* app = hub();
+    const quint32 v = app && app->themesModel ? app->themesModel->getUint(key) : 0;
+    return QColor::fromRgb(QRgb(0xFF000000u | (v & 0xFFFFFFu)));
+}
+
+double themeNumber(const QString& key) {
+    App* app = hub();
+    return app && app->themesModel ? app->themesModel->getNumber(key) : 1;
+}
+
+QString themeFont(const QString& key) {
+    App* app = hub();
+    return app && app->themesModel ? app->themesModel->getFontName(key) : QStringLiteral("Lato-Regular");
+}
+
+QString lang(const QString& key) {
+    App* app = hub();
+    return app && app->langModel ? app->langModel->getLang(key) : key;
+}
+
+QString langOrEmpty(const QString& key) {
+    App* app = hub();
+    return app && app->langModel ? app->langModel->getLang(key, true) : QString();
+}
+
+QString language() {
+    App* app = hub();
+    return app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
+}
+
+QString entryTime(const Node* node) {
+    App* app = hub();
+    if (!node || !app || !app->nodesModel) return QString();
+    const int day =
+        app->settingsModel ? int(app->settingsModel->getSettingInt(QStringLiteral("current_day"))) : 1;
+    return app->nodesModel->getChatEntryTime(*node, day);
+}
+
+display::TextField* makeLabel(const QString& font, double size, const QColor& color, bool wrap, double width,
+                              double leading, display::HAlign align) {
+    display::TextFormat format;
+    format.font = font;
+    format.size = size;
+    format.color = color;
+    format.hAlign = align;
+    format.vAlign = display::VAlign::Top;
+    format.leading = leading;
+    auto* label = new display::TextField(width > 0 ? width : 10, 10, QString(), format);
+    label->setWordWrap(wrap);
+    label->setAutoSize(wrap ? display::TextAutoSize::Vertical : display::TextAutoSize::Both);
+    label->setTouchable(false);
+    return label;
+}
+
+display::Image* image(const QString& name) {
+    display::Image* img = MyAssetManager::getInstance()->getTextureAsImage(name);
+    return img ? img : new display::Image(nullptr);
+}
+
+display::Image* bubbleImage(const QColor& color, double width, double height) {
+    display::Image* bubble = image(QStringLiteral("message_bg"));
+    if (bubble->texture()) {
+        // Texture pixels; the corners keep their size on screen however the bubble stretches.
+        bubble->setScale9Grid(BUBBLE_SCALE9);
+    }
+    bubble->setColor(color);
+    bubble->setAlpha(themeNumber(QStringLiteral("Chat.BubbleAlpha")));
+    bubble->readjustSize(width, height);
+    return bubble;
+}
+
+display::Image* arrowImage(const QString& name, const QColor& color) {
+    display::Image* arrow = image(name);
+    arrow->setColor(color);
+    arrow->setAlpha(themeNumber(QStringLiteral("Chat.BubbleAlpha")));
+    arrow->readjustSize(24 * sy(), 20 * sy());
+    arrow->setTouchable(false);
+    return arrow;
+}
+
+bool listMoves(Chat* chat) {
+    if (!chat || !chat->chatContainer) return false;
+    // Both are asked: getHasScrolled clears its flag, so it must be read even when the list can
+    // scroll anyway.
+    const bool scrolled = chat->chatContainer->getHasScrolled();
+    const bool canScroll = chat->chatContainer->getCanScroll();
+    return scrolled || canScroll;
+}
+
+void fadeIn(const QList<display::DisplayObject*>& targets, double delay, double seconds,
+            std::function<void()> done) {
+    bool first = true;
+    for (display::DisplayObject* target : targets) {
+        if (!target) continue;
+        anim::Juggler::main().removeTweens(target);
+        target->setAlpha(0);
+        anim::Juggler::main().tween(target, seconds, QVariantMap{{"alpha", 1.0}, {"delay", delay}},
+                                    first ? done : std::function<void()>());
+        first = false;
+    }
+    if (first && done) done();
+}
+
+void stopFades(const QList<display::DisplayObject*>& targets) {
+    for (display::DisplayObject* target : targets)
+        if (target) anim::Juggler::main().removeTweens(target);
+}
+
+namespace {
+QStringList candidatesIn(const QString& folder, const QString& name) {
+    QStringList found;
+    if (!assetFiles::isPlainName(name)) return found;
+    for (bool storedCopy : {true, false})
+        for (const QString& ext : {QStringLiteral(".png"), QStringLiteral(".jpg")}) {
+            const QString relative = QStringLiteral("assets/picture/") + folder + name + ext;
+            const QString file = storedCopy ? assetFiles::stored(relative) : assetFiles::shipped(relative);
+            if (!file.isEmpty()) found << file;
+        }
+    return found;
+}
+
+QSet<QString>& reported() {
+    static QSet<QString> names;
+    return names;
+}
+} // namespace
+
+QStringList pictureFiles(const QString& name, const QString& lang, QString* textureName) {
+    QStringList files;
+    QString texture = name;
+    if (!name.isEmpty() && lang != QLatin1String("de")) {
+        texture = name + QLatin1Char('_') + lang;
+        files = candidatesIn(lang + QLatin1Char('/'), texture);
+    }
+    if (files.isEmpty()) {
+        texture = name;
+        files = candidatesIn(QString(), name);
+    }
+    if (textureName) *textureName = texture;
+    return files;
+}
+
+void loadFiles(const QStringList& files, std::function<void()> done, const QObject* owner) {
+    MyAssetManager* store = MyAssetManager::getInstance();
+    for (const QString& file : files)
+        store->enqueue(file);
+    QPointer<const QObject> alive(owner);
+    store->loadQueue(
+        [alive, done] {
+            if (alive && done) done();
+        },
+        {}, [](const QString& error) { reportMissing(QStringLiteral("Picture is damaged: ") + error); });
+}
+
+void reportMissing(const QString& message) {
+    if (reported().contains(message)) return;
+    reported().insert(message);
+    App* app = hub();
+    if (app) {
+        app->log(message);
+        if (app->ablauftestActive())
+            app->dispatchAblauftestUpdate(QVariantMap{{"kind", QStringLiteral("log")}, {"message", message}});
+    } else {
+        qWarning().noquote() << message;
+    }
+}
+
+void resetReported() {
+    reported().clear();
+}
+
+} // namespace contactBubble
+
+EntryTapArea::EntryTapArea(double width, double height) : HitArea(width, height) {
+    addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& event) {
+        const display::TouchEvent* te = display::TouchEvent::from(event);
+        if (!te) return;
+        const display::Touch* touch = te->getTouch(this);
+        if (!touch) return;
+        switch (touch->phase) {
+        case display::TouchPhase::Began:
+            touchId_ = touch->id;
+            break;
+        case display::TouchPhase::Moved:
+            if (touch->id == touchId_ &&
+                QLineF(touch->startGlobalPos, touch->globalPos).length() > MAX_TAP_MOVE)
+                touchId_ = -1;
+            break;
+        case display::TouchPhase::Ended: {
+            if (touch->id != touchId_) break;
+            touchId_ = -1;
+            const bool inside = getBounds(nullptr).contains(touch->globalPos);
+            const bool still = QLineF(touch->startGlobalPos, touch->globalPos).length() <= MAX_TAP_MOVE;
+            if (inside && still && onTap) {
+                // The handler may drop the entry (and this area with it); it runs last.
+                auto fn = onTap;
+                fn();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    });
+    addEventListener(QStringLiteral("touchCancel"), [this](const display::Event& event) {
+        if (event.data.toInt() == touchId_) touchId_ = -1;
+    });
+}

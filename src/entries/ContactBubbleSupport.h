@@ -1,0 +1,108 @@
+#pragma once
+// What the contact-side entries share: the chat types of an entry (the chat it stands in and its
+// speaker), payload and theme readings, the parts of a bubble, the first fade-in, a tap that is
+// not a drag, and story pictures looked up on disk with every miss reported once.
+#include "frame/HitArea.h"
+#include "platform/display/TextFormat.h"
+
+#include <QColor>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+class App;
+class Chat;
+struct Node;
+namespace display {
+class DisplayObject;
+class Image;
+class TextField;
+} // namespace display
+
+namespace contactBubble {
+
+// The colour of a speaker's name when the chat type names none.
+constexpr quint32 DEFAULT_NAME_COLOR = 0xBFD068;
+// The stretchable centre of "message_bg", in texture pixels.
+inline const QRectF BUBBLE_SCALE9(25, 25, 133, 87);
+
+App* hub(); // null before the hub exists
+double sx();
+double sy();
+double stageWidth();
+
+// A payload value as text; "" when absent or null.
+QString payloadText(const Node* node, const char* key);
+// Not empty and not the text "null".
+bool isSetText(const QString& value);
+bool payloadSet(const Node* node, const char* key);
+// A payload flag read as a whole number (0 when absent or no number).
+qint64 payloadInt(const Node* node, const char* key);
+
+// Chat types as records; empty when no chat type has the id.
+QVariantMap chatTypeById(int id);
+// The chat the node stands in.
+QVariantMap chatTypeOfNode(const Node* node);
+// The speaker: the payload's chat_type_id when it names a chat type, else the node's chat.
+QVariantMap speakerOf(const Node* node, const QVariantMap& chatTypeChapter);
+int idOf(const QVariantMap& chatType);
+bool isBeobachtung(const QVariantMap& chatType);
+// The chat type's `color_groupchat` when set, else the default name colour.
+QColor nameColor(const QVariantMap& chatType);
+// A colour number as the content writes it ("0xRRGGBB", "#RRGGBB" or decimal); fallback otherwise.
+QColor colorOf(const QString& text, QColor fallback);
+
+QColor themeColor(const QString& key);
+double themeNumber(const QString& key);
+QString themeFont(const QString& key);
+
+QString lang(const QString& key);
+QString langOrEmpty(const QString& key);
+QString language(); // the player's language, "de" before the settings exist
+// The time label's text for the node on the current story day.
+QString entryTime(const Node* node);
+
+// A label with its box following the text: with wrap it wraps at width and grows downwards,
+// without it keeps one line and takes the text's width.
+display::TextField* makeLabel(const QString& font, double size, const QColor& color, bool wrap, double width,
+                              double leading = 2, display::HAlign align = display::HAlign::Left);
+// The texture as an image, or an empty image (nothing drawn) when the store lacks it.
+display::Image* image(const QString& name);
+// The chat bubble ("message_bg" as a nine-slice) and its arrow, tinted, at the theme's opacity.
+display::Image* bubbleImage(const QColor& color, double width, double height);
+display::Image* arrowImage(const QString& name, const QColor& color);
+
+// Whether the entry's first fade should wait for the list: it has just moved or can still scroll.
+bool listMoves(Chat* chat);
+// Fades every target from 0 to 1 over seconds after delay; done at the end of the first fade.
+void fadeIn(const QList<display::DisplayObject*>& targets, double delay, double seconds,
+            std::function<void()> done = {});
+void stopFades(const QList<display::DisplayObject*>& targets);
+
+// The existing files of a story picture: for a language other than "de" name_<lang> in
+// assets/picture/<lang>/ of storage and of the application folder; when there is none (and
+// always for "de") the plain name in assets/picture/. textureName gets the texture's name.
+QStringList pictureFiles(const QString& name, const QString& lang, QString* textureName);
+// Loads the files and then calls done (on the next turn, also for none); a file that cannot be
+// read is reported as damaged.
+void loadFiles(const QStringList& files, std::function<void()> done, const QObject* owner);
+// A picture or sticker that cannot be shown: logged once per name, and sent to the flow test's
+// log while it runs. The entry shows its placeholder and the chat goes on.
+void reportMissing(const QString& message);
+// Forgets which names were reported (tests).
+void resetReported();
+
+} // namespace contactBubble
+
+// A tap that is not a drag: the touch must begin on the area, end on it, stay within
+// MAX_TAP_MOVE of where it began and not be taken over by a scrolling list ("touchCancel").
+// Phase "began" alone never acts, so a scroll that starts on an entry does nothing.
+class EntryTapArea : public HitArea {
+public:
+    static constexpr double MAX_TAP_MOVE = 20; // stage px
+    EntryTapArea(double width, double height);
+    std::function<void()> onTap;
+
+private:
+    int touchId_ = -1; // the touch that began here and may still become a tap
+};
