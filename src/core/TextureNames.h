@@ -179,7 +179,6 @@ inline const QStringList kRequiredTextures = {
     // The media players and viewers (the players atlas).
     "message_bg",
     // Player-side chat entries, status and removed lines, voice messages (the entries-a atlas).
-    "message_bg",
     "bubble_arrow_right",
     "bubble_arrow",
     "dayentry_bg",
@@ -200,10 +199,6 @@ inline const QStringList kRequiredTextures = {
 
     // Chat entries of the contact side: bubble, pointers, avatar ring, picture states, file
     // tiles and the stickers of our story (the entries-b atlas).
-    "message_bg",
-    "bubble_arrow",
-    "bubble_arrow_right",
-    "avatar_outline_details",
     "click_finger",
     "transmissionerror_icon",
     "picture_missing",

@@ -181,7 +181,5 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("Chatverlauf weitergeleitet"),
     // Chat entries of the contact side
     QStringLiteral("Neue Nachricht"),
-    QStringLiteral("contact_add"),
-    QStringLiteral("code_success_contact"),
     QStringLiteral("Du"),
 };

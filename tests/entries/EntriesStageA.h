@@ -7,7 +7,7 @@
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
 #include "entries/PlayerSideLook.h"
-#include "media/MyAudioPlayer.h"
+#include "EntrySounds.h"
 #include "platform/device/Storage.h"
 #include "platform/display/Sprite.h"
 #include "platform/media/AudioOutput.h"
@@ -77,12 +77,7 @@ protected:
     }
 
     // The sound files that are playing now, by name ("message_user").
-    QStringList soundsPlaying() const {
-        QStringList names;
-        for (const MyAudioPlayer* player : app->audioPlayers)
-            if (!player->currentSound().isEmpty()) names << player->currentSound();
-        return names;
-    }
+    QStringList soundsPlaying() const { return entrySoundsPlaying(); }
 
     // The "log" reports that reached the flow test's panel.
     void listenToFlowTest() {

@@ -7,6 +7,8 @@
 #include "data/AppServices.h"
 #include "entries/ContactBubbleSupport.h"
 #include "frame/FrameStage.h"
+#include "EntrySounds.h"
+#include "media/PictureShow.h"
 #include "platform/device/Storage.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -115,7 +117,17 @@ protected:
         return obj->getBounds(space);
     }
 
-    int soundsPlaying() const { return app->soundPool() ? app->soundPool()->playingCount() : 0; }
+    int soundsPlaying() const { return int(entrySoundsPlaying().size()); }
+
+    // Closes the picture viewers a tap opened, as the player's tap on them would.
+    void closeViewer() {
+        QList<PictureShow*> open;
+        for (display::DisplayObject* child : app->middleLayer()->children())
+            if (auto* viewer = dynamic_cast<PictureShow*>(child)) open << viewer;
+        for (PictureShow* viewer : open)
+            viewer->hide();
+        advance(1000);
+    }
 
     void flowTestOn() {
         AppServices::hooks().ablauftestActive = [] { return true; };

@@ -157,6 +157,7 @@ TEST_F(PictureTest, WaitingPictureShowsTheHintAndGoesOnOnlyAfterTheViewerClosed)
     EXPECT_GT(entry->clickFinger()->alpha(), 0.99) << "back, faded in over 0.4 s";
     tap(entry->tapButton());
     advance(1);
+    closeViewer();
     EXPECT_EQ(ready, 1) << "the first tap of a waiting node without clicked state";
     EXPECT_EQ(closed, 1) << "the viewer closed";
     EXPECT_EQ(node(10)->clicks, 1);
@@ -182,12 +183,14 @@ TEST_F(PictureTest, ClickedStateSwitchesPreviewAfterTheFirstTapAndCountsEveryTap
     EXPECT_EQ(ready, 1);
     tap(entry->tapButton());
     EXPECT_EQ(entry->shownTexture(), "flur") << "the switch comes a second later";
-    advance(1100);
+    closeViewer();
+    advance(100);
     EXPECT_TRUE(entry->isClicked());
     EXPECT_EQ(entry->shownTexture(), "tuer");
     EXPECT_EQ(ready, 2) << "ready again when rebuilt in the clicked state";
     tap(entry->tapButton());
     advance(10);
+    closeViewer();
     EXPECT_EQ(node(10)->clicks, 2);
     EXPECT_EQ(app->variablesModel->getVariableByName("fileclicks_count")->value, "2");
     EXPECT_EQ(closed, 2);
@@ -265,6 +268,7 @@ TEST_F(PictureTest, FlowTestTapsAWaitingPictureItself) {
     advance(1);
     EXPECT_EQ(node(entry->node->id)->clicks, 1);
     EXPECT_EQ(ready, 1);
+    advance(1000);
     EXPECT_EQ(closed, 1) << "the viewer closes by itself in the flow test";
 }
 

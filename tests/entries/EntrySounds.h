@@ -1,0 +1,14 @@
+#pragma once
+// The names of the sound effects playing now on the hub's pool ("message_user").
+#include "core/App.h"
+#include "media/MyAudioPlayer.h"
+
+#include <QStringList>
+
+inline QStringList entrySoundsPlaying() {
+    QStringList names;
+    if (App::hasInstance())
+        for (const MyAudioPlayer* player : App::getInstance()->audioPlayers)
+            if (!player->currentSound().isEmpty()) names << player->currentSound();
+    return names;
+}
