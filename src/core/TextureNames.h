@@ -176,4 +176,12 @@ inline const QStringList kRequiredTextures = {
     "warning-button-min",
     "line",
     "contact_add_title",
+    // The story's own contacts and its sticker (the storyavatars atlas).
+    "avatar_jonas",
+    "avatar_unbekannt",
+    "avatar_unbekannt2",
+    "avatar_albrecht",
+    "avatar_hausvesper",
+    "avatar_wendt",
+    "sticker_scared",
 };
