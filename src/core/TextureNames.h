@@ -212,4 +212,12 @@ inline const QStringList kRequiredTextures = {
     "sticker_eye",
     "sticker_skull",
     "sticker_heart",
+    // The story's own contacts and its sticker (the storyavatars atlas).
+    "avatar_jonas",
+    "avatar_unbekannt",
+    "avatar_unbekannt2",
+    "avatar_albrecht",
+    "avatar_hausvesper",
+    "avatar_wendt",
+    "sticker_scared",
 };
