@@ -1,8 +1,9 @@
 #!/bin/sh
-# Renders the story pictures of our content from their SVG sources (tools/media/pictures/) into
+# Renders the entry pictures (hallway, door, map) from their SVG sources (tools/media/pictures/) into
 # the PNG files the game loads from assets/picture/: German names plain, other languages as
 # assets/picture/<lang>/<name>_<lang>.png (a source named <name>_<lang>.svg). Needs rsvg-convert
 # (Debian's librsvg2-bin). Run from anywhere; the PNGs are committed with their sources.
+# The story_* pictures of our story come from make_story_pictures.sh.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
