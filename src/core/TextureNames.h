@@ -95,4 +95,11 @@ inline const QStringList kRequiredTextures = {
     "episode-text-bg",
     "episodeinfo_bg",
     "bomb_particle",
+    // The chat page (the chat atlas): jump-to-end button, typing pen and eraser, the
+    // observation eye and the spy icon.
+    "button_top",
+    "chat_pen",
+    "chat_eraser",
+    "eye",
+    "spy",
 };

@@ -123,4 +123,7 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("episodeinfo4_desc"),
     QStringLiteral("episodeinfo5_desc"),
     QStringLiteral("episodeinfo6_desc"),
+    // The chat page.
+    QStringLiteral("securechat_desc_2lines"),
+    QStringLiteral("show_past_video"),
 };
