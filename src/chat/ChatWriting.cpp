@@ -131,12 +131,6 @@ void ChatWriting::placePen() {
     if (bubble_) {
         bubble_->readjustSize(bubbleW, bubbleH);
         bubble_->setPosition(bubbleX, 5 * s);
-        if (App* hub = App::getInstance(); hub->themesModel) {
-            const quint32 colour = hub->themesModel->getUint(side == QLatin1String("right")
-                                                                 ? QStringLiteral("ChatMessageRight.Bubble")
-                                                                 : QStringLiteral("Chat.Bubble"));
-            if (colour) bubble_->setColor(QColor::fromRgb(colour));
-        }
     }
     // The pen sits in the bubble, centred on half the avatar's height.
     writing->setPosition(bubbleX + (bubbleW - 70 * s) / 2, 5 * s + bubbleH / 2 - Writing::SIZE * s / 2);
