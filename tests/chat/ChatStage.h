@@ -22,6 +22,7 @@
 #include "platform/time/Clock.h"
 #include "platform/ui/ScrollContainer.h"
 #include "story/ChapterGroupDynamicModel.h"
+#include "story/ChapterProgression.h"
 #include "story/ChaptersModel.h"
 #include "story/ChatKindsModel.h"
 #include "story/ChatTypesModel.h"
@@ -51,6 +52,7 @@ protected:
         clock().useManual();
         AppServices::reset();
         NodesModel::relays() = {};
+        ChatTypesModel::prevChattypeId = 0;
         Config::getInstance()->updateMetrics(640, 1136);
         assets()->purge();
         assets()->setAssetsRoot(TEST_ASSETS_DIR);
@@ -93,6 +95,8 @@ protected:
         assets()->setAssetsRoot(QString());
         PageBg::bgEnques().clear();
         NodesModel::relays() = {};
+        ChapterProgression::hooks() = {};
+        ChatTypesModel::prevChattypeId = 0;
         AppServices::reset();
         clock().cancelAll();
         clock().useReal();
