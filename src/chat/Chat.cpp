@@ -5,6 +5,7 @@
 #include "chat/ChatWriting.h"
 #include "chat/DecisionContainer.h"
 #include "chat/EmptySpace.h"
+#include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/LanguageModel.h"
@@ -306,7 +307,8 @@ void Chat::loadHistory(const ChatNodes& nodes) {
         const QString plain = preview.isEmpty() || preview == QLatin1String("null")
                                   ? node->nodePayload.value(QStringLiteral("filename")).toString()
                                   : preview;
-        if (plain.isEmpty()) continue;
+        // A picture name from the content names a file of the picture folder, nothing else.
+        if (plain.isEmpty() || !assetFiles::isPlainName(plain)) continue;
         QStringList files;
         QString chosen = plain;
         auto lookUp = [&files](const QString& folder, const QString& name) {

@@ -14,6 +14,7 @@
 #include "frame/PageContent.h"
 #include "frame/PopupOrientation.h"
 #include "frame/Toast.h"
+#include "media/Backgroundloader.h"
 #include "platform/media/MusicPlayer.h"
 #include "platform/time/Clock.h"
 #include "story/ChatTypesModel.h"
@@ -371,9 +372,7 @@ void Chat::onFadeTextHide(const QVariant& data) {
         if (!isHidden) gotoOverview();
         return;
     }
-    if (app->backgroundLoader) {
-        // The downloads' owner starts them; nothing of the chat waits for it.
-    }
+    if (app->backgroundLoader) app->backgroundLoader->startLoading();
     getNextNode(node);
     if (node && int(number(*node, QStringLiteral("past_nodes_remove"))) == 1 && !isHidden) gotoOverview();
 }
