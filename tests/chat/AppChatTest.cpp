@@ -134,4 +134,16 @@ TEST_F(AppChatTest, HidingAChatKindWithoutOneOnlyClearsTheSetting) {
     EXPECT_EQ(app->currentPageName, "ContainerPage");
 }
 
+TEST_F(AppChatTest, TheStoryAsksTheOpenPageWhetherANodeOpensANewRun) {
+    begin();
+    addNode(1, "text", R"({"children":[]})", "finished", 1);
+    addNode(2, "text", R"({"children":[]})");
+    addNode(3, "decision", R"({"children":[]})");
+    start();
+    EXPECT_FALSE(app->isNextNodeNewType(*node(2))) << "no page: no new run";
+    openChat(1);
+    EXPECT_FALSE(app->isNextNodeNewType(*node(2))) << "a text after a text continues";
+    EXPECT_TRUE(app->isNextNodeNewType(*node(3))) << "an answer after a text opens a run";
+}
+
 } // namespace

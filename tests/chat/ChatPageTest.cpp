@@ -3,6 +3,7 @@
 // and the history rebuilt after a reload.
 #include "ChatStage.h"
 
+#include "chat/SecureDesc.h"
 #include "chat/Writing.h"
 
 namespace {
@@ -255,6 +256,40 @@ TEST_F(ChatPageTest, AGotoOverviewAnswerReturnsOnlyWhenGivenLive) {
     advance(10);
     EXPECT_EQ(app->currentPageName, "ContainerPage") << "the live answer does";
     EXPECT_EQ(entries(chat, "messageright").size(), 2);
+}
+
+TEST_F(ChatPageTest, TheHistoryIsTheLast32Messages) {
+    story(1);
+    for (int i = 1; i <= 40; ++i)
+        addNode(i, "textstatus", R"({"text_id":"t1"})", "finished", i);
+    start();
+    const ChatType* type = app->chatTypesModel->getTypeById(1);
+    auto* chat = new Chat(*type);
+    app->bottomLayer()->addChild(chat);
+    EXPECT_EQ(entries(chat, "textstatus").size(), Chat::HISTORY_TURN) << "the first turn at once";
+    EXPECT_FALSE(chat->chatContainer->isReady);
+    advance(0);
+    EXPECT_TRUE(chat->chatContainer->isReady);
+    EXPECT_EQ(entries(chat, "textstatus").size(), Chat::MAX_ENTRIES_INITIAL);
+    EXPECT_EQ(nodeIds(chat).first(), 9) << "the oldest eight stay out";
+    EXPECT_EQ(nodeIds(chat).last(), 40);
+    chat->removeFromParent(true);
+}
+
+TEST_F(ChatPageTest, ASecureChatKeepsNoHistory) {
+    story(1);
+    run("UPDATE chat_types SET securechat = 1 WHERE id = 1");
+    addNode(1, "text", R"({"text_id":"t1","children":[2]})", "finished", 1);
+    addNode(2, "text", R"({"text_id":"t2","children":[]})", "writing", 2);
+    start();
+    Chat* chat = openChat(1);
+    ASSERT_TRUE(chat->chatContainer->secureDesc);
+    advance(100);
+    EXPECT_EQ(nodeIds(chat), QList<int>({2})) << "only what is played now";
+    EXPECT_FALSE(chat->chatContainer->secureDesc->visible()) << "the first entry hides the notice";
+    app->addPage("ContainerPage");
+    advance(600);
+    EXPECT_TRUE(nodeIds(chat).isEmpty()) << "finished entries vanish once the page has hidden";
 }
 
 } // namespace
