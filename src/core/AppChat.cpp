@@ -137,8 +137,10 @@ void App::hideChatkind() {
 }
 
 void App::prepareChatServices() {
-    // The old queue went with the previous start, and its timers with it.
+    // The old queue went with the previous start, and its timers with it; so did the pages that
+    // were being built.
     writingQueue = new WritingQueue(startScope_);
+    chatsPending_.clear();
     ChapterProgression::Hooks& hooks = ChapterProgression::hooks();
     hooks.showChatkind = [](int id) { App::getInstance()->showChatkind(id); };
     hooks.hideChatkind = [] { App::getInstance()->hideChatkind(); };

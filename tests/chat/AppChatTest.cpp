@@ -114,7 +114,10 @@ TEST_F(AppChatTest, EveryStartGetsItsOwnWritingQueue) {
     app->prepareChatServices();
     ASSERT_TRUE(app->writingQueue);
     WritingQueue* first = app->writingQueue;
+    // A page whose build the previous start left pending is built anew, not waited for.
+    app->chatsPending_[1].append([](int) {});
     app->prepareChatServices();
+    EXPECT_TRUE(app->chatsPending_.isEmpty());
     EXPECT_NE(app->writingQueue, first);
     EXPECT_TRUE(ChapterProgression::hooks().showChatkind);
     EXPECT_TRUE(ChapterProgression::hooks().hideChatkind);
