@@ -281,11 +281,21 @@ void ChatList::repositionWritings() {
     for (auto it = all.rbegin(); it != all.rend(); ++it)
         if (isWriting(*it)) writings << *it;
     if (writings.isEmpty()) return;
+    // Moved within the list, not taken out: an indicator that left the tree would build itself
+    // again and lose its pen's state. Collected from the bottom up, so the lowest goes first.
+    display::Sprite* content = scrollContent->content();
     for (ChatEntry* writing : writings)
-        scrollContent->content()->removeChild(writing);
-    // Collected from the bottom up, so the lowest goes first.
-    for (ChatEntry* writing : writings)
-        placeAfterAnchor(writing);
+        content->setChildIndex(writing, content->numChildren() - 1);
+    content->setChildIndex(emptySpace, content->numChildren() - 1);
+    for (ChatEntry* writing : writings) {
+        const int index = content->getChildIndex(writing);
+        auto* anchor = index > 0 ? dynamic_cast<ChatEntry*>(content->getChildAt(index - 1)) : nullptr;
+        const double top = anchor ? std::floor(anchor->y()) + anchor->height() + writing->gap * scale()
+                                  : emptySpace->y() + writing->gap * scale();
+        writing->setY(top);
+        const double bottom = writing->y() + writing->height();
+        if (bottom > emptySpace->y()) emptySpace->setY(bottom);
+    }
 }
 
 void ChatList::removeWriting(const Node& node, bool scrollUpAndReposition, std::function<void(Node*)> cb) {
