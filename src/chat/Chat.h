@@ -110,7 +110,7 @@ public:
     int currentOnlineStatus = -1;
     bool firstShow = true;
     bool waiting = false;
-    QList<ChatWriting*> writingAnimationPool;
+    QList<QPointer<ChatWriting>> writingAnimationPool;
     ChatNodes finishedNodesToAdd;
 
     PageContent* content = nullptr;

@@ -404,8 +404,14 @@ void ChatList::removeItem(ChatEntry* item) {
 void ChatList::removeAllNodes() {
     if (!scrollContent) return;
     for (ChatEntry* entry : items()) {
-        scrollContent->content()->removeChild(entry);
-        if (entry != emptySpace) {
+        if (entry == emptySpace) {
+            scrollContent->content()->removeChild(entry);
+        } else if (isWriting(entry)) {
+            // The page's pooled indicators live on; they are only taken out, and free again.
+            takeOut(entry);
+            if (auto* writing = dynamic_cast<ChatWriting*>(entry)) writing->resetState();
+        } else {
+            scrollContent->content()->removeChild(entry);
             parked_.removeAll(entry);
             entry->dispose();
             display::DisplayObject::destroy(entry);

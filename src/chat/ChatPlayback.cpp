@@ -333,6 +333,7 @@ void Chat::startWriting(Node* node) {
 }
 
 ChatWriting* Chat::getPooledWritingAnimation(Node* node) {
+    writingAnimationPool.removeAll(nullptr);
     for (ChatWriting* indicator : writingAnimationPool)
         if (indicator->isAvailable() && !indicator->parent()) {
             indicator->setNode(node);

@@ -80,4 +80,19 @@ TEST_F(ChatWritingTest, AFreeIndicatorIsReusedForTheNextMessageAndFadesInAgain) 
     EXPECT_LT(second->alpha(), 1) << "fading in again";
 }
 
+TEST_F(ChatWritingTest, EmptyingTheListSparesThePooledIndicators) {
+    group();
+    addNode(1, "text", R"({"text_id":"a","chat_type_id":"2","children":[]})", "writing", 1);
+    start();
+    Chat* chat = openChat(1);
+    advance(520);
+    ASSERT_EQ(chat->writingAnimationPool.size(), 1);
+    app->removeAllNodes(1);
+    EXPECT_TRUE(entries(chat).isEmpty());
+    ASSERT_TRUE(chat->writingAnimationPool.first());
+    EXPECT_TRUE(chat->writingAnimationPool.first()->isAvailable());
+    advance(30000);
+    EXPECT_EQ(entries(chat, "message").size(), 1) << "the typed message still arrives";
+}
+
 } // namespace
