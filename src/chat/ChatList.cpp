@@ -429,8 +429,12 @@ void ChatList::removeAllNodes() {
 void ChatList::popAllItems() {
     if (!scrollContent || numItems() == 0) return;
     latestEntry = nullptr;
-    for (ChatEntry* entry : items())
-        if (!isSpacer(entry)) takeOut(entry);
+    for (ChatEntry* entry : items()) {
+        if (isSpacer(entry)) continue;
+        takeOut(entry);
+        // An indicator taken out is free again for the page's next message.
+        if (auto* writing = dynamic_cast<ChatWriting*>(entry)) writing->resetState();
+    }
     repositionItems();
 }
 
