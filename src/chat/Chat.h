@@ -1,18 +1,219 @@
 #pragma once
-// The chat page of one chat type. (First form: the fields the entries rely on; the chat screen
-// builds the page itself.)
+// The chat page of one chat type (a contact or a group chat). It builds its frame for the kind
+// of chat, loads the history as entries, and while shown plays the chat type's current nodes
+// one by one: typing, waits, overlays and effects, turning them into entries and carrying the
+// player's answers through the decision panel. One page is kept per chat type (App::chats).
+//
+// Sources: Chat.cpp (frame, history, show and hide, listeners), ChatPlayback.cpp (playing a
+// node by its type), ChatAnswers.cpp (entries, grouping, the step request and the answers),
+// ChatEffects.cpp (rewrites, inputs, music, overlays, calls of played nodes).
+#include "core/App.h"
 #include "frame/Page.h"
+#include "story/ChatType.h"
+#include "story/Node.h"
 
+#include <QList>
+#include <QPointer>
 #include <QVariantMap>
+#include <functional>
+#include <optional>
 
 class ChatList;
+class ChatEntry;
+class ChatWriting;
+class DecisionContainer;
+class Header;
+class HeaderAvatar;
+class HeaderGroupchat;
+class BackButton;
+class ContactDetailsButton;
+class ButtonTop;
+class NotificationWait;
+class PageContent;
+class ImageDisplay;
+class PopupOrientation;
+class FadeText;
+namespace display {
+class Image;
+class Quad;
+} // namespace display
 
-class Chat : public Page {
+using ChatNodes = QList<Node*>;
+
+class Chat : public Page, public App::ChatRelay {
 public:
-    explicit Chat(const QVariantMap& chatType) : chatType(chatType) {}
-    // The chat type record the page shows.
+    static constexpr int MAX_ENTRIES_INITIAL = 32;
+    static constexpr int MAX_ENTRIES = 64;
+    static constexpr double GAP_SAMETYPE = 8;
+    static constexpr double GAP_NEWTYPE = 23;
+    static inline const QString WRITING_CHANGED = QStringLiteral("writingHasChanged");
+    static constexpr int HISTORY_TURN = 10; // history nodes added per turn
+
+    explicit Chat(const QVariantMap& chatType);
+    ~Chat() override;
+
+    // The chat type record the page shows (a copy of the store's record, refreshed whenever the
+    // page reads it: the store's own record is what the story changes).
     QVariantMap chatType;
+    QVariantMap chatKind;
     // The scrolling list of entries (its getHasScrolled / getCanScroll drive the entries'
     // first show).
     ChatList* chatContainer = nullptr;
+
+    // Page.
+    void show(const QString& animation = QStringLiteral("none")) override;
+    void hide(const QString& direction = QStringLiteral("none")) override;
+    void dispose() override;
+
+    // Frame and history.
+    void initChat();
+    void updateChatState();
+    void triggerNextMessage();
+    void setOnlineStatus() override;
+    void updateNotificationwait();
+    void updateListHeight();
+
+    // Playing nodes.
+    void loadCurrentMessages(const ChatNodes& data, bool sound = true);
+    void loadCurrentMessage(Node* node, bool sound = true);
+
+    // Entries, grouping, steps and answers.
+    void loadMessage(Node* node, bool sound = true);
+    bool isNextNodeSameType(const QString& nodeType, const Node& node) override;
+    void getNextNode(Node* node);
+    void addUserMessage(Node* node, bool sound = true, bool showArrow = true, double gap = 0,
+                        bool showDelay = true, bool nextNode = false);
+    void showFadeText(Node* node, bool returnToList = true);
+
+    // What the hub's relays hand over.
+    int relayChatTypeId() const override;
+    void refreshNodeEntry(const Node& node) override;
+    void replaceNode(const Node& node, display::DisplayObject* entry, const Node& nextNode,
+                     std::function<void(const Node&)> cb) override;
+    void removeAllNodes() override;
+    void fixPositions(bool scroll) override;
+
+    // The live record of the chat type in the store (null when the store has none).
+    ChatType* chatTypeRecord() const;
+    int chatTypeId() const { return chatType.value(QStringLiteral("id")).toInt(); }
+    bool isGroupchat() const;
+    bool isBeobachtung() const;
+    bool isSecurechat() const;
+    bool isBuilt() const { return built_; }
+
+    // State (see the page's description above).
+    std::optional<ChatNodes> currentNodes;
+    QString latestMeessageType;
+    Node* latestMeessageNode = nullptr;
+    int latestChapterId = 0;
+    bool newchapter = false;
+    int currentOnlineStatus = -1;
+    bool firstShow = true;
+    bool waiting = false;
+    QList<QPointer<ChatWriting>> writingAnimationPool;
+    ChatNodes finishedNodesToAdd;
+
+    PageContent* content = nullptr;
+    DecisionContainer* decisionContainer = nullptr;
+    Header* header = nullptr;
+    HeaderAvatar* headerAvatar = nullptr;
+    HeaderGroupchat* headerGroupchat = nullptr;
+    BackButton* backBtn = nullptr;
+    ContactDetailsButton* contactDetailsButton = nullptr;
+    display::Image* spy = nullptr;
+    display::Image* eye = nullptr;
+    display::Image* beobachtungFooter = nullptr;
+    ButtonTop* btn_top = nullptr;
+    NotificationWait* notificationwait = nullptr;
+    ImageDisplay* imagedisplay = nullptr;
+    PopupOrientation* popupOrientierung = nullptr;
+    QPointer<FadeText> fadeText;
+
+    // Scroll and layout requests: a new one replaces the pending one.
+    void requestScroll(qint64 delayMs, bool force, double speed);
+    void requestReposition(qint64 delayMs);
+
+    // The back navigation (also what story nodes ask for).
+    void gotoOverview();
+
+private:
+    // Chat.cpp
+    void build();
+    void teardown();
+    void subscribe();
+    void loadHistory(const ChatNodes& nodes);
+    void addHistoryTurn();
+    void historyReady();
+    void onHideFinished();
+    void onChatTypeActive(const QVariant& data);
+    void onDecisionShowing(const QVariant& data);
+    void onDecisionHiding(const QVariant& data);
+    void onAvatarClicked(const QVariant& data);
+    void openDetails();
+    bool skipDelays() const;
+    double sy() const;
+    double sx() const;
+    double stageW() const;
+    double stageH() const;
+    double contentTop() const;
+
+    // ChatPlayback.cpp
+    void startWriting(Node* node);
+    ChatWriting* getPooledWritingAnimation(Node* node);
+    void setBusy();
+    void busyFinished();
+    void setupDecision(bool withAnswerHandler);
+    void unlockThemeFromNode(Node* node);
+    void onFiltereffectFinished(Node* node);
+    void onFlimmerpictureFinished(Node* node);
+    void continueLater(Node* node, qint64 ms);
+
+    // ChatAnswers.cpp
+    double getCurrentGap(const QString& nodeType, Node* node);
+    void checkChapter(Node* node);
+    void removeNewMessageEntries();
+    bool isCancelledNode(const Node& node) const;
+    void loadPicture(Node* node, std::function<void()> cb);
+    void setupPicture(Node* node, double gap, bool sound, bool showArrow);
+    void onWritingFinished(const QVariant& data);
+    void onResolveDecision(const QVariant& data);
+    void onResolveDecisionFinish(Node* node);
+    void onResolveDecisionFile(const QVariant& data);
+    void addEntry(ChatEntry* entry, double gap);
+    Node* firstCurrentNode() const;
+    Node* nodeById(int id) const;
+    bool allCurrentDone() const;
+
+    // ChatEffects.cpp
+    void rewriteNode(Node* node, double gap);
+    void showCodeInput(Node* node);
+    void codeInputFinished(Node* node, const QString& value, bool trim);
+    void showPopupOrientierung();
+    void popupOrientierungResult(const QString& value);
+    void playMusicNode(Node* node);
+    void showToastNode(Node* node);
+    void showPopupNode(Node* node);
+    void showVideoNode(Node* node);
+    void onFadeTextHide(const QVariant& data);
+    void showAbwehrscreen(Node* node);
+    void startCall(Node* node);
+    void showImagedisplay(Node* node);
+    void hideImagedisplay();
+    void applyDelayNode(Node* node);
+
+    bool built_ = false;
+    QList<quint64> appListeners_;
+    bool historyBuilding_ = false;
+    int decisionHandler_ = 0; // 0 none, 1 answers, 2 files, 3 both
+    quint64 decisionListener_ = 0;
+    quint64 hideListener_ = 0;
+    quint64 backListener_ = 0;
+    quint64 headerTouchListener_ = 0;
+    quint64 phoneCallListener_ = 0;
+    quint64 busyTimer_ = 0;
+    quint64 scrollTimeout_ = 0;
+    quint64 repositionTimeout_ = 0;
+    QPointer<QObject> pictureWaits_;
+    display::Quad* listMask_ = nullptr;
+    double imagedisplayBaseY_ = 0;
 };

@@ -410,9 +410,12 @@ public:
     class WritingQueue* writingQueue = nullptr; // made by the start-up's preparation step
     // The start-up's preparation step: a new writing queue (the old one goes with its start).
     void prepareChatServices();
-    // 1.5 s after the first page: a story with no current node is set going again.
-    void checkStuckState();
+    // 1.5 s after the first page: a story with no current node is set going again; true when
+    // it asked the story engine to move on.
+    bool checkStuckState();
     QPointer<class Chat> chatkind;
+    // Chat pages being built (by chat-type id), with the callbacks that wait for them.
+    QMap<int, QList<std::function<void(int)>>> chatsPending_;
     // Pages of the chat screen's area for addPage ("Chat", "chat_alternative"); null for others.
     class Page* chatAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
     static const QStringList& chatAreaPageNames();

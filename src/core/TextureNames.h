@@ -220,4 +220,11 @@ inline const QStringList kRequiredTextures = {
     "avatar_hausvesper",
     "avatar_wendt",
     "sticker_scared",
+    // The chat page (the chat atlas): jump-to-end button, typing pen and eraser, the
+    // observation eye and the spy icon.
+    "button_top",
+    "chat_pen",
+    "chat_eraser",
+    "eye",
+    "spy",
 };

@@ -182,4 +182,7 @@ inline const QStringList kRequiredTextKeys = {
     // Chat entries of the contact side
     QStringLiteral("Neue Nachricht"),
     QStringLiteral("Du"),
+    // The chat page.
+    QStringLiteral("securechat_desc_2lines"),
+    QStringLiteral("show_past_video"),
 };

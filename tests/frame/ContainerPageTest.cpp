@@ -268,7 +268,7 @@ TEST_F(ContainerPageTest, AMissingChatsTextLeavesTheLabelEmptyButOtherKeysShowTh
     EXPECT_EQ(home->subheader->btnApps->label()->text(), "APPS");
 }
 
-TEST_F(ContainerPageTest, ARowTapIsReportedOnceAndTheHomeScreenStaysWhileNoChatPageExists) {
+TEST_F(ContainerPageTest, ARowTapIsReportedOnceAndOpensThatChat) {
     addTutorial("popup_firststart", 2);
     addContacts();
     start();
@@ -285,9 +285,9 @@ TEST_F(ContainerPageTest, ARowTapIsReportedOnceAndTheHomeScreenStaysWhileNoChatP
     EXPECT_EQ(clicked, 1);
     EXPECT_EQ(chatType.value("id").toInt(), 1);
     advance(500);
-    EXPECT_TRUE(home->visible());
-    EXPECT_DOUBLE_EQ(home->x(), 0);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    // The chat page of the tapped row takes the screen; the home screen has slid away.
+    EXPECT_EQ(app->currentPageName, "Chat");
+    EXPECT_FALSE(home->visible());
 }
 
 TEST_F(ContainerPageTest, ADragThroughTheListIsNoTap) {

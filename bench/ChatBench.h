@@ -1,0 +1,179 @@
+#pragma once
+// What the chat benchmarks share: a chat type with 2,000 played messages in a database of its
+// own, the models a chat page reads, the hub on a 640 by 1136 stage, and the page itself.
+#include "chat/Chat.h"
+#include "chat/ChatList.h"
+#include "core/App.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "data/DBConnection.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "frame/ThemesModel.h"
+#include "minigame/GamecategoriesModel.h"
+#include "platform/display/Stage.h"
+#include "platform/time/Clock.h"
+#include "story/ChaptersModel.h"
+#include "story/ChatKindsModel.h"
+#include "story/ChatTypesModel.h"
+#include "story/NodesModel.h"
+#include "story/TutorialsModel.h"
+#include "story/VariablesModel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <sqlite3.h>
+#include <vector>
+
+namespace chatbench {
+
+constexpr QSize STAGE(640, 1136);
+constexpr int PLAYED = 2000;
+
+inline const char* const kLines[] = {
+    "Bist du noch wach? Im Treppenhaus brennt wieder kein Licht.",
+    "Ja. Was ist los?",
+    "Die Tür war von innen verriegelt. Wie ist er reingekommen?",
+    "Ich hab's auch gehört. Bleib, wo du bist, und mach das Licht nicht an.",
+    "Kanal vier zeigt das Treppenhaus. Schau selbst.",
+    "Wer hat dir diese Nummer gegeben?",
+    "Ruf mich an, sobald du kannst.",
+    "Ok.",
+};
+constexpr int LINES = 8;
+
+inline void exec(sqlite3* db, const QString& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "bench database: %s\n", error ? error : "?");
+        std::exit(1);
+    }
+}
+
+inline QString quoted(const QString& s) {
+    return QStringLiteral("'") + QString(s).replace("'", "''") + QStringLiteral("'");
+}
+
+inline void settle() {
+    for (int i = 0; i < 20; ++i) {
+        DBConnection::getInstance()->waitForIdle();
+        timekeeping::Clock::instance().advance(0);
+        QCoreApplication::processEvents();
+    }
+}
+
+struct World {
+    QTemporaryDir dir;
+    std::unique_ptr<display::Stage> stage;
+    std::vector<std::unique_ptr<MainModel>> models;
+    App* app = nullptr;
+
+    World() {
+        timekeeping::Clock::instance().useManual();
+        Config::getInstance()->updateMetrics(STAGE.width(), STAGE.height());
+        MyAssetManager* assets = MyAssetManager::getInstance();
+        assets->setAssetsRoot(BENCH_ASSETS_DIR);
+        assets->enqueue("graphics/atlases");
+        assets->enqueue("graphics/content/bgs");
+
+        const QString path = dir.filePath("VesperineDB.db");
+        sqlite3* raw = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &raw);
+        const QDir source = QFileInfo(QStringLiteral(__FILE__)).dir();
+        QFile schema(source.filePath("../assets/db/schema.sql"));
+        schema.open(QIODevice::ReadOnly);
+        exec(raw, QString::fromUtf8(schema.readAll()));
+        QFile themes(source.filePath("../assets/db/content/themes.csv"));
+        themes.open(QIODevice::ReadOnly);
+        themes.readLine();
+        const QByteArray row = themes.readLine();
+        const QString description =
+            QString::fromUtf8(row.mid(row.indexOf(";{") + 1, row.lastIndexOf("};") - row.indexOf(";{")));
+        exec(raw,
+             "INSERT INTO themes (name, description, code, sort, is_active, is_default) VALUES ('Nacht', " +
+                 quoted(description) + ", 'n', 1, 1, 1)");
+        exec(raw,
+             "INSERT INTO settings (language, sound, music, writingspeed) VALUES ('de', 0, 0, 'normal')");
+        exec(raw, "INSERT INTO chat_types (id, sort, name, avatar, active, is_available, chatlist_show, "
+                  "online_status) VALUES (1, 1, 'Mara', 'c1', 0, 1, 1, 1)");
+        exec(raw,
+             "INSERT INTO chapters (id, sort, chapter_id, chat_type_id, is_active) VALUES (1, 10, 1, 1, 1)");
+        for (int i = 0; i < LINES; ++i)
+            exec(raw, QString("INSERT INTO texts (identifier, language, text) VALUES ('line%1', 'de', %2)")
+                          .arg(i)
+                          .arg(quoted(QString::fromUtf8(kLines[i]))));
+        exec(raw, "BEGIN");
+        for (int i = 1; i <= PLAYED; ++i)
+            exec(raw,
+                 QString("INSERT INTO nodes (id, chapter_id, type, type_default, payload, status, sort, "
+                         "date_start, chat_type_id) VALUES (%1, 10, '%2', '%2', '{\"text_id\":\"line%3\"}', "
+                         "'finished', %1, '23:%4', 1)")
+                     .arg(i)
+                     .arg(i % 3 == 1 ? "textuser" : "text")
+                     .arg(i % LINES)
+                     .arg(10 + i % 50));
+        exec(raw, "COMMIT");
+        sqlite3_close(raw);
+        assets->loadQueue([] {});
+        timekeeping::Clock::instance().advance(0);
+
+        stage = std::make_unique<display::Stage>(STAGE);
+        app = App::getInstance();
+        stage->setRootObject(app);
+        DBConnection* db = DBConnection::getInstance();
+        db->setTransactionDelay(0);
+        db->open(path, path, [](bool ok, const QString& error) {
+            if (!ok) std::fprintf(stderr, "bench database: %s\n", qPrintable(error));
+        });
+        settle();
+        app->settingsModel = make<SettingsModel>();
+        app->variablesModel = make<VariablesModel>();
+        settle();
+        app->langModel = make<LanguageModel>();
+        app->themesModel = make<ThemesModel>();
+        app->tutorialsModel = make<TutorialsModel>();
+        app->chatTypesModel = make<ChatTypesModel>();
+        app->chaptersModel = make<ChaptersModel>();
+        app->chatKindsModel = make<ChatKindsModel>();
+        app->gamecategoriesModel = make<GamecategoriesModel>();
+        app->nodesModel = make<NodesModel>();
+        settle();
+    }
+
+    // A new chat page of the chat type, built, its history in, shown: what opening it costs.
+    Chat* openChat() {
+        auto* page = new Chat(*app->chatTypesModel->getTypeById(1));
+        app->bottomLayer()->addChild(page);
+        timekeeping::Clock& clock = timekeeping::Clock::instance();
+        while (!page->chatContainer->isReady)
+            clock.advance(0);
+        page->show();
+        return page;
+    }
+
+    // The texts that a page's history shows (the last MAX_ENTRIES_INITIAL played messages).
+    QStringList historyTexts() {
+        QStringList out;
+        for (Node* node : app->nodesModel->getFinishedNodes(1, Chat::MAX_ENTRIES_INITIAL))
+            out << app->langModel->getLang(node->nodePayload.value("text_id").toString());
+        return out;
+    }
+
+    template <class M> M* make() {
+        auto* m = new M();
+        models.emplace_back(m);
+        return m;
+    }
+};
+
+inline World& world() {
+    static World instance;
+    return instance;
+}
+
+} // namespace chatbench

@@ -1,0 +1,694 @@
+#include "chat/Chat.h"
+
+#include "chat/ButtonTop.h"
+#include "chat/ChatList.h"
+#include "chat/ChatWriting.h"
+#include "chat/DecisionContainer.h"
+#include "chat/EmptySpace.h"
+#include "core/AssetFiles.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "entries/ImageDisplay.h"
+#include "frame/BackButton.h"
+#include "frame/ContactDetailsButton.h"
+#include "frame/ContainerPage.h"
+#include "frame/Header.h"
+#include "frame/HeaderAvatar.h"
+#include "frame/HeaderGroupchat.h"
+#include "frame/NotificationWait.h"
+#include "frame/PageContent.h"
+#include "frame/ThemesModel.h"
+#include "frame/ViewSupport.h"
+#include "minigame/GamecategoriesModel.h"
+#include "platform/anim/Juggler.h"
+#include "platform/anim/Tween.h"
+#include "platform/device/Storage.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/display/TouchEvent.h"
+#include "platform/time/Clock.h"
+#include "platform/ui/ScrollContainer.h"
+#include "story/ChapterProgression.h"
+#include "story/ChaptersModel.h"
+#include "story/ChatKindsModel.h"
+#include "story/ChatTypesModel.h"
+#include "story/NodesModel.h"
+#include "story/TutorialsModel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <cmath>
+
+namespace {
+// A picture in grey: the observation chat's background.
+QImage desaturated(const QImage& source) {
+    QImage out = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const int grey = qGray(line[x]);
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+        }
+    }
+    return out;
+}
+} // namespace
+
+Chat::Chat(const QVariantMap& chatType) : chatType(chatType) {
+    setName(QStringLiteral("Chat"));
+    // Built when it joins the display tree (the page layer), once.
+    addEventListener(ADDED, [this](const display::Event& e) {
+        if (e.target == this && !built_) build();
+    });
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event& e) {
+        if (e.target == this) teardown();
+    });
+}
+
+Chat::~Chat() = default;
+
+double Chat::sy() const {
+    Config* config = Config::getInstance();
+    return config ? config->stageScaleY : 1.0;
+}
+double Chat::sx() const {
+    Config* config = Config::getInstance();
+    return config ? config->stageScaleX : 1.0;
+}
+double Chat::stageW() const {
+    Config* config = Config::getInstance();
+    return config ? config->stageWidth : 640;
+}
+double Chat::stageH() const {
+    Config* config = Config::getInstance();
+    return config ? config->stageHeight : 1136;
+}
+double Chat::contentTop() const {
+    return header ? header->y() + header->safeSpace + header->headerHeight : 142 * sy();
+}
+
+bool Chat::skipDelays() const {
+    return app->settingsModel ? app->settingsModel->isSkipDelayActive() : app->ablauftestActive();
+}
+
+ChatType* Chat::chatTypeRecord() const {
+    return app->chatTypesModel ? app->chatTypesModel->getTypeById(chatTypeId()) : nullptr;
+}
+
+bool Chat::isGroupchat() const {
+    return chatType.value(QStringLiteral("is_groupchat")).toInt() == 1;
+}
+bool Chat::isBeobachtung() const {
+    return chatType.value(QStringLiteral("is_beobachtung")).toInt() == 1;
+}
+bool Chat::isSecurechat() const {
+    return chatType.value(QStringLiteral("securechat")).toInt() == 1;
+}
+
+int Chat::relayChatTypeId() const {
+    // Only the cached page of a chat type hears the relays; a chat-kind page stands aside.
+    return app->chats.value(chatTypeId()).data() == this ? chatTypeId() : 0;
+}
+
+// --- building ---
+
+void Chat::build() {
+    built_ = true;
+    if (const ChatType* record = chatTypeRecord()) chatType = *record;
+    ThemesModel* themes = app->themesModel;
+    const bool observation = isBeobachtung();
+    const bool observationDefault =
+        observation &&
+        chatType.value(QStringLiteral("beobachtung_type")).toString() == QLatin1String("default");
+
+    // 1. The body and its background.
+    content = new PageContent();
+    addChild(content);
+    const QString bgKey = !observation         ? QStringLiteral("Chat.BgimageDefault")
+                          : observationDefault ? QStringLiteral("Chat.BgimageBeobachtungDefault")
+                                               : QStringLiteral("Chat.BgimageBeobachtung");
+    const QString bg = themes ? themes->getBackground(bgKey) : QStringLiteral("bg_chat");
+    content->setBg(bg, true, true, observationDefault ? PageBg::Filter(desaturated) : PageBg::Filter());
+
+    // 3. The list, clipped below the header (built before the header so that it lies under it).
+    header =
+        new Header(themes ? themes->getUint(QStringLiteral("Header.BackgroundDefault")) : 0x0A0A0A, true);
+    chatContainer = new ChatList(chatType);
+    content->addChild(chatContainer);
+    if (observationDefault) {
+        eye = viewsupport::image(QStringLiteral("eye"));
+        eye->readjustSize(540 * sy(), 290 * sy());
+        eye->setPosition((stageW() - eye->width()) / 2, (stageH() - eye->height()) / 2);
+        eye->setAlpha(0.7);
+        eye->setTouchable(false);
+        content->addChild(eye);
+    }
+
+    // 2. The header and its contents.
+    content->addChild(header);
+    if (isGroupchat()) {
+        headerGroupchat = new HeaderGroupchat(chatType);
+        header->addChild(headerGroupchat);
+    } else {
+        headerAvatar = new HeaderAvatar(chatType);
+        header->addChild(headerAvatar);
+    }
+    backBtn = new BackButton();
+    header->addChild(backBtn);
+    backBtn->setPosition(0, header->safeSpace);
+    if (observation && !observationDefault) backBtn->setVisible(false);
+    spy = viewsupport::image(QStringLiteral("spy"));
+    spy->readjustSize(80 * sy(), 80 * sy());
+    spy->setPosition(backBtn->x() + std::max(backBtn->width(), 90 * sx()), header->safeSpace + 31 * sy());
+    spy->setAlpha(0);
+    spy->setTouchable(false);
+    header->addChild(spy);
+    contactDetailsButton = new ContactDetailsButton(chatType);
+    header->addChild(contactDetailsButton);
+    contactDetailsButton->setPosition(stageW() - 86 * sy() - 24 * sx(), header->safeSpace);
+    contactDetailsButton->addEventListener(
+        ContactDetailsButton::CONTACTDETAILS_CLICKED, [this](const display::Event&) { openDetails(); }, this);
+
+    const double top = contentTop();
+    chatContainer->scrollContentWrapper->setY(top);
+    QPainterPath clip;
+    clip.addRect(QRectF(0, top, stageW(), stageH() - top));
+    chatContainer->setMaskPath(clip);
+
+    // 4. The decision panel.
+    decisionContainer = new DecisionContainer();
+    content->addChild(decisionContainer);
+    decisionContainer->setY(stageH() - decisionContainer->getRealHeight() + 20 * sy());
+    decisionContainer->addEventListener(
+        DecisionContainer::DECISION_SHOW, [this](const display::Event& e) { onDecisionShowing(e.data); },
+        this);
+    decisionContainer->addEventListener(
+        DecisionContainer::DECISION_HIDE, [this](const display::Event& e) { onDecisionHiding(e.data); },
+        this);
+
+    // 5. The observation footer.
+    if (observation) {
+        const QString footer = themes ? themes->getBackground(QStringLiteral("Chat.BeobachtunguntenImage"))
+                                      : QStringLiteral("bg_chat");
+        beobachtungFooter = viewsupport::image(footer);
+        beobachtungFooter->readjustSize(640 * sy(), 105 * sy());
+        beobachtungFooter->setPosition((stageW() - beobachtungFooter->width()) / 2,
+                                       stageH() - beobachtungFooter->height());
+        beobachtungFooter->setVisible(observationDefault);
+        content->addChild(beobachtungFooter);
+        decisionContainer->setVisible(false);
+    }
+
+    // 6. The jump-to-end button.
+    btn_top = new ButtonTop();
+    addChild(btn_top);
+    btn_top->setPosition(stageW() - 14 * sy() - btn_top->width(), stageH() - 160 * sy() - btn_top->height());
+    btn_top->addEventListener(
+        ButtonTop::SCROLL_BOTTOM, [this](const display::Event&) { requestScroll(16, true, 0); }, this);
+    chatContainer->addEventListener(
+        ChatList::SHOW_TOPBUTTON,
+        [this](const display::Event&) {
+            if (chatContainer && chatContainer->isReady) btn_top->show(true);
+        },
+        this);
+    chatContainer->addEventListener(
+        ChatList::HIDE_TOPBUTTON, [this](const display::Event&) { btn_top->show(false); }, this);
+
+    // 7. Invisible until shown; the listeners; the history.
+    setVisible(false);
+    subscribe();
+    initChat();
+    chatContainer->refreshList();
+    updateListHeight();
+}
+
+void Chat::subscribe() {
+    if (ChatTypesModel* types = app->chatTypesModel) {
+        types->addEventListener(
+            ChatTypesModel::CHATTYPE_ACTIVE, [this](const display::Event& e) { onChatTypeActive(e.data); },
+            this);
+        types->addEventListener(
+            ChatTypesModel::CHATTYPE_RESET,
+            [this](const display::Event&) {
+                if (chatContainer) chatContainer->popAllItems();
+            },
+            this);
+    }
+    appListeners_ << app->addEventListener(
+        App::BGLOAD_NEEDED,
+        [this](const display::Event&) {
+            if (chatContainer) chatContainer->refreshList();
+            updateListHeight();
+        },
+        this);
+    appListeners_ << app->addEventListener(
+        App::AVATAR_CLICKED, [this](const display::Event& e) { onAvatarClicked(e.data); }, this);
+    appListeners_ << app->addEventListener(
+        App::WRITING_FINISHED, [this](const display::Event& e) { onWritingFinished(e.data); }, this);
+    if (GamecategoriesModel* categories = app->gamecategoriesModel) {
+        categories->addEventListener(
+            GamecategoriesModel::CATEGORY_ACTIVATED,
+            [this](const display::Event&) { updateNotificationwait(); }, this);
+        categories->addEventListener(
+            GamecategoriesModel::CATEGORY_FINISHED,
+            [this](const display::Event&) { updateNotificationwait(); }, this);
+    }
+}
+
+void Chat::teardown() {
+    // The reload: everything of this page goes with it; nothing it started may reach back.
+    timekeeping::Clock& clock = timekeeping::Clock::instance();
+    clock.cancel(busyTimer_);
+    clock.cancel(scrollTimeout_);
+    clock.cancel(repositionTimeout_);
+    busyTimer_ = scrollTimeout_ = repositionTimeout_ = 0;
+    for (quint64 id : appListeners_)
+        app->removeEventListener(id);
+    appListeners_.clear();
+    latestMeessageNode = nullptr;
+}
+
+// --- the chat's state ---
+
+void Chat::initChat() {
+    chatContainer->setAlpha(0);
+    decisionContainer->setAlpha(0);
+    decisionContainer->cleanupDecisionList();
+    if (headerAvatar) headerAvatar->setName(chatType.value(QStringLiteral("name")).toString());
+    if (headerGroupchat) headerGroupchat->setName(chatType.value(QStringLiteral("name")).toString());
+    display::DisplayObject* title = headerAvatar ? static_cast<display::DisplayObject*>(headerAvatar)
+                                                 : static_cast<display::DisplayObject*>(headerGroupchat);
+    if (title) title->setPosition((stageW() - title->width()) / 2, header->safeSpace + 25 * sy());
+    updateChatState();
+    if (!isSecurechat()) {
+        loadHistory(app->nodesModel ? app->nodesModel->getFinishedNodes(chatTypeId(), MAX_ENTRIES_INITIAL)
+                                    : ChatNodes());
+    } else {
+        chatContainer->showSecureDesc();
+        historyReady();
+    }
+}
+
+void Chat::loadHistory(const ChatNodes& nodes) {
+    finishedNodesToAdd = nodes;
+    historyBuilding_ = true;
+    // Pictures first, so that their entries have their sizes when they are added.
+    MyAssetManager* assets = MyAssetManager::getInstance();
+    const QString language =
+        app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
+    bool hasImage = false;
+    for (Node* node : nodes) {
+        if (node->type != QLatin1String("image")) continue;
+        hasImage = true;
+        const QString preview = node->nodePayload.value(QStringLiteral("filename_preview")).toString();
+        const QString plain = preview.isEmpty() || preview == QLatin1String("null")
+                                  ? node->nodePayload.value(QStringLiteral("filename")).toString()
+                                  : preview;
+        // A picture name from the content names a file of the picture folder, nothing else.
+        if (plain.isEmpty() || !assetFiles::isPlainName(plain)) continue;
+        QStringList files;
+        QString chosen = plain;
+        auto lookUp = [&files](const QString& folder, const QString& name) {
+            for (const QString& ext : {QStringLiteral(".png"), QStringLiteral(".jpg")})
+                for (const QString& root :
+                     {device::Storage::applicationStorage(), device::Storage::applicationFolder()}) {
+                    const QString path = QDir(root).filePath(folder + name + ext);
+                    if (QFileInfo::exists(path)) files << path;
+                }
+        };
+        if (language != QLatin1String("de")) {
+            chosen = plain + QStringLiteral("_") + language;
+            lookUp(QStringLiteral("assets/picture/") + language + QStringLiteral("/"), chosen);
+        }
+        if (files.isEmpty()) {
+            chosen = plain;
+            lookUp(QStringLiteral("assets/picture/"), chosen);
+        }
+        if (!assets->checkStandaloneTextureName(chosen))
+            for (const QString& file : files)
+                assets->enqueue(file);
+    }
+    QPointer<Chat> self(this);
+    if (hasImage && assets->queueLength() > 0) {
+        assets->loadQueue([self] {
+            if (self) self->addHistoryTurn();
+        });
+    } else {
+        addHistoryTurn();
+    }
+}
+
+void Chat::addHistoryTurn() {
+    const int count = std::min<int>(HISTORY_TURN, int(finishedNodesToAdd.size()));
+    for (int i = 0; i < count; ++i) {
+        Node* node = finishedNodesToAdd.takeFirst();
+        try {
+            loadMessage(node, false);
+        } catch (const std::exception& error) {
+            app->uncaughtErrorHandler(QStringLiteral("Chat history"), QString::fromUtf8(error.what()));
+        }
+    }
+    QPointer<Chat> self(this);
+    timekeeping::Clock::instance().singleShot(
+        0,
+        [self] {
+            if (!self) return;
+            if (self->finishedNodesToAdd.isEmpty())
+                self->historyReady();
+            else
+                self->addHistoryTurn();
+        },
+        this);
+}
+
+void Chat::historyReady() {
+    historyBuilding_ = false;
+    anim::Juggler& juggler = anim::Juggler::main();
+    juggler.tween(chatContainer, 0.2, {{"alpha", 1.0}});
+    juggler.tween(decisionContainer, 0.2, {{"alpha", 1.0}});
+    chatContainer->isReady = true;
+    chatContainer->updateContentPositionStart(false);
+    chatContainer->refreshList();
+    chatContainer->scrollToEnd(true, 0);
+    if (firstShow && visible() && !isHidden) {
+        firstShow = false;
+        triggerNextMessage();
+    }
+}
+
+void Chat::triggerNextMessage() {
+    NodesModel* nodes = app->nodesModel;
+    if (!nodes) return;
+    const ChatNodes current = nodes->getCurrentNodes(chatTypeId());
+    if (!current.isEmpty()) {
+        loadCurrentMessages(current, false);
+        return;
+    }
+    const ChatType* record = chatTypeRecord();
+    if (!record || record->value(QStringLiteral("active")).toInt() != 1) return;
+    Node* latest = nodes->getLatestNode(chatTypeId());
+    if (!latest) return;
+    if (latest->type == QLatin1String("chapterend")) {
+        ChapterProgression::instance().gotoChapter(*latest, {});
+        return;
+    }
+    QPointer<Chat> self(this);
+    const int id = chatTypeId();
+    nodes->getNextNodes(*latest, ChatNodes(), false, [self, id](std::optional<NodeList> opened) {
+        if (!self || !opened || opened->isEmpty()) return;
+        if (opened->first()->chat_type_id == id) self->loadCurrentMessages(*opened, true);
+    });
+}
+
+void Chat::updateChatState() {
+    if (const ChatType* record = chatTypeRecord()) chatType = *record;
+    const QString name = chatType.value(QStringLiteral("name")).toString();
+    if (headerAvatar) headerAvatar->setName(name);
+    if (headerGroupchat) headerGroupchat->setName(name);
+    if (chatType.value(QStringLiteral("active")).toInt() != 1) return;
+    if (backBtn)
+        backBtn->setLabel(
+            QString(),
+            app->themesModel ? app->themesModel->getUint(QStringLiteral("Header.BackButtonLabel")) : 0,
+            false);
+    if (chatContainer && chatContainer->isReady && visible() && !isHidden) {
+        const ChatNodes current =
+            app->nodesModel ? app->nodesModel->getCurrentNodes(chatTypeId()) : ChatNodes();
+        if (!current.isEmpty() &&
+            (!currentNodes || currentNodes->isEmpty() || currentNodes->first()->id != current.first()->id))
+            loadCurrentMessages(current, false);
+    } else {
+        firstShow = true;
+    }
+}
+
+void Chat::onChatTypeActive(const QVariant& data) {
+    const QVariantMap record = data.toMap();
+    if (!record.isEmpty()) {
+        if (record.value(QStringLiteral("id")).toInt() == chatTypeId()) {
+            chatType = record;
+        } else {
+            if (isBeobachtung() &&
+                chatType.value(QStringLiteral("beobachtung_type")).toString() != QLatin1String("default") &&
+                backBtn)
+                backBtn->setVisible(true);
+            if (backBtn && app->langModel)
+                backBtn->setLabel(app->langModel->getLang(QStringLiteral("1 neu")),
+                                  app->themesModel
+                                      ? app->themesModel->getUint(QStringLiteral("Header.BackButtonLabelNeu"))
+                                      : 0,
+                                  true);
+        }
+    }
+    updateChatState();
+}
+
+void Chat::setOnlineStatus() {
+    if (const ChatType* record = chatTypeRecord()) chatType = *record;
+    const int status = chatType.value(QStringLiteral("online_status")).toInt();
+    if (status == 1) {
+        if (headerAvatar) headerAvatar->isOnline(true);
+    } else {
+        if (headerAvatar) headerAvatar->isOnline(false);
+        if (currentOnlineStatus > -1 && currentOnlineStatus != status)
+            app->playSound(QStringLiteral("verlassen"));
+    }
+    currentOnlineStatus = status;
+}
+
+void Chat::updateNotificationwait() {
+    bool exempt = false;
+    if (currentNodes && !currentNodes->isEmpty() && app->chaptersModel)
+        if (const Chapter* chapter = app->chaptersModel->getChapterBySort(currentNodes->first()->chapter_id))
+            exempt = chapter->individuelles_angebot == 1;
+    const bool categoryActive = app->gamecategoriesModel && app->gamecategoriesModel->getActiveCategory();
+    if (!exempt && categoryActive) {
+        if (!notificationwait) {
+            notificationwait = new NotificationWait();
+            addChild(notificationwait);
+            notificationwait->setY(stageH() - notificationwait->getRealHeight());
+        }
+    } else if (notificationwait) {
+        notificationwait->removeFromParent(true);
+        notificationwait = nullptr;
+    }
+    if (chatContainer) chatContainer->refreshList();
+    updateListHeight();
+}
+
+void Chat::updateListHeight() {
+    if (!chatContainer || !decisionContainer) return;
+    if (notificationwait) {
+        chatContainer->setHeight(notificationwait->y() + 40 * sy());
+        decisionContainer->hide();
+    } else if (isBeobachtung() && beobachtungFooter) {
+        chatContainer->setHeight(beobachtungFooter->y());
+        decisionContainer->hide();
+    } else {
+        chatContainer->setHeight(decisionContainer->y() + decisionContainer->wrapper->y());
+        decisionContainer->show();
+    }
+}
+
+// --- the decision panel's moves ---
+
+void Chat::onDecisionShowing(const QVariant& data) {
+    const double height = data.toMap().value(QStringLiteral("height")).toDouble();
+    anim::Juggler& juggler = anim::Juggler::main();
+    juggler.removeTweens(chatContainer->scrollContentWrapper);
+    juggler.tween(chatContainer->scrollContentWrapper, DecisionContainer::DECISION_ANIMATE_SPEED,
+                  {{"y", contentTop() - height}, {"easing", DecisionContainer::DECISION_ANIMATE_EASE}});
+    if (imagedisplay) {
+        juggler.removeTweens(imagedisplay);
+        juggler.tween(
+            imagedisplay, DecisionContainer::DECISION_ANIMATE_SPEED,
+            {{"y", imagedisplayBaseY_ - height}, {"easing", DecisionContainer::DECISION_ANIMATE_EASE}});
+    }
+}
+
+void Chat::onDecisionHiding(const QVariant& data) {
+    const bool animate = data.toMap().value(QStringLiteral("animate")).toBool();
+    anim::Juggler& juggler = anim::Juggler::main();
+    juggler.removeTweens(chatContainer->scrollContentWrapper);
+    if (imagedisplay) juggler.removeTweens(imagedisplay);
+    if (animate) {
+        juggler.tween(chatContainer->scrollContentWrapper, DecisionContainer::DECISION_ANIMATE_SPEED,
+                      {{"y", contentTop()}, {"easing", DecisionContainer::DECISION_ANIMATE_EASE}});
+        if (imagedisplay)
+            juggler.tween(imagedisplay, DecisionContainer::DECISION_ANIMATE_SPEED,
+                          {{"y", imagedisplayBaseY_}, {"easing", DecisionContainer::DECISION_ANIMATE_EASE}});
+    } else {
+        chatContainer->scrollContentWrapper->setY(contentTop());
+        if (imagedisplay) imagedisplay->setY(imagedisplayBaseY_);
+    }
+}
+
+// --- navigation ---
+
+void Chat::gotoOverview() {
+    if (backListener_ && backBtn) backBtn->removeEventListener(backListener_);
+    backListener_ = 0;
+    if (TutorialsModel* tutorials = app->tutorialsModel)
+        if (Tutorial* tutorial = tutorials->getTutorialByKind(QStringLiteral("first_chapterend"));
+            tutorial && tutorial->status == 1) {
+            tutorial->status = 2;
+            tutorials->saveTutorial(*tutorial, {{QStringLiteral("status"), 2}});
+            app->hideTutCircle();
+        }
+    app->playSound(QStringLiteral("click"));
+    QPointer<Chat> self(this);
+    app->addPage(QStringLiteral("ContainerPage"), {}, QString());
+    if (self) hide(QStringLiteral("right"));
+}
+
+void Chat::openDetails() {
+    if (isBeobachtung()) return;
+    app->pushContactDetails(chatType);
+    hide(QStringLiteral("left"));
+}
+
+void Chat::onAvatarClicked(const QVariant& data) {
+    if (chatContainer && chatContainer->scrollContent && chatContainer->scrollContent->isScrolling()) return;
+    const QVariantMap map = data.toMap();
+    const QVariantMap chapterType = map.value(QStringLiteral("chatTypeChapter")).toMap();
+    if (chapterType.value(QStringLiteral("id")).toInt() != chatTypeId() || isBeobachtung()) return;
+    app->pushContactDetails(map.value(QStringLiteral("chatType")).toMap(), chapterType);
+    hide(QStringLiteral("left"));
+}
+
+// --- show and hide ---
+
+void Chat::show(const QString& animation) {
+    waiting = false;
+    if (hideListener_) removeEventListener(hideListener_);
+    hideListener_ = 0;
+    setOnlineStatus();
+    chatKind.clear();
+    if (app->settingsModel && app->chatKindsModel)
+        if (const DBRow* kind = app->chatKindsModel->getKindById(
+                int(app->settingsModel->getSettingInt(QStringLiteral("current_chatkind")))))
+            chatKind = *kind;
+    if (chatContainer) chatContainer->refreshList();
+    display::DisplayObject* title = headerAvatar ? static_cast<display::DisplayObject*>(headerAvatar)
+                                                 : static_cast<display::DisplayObject*>(headerGroupchat);
+    if (title && !headerTouchListener_)
+        headerTouchListener_ = title->addEventListener(
+            display::TouchEvent::TOUCH,
+            [this, title](const display::Event& e) {
+                const auto* touch = display::TouchEvent::from(e);
+                if (touch && touch->getTouch(title, display::TouchPhase::Ended)) openDetails();
+            },
+            this);
+    if (backBtn && !backListener_)
+        backListener_ = backBtn->addEventListener(
+            BackButton::BACK_CLICKED, [this](const display::Event&) { gotoOverview(); }, this);
+    // Shown first, so that the trigger below sees a visible page.
+    Page::show(animation);
+    if (chatContainer && chatContainer->isReady && firstShow) {
+        firstShow = false;
+        triggerNextMessage();
+    }
+    updateNotificationwait();
+    QPointer<Chat> self(this);
+    timekeeping::Clock::instance().singleShot(
+        100,
+        [self] {
+            if (self && self->chatContainer) self->chatContainer->scrollToEnd(true, ChatList::SCROLL_SPEED);
+        },
+        this);
+}
+
+void Chat::hide(const QString& direction) {
+    waiting = true;
+    if (backListener_ && backBtn) backBtn->removeEventListener(backListener_);
+    backListener_ = 0;
+    display::DisplayObject* title = headerAvatar ? static_cast<display::DisplayObject*>(headerAvatar)
+                                                 : static_cast<display::DisplayObject*>(headerGroupchat);
+    if (title && headerTouchListener_) title->removeEventListener(headerTouchListener_);
+    headerTouchListener_ = 0;
+    if (!hideListener_)
+        hideListener_ = addEventListener(HIDE_FINISHED, [this](const display::Event&) { onHideFinished(); });
+    Page::hide(direction);
+}
+
+void Chat::onHideFinished() {
+    if (hideListener_) removeEventListener(hideListener_);
+    hideListener_ = 0;
+    setVisible(false);
+    if (!chatContainer || !chatContainer->scrollContent) return;
+    if (isSecurechat()) {
+        chatContainer->popAllFinishedItems();
+        return;
+    }
+    if (chatContainer->numItems() <= MAX_ENTRIES) return;
+    while (chatContainer->numItems() > MAX_ENTRIES) {
+        ChatEntry* oldest = nullptr;
+        for (ChatEntry* entry : chatContainer->items())
+            if (entry->type() != QLatin1String("emptyspace")) {
+                oldest = entry;
+                break;
+            }
+        if (!oldest) break;
+        chatContainer->removeItem(oldest);
+    }
+    requestReposition(16);
+}
+
+void Chat::dispose() {
+    teardown();
+    Page::dispose();
+}
+
+// --- scroll and layout requests ---
+
+void Chat::requestScroll(qint64 delayMs, bool force, double speed) {
+    timekeeping::Clock& clock = timekeeping::Clock::instance();
+    clock.cancel(scrollTimeout_);
+    QPointer<Chat> self(this);
+    scrollTimeout_ = clock.singleShot(
+        delayMs,
+        [self, force, speed] {
+            if (self && self->chatContainer) self->chatContainer->scrollToEnd(force, speed);
+        },
+        this);
+}
+
+void Chat::requestReposition(qint64 delayMs) {
+    timekeeping::Clock& clock = timekeeping::Clock::instance();
+    clock.cancel(repositionTimeout_);
+    QPointer<Chat> self(this);
+    repositionTimeout_ = clock.singleShot(
+        delayMs,
+        [self] {
+            if (self && self->chatContainer) self->chatContainer->repositionItems(true);
+        },
+        this);
+}
+
+// --- the hub's relays ---
+
+void Chat::refreshNodeEntry(const Node& node) {
+    if (chatContainer) chatContainer->refreshNodeEntry(node);
+}
+
+void Chat::replaceNode(const Node& node, display::DisplayObject* entry, const Node& nextNode,
+                       std::function<void(const Node&)> cb) {
+    auto* chatEntry = dynamic_cast<ChatEntry*>(entry);
+    if (entry && !chatEntry) {
+        // Not an entry: it cannot stand in the list.
+        entry->dispose();
+        display::DisplayObject::destroy(entry);
+    }
+    if (chatContainer) chatContainer->replaceNode(node, chatEntry, nextNode, std::move(cb));
+}
+
+void Chat::removeAllNodes() {
+    if (chatContainer) chatContainer->removeAllNodes();
+}
+
+void Chat::fixPositions(bool scroll) {
+    if (chatContainer) chatContainer->fixPositions(scroll);
+}

@@ -1,0 +1,504 @@
+// A node becomes an entry (for the history and for live play alike), entries group into runs,
+// a typed message ends, pictures report back, the page asks the story for its next step, and
+// the player's answers become bubbles and steps.
+#include "chat/Chat.h"
+#include "chat/ChatList.h"
+#include "chat/DecisionContainer.h"
+#include "chat/WritingQueue.h"
+#include "core/Config.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "entries/ChatAudioplayer.h"
+#include "entries/ChatAudioplayerRight.h"
+#include "entries/ChatDisplaytext.h"
+#include "entries/ChatMessageAddContact.h"
+#include "entries/ChatMessageLeft.h"
+#include "entries/ChatMessageRemoved.h"
+#include "entries/ChatMessageRight.h"
+#include "entries/ChatMessageStatus.h"
+#include "entries/ChatMessageVcfCardRight.h"
+#include "entries/NewMessage.h"
+#include "entries/Picture.h"
+#include "entries/Sticker.h"
+#include "frame/ContainerPage.h"
+#include "frame/Toast.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Image.h"
+#include "platform/time/Clock.h"
+#include "platform/ui/ScrollContainer.h"
+#include "story/ChapterGroupDynamicModel.h"
+#include "story/ChaptersModel.h"
+#include "story/ChatTypesModel.h"
+#include "story/NodesModel.h"
+
+#include <memory>
+
+namespace {
+QString text(const Node& node, const QString& key) {
+    const QJsonValue value = node.nodePayload.value(key);
+    if (value.isString()) return value.toString();
+    if (value.isDouble()) return QString::number(value.toDouble());
+    return QString();
+}
+// Present, not null, not empty and not the text "null".
+bool isSet(const Node& node, const QString& key) {
+    const QJsonValue value = node.nodePayload.value(key);
+    if (value.isUndefined() || value.isNull()) return false;
+    if (value.isString()) return !value.toString().isEmpty() && value.toString() != QLatin1String("null");
+    return true;
+}
+int wholeNumber(const Node& node, const QString& key) {
+    return int(text(node, key).trimmed().toDouble());
+}
+// The speaker, compared as text so that "12" and 12 are the same; empty for none.
+QString speakerOf(const Node* node) {
+    if (!node) return QString();
+    const QJsonValue value = node->nodePayload.value(QStringLiteral("chat_type_id"));
+    if (value.isDouble()) return QString::number(value.toDouble());
+    if (value.isString()) return value.toString();
+    return QString();
+}
+bool hasSpeaker(const Node* node) {
+    if (!node) return false;
+    const QJsonValue value = node->nodePayload.value(QStringLiteral("chat_type_id"));
+    return !(value.isUndefined() || value.isNull());
+}
+// A status line names its sound once the entries have it.
+template <class E> QString soundOf(E* entry) {
+    if constexpr (requires { entry->getSound(); })
+        return entry->getSound();
+    else
+        return QString();
+}
+} // namespace
+
+Node* Chat::nodeById(int id) const {
+    return app->nodesModel ? app->nodesModel->getNodeById(id) : nullptr;
+}
+
+Node* Chat::firstCurrentNode() const {
+    return currentNodes && !currentNodes->isEmpty() ? currentNodes->first() : nullptr;
+}
+
+void Chat::addEntry(ChatEntry* entry, double gap) {
+    entry->gap = gap;
+    chatContainer->addItem(entry);
+}
+
+bool Chat::isCancelledNode(const Node& node) const {
+    return WritingQueue::phaseSeconds(node, QStringLiteral("delay_writecancel")) > 0 &&
+           WritingQueue::phaseSeconds(node, QStringLiteral("delay_writerepeat")) <= 0;
+}
+
+bool Chat::isNextNodeSameType(const QString& nodeType, const Node& node) {
+    if (nodeType == QLatin1String("delay") || nodeType == QLatin1String("media") ||
+        nodeType == QLatin1String("cancelwrite") || nodeType == QLatin1String("filtereffect"))
+        return true;
+    if (nodeType == QLatin1String("decision") && text(node, QStringLiteral("noanswer")) == QLatin1String("1"))
+        return true;
+    if (nodeType == QLatin1String("textuser") && latestMeessageType == QLatin1String("decision")) return true;
+    if (nodeType == latestMeessageType && (!latestMeessageNode || !hasSpeaker(latestMeessageNode) ||
+                                           speakerOf(latestMeessageNode) == speakerOf(&node)))
+        return true;
+    if (nodeType == QLatin1String("dayentry") && isGroupchat() && latestMeessageNode &&
+        hasSpeaker(latestMeessageNode) && hasSpeaker(&node))
+        return true;
+    return false;
+}
+
+double Chat::getCurrentGap(const QString& nodeType, Node* node) {
+    if (node && isNextNodeSameType(nodeType, *node)) return GAP_SAMETYPE;
+    if (node && wholeNumber(*node, QStringLiteral("noanswer")) == 0 &&
+        node->type != QLatin1String("textchange")) {
+        latestMeessageType = nodeType;
+        latestMeessageNode = node;
+    }
+    return GAP_NEWTYPE;
+}
+
+void Chat::removeNewMessageEntries() {
+    for (ChatEntry* entry : chatContainer->items())
+        if (entry->type() == QLatin1String("newmessage")) chatContainer->removeItem(entry);
+}
+
+void Chat::checkChapter(Node* node) {
+    if (node->chapter_id == latestChapterId) {
+        newchapter = false;
+        return;
+    }
+    latestChapterId = node->chapter_id;
+    const Chapter* chapter =
+        app->chaptersModel ? app->chaptersModel->getChapterBySort(node->chapter_id) : nullptr;
+    if (ChatTypesModel::prevChattypeId != node->chat_type_id) {
+        removeNewMessageEntries();
+        auto* marker = new NewMessage(this);
+        addEntry(marker, getCurrentGap(QStringLiteral("dayentry"), node));
+        newchapter = true;
+    }
+    if (chapter)
+        decisionContainer->setDisplayMode(chapter->chat_kind_id > 0 || isBeobachtung()
+                                              ? QStringLiteral("chat_kind")
+                                              : QStringLiteral("default"));
+}
+
+void Chat::loadMessage(Node* node, bool sound) {
+    if (!node || !chatContainer) return;
+    const QString& type = node->type;
+    const bool finished = node->status == QLatin1String("finished");
+    if (type == QLatin1String("decision") && finished) return;
+    chatContainer->hideSecureDesc();
+    checkChapter(node);
+    QString kind = type;
+    if (type == QLatin1String("image"))
+        kind = text(*node, QStringLiteral("side")) == QLatin1String("left") ? QStringLiteral("text")
+                                                                            : QStringLiteral("textuser");
+    const double gap = getCurrentGap(kind, node);
+    const bool showArrow = !(gap == GAP_SAMETYPE && !newchapter);
+
+    ChatEntry* entry = nullptr;
+    bool scroll = false;
+    if (type == QLatin1String("text")) {
+        if (!isCancelledNode(*node) && node->status != QLatin1String("removed"))
+            entry = new ChatMessageLeft(this, node, sound, showArrow, gap);
+    } else if (type == QLatin1String("textuser")) {
+        if (!isCancelledNode(*node) && node->status != QLatin1String("removed"))
+            entry = new ChatMessageRight(this, node, sound, showArrow, gap, 0);
+    } else if (type == QLatin1String("textstatus")) {
+        LanguageModel* lang = app->langModel;
+        const bool offline = isSet(*node, QStringLiteral("offline_text")) && lang &&
+                             !lang->getLang(text(*node, QStringLiteral("offline_text")), true).isEmpty();
+        const bool plain = lang && !lang->getLang(text(*node, QStringLiteral("text_id")), true).isEmpty();
+        if (offline || plain) {
+            auto* status = new ChatMessageStatus(this, node);
+            entry = status;
+            if (!firstShow) {
+                const QString name = soundOf(status);
+                if (!name.isEmpty()) app->playSound(name);
+            }
+        }
+    } else if (type == QLatin1String("delay")) {
+        if (isSet(*node, QStringLiteral("offline_text"))) entry = new ChatMessageStatus(this, node);
+    } else if (type == QLatin1String("removed")) {
+        entry = new ChatMessageRemoved(this, node);
+        scroll = true;
+    } else if (type == QLatin1String("audioplayer")) {
+        if (text(*node, QStringLiteral("side")) == QLatin1String("right"))
+            entry = new ChatAudioplayerRight(this, node, sound, showArrow, gap);
+        else
+            entry = new ChatAudioplayer(this, node, sound, showArrow, gap);
+        scroll = true;
+    } else if (type == QLatin1String("displaytext")) {
+        entry = new ChatDisplaytext(this, node, sound, showArrow, gap);
+        scroll = true;
+    } else if (type == QLatin1String("linkchattype")) {
+        entry = new ChatMessageVcfCardRight(this, node, sound, showArrow, gap);
+        scroll = true;
+    } else if (type == QLatin1String("chapteractivate")) {
+        if (wholeNumber(*node, QStringLiteral("show_in_chat")) == 1)
+            entry = new ChatMessageAddContact(this, node, sound, showArrow, gap);
+    } else if (type == QLatin1String("decision")) {
+        const QString noanswer = text(*node, QStringLiteral("noanswer"));
+        if (node->status == QLatin1String("chosen") && (noanswer.isEmpty() || noanswer == QLatin1String("0")))
+            addUserMessage(node, sound, showArrow, gap, false);
+        // A "gotooverview" answer sends the player back only when given live, never while the
+        // history is rebuilt (the answer handler does that).
+    } else if (type == QLatin1String("image")) {
+        if (node->status != QLatin1String("removed")) {
+            if (finished) {
+                setupPicture(node, gap, sound, showArrow);
+            } else {
+                QPointer<Chat> self(this);
+                const int id = node->id;
+                loadPicture(node, [self, id, gap, sound, showArrow] {
+                    if (self)
+                        if (Node* n = self->nodeById(id)) self->setupPicture(n, gap, sound, showArrow);
+                });
+            }
+        }
+    } else if (type == QLatin1String("stop")) {
+        if (!finished) getNextNode(node);
+    } else if (type == QLatin1String("spy")) {
+        if (spy) {
+            anim::Juggler::main().removeTweens(spy);
+            anim::Juggler::main().tween(
+                spy, 0.3,
+                {{"alpha", text(*node, QStringLiteral("active")) == QLatin1String("1") ? 1.0 : 0.0}});
+        }
+    } else if (type == QLatin1String("imagedisplay")) {
+        if (wholeNumber(*node, QStringLiteral("active")) == 1) showImagedisplay(node);
+    } else if (type == QLatin1String("dynamicgroup")) {
+        if (!finished && app->chapterGroupDynamicModel) app->chapterGroupDynamicModel->processChange(*node);
+    } else if (type == QLatin1String("flimmerpicture")) {
+        if (!finished) {
+            QPointer<Chat> self(this);
+            app->showFlimmerPicture(*node, [self](const Node& done) {
+                if (self) self->onFlimmerpictureFinished(self->nodeById(done.id));
+            });
+        }
+    } else if (type == QLatin1String("removenode") || type == QLatin1String("textchange")) {
+        if (!finished) rewriteNode(node, gap);
+    } else if (type == QLatin1String("codeinput")) {
+        if (!finished) showCodeInput(node);
+    }
+
+    if (entry) {
+        addEntry(entry, gap);
+        scroll = true;
+    }
+    if (scroll) {
+        QPointer<Chat> self(this);
+        anim::Juggler::main().delayCall(
+            [self] {
+                if (!self) return;
+                const bool skip = self->skipDelays();
+                self->requestScroll(16, skip, skip ? 0 : ChatList::SCROLL_SPEED);
+            },
+            0.1, this);
+    }
+}
+
+// --- pictures ---
+
+void Chat::loadPicture(Node* node, std::function<void()> cb) {
+    QString file, preview;
+    if (node->clicks > 0 && isSet(*node, QStringLiteral("filename_clicked"))) {
+        file = text(*node, QStringLiteral("filename_clicked"));
+        preview = isSet(*node, QStringLiteral("filename_clicked_preview"))
+                      ? text(*node, QStringLiteral("filename_clicked_preview"))
+                      : text(*node, QStringLiteral("filename_preview"));
+    } else {
+        file = text(*node, QStringLiteral("filename"));
+        preview = text(*node, QStringLiteral("filename_preview"));
+    }
+    const QString name = !preview.isEmpty() && preview != QLatin1String("null") ? preview : file;
+    app->loadPicture(name, [cb](const QVariant&) {
+        if (cb) cb();
+    });
+}
+
+void Chat::setupPicture(Node* node, double gap, bool sound, bool showArrow) {
+    const QString kind = text(*node, QStringLiteral("type"));
+    ChatEntry* entry = nullptr;
+    const bool isPicture = kind != QLatin1String("sticker") && kind != QLatin1String("audio");
+    if (kind == QLatin1String("sticker"))
+        entry = new Sticker(this, node, sound, showArrow, gap);
+    else if (kind == QLatin1String("audio"))
+        entry = text(*node, QStringLiteral("side")) == QLatin1String("right")
+                    ? static_cast<ChatEntry*>(new ChatAudioplayerRight(this, node, sound, showArrow, gap))
+                    : static_cast<ChatEntry*>(new ChatAudioplayer(this, node, sound, showArrow, gap));
+    else
+        entry = new Picture(this, node, sound, showArrow, gap);
+
+    QPointer<Chat> self(this);
+    const int id = node->id;
+    if (node->status != QLatin1String("finished")) {
+        auto ready = std::make_shared<quint64>(0);
+        *ready = entry->addEventListener(
+            QStringLiteral("pictureIsReady"),
+            [self, entry, ready, id](const display::Event&) {
+                entry->removeEventListener(*ready);
+                if (!self) return;
+                Node* n = self->nodeById(id);
+                if (!n) return;
+                const QString next = text(*n, QStringLiteral("load_next_node"));
+                if (next.isEmpty() || next.trimmed().toDouble() == 1) self->getNextNode(n);
+            },
+            this);
+        if (isPicture) {
+            auto closed = std::make_shared<quint64>(0);
+            *closed = entry->addEventListener(
+                QStringLiteral("pictureWasClosed"),
+                [self, entry, closed, id](const display::Event&) {
+                    entry->removeEventListener(*closed);
+                    if (!self) return;
+                    Node* n = self->nodeById(id);
+                    if (!n) return;
+                    const QString next = text(*n, QStringLiteral("load_next_node"));
+                    if (!next.isEmpty() && next.trimmed().toDouble() != 1) self->getNextNode(n);
+                },
+                this);
+        }
+    } else if (isPicture) {
+        entry->addEventListener(
+            QStringLiteral("pictureIsReady"),
+            [self](const display::Event&) {
+                if (!self || !self->chatContainer || !self->chatContainer->scrollContent) return;
+                self->requestReposition(16);
+                ui::ScrollContainer* scroll = self->chatContainer->scrollContent;
+                if (scroll->contentHeight() < self->chatContainer->max_height)
+                    self->updateListHeight();
+                else
+                    self->requestScroll(16, false, 0);
+            },
+            this);
+    }
+    addEntry(entry, gap);
+    if (node->status == QLatin1String("finished") && isPicture) {
+        const QString name = isSet(*node, QStringLiteral("filename_preview"))
+                                 ? text(*node, QStringLiteral("filename_preview"))
+                                 : text(*node, QStringLiteral("filename"));
+        app->loadPicture(name);
+    }
+    requestScroll(16, false, skipDelays() ? 0 : ChatList::SCROLL_SPEED);
+}
+
+// --- the end of a typing ---
+
+bool Chat::allCurrentDone() const {
+    if (!currentNodes) return true;
+    for (const Node* node : *currentNodes)
+        if (node->status != QLatin1String("finished") && node->status != QLatin1String("removed"))
+            return false;
+    return true;
+}
+
+void Chat::onWritingFinished(const QVariant& data) {
+    const QVariantMap map = data.toMap();
+    if (map.value(QStringLiteral("chat_type_id")).toInt() != chatTypeId() || !chatContainer) return;
+    const QString status = map.value(QStringLiteral("status")).toString();
+    const int nodeId = map.value(QStringLiteral("node")).toMap().value(QStringLiteral("id")).toInt();
+    if (!status.isEmpty() && status != QLatin1String("finished") && status != QLatin1String("removed")) {
+        dispatchEventWith(
+            WRITING_CHANGED, false,
+            QVariantMap{{QStringLiteral("node_id"), nodeId}, {QStringLiteral("status"), status}});
+        return;
+    }
+    Node* node = nullptr;
+    if (currentNodes)
+        for (Node* current : *currentNodes)
+            if (current->id == nodeId) node = current;
+    if (!node) node = nodeById(nodeId);
+    if (!node) return;
+    Node* removedNode = nullptr;
+    if (node->status != QLatin1String("removed")) {
+        node->status =
+            status == QLatin1String("removed") ? QStringLiteral("removed") : QStringLiteral("finished");
+        if (app->nodesModel) app->nodesModel->saveNode(*node, Node::STATUS);
+        if (node->status == QLatin1String("finished")) {
+            chatContainer->removeWriting(*node);
+            try {
+                loadMessage(node, true);
+            } catch (const std::exception& error) {
+                app->uncaughtErrorHandler(QStringLiteral("Chat typing end"), QString::fromUtf8(error.what()));
+            }
+        } else {
+            removedNode = node;
+        }
+    }
+    if (!removedNode) {
+        if (allCurrentDone()) {
+            currentNodes.reset();
+            getNextNode(node);
+        }
+        return;
+    }
+    QPointer<Chat> self(this);
+    const int id = node->id;
+    chatContainer->removeWriting(*node, true, [self, id](Node*) {
+        if (!self || !self->allCurrentDone()) return;
+        self->currentNodes.reset();
+        self->getNextNode(self->nodeById(id));
+    });
+}
+
+// --- the step request ---
+
+void Chat::getNextNode(Node* node) {
+    if (!node) return;
+    NodesModel* nodes = app->nodesModel;
+    if (!nodes) return;
+    nodes->dispatchChatChange(chatTypeId());
+    if (waiting) {
+        const bool onContacts = app->currentPageName == QLatin1String("ContainerPage") &&
+                                app->containerPage &&
+                                app->containerPage->currentSelection == QLatin1String("chats");
+        if (!onContacts) {
+            if (const ChatType* record = chatTypeRecord()) app->toast()->setChatType(*record, true);
+            QPointer<App> hub(app);
+            timekeeping::Clock::instance().singleShot(
+                600,
+                [hub] {
+                    if (hub) hub->toast()->show();
+                },
+                app->startScope());
+        }
+    }
+    // Two requests for one node: the second finds the children already playing.
+    const std::optional<NodeList> children = nodes->getNextNodes(*node, currentNodes, true);
+    if (children && !children->isEmpty() && currentNodes && !currentNodes->isEmpty() &&
+        currentNodes->first()->id == children->first()->id)
+        return;
+    QPointer<Chat> self(this);
+    nodes->getNextNodes(*node, currentNodes, false, [self](std::optional<NodeList> opened) {
+        if (!self) return;
+        if (opened && !opened->isEmpty())
+            self->loadCurrentMessages(*opened, true);
+        else
+            self->currentNodes.reset();
+    });
+}
+
+// --- the player's answers ---
+
+void Chat::onResolveDecision(const QVariant& data) {
+    decisionContainer->cleanupDecisionList(false);
+    const int id = data.isNull() ? 0 : data.toInt();
+    QPointer<Chat> self(this);
+    timekeeping::Clock::instance().singleShot(
+        1,
+        [self, id] {
+            if (self) self->onResolveDecisionFinish(id ? self->nodeById(id) : nullptr);
+        },
+        this);
+}
+
+void Chat::onResolveDecisionFinish(Node* node) {
+    if (!node) {
+        // The countdown ran out: the story follows the first option.
+        Node* first = firstCurrentNode();
+        if (!first) return;
+        first->status = QStringLiteral("finished");
+        getNextNode(first);
+        return;
+    }
+    if (app->nodesModel) app->nodesModel->resolveDecision(*node);
+    node->status = QStringLiteral("chosen");
+    const double gap = getCurrentGap(QStringLiteral("textuser"), node);
+    const bool arrow = gap != GAP_SAMETYPE;
+    const QString noanswer = text(*node, QStringLiteral("noanswer"));
+    if (noanswer.isEmpty() || noanswer == QLatin1String("0"))
+        addUserMessage(node, true, arrow, gap, true, true);
+    else
+        getNextNode(node);
+    if (text(*node, QStringLiteral("gotooverview")) == QLatin1String("1") && !isHidden) gotoOverview();
+}
+
+void Chat::onResolveDecisionFile(const QVariant& data) {
+    decisionContainer->cleanupDecisionList(false);
+    if (data.isNull()) return;
+    const int id = data.toInt();
+    QPointer<Chat> self(this);
+    timekeeping::Clock::instance().singleShot(
+        1,
+        [self, id] {
+            if (self) self->loadMessage(self->nodeById(id), true);
+        },
+        this);
+}
+
+void Chat::addUserMessage(Node* node, bool sound, bool showArrow, double gap, bool showDelay, bool nextNode) {
+    if (!node) return;
+    if (node->type == QLatin1String("decision")) checkChapter(node);
+    const int delay = showDelay && !skipDelays() ? Config::getInstance()->randomRange(1, 4) : 0;
+    addEntry(new ChatMessageRight(this, node, sound, showArrow, gap, delay), gap);
+    requestScroll(16, false, skipDelays() ? 0 : ChatList::SCROLL_SPEED);
+    if (app->nodesModel) app->nodesModel->dispatchChatChange(chatTypeId());
+    if (!nextNode || !app->nodesModel) return;
+    const std::optional<NodeList> children = app->nodesModel->getNextNodes(*node, currentNodes, true);
+    if ((children && !children->isEmpty() && children->first()->type == QLatin1String("decision")) ||
+        skipDelays()) {
+        getNextNode(node);
+        return;
+    }
+    continueLater(node, qint64((delay + 0.5) * 1000));
+}

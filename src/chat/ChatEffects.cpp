@@ -1,0 +1,465 @@
+// What played nodes do outside the chat list: past messages withdrawn or rewritten, the
+// player's typed values, the music, overlays, popups, videos, fade texts, calls, the floating
+// image, and the contact changes of delay nodes.
+#include "chat/Chat.h"
+#include "chat/ChatList.h"
+#include "chat/DecisionContainer.h"
+#include "core/AssetFiles.h"
+#include "core/Config.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "entries/ChatMessageRemoved.h"
+#include "entries/ImageDisplay.h"
+#include "frame/FadeText.h"
+#include "frame/PageContent.h"
+#include "frame/PopupOrientation.h"
+#include "frame/Toast.h"
+#include "media/Backgroundloader.h"
+#include "platform/media/MusicPlayer.h"
+#include "platform/time/Clock.h"
+#include "story/ChatTypesModel.h"
+#include "story/NodesModel.h"
+#include "story/TutorialsModel.h"
+#include "story/VariablesModel.h"
+
+#include <cmath>
+
+namespace {
+QString text(const Node& node, const QString& key) {
+    const QJsonValue value = node.nodePayload.value(key);
+    if (value.isString()) return value.toString();
+    if (value.isDouble()) return QString::number(value.toDouble());
+    return QString();
+}
+bool isSet(const Node& node, const QString& key) {
+    const QJsonValue value = node.nodePayload.value(key);
+    if (value.isUndefined() || value.isNull()) return false;
+    if (value.isString()) return !value.toString().isEmpty() && value.toString() != QLatin1String("null");
+    return true;
+}
+double number(const Node& node, const QString& key) {
+    return text(node, key).trimmed().toDouble();
+}
+} // namespace
+
+// --- rewrites ---
+
+void Chat::rewriteNode(Node* node, double gap) {
+    NodesModel* nodes = app->nodesModel;
+    if (!nodes) return;
+    QPointer<Chat> self(this);
+    const int id = node->id;
+    auto continueWith = [self, id](const Node&) {
+        if (self) self->getNextNode(self->nodeById(id));
+    };
+    if (node->type == QLatin1String("textchange")) {
+        Node* changed = nodes->setNewNodeText(node->nodePayload);
+        nodes->setNewFont(node->nodePayload);
+        if (changed)
+            app->refreshNodeEntry(*changed, *node, continueWith);
+        else
+            getNextNode(node);
+        return;
+    }
+    if (isSet(*node, QStringLiteral("chapter_id"))) {
+        nodes->setChapterNodesAsDeleted(int(number(*node, QStringLiteral("chapter_id"))), node,
+                                        [self](Node* done) {
+                                            if (self) self->getNextNode(done);
+                                        });
+        return;
+    }
+    if (isSet(*node, QStringLiteral("chattype_id"))) {
+        nodes->setChattypeNodesAsDeleted(int(number(*node, QStringLiteral("chattype_id"))), node,
+                                         [self](Node* done) {
+                                             if (self) self->getNextNode(done);
+                                         });
+        return;
+    }
+    const int removeType = int(number(*node, QStringLiteral("chattype_id_remove")));
+    if (isSet(*node, QStringLiteral("chattype_id_remove")) && removeType > 0) {
+        if (removeType == chatTypeId()) gotoOverview();
+        if (app->chatTypesModel) app->chatTypesModel->setTypeUnavailable(removeType);
+        getNextNode(node);
+        return;
+    }
+    Node* removed = nodes->setNodeAsRemoved(int(number(*node, QStringLiteral("node_id"))));
+    if (!removed) {
+        getNextNode(node);
+        return;
+    }
+    // Without a page for the removed node's chat nobody calls back: go on at once.
+    if (!app->cachedChat(removed->chat_type_id)) {
+        getNextNode(node);
+        return;
+    }
+    const bool replace =
+        !isSet(*node, QStringLiteral("replacenode")) || number(*node, QStringLiteral("replacenode")) == 1;
+    ChatEntry* line = nullptr;
+    if (replace) {
+        line = new ChatMessageRemoved(this, removed);
+        line->gap = gap;
+    }
+    app->replaceNode(*removed, line, *node, continueWith);
+}
+
+// --- inputs ---
+
+void Chat::showCodeInput(Node* node) {
+    const QString inputtype = text(*node, QStringLiteral("inputtype"));
+    if (inputtype == QLatin1String("username") || inputtype == QLatin1String("decisionfield")) {
+        QPointer<Chat> self(this);
+        decisionContainer->showUsernameInput(node, [self](Node* n, const QString& value) {
+            if (self && n) self->codeInputFinished(n, value, true);
+        });
+        return;
+    }
+    // The code pad overlay belongs to the contacts screens; until it is in this build the
+    // story goes on without a value rather than hang.
+    app->log(QStringLiteral("codeinput %1: no code overlay in this build").arg(node->id));
+    getNextNode(node);
+}
+
+void Chat::codeInputFinished(Node* node, const QString& value, bool trim) {
+    const QString stored = trim ? value.trimmed() : value;
+    if (trim && stored.isEmpty()) {
+        // A blank answer is never stored: the prompt stays open.
+        showCodeInput(node);
+        return;
+    }
+    if (VariablesModel* variables = app->variablesModel) {
+        Variable* variable = isSet(*node, QStringLiteral("variable_id"))
+                                 ? variables->getVariableById(text(*node, QStringLiteral("variable_id")))
+                                 : variables->getVariableByName(QStringLiteral("codeinput"));
+        if (variable) {
+            variable->value = stored;
+            variables->saveVariable(*variable);
+        }
+    }
+    getNextNode(node);
+}
+
+void Chat::showPopupOrientierung() {
+    if (popupOrientierung) {
+        app->removeOverlay(popupOrientierung, true);
+        popupOrientierung = nullptr;
+    }
+    QPointer<Chat> self(this);
+    popupOrientierung = new PopupOrientation([self](const QString& answer) {
+        if (self) self->popupOrientierungResult(answer);
+    });
+    app->addOverlay(popupOrientierung);
+    popupOrientierung->show();
+}
+
+void Chat::popupOrientierungResult(const QString& value) {
+    if (popupOrientierung) {
+        // Removed after its own handler has run.
+        display::DisplayObject* popup = popupOrientierung;
+        popupOrientierung = nullptr;
+        QPointer<App> hub(app);
+        QPointer<display::DisplayObject> guard(popup);
+        timekeeping::Clock::instance().singleShot(
+            0,
+            [hub, guard] {
+                if (hub && guard) hub->removeOverlay(guard.data(), true);
+            },
+            this);
+    }
+    if (VariablesModel* variables = app->variablesModel)
+        if (Variable* orientation = variables->getVariableByName(QStringLiteral("popup_orientierung"))) {
+            const Variable* gender = variables->getVariableByName(QStringLiteral("geschlecht"));
+            const QString g = gender ? gender->value : QString();
+            const bool same = (value == QLatin1String("male") && g == QLatin1String("male")) ||
+                              (value == QLatin1String("female") && g == QLatin1String("female"));
+            orientation->value = same ? QStringLiteral("homo") : QStringLiteral("hetero");
+            variables->saveVariable(*orientation);
+            if (app->settingsModel) app->settingsModel->sendOrientation();
+        }
+    getNextNode(firstCurrentNode());
+}
+
+// --- music ---
+
+void Chat::playMusicNode(Node* node) {
+    SettingsModel* settings = app->settingsModel;
+    media::MusicPlayer* music = app->bgMusic();
+    const QString filename = text(*node, QStringLiteral("filename"));
+    const double fadein = number(*node, QStringLiteral("fadein"));
+    const double fadeout = number(*node, QStringLiteral("fadeout"));
+    auto fileOf = [](const QString& name) {
+        // Content names a track; anything that is not a plain name is no track of ours.
+        if (name.isEmpty() || !assetFiles::isPlainName(name)) return QString();
+        const QString relative = QStringLiteral("assets/sound/") + name + QStringLiteral(".mp3");
+        QString file = assetFiles::stored(relative);
+        return file.isEmpty() ? assetFiles::shipped(relative) : file;
+    };
+    if (int(number(*node, QStringLiteral("noloop"))) == 1) {
+        const QString file = fileOf(filename);
+        if (!file.isEmpty() && app->isMusicActive()) {
+            music->cancelFade();
+            music->setVolume(0.7);
+            music->play(file, false);
+        }
+        return;
+    }
+    if (int(number(*node, QStringLiteral("soundstop"))) != 0) {
+        if (settings) settings->setSetting(QStringLiteral("bgsound"), QString());
+        QPointer<media::MusicPlayer> guard(music);
+        music->fadeTo(0, qint64(std::llround(fadeout * 1000)), [guard] {
+            if (guard) guard->stop();
+        });
+        return;
+    }
+    // The setting first: the music that follows is the one it names.
+    if (settings) settings->setSetting(QStringLiteral("bgsound"), filename);
+    const QString file = fileOf(filename);
+    if (file.isEmpty() || !app->isMusicActive()) return;
+    QPointer<media::MusicPlayer> guard(music);
+    auto start = [guard, file, fadein] {
+        if (!guard) return;
+        guard->setVolume(0);
+        guard->play(file, true);
+        guard->fadeTo(0.7, qint64(std::llround(fadein * 1000)));
+    };
+    if (music->isPlaying() && fadeout > 0)
+        music->fadeTo(0, qint64(std::llround(fadeout * 1000)), start);
+    else
+        start();
+}
+
+// --- overlays and effects ---
+
+void Chat::showToastNode(Node* node) {
+    Toast* toast = app->toast();
+    const int target = int(number(*node, QStringLiteral("chat_type_id")));
+    const int chatTypeForToast = target > 0 ? target : chatTypeId();
+    const QJsonValue start = node->nodePayload.value(QStringLiteral("countdown_start"));
+    const QJsonValue duration = node->nodePayload.value(QStringLiteral("countdown_duration"));
+    // The text "0" counts as set, the number 0 does not.
+    auto set = [](const QJsonValue& v) {
+        return (v.isString() && !v.toString().isEmpty()) || (v.isDouble() && v.toDouble() != 0);
+    };
+    QPointer<Chat> self(this);
+    if (set(start) && set(duration)) {
+        const bool accepted = toast->setCountdown(*node, chatTypeForToast, [self](const Node& done) {
+            if (self) self->getNextNode(self->nodeById(done.id));
+        });
+        if (!accepted) {
+            getNextNode(node);
+            return;
+        }
+        QPointer<Toast> guard(toast);
+        timekeeping::Clock::instance().singleShot(
+            1000,
+            [guard] {
+                if (guard) guard->show();
+            },
+            this);
+        return;
+    }
+    QVariantMap data{{QStringLiteral("title_id"), text(*node, QStringLiteral("title_id"))},
+                     {QStringLiteral("text_id"), text(*node, QStringLiteral("text_id"))},
+                     {QStringLiteral("chat_type_id"), chatTypeForToast}};
+    if (isSet(*node, QStringLiteral("sound")))
+        data.insert(QStringLiteral("sound"), text(*node, QStringLiteral("sound")));
+    if (toast->setCustom(data)) toast->show();
+    getNextNode(node);
+}
+
+void Chat::showPopupNode(Node* node) {
+    QPointer<Chat> self(this);
+    auto done = [self] {
+        if (self) self->getNextNode(self->firstCurrentNode());
+    };
+    const QString orientation = text(*node, QStringLiteral("popup_orientation"));
+    if (!orientation.isEmpty() && orientation != QLatin1String("0")) {
+        showPopupOrientierung();
+        return;
+    }
+    const bool flowTest = app->ablauftestActive();
+    if (isSet(*node, QStringLiteral("picture"))) {
+        app->showPopupPicture(text(*node, QStringLiteral("picture")), [done, flowTest](const QString&) {
+            if (!flowTest) done();
+        });
+        if (flowTest) {
+            QPointer<App> hub(app);
+            timekeeping::Clock::instance().singleShot(
+                1000,
+                [hub, done] {
+                    if (hub) hub->hidePopupPicture();
+                    done();
+                },
+                this);
+        }
+        return;
+    }
+    app->showPopupKey(text(*node, QStringLiteral("text_id")), QStringLiteral("info"), [done, flowTest](bool) {
+        if (!flowTest) done();
+    });
+    if (flowTest) {
+        QPointer<App> hub(app);
+        timekeeping::Clock::instance().singleShot(
+            1000,
+            [hub, done] {
+                if (hub) hub->hidePopup();
+                done();
+            },
+            this);
+    }
+}
+
+void Chat::showVideoNode(Node* node) {
+    QPointer<Chat> self(this);
+    auto play = [self] {
+        if (!self) return;
+        Node* first = self->firstCurrentNode();
+        if (!first) return;
+        const int id = first->id;
+        self->app->playVideo(text(*first, QStringLiteral("filename")), [self, id] {
+            if (self) self->getNextNode(self->nodeById(id));
+        });
+    };
+    const QJsonValue optional = node->nodePayload.value(QStringLiteral("is_optional"));
+    if ((optional.isDouble() && optional.toDouble() == 0) ||
+        (optional.isString() && optional.toString() == "0")) {
+        play();
+        return;
+    }
+    if (app->ablauftestActive()) {
+        play();
+        return;
+    }
+    app->showPopupKey(QStringLiteral("show_past_video"), QStringLiteral("choice"), [self, play](bool yes) {
+        if (!self) return;
+        if (yes)
+            play();
+        else
+            self->getNextNode(self->firstCurrentNode());
+    });
+}
+
+void Chat::showFadeText(Node* node, bool returnToList) {
+    if (!node) return;
+    if (fadeText) {
+        app->removeOverlay(fadeText.data(), true);
+        fadeText = nullptr;
+    }
+    auto* view = new FadeText(*node, returnToList);
+    fadeText = view;
+    view->addEventListener(
+        FadeText::HIDDEN, [this](const display::Event& e) { onFadeTextHide(e.data); }, this);
+    app->addOverlay(view);
+}
+
+void Chat::onFadeTextHide(const QVariant& data) {
+    const QVariantMap map = data.toMap();
+    if (fadeText) {
+        QPointer<App> hub(app);
+        QPointer<FadeText> guard(fadeText);
+        fadeText = nullptr;
+        // Removed after its own dispatch has ended.
+        timekeeping::Clock::instance().singleShot(
+            0,
+            [hub, guard] {
+                if (hub && guard) hub->removeOverlay(guard.data(), true);
+            },
+            this);
+    }
+    const int id = map.value(QStringLiteral("node")).toMap().value(QStringLiteral("id")).toInt();
+    Node* node = nodeById(id);
+    if (map.value(QStringLiteral("bgload_cancelled")).toBool()) {
+        // The node stays current and plays again at the next trigger.
+        if (!isHidden) gotoOverview();
+        return;
+    }
+    if (app->backgroundLoader) app->backgroundLoader->startLoading();
+    getNextNode(node);
+    if (node && int(number(*node, QStringLiteral("past_nodes_remove"))) == 1 && !isHidden) gotoOverview();
+}
+
+void Chat::showAbwehrscreen(Node* node) {
+    // The defence overlay belongs to the contacts screens; until it is in this build the story
+    // goes on rather than hang.
+    app->log(QStringLiteral("abwehrscreen %1: no defence overlay in this build").arg(node->id));
+    getNextNode(node);
+}
+
+void Chat::startCall(Node* node) {
+    if (text(*node, QStringLiteral("kind")) == QLatin1String("ausgehend")) {
+        if (TutorialsModel* tutorials = app->tutorialsModel)
+            if (Tutorial* tutorial = tutorials->getTutorialByKind(QStringLiteral("first_call"))) {
+                tutorial->status = 1;
+                tutorials->saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
+            }
+        app->showTutCircle(QStringLiteral("first_call"));
+        if (app->settingsModel)
+            app->settingsModel->setSetting(QStringLiteral("activationcode_call"),
+                                           text(*node, QStringLiteral("nummer")));
+        app->dispatchEventWith(
+            App::CONTACTCALL_UPDATE, false,
+            QVariantMap{{QStringLiteral("nummer"), text(*node, QStringLiteral("nummer"))}});
+        if (app->ablauftestActive()) {
+            QPointer<App> hub(app);
+            timekeeping::Clock::instance().singleShot(
+                50,
+                [hub] {
+                    if (hub) hub->addPage(QStringLiteral("ContactCall"), {}, QStringLiteral("right"));
+                },
+                this);
+        }
+        return;
+    }
+    QPointer<Chat> self(this);
+    const int id = node->id;
+    // The call screen reports its end through the callback (and "phonecallIsFinished").
+    app->startPhoneCall(*node, [self, id](const Node&) {
+        if (self) self->getNextNode(self->nodeById(id));
+    });
+}
+
+void Chat::showImagedisplay(Node* node) {
+    hideImagedisplay();
+    imagedisplay = new ImageDisplay(node);
+    imagedisplayBaseY_ = stageH() - 300 * sy();
+    imagedisplay->setY(imagedisplayBaseY_);
+    content->addChild(imagedisplay);
+}
+
+void Chat::hideImagedisplay() {
+    if (!imagedisplay) return;
+    if (Node* shown = imagedisplay->node) {
+        shown->type = QStringLiteral("deleted");
+        if (app->nodesModel) app->nodesModel->saveNode(*shown, Node::TYPE);
+    }
+    imagedisplay->removeFromParent(true);
+    imagedisplay = nullptr;
+}
+
+void Chat::applyDelayNode(Node* node) {
+    ChatTypesModel* types = app->chatTypesModel;
+    ChatType* own = chatTypeRecord();
+    if (!types) return;
+    if (isSet(*node, QStringLiteral("offline_text")) && own) {
+        types->saveChatType(*own,
+                            {{QStringLiteral("offline_text"), text(*node, QStringLiteral("offline_text"))}});
+        chatType = *own;
+    }
+    const QString online = text(*node, QStringLiteral("online_status"));
+    if (isSet(*node, QStringLiteral("online_status")) && online != QLatin1String("-1")) {
+        const int target = int(number(*node, QStringLiteral("chat_type_id")));
+        const int value = int(online.toDouble());
+        if (target != 0) {
+            if (ChatType* other = types->getTypeById(target))
+                types->saveChatType(*other, {{QStringLiteral("online_status"), value}});
+        } else if (own && own->value(QStringLiteral("online_status")).toInt() != value) {
+            types->saveChatType(*own, {{QStringLiteral("online_status"), value}});
+        }
+        setOnlineStatus();
+    }
+    const QString list = text(*node, QStringLiteral("online_status_list"));
+    if (isSet(*node, QStringLiteral("online_status_list")) && list != QLatin1String("-1") && own &&
+        own->value(QStringLiteral("online_status_list")).toString() != list) {
+        own->insert(QStringLiteral("online_status_list"), list);
+        types->setTypeOfflineList(chatTypeId());
+    }
+}

@@ -1,0 +1,535 @@
+#include "chat/ChatList.h"
+
+#include "chat/ChatEntry.h"
+#include "chat/ChatWriting.h"
+#include "chat/EmptySpace.h"
+#include "chat/SecureDesc.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "platform/anim/Juggler.h"
+#include "platform/anim/Tween.h"
+#include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
+#include "platform/time/Clock.h"
+#include "platform/ui/ScrollContainer.h"
+#include "story/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+double stageWidth() {
+    Config* config = Config::getInstance();
+    return config ? config->stageWidth : 640;
+}
+} // namespace
+
+ChatList::ChatList(const QVariantMap& chatType) : chatType(chatType) {
+    setName(QStringLiteral("ChatList"));
+    scrollContentWrapper = new display::Sprite();
+    addChild(scrollContentWrapper);
+
+    scrollContent = new ui::ScrollContainer(stageWidth(), 1);
+    scrollContent->setVerticalScrollPolicy(ui::ScrollPolicy::On);
+    scrollContent->setHorizontalScrollPolicy(ui::ScrollPolicy::Off);
+    scrollContent->setDecelerationRate(0.99);
+    scrollContent->setHasElasticEdges(true);
+    // A small finger movement already scrolls, as on a phone's chat.
+    scrollContent->setMinimumDragDistance(12 * scale());
+    scrollContent->setMinimumPageThrowVelocity(3);
+    scrollContent->setThrowElasticity(0.05);
+    scrollContent->setPosition(0, 1);
+    Config* config = Config::getInstance();
+    scrollContent->setVerticalScrollBarThumb(
+        MyAssetManager::getInstance()->getTexture(QStringLiteral("scrollbar")),
+        7 * (config ? config->stageScaleX : 1.0), 169);
+    scrollContentWrapper->addChild(scrollContent);
+
+    scrollContent->addEventListener(
+        ui::ScrollContainer::SCROLL_COMPLETE, [this](const display::Event&) { onScrollComplete(); }, this);
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });
+    ensureSpacer();
+}
+
+ChatList::~ChatList() {
+    for (const QPointer<ChatEntry>& entry : parked_)
+        if (entry && !entry->parent()) delete entry.data();
+}
+
+void ChatList::dispose() {
+    for (const QPointer<ChatEntry>& entry : parked_)
+        if (entry && !entry->parent()) {
+            entry->dispose();
+            delete entry.data();
+        }
+    parked_.clear();
+    MainView::dispose();
+}
+
+double ChatList::scale() const {
+    Config* config = Config::getInstance();
+    return config ? config->stageScaleY : 1.0;
+}
+
+bool ChatList::isWriting(const ChatEntry* item) const {
+    return item && item->type() == QLatin1String("writing");
+}
+
+bool ChatList::isSpacer(const ChatEntry* item) const {
+    return item && item->type() == QLatin1String("emptyspace");
+}
+
+QList<ChatEntry*> ChatList::items() const {
+    QList<ChatEntry*> out;
+    if (!scrollContent) return out;
+    const auto& children = scrollContent->content()->children();
+    out.reserve(qsizetype(children.size()));
+    for (display::DisplayObject* child : children)
+        if (auto* entry = dynamic_cast<ChatEntry*>(child)) out << entry;
+    return out;
+}
+
+int ChatList::numItems() const {
+    return scrollContent ? scrollContent->content()->numChildren() : 0;
+}
+
+ChatEntry* ChatList::getLatestChatEntry() const {
+    const QList<ChatEntry*> all = items();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (!isSpacer(*it) && !isWriting(*it)) return *it;
+    return nullptr;
+}
+
+bool ChatList::getCanScroll() const {
+    return scrollContent &&
+           scrollContent->verticalScrollPosition() < scrollContent->maxVerticalScrollPosition();
+}
+
+void ChatList::ensureSpacer() {
+    if (!scrollContent) return;
+    if (!emptySpace) {
+        emptySpace = new EmptySpace(1, EMPTY_HEIGHT_MIN * scale());
+        emptySpace->setY(0);
+    }
+    if (emptySpace->parent() != scrollContent->content()) scrollContent->content()->addChild(emptySpace);
+}
+
+void ChatList::onAddedToStage() {
+    ensureSpacer();
+    if (!frameListener_)
+        frameListener_ = addEventListener(ENTER_FRAME, [this](const display::Event&) { onFrame(); });
+}
+
+void ChatList::onRemovedFromStage() {
+    if (frameListener_) {
+        removeEventListener(frameListener_);
+        frameListener_ = 0;
+    }
+    if (!scrollContent) return;
+    scrollContent->stopScrolling();
+    anim::Juggler::main().removeTweens(scrollContent);
+    for (ChatEntry* entry : items()) {
+        scrollContent->content()->removeChild(entry);
+        if (entry != emptySpace) parked_ << entry;
+    }
+    delete emptySpace;
+    emptySpace = nullptr;
+    if (secureDesc) {
+        secureDesc->removeFromParent(true);
+        secureDesc = nullptr;
+    }
+    scrollContent->removeFromParent(true);
+    scrollContent = nullptr;
+    latestEntry = nullptr;
+}
+
+void ChatList::onFrame() {
+    if (!scrollContent || !isReady || !scrollContent->isScrolling()) return;
+    if (++current_refresh_val >= LIST_REFRESH) refreshList();
+}
+
+void ChatList::onScrollComplete() {
+    if (!scrollContent) return;
+    if (display::DisplayObject* thumb = scrollContent->verticalScrollBarThumb(); thumb && !thumb->visible()) {
+        thumb->setVisible(true);
+        thumb->setAlpha(0);
+        QPointer<display::DisplayObject> guard(thumb);
+        timekeeping::Clock::instance().singleShot(
+            200,
+            [guard] {
+                if (guard) guard->setAlpha(1);
+            },
+            thumb);
+    }
+    refreshList();
+}
+
+void ChatList::setHeight(double newHeight) {
+    max_height = newHeight - scrollContentWrapper->y();
+    if (scrollContent && scrollContent->viewHeight() != max_height) updateContentPositionStart(false);
+}
+
+void ChatList::showSecureDesc() {
+    Config* config = Config::getInstance();
+    if (!secureDesc) {
+        secureDesc = new SecureDesc();
+        addChild(secureDesc);
+    }
+    const double stageH = config ? config->stageHeight : 1136;
+    secureDesc->setPosition(0, stageH * 0.3 - secureDesc->height() / 2);
+    secureDesc->setVisible(true);
+}
+
+void ChatList::hideSecureDesc() {
+    if (secureDesc) secureDesc->setVisible(false);
+}
+
+void ChatList::updateScrollPolicy() {
+    if (!scrollContent) return;
+    const bool scrolls = scrollContent->y() <= 0;
+    scrollContent->setVerticalScrollPolicy(scrolls ? ui::ScrollPolicy::On : ui::ScrollPolicy::Off);
+    scrollContent->setHasElasticEdges(scrolls);
+}
+
+void ChatList::updateContentPositionStart(bool animated, bool reset) {
+    if (!scrollContent) return;
+    ensureSpacer();
+    const double contentHeight = emptySpace->y() + emptySpace->height();
+    const double h = std::max(0.0, std::min(max_height, contentHeight));
+    scrollContent->setSize(stageWidth(), h);
+    hasScrolled = false;
+    if (reset) scrollContent->setY(1);
+    // Once the content has filled the area the list stays pinned to its top until a reset.
+    if (scrollContent->y() == 0) return;
+    const double target = std::clamp(max_height - h, 0.0, std::max(0.0, max_height));
+    if (target == scrollContent->y()) return;
+    hasScrolled = true;
+    anim::Juggler& juggler = anim::Juggler::main();
+    juggler.removeTweens(scrollContent);
+    if (animated) {
+        auto* tween = new anim::Tween(scrollContent, SCROLL_SPEED);
+        tween->animate(QStringLiteral("y"), target);
+        QPointer<ChatList> self(this);
+        tween->onUpdate = [self] {
+            if (self) self->updateScrollPolicy();
+        };
+        tween->onComplete = [self] {
+            if (!self) return;
+            self->updateScrollPolicy();
+            self->refreshList();
+        };
+        moveTween_ = juggler.add(tween);
+    } else {
+        scrollContent->setY(target);
+        updateScrollPolicy();
+        refreshList();
+    }
+}
+
+void ChatList::addItem(ChatEntry* item) {
+    if (!scrollContent || !item) return;
+    ensureSpacer();
+    parked_.removeAll(item);
+    if (latestEntry && !item->arrowShown()) latestEntry->hideTime();
+    const double base = std::floor(latestEntry ? latestEntry->y() : emptySpace->y());
+    const double top = base + (latestEntry ? latestEntry->height() : 0) + item->gap * scale();
+    item->setY(top);
+    display::Sprite* content = scrollContent->content();
+    content->addChild(item);
+    const double bottom = item->y() + item->height();
+    if (bottom > emptySpace->y()) emptySpace->setY(bottom);
+    content->setChildIndex(emptySpace, content->numChildren() - 1);
+    latestEntry = item;
+    repositionWritings();
+    updateContentPositionStart();
+    refreshList();
+}
+
+void ChatList::placeAfterAnchor(ChatEntry* item) {
+    display::Sprite* content = scrollContent->content();
+    ChatEntry* anchor = nullptr;
+    const QList<ChatEntry*> all = items();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (!isSpacer(*it)) {
+            anchor = *it;
+            break;
+        }
+    const double top = anchor ? std::floor(anchor->y()) + anchor->height() + item->gap * scale()
+                              : emptySpace->y() + item->gap * scale();
+    item->setY(top);
+    content->addChild(item);
+    const double bottom = item->y() + item->height();
+    if (bottom > emptySpace->y()) emptySpace->setY(bottom);
+    content->setChildIndex(emptySpace, content->numChildren() - 1);
+}
+
+void ChatList::addWriting(ChatEntry* item) {
+    if (!scrollContent || !item) return;
+    ensureSpacer();
+    parked_.removeAll(item);
+    if (item->parent() == scrollContent->content()) scrollContent->content()->removeChild(item);
+    placeAfterAnchor(item);
+    updateContentPositionStart();
+    refreshList();
+}
+
+void ChatList::repositionWritings() {
+    if (!scrollContent) return;
+    QList<ChatEntry*> writings;
+    const QList<ChatEntry*> all = items();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (isWriting(*it)) writings << *it;
+    if (writings.isEmpty()) return;
+    // Moved within the list, not taken out: an indicator that left the tree would build itself
+    // again and lose its pen's state. Collected from the bottom up, so the lowest goes first.
+    display::Sprite* content = scrollContent->content();
+    for (ChatEntry* writing : writings)
+        content->setChildIndex(writing, content->numChildren() - 1);
+    content->setChildIndex(emptySpace, content->numChildren() - 1);
+    for (ChatEntry* writing : writings) {
+        const int index = content->getChildIndex(writing);
+        auto* anchor = index > 0 ? dynamic_cast<ChatEntry*>(content->getChildAt(index - 1)) : nullptr;
+        const double top = anchor ? std::floor(anchor->y()) + anchor->height() + writing->gap * scale()
+                                  : emptySpace->y() + writing->gap * scale();
+        writing->setY(top);
+        const double bottom = writing->y() + writing->height();
+        if (bottom > emptySpace->y()) emptySpace->setY(bottom);
+    }
+}
+
+void ChatList::removeWriting(const Node& node, bool scrollUpAndReposition, std::function<void(Node*)> cb) {
+    if (!scrollContent) return;
+    ChatEntry* indicator = nullptr;
+    const QList<ChatEntry*> all = items();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (isWriting(*it) && (*it)->node && (*it)->node->id == node.id) {
+            indicator = *it;
+            break;
+        }
+    if (!indicator) return;
+    Node* bound = indicator->node;
+    if (!scrollUpAndReposition) {
+        finishWritingRemoval(indicator, bound, std::move(cb));
+        return;
+    }
+    // The indicator vanishes and shrinks while the entries below it slide up.
+    indicator->setAlpha(0);
+    QPointer<ChatList> self(this);
+    QPointer<ChatEntry> guard(indicator);
+    auto* tween = new anim::Tween(indicator, 0.13, QStringLiteral("linear"));
+    tween->animate(QStringLiteral("scaleY"), 0.0);
+    tween->onUpdate = [self] {
+        if (self) self->repositionItems(true);
+    };
+    tween->onComplete = [self, guard, bound, cb] {
+        // On the next frame: the tween is still being advanced here.
+        timekeeping::Clock::instance().singleShot(
+            0,
+            [self, guard, bound, cb] {
+                if (!self || !guard) return;
+                self->finishWritingRemoval(guard.data(), bound, cb);
+            },
+            self.data());
+    };
+    anim::Juggler::main().add(tween);
+}
+
+void ChatList::finishWritingRemoval(ChatEntry* indicator, Node* node, std::function<void(Node*)> cb) {
+    if (!scrollContent) return;
+    anim::Juggler::main().removeTweens(indicator);
+    indicator->setY(0);
+    indicator->setScaleY(1);
+    // Resetting stops the pen, which frees the indicator for the next message.
+    if (auto* writing = dynamic_cast<ChatWriting*>(indicator)) writing->resetState();
+    takeOut(indicator);
+    repositionItems(true);
+    updateContentPositionStart(true);
+    if (cb) cb(node);
+}
+
+void ChatList::takeOut(ChatEntry* item) {
+    if (!scrollContent || !item || item->parent() != scrollContent->content()) return;
+    scrollContent->content()->removeChild(item);
+    if (item == latestEntry) latestEntry = nullptr;
+    if (!parked_.contains(item)) parked_ << item;
+}
+
+void ChatList::replaceNode(const Node& replacedNode, ChatEntry* replacedObj, const Node& replacingNode,
+                           std::function<void(const Node&)> cb) {
+    bool placed = false;
+    if (scrollContent) {
+        display::Sprite* content = scrollContent->content();
+        for (ChatEntry* entry : items()) {
+            if (!entry->node || entry->node->id != replacedNode.id) continue;
+            const int index = content->getChildIndex(entry);
+            const bool wasLatest = entry == latestEntry;
+            takeOut(entry);
+            if (replacedObj) {
+                replacedObj->setY(entry->y());
+                content->addChildAt(replacedObj, index);
+                placed = true;
+                if (wasLatest) latestEntry = replacedObj;
+            }
+            break;
+        }
+        repositionItems(!replacedObj);
+        if (!replacedObj) updateContentPositionStart(false, true);
+    }
+    if (replacedObj && !placed) {
+        replacedObj->dispose();
+        display::DisplayObject::destroy(replacedObj);
+    }
+    if (cb)
+        timekeeping::Clock::instance().singleShot(
+            qint64(std::lround(Config::NODE_REPLACE_DELAY * 1000)),
+            [cb, replacingNode] { cb(replacingNode); }, this);
+}
+
+void ChatList::refreshNodeEntry(const Node& node) {
+    for (ChatEntry* entry : items())
+        if (entry->node && entry->node->id == node.id) {
+            entry->refreshContent();
+            break;
+        }
+    repositionItems();
+}
+
+void ChatList::removeItem(ChatEntry* item) {
+    if (!scrollContent || !item || item->parent() != scrollContent->content()) return;
+    takeOut(item);
+    repositionItems();
+}
+
+void ChatList::removeAllNodes() {
+    if (!scrollContent) return;
+    for (ChatEntry* entry : items()) {
+        if (entry == emptySpace) {
+            scrollContent->content()->removeChild(entry);
+        } else if (isWriting(entry)) {
+            // The page's pooled indicators live on; they are only taken out, and free again.
+            takeOut(entry);
+            if (auto* writing = dynamic_cast<ChatWriting*>(entry)) writing->resetState();
+        } else {
+            scrollContent->content()->removeChild(entry);
+            parked_.removeAll(entry);
+            entry->dispose();
+            display::DisplayObject::destroy(entry);
+        }
+    }
+    delete emptySpace;
+    emptySpace = nullptr;
+    ensureSpacer();
+    emptySpace->setY(0);
+    latestEntry = nullptr;
+    repositionItems(true);
+    updateContentPositionStart(false, true);
+}
+
+void ChatList::popAllItems() {
+    if (!scrollContent || numItems() == 0) return;
+    latestEntry = nullptr;
+    for (ChatEntry* entry : items()) {
+        if (isSpacer(entry)) continue;
+        takeOut(entry);
+        // An indicator taken out is free again for the page's next message.
+        if (auto* writing = dynamic_cast<ChatWriting*>(entry)) writing->resetState();
+    }
+    repositionItems();
+}
+
+void ChatList::popAllFinishedItems() {
+    if (!scrollContent || numItems() == 0) return;
+    latestEntry = nullptr;
+    for (ChatEntry* entry : items()) {
+        if (isSpacer(entry) || isWriting(entry)) continue;
+        const bool separator = entry->type() == QLatin1String("newmessage");
+        const QString status = entry->node ? entry->node->status : QString();
+        if (separator || status == QLatin1String("finished") || status == QLatin1String("chosen") ||
+            status == QLatin1String("closed"))
+            takeOut(entry);
+    }
+    latestEntry = getLatestChatEntry();
+    repositionItems();
+}
+
+void ChatList::removeItemByNodeId(int node_id) {
+    for (ChatEntry* entry : items())
+        if (entry->node && entry->node->id == node_id) {
+            removeItem(entry);
+            return;
+        }
+}
+
+void ChatList::popItem() {
+    const QList<ChatEntry*> all = items();
+    if (!all.isEmpty()) removeItem(all.last());
+}
+
+void ChatList::repositionItems(bool invalidate) {
+    if (!scrollContent || numItems() == 0) return;
+    const double s = scale();
+    double offset = 0;
+    for (ChatEntry* entry : items()) {
+        const double h = entry->height();
+        if (h <= 0) {
+            entry->setY(offset);
+            continue;
+        }
+        const double gap = entry->gap * s;
+        entry->setY(offset + gap);
+        offset = std::floor(offset + h + gap);
+    }
+    if (invalidate) {
+        ensureSpacer();
+        display::Sprite* content = scrollContent->content();
+        content->setChildIndex(emptySpace, content->numChildren() - 1);
+        scrollContent->refreshContent();
+    }
+}
+
+void ChatList::fixPositions(bool scroll) {
+    if (!scrollContent) return;
+    const double s = scale();
+    double offset = 0;
+    for (ChatEntry* entry : items()) {
+        offset = std::floor(offset + entry->gap * s);
+        entry->setY(offset);
+        offset = std::floor(offset + entry->height());
+    }
+    scrollContent->refreshContent();
+    if (scroll) scrollToEnd(true);
+}
+
+void ChatList::refreshList() {
+    current_refresh_val = 0;
+    if (!scrollContent) return;
+    const double pos = scrollContent->verticalScrollPosition();
+    const double maxPos = scrollContent->maxVerticalScrollPosition();
+    const double viewH = scrollContent->viewHeight();
+    dispatchEventWith(maxPos - pos > viewH ? SHOW_TOPBUTTON : HIDE_TOPBUTTON);
+    if (!scrollContent) return;
+    const double start = pos;
+    const double end = pos + viewH;
+    for (ChatEntry* entry : items()) {
+        const double top = entry->y();
+        const double bottom = top + entry->height();
+        if (entry->visible()) {
+            if (top > end || bottom < start) entry->hide();
+        } else if (bottom >= start && top <= end) {
+            entry->show();
+        }
+    }
+}
+
+void ChatList::scrollToEnd(bool force, double speed) {
+    if (!isReady || !scrollContent) return;
+    const double pos = scrollContent->verticalScrollPosition();
+    const double maxPos = scrollContent->maxVerticalScrollPosition();
+    const bool scrolledUp = maxPos - pos > 500 * scale();
+    if ((force || (!scrollContent->isScrolling() && !scrolledUp)) && pos < maxPos) {
+        if (display::DisplayObject* thumb = scrollContent->verticalScrollBarThumb()) thumb->setVisible(false);
+        scrollContent->scrollToPosition(std::nan(""), maxPos, speed);
+        dispatchEventWith(HIDE_TOPBUTTON);
+    }
+}

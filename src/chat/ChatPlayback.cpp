@@ -1,0 +1,425 @@
+// Playing a current node by its type: the typing simulation, the busy wait, decisions handed
+// to the panel, and the actions of the other node types.
+#include "chat/Chat.h"
+#include "chat/ChatList.h"
+#include "chat/ChatWriting.h"
+#include "chat/DecisionContainer.h"
+#include "chat/WritingQueue.h"
+#include "contacts/ContactList.h"
+#include "core/Config.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "frame/ContainerPage.h"
+#include "frame/ThemesModel.h"
+#include "minigame/GamecategoriesModel.h"
+#include "platform/anim/Juggler.h"
+#include "platform/time/Clock.h"
+#include "story/ChapterGroupDynamicModel.h"
+#include "story/ChapterProgression.h"
+#include "story/ChaptersModel.h"
+#include "story/ChatTypesModel.h"
+#include "story/NodesModel.h"
+#include "story/TutorialsModel.h"
+#include "story/VariablesModel.h"
+
+#include <cmath>
+
+namespace {
+QString payloadText(const Node& node, const QString& key) {
+    const QJsonValue value = node.nodePayload.value(key);
+    if (value.isString()) return value.toString();
+    if (value.isDouble()) return QString::number(value.toDouble());
+    if (value.isBool()) return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return QString();
+}
+double payloadNumber(const Node& node, const QString& key) {
+    return payloadText(node, key).trimmed().toDouble();
+}
+bool isSet(const Node& node, const QString& key) {
+    const QJsonValue value = node.nodePayload.value(key);
+    return !(value.isUndefined() || value.isNull() || (value.isString() && value.toString().isEmpty()));
+}
+} // namespace
+
+void Chat::loadCurrentMessages(const ChatNodes& data, bool sound) {
+    if (waiting) {
+        // A hidden page plays nothing: the nodes wait for its next show.
+        currentNodes.reset();
+        firstShow = true;
+        return;
+    }
+    currentNodes = data;
+    const ChatNodes list = data;
+    for (Node* node : list) {
+        // A node that stepped on at once may already have handed the page its next nodes.
+        if (!currentNodes || *currentNodes != list) break;
+        loadCurrentMessage(node, sound);
+    }
+}
+
+void Chat::continueLater(Node* node, qint64 ms) {
+    if (!node) return;
+    QPointer<Chat> self(this);
+    const int id = node->id;
+    timekeeping::Clock::instance().singleShot(
+        ms,
+        [self, id] {
+            if (self) self->getNextNode(self->nodeById(id));
+        },
+        this);
+}
+
+void Chat::loadCurrentMessage(Node* node, bool sound) {
+    if (!node || node->chat_type_id != chatTypeId()) return;
+    if (app->ablauftestActive())
+        app->dispatchAblauftestUpdate({{QStringLiteral("kind"), QStringLiteral("current_message")},
+                                       {QStringLiteral("node"), node->id},
+                                       {QStringLiteral("type"), node->type}});
+
+    // The gender display rule: a node the player is not shown is passed over.
+    const QString gendertype = node->nodePayload.value(QStringLiteral("gendertype")).toString();
+    if (!gendertype.isEmpty() && gendertype != QLatin1String("default") && app->variablesModel) {
+        const Variable* gender = app->variablesModel->getVariableByName(QStringLiteral("geschlecht"));
+        const Variable* orientation =
+            app->variablesModel->getVariableByName(QStringLiteral("popup_orientierung"));
+        if (!NodesModel::gendertypeAdmits(gendertype, gender ? gender->value : QString(),
+                                          orientation ? orientation->value : QString())) {
+            getNextNode(node);
+            return;
+        }
+    }
+
+    const QString& type = node->type;
+    const bool finished = node->status == QLatin1String("finished");
+    const bool writing = node->status == QLatin1String("writing");
+    NodesModel* nodes = app->nodesModel;
+
+    if (type == QLatin1String("text") || type == QLatin1String("textuser")) {
+        if (writing) {
+            startWriting(node);
+            return;
+        }
+        loadMessage(node, sound);
+        getNextNode(node);
+    } else if (type == QLatin1String("textstatus")) {
+        if (writing) {
+            QPointer<Chat> self(this);
+            const int id = node->id;
+            anim::Juggler::main().delayCall(
+                [self, id, sound] {
+                    if (!self) return;
+                    Node* n = self->nodeById(id);
+                    self->loadMessage(n, sound);
+                    self->getNextNode(n);
+                },
+                skipDelays() ? 0.01 : 0.5 + payloadNumber(*node, QStringLiteral("delay_writing")), this);
+            return;
+        }
+        loadMessage(node, sound);
+        getNextNode(node);
+    } else if (type == QLatin1String("cancelwrite")) {
+        if (writing) {
+            dispatchEventWith(WRITING_CHANGED, false,
+                              QVariantMap{{QStringLiteral("node_id"),
+                                           int(payloadNumber(*node, QStringLiteral("node_id")))}});
+            QPointer<Chat> self(this);
+            const int id = node->id;
+            anim::Juggler::main().delayCall(
+                [self, id, sound] {
+                    if (!self) return;
+                    Node* n = self->nodeById(id);
+                    self->loadMessage(n, sound);
+                    self->getNextNode(n);
+                },
+                payloadNumber(*node, QStringLiteral("delay_cancel")) + 0.2, this);
+            return;
+        }
+        loadMessage(node, sound);
+        getNextNode(node);
+    } else if (type == QLatin1String("delay")) {
+        if (node->status == QLatin1String("waiting")) {
+            setBusy();
+            return;
+        }
+        applyDelayNode(node);
+        loadMessage(node, sound);
+        getNextNode(node);
+    } else if (type == QLatin1String("removed") || type == QLatin1String("audioplayer") ||
+               type == QLatin1String("displaytext") || type == QLatin1String("linkchattype")) {
+        loadMessage(node, sound);
+        getNextNode(node);
+    } else if (type == QLatin1String("deleted") || type == QLatin1String("payment")) {
+        getNextNode(node);
+    } else if (type == QLatin1String("chapteractivate")) {
+        loadMessage(node, sound);
+        const bool inChat = int(payloadNumber(*node, QStringLiteral("show_in_chat"))) == 1;
+        if (app->chaptersModel)
+            if (Chapter* chapter = app->chaptersModel->getChapterByChapterId(
+                    int(payloadNumber(*node, QStringLiteral("chapteractivate_id"))))) {
+                chapter->activationcode_active = 1;
+                app->chaptersModel->saveChapter(*chapter, {{QStringLiteral("activationcode_active"), 1}});
+            }
+        if (app->tutorialsModel && !inChat)
+            if (Tutorial* tutorial = app->tutorialsModel->getTutorialByKind(QStringLiteral("first_chatcode"));
+                tutorial && tutorial->status == 0) {
+                tutorial->status = 1;
+                app->tutorialsModel->saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
+                app->showTutCircle(QStringLiteral("first_chatcode"));
+            }
+        getNextNode(node);
+    } else if (type == QLatin1String("image")) {
+        if (payloadText(*node, QStringLiteral("side")) == QLatin1String("right") && !finished &&
+            !isBeobachtung())
+            setupDecision(false);
+        else
+            loadMessage(node, sound);
+    } else if (type == QLatin1String("decision")) {
+        setupDecision(true);
+    } else if (type == QLatin1String("stop")) {
+        if (!finished)
+            setupDecision(false);
+        else
+            loadMessage(node, sound);
+    } else if (type == QLatin1String("codeinput") || type == QLatin1String("removenode") ||
+               type == QLatin1String("textchange") || type == QLatin1String("flimmerpicture")) {
+        if (finished)
+            getNextNode(node);
+        else
+            loadMessage(node, sound);
+    } else if (type == QLatin1String("input")) {
+        // Held here until something else moves the story on.
+    } else if (type == QLatin1String("chapterend")) {
+        const bool hasChildren = !node->nodePayload.value(QStringLiteral("children")).toArray().isEmpty() ||
+                                 (node->nodePayload.value(QStringLiteral("children")).isString() &&
+                                  !node->nodePayload.value(QStringLiteral("children")).toString().isEmpty());
+        ChapterProgression::instance().gotoChapter(*node, currentNodes.value_or(ChatNodes()));
+        if (hasChildren) getNextNode(node);
+    } else if (type == QLatin1String("dynamicgroup")) {
+        QPointer<Chat> self(this);
+        if (app->chapterGroupDynamicModel)
+            app->chapterGroupDynamicModel->processChange(*node, [self] {
+                if (self) self->getNextNode(self->firstCurrentNode());
+            });
+        else
+            getNextNode(node);
+    } else if (type == QLatin1String("bitcoins")) {
+        if (nodes && !nodes->wasBitcoinNodeAlreadyUsed(node->id)) {
+            nodes->saveUsedBitcoinNode(node->id);
+            app->changeCurrency(payloadNumber(*node, QStringLiteral("amount")));
+        }
+        getNextNode(node);
+    } else if (type == QLatin1String("countdownbomb")) {
+        bool ok = false;
+        const QString value = payloadText(*node, QStringLiteral("countdown"));
+        (value.isEmpty() ? QStringLiteral("0") : value).toDouble(&ok);
+        if (ok && app->variablesModel)
+            if (Variable* bomb = app->variablesModel->getVariableByName(QStringLiteral("countdown_bomb"))) {
+                bomb->value = value.isEmpty() ? QStringLiteral("0") : value;
+                app->variablesModel->saveVariable(*bomb);
+            }
+        getNextNode(node);
+    } else if (type == QLatin1String("themeunlock")) {
+        if (!finished) unlockThemeFromNode(node);
+        getNextNode(node);
+    } else if (type == QLatin1String("chattypenote")) {
+        if (app->chatTypesModel && app->langModel)
+            if (ChatType* target = app->chatTypesModel->getTypeById(
+                    int(payloadNumber(*node, QStringLiteral("chat_type_id")))))
+                app->chatTypesModel->saveChatType(
+                    *target, {{QStringLiteral("note"),
+                               app->langModel->getLang(payloadText(*node, QStringLiteral("text")))}});
+        getNextNode(node);
+    } else if (type == QLatin1String("avatarchange")) {
+        const int targetId = int(payloadNumber(*node, QStringLiteral("chattype_id")));
+        if (app->chatTypesModel)
+            if (ChatType* target = app->chatTypesModel->getTypeById(targetId)) {
+                QVariantMap changes{{QStringLiteral("avatar"), target->value(QStringLiteral("avatar"))},
+                                    {QStringLiteral("name"), target->value(QStringLiteral("name"))}};
+                if (isSet(*node, QStringLiteral("avatar")))
+                    changes.insert(QStringLiteral("avatar"), payloadText(*node, QStringLiteral("avatar")));
+                if (isSet(*node, QStringLiteral("name")))
+                    changes.insert(QStringLiteral("name"), payloadText(*node, QStringLiteral("name")));
+                app->chatTypesModel->saveChatType(*target, changes);
+                if (targetId == chatTypeId()) chatType = *target;
+                app->dispatchEventWith(app->AVATAR_CHANGED(), false,
+                                       QVariantMap{{QStringLiteral("chattype_id"), targetId}});
+            }
+        getNextNode(node);
+    } else if (type == QLatin1String("chatlistshake")) {
+        if (app->containerPage && app->containerPage->contactList)
+            app->containerPage->contactList->startShakeAnimation();
+        getNextNode(node);
+    } else if (type == QLatin1String("spy")) {
+        if (!finished) loadMessage(node, sound);
+        getNextNode(node);
+    } else if (type == QLatin1String("imagedisplay")) {
+        if (int(payloadNumber(*node, QStringLiteral("active"))) == 1)
+            showImagedisplay(node);
+        else
+            hideImagedisplay();
+        getNextNode(node);
+    } else if (type == QLatin1String("toast")) {
+        showToastNode(node);
+    } else if (type == QLatin1String("popup")) {
+        showPopupNode(node);
+    } else if (type == QLatin1String("video")) {
+        showVideoNode(node);
+    } else if (type == QLatin1String("fadetext")) {
+        if (node->status == QLatin1String("waiting")) {
+            setBusy();
+            return;
+        }
+        const ChatType* record = chatTypeRecord();
+        showFadeText(node, record && record->value(QStringLiteral("chatlist_show")).toInt() == 1);
+    } else if (type == QLatin1String("filtereffect")) {
+        if (int(payloadNumber(*node, QStringLiteral("withouttimeout"))) == 1) {
+            app->playFiltereffect(*node);
+            getNextNode(node);
+        } else {
+            QPointer<Chat> self(this);
+            app->playFiltereffect(*node, [self](const Node& done) {
+                if (self) self->onFiltereffectFinished(self->nodeById(done.id));
+            });
+        }
+    } else if (type == QLatin1String("bgsound")) {
+        playMusicNode(node);
+        loadMessage(node, sound);
+        getNextNode(node);
+    } else if (type == QLatin1String("anruf")) {
+        startCall(node);
+    } else if (type == QLatin1String("abwehrscreen")) {
+        showAbwehrscreen(node);
+    } else if (type == QLatin1String("minigame") || type == QLatin1String("note") ||
+               type == QLatin1String("link") || type == QLatin1String("media") ||
+               type == QLatin1String("gallery") || type == QLatin1String("diarynote")) {
+        // Records of the phone's other apps: their stores write them; the chat goes on.
+        getNextNode(node);
+    }
+    // Any other type holds the story here.
+}
+
+void Chat::startWriting(Node* node) {
+    const double delay =
+        skipDelays() ? 0.01 : 0.5 + std::max(0.0, payloadNumber(*node, QStringLiteral("delay_busy")));
+    QPointer<Chat> self(this);
+    const int id = node->id;
+    // Not cancelled by a hide: the typing of a hidden chat goes on.
+    anim::Juggler::main().delayCall(
+        [self, id] {
+            if (!self) return;
+            Node* n = self->nodeById(id);
+            if (!n) return;
+            const bool stillWriting = n->status == QLatin1String("writing");
+            const bool typed = n->type == QLatin1String("text") ||
+                               (n->type == QLatin1String("textuser") && self->isBeobachtung());
+            if (stillWriting && typed) {
+                if (self->app->nodesModel) self->app->nodesModel->dispatchChatChange(self->chatTypeId());
+                ChatWriting* indicator = self->getPooledWritingAnimation(n);
+                self->chatContainer->addWriting(indicator);
+                self->requestScroll(32, false, self->skipDelays() ? 0 : ChatList::SCROLL_SPEED);
+                if (self->app->writingQueue) self->app->writingQueue->startWriting(self->chatType, n);
+                return;
+            }
+            if (stillWriting) {
+                // The player's own message in a normal chat: no indicator, the bubble at once.
+                self->loadMessage(n, true);
+                self->getNextNode(n);
+                return;
+            }
+            self->loadMessage(n, true);
+            if (n->type == QLatin1String("textuser")) self->getNextNode(n);
+        },
+        delay, this);
+}
+
+ChatWriting* Chat::getPooledWritingAnimation(Node* node) {
+    writingAnimationPool.removeAll(nullptr);
+    for (ChatWriting* indicator : writingAnimationPool)
+        if (indicator->isAvailable() && !indicator->parent()) {
+            indicator->setNode(node);
+            return indicator;
+        }
+    auto* indicator = new ChatWriting(this, node);
+    indicator->gap = GAP_NEWTYPE;
+    writingAnimationPool << indicator;
+    return indicator;
+}
+
+void Chat::setBusy() {
+    Node* first = firstCurrentNode();
+    if (!first) return;
+    const qint64 ms =
+        skipDelays() ? 0 : qint64(std::llround(payloadNumber(*first, QStringLiteral("delay_busy")))) * 1000;
+    timekeeping::Clock& clock = timekeeping::Clock::instance();
+    clock.cancel(busyTimer_);
+    busyTimer_ = 0;
+    if (ms <= 20) {
+        busyFinished();
+        return;
+    }
+    QPointer<Chat> self(this);
+    busyTimer_ = clock.singleShot(
+        ms,
+        [self] {
+            if (self) self->busyFinished();
+        },
+        this);
+}
+
+void Chat::busyFinished() {
+    busyTimer_ = 0;
+    Node* first = firstCurrentNode();
+    if (!first) return;
+    // In memory only: after a restart the node waits again.
+    first->status = QStringLiteral("open");
+    loadCurrentMessages(ChatNodes{first}, true);
+}
+
+void Chat::setupDecision(bool withAnswerHandler) {
+    const int bit = withAnswerHandler ? 1 : 2;
+    if (!decisionListener_)
+        decisionListener_ = decisionContainer->addEventListener(
+            DecisionContainer::DECISION_RESOLVED,
+            [this](const display::Event& e) {
+                // One answer closes the panel for both handlers.
+                const int handlers = decisionHandler_;
+                decisionHandler_ = 0;
+                if (decisionListener_) decisionContainer->removeEventListener(decisionListener_);
+                decisionListener_ = 0;
+                Node* chosen = e.data.isNull() ? nullptr : nodeById(e.data.toInt());
+                const bool answer = (handlers & 1) &&
+                                    (!chosen || chosen->type == QLatin1String("decision") || !(handlers & 2));
+                if (answer)
+                    onResolveDecision(e.data);
+                else
+                    onResolveDecisionFile(e.data);
+            },
+            this);
+    decisionHandler_ |= bit;
+    if (withAnswerHandler) {
+        QPointer<Chat> self(this);
+        timekeeping::Clock::instance().singleShot(
+            300,
+            [self] {
+                if (self && (!self->visible() || self->isHidden))
+                    self->app->playSound(QStringLiteral("erscheinen"));
+            },
+            this);
+    }
+    decisionContainer->setupDecision(currentNodes.value_or(ChatNodes()));
+    if (withAnswerHandler && app->nodesModel) app->nodesModel->dispatchChatChange(chatTypeId());
+}
+
+void Chat::unlockThemeFromNode(Node* node) {
+    if (!node || !app->themesModel) return;
+    if (Theme* theme = app->themesModel->getByCode(payloadText(*node, QStringLiteral("themecode"))))
+        app->themesModel->setAvailable(theme, 1);
+}
+
+void Chat::onFiltereffectFinished(Node* node) {
+    getNextNode(node);
+}
+
+void Chat::onFlimmerpictureFinished(Node* node) {
+    continueLater(node, 50);
+}

@@ -1,0 +1,227 @@
+#include "chat/ChatWriting.h"
+
+#include "chat/Chat.h"
+#include "chat/ChatList.h"
+#include "chat/Writing.h"
+#include "core/App.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "entries/ChatEntryAvatar.h"
+#include "frame/ThemesModel.h"
+#include "platform/anim/Juggler.h"
+#include "platform/anim/Tween.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/time/Clock.h"
+#include "story/ChatTypesModel.h"
+#include "story/Node.h"
+
+namespace {
+constexpr double kAvatar = 62;   // design px of the avatar square
+constexpr double kBubbleW = 112; // design px of the bubble that carries the pen
+constexpr double kPenGap = 30;   // design px between the avatar and the pen's bubble
+} // namespace
+
+ChatWriting::ChatWriting(Chat* parentChat, Node* node)
+    : ChatEntry(QStringLiteral("writing")), parentChat(parentChat) {
+    setName(QStringLiteral("ChatWriting"));
+    gap = 23;
+    setNode(node);
+    addEventListener(ADDED, [this](const display::Event& e) {
+        if (e.target == this) build();
+    });
+    App* hub = App::getInstance();
+    hub->addEventListener(
+        hub->AVATAR_CHANGED(), [this](const display::Event& e) { onAvatarChanged(e.data); }, this);
+}
+
+ChatWriting::~ChatWriting() = default;
+
+double ChatWriting::scale() const {
+    Config* config = Config::getInstance();
+    return config ? config->stageScaleY : 1.0;
+}
+
+void ChatWriting::setNode(Node* node) {
+    if (!node) return;
+    this->node = node;
+    initialized = false;
+    side = node->type == QLatin1String("textuser") ||
+                   node->nodePayload.value(QStringLiteral("side")).toString() == QLatin1String("right")
+               ? QStringLiteral("right")
+               : QStringLiteral("left");
+    App* hub = App::getInstance();
+    ChatTypesModel* types = hub->chatTypesModel;
+    const ChatType* own = types ? types->getTypeById(node->chat_type_id) : nullptr;
+    chatTypeChapter = own ? QVariantMap(*own) : QVariantMap{{QStringLiteral("id"), node->chat_type_id}};
+    const int speakerId = node->nodePayload.value(QStringLiteral("chat_type_id")).toVariant().toInt();
+    const ChatType* speaker = speakerId > 0 && types ? types->getTypeById(speakerId) : nullptr;
+    chatType = speaker ? QVariantMap(*speaker) : chatTypeChapter;
+}
+
+bool ChatWriting::isAvailable() const {
+    return !writing || !writing->isBusy();
+}
+
+void ChatWriting::resetState() {
+    if (writing) writing->stopWriting();
+}
+
+void ChatWriting::build() {
+    const double s = scale();
+    Config* config = Config::getInstance();
+    const double stageW = config ? config->stageWidth : 640;
+    // A frame of the avatar's height keeps the indicator's room while the avatar changes.
+    if (!frame_) {
+        frame_ = new display::Quad(1, 72 * s, Qt::transparent);
+        frame_->setTouchable(false);
+        addChildAt(frame_, 0);
+    }
+    const bool sameAvatar =
+        avatar && avatar->chatType.value(QStringLiteral("id")) == chatType.value(QStringLiteral("id")) &&
+        avatar->chatType.value(QStringLiteral("avatar")) == chatType.value(QStringLiteral("avatar"));
+    if (!chatType.isEmpty() && !sameAvatar) {
+        if (avatar) avatar->removeFromParent(true);
+        avatar = new ChatEntryAvatar(chatType, chatTypeChapter);
+        avatar->setTouchEvent(false);
+        addChild(avatar);
+    }
+    if (avatar) avatar->setPosition(side == QLatin1String("right") ? stageW - (kAvatar + 30) * s : 0, 0);
+    if (!bubble_) {
+        bubble_ = MyAssetManager::getInstance()->getTextureAsImage(
+            side == QLatin1String("right") ? QStringLiteral("bubble_out") : QStringLiteral("bubble_in"));
+        if (!bubble_) bubble_ = new display::Image(nullptr);
+        bubble_->setTouchable(false);
+        addChild(bubble_);
+    }
+    if (!writing) {
+        writing = new Writing();
+        addChild(writing);
+    }
+    if (!pageListener_ && parentChat)
+        pageListener_ = parentChat->addEventListener(
+            QStringLiteral("writingHasChanged"),
+            [this](const display::Event& e) { onWritingChanged(e.data); }, this);
+    placePen();
+    writing->setAlpha(initialized ? 1 : 0);
+    writing->playWriting();
+    setAlpha(0);
+    setScaleY(1);
+    timekeeping::Clock::instance().cancel(showTimer_);
+    QPointer<ChatWriting> self(this);
+    showTimer_ = timekeeping::Clock::instance().singleShot(
+        1,
+        [self] {
+            if (self && self->parent()) self->show();
+        },
+        this);
+}
+
+void ChatWriting::placePen() {
+    const double s = scale();
+    Config* config = Config::getInstance();
+    const double sx = config ? config->stageScaleX : 1.0;
+    const double stageW = config ? config->stageWidth : 640;
+    const double avatarLeft = side == QLatin1String("right") ? stageW - (kAvatar + 30) * s : 0;
+    const double avatarRight = avatarLeft + 72 * s;
+    const double bubbleW = kBubbleW * s;
+    const double bubbleH = kAvatar * s;
+    const double bubbleX = side == QLatin1String("right") ? avatarLeft - kPenGap * sx - bubbleW
+                                                          : avatarRight + kPenGap * sx - 20 * s;
+    if (bubble_) {
+        bubble_->readjustSize(bubbleW, bubbleH);
+        bubble_->setPosition(bubbleX, 5 * s);
+    }
+    // The pen sits in the bubble, centred on half the avatar's height.
+    writing->setPosition(bubbleX + (bubbleW - 70 * s) / 2, 5 * s + bubbleH / 2 - Writing::SIZE * s / 2);
+}
+
+void ChatWriting::show() {
+    anim::Juggler& juggler = anim::Juggler::main();
+    if (!initialized) {
+        initialized = true;
+        juggler.removeTweens(this);
+        ChatList* list = parentChat ? parentChat->chatContainer : nullptr;
+        appearDelay = list && (list->getHasScrolled() || list->getCanScroll());
+        setAlpha(0);
+        auto* fade = new anim::Tween(this, INIT_RUNTIME);
+        fade->fadeTo(1);
+        fade->setDelay(appearDelay ? INIT_DELAY : 0);
+        QPointer<ChatWriting> self(this);
+        fade->onComplete = [self] {
+            if (!self || !self->writing) return;
+            auto* pen = new anim::Tween(self->writing, 0.2);
+            pen->fadeTo(1);
+            pen->setDelay(0.15);
+            anim::Juggler::main().add(pen);
+        };
+        juggler.add(fade);
+    } else {
+        juggler.removeTweens(this);
+        setAlpha(1);
+        if (writing) writing->setAlpha(1);
+    }
+    setVisible(true);
+}
+
+void ChatWriting::hideForRemoval(std::function<void(Node*, ChatWriting*, std::function<void()>)> cb,
+                                 std::function<void()> cbFinish) {
+    anim::Juggler& juggler = anim::Juggler::main();
+    juggler.removeTweens(this);
+    setAlpha(0);
+    auto* shrink = new anim::Tween(this, 0.13, QStringLiteral("linear"));
+    shrink->animate(QStringLiteral("scaleY"), 0.0);
+    QPointer<ChatWriting> self(this);
+    shrink->onUpdate = [self] {
+        if (self && self->parentChat && self->parentChat->chatContainer)
+            self->parentChat->chatContainer->repositionItems(true);
+    };
+    shrink->onComplete = [self, cb, cbFinish] {
+        if (!cb) return;
+        timekeeping::Clock::instance().singleShot(
+            0,
+            [self, cb, cbFinish] {
+                if (self) cb(self->node, self.data(), cbFinish);
+            },
+            self.data());
+    };
+    juggler.add(shrink);
+}
+
+void ChatWriting::onWritingChanged(const QVariant& data) {
+    const QVariantMap map = data.toMap();
+    if (!node || !writing || map.value(QStringLiteral("node_id")).toInt() != node->id) return;
+    if (!map.contains(QStringLiteral("status"))) {
+        if (node->status == QLatin1String("finished")) writing->stopWriting();
+        return;
+    }
+    if (map.value(QStringLiteral("status")).toString() == QLatin1String("writecancel"))
+        writing->playCancel();
+    else
+        writing->playWriting();
+}
+
+void ChatWriting::onAvatarChanged(const QVariant& data) {
+    if (data.isValid() && !data.isNull()) {
+        const QVariant id = data.typeId() == QMetaType::QVariantMap
+                                ? data.toMap().value(QStringLiteral("chattype_id"))
+                                : data;
+        if (id.toInt() != chatType.value(QStringLiteral("id")).toInt()) return;
+    }
+    // The record has its new picture by now: rebuild whatever the avatar showed.
+    if (node) setNode(node);
+    initialized = true;
+    if (avatar) {
+        avatar->removeFromParent(true);
+        avatar = nullptr;
+    }
+    if (!writing) return;
+    Config* config = Config::getInstance();
+    const double stageW = config ? config->stageWidth : 640;
+    avatar = new ChatEntryAvatar(chatType, chatTypeChapter);
+    avatar->setTouchEvent(false);
+    addChild(avatar);
+    avatar->setPosition(side == QLatin1String("right") ? stageW - (kAvatar + 30) * scale() : 0, 0);
+    placePen();
+    writing->playWriting();
+}

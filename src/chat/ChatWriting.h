@@ -1,0 +1,61 @@
+#pragma once
+// The typing indicator of a chat list: the speaker's avatar and a pen that writes, or erases
+// while the contact deletes what was typed. The chat page keeps its indicators in a pool and
+// binds a free one to the next node being typed.
+#include "chat/ChatEntry.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+class ChatEntryAvatar;
+class Writing;
+namespace display {
+class Image;
+class Quad;
+} // namespace display
+
+class ChatWriting : public ChatEntry {
+public:
+    ChatWriting(Chat* parentChat, Node* node);
+    ~ChatWriting() override;
+
+    void setNode(Node* node);
+    // Free for the next node: the pen is idle.
+    bool isAvailable() const;
+    // Stops the pen, which makes the indicator available.
+    void resetState();
+    // Vanishes at once and shrinks to nothing over 0.13 s, laying the list out on every step;
+    // then cb(node, this, cbFinish) on the next frame.
+    void hideForRemoval(std::function<void(Node*, ChatWriting*, std::function<void()>)> cb = {},
+                        std::function<void()> cbFinish = {});
+
+    void show() override;
+    // The indicator stays visible when scrolled out of view.
+    void hide() override {}
+    QString status() const override { return QString(); }
+    void setStatus(const QString&) override {}
+    bool inactiveEntry() const override { return false; }
+    void setInactiveEntry(bool) override {}
+    QVariantMap getChatType() const override { return chatType; }
+    bool arrowShown() const override { return true; }
+
+    QVariantMap chatType;
+    QVariantMap chatTypeChapter;
+    QPointer<Chat> parentChat;
+    ChatEntryAvatar* avatar = nullptr;
+    Writing* writing = nullptr;
+    bool initialized = false;
+    bool appearDelay = false;
+    QString side;
+
+private:
+    void build();
+    void placePen();
+    void onWritingChanged(const QVariant& data);
+    void onAvatarChanged(const QVariant& data);
+    double scale() const;
+    display::Image* bubble_ = nullptr;
+    display::Quad* frame_ = nullptr;
+    quint64 pageListener_ = 0;
+    quint64 showTimer_ = 0;
+};

@@ -1,0 +1,35 @@
+#include "chat/SecureDesc.h"
+
+#include "core/App.h"
+#include "core/Config.h"
+#include "data/LanguageModel.h"
+#include "frame/ThemesModel.h"
+#include "platform/display/TextField.h"
+
+namespace {
+constexpr quint32 kLabelFallback = 0x726E6E; // what the shipped themes give "SecureDesc.Label"
+}
+
+SecureDesc::SecureDesc() {
+    setName(QStringLiteral("SecureDesc"));
+    Config* config = Config::getInstance();
+    const double sx = config ? config->stageScaleX : 1.0;
+    const double sy = config ? config->stageScaleY : 1.0;
+    const double width = config ? config->stageWidth : 640;
+    App* hub = App::getInstance();
+    const QString text =
+        hub->langModel ? hub->langModel->getLang(QStringLiteral("securechat_desc_2lines")) : QString();
+    quint32 colour = hub->themesModel ? hub->themesModel->getUint(QStringLiteral("SecureDesc.Label")) : 0;
+    if (colour == 0) colour = kLabelFallback;
+    display::TextFormat format;
+    format.font = QStringLiteral("Lato-Regular");
+    format.size = 32 * sy;
+    format.color = QColor::fromRgb(colour);
+    format.hAlign = display::HAlign::Center;
+    label_ = new display::TextField(width - 32 * sx, 120 * sy, text, format);
+    label_->setWordWrap(true);
+    label_->setAutoSize(display::TextAutoSize::Vertical);
+    label_->setX(16 * sx);
+    addChild(label_);
+    setTouchable(false);
+}

@@ -1,0 +1,115 @@
+#include "chat/WritingQueue.h"
+
+#include "core/App.h"
+#include "data/SettingsModel.h"
+#include "story/Node.h"
+#include "story/NodesModel.h"
+
+#include <cmath>
+
+namespace {
+bool skipDelays() {
+    App* hub = App::getInstance();
+    if (hub->settingsModel) return hub->settingsModel->isSkipDelayActive();
+    return hub->ablauftestActive();
+}
+} // namespace
+
+WritingQueue::WritingQueue(QObject* parent) : QObject(parent) {}
+
+WritingQueue::~WritingQueue() {
+    dispose();
+}
+
+double WritingQueue::phaseSeconds(const Node& node, const QString& key) {
+    const QJsonValue value = node.nodePayload.value(key);
+    if (value.isDouble()) return value.toDouble() > 0 ? value.toDouble() : 0;
+    if (!value.isString()) return 0;
+    bool ok = false;
+    const double seconds = value.toString().trimmed().toDouble(&ok);
+    return ok && seconds > 0 ? seconds : 0;
+}
+
+qsizetype WritingQueue::indexOf(int nodeId) const {
+    for (qsizetype i = 0; i < queue_.size(); ++i)
+        if (queue_[i].nodeId == nodeId) return i;
+    return -1;
+}
+
+void WritingQueue::startWriting(const QVariantMap& chatType, Node* node) {
+    if (disposed_ || !node) return;
+    App* hub = App::getInstance();
+    NodesModel* nodes = hub->nodesModel;
+    const int seconds = nodes ? nodes->getWritingDelay(*node) : 0;
+    node->status = QStringLiteral("open");
+    if (nodes) nodes->saveNode(*node, Node::STATUS);
+    if (seconds <= 0.1) {
+        report(node->id, chatType, FINISHED);
+        return;
+    }
+    // A node typed again (the page played it anew) keeps one timer.
+    if (const qsizetype i = indexOf(node->id); i >= 0) {
+        timekeeping::Clock::instance().cancel(queue_[i].timeout);
+        queue_.removeAt(i);
+    }
+    Entry entry;
+    entry.nodeId = node->id;
+    entry.chatType = chatType;
+    entry.delay_writing = seconds;
+    const int id = node->id;
+    entry.timeout = timekeeping::Clock::instance().singleShot(
+        qint64(seconds) * 1000, [this, id] { advance(id); }, this);
+    queue_.append(entry);
+}
+
+void WritingQueue::advance(int nodeId) {
+    const qsizetype i = indexOf(nodeId);
+    if (disposed_ || i < 0) return;
+    App* hub = App::getInstance();
+    Node* node = hub->nodesModel ? hub->nodesModel->getNodeById(nodeId) : nullptr;
+    if (!node) {
+        queue_.removeAt(i);
+        return;
+    }
+    Entry& entry = queue_[i];
+    entry.timeout = 0;
+    const double cancel = phaseSeconds(*node, QStringLiteral("delay_writecancel"));
+    const double repeat = phaseSeconds(*node, QStringLiteral("delay_writerepeat"));
+    auto nextTimer = [this, nodeId](double seconds) {
+        const qint64 ms = skipDelays() ? SKIP_PHASE_MS : qint64(std::llround(seconds * 1000));
+        const qsizetype at = indexOf(nodeId);
+        if (at < 0) return;
+        queue_[at].timeout = timekeeping::Clock::instance().singleShot(
+            ms, [this, nodeId] { advance(nodeId); }, this);
+    };
+    const QVariantMap chatType = entry.chatType;
+    if (!entry.writecancel_done && cancel > 0) {
+        entry.writecancel_done = true;
+        report(nodeId, chatType, WRITECANCEL);
+        nextTimer(cancel);
+        return;
+    }
+    if (!entry.writerepeat_done && repeat > 0) {
+        entry.writerepeat_done = true;
+        report(nodeId, chatType, WRITEREPEAT);
+        nextTimer(repeat);
+        return;
+    }
+    const bool removed = entry.writecancel_done && !entry.writerepeat_done;
+    queue_.removeAt(i);
+    report(nodeId, chatType, removed ? REMOVED : FINISHED);
+}
+
+void WritingQueue::report(int nodeId, const QVariantMap& chatType, const QString& status) {
+    if (disposed_) return;
+    App::getInstance()->dispatchWritingFinished(QVariantMap{{QStringLiteral("id"), nodeId}},
+                                                chatType.value(QStringLiteral("id")).toInt(), status);
+}
+
+void WritingQueue::dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    for (const Entry& entry : queue_)
+        if (entry.timeout) timekeeping::Clock::instance().cancel(entry.timeout);
+    queue_.clear();
+}

@@ -1,0 +1,295 @@
+// The chat page driven on the manual clock with small fixture stories: typing and the bubble
+// that follows, erasing and retyping, grouping and gaps, answers, the branch an answer opens,
+// and the history rebuilt after a reload.
+#include "ChatStage.h"
+
+#include "chat/SecureDesc.h"
+#include "chat/Writing.h"
+
+namespace {
+
+class ChatPageTest : public ChatStage {
+protected:
+    // One contact, its chapter, and texts t1..t9.
+    void story(int skipDelays = 0) {
+        settingsRow(skipDelays);
+        addChatType(1, "anna");
+        addChapter(1, 10, 1);
+        for (int i = 1; i < 10; ++i)
+            addText(QStringLiteral("t%1").arg(i).toUtf8().constData(), QStringLiteral("Nachricht %1").arg(i));
+    }
+    ChatWriting* indicator(Chat* chat) {
+        const QList<ChatEntry*> list = entries(chat, "writing");
+        return list.isEmpty() ? nullptr : static_cast<ChatWriting*>(list.first());
+    }
+};
+
+TEST_F(ChatPageTest, TypingShowsForTheWritingDelayAndThenTheBubble) {
+    story();
+    addNode(1, "text", R"({"text_id":"t1","children":[2]})", "finished", 1);
+    addNode(2, "text", R"({"text_id":"t2","children":[]})", "writing", 2);
+    start();
+    Chat* chat = openChat(1);
+    ASSERT_TRUE(chat);
+    EXPECT_FALSE(chat->isHidden);
+    EXPECT_EQ(kinds(chat), QStringList({"newmessage", "message"})) << "the history, with its chapter marker";
+    const qint64 typing = app->nodesModel->getWritingDelay(*node(2)) * 1000;
+
+    advance(480);
+    EXPECT_FALSE(indicator(chat)) << "the page waits half a second before the contact types";
+    advance(40);
+    ChatWriting* writing = indicator(chat);
+    ASSERT_TRUE(writing);
+    EXPECT_TRUE(writing->writing->isWritingShown());
+    EXPECT_EQ(node(2)->status, "open");
+    // Placed after the last real entry, below it.
+    ChatEntry* last = entries(chat, "message").last();
+    EXPECT_GE(writing->y(), last->y() + last->height());
+
+    advance(typing - 60);
+    EXPECT_EQ(entries(chat, "message").size(), 1);
+    advance(60);
+    EXPECT_EQ(entries(chat, "message").size(), 2);
+    EXPECT_FALSE(indicator(chat)) << "the indicator leaves at once";
+    EXPECT_TRUE(writing->isAvailable()) << "and is free for the next message";
+    EXPECT_EQ(node(2)->status, "finished");
+    EXPECT_EQ(value("SELECT status FROM nodes WHERE id = 2"), "finished");
+}
+
+TEST_F(ChatPageTest, TheContactErasesAndTypesAgainBeforeTheBubble) {
+    story();
+    addNode(2, "text", R"({"text_id":"t2","delay_writecancel":"2","delay_writerepeat":"3","children":[]})",
+            "writing", 2);
+    start();
+    Chat* chat = openChat(1);
+    const qint64 typing = app->nodesModel->getWritingDelay(*node(2)) * 1000;
+    advance(520);
+    ChatWriting* writing = indicator(chat);
+    ASSERT_TRUE(writing);
+    advance(typing);
+    EXPECT_TRUE(writing->writing->isCancelShown()) << "erasing";
+    EXPECT_FALSE(writing->writing->isWritingShown());
+    advance(2000);
+    EXPECT_TRUE(writing->writing->isWritingShown()) << "typing again";
+    EXPECT_TRUE(entries(chat, "message").isEmpty());
+    advance(3000);
+    EXPECT_EQ(entries(chat, "message").size(), 1);
+    EXPECT_FALSE(indicator(chat));
+}
+
+TEST_F(ChatPageTest, AMessageTypedAndErasedNeverShowsAndTheStoryGoesOn) {
+    story();
+    addNode(2, "text", R"({"text_id":"t2","delay_writecancel":"2","delay_writerepeat":"0","children":[3]})",
+            "writing", 2);
+    addNode(3, "textstatus", R"({"text_id":"t3","children":[]})");
+    start();
+    Chat* chat = openChat(1);
+    const qint64 typing = app->nodesModel->getWritingDelay(*node(2)) * 1000;
+    advance(520 + typing + 2000);
+    EXPECT_EQ(node(2)->status, "removed");
+    EXPECT_EQ(value("SELECT status FROM nodes WHERE id = 2"), "removed");
+    ASSERT_TRUE(indicator(chat)) << "the indicator shrinks away";
+    advance(400);
+    EXPECT_FALSE(indicator(chat));
+    EXPECT_TRUE(entries(chat, "message").isEmpty());
+    advance(120000);
+    EXPECT_NE(node(3)->status, "closed") << "the step after the removed message opened its child";
+    EXPECT_EQ(entries(chat, "textstatus").size(), 1);
+}
+
+TEST_F(ChatPageTest, RunsOfOneSpeakerGroupWithSmallGapsAndOneArrow) {
+    story();
+    addNode(1, "text", R"({"text_id":"t1"})", "finished", 1);
+    addNode(2, "text", R"({"text_id":"t2"})", "finished", 2);
+    addNode(3, "textuser", R"({"text_id":"t3"})", "finished", 3);
+    addNode(4, "textuser", R"({"text_id":"t4"})", "finished", 4);
+    addNode(5, "delay", R"({})", "finished", 5);
+    addNode(6, "text", R"({"text_id":"t5"})", "finished", 6);
+    start();
+    Chat* chat = openChat(1);
+    QList<double> gaps;
+    for (ChatEntry* entry : entries(chat))
+        if (entry->node) gaps << entry->gap;
+    // text, text (same run), textuser (new run), textuser (same run), text after a delay.
+    EXPECT_EQ(gaps, QList<double>({23, 8, 23, 8, 23}));
+    EXPECT_EQ(chat->latestMeessageType, "text");
+    EXPECT_EQ(chat->latestMeessageNode, node(6)) << "a delay never opens a run";
+}
+
+TEST_F(ChatPageTest, InAGroupChatEachSpeakerOpensARun) {
+    story();
+    run("UPDATE chat_types SET is_groupchat = 1 WHERE id = 1");
+    addChatType(2, "ben", 0);
+    addChatType(3, "cleo", 0);
+    addNode(1, "text", R"({"text_id":"t1","chat_type_id":"2"})", "finished", 1);
+    addNode(2, "text", R"({"text_id":"t2","chat_type_id":3})", "finished", 2);
+    addNode(3, "text", R"({"text_id":"t3","chat_type_id":"3"})", "finished", 3);
+    start();
+    Chat* chat = openChat(1);
+    QList<double> gaps;
+    for (ChatEntry* entry : entries(chat, "message"))
+        gaps << entry->gap;
+    EXPECT_EQ(gaps, QList<double>({23, 23, 8})) << "speakers compare as text and number alike";
+}
+
+TEST_F(ChatPageTest, AnAnswerBecomesTheBubbleAndOpensItsBranch) {
+    story(0);
+    addNode(1, "text", R"({"text_id":"t1","children":[2,3]})", "finished", 1);
+    addNode(2, "decision", R"({"text_id":"t2","children":[4]})", "open", 2);
+    addNode(3, "decision", R"({"text_id":"t3","children":[5]})", "open", 2);
+    addNode(4, "textstatus", R"({"text_id":"t4","children":[]})");
+    addNode(5, "textstatus", R"({"text_id":"t5","children":[]})");
+    start();
+    Chat* chat = openChat(1);
+    ASSERT_TRUE(chat->currentNodes);
+    EXPECT_EQ(chat->currentNodes->size(), 2) << "both options are the page's current list";
+    chat->decisionContainer->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, 3);
+    advance(1);
+    EXPECT_EQ(node(3)->status, "chosen");
+    ASSERT_EQ(entries(chat, "messageright").size(), 1);
+    EXPECT_EQ(entries(chat, "messageright").first()->node, node(3));
+    EXPECT_EQ(entries(chat, "messageright").first()->gap, 23);
+    advance(120000);
+    EXPECT_NE(node(5)->status, "closed") << "the chosen option's branch";
+    EXPECT_EQ(node(4)->status, "closed");
+    ASSERT_EQ(entries(chat, "textstatus").size(), 1);
+    EXPECT_EQ(entries(chat, "textstatus").first()->node, node(5));
+    EXPECT_EQ(node(2)->status, "finished");
+    // A second answer event finds no listener: the panel was handled once.
+    chat->decisionContainer->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, 2);
+    advance(1000);
+    EXPECT_EQ(entries(chat, "messageright").size(), 1);
+}
+
+TEST_F(ChatPageTest, ACountdownThatRunsOutFollowsTheFirstOptionWithoutABubble) {
+    story(0);
+    addNode(1, "text", R"({"text_id":"t1","children":[2,3]})", "finished", 1);
+    addNode(2, "decision", R"({"text_id":"t2","children":[4]})", "open", 2);
+    addNode(3, "decision", R"({"text_id":"t3","children":[5]})", "open", 2);
+    addNode(4, "textstatus", R"({"text_id":"t4","children":[]})");
+    addNode(5, "textstatus", R"({"text_id":"t5","children":[]})");
+    start();
+    Chat* chat = openChat(1);
+    chat->decisionContainer->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, QVariant());
+    advance(120000);
+    EXPECT_TRUE(entries(chat, "messageright").isEmpty());
+    EXPECT_NE(node(4)->status, "closed");
+    EXPECT_EQ(node(5)->status, "closed");
+    ASSERT_EQ(entries(chat, "textstatus").size(), 1);
+    EXPECT_EQ(entries(chat, "textstatus").first()->node, node(4));
+}
+
+TEST_F(ChatPageTest, AHiddenPageKeepsTypingAndPlaysTheNextNodesWhenShown) {
+    story();
+    addNode(2, "text", R"({"text_id":"t2","children":[3]})", "writing", 2);
+    addNode(3, "textstatus", R"({"text_id":"t3","children":[]})");
+    start();
+    Chat* chat = openChat(1);
+    advance(520);
+    ASSERT_TRUE(indicator(chat));
+    app->addPage("ContainerPage");
+    advance(500);
+    EXPECT_TRUE(chat->waiting);
+    advance(120000);
+    EXPECT_EQ(entries(chat, "message").size(), 1) << "the bubble reached the hidden list";
+    EXPECT_EQ(node(3)->status, "open");
+    EXPECT_TRUE(entries(chat, "textstatus").isEmpty()) << "a hidden page plays nothing";
+    EXPECT_FALSE(chat->currentNodes);
+    EXPECT_TRUE(chat->firstShow);
+    openChat(1);
+    advance(100);
+    EXPECT_EQ(entries(chat, "textstatus").size(), 1) << "played when shown";
+}
+
+TEST_F(ChatPageTest, TheHistoryIsRebuiltIdenticallyAfterAReload) {
+    story(1);
+    addNode(1, "text", R"({"text_id":"t1","children":[2]})", "finished", 1);
+    addNode(2, "text", R"({"text_id":"t2","children":[3]})", "writing", 2);
+    addNode(3, "textuser", R"({"text_id":"t3","children":[4]})");
+    addNode(4, "textstatus", R"({"text_id":"t4","children":[5]})");
+    addNode(5, "text", R"({"text_id":"t5","children":[]})");
+    start();
+    Chat* chat = openChat(1);
+    advance(60000);
+    ASSERT_EQ(node(5)->status, "finished");
+    const QStringList liveKinds = kinds(chat);
+    const QList<int> liveIds = nodeIds(chat);
+    QList<double> liveGaps;
+    for (ChatEntry* entry : entries(chat))
+        liveGaps << entry->gap;
+    EXPECT_EQ(liveIds, QList<int>({1, 2, 3, 4, 5}));
+
+    // A new page from the tables alone, as a reload builds it.
+    app->nodesModel->flushWrites();
+    settle();
+    auto* fresh = new NodesModel();
+    settle();
+    NodesModel* old = app->nodesModel;
+    app->nodesModel = fresh;
+    auto* again = new Chat(*app->chatTypesModel->getTypeById(1));
+    app->bottomLayer()->addChild(again);
+    advance(100);
+    EXPECT_EQ(kinds(again), liveKinds);
+    EXPECT_EQ(nodeIds(again), liveIds);
+    QList<double> gaps;
+    for (ChatEntry* entry : entries(again))
+        gaps << entry->gap;
+    EXPECT_EQ(gaps, liveGaps);
+    again->removeFromParent(true);
+    app->chats.clear();
+    chat->removeFromParent(true);
+    app->nodesModel = old;
+    delete fresh;
+}
+
+TEST_F(ChatPageTest, AGotoOverviewAnswerReturnsOnlyWhenGivenLive) {
+    story(1);
+    addNode(1, "decision", R"({"text_id":"t1","gotooverview":"1","children":[]})", "chosen", 1);
+    addNode(2, "text", R"({"text_id":"t2","children":[3]})", "finished", 2);
+    addNode(3, "decision", R"({"text_id":"t3","gotooverview":"1","children":[]})", "open", 3);
+    start();
+    app->addPage("ContainerPage");
+    Chat* chat = openChat(1);
+    EXPECT_EQ(app->currentPageName, "Chat") << "the history's answer sends nobody back";
+    EXPECT_EQ(entries(chat, "messageright").size(), 1);
+    chat->decisionContainer->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, 3);
+    advance(10);
+    EXPECT_EQ(app->currentPageName, "ContainerPage") << "the live answer does";
+    EXPECT_EQ(entries(chat, "messageright").size(), 2);
+}
+
+TEST_F(ChatPageTest, TheHistoryIsTheLast32Messages) {
+    story(1);
+    for (int i = 1; i <= 40; ++i)
+        addNode(i, "textstatus", R"({"text_id":"t1"})", "finished", i);
+    start();
+    const ChatType* type = app->chatTypesModel->getTypeById(1);
+    auto* chat = new Chat(*type);
+    app->bottomLayer()->addChild(chat);
+    EXPECT_EQ(entries(chat, "textstatus").size(), Chat::HISTORY_TURN) << "the first turn at once";
+    EXPECT_FALSE(chat->chatContainer->isReady);
+    advance(0);
+    EXPECT_TRUE(chat->chatContainer->isReady);
+    EXPECT_EQ(entries(chat, "textstatus").size(), Chat::MAX_ENTRIES_INITIAL);
+    EXPECT_EQ(nodeIds(chat).first(), 9) << "the oldest eight stay out";
+    EXPECT_EQ(nodeIds(chat).last(), 40);
+    chat->removeFromParent(true);
+}
+
+TEST_F(ChatPageTest, ASecureChatKeepsNoHistory) {
+    story(1);
+    run("UPDATE chat_types SET securechat = 1 WHERE id = 1");
+    addNode(1, "text", R"({"text_id":"t1","children":[2]})", "finished", 1);
+    addNode(2, "text", R"({"text_id":"t2","children":[]})", "writing", 2);
+    start();
+    Chat* chat = openChat(1);
+    ASSERT_TRUE(chat->chatContainer->secureDesc);
+    advance(100);
+    EXPECT_EQ(nodeIds(chat), QList<int>({2})) << "only what is played now";
+    EXPECT_FALSE(chat->chatContainer->secureDesc->visible()) << "the first entry hides the notice";
+    app->addPage("ContainerPage");
+    advance(600);
+    EXPECT_TRUE(nodeIds(chat).isEmpty()) << "finished entries vanish once the page has hidden";
+}
+
+} // namespace

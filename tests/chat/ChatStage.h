@@ -1,0 +1,285 @@
+#pragma once
+// The stage the chat tests run on: the hub as root of a 640 by 1136 stage, the baked art, the
+// manual clock, and a temporary database made from the shipped schema and theme. Each test
+// writes its contacts, chapters, nodes and texts before start(), which builds the models the
+// chat page reads, the writing queue and the story relays.
+#include "chat/Chat.h"
+#include "chat/ChatList.h"
+#include "chat/ChatWriting.h"
+#include "chat/DecisionContainer.h"
+#include "chat/WritingQueue.h"
+#include "core/App.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "data/AppServices.h"
+#include "data/DBConnection.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "frame/PageBg.h"
+#include "frame/ThemesModel.h"
+#include "minigame/GamecategoriesModel.h"
+#include "platform/display/Stage.h"
+#include "platform/time/Clock.h"
+#include "platform/ui/ScrollContainer.h"
+#include "story/ChapterGroupDynamicModel.h"
+#include "story/ChapterProgression.h"
+#include "story/ChaptersModel.h"
+#include "story/ChatKindsModel.h"
+#include "story/ChatTypesModel.h"
+#include "story/NodesModel.h"
+#include "story/TutorialsModel.h"
+#include "story/VariablesModel.h"
+
+#include "support/QueueFixture.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <sqlite3.h>
+#include <vector>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+class ChatStage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock().cancelAll();
+        clock().useManual();
+        AppServices::reset();
+        NodesModel::relays() = {};
+        ChatTypesModel::prevChattypeId = 0;
+        Config::getInstance()->updateMetrics(640, 1136);
+        assets()->purge();
+        assets()->setAssetsRoot(TEST_ASSETS_DIR);
+
+        path_ = dir_.filePath(QStringLiteral("VesperineDB.db"));
+        ASSERT_EQ(sqlite3_open(path_.toUtf8().constData(), &raw_), SQLITE_OK);
+        QFile schema(QStringLiteral(TEST_SOURCE_DIR "/assets/db/schema.sql"));
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+        run(schema.readAll().constData());
+        insertTheme();
+    }
+
+    void TearDown() override {
+        if (App::hasInstance()) {
+            App* hub = App::getInstance();
+            hub->chats.clear();
+            hub->chatsPending_.clear();
+            hub->writingQueue = nullptr;
+        }
+        stage_.reset(); // the hub and every page on it
+        if (App::hasInstance()) {
+            App* hub = App::getInstance();
+            hub->nodesModel = nullptr;
+            hub->settingsModel = nullptr;
+            hub->langModel = nullptr;
+            hub->themesModel = nullptr;
+            hub->variablesModel = nullptr;
+            hub->tutorialsModel = nullptr;
+            hub->chatTypesModel = nullptr;
+            hub->chaptersModel = nullptr;
+            hub->chatKindsModel = nullptr;
+            hub->gamecategoriesModel = nullptr;
+            hub->chapterGroupDynamicModel = nullptr;
+        }
+        models_.clear();
+        DBConnection::getInstance()->waitForIdle();
+        DBConnection::getInstance()->close();
+        sqlite3_close(raw_);
+        assets()->purge();
+        assets()->setAssetsRoot(QString());
+        PageBg::bgEnques().clear();
+        NodesModel::relays() = {};
+        ChapterProgression::hooks() = {};
+        ChatTypesModel::prevChattypeId = 0;
+        AppServices::reset();
+        clock().cancelAll();
+        clock().useReal();
+    }
+
+    void insertTheme() {
+        QFile file(QStringLiteral(TEST_SOURCE_DIR "/assets/db/content/themes.csv"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        file.readLine();
+        const QByteArray row = file.readLine();
+        const int start = row.indexOf(";{");
+        const int end = row.lastIndexOf("};");
+        const QByteArray description = row.mid(start + 1, end - start);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(
+            raw_,
+            "INSERT INTO themes (name, description, code, sort, is_active, is_default, available, "
+            "showinlist) VALUES ('Nacht', ?, 'nacht', 1, 1, 1, 1, 1)",
+            -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, description.constData(), int(description.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+        sqlite3_finalize(stmt);
+    }
+
+    // The one settings row.
+    void settingsRow(int skipDelays = 0, const char* writingspeed = "normal") {
+        run(QStringLiteral("INSERT INTO settings (language, currency, lifes, sound, music, writingspeed, "
+                           "skip_delays, node_sort, app_id) VALUES ('de', 10, 3, 0, 0, '%1', %2, 100, "
+                           "'0123456789abcdef')")
+                .arg(QString::fromUtf8(writingspeed))
+                .arg(skipDelays)
+                .toUtf8());
+    }
+    void addChatType(int id, const char* name, int active = 1) {
+        run(QStringLiteral(
+                "INSERT INTO chat_types (id, sort, name, avatar, active, is_available, chatlist_show, "
+                "online_status, online_status_list) VALUES (%1, %1, '%2', 'a%1', %3, 1, 1, 1, 1)")
+                .arg(id)
+                .arg(QString::fromUtf8(name))
+                .arg(active)
+                .toUtf8());
+    }
+    void addChapter(int id, int sort, int chatType) {
+        run(QStringLiteral(
+                "INSERT INTO chapters (id, sort, chapter_id, chat_type_id, is_active) VALUES (%1, %2, "
+                "%1, %3, 1)")
+                .arg(id)
+                .arg(sort)
+                .arg(chatType)
+                .toUtf8());
+    }
+    // One node row; payload is JSON text.
+    void addNode(int id, const char* type, const char* payload = "{}", const char* status = "closed",
+                 int sort = 0, int chatType = 1, int chapter = 10, const char* dateStart = "12:00") {
+        run(QStringLiteral("INSERT INTO nodes (id, chapter_id, type, type_default, payload, status, sort, "
+                           "date_start, chat_type_id) VALUES (%1, %2, '%3', '%3', '%4', '%5', %6, '%7', %8)")
+                .arg(id)
+                .arg(chapter)
+                .arg(QString::fromUtf8(type), QString::fromUtf8(payload).replace("'", "''"),
+                     QString::fromUtf8(status))
+                .arg(sort)
+                .arg(QString::fromUtf8(dateStart))
+                .arg(chatType)
+                .toUtf8());
+    }
+    void addText(const char* key, const QString& text) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(raw_,
+                           "INSERT INTO texts (identifier, language, text, gender) VALUES (?, 'de', ?, '')",
+                           -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key, -1, SQLITE_TRANSIENT);
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(stmt, 2, utf8.constData(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+        sqlite3_finalize(stmt);
+    }
+    void addVariable(int id, const char* name, const char* value) {
+        run(QStringLiteral(
+                "INSERT INTO variables (id, type, name, value, value_default) VALUES (%1, 'input', "
+                "'%2', '%3', '%3')")
+                .arg(id)
+                .arg(QString::fromUtf8(name), QString::fromUtf8(value))
+                .toUtf8());
+    }
+
+    void start() {
+        assets()->enqueue("graphics/atlases");
+        assets()->enqueue("graphics/content/bgs");
+        bool loaded = false;
+        assets()->loadQueue([&] { loaded = true; });
+        clock().advance(0);
+        ASSERT_TRUE(loaded);
+
+        stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
+        app = App::getInstance();
+        stage_->setRootObject(app);
+        ASSERT_TRUE(testsupport::openGameConnection(path_));
+        app->settingsModel = make<SettingsModel>();
+        app->variablesModel = make<VariablesModel>();
+        settle();
+        app->langModel = make<LanguageModel>();
+        app->themesModel = make<ThemesModel>();
+        app->tutorialsModel = make<TutorialsModel>();
+        app->chatTypesModel = make<ChatTypesModel>();
+        app->chaptersModel = make<ChaptersModel>();
+        app->chatKindsModel = make<ChatKindsModel>();
+        app->gamecategoriesModel = make<GamecategoriesModel>();
+        app->nodesModel = make<NodesModel>();
+        settle();
+        App::wireStoryRelays();
+        app->writingQueue = new WritingQueue(app);
+    }
+
+    // The chat page of that chat type, opened the way the navigation opens it.
+    Chat* openChat(int chatTypeId) {
+        const ChatType* type = app->chatTypesModel->getTypeById(chatTypeId);
+        app->addPage(QStringLiteral("Chat"), type ? QVariantMap(*type) : QVariantMap{{"id", chatTypeId}});
+        advance(20);
+        advance(0);
+        return app->chats.value(chatTypeId).data();
+    }
+
+    void run(const char* sql) { testsupport::rawExec(raw_, sql); }
+    void run(const QByteArray& sql) { testsupport::rawExec(raw_, sql.constData()); }
+    QString value(const char* sql) {
+        settle();
+        DBConnection::getInstance()->waitForIdle();
+        return testsupport::rawValue(raw_, sql);
+    }
+
+    static timekeeping::Clock& clock() { return timekeeping::Clock::instance(); }
+    static void settle() { testsupport::settleQueue(); }
+    // Advances in frames of 16 ms so that tweens and frame handlers run as in play.
+    static void advance(qint64 ms) {
+        while (ms > 16) {
+            clock().advance(16);
+            ms -= 16;
+        }
+        clock().advance(ms);
+        settle();
+    }
+
+    // The entries of a page's list in display order, by kind, without spacer.
+    static QStringList kinds(Chat* chat) {
+        QStringList out;
+        for (ChatEntry* entry : chat->chatContainer->items())
+            if (entry->type() != QLatin1String("emptyspace")) out << entry->type();
+        return out;
+    }
+    static QList<ChatEntry*> entries(Chat* chat, const QString& kind = QString()) {
+        QList<ChatEntry*> out;
+        for (ChatEntry* entry : chat->chatContainer->items())
+            if (entry->type() != QLatin1String("emptyspace") && (kind.isEmpty() || entry->type() == kind))
+                out << entry;
+        return out;
+    }
+    // The node ids of a page's entries that carry one, in display order.
+    static QList<int> nodeIds(Chat* chat) {
+        QList<int> out;
+        for (ChatEntry* entry : chat->chatContainer->items())
+            if (entry->node && entry->type() != QLatin1String("writing")) out << entry->node->id;
+        return out;
+    }
+    Node* node(int id) const { return app->nodesModel->getNodeById(id); }
+
+    void screenshot(const QString& name) {
+        QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
+        EXPECT_TRUE(stage_->saveScreenshot(QStringLiteral(TEST_OUTPUT_DIR "/") + name + ".png"));
+    }
+    display::Stage* stage() const { return stage_.get(); }
+    static MyAssetManager* assets() { return MyAssetManager::getInstance(); }
+
+    App* app = nullptr;
+
+private:
+    template <class M> M* make() {
+        auto* m = new M();
+        models_.emplace_back(m);
+        return m;
+    }
+    QTemporaryDir dir_;
+    QString path_;
+    sqlite3* raw_ = nullptr;
+    std::unique_ptr<display::Stage> stage_;
+    std::vector<std::unique_ptr<MainModel>> models_;
+};
