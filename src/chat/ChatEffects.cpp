@@ -15,6 +15,7 @@
 #include "frame/PopupOrientation.h"
 #include "frame/Toast.h"
 #include "media/Backgroundloader.h"
+#include "media/BgMusic.h"
 #include "platform/media/MusicPlayer.h"
 #include "platform/time/Clock.h"
 #include "story/ChatTypesModel.h"
@@ -182,49 +183,25 @@ void Chat::popupOrientierungResult(const QString& value) {
 
 void Chat::playMusicNode(Node* node) {
     SettingsModel* settings = app->settingsModel;
-    media::MusicPlayer* music = app->bgMusic();
+    BgMusic* music = app->bgMusic();
     const QString filename = text(*node, QStringLiteral("filename"));
     const double fadein = number(*node, QStringLiteral("fadein"));
     const double fadeout = number(*node, QStringLiteral("fadeout"));
-    auto fileOf = [](const QString& name) {
-        // Content names a track; anything that is not a plain name is no track of ours.
-        if (name.isEmpty() || !assetFiles::isPlainName(name)) return QString();
-        const QString relative = QStringLiteral("assets/sound/") + name + QStringLiteral(".mp3");
-        QString file = assetFiles::stored(relative);
-        return file.isEmpty() ? assetFiles::shipped(relative) : file;
-    };
+    // Content names a track; anything that is not a plain name is no track of ours.
+    const bool plain = filename.isEmpty() || assetFiles::isPlainName(filename);
     if (int(number(*node, QStringLiteral("noloop"))) == 1) {
-        const QString file = fileOf(filename);
-        if (!file.isEmpty() && app->isMusicActive()) {
-            music->cancelFade();
-            music->setVolume(0.7);
-            music->play(file, false);
-        }
+        if (music && plain && !filename.isEmpty()) music->playMusic(filename, false);
         return;
     }
     if (int(number(*node, QStringLiteral("soundstop"))) != 0) {
         if (settings) settings->setSetting(QStringLiteral("bgsound"), QString());
-        QPointer<media::MusicPlayer> guard(music);
-        music->fadeTo(0, qint64(std::llround(fadeout * 1000)), [guard] {
-            if (guard) guard->stop();
-        });
+        if (music) music->stopMusicFade(fadeout);
         return;
     }
+    if (!plain) return;
     // The setting first: the music that follows is the one it names.
     if (settings) settings->setSetting(QStringLiteral("bgsound"), filename);
-    const QString file = fileOf(filename);
-    if (file.isEmpty() || !app->isMusicActive()) return;
-    QPointer<media::MusicPlayer> guard(music);
-    auto start = [guard, file, fadein] {
-        if (!guard) return;
-        guard->setVolume(0);
-        guard->play(file, true);
-        guard->fadeTo(0.7, qint64(std::llround(fadein * 1000)));
-    };
-    if (music->isPlaying() && fadeout > 0)
-        music->fadeTo(0, qint64(std::llround(fadeout * 1000)), start);
-    else
-        start();
+    if (music) music->switchSound(fadein, fadeout);
 }
 
 // --- overlays and effects ---

@@ -24,15 +24,15 @@ protected:
 };
 
 TEST_F(ChatPictureTest, ALivePictureLetsTheStoryGoOnOnceItIsReady) {
-    story(R"({"type":"picture","side":"left","filename":"keller","children":[3]})");
+    // The picture "loads" for its writing delay, blurred, and is ready when it sharpens.
+    story(R"({"type":"picture","side":"left","filename":"story_key","delay_writing":"5","children":[3]})");
     start();
     Chat* chat = openChat(1);
-    advance(100);
+    advance(20);
     ChatEntry* entry = picture(chat);
     ASSERT_TRUE(entry);
     EXPECT_FALSE(steppedOn()) << "held until the picture is shown";
-    entry->dispatchEventWith("pictureIsReady", false, QVariantMap{{"node", 1}});
-    advance(100);
+    advance(6000);
     EXPECT_TRUE(steppedOn());
 }
 

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HoldCase{"themeunlock", R"({"themecode":"none"})", "open", false},
                       HoldCase{"chattypenote", R"({"chat_type_id":"42","text":"t1"})", "open", false},
                       HoldCase{"filtereffect", R"({"effect":"unknown"})", "open", false},
-                      HoldCase{"anruf", R"({"kind":"eingehend"})", "open", false},
+                      HoldCase{"anruf", R"({"kind":"eingehend"})", "open", true}, // until the call ends
                       HoldCase{"spy", R"({"active":"1"})", "open", false},
                       HoldCase{"toast", R"({"title_id":"t1","text_id":"t1"})", "open", false},
                       HoldCase{"input", "{}", "open", true}, HoldCase{"unheard_of", "{}", "open", true},
