@@ -95,4 +95,12 @@ inline const QStringList kRequiredTextures = {
     "episode-text-bg",
     "episodeinfo_bg",
     "bomb_particle",
+    // Downloads: the bars, the cancel button and the download screen (the downloads atlas).
+    "bgload_bar",
+    "bgload_cancel_de",
+    "bgload_cancel_en",
+    "bgload_cancel_fr",
+    "loading_back",
+    "zk",
+    "textbg",
 };

@@ -123,4 +123,9 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("episodeinfo4_desc"),
     QStringLiteral("episodeinfo5_desc"),
     QStringLiteral("episodeinfo6_desc"),
+
+    // Downloads: the connection state and a full or unwritable storage
+    QStringLiteral("Verbindungsfehler"),
+    QStringLiteral("bgload_storage_full"),
+    QStringLiteral("bgload_write_error"),
 };

@@ -20,14 +20,6 @@
 
 namespace {
 
-template <class M> bool dayComplete(M* model, int day) {
-    if constexpr (requires { model->hasDayFinishedLoading(day); }) {
-        if (model) return model->hasDayFinishedLoading(day);
-    }
-    // Without the download list's rule nothing counts as missing, as while the list is not loaded.
-    return true;
-}
-
 template <class M> void openNextChapter(M* model, const std::optional<Node>& node, int targetSort) {
     if constexpr (requires(Node & n) { model->prepareNextChapter(n, targetSort, true); }) {
         // The progression changes the node it is given: the model's own record, not our copy.
@@ -198,7 +190,8 @@ void Episodeinfo::hide(const QString& direction) {
 void Episodeinfo::checkDownload() {
     const int day =
         app && app->settingsModel ? int(app->settingsModel->getSettingInt(QStringLiteral("current_day"))) : 0;
-    if (dayComplete(app ? app->backgroundloadsModel : nullptr, day)) {
+    // Without the download list nothing counts as missing, as while the list is not loaded.
+    if (!app || !app->backgroundloadsModel || app->backgroundloadsModel->hasDayFinishedLoading(day)) {
         startButton_->setVisible(true);
         pressStartForFlowTest();
         return;

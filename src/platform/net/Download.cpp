@@ -85,10 +85,21 @@ void Download::onFinished() {
     } else if (result.httpStatus != 0 && (result.httpStatus < 200 || result.httpStatus > 299)) {
         result.outcome = DownloadResult::Outcome::HttpError;
         result.reason = QStringLiteral("HTTP status %1").arg(result.httpStatus);
+    } else if (error == QNetworkReply::OperationCanceledError) {
+        // Our own cancel disconnects before it aborts, so a cancellation that reaches us here is
+        // the transfer time-out: no data for the idle time.
+        result.outcome = DownloadResult::Outcome::TimedOut;
+        result.reason = QStringLiteral("no data within the idle time-out");
     } else if (error != QNetworkReply::NoError || result.httpStatus == 0) {
         result.outcome = DownloadResult::Outcome::TransportFailure;
         result.reason = QStringLiteral("transport failure (error %1)").arg(int(error));
-    } else if (!file_->commit()) {
+    } else if (const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+               length.isValid() && length.toLongLong() != received_) {
+        // A body that ended before its announced length is no file, whatever the transport says.
+        result.outcome = DownloadResult::Outcome::TransportFailure;
+        result.reason =
+            QStringLiteral("body of %1 bytes, %2 announced").arg(received_).arg(length.toLongLong());
+    } else if (!file_->flush() || !file_->commit()) {
         result.outcome = DownloadResult::Outcome::FileError;
         result.reason = QStringLiteral("could not be put in place: %1").arg(file_->errorString());
     } else {
@@ -124,6 +135,28 @@ void Download::report(DownloadResult result) {
     finished_ = nullptr;
     deleteLater();
     if (finished) platform::guarded("Download finished", [&] { finished(result); });
+}
+
+QString DownloadResult::outcomeName(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Complete:
+        return QStringLiteral("complete");
+    case Outcome::TransportFailure:
+        return QStringLiteral("transport failure");
+    case Outcome::SecurityFailure:
+        return QStringLiteral("security failure");
+    case Outcome::HttpError:
+        return QStringLiteral("http error");
+    case Outcome::TooLarge:
+        return QStringLiteral("too large");
+    case Outcome::FileError:
+        return QStringLiteral("file error");
+    case Outcome::Cancelled:
+        return QStringLiteral("cancelled");
+    case Outcome::TimedOut:
+        return QStringLiteral("timed out");
+    }
+    return QString();
 }
 
 Downloader::Downloader(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {
