@@ -180,6 +180,11 @@ void Backgroundloader::finish() {
 
 void Backgroundloader::dispatchProgress(const QString& kind, const QVariantMap& fileToLoad) {
     QVariantMap record{{"kind", kind}};
+    // The share of the counted files taken from the queue, kept up to date with every record, so
+    // the count and the percentage a view shows always agree.
+    const int taken = filesToLoadStartcount_ - int(filesToLoad_.size());
+    filesProgress_ =
+        filesToLoadStartcount_ > 0 ? std::round(double(taken) / filesToLoadStartcount_ * 100) : 0;
     if (kind != QLatin1String("finished")) {
         const bool stopped = kind == QLatin1String("stopped");
         record.insert(QStringLiteral("networkReachable"), networkReachable_);
