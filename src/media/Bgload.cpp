@@ -28,6 +28,7 @@ display::TextField* label(double width, double size, display::HAlign align) {
     f.hAlign = align;
     f.vAlign = display::VAlign::Top;
     auto* field = new display::TextField(width, size * 1.4, QString(), f);
+    field->setWordWrap(false);
     field->setTouchable(false);
     return field;
 }
@@ -166,8 +167,7 @@ void Bgload::onProgress(const QVariantMap& record) {
     }
     if (k == QLatin1String("paused")) {
         if (!countLabel_) return;
-        countLabel_->setText(viewsupport::lang(QStringLiteral("bgload_storage_full")));
-        percentLabel_->setText(QString());
+        showMessage(QStringLiteral("bgload_storage_full"));
         showCancel();
         return;
     }
@@ -176,8 +176,7 @@ void Bgload::onProgress(const QVariantMap& record) {
         return;
     if (!countLabel_) return;
     if (!record.value(QStringLiteral("networkReachable")).toBool()) {
-        countLabel_->setText(viewsupport::lang(QStringLiteral("Verbindungsfehler")));
-        percentLabel_->setText(QString());
+        showMessage(QStringLiteral("Verbindungsfehler"));
         showCancel();
         return;
     }
@@ -189,6 +188,26 @@ void Bgload::onProgress(const QVariantMap& record) {
                              .arg(record.value(QStringLiteral("files_max")).toInt()));
     percentLabel_->setText(QString::number(qRound(progress)) + QLatin1Char('%'));
     fill_->setClipMaskRight(std::min(BGLOADBAR_WIDTH, BGLOADBAR_WIDTH * progress / 100));
+}
+
+void Bgload::showMessage(const QString& key) {
+    // A message takes the whole line under the bar, centred; the counts go back to its ends.
+    const double s = viewsupport::scaleY();
+    const double width = BGLOADBAR_WIDTH * s;
+    countLabel_->setWidth(width * 1.6);
+    countLabel_->setX(-width * 0.3);
+    countLabel_->setHAlign(display::HAlign::Center);
+    countLabel_->setText(viewsupport::lang(key));
+    percentLabel_->setText(QString());
+}
+
+void Bgload::showCounts(const QString& count, const QString& percent) {
+    const double width = BGLOADBAR_WIDTH * viewsupport::scaleY();
+    countLabel_->setWidth(width * 0.6);
+    countLabel_->setX(0);
+    countLabel_->setHAlign(display::HAlign::Left);
+    countLabel_->setText(count);
+    percentLabel_->setText(percent);
 }
 
 void Bgload::onCancelTapped() {

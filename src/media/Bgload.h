@@ -50,6 +50,8 @@ private:
     void stopListening();
     void callBack(bool success);
     void onCancelTapped();
+    void showMessage(const QString& key);
+    void showCounts(const QString& count, const QString& percent);
 
     std::function<void(bool)> cb_;
     bool calledBack_ = false;

@@ -28,7 +28,7 @@ protected:
         DownloadStage::SetUp();
         run("INSERT INTO texts (identifier, language, text) VALUES "
             "('wird geladen', 'de', 'Wird geladen'),"
-            "('Verbindungsfehler', 'de', 'Keine Verbindung – warte auf Netz …'),"
+            "('Verbindungsfehler', 'de', 'Keine Verbindung'),"
             "('bgload_text_1', 'de', 'Tipp: Stell den Ton an. Manche Nachrichten hört man besser, als man "
             "sie liest.'),"
             "('bgload_text_2', 'de', 'Tipp: Deine Antworten verändern, wem du vertrauen kannst.')");
@@ -133,7 +133,7 @@ TEST_F(BgloadWrapperTest, OfflineTheBarSaysSoAndOffersItsCancelButton) {
     app->addChild(screen);
     screen->startBgload();
     Bgload* bar = screen->bar();
-    EXPECT_EQ(bar->countLabel()->text(), "Keine Verbindung – warte auf Netz …");
+    EXPECT_EQ(bar->countLabel()->text(), "Keine Verbindung");
     EXPECT_EQ(bar->percentLabel()->text(), "");
     EXPECT_EQ(loader()->runningCount(), 0);
     advance(300);
