@@ -57,6 +57,8 @@ void BackgroundloaderFile::start() {
     }
     net::DownloadOptions options;
     options.idleTimeoutMs = queue_ ? queue_->idleTimeoutMs() : Backgroundloader::IDLE_TIMEOUT_MS;
+    // A media file that is lost with a power cut is simply fetched again; no wait for the disk.
+    options.syncToDisk = false;
     QPointer<BackgroundloaderFile> self(this);
     download_ = queue_->downloader()->get(
         url, localFile_, options,

@@ -13,13 +13,16 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QSaveFile;
-
 namespace net {
+
+class TargetFile;
 
 struct DownloadOptions {
     qint64 maxBytes = 0;        // 0: no cap
     int idleTimeoutMs = 120000; // no data for this long ends the download (0: never)
+    // Whether the file is forced to the disk before it is put in place. Packages that replace
+    // content want it; media files that can simply be fetched again do without the wait.
+    bool syncToDisk = true;
 };
 
 struct DownloadResult {
@@ -54,7 +57,7 @@ public:
 private:
     friend class Downloader;
     Download(QObject* parent, Finished finished, Progress progress, qint64 maxBytes);
-    void begin(QNetworkReply* reply, QSaveFile* file);
+    void begin(QNetworkReply* reply, TargetFile* file);
     void onMetaData();
     void onReadyRead();
     void onFinished();
@@ -62,7 +65,7 @@ private:
     void report(DownloadResult result);
 
     QNetworkReply* reply_ = nullptr;
-    QSaveFile* file_ = nullptr;
+    TargetFile* file_ = nullptr;
     Finished finished_;
     Progress progress_;
     qint64 maxBytes_ = 0;
@@ -88,6 +91,7 @@ public:
 
 private:
     QNetworkAccessManager* manager_ = nullptr;
+    int proxyFor_ = 0; // the proxy last set: 0 none yet, 1 loopback (none), 2 the system's
 };
 
 } // namespace net
