@@ -56,6 +56,7 @@ protected:
                                              int idleTimeoutMs = 5000) {
         std::optional<net::DownloadResult> result;
         net::DownloadOptions options;
+        options.syncToDisk = syncToDisk;
         options.maxBytes = maxBytes;
         options.idleTimeoutMs = idleTimeoutMs;
         downloader.get(
@@ -84,6 +85,7 @@ protected:
     QTemporaryDir dir;
     QString target;
     QList<QPair<qint64, qint64>> progress;
+    bool syncToDisk = true;
 };
 
 TEST_F(DownloadTest, AWholeBodyReplacesTheTargetWithProgress) {
@@ -132,17 +134,31 @@ TEST_F(DownloadTest, EveryOtherEndLeavesTheTargetAsItWas) {
         {"user info in the address", QUrl("https://user:secret@example.invalid/x.zip"), 0,
          Outcome::SecurityFailure},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto result = fetch(c.url, c.cap);
-        ASSERT_TRUE(result);
-        EXPECT_EQ(result->outcome, c.outcome) << result->reason.toStdString();
-        EXPECT_FALSE(result->reason.contains("secret"));
-        EXPECT_EQ(targetContent(), "previous");
-        EXPECT_EQ(filesInDir(), QStringList{"pkg.zip"}) << "no temporary file left";
+    for (const bool sync : {true, false}) {
+        syncToDisk = sync;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (sync ? " (synced)" : " (renamed without sync)"));
+            const auto result = fetch(c.url, c.cap);
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->outcome, c.outcome) << result->reason.toStdString();
+            EXPECT_FALSE(result->reason.contains("secret"));
+            EXPECT_EQ(targetContent(), "previous");
+            EXPECT_EQ(filesInDir(), QStringList{"pkg.zip"}) << "no temporary file left";
+        }
     }
     // The streamed cap stopped the transfer near the cap, not at the end of the body.
     EXPECT_LE(progress.isEmpty() ? 0 : progress.last().first, 4000);
+}
+
+TEST_F(DownloadTest, WithoutTheSyncAWholeBodyIsRenamedIntoPlace) {
+    syncToDisk = false;
+    const QByteArray body(50000, 'r');
+    server.setReply("media.jpg", FakeReply::file(body));
+    const auto result = fetch(urlFor("media.jpg"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, net::DownloadResult::Outcome::Complete) << result->reason.toStdString();
+    EXPECT_EQ(targetContent(), body);
+    EXPECT_EQ(filesInDir(), QStringList{"pkg.zip"}) << "the .part file became the target";
 }
 
 TEST_F(DownloadTest, AShortOrStalledBodyOfTheFileStoreIsNoFile) {
