@@ -5,6 +5,7 @@
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "media/BackgroundloadsModel.h"
+#include "media/Bgload.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Tween.h"
 #include "platform/device/Storage.h"
@@ -12,7 +13,6 @@
 #include "platform/display/TextField.h"
 #include "story/ChatTypesModel.h"
 #include "story/NodesModel.h"
-#include "media/Bgload.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -196,8 +196,9 @@ void FadeText::downloadStep() {
     });
     download_ = addChild(view);
     const double s = viewsupport::scaleY();
-    const double centreY = textImage_ ? textImage_->y() + textImage_->height() / 2 + textImage_->height() + 100 * s
-                                      : stageHeight() / 2;
+    const double centreY = textImage_
+                               ? textImage_->y() + textImage_->height() / 2 + textImage_->height() + 100 * s
+                               : stageHeight() / 2;
     view->setPosition(stageWidth() / 2 - view->width() / 2, centreY - view->height() / 2);
     view->setAlpha(0);
     anim::Juggler::main().tween(view, 0.8, {{"alpha", 1.0}}, [self, view] {

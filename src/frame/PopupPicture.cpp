@@ -5,11 +5,11 @@
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "media/BackgroundloadsModel.h"
+#include "media/BgloadInline.h"
 #include "platform/anim/Juggler.h"
 #include "platform/device/Storage.h"
 #include "platform/display/Image.h"
 #include "platform/display/TouchEvent.h"
-#include "media/BgloadInline.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -97,8 +97,8 @@ void PopupPicture::build() {
 
 void PopupPicture::startDownload() {
     QPointer<PopupPicture> self(this);
-    auto* bar = new BgloadInline(QStringList{pictureName_ + ".png", pictureName_ + ".jpg"}, 240 * viewsupport::scaleY(),
-                                 language_, [self](bool) {
+    auto* bar = new BgloadInline(QStringList{pictureName_ + ".png", pictureName_ + ".jpg"},
+                                 240 * viewsupport::scaleY(), language_, [self](bool) {
                                      // Whatever the result: look for the picture as if it had come.
                                      if (self) self->findAndLoad();
                                  });

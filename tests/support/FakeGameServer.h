@@ -24,9 +24,10 @@ struct FakeReply {
     QByteArray raw;                                     // sent as it stands when isRaw
     bool isRaw = false;
     int status = 200;
-    int delayMs = 0;             // real milliseconds before the answer goes out
-    bool stall = false;          // held, sending nothing, until releaseStalled()
-    bool hangUp = false;         // the connection is closed without an answer
+    int delayMs = 0;     // real milliseconds before the answer goes out
+    bool stall = false;  // held, sending nothing, until releaseStalled()
+    bool hangUp = false; // the connection is closed without an answer
+
     qint64 announcedLength = -1; // the Content-Length sent; -1: the body's own
     int stallAfterBytes = -1;    // >= 0: the head and that many bytes, then nothing (held open)
 
