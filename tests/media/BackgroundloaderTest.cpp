@@ -4,6 +4,7 @@
 #include "DownloadStage.h"
 
 #include "core/NetworkUtil.h"
+#include "data/Network.h"
 #include "frame/Popup.h"
 #include "media/BgloadInline.h"
 #include "media/ScrollImage.h"
@@ -132,10 +133,13 @@ TEST_F(BackgroundloaderTest, BadDownloadsEndAsTheyShouldWithNothingHalfWritten) 
                 .constData());
     }
     startDownloads();
+    loader()->setIdleTimeoutMs(400);
     id = 0;
     for (const Case& c : cases) {
         ++id;
         SCOPED_TRACE(c.name);
+        // A report still on its way would hold back the next one (one request a path).
+        ASSERT_TRUE(waitFor([] { return !Network::getInstance()->isPending(Backgroundloader::SEND_ERROR); }));
         events.clear();
         server.clearRequests();
         c.setUp();
@@ -174,7 +178,7 @@ TEST_F(BackgroundloaderTest, BadDownloadsEndAsTheyShouldWithNothingHalfWritten) 
                 << "a full storage is not the file's fault";
         } else {
             // Reports that come while one is on its way are not sent (one request a path).
-            ASSERT_GE(server.count(Backgroundloader::SEND_ERROR), 1);
+            ASSERT_TRUE(waitFor([&] { return server.count(Backgroundloader::SEND_ERROR) >= 1; }));
             const QJsonObject report =
                 server.requestsFor(Backgroundloader::SEND_ERROR).first().data.toObject();
             EXPECT_EQ(report.value("kind").toString(), c.requests ? "onStreamIoError" : "unsafePath");

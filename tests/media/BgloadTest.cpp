@@ -95,6 +95,7 @@ TEST_F(BgloadTest, TheInlineBarHintsAtTheConnectionAfter15sAndOnATap) {
     stage()->tap(centreOf(bar));
     EXPECT_TRUE(app->popup()->isOnStage()) << "and at a tap";
     app->hidePopup();
+    ASSERT_TRUE(waitFor([&] { return server.stalledCount() == 1; }));
     server.releaseStalled();
     ASSERT_TRUE(waitFor([&] { return done; }));
     EXPECT_EQ(bar->filesLoaded, 1);

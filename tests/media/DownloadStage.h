@@ -48,7 +48,8 @@ protected:
         app->galleriesModel = own<GalleriesModel>();
         settle();
         app->backgroundLoader = new Backgroundloader(app);
-        loader()->setIdleTimeoutMs(400);
+        // Held answers wait for the test, however long it takes; the stall test sets its own.
+        loader()->setIdleTimeoutMs(0);
         loader()->addEventListener(Backgroundloader::BGLOAD_PROGRESS,
                                    [this](const display::Event& e) { events.append(e.data.toMap()); });
         settle();
