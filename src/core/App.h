@@ -437,6 +437,10 @@ public:
     class Backgroundloader* backgroundLoader = nullptr;
     // The start-up's preparation step: the downloader, once per run.
     void prepareDownloads();
+    // The start-of-day download screen of the current day, on top of everything; asks first on
+    // iOS while day 1 misses files. When it reports back the app starts (startApp).
+    void showBgloadWrapper();
+    QPointer<class BgloadWrapper> bgloadWrapper;
     // Pages of the media area ("Download"); null for others.
     class Page* mediaAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
     static const QStringList& mediaAreaPageNames();

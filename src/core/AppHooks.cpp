@@ -13,6 +13,7 @@
 #include "data/AppServices.h"
 #include "data/SettingsModel.h"
 #include "frame/Page.h"
+#include "media/Backgroundloader.h"
 #include "media/BackgroundloadsModel.h"
 #include "minigame/GamelevelsModel.h"
 #include "platform/Trace.h"
@@ -69,37 +70,6 @@ template <class M> QList<QVariantMap> loadedReflinks(M* model) {
     return out;
 }
 
-// The cross-promotion files still to load: not loaded, tried fewer than 5 times.
-template <class B, class R> QList<QVariantMap> unfinishedReflinks(B* backgroundloads, R* reflinks) {
-    if constexpr (requires { backgroundloads->getUnfinishedReflinkFiles(); }) {
-        if (backgroundloads) {
-            QList<QVariantMap> out;
-            for (const auto& row : backgroundloads->getUnfinishedReflinkFiles())
-                out << QVariantMap(row);
-            return out;
-        }
-    }
-    QList<QVariantMap> out;
-    if (reflinks)
-        for (QVariantMap row : reflinks->rows())
-            if (row.value(QStringLiteral("status")).toString() != QLatin1String("loaded") &&
-                row.value(QStringLiteral("loadtries")).toInt() < 5) {
-                row.insert(QStringLiteral("type"), QStringLiteral("reflink"));
-                out << row;
-            }
-    return out;
-}
-
-template <class A> void queueReflinkDownloads(A* app) {
-    if constexpr (requires { app->backgroundLoader->startLoadingReflinks(); }) {
-        if (app->backgroundLoader) {
-            app->backgroundLoader->startLoadingReflinks();
-            return;
-        }
-    }
-    platform::trace(QStringLiteral("log"), QStringLiteral("reflinks waiting for the downloader"));
-}
-
 template <class M> QList<Node> currentNodes(M* model) {
     if constexpr (requires { model->getCurrentNodes(); }) {
         QList<Node> out;
@@ -137,11 +107,12 @@ int App::rewardLevelWin(const QVariantMap& level, double duzeModifier) {
 
 void App::resolveMoerderChoiceGameover() {
     const QList<QVariantMap> loaded = loadedReflinks(reflinksModel);
-    const QList<QVariantMap> missing = unfinishedReflinks(backgroundloadsModel, reflinksModel);
+    const QList<QVariantMap> missing =
+        backgroundloadsModel ? backgroundloadsModel->getUnfinishedReflinkFiles() : QList<QVariantMap>();
     if (chatTypesModel) chatTypesModel->setTypesUnavailable();
     if (loaded.isEmpty()) return; // nothing to show: every chat simply stays closed
     if (!missing.isEmpty()) {
-        queueReflinkDownloads(this);
+        if (backgroundLoader) backgroundLoader->startLoadingReflinks();
         return;
     }
     timekeeping::Clock::instance().singleShot(

@@ -227,4 +227,12 @@ inline const QStringList kRequiredTextures = {
     "chat_eraser",
     "eye",
     "spy",
+    // Downloads: the bars, the cancel button and the download screen (the downloads atlas).
+    "bgload_bar",
+    "bgload_cancel_de",
+    "bgload_cancel_en",
+    "bgload_cancel_fr",
+    "loading_back",
+    "zk",
+    "textbg",
 };

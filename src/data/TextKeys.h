@@ -185,4 +185,8 @@ inline const QStringList kRequiredTextKeys = {
     // The chat page.
     QStringLiteral("securechat_desc_2lines"),
     QStringLiteral("show_past_video"),
+    // Downloads: the connection state and a full or unwritable storage
+    QStringLiteral("Verbindungsfehler"),
+    QStringLiteral("bgload_storage_full"),
+    QStringLiteral("bgload_write_error"),
 };

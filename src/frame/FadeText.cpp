@@ -5,6 +5,7 @@
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "media/BackgroundloadsModel.h"
+#include "media/Bgload.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Tween.h"
 #include "platform/device/Storage.h"
@@ -12,10 +13,6 @@
 #include "platform/display/TextField.h"
 #include "story/ChatTypesModel.h"
 #include "story/NodesModel.h"
-#if __has_include("media/Bgload.h")
-#include "media/Bgload.h"
-#define FADETEXT_BGLOAD_HEADER 1
-#endif
 
 #include <QFileInfo>
 #include <QPointer>
@@ -26,39 +23,11 @@ namespace {
 
 const QString kFolder = QStringLiteral("graphics/content/fadetexts/");
 
-// Whether every media file up to day is in; with no download list at hand, nothing waits.
-template <class M> bool dayLoaded(M* model, int day) {
-    if constexpr (requires { model->hasDayFinishedLoading(day); })
-        return model->hasDayFinishedLoading(day);
-    else
-        return true;
-}
 template <class M> void closePastNodes(M* model, int nodeId) {
     if constexpr (requires { model->removeAllPastNodes(nodeId); }) model->removeAllPastNodes(nodeId);
 }
 template <class M> void closePastTypes(M* model) {
     if constexpr (requires { model->removeAllPastTypes(); }) model->removeAllPastTypes();
-}
-
-// The day's download view of the media downloader, not yet started; null while the downloader
-// does not offer it in this form.
-template <class B> display::DisplayObject* makeDayDownload(int day, std::function<void(bool)> done) {
-    if constexpr (requires(B * b) {
-                      new B(day, QString(), done);
-                      b->startBgload();
-                  }) {
-        return new B(day, QStringLiteral("default"), std::move(done));
-    } else {
-        Q_UNUSED(day);
-        Q_UNUSED(done);
-        return nullptr;
-    }
-}
-template <class B> void startDayDownload(display::DisplayObject* view) {
-    if constexpr (requires(B * b) { b->startBgload(); })
-        static_cast<B*>(view)->startBgload();
-    else
-        Q_UNUSED(view);
 }
 
 QString payloadText(const Node& node, const char* key) {
@@ -211,13 +180,12 @@ void FadeText::show() {
 void FadeText::downloadStep() {
     App* hub = App::getInstance();
     const int day = payloadText(node_, "next_day").toInt();
-    if (!hub->backgroundloadsModel || dayLoaded(hub->backgroundloadsModel, day)) {
+    if (!hub->backgroundloadsModel || hub->backgroundloadsModel->hasDayFinishedLoading(day)) {
         hide(false);
         return;
     }
-#ifdef FADETEXT_BGLOAD_HEADER
     QPointer<FadeText> self(this);
-    display::DisplayObject* view = makeDayDownload<Bgload>(day, [self, day](bool success) {
+    auto* view = new Bgload(day, QStringLiteral("default"), [self, day](bool success) {
         if (!self) return;
         App* hub = App::getInstance();
         if (success)
@@ -226,22 +194,16 @@ void FadeText::downloadStep() {
             hub->dispatchEventWith(App::BGLOAD_NEEDED, false, QVariantMap{{"day", day}});
         self->hide(!success);
     });
-    if (view) {
-        download_ = addChild(view);
-        const double s = viewsupport::scaleY();
-        const double centreY =
-            textImage_ ? textImage_->y() + textImage_->height() / 2 + textImage_->height() + 100 * s
-                       : stageHeight() / 2;
-        view->setPosition(stageWidth() / 2 - view->width() / 2, centreY - view->height() / 2);
-        view->setAlpha(0);
-        anim::Juggler::main().tween(view, 0.8, {{"alpha", 1.0}}, [self, view] {
-            if (self && self->download_ == view) startDayDownload<Bgload>(view);
-        });
-        return;
-    }
-#endif
-    // Without the downloader's view there is nothing to wait for.
-    hide(false);
+    download_ = addChild(view);
+    const double s = viewsupport::scaleY();
+    const double centreY = textImage_
+                               ? textImage_->y() + textImage_->height() / 2 + textImage_->height() + 100 * s
+                               : stageHeight() / 2;
+    view->setPosition(stageWidth() / 2 - view->width() / 2, centreY - view->height() / 2);
+    view->setAlpha(0);
+    anim::Juggler::main().tween(view, 0.8, {{"alpha", 1.0}}, [self, view] {
+        if (self && self->download_ == view) view->startBgload();
+    });
 }
 
 void FadeText::hide(bool cancelled) {

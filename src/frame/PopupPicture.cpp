@@ -5,14 +5,11 @@
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "media/BackgroundloadsModel.h"
+#include "media/BgloadInline.h"
 #include "platform/anim/Juggler.h"
 #include "platform/device/Storage.h"
 #include "platform/display/Image.h"
 #include "platform/display/TouchEvent.h"
-#if __has_include("media/BgloadInline.h")
-#include "media/BgloadInline.h"
-#define POPUPPICTURE_BGLOAD_HEADER 1
-#endif
 
 #include <QFileInfo>
 #include <QPointer>
@@ -20,45 +17,6 @@
 using namespace viewsupport;
 
 namespace {
-
-// True while the day's download list holds file for language and it is not loaded yet.
-template <class M> bool waitsForDownload(M* model, const QString& file, const QString& language) {
-    if constexpr (requires {
-                      model->isFileInBackgroundload(file, language);
-                      model->isFileLoaded(file, language);
-                  }) {
-        return model->isFileInBackgroundload(file, language) && !model->isFileLoaded(file, language);
-    } else {
-        Q_UNUSED(model);
-        Q_UNUSED(file);
-        Q_UNUSED(language);
-        return false;
-    }
-}
-
-// The inline download bar of the media downloader, started once placed; null while the
-// downloader does not offer it in this form.
-template <class B>
-display::DisplayObject* startInlineBar(display::DisplayObjectContainer* parent, const QStringList& files,
-                                       double width, const QString& language,
-                                       std::function<void(bool)> done) {
-    if constexpr (requires(B * b) {
-                      new B(files, width, language, done);
-                      b->startBgload();
-                  }) {
-        auto* bar = parent->addChild(new B(files, width, language, std::move(done)));
-        bar->setPosition(viewsupport::stageWidth() / 2 - bar->width() / 2, viewsupport::stageHeight() / 2);
-        bar->startBgload();
-        return bar;
-    } else {
-        Q_UNUSED(parent);
-        Q_UNUSED(files);
-        Q_UNUSED(width);
-        Q_UNUSED(language);
-        Q_UNUSED(done);
-        return nullptr;
-    }
-}
 
 // A picture is named by the story's content: a plain file name, never a path.
 bool isPlainName(const QString& name) {
@@ -129,7 +87,8 @@ void PopupPicture::build() {
     bool download = false;
     if (hub->backgroundloadsModel && isPlainName(pictureName_))
         for (const QString& file : files)
-            download = download || waitsForDownload(hub->backgroundloadsModel, file, language_);
+            download = download || (hub->backgroundloadsModel->isFileInBackgroundload(file, language_) &&
+                                    !hub->backgroundloadsModel->isFileLoaded(file, language_));
     if (download)
         startDownload();
     else
@@ -137,17 +96,15 @@ void PopupPicture::build() {
 }
 
 void PopupPicture::startDownload() {
-#ifdef POPUPPICTURE_BGLOAD_HEADER
     QPointer<PopupPicture> self(this);
-    download_ = startInlineBar<BgloadInline>(this, QStringList{pictureName_ + ".png", pictureName_ + ".jpg"},
-                                             240 * viewsupport::scaleY(), language_, [self](bool) {
-                                                 // Whatever the result: look for the picture as if it had
-                                                 // come.
-                                                 if (self) self->findAndLoad();
-                                             });
-    if (download_) return;
-#endif
-    findAndLoad();
+    auto* bar = new BgloadInline(QStringList{pictureName_ + ".png", pictureName_ + ".jpg"},
+                                 240 * viewsupport::scaleY(), language_, [self](bool) {
+                                     // Whatever the result: look for the picture as if it had come.
+                                     if (self) self->findAndLoad();
+                                 });
+    download_ = addChild(bar);
+    bar->setPosition(viewsupport::stageWidth() / 2 - bar->width() / 2, viewsupport::stageHeight() / 2);
+    bar->startBgload();
 }
 
 void PopupPicture::findAndLoad() {

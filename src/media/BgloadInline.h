@@ -1,31 +1,62 @@
 #pragma once
-// A thin progress bar for named files that must be downloaded before they are shown. First form:
-// nothing is missing, so startBgload reports success on the next turn.
+// A thin progress bar that stands in a picture, sound or video view while that content
+// downloads. It queues the listed, not yet loaded records of its file names at the front of the
+// queue (without stopping what else runs), fills with the progress of its own files and calls
+// back true once each of them has ended an attempt, whatever the outcome: the host then looks
+// for its file and copes when it is missing. A tap, and 15 s without the end, show the hint that
+// a connection is needed.
 #include "core/MainView.h"
 #include "platform/time/Clock.h"
 
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
+
+class ScrollImage;
+namespace display {
+class Image;
+}
 
 class BgloadInline : public MainView {
 public:
+    static constexpr int CONNECTIONINFO_DELAY = 15000;
+
     BgloadInline(const QStringList& filenames, double width = 273,
-                 const QString& lang = QStringLiteral("default"), std::function<void(bool)> cb = {})
-        : filenames_(filenames), lang_(lang), cb_(std::move(cb)) {
-        Q_UNUSED(width);
-    }
-    void startBgload() {
-        auto cb = cb_;
-        timekeeping::Clock::instance().singleShot(
-            0,
-            [cb] {
-                if (cb) cb(true);
-            },
-            this);
-    }
+                 const QString& lang = QStringLiteral("default"), std::function<void(bool)> cb = {});
+    ~BgloadInline() override;
+
+    void startBgload();
+    void stopBgload();
+
+    QStringList filenames;
+    QString lang;
+    QList<QVariantMap> filesToLoad;
+    int filesLoaded = 0;
+    int stats_id = 0;
+    qint64 time_passed = 0;
+
+    ScrollImage* fill() const { return fill_; }
+    bool isDone() const { return done_; }
 
 private:
-    QStringList filenames_;
-    QString lang_;
+    void build();
+    void onProgress(const QVariantMap& record);
+    bool isOwn(const QVariantMap& file) const;
+    void finish();
+    void cancelTimers();
+    void stopListening();
+    void showHint();
+    void sendStats(QVariantMap record);
+
+    double width_ = 273;
     std::function<void(bool)> cb_;
+    bool built_ = false;
+    bool done_ = false;
+    bool listening_ = false;
+    quint64 progressListener_ = 0;
+    timekeeping::TimerId hintTimer_ = 0;
+    timekeeping::TimerId countTimer_ = 0;
+    display::Image* track_ = nullptr;
+    ScrollImage* fill_ = nullptr;
+    QObject* lifecycle_ = nullptr;
 };

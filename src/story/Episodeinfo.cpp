@@ -7,6 +7,7 @@
 #include "frame/PageContent.h"
 #include "frame/ViewSupport.h"
 #include "media/BackgroundloadsModel.h"
+#include "media/Bgload.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"
@@ -19,14 +20,6 @@
 #include <QPointer>
 
 namespace {
-
-template <class M> bool dayComplete(M* model, int day) {
-    if constexpr (requires { model->hasDayFinishedLoading(day); }) {
-        if (model) return model->hasDayFinishedLoading(day);
-    }
-    // Without the download list's rule nothing counts as missing, as while the list is not loaded.
-    return true;
-}
 
 template <class M> void openNextChapter(M* model, const std::optional<Node>& node, int targetSort) {
     if constexpr (requires(Node & n) { model->prepareNextChapter(n, targetSort, true); }) {
@@ -198,14 +191,44 @@ void Episodeinfo::hide(const QString& direction) {
 void Episodeinfo::checkDownload() {
     const int day =
         app && app->settingsModel ? int(app->settingsModel->getSettingInt(QStringLiteral("current_day"))) : 0;
-    if (dayComplete(app ? app->backgroundloadsModel : nullptr, day)) {
+    // Without the download list nothing counts as missing, as while the list is not loaded.
+    if (!app || !app->backgroundloadsModel || app->backgroundloadsModel->hasDayFinishedLoading(day)) {
+        if (downloadGroup_) downloadGroup_->setVisible(false);
         startButton_->setVisible(true);
         pressStartForFlowTest();
         return;
     }
-    // The day's download bar comes with the media subsystem; until then the page does not wait
-    // for it and reports the day as still missing.
-    downloadEnded(false);
+    startButton_->setVisible(false);
+    if (downloadGroup_ && !downloadBar_->hasCalledBack()) {
+        downloadGroup_->setVisible(true);
+        downloadBar_->startBgload();
+        return;
+    }
+    // A bar calls back only once: a later day gets a new one.
+    if (downloadGroup_) downloadGroup_->removeFromParent(true);
+    const double sy = viewsupport::scaleY();
+    downloadGroup_ = addChild(new display::Sprite());
+    display::Image* plate =
+        downloadGroup_->addChild(viewsupport::image(QStringLiteral("episode-headline-bg")));
+    plate->setWidth(500 * sy);
+    plate->setHeight(107 * sy);
+    QPointer<Episodeinfo> self(this);
+    downloadBar_ = new Bgload(day, QStringLiteral("default"), [self](bool success) {
+        if (self) self->downloadEnded(success);
+    });
+    downloadGroup_->addChild(downloadBar_);
+    // The bar's track 4 above the plate's middle, its labels below it.
+    downloadBar_->setPosition(plate->width() / 2 - Bgload::BGLOADBAR_WIDTH * sy / 2,
+                              plate->height() / 2 - 4 * sy - 6 * sy);
+    downloadGroup_->setPosition(viewsupport::stageWidth() / 2 - plate->width() / 2,
+                                viewsupport::stageHeight() - Config::getInstance()->getSafeSpace() - 30 * sy -
+                                    plate->height());
+    downloadGroup_->setAlpha(0);
+    display::Sprite* group = downloadGroup_;
+    anim::Juggler::main().tween(group, 0.8, {{"alpha", 1.0}}, [self] {
+        if (self && self->downloadBar_ && !self->downloadBar_->hasCalledBack())
+            self->downloadBar_->startBgload();
+    });
 }
 
 void Episodeinfo::downloadEnded(bool success) {
@@ -219,6 +242,7 @@ void Episodeinfo::downloadEnded(bool success) {
                                                                           : 0}});
     }
     if (startButton_) startButton_->setVisible(true);
+    if (downloadGroup_) downloadGroup_->setVisible(false);
     pressStartForFlowTest();
 }
 

@@ -45,6 +45,8 @@ public:
     display::TextField* descriptionLabel() const { return description_; }
     display::Sprite* pictureGroup() const { return pictures_; }
     PageContent* background() const { return bg_; }
+    // The plate with the day's download bar; made on first need.
+    display::Sprite* downloadGroup() const { return downloadGroup_; }
 
 private:
     void build();
@@ -62,5 +64,7 @@ private:
     display::TextField* title_ = nullptr;
     display::TextField* description_ = nullptr;
     display::Button* startButton_ = nullptr;
+    display::Sprite* downloadGroup_ = nullptr;
+    class Bgload* downloadBar_ = nullptr;
     bool starting_ = false;
 };

@@ -1,6 +1,7 @@
 // The streaming download: a whole 2xx body lands in the target, every other end leaves the
-// target as it was and no temporary file behind, and the size cap holds whether or not the
-// server announces the length.
+// target as it was and no temporary file behind, the size cap holds whether or not the server
+// announces the length, a body shorter than announced is no file and a stalled one ends after the
+// idle time-out.
 #include "platform/net/Download.h"
 #include "support/FakeGameServer.h"
 
@@ -51,11 +52,13 @@ protected:
         old.write("previous");
     }
 
-    std::optional<net::DownloadResult> fetch(const QUrl& url, qint64 maxBytes = 0, QString path = QString()) {
+    std::optional<net::DownloadResult> fetch(const QUrl& url, qint64 maxBytes = 0, QString path = QString(),
+                                             int idleTimeoutMs = 5000) {
         std::optional<net::DownloadResult> result;
         net::DownloadOptions options;
+        options.syncToDisk = syncToDisk;
         options.maxBytes = maxBytes;
-        options.idleTimeoutMs = 5000;
+        options.idleTimeoutMs = idleTimeoutMs;
         downloader.get(
             url, path.isEmpty() ? target : path, options,
             [&](const net::DownloadResult& r) {
@@ -82,6 +85,7 @@ protected:
     QTemporaryDir dir;
     QString target;
     QList<QPair<qint64, qint64>> progress;
+    bool syncToDisk = true;
 };
 
 TEST_F(DownloadTest, AWholeBodyReplacesTheTargetWithProgress) {
@@ -130,17 +134,52 @@ TEST_F(DownloadTest, EveryOtherEndLeavesTheTargetAsItWas) {
         {"user info in the address", QUrl("https://user:secret@example.invalid/x.zip"), 0,
          Outcome::SecurityFailure},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto result = fetch(c.url, c.cap);
-        ASSERT_TRUE(result);
-        EXPECT_EQ(result->outcome, c.outcome) << result->reason.toStdString();
-        EXPECT_FALSE(result->reason.contains("secret"));
-        EXPECT_EQ(targetContent(), "previous");
-        EXPECT_EQ(filesInDir(), QStringList{"pkg.zip"}) << "no temporary file left";
+    for (const bool sync : {true, false}) {
+        syncToDisk = sync;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (sync ? " (synced)" : " (renamed without sync)"));
+            const auto result = fetch(c.url, c.cap);
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->outcome, c.outcome) << result->reason.toStdString();
+            EXPECT_FALSE(result->reason.contains("secret"));
+            EXPECT_EQ(targetContent(), "previous");
+            EXPECT_EQ(filesInDir(), QStringList{"pkg.zip"}) << "no temporary file left";
+        }
     }
     // The streamed cap stopped the transfer near the cap, not at the end of the body.
     EXPECT_LE(progress.isEmpty() ? 0 : progress.last().first, 4000);
+}
+
+TEST_F(DownloadTest, WithoutTheSyncAWholeBodyIsRenamedIntoPlace) {
+    syncToDisk = false;
+    const QByteArray body(50000, 'r');
+    server.setReply("media.jpg", FakeReply::file(body));
+    const auto result = fetch(urlFor("media.jpg"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, net::DownloadResult::Outcome::Complete) << result->reason.toStdString();
+    EXPECT_EQ(targetContent(), body);
+    EXPECT_EQ(filesInDir(), QStringList{"pkg.zip"}) << "the .part file became the target";
+}
+
+TEST_F(DownloadTest, AShortOrStalledBodyOfTheFileStoreIsNoFile) {
+    using Outcome = net::DownloadResult::Outcome;
+    const QByteArray body(6000, 'm');
+    server.setReply("short.jpg", FakeReply::file(body.left(2500)).announcing(body.size()));
+    server.setReply("stall.jpg", FakeReply::file(body).stallingAfter(1000));
+    const struct {
+        const char* path;
+        Outcome outcome;
+    } cases[] = {{"short.jpg", Outcome::TransportFailure}, {"stall.jpg", Outcome::TimedOut}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        progress.clear();
+        const auto result = fetch(urlFor(c.path), 0, QString(), 400);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->outcome, c.outcome) << result->reason.toStdString();
+        EXPECT_FALSE(result->ok());
+        EXPECT_EQ(targetContent(), "previous");
+        EXPECT_EQ(filesInDir(), QStringList{"pkg.zip"}) << "no temporary file left";
+    }
 }
 
 TEST_F(DownloadTest, ATargetThatCannotBeWrittenFailsLater) {

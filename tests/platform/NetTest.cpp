@@ -126,11 +126,11 @@ TEST(DeviceInfo, StableIdSurvivesRunsAndLanguageIsTwoLetters) {
     EXPECT_FALSE(device::DeviceInfo::platformName().isEmpty());
 }
 
-TEST(Reachability, WithoutAServiceNothingCountsAsReachable) {
+TEST(Reachability, WithoutAServiceTheNetworkCountsAsReachable) {
     // Whether this machine has a network-information backend varies; the rule does not.
     net::Reachability reachability;
     if (!reachability.supported()) {
-        EXPECT_FALSE(reachability.isReachable());
+        EXPECT_TRUE(reachability.isReachable()) << "unknown is tried, not waited for";
         EXPECT_FALSE(reachability.isWWAN());
     }
 }

@@ -101,6 +101,22 @@ FakeReply FakeReply::closed() {
     return r;
 }
 
+FakeReply FakeReply::file(const QByteArray& bytes) {
+    return rawBody(bytes);
+}
+
+FakeReply FakeReply::announcing(qint64 length) const {
+    FakeReply r = *this;
+    r.announcedLength = length;
+    return r;
+}
+
+FakeReply FakeReply::stallingAfter(int bytes) const {
+    FakeReply r = *this;
+    r.stallAfterBytes = bytes;
+    return r;
+}
+
 FakeReply FakeReply::withStatus(int code) const {
     FakeReply r = *this;
     r.status = code;
@@ -130,7 +146,10 @@ FakeGameServer::FakeGameServer(const QString& prefix, bool tls) : prefix_(prefix
     port_ = listen(QHostAddress::LocalHost, 0);
 }
 
-FakeGameServer::~FakeGameServer() = default;
+FakeGameServer::~FakeGameServer() {
+    for (const QPointer<QTcpSocket>& socket : std::as_const(silent_))
+        if (socket) socket->abort();
+}
 
 QString FakeGameServer::baseUrl() const {
     return QStringLiteral("%1://127.0.0.1:%2%3").arg(tls_ ? "https" : "http").arg(port_).arg(prefix_);
@@ -233,8 +252,15 @@ void FakeGameServer::respond(QTcpSocket* socket, const FakeReply& reply) {
     QByteArray head =
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     head += "Content-Type: text/plain\r\n";
-    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : body.size();
+    head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     head += "Connection: close\r\n\r\n";
+    if (reply.stallAfterBytes >= 0) {
+        socket->write(head + body.left(reply.stallAfterBytes));
+        socket->flush();
+        silent_.append(QPointer<QTcpSocket>(socket));
+        return;
+    }
     socket->write(head + body);
     socket->disconnectFromHost();
 }

@@ -2,7 +2,8 @@
 // A game server for tests: Qt HttpServer on 127.0.0.1 at a free port, started in-process. It
 // decodes the client's form fields (Base64 of JSON in "userdata" and "data"), records every
 // request, and answers each path from a fixture: a record, raw bytes (garbage), a status code,
-// a delay, a stall held until the test releases it, or a hang-up.
+// a delay, a stall held until the test releases it, or a hang-up. Files of the file store are
+// served the same way (plain bytes at their path), also cut short or stalling part-way.
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QHash>
@@ -27,16 +28,25 @@ struct FakeReply {
     bool stall = false;  // held, sending nothing, until releaseStalled()
     bool hangUp = false; // the connection is closed without an answer
 
+    qint64 announcedLength = -1; // the Content-Length sent; -1: the body's own
+    int stallAfterBytes = -1;    // >= 0: the head and that many bytes, then nothing (held open)
+
     static FakeReply answer(const QJsonValue& record);
     // {"success": true} with the given fields beside it.
     static FakeReply success(const QJsonObject& fields = {});
     static FakeReply declined(const QString& message = QString());
     static FakeReply rawBody(const QByteArray& body);
     static FakeReply closed();
+    // A file of the file store: its bytes as they stand.
+    static FakeReply file(const QByteArray& bytes);
 
     FakeReply withStatus(int code) const;
     FakeReply afterMs(int ms) const;
     FakeReply stalled() const;
+    // Announces length but sends the body as it is (shorter), then closes.
+    FakeReply announcing(qint64 length) const;
+    // Sends the head and the first bytes of the body, then goes silent with the connection open.
+    FakeReply stallingAfter(int bytes) const;
 };
 
 struct ReceivedRequest {
@@ -69,6 +79,8 @@ public:
     void setReply(const QString& path, const FakeReply& reply);
     void queueReply(const QString& path, const FakeReply& reply);
     void setDefaultReply(const FakeReply& reply) { defaultReply_ = reply; }
+    // The standing answer of a file path: its bytes.
+    void serveFile(const QString& path, const QByteArray& bytes) { setReply(path, FakeReply::file(bytes)); }
 
     const QList<ReceivedRequest>& requests() const { return requests_; }
     QList<ReceivedRequest> requestsFor(const QString& path) const;
@@ -104,6 +116,7 @@ private:
     FakeReply defaultReply_;
     QList<ReceivedRequest> requests_;
     QList<Held> stalled_;
+    QList<QPointer<QTcpSocket>> silent_; // stalled part-way, closed with the server
 };
 
 // Runs the event loop until done() holds or timeoutMs of real time pass; returns done().

@@ -3,18 +3,79 @@
 #include "platform/Guard.h"
 #include "platform/net/ServerAddress.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <cstdio>
 
 namespace net {
+
+// The file a body streams into beside its target, put in place only by commit(): a QSaveFile
+// (synced to the disk first) or "<target>.part" renamed over the target without the sync (one
+// download a target at a time, so the name is its own; a stale one from a crash is overwritten).
+class TargetFile : public QObject {
+public:
+    TargetFile(const QString& target, bool sync, QObject* parent) : QObject(parent), target_(target) {
+        if (sync)
+            save_ = new QSaveFile(target, this);
+        else
+            temp_ = new QFile(target + QStringLiteral(".part"), this);
+    }
+    bool open() {
+        if (save_) return save_->open(QIODevice::WriteOnly);
+        return temp_->open(QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+    bool write(const QByteArray& bytes) { return device()->write(bytes) == bytes.size(); }
+    QString errorString() const { return error_.isEmpty() ? device()->errorString() : error_; }
+    bool commit() {
+        if (save_) return save_->flush() && save_->commit();
+        if (!temp_->flush()) return false;
+        temp_->close();
+        // rename() replaces the target in one step where the system allows it.
+        if (std::rename(QFile::encodeName(temp_->fileName()).constData(),
+                        QFile::encodeName(target_).constData()) != 0) {
+            QFile::remove(target_);
+            if (!QFile::rename(temp_->fileName(), target_)) {
+                error_ = QStringLiteral("rename failed");
+                return false;
+            }
+        }
+        committed_ = true;
+        return true;
+    }
+    void cancel() {
+        if (save_) {
+            save_->cancelWriting();
+            return;
+        }
+        temp_->close();
+        temp_->remove();
+    }
+
+private:
+    QFileDevice* device() const { return save_ ? static_cast<QFileDevice*>(save_) : temp_; }
+    QString target_;
+    QSaveFile* save_ = nullptr;
+    QFile* temp_ = nullptr;
+    QString error_;
+    bool committed_ = false;
+
+public:
+    ~TargetFile() override {
+        if (temp_ && !committed_ && temp_->exists()) {
+            temp_->close();
+            temp_->remove();
+        }
+    }
+};
 
 Download::Download(QObject* parent, Finished finished, Progress progress, qint64 maxBytes)
     : QObject(parent), finished_(std::move(finished)), progress_(std::move(progress)), maxBytes_(maxBytes) {}
 
-void Download::begin(QNetworkReply* reply, QSaveFile* file) {
+void Download::begin(QNetworkReply* reply, TargetFile* file) {
     reply_ = reply;
     file_ = file;
     reply_->setParent(this);
@@ -56,7 +117,7 @@ void Download::onReadyRead() {
              QStringLiteral("more than the cap of %1 bytes").arg(maxBytes_));
         return;
     }
-    if (file_->write(chunk) != chunk.size()) {
+    if (!file_->write(chunk)) {
         fail(DownloadResult::Outcome::FileError,
              QStringLiteral("writing failed: %1").arg(file_->errorString()));
         return;
@@ -85,16 +146,27 @@ void Download::onFinished() {
     } else if (result.httpStatus != 0 && (result.httpStatus < 200 || result.httpStatus > 299)) {
         result.outcome = DownloadResult::Outcome::HttpError;
         result.reason = QStringLiteral("HTTP status %1").arg(result.httpStatus);
+    } else if (error == QNetworkReply::OperationCanceledError) {
+        // Our own cancel disconnects before it aborts, so a cancellation that reaches us here is
+        // the transfer time-out: no data for the idle time.
+        result.outcome = DownloadResult::Outcome::TimedOut;
+        result.reason = QStringLiteral("no data within the idle time-out");
     } else if (error != QNetworkReply::NoError || result.httpStatus == 0) {
         result.outcome = DownloadResult::Outcome::TransportFailure;
         result.reason = QStringLiteral("transport failure (error %1)").arg(int(error));
+    } else if (const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+               length.isValid() && length.toLongLong() != received_) {
+        // A body that ended before its announced length is no file, whatever the transport says.
+        result.outcome = DownloadResult::Outcome::TransportFailure;
+        result.reason =
+            QStringLiteral("body of %1 bytes, %2 announced").arg(received_).arg(length.toLongLong());
     } else if (!file_->commit()) {
         result.outcome = DownloadResult::Outcome::FileError;
         result.reason = QStringLiteral("could not be put in place: %1").arg(file_->errorString());
     } else {
         result.outcome = DownloadResult::Outcome::Complete;
     }
-    if (!result.ok()) file_->cancelWriting();
+    if (!result.ok()) file_->cancel();
     report(result);
 }
 
@@ -107,7 +179,7 @@ void Download::fail(DownloadResult::Outcome outcome, const QString& reason) {
         reply_->disconnect(this);
         reply_->abort();
     }
-    if (file_) file_->cancelWriting();
+    if (file_) file_->cancel();
     report(failure_);
 }
 
@@ -119,11 +191,33 @@ void Download::report(DownloadResult result) {
         reply_->deleteLater();
         reply_ = nullptr;
     }
-    // The temporary file goes with its QSaveFile, which is destroyed uncommitted on failure.
+    // The temporary file goes with its TargetFile, which removes it uncommitted on failure.
     Finished finished = std::move(finished_);
     finished_ = nullptr;
     deleteLater();
     if (finished) platform::guarded("Download finished", [&] { finished(result); });
+}
+
+QString DownloadResult::outcomeName(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Complete:
+        return QStringLiteral("complete");
+    case Outcome::TransportFailure:
+        return QStringLiteral("transport failure");
+    case Outcome::SecurityFailure:
+        return QStringLiteral("security failure");
+    case Outcome::HttpError:
+        return QStringLiteral("http error");
+    case Outcome::TooLarge:
+        return QStringLiteral("too large");
+    case Outcome::FileError:
+        return QStringLiteral("file error");
+    case Outcome::Cancelled:
+        return QStringLiteral("cancelled");
+    case Outcome::TimedOut:
+        return QStringLiteral("timed out");
+    }
+    return QString();
 }
 
 Downloader::Downloader(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {
@@ -149,15 +243,19 @@ Download* Downloader::get(const QUrl& url, const QString& targetPath, const Down
         failLater(DownloadResult::Outcome::SecurityFailure, QStringLiteral("address refused (not https)"));
         return download;
     }
-    auto* file = new QSaveFile(targetPath, download);
-    if (!file->open(QIODevice::WriteOnly)) {
+    auto* file = new TargetFile(targetPath, options.syncToDisk, download);
+    if (!file->open()) {
         failLater(DownloadResult::Outcome::FileError,
                   QStringLiteral("target cannot be written: %1").arg(file->errorString()));
         return download;
     }
     // A proxy from the environment must not sit between the game and a server on this machine.
-    manager_->setProxy(isLoopbackHost(url.host()) ? QNetworkProxy(QNetworkProxy::NoProxy)
-                                                  : QNetworkProxy(QNetworkProxy::DefaultProxy));
+    const bool loopback = isLoopbackHost(url.host());
+    if (proxyFor_ != (loopback ? 1 : 2)) {
+        manager_->setProxy(loopback ? QNetworkProxy(QNetworkProxy::NoProxy)
+                                    : QNetworkProxy(QNetworkProxy::DefaultProxy));
+        proxyFor_ = loopback ? 1 : 2;
+    }
     QNetworkRequest request(url);
     request.setTransferTimeout(options.idleTimeoutMs);
     download->begin(manager_->get(request), file);

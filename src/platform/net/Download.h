@@ -1,9 +1,10 @@
 #pragma once
 // A streaming HTTP GET into a file: the transport under content packages and media files. The
 // body is written as it arrives into a temporary file beside the target, which is renamed into
-// place only when the whole body came with a 2xx status; any other end leaves the target as it
-// was. A size cap ends a body that grows past it. Certificate checks stay on; only https://
-// addresses are fetched, and plain http:// for loopback hosts.
+// place only when the whole body came with a 2xx status (all of its announced length); any other
+// end leaves the target as it was. A size cap ends a body that grows past it, an idle time-out a
+// transfer that stalls. Certificate checks stay on; only https:// addresses are fetched, and
+// plain http:// for loopback hosts.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -12,24 +13,28 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QSaveFile;
-
 namespace net {
+
+class TargetFile;
 
 struct DownloadOptions {
     qint64 maxBytes = 0;        // 0: no cap
     int idleTimeoutMs = 120000; // no data for this long ends the download (0: never)
+    // Whether the file is forced to the disk before it is put in place. Packages that replace
+    // content want it; media files that can simply be fetched again do without the wait.
+    bool syncToDisk = true;
 };
 
 struct DownloadResult {
     enum class Outcome {
         Complete,         // the whole body is in the target file
-        TransportFailure, // no connection, refused, idle time-out, cut off
+        TransportFailure, // no connection, refused, cut off, shorter than announced
         SecurityFailure,  // TLS refused, or an address that is not secure
         HttpError,        // the server answered with a status outside 2xx
         TooLarge,         // the body (or its announced length) passed the cap
-        FileError,        // the target could not be written or put in place
-        Cancelled,
+        FileError,        // the target could not be written or put in place (disk full, no permission)
+        Cancelled,        // cancel() was called
+        TimedOut,         // no data came for the idle time-out
     };
     Outcome outcome = Outcome::TransportFailure;
     int httpStatus = 0;
@@ -37,6 +42,7 @@ struct DownloadResult {
     QString reason;   // for logs: never the address or the body
 
     bool ok() const { return outcome == Outcome::Complete; }
+    static QString outcomeName(Outcome outcome);
 };
 
 // One download in flight. It reports once, then deletes itself; cancel() ends it with the
@@ -51,7 +57,7 @@ public:
 private:
     friend class Downloader;
     Download(QObject* parent, Finished finished, Progress progress, qint64 maxBytes);
-    void begin(QNetworkReply* reply, QSaveFile* file);
+    void begin(QNetworkReply* reply, TargetFile* file);
     void onMetaData();
     void onReadyRead();
     void onFinished();
@@ -59,7 +65,7 @@ private:
     void report(DownloadResult result);
 
     QNetworkReply* reply_ = nullptr;
-    QSaveFile* file_ = nullptr;
+    TargetFile* file_ = nullptr;
     Finished finished_;
     Progress progress_;
     qint64 maxBytes_ = 0;
@@ -85,6 +91,7 @@ public:
 
 private:
     QNetworkAccessManager* manager_ = nullptr;
+    int proxyFor_ = 0; // the proxy last set: 0 none yet, 1 loopback (none), 2 the system's
 };
 
 } // namespace net

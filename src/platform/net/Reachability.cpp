@@ -20,10 +20,8 @@ Reachability::Reachability(QObject* parent) : QObject(parent) {
 }
 
 bool Reachability::isReachable() const {
-    if (!supported_) return false;
-    const auto r = QNetworkInformation::instance()->reachability();
-    return r == QNetworkInformation::Reachability::Online || r == QNetworkInformation::Reachability::Site ||
-           r == QNetworkInformation::Reachability::Local;
+    if (!supported_) return true;
+    return QNetworkInformation::instance()->reachability() != QNetworkInformation::Reachability::Disconnected;
 }
 
 bool Reachability::isWWAN() const {

@@ -1,8 +1,8 @@
 #pragma once
 // Whether the network can be reached, from the system's network-information service when one is
-// available. Without one nothing is known: supported() is false and isReachable() false, so a
-// caller that needs certainty (the background downloader) waits, and one that does not simply
-// tries its request.
+// available. Only a service that says the device is offline is believed: without a service, or
+// when it cannot tell, the network counts as reachable, so downloads are tried (and fail on their
+// own if there is no network) rather than waiting for a change that never comes.
 #include <QObject>
 #include <functional>
 
@@ -15,8 +15,7 @@ public:
     explicit Reachability(QObject* parent = nullptr);
 
     bool supported() const { return supported_; }
-    // Online, or at least a local network or a captive site; false when unsupported or when the
-    // service cannot tell.
+    // False only when the service reports the device disconnected.
     bool isReachable() const;
     // Whether the current connection is a mobile one.
     bool isWWAN() const;

@@ -1,0 +1,377 @@
+#include "media/Backgroundloader.h"
+
+#include "contacts/GalleriesModel.h"
+#include "core/App.h"
+#include "core/Config.h"
+#include "core/NetworkUtil.h"
+#include "data/Network.h"
+#include "data/SettingsModel.h"
+#include "media/BackgroundloaderFile.h"
+#include "media/BackgroundloadsModel.h"
+#include "platform/Guard.h"
+#include "platform/device/Storage.h"
+#include "platform/net/Download.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QUuid>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+App* hub() {
+    return App::hasInstance() ? App::getInstance() : nullptr;
+}
+
+BackgroundloadsModel* downloadList() {
+    App* app = hub();
+    return app ? app->backgroundloadsModel : nullptr;
+}
+
+// Reachable, as far as the device knows, and a file store to reach: without a server address
+// the game plays offline and waits like it does for a network.
+bool reachableNow() {
+    App* app = hub();
+    const bool network = !app || !app->networkUtil || app->networkUtil->isReachable();
+    return network && !Config::getInstance()->url().isEmpty();
+}
+
+QString text(const QVariantMap& r, const char* key) {
+    const QVariant v = r.value(QLatin1String(key));
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+Backgroundloader::Backgroundloader(QObject* parent) : downloader_(new net::Downloader(this)) {
+    setParent(parent);
+    networkReachable_ = reachableNow();
+    if (App* app = hub()) {
+        // NetworkUtil relays every change to the hub as well; the hub lives for the whole run.
+        app->addEventListener(
+            App::NETWORK_CHANGED,
+            [this](const display::Event& e) {
+                const QVariantMap record = e.data.toMap();
+                onNetworkChanged(record.value(QStringLiteral("isReachable"), true).toBool());
+            },
+            this);
+    }
+    if (BackgroundloadsModel* list = downloadList()) list->resetFailedFiles();
+}
+
+Backgroundloader::~Backgroundloader() {
+    timekeeping::Clock::instance().cancel(restartTimer_);
+}
+
+void Backgroundloader::setCallback(QVariantMap& record, FileCallback callback) {
+    if (callback)
+        record.insert(QStringLiteral("callback"), QVariant::fromValue(std::move(callback)));
+    else
+        record.remove(QStringLiteral("callback"));
+}
+
+Backgroundloader::FileCallback Backgroundloader::callbackOf(const QVariantMap& record) {
+    const QVariant v = record.value(QStringLiteral("callback"));
+    return v.canConvert<FileCallback>() ? v.value<FileCallback>() : FileCallback();
+}
+
+bool Backgroundloader::prepareAdd() {
+    App* app = hub();
+    language_ = app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
+    networkReachable_ = reachableNow();
+    timekeeping::Clock::instance().cancel(restartTimer_);
+    restartTimer_ = 0;
+    // An add is a new request from the game or the player: after a write error it is the moment
+    // to try again (the player may have made room meanwhile).
+    paused_ = false;
+    const QString assets = QDir(device::Storage::applicationStorage()).filePath(QStringLiteral("assets"));
+    if (!QDir().mkpath(assets)) {
+        finish();
+        return false;
+    }
+    return true;
+}
+
+int Backgroundloader::indexInQueue(const QString& key) const {
+    for (int i = 0; i < filesToLoad_.size(); ++i)
+        if (BackgroundloadsModel::keyOf(filesToLoad_[i]) == key) return i;
+    return -1;
+}
+
+BackgroundloaderFile* Backgroundloader::runningFor(const QString& key) const {
+    for (BackgroundloaderFile* f : filesLoading_)
+        if (BackgroundloadsModel::keyOf(f->fileToLoad()) == key) return f;
+    return nullptr;
+}
+
+void Backgroundloader::addFilesToLoad(const QList<QVariantMap>& files, bool unshift) {
+    if (!prepareAdd()) return;
+    QList<QVariantMap> added;
+    for (QVariantMap file : files) {
+        const QString key = BackgroundloadsModel::keyOf(file);
+        const int waiting = indexInQueue(key);
+        if (waiting >= 0) {
+            // Its earlier place is given up for the new one; a callback set there stays.
+            const QVariantMap earlier = filesToLoad_.takeAt(waiting);
+            if (!file.contains(QStringLiteral("callback")) && earlier.contains(QStringLiteral("callback")))
+                file.insert(QStringLiteral("callback"), earlier.value(QStringLiteral("callback")));
+        }
+        if (runningFor(key)) {
+            // Never two downloads of one record: the running one will tell how it went.
+            continue;
+        }
+        file.insert(QStringLiteral("hash"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+        added << file;
+    }
+    if (unshift)
+        filesToLoad_ = added + filesToLoad_;
+    else
+        filesToLoad_ += added;
+    if (filesToLoadStartcount_ <= 0)
+        filesToLoadStartcount_ = int(filesToLoad_.size());
+    else
+        filesToLoadStartcount_ += int(added.size());
+    dispatchProgress(QStringLiteral("added"));
+    startNextFile();
+}
+
+void Backgroundloader::startNextFile() {
+    if (!networkReachable_ || paused_) return;
+    if (starting_) {
+        startAgain_ = true;
+        return;
+    }
+    if (filesToLoad_.isEmpty() && filesLoading_.isEmpty()) {
+        finish();
+        dispatchProgress(QStringLiteral("next_file"));
+        return;
+    }
+    // Every free slot is filled at once, so a batch runs three at a time and the queue does not
+    // wait for one file to end before it starts the next.
+    starting_ = true;
+    bool started = false;
+    do {
+        startAgain_ = false;
+        while (!paused_ && networkReachable_ && !filesToLoad_.isEmpty() &&
+               filesLoading_.size() < MAX_PARALLEL_DOWNLOADS) {
+            auto* file = new BackgroundloaderFile(filesToLoad_.takeFirst(), this);
+            filesLoading_ << file;
+            started = true;
+            file->start();
+        }
+    } while (startAgain_);
+    starting_ = false;
+    if (filesToLoad_.isEmpty() && filesLoading_.isEmpty() && !paused_) finish();
+    if (started || filesLoading_.isEmpty()) dispatchProgress(QStringLiteral("next_file"));
+}
+
+void Backgroundloader::finish() {
+    dispatchProgress(QStringLiteral("finished"));
+    timekeeping::Clock::instance().cancel(restartTimer_);
+    restartTimer_ = timekeeping::Clock::instance().singleShot(
+        RESTART_DELAY_MS,
+        [this] {
+            restartTimer_ = 0;
+            startLoadingInBackground();
+        },
+        this);
+}
+
+void Backgroundloader::dispatchProgress(const QString& kind, const QVariantMap& fileToLoad) {
+    QVariantMap record{{"kind", kind}};
+    // The share of the counted files taken from the queue, kept up to date with every record, so
+    // the count and the percentage a view shows always agree.
+    const int taken = filesToLoadStartcount_ - int(filesToLoad_.size());
+    filesProgress_ =
+        filesToLoadStartcount_ > 0 ? std::round(double(taken) / filesToLoadStartcount_ * 100) : 0;
+    if (kind != QLatin1String("finished")) {
+        const bool stopped = kind == QLatin1String("stopped");
+        record.insert(QStringLiteral("networkReachable"), networkReachable_);
+        record.insert(QStringLiteral("files_count"),
+                      stopped ? 0 : filesToLoadStartcount_ - int(filesToLoad_.size()));
+        record.insert(QStringLiteral("files_max"), stopped ? 0 : filesToLoadStartcount_);
+        record.insert(QStringLiteral("files_progress"), stopped ? 0.0 : filesProgress_);
+        record.insert(QStringLiteral("file_progress"), QVariant());
+        record.insert(QStringLiteral("download_speed"), 0);
+        record.insert(QStringLiteral("language"), language_);
+        record.insert(QStringLiteral("day"), dayLoading_);
+        record.insert(QStringLiteral("paused"), paused_);
+        if (!fileToLoad.isEmpty()) record.insert(QStringLiteral("fileToLoad"), fileToLoad);
+    }
+    dispatchEventWith(BGLOAD_PROGRESS, false, record);
+}
+
+void Backgroundloader::fileProgressed(const QVariantMap& fileToLoad) {
+    const int taken = filesToLoadStartcount_ - int(filesToLoad_.size());
+    filesProgress_ =
+        filesToLoadStartcount_ > 0 ? std::round(double(taken) / filesToLoadStartcount_ * 100) : 0;
+    dispatchProgress(QStringLiteral("file_progress"), fileToLoad);
+}
+
+void Backgroundloader::notify(const QVariantMap& fileToLoad, bool success, const QString& outcome) {
+    const FileCallback callback = callbackOf(fileToLoad);
+    if (!callback) return;
+    const QVariantMap report{{"object", fileToLoad}, {"success", success}, {"outcome", outcome}};
+    platform::guarded("download callback", [&] { callback(report); });
+}
+
+void Backgroundloader::takeOutOfRunning(const QVariantMap& fileToLoad) {
+    const QString hash = text(fileToLoad, "hash");
+    for (int i = 0; i < filesLoading_.size(); ++i)
+        if (filesLoading_[i]->hash() == hash) {
+            filesLoading_.takeAt(i)->deleteLater();
+            return;
+        }
+}
+
+void Backgroundloader::fileFinishedLoading(const QVariantMap& fileToLoad, bool success,
+                                           const QString& outcome) {
+    notify(fileToLoad, success,
+           outcome.isEmpty() ? (success ? QStringLiteral("loaded") : QStringLiteral("failed")) : outcome);
+    dispatchProgress(QStringLiteral("file_finished"), fileToLoad);
+    takeOutOfRunning(fileToLoad);
+    startNextFile();
+}
+
+void Backgroundloader::fileStopped(const QVariantMap& fileToLoad) {
+    notify(fileToLoad, false, QStringLiteral("stopped"));
+    dispatchProgress(QStringLiteral("file_stopped"), fileToLoad);
+    takeOutOfRunning(fileToLoad);
+}
+
+void Backgroundloader::fileWriteFailed(const QVariantMap& fileToLoad, const QString& reason) {
+    Q_UNUSED(reason);
+    const bool announce = !paused_;
+    paused_ = true;
+    takeOutOfRunning(fileToLoad);
+    // The file keeps its place and its tries: the fault is the device's, not the file's.
+    if (indexInQueue(BackgroundloadsModel::keyOf(fileToLoad)) < 0) filesToLoad_.prepend(fileToLoad);
+    notify(fileToLoad, false, QStringLiteral("write_error"));
+    dispatchProgress(QStringLiteral("file_finished"), fileToLoad);
+    if (announce) {
+        dispatchProgress(QStringLiteral("paused"), fileToLoad);
+        if (App* app = hub()) app->showPopupKey(QStringLiteral("bgload_write_error"));
+    }
+}
+
+void Backgroundloader::sendError(const QString& kind, QVariantMap& fileToLoad) {
+    if (fileToLoad.isEmpty()) return;
+    fileToLoad.insert(QStringLiteral("status"), QStringLiteral("error"));
+    const int tries = fileToLoad.value(QStringLiteral("loadtries")).toString().toInt() + 1;
+    fileToLoad.insert(QStringLiteral("loadtries"), tries);
+    if (BackgroundloadsModel* list = downloadList()) list->save(fileToLoad);
+    notify(fileToLoad, false, QStringLiteral("failed"));
+    takeOutOfRunning(fileToLoad);
+    const QString key = BackgroundloadsModel::keyOf(fileToLoad);
+    if (tries < MAX_LOADTRIES && indexInQueue(key) < 0) {
+        QVariantMap again = fileToLoad;
+        again.insert(QStringLiteral("hash"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+        filesToLoad_ << again;
+    }
+    // The record's language folder and plain name, as the server files them.
+    QString filename;
+    const QString filepath = text(fileToLoad, "filepath");
+    if (BackgroundloadsModel::typeOf(fileToLoad) == QLatin1String("reflink"))
+        filename = QStringLiteral("assets") + filepath + text(fileToLoad, "filename");
+    else if (!filepath.isEmpty() && filepath != QLatin1String("null"))
+        filename = QStringLiteral("assets") + filepath + QLatin1Char('/') + text(fileToLoad, "lang") +
+                   QLatin1Char('/') + text(fileToLoad, "filename");
+    else
+        filename = QStringLiteral("assets/") + text(fileToLoad, "filetype") + QLatin1Char('/') +
+                   text(fileToLoad, "lang") + QLatin1Char('/') + text(fileToLoad, "filename");
+    if (!Config::getInstance()->url().isEmpty())
+        Network::getInstance()->sendRequest(SEND_ERROR, QJsonObject{{"kind", kind}, {"filename", filename}},
+                                            {}, false, false);
+}
+
+void Backgroundloader::startLoading(int dayToLoad, bool unshift, bool restOfFiles) {
+    App* app = hub();
+    int day = dayToLoad > -1 ? dayToLoad
+                             : int(app && app->settingsModel
+                                       ? app->settingsModel->getSettingInt(QStringLiteral("current_day"))
+                                       : 1);
+    BackgroundloadsModel* list = downloadList();
+    for (day = std::clamp(day, 1, MAX_DAYS_TO_LOAD); day <= MAX_DAYS_TO_LOAD; ++day) {
+        dayLoading_ = day;
+        if (!list || !list->hasDayFinishedLoading(day, restOfFiles)) break;
+    }
+    if (day > MAX_DAYS_TO_LOAD || !list) return;
+    addFilesToLoad(list->getUnfinishedFilesUntilDay(day, restOfFiles), unshift);
+}
+
+int Backgroundloader::startLoadingGallery(int gallery_group_id, bool unshift, FileCallback callback) {
+    BackgroundloadsModel* list = downloadList();
+    QList<QVariantMap> files =
+        list ? list->getUnfinishedGalleryFiles(gallery_group_id) : QList<QVariantMap>();
+    if (callback)
+        for (QVariantMap& f : files)
+            setCallback(f, callback);
+    addFilesToLoad(files, unshift);
+    return int(files.size());
+}
+
+int Backgroundloader::startLoadingReflinks(bool unshift, FileCallback callback) {
+    BackgroundloadsModel* list = downloadList();
+    if (!list) return 0;
+    QList<QVariantMap> files = list->getUnfinishedReflinkFiles();
+    if (callback)
+        for (QVariantMap& f : files)
+            setCallback(f, callback);
+    addFilesToLoad(files, unshift);
+    return int(files.size());
+}
+
+void Backgroundloader::startLoadingInBackground() {
+    App* app = hub();
+    if (!app || !app->settingsModel || !app->galleriesModel) return;
+    if (app->settingsModel->getSetting(QStringLiteral("backgroundload")).isValid() &&
+        app->settingsModel->getSettingInt(QStringLiteral("backgroundload")) != 1)
+        return;
+    BackgroundloadsModel* list = downloadList();
+    if (!list) return;
+    if (!list->getUnfinishedReflinkFiles().isEmpty()) {
+        startLoadingReflinks();
+        return;
+    }
+    const int day = int(app->settingsModel->getSettingInt(QStringLiteral("current_day")));
+    if (!list->hasDayFinishedLoading(day, true)) {
+        startLoading(day, false, true);
+        return;
+    }
+    QList<int> groups;
+    for (const DBRow& row : app->galleriesModel->rows()) {
+        const int id = row.value(QStringLiteral("gallery_group_id")).toInt();
+        if (!groups.contains(id)) groups << id;
+    }
+    std::sort(groups.begin(), groups.end());
+    for (int group : groups)
+        if (!list->hasGalleryFinishedLoading(group)) {
+            startLoadingGallery(group);
+            return;
+        }
+}
+
+void Backgroundloader::stopLoading() {
+    const QList<BackgroundloaderFile*> running = filesLoading_;
+    for (BackgroundloaderFile* file : running)
+        if (filesLoading_.contains(file)) file->stopLoading();
+    for (BackgroundloaderFile* file : std::as_const(filesLoading_))
+        file->deleteLater();
+    filesLoading_.clear();
+    filesProgress_ = 0;
+    filesToLoadStartcount_ = 0;
+    filesToLoad_.clear();
+    dispatchProgress(QStringLiteral("stopped"));
+}
+
+void Backgroundloader::onNetworkChanged(bool reachable) {
+    networkReachable_ = reachable && !Config::getInstance()->url().isEmpty();
+    // Desktop systems too: a queue that waited for the network goes on when it is back.
+    dispatchProgress(QStringLiteral("network_changed"));
+    if (!networkReachable_) return;
+    if (!filesToLoad_.isEmpty())
+        startNextFile();
+    else if (filesLoading_.isEmpty())
+        startLoadingInBackground();
+}

@@ -1,0 +1,147 @@
+#include "media/BackgroundloaderFile.h"
+
+#include "core/App.h"
+#include "core/Config.h"
+#include "data/SettingsModel.h"
+#include "media/Backgroundloader.h"
+#include "media/BackgroundloadsModel.h"
+#include "platform/Trace.h"
+#include "platform/device/Storage.h"
+#include "platform/net/Download.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <cmath>
+
+BackgroundloaderFile::BackgroundloaderFile(const QVariantMap& fileToLoad, Backgroundloader* queue)
+    : QObject(queue), fileToLoad_(fileToLoad), queue_(queue) {}
+
+BackgroundloaderFile::~BackgroundloaderFile() {
+    // A download that is still in flight ends with this object; its report reaches nobody.
+    done_ = true;
+    if (download_) download_->cancel();
+}
+
+QString BackgroundloaderFile::hash() const {
+    return fileToLoad_.value(QStringLiteral("hash")).toString();
+}
+
+void BackgroundloaderFile::start() {
+    App* hub = App::hasInstance() ? App::getInstance() : nullptr;
+    language_ = hub && hub->settingsModel ? hub->settingsModel->getLangugeString() : QStringLiteral("de");
+    const QString relative = BackgroundloadsModel::localFileName(fileToLoad_, language_);
+    const QString remote = BackgroundloadsModel::remotePath(fileToLoad_);
+    const QString storage = device::Storage::applicationStorage();
+    localFile_ = relative.isEmpty() ? QString() : device::Storage::resolveInside(storage, relative);
+    if (localFile_.isEmpty() || remote.isEmpty()) {
+        // A name from content or the server that would leave the media folders: nothing is
+        // fetched or written, and trying again would not make it any better.
+        platform::trace(QStringLiteral("error"), QStringLiteral("download refused: unsafe file name"));
+        fileToLoad_.insert(QStringLiteral("loadtries"), Backgroundloader::MAX_LOADTRIES - 1);
+        localFile_.clear();
+        fail(QStringLiteral("unsafePath"));
+        return;
+    }
+    const QUrl url(Config::getInstance()->url() + remote);
+    if (!net::Downloader::isAllowedUrl(url)) {
+        fail(QStringLiteral("onStreamSecurityError"));
+        return;
+    }
+    remoteUrl_ = url.toString();
+    if (!QDir().mkpath(QFileInfo(localFile_).absolutePath())) {
+        done_ = true;
+        if (queue_) queue_->fileWriteFailed(fileToLoad_, QStringLiteral("the folder cannot be made"));
+        return;
+    }
+    net::DownloadOptions options;
+    options.idleTimeoutMs = queue_ ? queue_->idleTimeoutMs() : Backgroundloader::IDLE_TIMEOUT_MS;
+    // A media file that is lost with a power cut is simply fetched again; no wait for the disk.
+    options.syncToDisk = false;
+    QPointer<BackgroundloaderFile> self(this);
+    download_ = queue_->downloader()->get(
+        url, localFile_, options,
+        [self](const net::DownloadResult& result) {
+            if (self) self->onFinished(result);
+        },
+        [self](qint64 received, qint64 total) {
+            if (self) self->onProgress(received, total);
+        });
+}
+
+void BackgroundloaderFile::onProgress(qint64 received, qint64 total) {
+    if (done_) return;
+    const double speed = double(received - received_) / 1024 / 1024;
+    received_ = received;
+    megabytesTotal_ += speed;
+    // Without an announced length the share is not known until the end.
+    const int progress = total > 0 ? int(std::lround(double(received) / double(total) * 100)) : 0;
+    fileToLoad_.insert(QStringLiteral("file_progress"), progress);
+    fileToLoad_.insert(QStringLiteral("download_speed"), speed);
+    if (queue_) queue_->fileProgressed(fileToLoad_);
+}
+
+void BackgroundloaderFile::onFinished(const net::DownloadResult& result) {
+    if (done_) return;
+    download_ = nullptr;
+    using Outcome = net::DownloadResult::Outcome;
+    switch (result.outcome) {
+    case Outcome::Complete: {
+        done_ = true;
+        if (!QFileInfo::exists(localFile_)) {
+            if (queue_) {
+                queue_->sendError(QStringLiteral("FILE_MISSING_CLEANUP"), fileToLoad_);
+                queue_->fileFinishedLoading(fileToLoad_, false, QStringLiteral("failed"));
+            }
+            return;
+        }
+        fileToLoad_.insert(QStringLiteral("status"), QStringLiteral("loaded"));
+        fileToLoad_.insert(QStringLiteral("file_progress"), 100);
+        // The outcome goes to the list at once and to its table in the statement queue's order;
+        // the slot is free now, so the next file starts without waiting for the write. During a
+        // reload there is no list: the file is in place and the next start finds it again.
+        App* hub = App::hasInstance() ? App::getInstance() : nullptr;
+        if (hub && hub->backgroundloadsModel) hub->backgroundloadsModel->save(fileToLoad_);
+        if (queue_) queue_->fileFinishedLoading(fileToLoad_, true, QStringLiteral("loaded"));
+        return;
+    }
+    case Outcome::Cancelled:
+        done_ = true;
+        if (queue_) queue_->fileStopped(fileToLoad_);
+        return;
+    case Outcome::FileError:
+        done_ = true;
+        platform::trace(QStringLiteral("error"), QStringLiteral("download not written: ") + result.reason);
+        if (queue_) queue_->fileWriteFailed(fileToLoad_, result.reason);
+        return;
+    case Outcome::SecurityFailure:
+        fail(QStringLiteral("onStreamSecurityError"));
+        return;
+    default:
+        fail(QStringLiteral("onStreamIoError"));
+        return;
+    }
+}
+
+void BackgroundloaderFile::fail(const QString& kind) {
+    done_ = true;
+    if (!queue_) return;
+    queue_->sendError(kind, fileToLoad_);
+    deleteFileToLoad();
+    queue_->fileFinishedLoading(fileToLoad_, false, QStringLiteral("failed"));
+}
+
+void BackgroundloaderFile::stopLoading() {
+    if (done_) return;
+    if (download_) {
+        download_->cancel(); // reports Cancelled at once
+        return;
+    }
+    done_ = true;
+    if (queue_) queue_->fileStopped(fileToLoad_);
+}
+
+void BackgroundloaderFile::deleteFileToLoad() {
+    if (!localFile_.isEmpty() && QFileInfo::exists(localFile_)) QFile::remove(localFile_);
+}

@@ -1,0 +1,443 @@
+#include "media/BackgroundloadsModel.h"
+
+#include "apps/ReflinksModel.h"
+#include "contacts/GalleriesModel.h"
+#include "core/App.h"
+#include "core/AssetFiles.h"
+#include "data/DBConnection.h"
+#include "data/SettingsModel.h"
+#include "story/Variable.h"
+#include "story/VariablesModel.h"
+
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+
+const QString kLoaded = QStringLiteral("loaded");
+const QString kNotLoaded = QStringLiteral("notloaded");
+const QString kDefault = QStringLiteral("default");
+
+// A payload field or column value that is missing, null, empty or "null" counts as not set.
+bool isSet(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return false;
+    const QString s = v.toString();
+    return !s.isEmpty() && s != QLatin1String("null");
+}
+
+QString text(const QVariantMap& r, const char* key) {
+    const QVariant v = r.value(QLatin1String(key));
+    return v.isNull() ? QString() : v.toString();
+}
+
+int whole(const QVariant& v) {
+    bool ok = false;
+    const int n = v.toString().trimmed().toInt(&ok);
+    return ok ? n : int(v.toDouble());
+}
+
+// A name from content or the server that becomes a part of a path in storage and of an address.
+bool isPlainPart(const QString& part) {
+    if (!assetFiles::isPlainName(part) || part == QLatin1String(".")) return false;
+    for (const QChar c : part)
+        if (c.unicode() < 0x20 || c == QLatin1Char(':') || c == QLatin1Char('%') || c == QLatin1Char('?') ||
+            c == QLatin1Char('#'))
+            return false;
+    return true;
+}
+
+// The parts of a server path such as "/galleries/ep2/"; none when any part is not plain.
+std::optional<QStringList> pathParts(const QString& filepath) {
+    QStringList parts;
+    for (const QString& p : filepath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (!isPlainPart(p)) return std::nullopt;
+        parts << p;
+    }
+    return parts;
+}
+
+bool isMediaFolder(const QString& filetype) {
+    return filetype == QLatin1String("picture") || filetype == QLatin1String("sound") ||
+           filetype == QLatin1String("video");
+}
+
+// base + "_" + language + "." + extension, cut at the first dot (the extension ends at a second).
+QString languageVersion(const QString& filename, const QString& language) {
+    const QStringList parts = filename.split(QLatin1Char('.'));
+    QString name = parts.value(0) + QLatin1Char('_') + language;
+    if (parts.size() > 1) name += QLatin1Char('.') + parts.value(1);
+    return name;
+}
+
+QString encoded(const QString& part) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(part));
+}
+
+} // namespace
+
+BackgroundloadsModel::BackgroundloadsModel()
+    : TableModel(QStringLiteral("SELECT * FROM backgroundloads ORDER BY sort ASC, day ASC, id ASC")) {}
+
+void BackgroundloadsModel::init(const DBRows& rows) {
+    TableModel::init(rows);
+    records_.clear();
+    records_.reserve(rows.size());
+    for (const DBRow& row : rows)
+        records_ << row.toMap();
+    loaded_ = !loadFailed();
+}
+
+QString BackgroundloadsModel::settingLanguage() const {
+    return app && app->settingsModel ? app->settingsModel->getSettingString(QStringLiteral("language"))
+                                     : QString();
+}
+
+BackgroundloadsModel::Rule BackgroundloadsModel::ruleFor(bool forFinishedTest, bool restOfFiles) const {
+    Rule rule{};
+    rule.restOfFiles = restOfFiles;
+    int p = app && app->settingsModel
+                ? int(app->settingsModel->getSettingInt(QStringLiteral("bgloadsortpreload")))
+                : 0;
+    if (forFinishedTest && p <= 0) p = -1;
+    rule.preload = p;
+    rule.nullMeansAll = !forFinishedTest;
+    const Variable* gender = app && app->variablesModel
+                                 ? app->variablesModel->getVariableByName(QStringLiteral("geschlecht"))
+                                 : nullptr;
+    rule.gender = gender ? gender->value : (forFinishedTest ? QStringLiteral("male") : QString());
+    rule.onlyThatDay = false;
+    return rule;
+}
+
+bool BackgroundloadsModel::isDue(const QVariantMap& r, int day, const Rule& rule,
+                                 const QString& language) const {
+    // 1. Preload: without restOfFiles a file ranked at or above P is left for the background.
+    const QVariant sort = r.value(QStringLiteral("sort"));
+    if (!rule.restOfFiles && !sort.isNull() && sort.isValid() && whole(sort) >= rule.preload) return false;
+    // 2. Languages: a plain substring test, as the content writes the list.
+    const QVariant languagesValue = r.value(QStringLiteral("languages"));
+    const QString languages = languagesValue.isNull() ? QString() : languagesValue.toString();
+    const bool listed = !languages.isEmpty() && (!rule.nullMeansAll || languages != QLatin1String("null"));
+    if (listed && !languages.contains(language)) return false;
+    // 3. Gender: a file not set for a gender is for every player.
+    const QString gender = text(r, "gender");
+    if (isSet(gender) && gender != kDefault && gender != rule.gender) return false;
+    // 4. Still to load.
+    const QString lang = text(r, "lang");
+    if (lang != kDefault && lang != language) return false;
+    const int d = whole(r.value(QStringLiteral("day")));
+    if (rule.onlyThatDay ? d != day : d > day) return false;
+    return text(r, "status") != kLoaded && whole(r.value(QStringLiteral("loadtries"))) < MAX_LOADTRIES;
+}
+
+bool BackgroundloadsModel::hasDayFinishedLoading(int day, bool restOfFiles) const {
+    if (!loaded_) return true;
+    const Rule rule = ruleFor(true, restOfFiles);
+    const QString language = settingLanguage();
+    return std::none_of(records_.begin(), records_.end(),
+                        [&](const QVariantMap& r) { return isDue(r, day, rule, language); });
+}
+
+QList<QVariantMap> BackgroundloadsModel::getUnfinishedFilesUntilDay(int day, bool restOfFiles) const {
+    QList<QVariantMap> out;
+    const Rule rule = ruleFor(false, restOfFiles);
+    const QString language = settingLanguage();
+    for (const QVariantMap& r : records_)
+        if (isDue(r, day, rule, language)) {
+            QVariantMap record = r;
+            record.insert(QStringLiteral("type"), kDefault);
+            out << record;
+        }
+    return out;
+}
+
+quint32 BackgroundloadsModel::getUnfinishedFilesizeUntilDay(int day, bool restOfFiles) const {
+    Rule rule = ruleFor(false, restOfFiles);
+    rule.onlyThatDay = true;
+    const QString language = settingLanguage();
+    quint32 sum = 0;
+    for (const QVariantMap& r : records_)
+        if (isDue(r, day, rule, language)) {
+            bool ok = false;
+            const qulonglong size = text(r, "filesize").trimmed().toULongLong(&ok);
+            if (ok) sum += quint32(size);
+        }
+    return sum;
+}
+
+QVariantMap BackgroundloadsModel::withOutcome(const QVariantMap& record) const {
+    QVariantMap r = record;
+    const QString type = typeOf(record);
+    if (type == QLatin1String("reflink")) {
+        const auto it = outcomes_.constFind(keyOf(record));
+        if (it != outcomes_.constEnd())
+            for (auto f = it->constBegin(); f != it->constEnd(); ++f)
+                r.insert(f.key(), f.value());
+    }
+    return r;
+}
+
+QList<QVariantMap> BackgroundloadsModel::galleryEntries(int gallery_group_id) const {
+    QList<QVariantMap> out;
+    if (!app || !app->galleriesModel) return out;
+    for (const DBRow& row : app->galleriesModel->rows()) {
+        if (whole(row.value(QStringLiteral("gallery_group_id"))) != gallery_group_id) continue;
+        QVariantMap entry = row.toMap();
+        // The kept outcomes of its picture and its preview.
+        const QString id = entry.value(QStringLiteral("id")).toString();
+        const auto picture = outcomes_.constFind(QStringLiteral("gallery/") + id + QStringLiteral("/0"));
+        if (picture != outcomes_.constEnd()) {
+            entry.insert(QStringLiteral("status"), picture->value(QStringLiteral("status")));
+            entry.insert(QStringLiteral("loadtries"), picture->value(QStringLiteral("loadtries")));
+        }
+        const auto preview = outcomes_.constFind(QStringLiteral("gallery/") + id + QStringLiteral("/1"));
+        if (preview != outcomes_.constEnd()) {
+            entry.insert(QStringLiteral("status_preview"), preview->value(QStringLiteral("status")));
+            entry.insert(QStringLiteral("loadtries_preview"), preview->value(QStringLiteral("loadtries")));
+        }
+        out << entry;
+    }
+    std::stable_sort(out.begin(), out.end(), [](const QVariantMap& a, const QVariantMap& b) {
+        return whole(a.value(QStringLiteral("sort"))) < whole(b.value(QStringLiteral("sort")));
+    });
+    return out;
+}
+
+QList<QVariantMap> BackgroundloadsModel::getUnfinishedGalleryFiles(int gallery_group_id) const {
+    QList<QVariantMap> out;
+    const QString language = settingLanguage();
+    for (const QVariantMap& e : galleryEntries(gallery_group_id)) {
+        if (whole(e.value(QStringLiteral("is_available"))) != 1) continue;
+        const QString lang = text(e, "lang");
+        if (lang != kDefault && lang != language) continue;
+        QVariantMap base{{"id", e.value(QStringLiteral("id"))},
+                         {"type", QStringLiteral("gallery")},
+                         {"filepath", e.value(QStringLiteral("filepath"))},
+                         {"filesize", e.value(QStringLiteral("filesize"))},
+                         {"lang", lang},
+                         {"filetype", e.value(QStringLiteral("filetype"))}};
+        if (text(e, "status") != kLoaded && whole(e.value(QStringLiteral("loadtries"))) < MAX_LOADTRIES) {
+            QVariantMap picture = base;
+            picture.insert(QStringLiteral("is_preview"), false);
+            picture.insert(QStringLiteral("filename"), e.value(QStringLiteral("filename")));
+            picture.insert(QStringLiteral("status"), e.value(QStringLiteral("status")));
+            picture.insert(QStringLiteral("loadtries"), whole(e.value(QStringLiteral("loadtries"))));
+            out << picture;
+        }
+        if (isSet(e.value(QStringLiteral("filename_preview"))) && text(e, "status_preview") != kLoaded &&
+            whole(e.value(QStringLiteral("loadtries_preview"))) < MAX_LOADTRIES) {
+            QVariantMap preview = base;
+            preview.insert(QStringLiteral("is_preview"), true);
+            preview.insert(QStringLiteral("filename"), e.value(QStringLiteral("filename_preview")));
+            preview.insert(QStringLiteral("status"), e.value(QStringLiteral("status_preview")));
+            preview.insert(QStringLiteral("loadtries"), whole(e.value(QStringLiteral("loadtries_preview"))));
+            out << preview;
+        }
+    }
+    return out;
+}
+
+bool BackgroundloadsModel::hasGalleryFinishedLoading(int gallery_group_id) const {
+    return getUnfinishedGalleryFiles(gallery_group_id).isEmpty();
+}
+
+QList<QVariantMap> BackgroundloadsModel::getUnfinishedReflinkFiles() const {
+    QList<QVariantMap> out;
+    if (!app || !app->reflinksModel) return out;
+    for (const DBRow& row : app->reflinksModel->rows()) {
+        QVariantMap r = row.toMap();
+        r.insert(QStringLiteral("type"), QStringLiteral("reflink"));
+        r = withOutcome(r);
+        if (text(r, "status") != kLoaded && whole(r.value(QStringLiteral("loadtries"))) < MAX_LOADTRIES)
+            out << r;
+    }
+    return out;
+}
+
+bool BackgroundloadsModel::isFileInBackgroundload(const QString& filename, const QString& language,
+                                                  bool checkStartwith) const {
+    for (const QVariantMap& r : records_) {
+        const QString lang = text(r, "lang");
+        if (lang != kDefault && lang != language) continue;
+        const QString name = text(r, "filename");
+        if (name == filename || (checkStartwith && name.startsWith(filename))) return true;
+    }
+    return false;
+}
+
+bool BackgroundloadsModel::isFileLoaded(const QString& filename, const QString& language) const {
+    for (const QVariantMap& r : records_) {
+        const QString lang = text(r, "lang");
+        if ((lang == kDefault || lang == language) && text(r, "filename") == filename &&
+            text(r, "status") == kLoaded)
+            return true;
+    }
+    return false;
+}
+
+QList<QVariantMap> BackgroundloadsModel::getFilesByFilenames(const QStringList& filenames,
+                                                             const QString& lang) const {
+    QList<QVariantMap> out;
+    for (const QString& name : filenames)
+        for (const QVariantMap& r : records_) {
+            const QString l = text(r, "lang");
+            if (text(r, "filename") == name && (l == kDefault || l == lang) && text(r, "status") != kLoaded)
+                out << r;
+        }
+    return out;
+}
+
+QVariantMap BackgroundloadsModel::getFileByFilename(const QString& filename, const QString& lang) const {
+    const QList<QVariantMap> found = getFilesByFilenames({filename}, lang);
+    return found.isEmpty() ? QVariantMap() : found.first();
+}
+
+QString BackgroundloadsModel::getLangOfFile(const QString& filename) const {
+    for (const QVariantMap& r : records_)
+        if (text(r, "filename") == filename) return text(r, "lang");
+    return QString();
+}
+
+void BackgroundloadsModel::resetFileByFilename(const QString& filename) {
+    for (QVariantMap& r : records_)
+        if (text(r, "filename") == filename) {
+            r.insert(QStringLiteral("status"), kNotLoaded);
+            r.insert(QStringLiteral("loadtries"), 0);
+            save(r);
+        }
+}
+
+void BackgroundloadsModel::resetFailedFiles(bool resetAll, std::function<void()> cb) {
+    if (app && app->galleriesModel)
+        for (const DBRow& row : app->galleriesModel->rows()) {
+            const QString id = row.value(QStringLiteral("id")).toString();
+            const QVariantMap entry = row.toMap();
+            for (bool preview : {false, true}) {
+                const QString key =
+                    QStringLiteral("gallery/") + id + (preview ? QStringLiteral("/1") : QStringLiteral("/0"));
+                QString status = preview ? text(entry, "status_preview") : text(entry, "status");
+                const auto kept = outcomes_.constFind(key);
+                if (kept != outcomes_.constEnd()) status = kept->value(QStringLiteral("status")).toString();
+                if (resetAll || status != kLoaded)
+                    outcomes_.insert(key, QVariantMap{{"status", kNotLoaded}, {"loadtries", 0}});
+            }
+        }
+    for (QVariantMap& r : records_)
+        if (resetAll || text(r, "status") != kLoaded) {
+            r.insert(QStringLiteral("status"), kNotLoaded);
+            r.insert(QStringLiteral("loadtries"), 0);
+        }
+    DBConnection* db = DBConnection::getInstance();
+    db->exec(QStringLiteral("UPDATE backgroundloads SET status = ?, loadtries = 0 WHERE status = ?"),
+             {kNotLoaded, QStringLiteral("error")}, {});
+    db->exec(QStringLiteral("UPDATE reflinks SET status = ?, loadtries = 0 WHERE status = ?"),
+             {kNotLoaded, QStringLiteral("error")}, {});
+    db->exec(QStringLiteral("UPDATE galleries SET status = ?, loadtries = 0 WHERE status = ?"),
+             {kNotLoaded, QStringLiteral("error")}, {});
+    db->exec(QStringLiteral(
+                 "UPDATE galleries SET status_preview = ?, loadtries_preview = 0 WHERE status_preview = ?"),
+             {kNotLoaded, QStringLiteral("error")}, [cb](std::optional<qint64>) {
+                 if (cb) cb();
+             });
+}
+
+void BackgroundloadsModel::save(const QVariantMap& entry, std::function<void()> cb) {
+    const QString type = typeOf(entry);
+    const QVariant id = entry.value(QStringLiteral("id"));
+    const QString status = text(entry, "status");
+    const int tries = whole(entry.value(QStringLiteral("loadtries")));
+    QString sql;
+    if (type == QLatin1String("reflink")) {
+        outcomes_.insert(keyOf(entry), QVariantMap{{"status", status}, {"loadtries", tries}});
+        sql = QStringLiteral("UPDATE reflinks SET status = ?, loadtries = ? WHERE id = ?");
+    } else if (type == QLatin1String("gallery")) {
+        outcomes_.insert(keyOf(entry), QVariantMap{{"status", status}, {"loadtries", tries}});
+        sql = entry.value(QStringLiteral("is_preview")).toBool()
+                  ? QStringLiteral(
+                        "UPDATE galleries SET status_preview = ?, loadtries_preview = ? WHERE id = ?")
+                  : QStringLiteral("UPDATE galleries SET status = ?, loadtries = ? WHERE id = ?");
+    } else {
+        for (QVariantMap& r : records_)
+            if (r.value(QStringLiteral("id")) == id) {
+                r.insert(QStringLiteral("status"), status);
+                r.insert(QStringLiteral("loadtries"), tries);
+            }
+        sql = QStringLiteral("UPDATE backgroundloads SET status = ?, loadtries = ? WHERE id = ?");
+    }
+    const QVariant triesValue =
+        type == QLatin1String("gallery") && entry.value(QStringLiteral("is_preview")).toBool()
+            ? QVariant(QString::number(tries))
+            : QVariant(tries);
+    DBConnection::getInstance()->exec(sql, {status, triesValue, id}, [cb](std::optional<qint64>) {
+        if (cb) cb();
+    });
+}
+
+QString BackgroundloadsModel::typeOf(const QVariantMap& record) {
+    const QString type = text(record, "type");
+    return type.isEmpty() ? kDefault : type;
+}
+
+QString BackgroundloadsModel::keyOf(const QVariantMap& record) {
+    const QString type = typeOf(record);
+    QString key = type + QLatin1Char('/') + record.value(QStringLiteral("id")).toString();
+    if (type == QLatin1String("gallery"))
+        key +=
+            record.value(QStringLiteral("is_preview")).toBool() ? QStringLiteral("/1") : QStringLiteral("/0");
+    return key;
+}
+
+QString BackgroundloadsModel::localFileName(const QVariantMap& record, const QString& language) {
+    const QString type = typeOf(record);
+    const QString filename = text(record, "filename");
+    if (!isPlainPart(filename)) return QString();
+    const QString lang = text(record, "lang");
+    const bool version =
+        language != QLatin1String("de") && lang != kDefault && type != QLatin1String("reflink");
+    if (version && !isPlainPart(language)) return QString();
+    QStringList parts{QStringLiteral("assets")};
+    if (type == QLatin1String("reflink") || isSet(record.value(QStringLiteral("filepath")))) {
+        const auto folder = pathParts(text(record, "filepath"));
+        if (!folder || folder->isEmpty()) return QString();
+        parts << *folder;
+    } else {
+        const QString filetype = text(record, "filetype");
+        if (!isMediaFolder(filetype)) return QString();
+        parts << filetype;
+    }
+    if (version)
+        parts << language << languageVersion(filename, language);
+    else
+        parts << filename;
+    return parts.join(QLatin1Char('/'));
+}
+
+QString BackgroundloadsModel::remotePath(const QVariantMap& record) {
+    const QString type = typeOf(record);
+    const QString filename = text(record, "filename");
+    if (!isPlainPart(filename)) return QString();
+    QStringList parts;
+    if (type == QLatin1String("reflink")) {
+        const auto folder = pathParts(text(record, "filepath"));
+        if (!folder) return QString();
+        parts << *folder;
+    } else {
+        const QString lang = text(record, "lang");
+        if (!isPlainPart(lang)) return QString();
+        if (isSet(record.value(QStringLiteral("filepath")))) {
+            const auto folder = pathParts(text(record, "filepath"));
+            if (!folder) return QString();
+            parts << *folder << lang;
+        } else {
+            const QString filetype = text(record, "filetype");
+            if (!isMediaFolder(filetype)) return QString();
+            parts << QStringLiteral("backgroundloads") << filetype << lang
+                  << QStringLiteral("ep") + QString::number(whole(record.value(QStringLiteral("day"))));
+        }
+    }
+    parts << filename;
+    QString path;
+    for (const QString& p : parts)
+        path += QLatin1Char('/') + encoded(p);
+    return path;
+}

@@ -1,0 +1,175 @@
+#include "media/BgloadInline.h"
+
+#include "core/App.h"
+#include "core/MyAssetManager.h"
+#include "data/SettingsModel.h"
+#include "frame/ViewSupport.h"
+#include "media/Backgroundloader.h"
+#include "media/BackgroundloadsModel.h"
+#include "media/BgloadLifecycle.h"
+#include "media/ScrollImage.h"
+#include "platform/display/Image.h"
+#include "platform/display/TouchEvent.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <algorithm>
+
+BgloadInline::BgloadInline(const QStringList& filenames, double width, const QString& lang,
+                           std::function<void(bool)> cb)
+    : filenames(filenames), lang(lang), width_(width), cb_(std::move(cb)) {
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
+        if (!built_) build();
+    });
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
+        stopListening();
+        cancelTimers();
+        delete lifecycle_;
+        lifecycle_ = nullptr;
+    });
+    addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
+        const auto* touch = display::TouchEvent::from(e);
+        if (touch && touch->getTouch(this, display::TouchPhase::Ended) && !done_) showHint();
+    });
+}
+
+BgloadInline::~BgloadInline() {
+    stopListening();
+    cancelTimers();
+}
+
+void BgloadInline::build() {
+    built_ = true;
+    const double w = width_ * viewsupport::scaleX();
+    const double h = 6 * viewsupport::scaleY();
+    track_ = addChild(viewsupport::image(QStringLiteral("bgload_bar")));
+    track_->setWidth(w);
+    track_->setHeight(h);
+    track_->setColor(QColor(0x24, 0x24, 0x24));
+    fill_ =
+        addChild(new ScrollImage(MyAssetManager::getInstance()->getTexture(QStringLiteral("bgload_bar"))));
+    fill_->setWidth(w);
+    fill_->setHeight(h);
+    fill_->setColor(Qt::white);
+    fill_->setClipMaskRight(0);
+    lifecycle_ = bgload::watchAppState(
+        this,
+        [this] {
+            if (!done_) startBgload();
+        },
+        [this] {
+            if (!done_) stopBgload();
+        });
+}
+
+void BgloadInline::cancelTimers() {
+    timekeeping::Clock& clock = timekeeping::Clock::instance();
+    clock.cancel(hintTimer_);
+    clock.cancel(countTimer_);
+    hintTimer_ = countTimer_ = 0;
+}
+
+void BgloadInline::stopListening() {
+    if (!listening_) return;
+    listening_ = false;
+    if (App::hasInstance() && App::getInstance()->backgroundLoader)
+        App::getInstance()->backgroundLoader->removeEventListener(progressListener_);
+}
+
+void BgloadInline::startBgload() {
+    timekeeping::Clock& clock = timekeeping::Clock::instance();
+    cancelTimers();
+    done_ = false;
+    filesLoaded = 0;
+    time_passed = 0;
+    hintTimer_ = clock.singleShot(
+        CONNECTIONINFO_DELAY,
+        [this] {
+            hintTimer_ = 0;
+            showHint();
+        },
+        this);
+    Backgroundloader* queue = app->backgroundLoader;
+    BackgroundloadsModel* list = app->backgroundloadsModel;
+    filesToLoad = list ? list->getFilesByFilenames(filenames, lang) : QList<QVariantMap>();
+    if (filesToLoad.isEmpty() || !queue) {
+        finish();
+        return;
+    }
+    if (!listening_) {
+        listening_ = true;
+        progressListener_ = queue->addEventListener(
+            Backgroundloader::BGLOAD_PROGRESS,
+            [this](const display::Event& e) { onProgress(e.data.toMap()); }, this);
+    }
+    countTimer_ = clock.repeating(
+        1000, [this] { time_passed += 1000; }, this);
+    // At the front, beside whatever else runs: another view's download is not stopped for ours.
+    queue->addFilesToLoad(filesToLoad, true);
+}
+
+void BgloadInline::stopBgload() {
+    timekeeping::Clock::instance().cancel(hintTimer_);
+    hintTimer_ = 0;
+    if (app->backgroundLoader) app->backgroundLoader->stopLoading();
+}
+
+bool BgloadInline::isOwn(const QVariantMap& file) const {
+    const QString key = BackgroundloadsModel::keyOf(file);
+    return std::any_of(filesToLoad.begin(), filesToLoad.end(),
+                       [&](const QVariantMap& own) { return BackgroundloadsModel::keyOf(own) == key; });
+}
+
+void BgloadInline::onProgress(const QVariantMap& record) {
+    if (done_) return;
+    const QString kind = record.value(QStringLiteral("kind")).toString();
+    const QVariantMap file = record.value(QStringLiteral("fileToLoad")).toMap();
+    if (kind == QLatin1String("file_progress") || kind == QLatin1String("network_changed")) {
+        if (record.value(QStringLiteral("networkReachable")).toBool() && !file.isEmpty() && isOwn(file) &&
+            fill_)
+            fill_->setClipMaskRight(
+                std::min(273.0, 273.0 * file.value(QStringLiteral("file_progress")).toDouble() / 100));
+        return;
+    }
+    // A stopped attempt of its own file ends it as well: the host must not wait for a download
+    // that no longer runs.
+    if (kind != QLatin1String("file_finished") && kind != QLatin1String("file_stopped")) return;
+    QVariantMap stats = record;
+    if (!file.isEmpty() && isOwn(file)) ++filesLoaded;
+    const bool last = filesLoaded >= filesToLoad.size();
+    if (last) stats.insert(QStringLiteral("has_finished"), 1);
+    if (kind == QLatin1String("file_finished")) sendStats(stats);
+    if (last) finish();
+}
+
+void BgloadInline::sendStats(QVariantMap record) {
+    App* hub = app;
+    if (!hub->settingsModel) return;
+    QVariantMap file = record.value(QStringLiteral("fileToLoad")).toMap();
+    file.remove(QStringLiteral("callback")); // a function has no JSON form
+    record.insert(QStringLiteral("fileToLoad"), file);
+    record.insert(QStringLiteral("stats_id"), stats_id);
+    record.insert(QStringLiteral("time_passed"), time_passed);
+    QPointer<BgloadInline> self(this);
+    hub->settingsModel->sendStatsBackgroundloads(
+        QJsonObject::fromVariantMap(record), [self](const QJsonObject& answer) {
+            if (self && answer.contains(QStringLiteral("id")))
+                self->stats_id = answer.value(QStringLiteral("id")).toInt();
+        });
+}
+
+void BgloadInline::finish() {
+    if (done_) return;
+    done_ = true;
+    cancelTimers();
+    stopListening();
+    if (fill_) fill_->setClipMaskRight(273);
+    if (cb_) {
+        auto cb = cb_;
+        cb(true);
+    }
+}
+
+void BgloadInline::showHint() {
+    app->showPopupKey(QStringLiteral("connection_needed"));
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The stage the download tests run on: the hub with its models on a temporary database, the
+// manual clock for the game's timers, the fake game server as file store (real time for the
+// transfers), a temporary application storage, and the one download queue of the run.
+#include "frame/PopupTestSupport.h"
+
+#include "apps/ReflinksModel.h"
+#include "contacts/GalleriesModel.h"
+#include "media/Backgroundloader.h"
+#include "media/BackgroundloadsModel.h"
+#include "platform/device/Storage.h"
+#include "support/FakeGameServer.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+class DownloadStage : public PopupStage {
+protected:
+    void SetUp() override {
+        PopupStage::SetUp();
+        ASSERT_TRUE(server.isListening());
+        previousStorage_ = device::Storage::applicationStorage();
+        device::Storage::setApplicationStorage(storage.path());
+        Config::getInstance()->setUrl(server.baseUrl());
+        run("UPDATE settings SET current_day = 1, bgloadsortpreload = 10, backgroundload = 1");
+    }
+
+    void TearDown() override {
+        if (App::hasInstance()) {
+            App* hub = App::getInstance();
+            delete hub->backgroundLoader;
+            hub->backgroundLoader = nullptr;
+            hub->backgroundloadsModel = nullptr;
+            hub->reflinksModel = nullptr;
+            hub->galleriesModel = nullptr;
+        }
+        mine_.clear();
+        Config::getInstance()->setUrl(QString());
+        device::Storage::setApplicationStorage(previousStorage_);
+        PopupStage::TearDown();
+    }
+
+    // The hub and the download list, then the queue (which resets failed files once).
+    void startDownloads() {
+        start();
+        app->backgroundloadsModel = own<BackgroundloadsModel>();
+        app->reflinksModel = own<ReflinksModel>();
+        app->galleriesModel = own<GalleriesModel>();
+        settle();
+        app->backgroundLoader = new Backgroundloader(app);
+        // Held answers wait for the test, however long it takes; the stall test sets its own.
+        loader()->setIdleTimeoutMs(0);
+        loader()->addEventListener(Backgroundloader::BGLOAD_PROGRESS,
+                                   [this](const display::Event& e) { events.append(e.data.toMap()); });
+        settle();
+    }
+
+    Backgroundloader* loader() const { return app->backgroundLoader; }
+
+    // Runs the event loop (transfers, database) until done() holds.
+    bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
+        return testsupport::waitUntil(
+            [&] {
+                settle();
+                return done();
+            },
+            timeoutMs);
+    }
+
+    QStringList kinds() const {
+        QStringList out;
+        for (const QVariantMap& e : events)
+            out << e.value("kind").toString();
+        return out;
+    }
+    int count(const QString& kind) const { return int(kinds().count(kind)); }
+
+    // Every file below storage/assets, relative ("assets/picture/a.jpg"), temporary ones included.
+    QStringList storedFiles() const {
+        QStringList out;
+        QDirIterator it(storage.filePath("assets"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << QDir(storage.path()).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+    QByteArray stored(const QString& relative) const {
+        QFile f(storage.filePath(relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    testsupport::FakeGameServer server;
+    QTemporaryDir storage;
+    QList<QVariantMap> events;
+
+private:
+    template <class M> M* own() {
+        auto* m = new M();
+        mine_.emplace_back(m);
+        return m;
+    }
+    std::vector<std::unique_ptr<MainModel>> mine_;
+    QString previousStorage_;
+};
