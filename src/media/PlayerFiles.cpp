@@ -19,15 +19,6 @@ QSet<QString>& reported() {
     return names;
 }
 
-// The download list may not offer the reset in every form; without it, nothing to reset.
-template <class M> void resetRow(M* model, const QString& name) {
-    if constexpr (requires { model->resetFileByFilename(name); })
-        model->resetFileByFilename(name);
-    else {
-        Q_UNUSED(model);
-        Q_UNUSED(name);
-    }
-}
 } // namespace
 
 QString language() {
@@ -72,7 +63,7 @@ bool isPendingDownload(const QString& name, const QString& lang) {
 
 void resetDownload(const QString& name) {
     if (!App::hasInstance()) return;
-    if (BackgroundloadsModel* model = App::getInstance()->backgroundloadsModel) resetRow(model, name);
+    if (BackgroundloadsModel* model = App::getInstance()->backgroundloadsModel) model->resetFileByFilename(name);
 }
 
 void resetReports() {

@@ -55,12 +55,19 @@ void VideoContainer::downloadThen(std::function<void()> next) {
     if (bgload_) bgload_->removeFromParent(true);
     Config* config = Config::getInstance();
     bgload_ = new BgloadInline(QStringList{name_}, 340 * config->stageScaleX, language_, [this, next](bool) {
-        if (bgload_) {
-            bgload_->setVisible(false);
-            bgload_->removeFromParent(true);
-            bgload_ = nullptr;
-        }
-        next();
+        // The bar may answer inside startBgload (nothing to load): the video goes on from the
+        // next turn, never inside its caller's call.
+        timekeeping::Clock::instance().singleShot(
+            0,
+            [this, next] {
+                if (bgload_) {
+                    bgload_->setVisible(false);
+                    bgload_->removeFromParent(true);
+                    bgload_ = nullptr;
+                }
+                next();
+            },
+            this);
     });
     addChild(bgload_);
     bgload_->setPosition((stageW() - bgload_->width()) / 2, (stageH() - bgload_->height()) / 2);
