@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
 
     int exitCode = 0;
     QObject::connect(&app, &QGuiApplication::aboutToQuit, [&] {
+        game.shutdown();
         if (!cl.screenshot.isEmpty() && !game.stage()->saveScreenshot(cl.screenshot))
             std::fprintf(stderr, "vesperine: cannot write the screenshot %s\n",
                          qUtf8Printable(cl.screenshot));

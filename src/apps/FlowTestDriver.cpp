@@ -4,15 +4,22 @@
 #include "core/App.h"
 #include "frame/LanguageChoice.h"
 #include "frame/LanguageChoiceOption.h"
+#include "frame/Page.h"
+#include "frame/Popup.h"
 #include "platform/Trace.h"
 #include "platform/display/Button.h"
 #include "platform/display/Stage.h"
 #include "platform/time/Clock.h"
+#include "story/NodesModel.h"
 
 namespace {
 constexpr qint64 POLL_MS = 100;
 // A player reads the language page for a moment before the taps.
 constexpr qint64 LANGUAGE_TAP_MS = 500;
+// A popup the story does not close itself is answered after a reader's moment.
+constexpr qint64 POPUP_ANSWER_MS = 1000;
+// How often the chat of the waiting story is opened again when the player is elsewhere.
+constexpr qint64 CHAT_OPEN_MS = 1500;
 
 void tapCentre(display::DisplayObject* object) {
     if (!object || !object->stage()) return;
@@ -50,10 +57,37 @@ void FlowTestDriver::poll() {
     if (!panel) return;
     if (panel->status() == TestOverlay::STOPPED) panel->start();
 
+    const qint64 now = timekeeping::Clock::instance().elapsed();
+    if (panel->status() != TestOverlay::RUNNING) return;
+
+    // An info popup of the game's own (the first start's "new message") waits for its button.
+    Popup* popup = app->popup();
+    if (popup && popup->isOnStage() && popup->visible() && popup->infoButton() &&
+        popup->infoButton()->visible()) {
+        if (popupSeenAt_ == 0) popupSeenAt_ = now;
+        if (now - popupSeenAt_ >= POPUP_ANSWER_MS) {
+            tapCentre(popup->infoButton());
+            popupSeenAt_ = 0;
+        }
+        return;
+    }
+    popupSeenAt_ = 0;
+
+    // The story waits in a chat the player is not looking at: open it, as a player would.
+    if (app->nodesModel && now - lastChatOpen_ >= CHAT_OPEN_MS) {
+        const NodeList current = app->nodesModel->getCurrentNodes();
+        if (!current.isEmpty()) {
+            auto* chat = dynamic_cast<App::ChatRelay*>(app->currentPage.data());
+            if (!chat || chat->relayChatTypeId() != current.first()->chat_type_id) {
+                lastChatOpen_ = now;
+                app->gotoCurrentChat();
+            }
+        }
+    }
+
     // The first start's language page waits for a player: the preselected tile, then confirm.
     LanguageChoice* choice = app->languageChoice.data();
     if (choice && choice->isOnStage() && !choice->isConfirming()) {
-        const qint64 now = timekeeping::Clock::instance().elapsed();
         if (languageTapAt_ == 0) languageTapAt_ = now + LANGUAGE_TAP_MS;
         if (now >= languageTapAt_) {
             tapCentre(choice->selectedOption());

@@ -1,8 +1,9 @@
 #pragma once
 // The command line's flow test: plays the whole game with no hand on it. It creates the tester's
 // panel as soon as the hub has its top layer and presses Start, presses Start again whenever the
-// first page stops the run, taps the preselected language on the first start's language page,
-// and ends the process with 0 when the story reports its end.
+// first page stops the run, and does what a tester's hand would: taps the preselected language
+// on the first start's language page, answers the game's own info popups, and opens the chat in
+// which the story waits. It ends the process with 0 when the story reports its end.
 #include <QObject>
 #include <functional>
 
@@ -18,4 +19,6 @@ private:
     bool gameOver_ = false;
     bool listening_ = false;
     qint64 languageTapAt_ = 0;
+    qint64 popupSeenAt_ = 0;
+    qint64 lastChatOpen_ = 0;
 };

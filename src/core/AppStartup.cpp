@@ -132,6 +132,12 @@ void App::wireServices() {
     hooks.showErrorPopup = [this] { showPopupKey(QStringLiteral("con_error_1571")); };
     hooks.showInfoPopup = [this](const QString& text) { showPopup(text); };
     hooks.showInfoPopupKey = [this](const QString& key) { showPopupKey(key); };
+    // The data layer's skip-delay mode follows the tester's panel (asked directly: the hub's
+    // own answer falls back to this hook when there is no panel).
+    hooks.ablauftestActive = [this] {
+        const auto* panel = dynamic_cast<const AblauftestPanel*>(testOverlay);
+        return panel && panel->status() == QLatin1String("running");
+    };
     con->setUserdataProvider([this]() {
         QJsonObject userdata;
         auto value = [this](const char* key) {

@@ -3,7 +3,9 @@
 #include "apps/TestOverlay.h"
 #include "core/App.h"
 #include "core/Config.h"
+#include "data/DBConnection.h"
 #include "platform/display/Stage.h"
+#include "story/NodesModel.h"
 
 Vesperine::Vesperine(bool withWindow) : config(Config::getInstance()) {
     const QSize size = withWindow ? display::Stage::phoneWindowSize() : QSize(640, 1136);
@@ -25,6 +27,11 @@ Vesperine::~Vesperine() = default;
 
 App* Vesperine::app() const {
     return App::hasInstance() ? App::getInstance() : nullptr;
+}
+
+void Vesperine::shutdown() {
+    if (App* hub = app(); hub && hub->nodesModel) hub->nodesModel->flushWrites();
+    DBConnection::getInstance()->waitForIdle();
 }
 
 void Vesperine::onResize(int width, int height) {

@@ -19,6 +19,8 @@ public:
 
     display::Stage* stage() const { return stage_.get(); }
     App* app() const;
+    // Before the process ends: the story's writes of the last turn reach the database.
+    void shutdown();
 
 private:
     void onResize(int width, int height);

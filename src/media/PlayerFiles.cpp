@@ -63,7 +63,8 @@ bool isPendingDownload(const QString& name, const QString& lang) {
 
 void resetDownload(const QString& name) {
     if (!App::hasInstance()) return;
-    if (BackgroundloadsModel* model = App::getInstance()->backgroundloadsModel) model->resetFileByFilename(name);
+    if (BackgroundloadsModel* model = App::getInstance()->backgroundloadsModel)
+        model->resetFileByFilename(name);
 }
 
 void resetReports() {

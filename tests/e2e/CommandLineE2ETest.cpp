@@ -34,7 +34,8 @@ TEST(CommandLineE2E, OffscreenScreenshotShowsTheArt) {
     // Not a blank: the loading art has gradients, a moon and the logo.
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); y += 8)
-        for (int x = 0; x < image.width(); x += 8) colours.insert(image.pixel(x, y));
+        for (int x = 0; x < image.width(); x += 8)
+            colours.insert(image.pixel(x, y));
     EXPECT_GT(colours.size(), 100);
 
     QFile traceFile(trace);

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built game as a separate process, the way a player or CI starts it.
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 struct GameRun {
@@ -14,3 +15,5 @@ struct GameRun {
 GameRun runGame(const QStringList& arguments, int timeoutMs = 60000);
 // The same while this process's event loop keeps running, so servers in it can answer.
 GameRun runGameServed(const QStringList& arguments, int timeoutMs = 60000);
+// Several games at once, each with its own arguments; blocks until all have ended.
+QList<GameRun> runGamesTogether(const QList<QStringList>& argumentLists, int timeoutMs = 60000);

@@ -28,8 +28,9 @@ QStringList traceErrors(const QString& path) {
 TEST(ServerE2E, FirstStartRegistersTheDeviceAndStoresTheAnswer) {
     FakeGameServer server;
     ASSERT_TRUE(server.isListening());
-    server.setReply("devices/saveInfo",
-                    FakeReply::success({{"abtest_id", 42}, {"premium_currency_start", 250}, {"lifes_start", 7}}));
+    server.setReply(
+        "devices/saveInfo",
+        FakeReply::success({{"abtest_id", 42}, {"premium_currency_start", 250}, {"lifes_start", 7}}));
     QTemporaryDir storage;
     const GameRun run = runGameServed({"-platform", "offscreen", "--storage", storage.path(), "--server",
                                        server.baseUrl(), "--quit-after", "4000"});
@@ -55,11 +56,12 @@ TEST(ServerE2E, FirstStartRegistersTheDeviceAndStoresTheAnswer) {
 
     // The answer's A/B group and start values are in the stored settings row.
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(qPrintable(storage.filePath("assets/db/VesperineDB.db")), &db, SQLITE_OPEN_READONLY,
-                              nullptr),
+    ASSERT_EQ(sqlite3_open_v2(qPrintable(storage.filePath("assets/db/VesperineDB.db")), &db,
+                              SQLITE_OPEN_READONLY, nullptr),
               SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT abtest_id, lifes, currency FROM settings", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT abtest_id, lifes, currency FROM settings", -1, &stmt, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(stmt, 0), 42);
     EXPECT_EQ(sqlite3_column_int(stmt, 1), 7);
@@ -94,7 +96,10 @@ TEST_P(ServerE2EBadServer, TheGameStartsAndKeepsRunning) {
 INSTANTIATE_TEST_SUITE_P(
     Servers, ServerE2EBadServer,
     ::testing::Values(BadServerCase{"garbage", [] { return FakeReply::rawBody("<html>not base64 json"); }},
-                      BadServerCase{"no_success", [] { return FakeReply::answer(QJsonObject{{"message", "x"}}); }},
+                      BadServerCase{"no_success",
+                                    [] {
+                                        return FakeReply::answer(QJsonObject{{"message", "x"}});
+                                    }},
                       BadServerCase{"server_error", [] { return FakeReply::success().withStatus(500); }},
                       BadServerCase{"closed_port", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
