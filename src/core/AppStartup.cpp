@@ -133,8 +133,9 @@ void App::wireServices() {
     hooks.showInfoPopup = [this](const QString& text) { showPopup(text); };
     hooks.showInfoPopupKey = [this](const QString& key) { showPopupKey(key); };
     // The data layer's skip-delay mode follows the tester's panel (asked directly: the hub's
-    // own answer falls back to this hook when there is no panel).
-    hooks.ablauftestActive = [this] {
+    // own answer falls back to this hook when there is no panel). A switch set before the
+    // first start (tests) stays.
+    if (!hooks.ablauftestActive) hooks.ablauftestActive = [this] {
         const auto* panel = dynamic_cast<const AblauftestPanel*>(testOverlay);
         return panel && panel->status() == QLatin1String("running");
     };
