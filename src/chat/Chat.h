@@ -196,6 +196,8 @@ private:
     void showVideoNode(Node* node);
     void onFadeTextHide(const QVariant& data);
     void showAbwehrscreen(Node* node);
+    // Takes an overlay of the page off the screen (removed on the next turn) and forgets it.
+    void closeOverlay(QPointer<display::DisplayObject>& overlay);
     void startCall(Node* node);
     void showImagedisplay(Node* node);
     void hideImagedisplay();
@@ -214,6 +216,8 @@ private:
     quint64 scrollTimeout_ = 0;
     quint64 repositionTimeout_ = 0;
     QPointer<QObject> pictureWaits_;
+    QPointer<display::DisplayObject> codeInput_;
+    QPointer<display::DisplayObject> abwehrscreen_;
     display::Quad* listMask_ = nullptr;
     double imagedisplayBaseY_ = 0;
 };

@@ -4,6 +4,8 @@
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
 #include "chat/DecisionContainer.h"
+#include "contacts/Abwehrscreen.h"
+#include "contacts/CodeInput.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "data/LanguageModel.h"
@@ -114,10 +116,32 @@ void Chat::showCodeInput(Node* node) {
         });
         return;
     }
-    // The code pad overlay belongs to the contacts screens; until it is in this build the
-    // story goes on without a value rather than hang.
-    app->log(QStringLiteral("codeinput %1: no code overlay in this build").arg(node->id));
-    getNextNode(node);
+    // The code overlay (pad or keyboard) over the chat; its answer goes into the variable.
+    QPointer<Chat> self(this);
+    const int id = node->id;
+    auto* overlay = new CodeInput(*node, [self, id](const Node&, const QString& value) {
+        if (!self) return;
+        self->closeOverlay(self->codeInput_);
+        if (Node* n = self->nodeById(id)) self->codeInputFinished(n, value, false);
+    });
+    closeOverlay(codeInput_);
+    codeInput_ = overlay;
+    app->addOverlay(overlay);
+    overlay->show();
+}
+
+void Chat::closeOverlay(QPointer<display::DisplayObject>& overlay) {
+    // Not inside the overlay's own callback: it goes on the next turn.
+    QPointer<display::DisplayObject> gone = overlay;
+    overlay = nullptr;
+    if (!gone) return;
+    gone->setVisible(false);
+    timekeeping::Clock::instance().singleShot(
+        0,
+        [gone] {
+            if (gone) gone->removeFromParent(true);
+        },
+        gone.data());
 }
 
 void Chat::codeInputFinished(Node* node, const QString& value, bool trim) {
@@ -355,10 +379,17 @@ void Chat::onFadeTextHide(const QVariant& data) {
 }
 
 void Chat::showAbwehrscreen(Node* node) {
-    // The defence overlay belongs to the contacts screens; until it is in this build the story
-    // goes on rather than hang.
-    app->log(QStringLiteral("abwehrscreen %1: no defence overlay in this build").arg(node->id));
-    getNextNode(node);
+    // The defence screen over the chat; the story goes on when it reports its end.
+    QPointer<Chat> self(this);
+    const int id = node->id;
+    auto* overlay = new Abwehrscreen(*node, [self, id](const Node&) {
+        if (!self) return;
+        self->closeOverlay(self->abwehrscreen_);
+        if (Node* n = self->nodeById(id)) self->getNextNode(n);
+    });
+    closeOverlay(abwehrscreen_);
+    abwehrscreen_ = overlay;
+    app->addOverlay(overlay);
 }
 
 void Chat::startCall(Node* node) {

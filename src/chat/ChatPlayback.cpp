@@ -5,6 +5,10 @@
 #include "chat/ChatWriting.h"
 #include "chat/DecisionContainer.h"
 #include "chat/WritingQueue.h"
+#include "contacts/GalleriesModel.h"
+#include "contacts/LinksModel.h"
+#include "contacts/MediaModel.h"
+#include "contacts/NotesModel.h"
 #include "contacts/ContactList.h"
 #include "core/Config.h"
 #include "data/LanguageModel.h"
@@ -289,10 +293,21 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
         startCall(node);
     } else if (type == QLatin1String("abwehrscreen")) {
         showAbwehrscreen(node);
-    } else if (type == QLatin1String("minigame") || type == QLatin1String("note") ||
-               type == QLatin1String("link") || type == QLatin1String("media") ||
-               type == QLatin1String("gallery") || type == QLatin1String("diarynote")) {
-        // Records of the phone's other apps: their stores write them; the chat goes on.
+    } else if (type == QLatin1String("note")) {
+        if (app->notesModel) app->notesModel->addNote(node->nodePayload);
+        getNextNode(node);
+    } else if (type == QLatin1String("link")) {
+        if (app->linksModel) app->linksModel->addLink(node->nodePayload);
+        getNextNode(node);
+    } else if (type == QLatin1String("media")) {
+        if (app->mediaModel) app->mediaModel->addMedia(node->nodePayload);
+        getNextNode(node);
+    } else if (type == QLatin1String("gallery")) {
+        if (app->galleriesModel)
+            app->galleriesModel->setAvailableById(int(payloadNumber(*node, QStringLiteral("gallery_id"))));
+        getNextNode(node);
+    } else if (type == QLatin1String("minigame") || type == QLatin1String("diarynote")) {
+        // The minigame and the diary keep their own records; the chat goes on.
         getNextNode(node);
     }
     // Any other type holds the story here.

@@ -135,8 +135,10 @@ void App::wireServices() {
     // The data layer's skip-delay mode follows the tester's panel (asked directly: the hub's
     // own answer falls back to this hook when there is no panel). A switch set before the
     // first start (tests) stays.
-    if (!hooks.ablauftestActive) hooks.ablauftestActive = [this] {
-        const auto* panel = dynamic_cast<const AblauftestPanel*>(testOverlay);
+    // It asks whichever hub is current, so it never outlives the hub that installed it.
+    if (!hooks.ablauftestActive) hooks.ablauftestActive = [] {
+        if (!App::hasInstance()) return false;
+        const auto* panel = dynamic_cast<const AblauftestPanel*>(App::getInstance()->testOverlay);
         return panel && panel->status() == QLatin1String("running");
     };
     con->setUserdataProvider([this]() {
