@@ -1,8 +1,42 @@
 #pragma once
-// The model of the cross-promotion links. It keeps its rows; its subsystem adds the operations on them.
+// The cross-promotion cards (table `reflinks`). A card shows once its picture is in; the list
+// follows the server: after the first page of every start the model fetches "reflinks/get",
+// writes what changed, and fetches again every ten minutes while the server has something.
 #include "core/TableModel.h"
+
+#include "platform/time/Clock.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 class ReflinksModel : public TableModel {
 public:
-    ReflinksModel() : TableModel(QStringLiteral("SELECT * FROM reflinks ORDER BY id")) {}
+    static constexpr qint64 FIRST_FETCH_MS = 25000;
+    static constexpr qint64 NEXT_FETCH_MS = 600000;
+
+    // Newest card first until the first synchronisation orders them by `sort`.
+    ReflinksModel() : TableModel(QStringLiteral("SELECT * FROM reflinks ORDER BY id DESC")) {}
+    ~ReflinksModel() override { cleanup(); }
+
+    // Every cached card, whatever its picture's state (the download list reads it).
+    const DBRows& reflinks() const { return rows_; }
+    DBRows& reflinks() { return rows_; }
+    void setReflinks(const DBRows& rows) { rows_ = rows; }
+    // The cards whose picture is in, in cached order: what the end page shows.
+    DBRows getReflinks() const;
+
+    // Replaces a waiting fetch (and a pending ten-minute one) with one 25 s from now.
+    void startFetchReflinks();
+    void fetchReflinks();
+    // Applies an answer of "reflinks/get"; true when it led to statements.
+    bool synchronise(const QJsonObject& answer);
+    void reloadReflinks();
+    // A tap on a card of the end page, or on a store link of a story picture.
+    void countclick(int id);
+    void countclickNode(const QString& value);
+    void cleanup();
+
+private:
+    void scheduleFetch(qint64 ms);
+    timekeeping::TimerId fetchTimer_ = 0;
 };

@@ -63,13 +63,6 @@ bool hasSpeaker(const Node* node) {
     const QJsonValue value = node->nodePayload.value(QStringLiteral("chat_type_id"));
     return !(value.isUndefined() || value.isNull());
 }
-// A status line names its sound once the entries have it.
-template <class E> QString soundOf(E* entry) {
-    if constexpr (requires { entry->getSound(); })
-        return entry->getSound();
-    else
-        return QString();
-}
 } // namespace
 
 Node* Chat::nodeById(int id) const {
@@ -172,7 +165,7 @@ void Chat::loadMessage(Node* node, bool sound) {
             auto* status = new ChatMessageStatus(this, node);
             entry = status;
             if (!firstShow) {
-                const QString name = soundOf(status);
+                const QString name = status->getSound();
                 if (!name.isEmpty()) app->playSound(name);
             }
         }

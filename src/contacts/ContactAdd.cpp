@@ -33,20 +33,6 @@ QString lang(App* app, const QString& key) {
     return app && app->langModel ? app->langModel->getLang(key) : key;
 }
 
-// The download list and the download screen come with the downloads; until they are in, the
-// reset code only empties the input.
-template <class M> void resetDownloads(M* model, std::function<void()> done) {
-    if constexpr (requires { model->resetFailedFiles(true, done); }) {
-        if (model) return model->resetFailedFiles(true, done);
-    }
-    done();
-}
-template <class A> void openDownloadScreen(A* hub) {
-    if constexpr (requires { hub->showBgloadWrapper(); }) {
-        if (hub) hub->showBgloadWrapper();
-    }
-}
-
 QPointer<display::TextField>& statsDisplay() {
     static QPointer<display::TextField> display;
     return display;
@@ -314,7 +300,13 @@ void ContactAdd::checkTestcode(const QString& code) {
     } else if (code == CODE_BGLOADRESET) {
         setTyped(QString());
         QPointer<App> hub(app);
-        resetDownloads(app->backgroundloadsModel, [hub] { openDownloadScreen(hub.data()); });
+        auto openScreen = [hub] {
+            if (hub) hub->showBgloadWrapper();
+        };
+        if (app->backgroundloadsModel)
+            app->backgroundloadsModel->resetFailedFiles(true, openScreen);
+        else
+            openScreen();
     } else if (code == CODE_RENDERSTATS) {
         toggleRenderStats();
         setTyped(QString());

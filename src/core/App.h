@@ -423,7 +423,8 @@ public:
     void startPhoneCall(const struct Node& node, std::function<void(const struct Node&)> cb = {});
     display::DisplayObject* phoneCall = nullptr;
     // Pages of the contacts area ("ContactAdd", "ContactCall", "Gallery"); null for others.
-    class Page* contactsAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
+    class Page* contactsAreaPage(const QString& name, const QVariantMap& chatType,
+                                 const QVariantMap& options);
     static const QStringList& contactsAreaPageNames();
     // Media viewers (AppViewers.cpp): the audio message overlay and the picture viewers.
     void startAudioplayer(const struct Node& node);
@@ -465,6 +466,9 @@ public:
     // Adds amount to the setting "currency" and announces it; a debit larger than the balance
     // changes nothing and answers false.
     bool changeCurrency(double amount, bool silent = false);
+    // Adds amount to the setting "lifes" and announces it ("add" or "sub"); spending more lives
+    // than held changes nothing and answers false.
+    bool changeLifes(double amount);
     void onChatTypeActivate(const QVariantMap& chatType);
     // Starts listening to the chat types' "chatTypeNowActive" (the start-up calls it once the
     // models are in).

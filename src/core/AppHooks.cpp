@@ -40,57 +40,6 @@ template <class M> int levelWins(M* model, const QVariantMap& level) {
     return level.isEmpty() ? 0 : 1;
 }
 
-template <class A> void payCurrency(A* app, int amount) {
-    if constexpr (requires { app->changeCurrency(amount); }) {
-        app->changeCurrency(amount);
-    } else {
-        if (SettingsModel* settings = app->settingsModel) {
-            const qint64 held = settings->getSettingInt(QStringLiteral("currency"));
-            settings->setSetting(QStringLiteral("currency"), std::max<qint64>(0, held + amount));
-        }
-        app->dispatchCurrencyChange();
-    }
-}
-
-// The cross-promotion entries whose pictures are in.
-template <class M> QList<QVariantMap> loadedReflinks(M* model) {
-    if constexpr (requires { model->getReflinks(); }) {
-        if (model) {
-            QList<QVariantMap> out;
-            for (const auto& row : model->getReflinks())
-                out << QVariantMap(row);
-            return out;
-        }
-    }
-    QList<QVariantMap> out;
-    if (model)
-        for (const auto& row : model->rows())
-            if (row.value(QStringLiteral("status")).toString() == QLatin1String("loaded"))
-                out << QVariantMap(row);
-    return out;
-}
-
-template <class M> QList<Node> currentNodes(M* model) {
-    if constexpr (requires { model->getCurrentNodes(); }) {
-        QList<Node> out;
-        for (auto&& node : model->getCurrentNodes()) {
-            if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(node)>>) {
-                if (node) out << *node;
-            } else {
-                out << node;
-            }
-        }
-        return out;
-    } else {
-        QList<Node> out;
-        for (const Node& node : model->nodes)
-            if (node.status == QLatin1String("open") || node.status == QLatin1String("waiting") ||
-                node.status == QLatin1String("writing"))
-                out << node;
-        return out;
-    }
-}
-
 int chatTypeIdOf(const QVariantMap& chatType) {
     return chatType.value(QStringLiteral("id")).toInt();
 }
@@ -101,12 +50,12 @@ int App::rewardLevelWin(const QVariantMap& level, double duzeModifier) {
     const int wins = levelWins(gamelevelsModel, level);
     // Halves go up: 2.5 pays 3.
     const int amount = int(std::floor(wins * duzeModifier + 0.5));
-    payCurrency(this, amount);
+    changeCurrency(amount);
     return amount;
 }
 
 void App::resolveMoerderChoiceGameover() {
-    const QList<QVariantMap> loaded = loadedReflinks(reflinksModel);
+    const DBRows loaded = reflinksModel ? reflinksModel->getReflinks() : DBRows();
     const QList<QVariantMap> missing =
         backgroundloadsModel ? backgroundloadsModel->getUnfinishedReflinkFiles() : QList<QVariantMap>();
     if (chatTypesModel) chatTypesModel->setTypesUnavailable();
@@ -268,13 +217,13 @@ bool App::ablauftestActive() const {
 
 void App::gotoCurrentChat() {
     if (!nodesModel || !chatTypesModel || !settingsModel) return;
-    const QList<Node> current = currentNodes(nodesModel);
+    const NodeList current = nodesModel->getCurrentNodes();
     if (current.isEmpty()) return;
     if (settingsModel->getSettingInt(QStringLiteral("current_chatkind")) > 0) {
         addPage(QStringLiteral("chat_alternative"), {}, QStringLiteral("left"));
         return;
     }
-    const auto* chatType = chatTypesModel->getTypeById(current.first().chat_type_id);
+    const auto* chatType = chatTypesModel->getTypeById(current.first()->chat_type_id);
     addPage(QStringLiteral("Chat"), chatType ? QVariantMap(*chatType) : QVariantMap(),
             QStringLiteral("left"));
 }

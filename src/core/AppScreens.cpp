@@ -140,6 +140,16 @@ bool App::changeCurrency(double amount, bool silent) {
     return true;
 }
 
+bool App::changeLifes(double amount) {
+    // The lives overlay, where the player could buy more, comes with the economy.
+    if (!settingsModel) return false;
+    const double lifes = std::trunc(settingsModel->getSetting(QStringLiteral("lifes")).toDouble());
+    if (amount < 0 && -amount > lifes) return false;
+    settingsModel->setSetting(QStringLiteral("lifes"), lifes + amount);
+    dispatchLifesChange(amount > 0 ? QStringLiteral("add") : QStringLiteral("sub"));
+    return true;
+}
+
 void App::onChatTypeActivate(const QVariantMap& chatType) {
     if (chatType.isEmpty() || chatType.value(QStringLiteral("active")).toInt() == 0 || !nodesModel) return;
     const int id = chatType.value(QStringLiteral("id")).toInt();

@@ -136,11 +136,12 @@ void App::wireServices() {
     // own answer falls back to this hook when there is no panel). A switch set before the
     // first start (tests) stays.
     // It asks whichever hub is current, so it never outlives the hub that installed it.
-    if (!hooks.ablauftestActive) hooks.ablauftestActive = [] {
-        if (!App::hasInstance()) return false;
-        const auto* panel = dynamic_cast<const AblauftestPanel*>(App::getInstance()->testOverlay);
-        return panel && panel->status() == QLatin1String("running");
-    };
+    if (!hooks.ablauftestActive)
+        hooks.ablauftestActive = [] {
+            if (!App::hasInstance()) return false;
+            const auto* panel = dynamic_cast<const AblauftestPanel*>(App::getInstance()->testOverlay);
+            return panel && panel->status() == QLatin1String("running");
+        };
     con->setUserdataProvider([this]() {
         QJsonObject userdata;
         auto value = [this](const char* key) {
@@ -411,7 +412,8 @@ void App::startApp(bool loadFirstPageToo, bool skipBgload) {
     stopLoading();
     startMusic();
     if (settingsModel->getSettingInt(QStringLiteral("game_playing")) == 1) {
-        // A minigame was open when the app last stopped; the economy charges its life.
+        // A minigame was open when the app last stopped: that level costs its life.
+        changeLifes(-1);
         settingsModel->setSetting(QStringLiteral("game_playing"), 0);
     }
     if (!loadFirstPageToo) return;
@@ -471,7 +473,11 @@ void App::loadFirstPage(bool skipBgload) {
     // 6. The flow test hears that the app is ready.
     if (ablauftestActive()) dispatchAblauftestUpdate(QVariantMap{{"kind", QStringLiteral("app_ready")}});
     // 7. A story left with no current node (stopped between two steps) is set going again.
-    timekeeping::Clock::instance().singleShot(1500, [this] { checkStuckState(); }, startScope_);
+    timekeeping::Clock::instance().singleShot(
+        1500, [this] { checkStuckState(); }, startScope_);
+    // 8. The server's cross-promotion cards and advert units, each a while after the first page.
+    if (reflinksModel) reflinksModel->startFetchReflinks();
+    if (adunitsModel) adunitsModel->startFetchAdunits();
 }
 
 void App::startupTimedOut() {

@@ -1,8 +1,30 @@
 #pragma once
-// The model of the advert units. It keeps its rows; its subsystem adds the operations on them.
+// The advert unit identifiers by type (table `adunits`). The server may replace them: after the
+// first page of every start the model fetches "adunits/get" once and stores what it names.
 #include "core/TableModel.h"
+
+#include "platform/time/Clock.h"
+
+#include <QJsonObject>
 
 class AdunitsModel : public TableModel {
 public:
+    static constexpr qint64 FETCH_DELAY_MS = 15000;
+
     AdunitsModel() : TableModel(QStringLiteral("SELECT * FROM adunits ORDER BY id")) {}
+    ~AdunitsModel() override { cleanup(); }
+
+    const DBRows& adunits() const { return rows_; }
+
+    // Replaces a waiting fetch with one 15 s from now.
+    void startFetchAdunits();
+    void fetchAdunits();
+    // Applies an answer of "adunits/get": each named type updates its row or gets a new one;
+    // rows the answer does not name stay. True when it wrote anything.
+    bool storeAdunits(const QJsonObject& answer);
+    void reloadAdunits();
+    void cleanup();
+
+private:
+    timekeeping::TimerId fetchTimer_ = 0;
 };

@@ -9,34 +9,15 @@
 #include "platform/time/Clock.h"
 #include "story/Node.h"
 
-#if __has_include("media/Displaytext.h")
 #include "media/Displaytext.h"
-#define ENTRIES_HAVE_DISPLAYTEXT 1
-#endif
 
 #include <algorithm>
 
 using namespace contactBubble;
 
 namespace {
-#ifdef ENTRIES_HAVE_DISPLAYTEXT
-template <class V> display::DisplayObject* makeView(Node* node) {
-    if constexpr (requires { new V(*node); })
-        return new V(*node);
-    else if constexpr (requires { new V(node); })
-        return new V(node);
-    else
-        return nullptr;
-}
-#endif
-
 display::DisplayObject* defaultDisplaytext(Node* node) {
-#ifdef ENTRIES_HAVE_DISPLAYTEXT
-    return makeView<Displaytext>(node);
-#else
-    Q_UNUSED(node);
-    return nullptr;
-#endif
+    return node ? new Displaytext(*node) : nullptr;
 }
 } // namespace
 

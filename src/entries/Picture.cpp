@@ -40,15 +40,6 @@ display::TexturePtr blurredCopy(const display::Texture& texture) {
     return display::Texture::fromImage(soft);
 }
 
-template <class M> void countClick(M* model, const QString& value) {
-    if constexpr (requires { model->countclickNode(value); }) {
-        model->countclickNode(value);
-    } else {
-        // Until the cards' model reports taps itself: the same request, quietly.
-        Network::getInstance()->sendRequest(QStringLiteral("reflinks/countclick"),
-                                            QJsonObject{{"value", value}}, {}, false, false);
-    }
-}
 } // namespace
 
 Picture::Picture(Chat* parentChat, Node* node, bool sound, bool showArrow, double gap)
@@ -568,10 +559,11 @@ void Picture::onTap() {
         } else if (kind == QLatin1String("link")) {
             const bool ios = Config::getInstance()->os() == QLatin1String("ios");
             if (name == QLatin1String("kelvaro_store_link")) {
-                countClick(app->reflinksModel, QStringLiteral("Kelvaro"));
+                if (app->reflinksModel) app->reflinksModel->countclickNode(QStringLiteral("Kelvaro"));
                 app->openLink(ios ? KELVARO_STORE_IOS : KELVARO_STORE_ANDROID);
             } else if (name == QLatin1String("kelvaro2_store_link")) {
-                countClick(app->reflinksModel, QStringLiteral("Kelvaro Corvundel"));
+                if (app->reflinksModel)
+                    app->reflinksModel->countclickNode(QStringLiteral("Kelvaro Corvundel"));
                 app->openLink(ios ? KELVARO2_STORE_IOS : KELVARO2_STORE_ANDROID);
             } else {
                 // openLink refuses anything but a secure web address.

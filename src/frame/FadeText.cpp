@@ -23,13 +23,6 @@ namespace {
 
 const QString kFolder = QStringLiteral("graphics/content/fadetexts/");
 
-template <class M> void closePastNodes(M* model, int nodeId) {
-    if constexpr (requires { model->removeAllPastNodes(nodeId); }) model->removeAllPastNodes(nodeId);
-}
-template <class M> void closePastTypes(M* model) {
-    if constexpr (requires { model->removeAllPastTypes(); }) model->removeAllPastTypes();
-}
-
 QString payloadText(const Node& node, const char* key) {
     const QJsonValue v = node.nodePayload.value(QLatin1String(key));
     if (v.isUndefined() || v.isNull()) return QString();
@@ -213,8 +206,8 @@ void FadeText::hide(bool cancelled) {
         if (!nextDay.isEmpty() && hub->settingsModel)
             hub->settingsModel->setSetting(QStringLiteral("current_day"), nextDay);
         if (payloadText(node_, "past_nodes_remove") == QLatin1String("1")) {
-            if (hub->nodesModel) closePastNodes(hub->nodesModel, node_.id);
-            if (hub->chatTypesModel) closePastTypes(hub->chatTypesModel);
+            if (hub->nodesModel) hub->nodesModel->removeAllPastNodes(node_.id);
+            if (hub->chatTypesModel) hub->chatTypesModel->removeAllPastTypes();
         }
     }
     QPointer<FadeText> self(this);

@@ -77,27 +77,10 @@ std::optional<Node> nodeById(int id) {
     return std::nullopt;
 }
 
-template <class R> std::optional<Node> asNode(const R& result) {
-    if constexpr (std::is_pointer_v<R>)
-        return result ? std::optional<Node>(*result) : std::nullopt;
-    else
-        return std::optional<Node>(result);
-}
-
-template <class M> std::optional<Node> resolveOn(M* model, const QList<Node>& conditions) {
-    if constexpr (requires { asNode(model->resolveCondition(conditions)); }) {
-        return asNode(model->resolveCondition(conditions));
-    } else {
-        // Until the engine tests conditions, the first stands for all (its documented fallback).
-        if (conditions.isEmpty()) return std::nullopt;
-        return conditions.first();
-    }
-}
-
 std::optional<Node> resolveCondition(const QList<Node>& conditions) {
     App* app = hub();
     if (!app->nodesModel || conditions.isEmpty()) return std::nullopt;
-    return resolveOn(app->nodesModel, conditions);
+    return app->nodesModel->resolveCondition(conditions);
 }
 
 // Payload fields come as numbers or as texts.

@@ -28,30 +28,6 @@ QVariant chatTypeIdData(int id) {
     return QVariantMap{{QStringLiteral("chattype_id"), id}};
 }
 
-// The chapters model is still growing; read a chapter's chat type whichever form it offers.
-template <class C> int chatTypeIdOf(const C* chapter) {
-    if constexpr (requires { chapter->chat_type_id; })
-        return int(chapter->chat_type_id);
-    else
-        return chapter->value(QStringLiteral("chat_type_id")).toInt();
-}
-
-template <class M> std::optional<int> chapterChatType(M* chapters, const QString& key, int value) {
-    if (!chapters) return std::nullopt;
-    if constexpr (requires {
-                      chapters->getChapterBySort(value);
-                      chapters->getChapterByChapterId(value);
-                  }) {
-        const auto* chapter = key == QLatin1String("sort") ? chapters->getChapterBySort(value)
-                                                           : chapters->getChapterByChapterId(value);
-        if (chapter) return chatTypeIdOf(chapter);
-    } else if constexpr (requires { chapters->rows(); }) {
-        for (const auto& row : chapters->rows())
-            if (row.value(key).toInt() == value) return row.value(QStringLiteral("chat_type_id")).toInt();
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 const QStringList ChatTypesModel::USERNAME_EXEMPT = {QStringLiteral("alex"), QStringLiteral("kim"),
@@ -81,15 +57,15 @@ const ChatType* ChatTypesModel::getTypeById(int id) const {
 }
 
 ChatType* ChatTypesModel::getTypeByChapterSort(int chapter_sort) {
-    const std::optional<int> id =
-        chapterChatType(app ? app->chaptersModel : nullptr, QStringLiteral("sort"), chapter_sort);
-    return id ? getTypeById(*id) : nullptr;
+    const Chapter* chapter =
+        app && app->chaptersModel ? app->chaptersModel->getChapterBySort(chapter_sort) : nullptr;
+    return chapter ? getTypeById(chapter->chat_type_id) : nullptr;
 }
 
 ChatType* ChatTypesModel::getTypeByChapterId(int chapter_id) {
-    const std::optional<int> id =
-        chapterChatType(app ? app->chaptersModel : nullptr, QStringLiteral("chapter_id"), chapter_id);
-    return id ? getTypeById(*id) : nullptr;
+    const Chapter* chapter =
+        app && app->chaptersModel ? app->chaptersModel->getChapterByChapterId(chapter_id) : nullptr;
+    return chapter ? getTypeById(chapter->chat_type_id) : nullptr;
 }
 
 ChatType* ChatTypesModel::getTypeByGalleryGroupId(int gallery_group_id) {

@@ -21,31 +21,6 @@
 
 namespace {
 
-template <class M> void openNextChapter(M* model, const std::optional<Node>& node, int targetSort) {
-    if constexpr (requires(Node & n) { model->prepareNextChapter(n, targetSort, true); }) {
-        // The progression changes the node it is given: the model's own record, not our copy.
-        Node* own = model && node ? model->getNodeById(node->id) : nullptr;
-        if (own) model->prepareNextChapter(*own, targetSort, true);
-    } else {
-        Q_UNUSED(model);
-        Q_UNUSED(node);
-        Q_UNUSED(targetSort);
-    }
-}
-
-// The sort of the chapter with that chapter_id; 0 when there is none.
-template <class M> int chapterSortOf(M* model, int chapterId) {
-    if constexpr (requires { model->getChapterByChapterId(chapterId)->sort; }) {
-        const auto* chapter = model->getChapterByChapterId(chapterId);
-        return chapter ? chapter->sort : 0;
-    } else {
-        for (const auto& row : model->rows())
-            if (row.value(QStringLiteral("chapter_id")).toInt() == chapterId)
-                return row.value(QStringLiteral("sort")).toInt();
-        return 0;
-    }
-}
-
 display::TextField* plateLabel(double width, const QString& font, double size, display::HAlign align) {
     display::TextFormat f;
     f.font = font;
@@ -281,7 +256,10 @@ void Episodeinfo::nextChapter() {
     if (currentNode && currentNode->type == QLatin1String("chapterend") && hub->chaptersModel) {
         const QJsonValue next = currentNode->nodePayload.value(QStringLiteral("next_chapter_id"));
         const QString id = next.isString() ? next.toString() : QString::number(next.toInt());
-        if (!id.isEmpty() && id != QLatin1String("0")) target = chapterSortOf(hub->chaptersModel, id.toInt());
+        if (!id.isEmpty() && id != QLatin1String("0")) {
+            const Chapter* chapter = hub->chaptersModel->getChapterByChapterId(id.toInt());
+            target = chapter ? chapter->sort : 0;
+        }
     }
     const std::optional<Node> node = currentNode;
     // The chapter opens with the story's model of this start; a reload meanwhile drops the step.
@@ -289,7 +267,9 @@ void Episodeinfo::nextChapter() {
     timekeeping::Clock::instance().singleShot(
         qint64(NEXT_CHAPTER_DELAY * 1000),
         [nodes, node, target] {
-            if (nodes) openNextChapter(nodes.data(), node, target);
+            // The progression changes the node it is given: the model's own record, not our copy.
+            Node* own = nodes && node ? nodes->getNodeById(node->id) : nullptr;
+            if (own) nodes->prepareNextChapter(*own, target, true);
         },
         hub->startScope());
     hub->addPage(QStringLiteral("ContainerPage"));

@@ -52,21 +52,6 @@ display::Button* confirmButton(const QString& text, double sy) {
     return button;
 }
 
-template <class M> bool blacklisted(M* model, const QString& name) {
-    if constexpr (requires { model->checkUsernameBlacklist(name); }) {
-        return model && !model->checkUsernameBlacklist(name);
-    } else {
-        // A name that reads as a contact's shown name would confuse every chat it appears in.
-        if (!model) return false;
-        const QString wanted = name.trimmed().toCaseFolded();
-        for (const auto& row : model->rows())
-            if (viewsupport::lang(row.value(QStringLiteral("name")).toString()).trimmed().toCaseFolded() ==
-                wanted)
-                return true;
-        return false;
-    }
-}
-
 } // namespace
 
 GenderChoice::GenderChoice() {
@@ -320,7 +305,7 @@ void GenderChoice::hide(const QString& direction) {
 }
 
 bool GenderChoice::usernameAllowed(const QString& name) const {
-    return !blacklisted(app ? app->chatTypesModel : nullptr, name);
+    return !(app && app->chatTypesModel && !app->chatTypesModel->checkUsernameBlacklist(name));
 }
 
 void GenderChoice::confirmUsername() {

@@ -1,0 +1,74 @@
+#include "economy/AdunitsModel.h"
+
+#include "core/App.h"
+
+#include <QJsonArray>
+#include <QMetaObject>
+#include <QPointer>
+
+void AdunitsModel::startFetchAdunits() {
+    cleanup();
+    fetchTimer_ = timekeeping::Clock::instance().singleShot(
+        FETCH_DELAY_MS,
+        [this] {
+            fetchTimer_ = 0;
+            fetchAdunits();
+        },
+        this);
+}
+
+void AdunitsModel::cleanup() {
+    if (fetchTimer_) timekeeping::Clock::instance().cancel(fetchTimer_);
+    fetchTimer_ = 0;
+}
+
+void AdunitsModel::fetchAdunits() {
+    QPointer<AdunitsModel> self(this);
+    con->sendRequest(
+        QStringLiteral("adunits/get"), QJsonObject{},
+        [self](const QJsonObject& answer) {
+            if (self) self->storeAdunits(answer);
+        },
+        false, false, this);
+}
+
+bool AdunitsModel::storeAdunits(const QJsonObject& answer) {
+    const QJsonArray items = answer.value(QStringLiteral("adunits")).toArray();
+    if (items.isEmpty()) return false; // also a failure, whose answer carries only con_error
+    QList<DBStatement> statements;
+    for (const QJsonValue& v : items) {
+        const QJsonObject item = v.toObject();
+        const QString type = item.value(QStringLiteral("type")).toString();
+        const QString adunit = item.value(QStringLiteral("adunit")).toString();
+        const DBRow* stored = nullptr;
+        for (const DBRow& row : rows_)
+            if (row.value(QStringLiteral("type")).toString() == type) {
+                stored = &row;
+                break;
+            }
+        if (stored)
+            statements << DBStatement{QStringLiteral("UPDATE adunits SET adunit = ? WHERE id = ?"),
+                                      {adunit, stored->value(QStringLiteral("id"))}};
+        else
+            statements << DBStatement{QStringLiteral("INSERT INTO adunits (type, adunit) VALUES (?, ?)"),
+                                      {type, adunit}};
+    }
+    QPointer<AdunitsModel> self(this);
+    DBConnection::getInstance()->transaction(statements, [self](bool) {
+        if (self) self->reloadAdunits();
+    });
+    return true;
+}
+
+void AdunitsModel::reloadAdunits() {
+    QPointer<AdunitsModel> self(this);
+    DBConnection::getInstance()->query(
+        QStringLiteral("SELECT * FROM adunits ORDER BY id"), {}, [self](std::optional<DBRows> rows) {
+            if (!self) return;
+            if (rows) self->rows_ = *rows;
+            self->dispatchEventWith(UPDATE);
+            // The advert layer reads the new units itself.
+            if (self->app && self->app->advertsAds)
+                QMetaObject::invokeMethod(self->app->advertsAds, "updateAdunits");
+        });
+}
