@@ -355,6 +355,72 @@ chain(b)
 
 
 # ================================================================================================
+# Galleries: Jonas's photos of the house. Two are in his gallery from the start; he adds the
+# other two in chapter 4, after the cellar video and after he has been back down to the door.
+# The pictures ship with the game (tools/media/make_gallery_pictures.sh renders them), so their
+# rows say "loaded" and nothing is downloaded for them.
+GALLERY_GROUPS = {JONAS: 1}
+GALLERY_COLUMNS = ["id", "gallery_group_id", "gallery_id", "lang", "title", "description", "filepath", "filename",
+                   "filetype", "filesize", "filename_preview", "status", "status_preview", "loadtries",
+                   "loadtries_preview", "is_available", "is_available_default", "is_unlocked", "is_unlocked_default",
+                   "sort"]
+
+
+def galleries():
+    """The gallery rows, their texts, and the two "gallery" nodes that hand out the locked photos."""
+    pictures = [
+        # gallery_id, file, from the start, title (de, en, fr), description (de, en, fr)
+        (101, "gallery_jonas_hof", True, ("Hinterhof", "Back yard", "Arrière-cour"),
+         ("Der Hof hinter Haus Vesper, am Abend meines Einzugs. In 3B brannte Licht, obwohl die Wohnung leer stand.",
+          "The yard behind Vesper House, the evening I moved in. There was a light on in 3B, though the flat stood empty.",
+          "La cour derrière la maison Vesper, le soir de mon emménagement. Il y avait de la lumière au 3B, alors que l’appartement était vide.")),
+        (102, "gallery_jonas_briefkaesten", True, ("Briefkästen", "Letterboxes", "Boîtes aux lettres"),
+         ("Unter dem Klebeband an 3B steht noch ein alter Name: E. Vesper.",
+          "Under the tape on 3B there is still an old name: E. Vesper.",
+          "Sous le ruban adhésif du 3B, on lit encore un vieux nom : E. Vesper.")),
+        (103, "gallery_jonas_kellergang", False, ("Kellergang", "Cellar corridor", "Couloir de la cave"),
+         ("Der Gang im Keller. Die Glühbirne flackert, sobald man weiter als bis zum dritten Abteil geht.",
+          "The corridor in the cellar. The bulb flickers as soon as you go past the third compartment.",
+          "Le couloir de la cave. L’ampoule vacille dès qu’on dépasse le troisième box.")),
+        (104, "gallery_jonas_tuer", False, ("Die Tür", "The door", "La porte"),
+         ("Die Tür, die auf keinem Plan steht. Die Kratzer sind neu. Sie kommen von innen.",
+          "The door that is on no plan. The scratches are new. They come from the inside.",
+          "La porte qui ne figure sur aucun plan. Les griffures sont récentes. Elles viennent de l’intérieur.")),
+    ]
+    rows = []
+    shown = 0
+    for i, (gid, name, at_start, title, description) in enumerate(pictures, start=1):
+        size = os.path.getsize(os.path.join(ROOT, "assets", "picture", name + ".jpg"))
+        shown += at_start
+        rows.append([i, GALLERY_GROUPS[JONAS], gid, "default", text("gallery_%d_title" % gid, *title),
+                     text("gallery_%d_desc" % gid, *description), "/picture/", name + ".jpg", "picture", size,
+                     name + "_prev.jpg", "loaded", "loaded", 0, 0, int(at_start), int(at_start), 1, 1,
+                     shown if at_start else 0])
+
+    def insert_after(nid, new):
+        """Puts the new nodes, one after the other, between a node and what followed it."""
+        by_id = {n["id"]: n for n in nodes}
+        before = by_id[nid]["payload"]
+        by_id[new[-1]]["payload"]["children"] = before["children"]
+        before["children"] = [new[0]]
+        chain(new)
+
+    C = 50400
+    insert_after(1405, [
+        msg(1461, C, JONAS, "Fotos habe ich auch gemacht. Ich lege sie in meine Galerie, schau sie dir an.",
+            "I took photos as well. I'm putting them in my gallery, have a look.",
+            "J’ai aussi pris des photos. Je les mets dans ma galerie, jette un œil."),
+        node(1462, "gallery", C, JONAS, {"gallery_id": "103"}),
+    ])
+    insert_after(1413, [
+        msg(1463, C, JONAS, "Ich war eben noch mal unten, an der Tür. Das Foto ist in meiner Galerie. Sieh dir die Kratzer an.",
+            "I just went down again, to the door. The photo is in my gallery. Look at the scratches.",
+            "Je viens de redescendre, jusqu’à la porte. La photo est dans ma galerie. Regarde les griffures."),
+        node(1464, "gallery", C, JONAS, {"gallery_id": "104"}),
+    ])
+    return rows
+
+
 def write(name, header, rows):
     # The import format knows no quoting: a value may hold neither ";" nor a line break.
     with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
@@ -367,6 +433,7 @@ def write(name, header, rows):
 
 
 def main():
+    gallery_rows = galleries()
     by_id = {n["id"]: n for n in nodes}
     for n in nodes:  # every child must be a node of the story
         for c in n["payload"]["children"]:
@@ -407,11 +474,14 @@ def main():
     for cid, key, avatar, sort, group, immediately, names in CHAT_TYPES:
         first_chat = cid == MARA
         rows.append([cid, sort, key, avatar, avatar, "default", int(first_chat), int(first_chat), int(first_chat), 1,
-                     1, 1, int(first_chat), int(first_chat), 50, 50, group, 0, 0, immediately, 0,
+                     1, 1, int(first_chat), int(first_chat), 50, 50, group, 0, 0, immediately,
+                     GALLERY_GROUPS.get(cid, 0),
                      "" if not group else ""])
         if names:
             text(key, *names)
     write("chat_types.csv", ct_cols, rows)
+
+    write("galleries.csv", GALLERY_COLUMNS, gallery_rows)
 
     write("variables.csv", ["id", "type", "name", "value", "value_default", "keep_on_restart"],
           [[i, t, n, d, d, 0] for i, t, n, d in VARIABLES])
