@@ -28,7 +28,7 @@ void HeaderAvatar::setName(const QString& name) {
         pending_.append([this, name] { setName(name); });
         return;
     }
-    title_->setText(viewsupport::lang(name).toUpper());
+    headerlabels::setContactTitle(title_, viewsupport::lang(name).toUpper(), 44);
     if (chatType.value(QStringLiteral("is_beobachtung")).toInt() == 1) {
         subtitle_->setText(viewsupport::lang(QStringLiteral("Beobachtungsmodus")));
         subtitle_->setColor(viewsupport::themeColor(QStringLiteral("HeaderAvatar.SubtitleLabelOnline")));

@@ -12,6 +12,9 @@ namespace headerlabels {
 
 // size in design units ("Lato-Bold", 44 in chats, 48 on the container page).
 display::TextField* title(const QString& text, double size, const QColor& color);
+// A contact's name between the back button and the picture: a name too long for the room
+// between them takes a smaller size (down to 60 %) rather than run under the buttons.
+void setContactTitle(display::TextField* title, const QString& text, double size);
 // "Lato-Light" 28.
 display::TextField* subtitle(const QString& text, const QColor& color);
 
