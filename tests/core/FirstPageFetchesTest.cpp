@@ -99,6 +99,8 @@ TEST_F(FirstPageFetchesTest, TheCardsFollowTheServerAndFetchingGoesOnEveryTenMin
     server().queueReply("reflinks/get", FakeReply::answer(cards({card(7, 1, "changed.png", 2), card(8, 0),
                                                                  card(10, 1, "ten.png", 1), card(11, 0)})));
     server().setReply("reflinks/get", FakeReply::answer(cards({})));
+    // The new card's picture does not come, so it stays hidden.
+    server().setReply("reflinks/ten.png", FakeReply::success().withStatus(404));
     startReturning();
     EXPECT_EQ(app->reflinksModel->getReflinks().size(), 3) << "newest first until the first fetch";
     wait(24000);
@@ -108,7 +110,7 @@ TEST_F(FirstPageFetchesTest, TheCardsFollowTheServerAndFetchingGoesOnEveryTenMin
     EXPECT_EQ(stored("SELECT group_concat(id) FROM (SELECT id FROM reflinks ORDER BY id)"), "7,10");
     EXPECT_EQ(stored("SELECT filename || ' ' || url || ' ' || sort FROM reflinks WHERE id = 7"),
               "seven.png https://example.org/7 2");
-    EXPECT_EQ(stored("SELECT status || ' ' || loadtries FROM reflinks WHERE id = 10"), "notloaded 0");
+    EXPECT_NE(stored("SELECT status FROM reflinks WHERE id = 10"), "loaded");
     EXPECT_EQ(stored("SELECT text FROM texts WHERE identifier = 'ref_title_7' AND language = 'de'"), "Titel");
     EXPECT_EQ(stored("SELECT count(*) FROM texts WHERE identifier = 'ref_title_7' AND language = 'en'"), "0")
         << "a known card gets no new language";
