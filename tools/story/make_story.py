@@ -170,6 +170,9 @@ g = [
                                    "filename_preview": "story_key", "chat_type_id": str(JONAS), "delay_writing": "1"}),
     msg(1110, C, HOUSE, "Wer hat Frau Albrechts Nachricht gelöscht??", "Who deleted Mrs Albrecht's message??",
         "Qui a supprimé le message de Mme Albrecht ??", chat_type_id=str(JONAS)),
+    node(1114, "deleted", C, HOUSE, {"chat_type_id": str(JONAS)},
+         ("Ich war das nicht.", "It wasn't me.", "Ce n’était pas moi.")),
+    node(1115, "removed", C, HOUSE, {"chat_type_id": str(ALBRECHT), "delay_after": "1"}),
     node(1111, "textstatus", C, HOUSE, {"chat_type_id": str(ALBRECHT), "status_type": "removegroupmember"},
          ("Frau Albrecht hat die Gruppe verlassen", "Mrs Albrecht left the group", "Mme Albrecht a quitté le groupe")),
     node(1112, "toast", C, HOUSE, {"chat_type_id": str(UNKNOWN),
@@ -189,13 +192,15 @@ u = [
         delay_writecancel="2", delay_writerepeat="2"),
     node(1203, "audioplayer", C, UNKNOWN, {"side": "left", "filename": "voice_unknown1", "delay_after": "1"}),
     node(1204, "filtereffect", C, UNKNOWN, {"effect": "pixelate", "effect_duration": "1"}),
+    node(1216, "cancelwrite", C, UNKNOWN, {"node_id": "1205", "delay_cancel": "1"}),
+    node(1217, "countdownbomb", C, UNKNOWN, {"countdown": "10"}),
     msg(1205, C, UNKNOWN, "Antworte. Du hast zehn Sekunden.", "Answer. You have ten seconds.", "Réponds. Tu as dix secondes."),
     node(1206, "decision", C, UNKNOWN, {"countdown": "10", "variables": [{"variable_id": str(TRUST), "change_type": "add", "change_val": "2"}],
                                         "text_id": text("st_1206", "Wer bist du?", "Who are you?", "Qui es-tu ?")}),
     node(1207, "decision", C, UNKNOWN, {"countdown": "10", "variables": [{"variable_id": str(TRUST), "change_type": "sub", "change_val": "1"}],
                                         "text_id": text("st_1207", "Lass mich in Ruhe!", "Leave me alone!", "Laisse-moi tranquille !")}),
 ]
-chain(u[:5])
+chain(u[:7])
 options(1205, [1206, 1207])
 u2 = [
     msg(1208, C, UNKNOWN, "Schau aus dem Fenster.", "Look out of the window.", "Regarde par la fenêtre."),
@@ -272,6 +277,8 @@ chain(j2)
 C = 50500
 w = [
     node(1500, "bgsound", C, WENDT, {"filename": "bg_track07", "fadein": "3"}),
+    node(1508, "themeunlock", C, WENDT, {"themecode": "6660"}),
+    node(1509, "payment", C, WENDT, {}),
     msg(1501, C, WENDT, "Wendt hier. Jonas hat mir von Ihnen erzählt. Rufen Sie mich an: 0301 2847.",
         "Wendt here. Jonas told me about you. Call me: 0301 2847.", "Ici Wendt. Jonas m’a parlé de vous. Appelez-moi : 0301 2847."),
     node(1502, "anruf", C, WENDT, {"kind": "ausgehend", "nummer": "03012847", "filename": "call_wendt",
