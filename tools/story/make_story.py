@@ -224,6 +224,8 @@ chain(u2)
 # Chapter 4 (sort 50400, day 2): Jonas calls, sends a video, a contact and the inspector's card.
 C = 50400
 j = [
+    # The morning's chapters form one group; when it is through, the inspector's chapter follows.
+    node(1400, "dynamicgroup", C, JONAS, {"dynamic_group_type": "start", "next_chapter_id": "16"}),
     msg(1401, C, JONAS, "Bist du wach? Ich muss dich anrufen.", "Are you awake? I need to call you.", "Tu es réveillé·e ? Je dois t’appeler."),
     node(1402, "anruf", C, JONAS, {"kind": "eingehend", "filename": "call_jonas", "avatar_anruf": "avatar_jonas",
                                    "name_anruf": "chattype_2"}),
@@ -248,7 +250,7 @@ j = [
                                                                           "Send me the old file (10 coins).",
                                                                           "Envoie-moi le vieux dossier (10 pièces).")}),
 ]
-chain(j[:10])
+chain(j[:11])
 options(1410, [1411, 1412])
 j2 = [
     node(1413, "imagedisplay", C, JONAS, {"active": "0"}),
