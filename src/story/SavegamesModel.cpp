@@ -110,7 +110,8 @@ const QList<ListSpec>& lists() {
          "media",
          {{"id", Kind::Int},
           {"kind", Kind::Text},
-          {"text_id", Kind::Int},
+          // The text key of the node that collected it ("st_1418"), despite the column's name.
+          {"text_id", Kind::Text},
           {"filename", Kind::Text},
           {"filename_preview", Kind::Text},
           {"chat_type_id", Kind::Int},

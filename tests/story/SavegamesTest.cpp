@@ -67,7 +67,8 @@ UPDATE chapters SET is_active = 1, activationcode = '4711', activationcode_activ
 UPDATE nodes SET status = 'finished', sort = 11, date_start = '10:01' WHERE id = 2;
 UPDATE nodes SET status = 'open', sort = 12, date_start = '10:05' WHERE id = 3;
 UPDATE gameboosts SET amount = 4 WHERE id = 1;
-INSERT INTO media (id, kind, text_id, filename, chat_type_id, read) VALUES (9, 'picture', 3, 'door.png', 1, 1);
+INSERT INTO media (id, kind, text_id, filename, chat_type_id, read) VALUES (9, 'picture', 3, 'door.png', 1, 1),
+  (10, 'picture', 'st_1418', 'story_map', 2, 0);
 )sql");
         App* app = App::getInstance();
         app->settingsModel = settings = new SettingsModel();
@@ -122,7 +123,8 @@ INSERT INTO media (id, kind, text_id, filename, chat_type_id, read) VALUES (9, '
               "SELECT group_concat(status || '/' || sort || '/' || ifnull(date_start, ''), ',') FROM (SELECT "
               "* FROM "
               "nodes ORDER BY id)",
-              "SELECT group_concat(id || '/' || filename, ',') FROM media",
+              "SELECT group_concat(id || '/' || text_id || '/' || filename, ',') FROM (SELECT * FROM media "
+              "ORDER BY id)",
               "SELECT group_concat(amount, ',') FROM gameboosts",
               "SELECT ifnull(username, '') || '/' || currency || '/' || node_sort || '/' || current_day FROM "
               "settings"})

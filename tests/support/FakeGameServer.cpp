@@ -36,6 +36,8 @@ J6QynKtnaWVc8iEflKZl/r8d1lg6MpACZt/lIe5owOn3emdaXK2vU2i2
 -----END PRIVATE KEY-----
 )";
 
+constexpr qint64 FIRST_SAVEGAME_CODE = 4100000000LL;
+
 QByteArray jsonText(const QJsonValue& value) {
     const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     return wrapped.mid(1, wrapped.size() - 2);
@@ -181,10 +183,43 @@ QJsonValue FakeGameServer::decodeField(const QByteArray& value, bool* ok) {
     return doc.array().at(0);
 }
 
-FakeReply FakeGameServer::replyFor(const QString& path) {
-    auto q = queued_.find(path);
+FakeReply FakeGameServer::replyFor(const ReceivedRequest& request) {
+    auto q = queued_.find(request.path);
     if (q != queued_.end() && !q->isEmpty()) return q->takeFirst();
-    return replies_.value(path, defaultReply_);
+    const auto responder = responders_.constFind(request.path);
+    if (responder != responders_.constEnd()) return (*responder)(request);
+    return replies_.value(request.path, defaultReply_);
+}
+
+void FakeGameServer::storeSavegames() {
+    setResponder("savegames/create", [this](const ReceivedRequest& r) {
+        const QJsonValue record = r.data.toObject().value("savegame_data");
+        if (!record.isObject()) return FakeReply::declined("savegame_data missing");
+        // Codes of ten digits, as the entry field takes them; distinct per savegame.
+        const QString code = QString::number(FIRST_SAVEGAME_CODE + savegames_.size() + 1);
+        savegames_.insert(code, record.toObject());
+        activeCodes_.insert(r.userdata.value("app_id").toString(), code);
+        return FakeReply::success({{"savegame_token", code}});
+    });
+    setResponder("savegames/apply", [this](const ReceivedRequest& r) {
+        const QString code = r.data.toObject().value("savegame_token").toVariant().toString();
+        if (!savegames_.contains(code)) return FakeReply::declined("Spielstand konnte nicht gefunden werden");
+        // The savegame's number on the server: its code without the leading digits.
+        return FakeReply::success({{"savegame_id", int(code.toLongLong() - FIRST_SAVEGAME_CODE)},
+                                   {"savegame_data", savegames_.value(code)}});
+    });
+    setResponder("savegames/confirm", [this](const ReceivedRequest& r) {
+        confirmations_.append(r.data.toObject().value("success").toBool());
+        return FakeReply::success();
+    });
+    setResponder("savegames/getactive", [this](const ReceivedRequest& r) {
+        const QString code = activeCodes_.value(r.userdata.value("app_id").toString());
+        return code.isEmpty() ? FakeReply::success() : FakeReply::success({{"savegame_token", code}});
+    });
+    setResponder("savegames/remove", [this](const ReceivedRequest& r) {
+        activeCodes_.remove(r.userdata.value("app_id").toString());
+        return FakeReply::success();
+    });
 }
 
 bool FakeGameServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -213,7 +248,7 @@ bool FakeGameServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     if (r.hasData) r.data = decodeField(r.fields.value("data"), &r.dataValid);
     requests_.append(r);
 
-    FakeReply reply = underApi ? replyFor(r.path) : FakeReply::rawBody("not found").withStatus(404);
+    FakeReply reply = underApi ? replyFor(r) : FakeReply::rawBody("not found").withStatus(404);
     if (reply.stall) {
         stalled_.append({QPointer<QTcpSocket>(socket), reply});
     } else if (reply.delayMs > 0) {

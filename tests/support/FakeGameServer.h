@@ -81,6 +81,21 @@ public:
     void setDefaultReply(const FakeReply& reply) { defaultReply_ = reply; }
     // The standing answer of a file path: its bytes.
     void serveFile(const QString& path, const QByteArray& bytes) { setReply(path, FakeReply::file(bytes)); }
+    // An answer made from the request itself, for a server that keeps state (queued answers
+    // still go first).
+    using Responder = std::function<FakeReply(const ReceivedRequest& request)>;
+    void setResponder(const QString& path, const Responder& responder) {
+        responders_.insert(path, responder);
+    }
+    // The savegame paths as the real server keeps them: "savegames/create" stores the record
+    // under a new code of digits and answers it, "savegames/apply" answers the record of a
+    // known code (and a message for any other), "savegames/getactive" and "savegames/remove"
+    // work on the sending device's (its app_id's) last code, "savegames/confirm" is noted.
+    void storeSavegames();
+    // The record stored under a code (an empty record for an unknown one).
+    QJsonObject storedSavegame(const QString& code) const { return savegames_.value(code); }
+    // What the confirmations said, in order.
+    const QList<bool>& savegameConfirmations() const { return confirmations_; }
 
     const QList<ReceivedRequest>& requests() const { return requests_; }
     QList<ReceivedRequest> requestsFor(const QString& path) const;
@@ -105,7 +120,7 @@ private:
         QPointer<QTcpSocket> socket;
         FakeReply reply;
     };
-    FakeReply replyFor(const QString& path);
+    FakeReply replyFor(const ReceivedRequest& request);
     void respond(QTcpSocket* socket, const FakeReply& reply);
 
     QString prefix_;
@@ -117,6 +132,10 @@ private:
     QList<ReceivedRequest> requests_;
     QList<Held> stalled_;
     QList<QPointer<QTcpSocket>> silent_; // stalled part-way, closed with the server
+    QHash<QString, Responder> responders_;
+    QHash<QString, QJsonObject> savegames_; // record by code
+    QHash<QString, QString> activeCodes_;   // code by app_id
+    QList<bool> confirmations_;
 };
 
 // Runs the event loop until done() holds or timeoutMs of real time pass; returns done().
