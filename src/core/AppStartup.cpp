@@ -466,10 +466,15 @@ void App::loadFirstPage(bool skipBgload) {
             return;
         }
     }
-    // 5. The main page.
-    addPage(QStringLiteral("ContainerPage"));
-    _bottomLayer->setAlpha(0);
-    anim::Juggler::main().tween(_bottomLayer, 0.6, QVariantMap{{"alpha", 1.0}});
+    // 5. The main page, or the alternative chat of the chat kind the story is in.
+    if (const int chatkindId = int(settingsModel->getSettingInt(QStringLiteral("current_chatkind")));
+        chatkindId > 0) {
+        showChatkind(chatkindId);
+    } else {
+        addPage(QStringLiteral("ContainerPage"));
+        _bottomLayer->setAlpha(0);
+        anim::Juggler::main().tween(_bottomLayer, 0.6, QVariantMap{{"alpha", 1.0}});
+    }
     // 6. The flow test hears that the app is ready.
     if (ablauftestActive()) dispatchAblauftestUpdate(QVariantMap{{"kind", QStringLiteral("app_ready")}});
     // 7. A story left with no current node (stopped between two steps) is set going again.

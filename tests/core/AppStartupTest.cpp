@@ -2,6 +2,7 @@
 // failing and stalling; the language paths; and each gate of the first-page walk.
 #include "AppStartupTestSupport.h"
 
+#include "chat/Chat.h"
 #include "frame/ContainerPage.h"
 #include "frame/LanguageChoice.h"
 #include "frame/LoadingView.h"
@@ -310,6 +311,19 @@ TEST_F(StartupTest, TheMainPageFadesInAndTheFlowTestHearsTheAppIsReady) {
     run(600);
     EXPECT_DOUBLE_EQ(app->bottomLayer()->alpha(), 1);
     EXPECT_TRUE(app->containerPage && app->containerPage->visible());
+}
+
+TEST_F(StartupTest, AStoryInAChatKindStartsInItsAlternativeChatWithoutTheFade) {
+    returningPlayer();
+    sql("INSERT INTO chat_kinds (id, username_left, username_right, text_id) VALUES (3, 'a', 'b', 'kind_3');"
+        "UPDATE settings SET current_chatkind = 3;");
+    startGame();
+    ASSERT_TRUE(pump([&] { return started(); }));
+    EXPECT_NE(app->currentPageName, "ContainerPage");
+    EXPECT_DOUBLE_EQ(app->bottomLayer()->alpha(), 1) << "the page layer does not fade in";
+    run(1100);
+    ASSERT_TRUE(app->chatkind) << "the chat kind's chat is built under its fade text";
+    EXPECT_EQ(app->currentPage.data(), static_cast<Page*>(app->chatkind.data()));
 }
 
 TEST_F(StartupTest, TheStoryEnginesRelaysReachTheHub) {
