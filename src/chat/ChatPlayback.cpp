@@ -5,11 +5,11 @@
 #include "chat/ChatWriting.h"
 #include "chat/DecisionContainer.h"
 #include "chat/WritingQueue.h"
+#include "contacts/ContactList.h"
 #include "contacts/GalleriesModel.h"
 #include "contacts/LinksModel.h"
 #include "contacts/MediaModel.h"
 #include "contacts/NotesModel.h"
-#include "contacts/ContactList.h"
 #include "core/Config.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
@@ -76,9 +76,11 @@ void Chat::continueLater(Node* node, qint64 ms) {
 void Chat::loadCurrentMessage(Node* node, bool sound) {
     if (!node || node->chat_type_id != chatTypeId()) return;
     if (app->ablauftestActive())
-        app->dispatchAblauftestUpdate({{QStringLiteral("kind"), QStringLiteral("current_message")},
-                                       {QStringLiteral("node"), node->id},
-                                       {QStringLiteral("type"), node->type}});
+        app->dispatchAblauftestUpdate(
+            {{QStringLiteral("kind"), QStringLiteral("current_message")},
+             {QStringLiteral("node"), QVariantMap{{QStringLiteral("id"), node->id},
+                                                  {QStringLiteral("chapter_id"), node->chapter_id}}},
+             {QStringLiteral("type"), node->type}});
 
     // The gender display rule: a node the player is not shown is passed over.
     const QString gendertype = node->nodePayload.value(QStringLiteral("gendertype")).toString();

@@ -141,12 +141,20 @@ TEST_F(ChatEffectsTest, TheFlowTestClosesATextPopupAfterASecondAndReportsPlayedN
     AppServices::hooks().ablauftestActive = [] { return true; };
     start();
     QStringList reported;
+    QVariantMap firstNode;
     app->addEventListener(App::ABLAUFTEST_UPDATE, [&](const display::Event& e) {
         const QVariantMap map = e.data.toMap();
-        if (map.value("kind") == "current_message") reported << map.value("type").toString();
+        if (map.value("kind") != "current_message") return;
+        reported << map.value("type").toString();
+        if (firstNode.isEmpty()) firstNode = map.value("node").toMap();
     });
     openChat(1);
     EXPECT_EQ(reported, QStringList({"popup"}));
+    // The panel shows the node's id and its chapter from this record.
+    ASSERT_NE(node(firstNode.value("id").toInt()), nullptr);
+    EXPECT_EQ(node(firstNode.value("id").toInt())->type, "popup");
+    EXPECT_EQ(firstNode.value("chapter_id").toInt(), node(firstNode.value("id").toInt())->chapter_id);
+    EXPECT_NE(firstNode.value("chapter_id").toInt(), 0);
     advance(990);
     EXPECT_FALSE(steppedOn());
     advance(20);
