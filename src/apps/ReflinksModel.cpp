@@ -31,14 +31,8 @@ DBRows ReflinksModel::getReflinks() const {
 }
 
 void ReflinksModel::scheduleFetch(qint64 ms) {
-    cleanup();
-    fetchTimer_ = timekeeping::Clock::instance().singleShot(
-        ms,
-        [this] {
-            fetchTimer_ = 0;
-            fetchReflinks();
-        },
-        this);
+    timekeeping::Clock::instance().rearm(
+        fetchTimer_, ms, [this] { fetchReflinks(); }, this);
 }
 
 void ReflinksModel::startFetchReflinks() {
@@ -46,7 +40,7 @@ void ReflinksModel::startFetchReflinks() {
 }
 
 void ReflinksModel::cleanup() {
-    if (fetchTimer_) timekeeping::Clock::instance().cancel(fetchTimer_);
+    timekeeping::Clock::instance().cancel(fetchTimer_);
     fetchTimer_ = 0;
 }
 

@@ -47,13 +47,8 @@ void App::onFetchSettings(std::function<void(std::optional<QJsonObject>)> cb) {
         clock.singleShot(
             0, [cb] { cb(std::nullopt); }, this);
     }
-    settingsFetchTimer = clock.singleShot(
-        period,
-        [this] {
-            settingsFetchTimer = 0;
-            onFetchSettings();
-        },
-        this);
+    clock.rearm(
+        settingsFetchTimer, period, [this] { onFetchSettings(); }, this);
 }
 
 void App::onAppDeactivate() {

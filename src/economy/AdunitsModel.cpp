@@ -7,18 +7,12 @@
 #include <QPointer>
 
 void AdunitsModel::startFetchAdunits() {
-    cleanup();
-    fetchTimer_ = timekeeping::Clock::instance().singleShot(
-        FETCH_DELAY_MS,
-        [this] {
-            fetchTimer_ = 0;
-            fetchAdunits();
-        },
-        this);
+    timekeeping::Clock::instance().rearm(
+        fetchTimer_, FETCH_DELAY_MS, [this] { fetchAdunits(); }, this);
 }
 
 void AdunitsModel::cleanup() {
-    if (fetchTimer_) timekeeping::Clock::instance().cancel(fetchTimer_);
+    timekeeping::Clock::instance().cancel(fetchTimer_);
     fetchTimer_ = 0;
 }
 

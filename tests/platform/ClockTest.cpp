@@ -59,11 +59,37 @@ TEST_F(ClockTest, RepeatingTimerTicksAndCanCancelItself) {
 TEST_F(ClockTest, DestroyedOwnerTakesItsTimersWithIt) {
     int fired = 0;
     auto owner = std::make_unique<QObject>();
-    clock.singleShot(10, [&] { ++fired; }, owner.get());
-    clock.repeating(10, [&] { ++fired; }, owner.get());
+    clock.singleShot(
+        10, [&] { ++fired; }, owner.get());
+    clock.repeating(
+        10, [&] { ++fired; }, owner.get());
     owner.reset();
     clock.advance(100);
     EXPECT_EQ(fired, 0);
+    EXPECT_EQ(clock.pendingCount(), 0);
+}
+
+TEST_F(ClockTest, ARearmedSlotKeepsOnlyItsLatestWaitAndIsEmptyWhenItFires) {
+    QObject owner;
+    timekeeping::TimerId slot = 0;
+    std::vector<int> fired;
+    timekeeping::TimerId seenInside = 1;
+    clock.rearm(
+        slot, 50, [&] { fired.push_back(1); }, &owner);
+    clock.advance(30);
+    clock.rearm(
+        slot, 50,
+        [&] {
+            fired.push_back(2);
+            seenInside = slot;
+        },
+        &owner);
+    clock.advance(40);
+    EXPECT_TRUE(fired.empty()) << "the first wait was replaced, the second has 10 ms to go";
+    clock.advance(10);
+    EXPECT_EQ(fired, std::vector<int>{2});
+    EXPECT_EQ(seenInside, 0u);
+    EXPECT_EQ(slot, 0u);
     EXPECT_EQ(clock.pendingCount(), 0);
 }
 

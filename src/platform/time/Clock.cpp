@@ -74,6 +74,19 @@ TimerId Clock::singleShot(qint64 delayMs, std::function<void()> fn, const QObjec
     return add(delayMs, 0, std::move(fn), owner);
 }
 
+TimerId Clock::rearm(TimerId& slot, qint64 delayMs, std::function<void()> fn, const QObject* owner) {
+    cancel(slot);
+    TimerId* where = &slot;
+    slot = singleShot(
+        delayMs,
+        [where, fn = std::move(fn)] {
+            *where = 0;
+            fn();
+        },
+        owner);
+    return slot;
+}
+
 TimerId Clock::repeating(qint64 intervalMs, std::function<void()> fn, const QObject* owner) {
     return add(intervalMs, std::max<qint64>(1, intervalMs), std::move(fn), owner);
 }
@@ -89,12 +102,15 @@ void Clock::cancel(TimerId id) {
     timers_.erase(it);
 }
 
-bool Clock::isActive(TimerId id) const { return timers_.count(id) != 0; }
+bool Clock::isActive(TimerId id) const {
+    return timers_.count(id) != 0;
+}
 
 void Clock::cancelAll() {
     timers_.clear();
     queue_.clear();
-    for (auto& [owner, ids] : byOwner_) ids.clear();
+    for (auto& [owner, ids] : byOwner_)
+        ids.clear();
     driver_->stop();
 }
 
@@ -177,6 +193,8 @@ void Timer::stop() {
     id_ = 0;
 }
 
-bool Timer::active() const { return id_ && Clock::instance().isActive(id_); }
+bool Timer::active() const {
+    return id_ && Clock::instance().isActive(id_);
+}
 
 } // namespace timekeeping

@@ -5,8 +5,8 @@
 //
 // Timers belong to an optional owner (any QObject); when the owner is destroyed its timers are
 // cancelled, which is how a dropped page or model takes its pending waits with it.
-#include <QObject>
 #include <QElapsedTimer>
+#include <QObject>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +42,9 @@ public:
 
     TimerId singleShot(qint64 delayMs, std::function<void()> fn, const QObject* owner = nullptr);
     TimerId repeating(qint64 intervalMs, std::function<void()> fn, const QObject* owner = nullptr);
+    // The one pending wait kept in slot: cancels the one there and starts a new one, which
+    // empties slot before fn runs. slot must live as long as owner (a member of it).
+    TimerId rearm(TimerId& slot, qint64 delayMs, std::function<void()> fn, const QObject* owner);
     void cancel(TimerId id);
     bool isActive(TimerId id) const;
     // Cancels every timer; tests call it between cases.
