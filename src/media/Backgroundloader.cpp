@@ -34,7 +34,7 @@ BackgroundloadsModel* downloadList() {
 bool reachableNow() {
     App* app = hub();
     const bool network = !app || !app->networkUtil || app->networkUtil->isReachable();
-    return network && !Config::getInstance()->url().isEmpty();
+    return network && Backgroundloader::hasFileStore();
 }
 
 QString text(const QVariantMap& r, const char* key) {
@@ -62,6 +62,10 @@ Backgroundloader::Backgroundloader(QObject* parent) : downloader_(new net::Downl
 
 Backgroundloader::~Backgroundloader() {
     timekeeping::Clock::instance().cancel(restartTimer_);
+}
+
+bool Backgroundloader::hasFileStore() {
+    return !Config::getInstance()->url().isEmpty();
 }
 
 void Backgroundloader::setCallback(QVariantMap& record, FileCallback callback) {
@@ -366,7 +370,7 @@ void Backgroundloader::stopLoading() {
 }
 
 void Backgroundloader::onNetworkChanged(bool reachable) {
-    networkReachable_ = reachable && !Config::getInstance()->url().isEmpty();
+    networkReachable_ = reachable && hasFileStore();
     // Desktop systems too: a queue that waited for the network goes on when it is back.
     dispatchProgress(QStringLiteral("network_changed"));
     if (!networkReachable_) return;
