@@ -64,6 +64,10 @@ Backgroundloader::~Backgroundloader() {
     timekeeping::Clock::instance().cancel(restartTimer_);
 }
 
+QString Backgroundloader::storageFolder() const {
+    return storage_.isEmpty() ? device::Storage::applicationStorage() : storage_;
+}
+
 bool Backgroundloader::hasFileStore() {
     return !Config::getInstance()->url().isEmpty();
 }
@@ -89,7 +93,8 @@ bool Backgroundloader::prepareAdd() {
     // An add is a new request from the game or the player: after a write error it is the moment
     // to try again (the player may have made room meanwhile).
     paused_ = false;
-    const QString assets = QDir(device::Storage::applicationStorage()).filePath(QStringLiteral("assets"));
+    storage_ = device::Storage::applicationStorage();
+    const QString assets = QDir(storage_).filePath(QStringLiteral("assets"));
     if (!QDir().mkpath(assets)) {
         finish();
         return false;

@@ -61,6 +61,8 @@ public:
 
     net::Downloader* downloader() const { return downloader_; }
     int idleTimeoutMs() const { return idleTimeoutMs_; }
+    // The application storage as of the last add: looked up once a batch, not once a file.
+    QString storageFolder() const;
     void setIdleTimeoutMs(int ms) { idleTimeoutMs_ = ms; }
 
     // State, for the views and tests.
@@ -88,6 +90,7 @@ private:
     double filesProgress_ = 0;
     bool networkReachable_ = true;
     QString language_;
+    QString storage_;
     int dayLoading_ = 1;
     timekeeping::TimerId restartTimer_ = 0;
     bool paused_ = false;
