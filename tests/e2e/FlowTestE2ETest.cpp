@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -156,12 +157,14 @@ TEST(FlowTestE2E, EverySeedPlaysToTheEndAndTogetherTheyReachEveryChapter) {
 TEST(FlowTestE2E, WithAServerTheSecondDaysMediaAreDownloaded) {
     testsupport::FakeGameServer server;
     ASSERT_TRUE(server.isListening());
-    int served = 0;
-    for (QDirIterator it(kFileStore, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); ++served) {
+    QSet<QString> served;
+    for (QDirIterator it(kFileStore, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QString file = it.next();
-        server.serveFile(QDir(kFileStore).relativeFilePath(file), fileBytes(file));
+        const QString path = QDir(kFileStore).relativeFilePath(file);
+        served << path;
+        server.serveFile(path, fileBytes(file));
     }
-    ASSERT_GT(served, 0);
+    ASSERT_FALSE(served.isEmpty());
     const QList<int> seeds{1, 2, 3};
     QList<std::shared_ptr<QTemporaryDir>> storages;
     for (int i = 0; i < seeds.size(); ++i)
@@ -179,7 +182,10 @@ TEST(FlowTestE2E, WithAServerTheSecondDaysMediaAreDownloaded) {
         QString language;
         const QList<Download> rows = downloadRows(storages[i]->path(), &language);
         ASSERT_FALSE(rows.isEmpty());
+        const QDir shipped = QFileInfo(QStringLiteral(VESPERINE_BIN)).dir();
         for (const Download& d : rows) {
+            EXPECT_FALSE(QFileInfo::exists(shipped.filePath(storedName(d, language))))
+                << storedName(d, language).toStdString() << " is shipped as well";
             if (d.status != "loaded") continue;
             const QString remote =
                 QString("backgroundloads/%1/%2/ep%3/%4").arg(d.filetype, d.lang).arg(d.day).arg(d.filename);
@@ -189,6 +195,11 @@ TEST(FlowTestE2E, WithAServerTheSecondDaysMediaAreDownloaded) {
             EXPECT_GE(server.count(remote), 1) << remote.toStdString();
             loaded << d.filename;
         }
+    }
+    // Only files the store has were asked for: the first day's media are shipped.
+    for (const testsupport::ReceivedRequest& r : server.requests()) {
+        if (!r.path.startsWith("backgroundloads/")) continue;
+        EXPECT_TRUE(served.contains(r.path)) << r.path.toStdString();
     }
     // The video of the second day and the player's voice message were fetched, by some seed.
     for (const char* name : {"story_cellar.mp4", "voice_player1.mp3"})
