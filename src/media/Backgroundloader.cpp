@@ -34,7 +34,7 @@ BackgroundloadsModel* downloadList() {
 bool reachableNow() {
     App* app = hub();
     const bool network = !app || !app->networkUtil || app->networkUtil->isReachable();
-    return network && !Config::getInstance()->url().isEmpty();
+    return network && Backgroundloader::hasFileStore();
 }
 
 QString text(const QVariantMap& r, const char* key) {
@@ -64,6 +64,14 @@ Backgroundloader::~Backgroundloader() {
     timekeeping::Clock::instance().cancel(restartTimer_);
 }
 
+QString Backgroundloader::storageFolder() const {
+    return storage_.isEmpty() ? device::Storage::applicationStorage() : storage_;
+}
+
+bool Backgroundloader::hasFileStore() {
+    return !Config::getInstance()->url().isEmpty();
+}
+
 void Backgroundloader::setCallback(QVariantMap& record, FileCallback callback) {
     if (callback)
         record.insert(QStringLiteral("callback"), QVariant::fromValue(std::move(callback)));
@@ -85,7 +93,8 @@ bool Backgroundloader::prepareAdd() {
     // An add is a new request from the game or the player: after a write error it is the moment
     // to try again (the player may have made room meanwhile).
     paused_ = false;
-    const QString assets = QDir(device::Storage::applicationStorage()).filePath(QStringLiteral("assets"));
+    storage_ = device::Storage::applicationStorage();
+    const QString assets = QDir(storage_).filePath(QStringLiteral("assets"));
     if (!QDir().mkpath(assets)) {
         finish();
         return false;
@@ -366,7 +375,7 @@ void Backgroundloader::stopLoading() {
 }
 
 void Backgroundloader::onNetworkChanged(bool reachable) {
-    networkReachable_ = reachable && !Config::getInstance()->url().isEmpty();
+    networkReachable_ = reachable && hasFileStore();
     // Desktop systems too: a queue that waited for the network goes on when it is back.
     dispatchProgress(QStringLiteral("network_changed"));
     if (!networkReachable_) return;

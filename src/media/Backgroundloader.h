@@ -43,6 +43,8 @@ public:
     // Set on a record before it is queued: called with {object, success, outcome} for every
     // reported failure (success false) and at the end of every attempt; outcome is "loaded",
     // "failed", "write_error" or "stopped".
+    // Whether a game server, and so its file store, is configured at all.
+    static bool hasFileStore();
     static void setCallback(QVariantMap& record, FileCallback callback);
     static FileCallback callbackOf(const QVariantMap& record);
 
@@ -59,6 +61,8 @@ public:
 
     net::Downloader* downloader() const { return downloader_; }
     int idleTimeoutMs() const { return idleTimeoutMs_; }
+    // The application storage as of the last add: looked up once a batch, not once a file.
+    QString storageFolder() const;
     void setIdleTimeoutMs(int ms) { idleTimeoutMs_ = ms; }
 
     // State, for the views and tests.
@@ -86,6 +90,7 @@ private:
     double filesProgress_ = 0;
     bool networkReachable_ = true;
     QString language_;
+    QString storage_;
     int dayLoading_ = 1;
     timekeeping::TimerId restartTimer_ = 0;
     bool paused_ = false;

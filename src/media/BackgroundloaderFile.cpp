@@ -33,7 +33,7 @@ void BackgroundloaderFile::start() {
     language_ = hub && hub->settingsModel ? hub->settingsModel->getLangugeString() : QStringLiteral("de");
     const QString relative = BackgroundloadsModel::localFileName(fileToLoad_, language_);
     const QString remote = BackgroundloadsModel::remotePath(fileToLoad_);
-    const QString storage = device::Storage::applicationStorage();
+    const QString storage = queue_ ? queue_->storageFolder() : device::Storage::applicationStorage();
     localFile_ = relative.isEmpty() ? QString() : device::Storage::resolveInside(storage, relative);
     if (localFile_.isEmpty() || remote.isEmpty()) {
         // A name from content or the server that would leave the media folders: nothing is
@@ -50,7 +50,10 @@ void BackgroundloaderFile::start() {
         return;
     }
     remoteUrl_ = url.toString();
-    if (!QDir().mkpath(QFileInfo(localFile_).absolutePath())) {
+    // Most files go to a folder that exists already; a look is cheaper than making it again,
+    // which locks the folder against the other downloads' writes.
+    const QString folder = QFileInfo(localFile_).absolutePath();
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
         done_ = true;
         if (queue_) queue_->fileWriteFailed(fileToLoad_, QStringLiteral("the folder cannot be made"));
         return;

@@ -96,6 +96,14 @@ void BgloadInline::startBgload() {
         finish();
         return;
     }
+    if (!Backgroundloader::hasFileStore()) {
+        // Played without a game server nothing can ever arrive: the host goes on at once and
+        // shows what it does for a missing file. The records stay due for a start with a server.
+        app->log(QStringLiteral("no file store, not downloaded: ") + filenames.join(QStringLiteral(", ")));
+        filesToLoad.clear();
+        finish();
+        return;
+    }
     if (!listening_) {
         listening_ = true;
         progressListener_ = queue->addEventListener(

@@ -4,7 +4,8 @@
 // queue (without stopping what else runs), fills with the progress of its own files and calls
 // back true once each of them has ended an attempt, whatever the outcome: the host then looks
 // for its file and copes when it is missing. A tap, and 15 s without the end, show the hint that
-// a connection is needed.
+// a connection is needed. Without any game server configured it calls back at once, since
+// nothing could ever arrive.
 #include "core/MainView.h"
 #include "platform/time/Clock.h"
 

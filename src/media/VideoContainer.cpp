@@ -45,42 +45,48 @@ void VideoContainer::playVideo(const QString& name, bool isStream, bool showCont
         playStream();
         return;
     }
-    if (playerFiles::isPendingDownload(name_, language_))
+    if (playerFiles::isPendingDownload(listedName(), language_))
         downloadThen([this] { playLocal(); });
     else
         playLocal();
 }
 
+QString VideoContainer::listedName() const {
+    // The download list names files with their extension; the story may leave ".mp4" out.
+    return QFileInfo(name_).suffix().isEmpty() ? name_ + QStringLiteral(".mp4") : name_;
+}
+
 void VideoContainer::downloadThen(std::function<void()> next) {
     if (bgload_) bgload_->removeFromParent(true);
     Config* config = Config::getInstance();
-    bgload_ = new BgloadInline(QStringList{name_}, 340 * config->stageScaleX, language_, [this, next](bool) {
-        // The bar may answer inside startBgload (nothing to load): the video goes on from the
-        // next turn, never inside its caller's call.
-        timekeeping::Clock::instance().singleShot(
-            0,
-            [this, next] {
-                if (bgload_) {
-                    bgload_->setVisible(false);
-                    bgload_->removeFromParent(true);
-                    bgload_ = nullptr;
-                }
-                next();
-            },
-            this);
-    });
+    bgload_ =
+        new BgloadInline(QStringList{listedName()}, 340 * config->stageScaleX, language_, [this, next](bool) {
+            // The bar may answer inside startBgload (nothing to load): the video goes on from the
+            // next turn, never inside its caller's call.
+            timekeeping::Clock::instance().singleShot(
+                0,
+                [this, next] {
+                    if (bgload_) {
+                        bgload_->setVisible(false);
+                        bgload_->removeFromParent(true);
+                        bgload_ = nullptr;
+                    }
+                    next();
+                },
+                this);
+        });
     addChild(bgload_);
     bgload_->setPosition((stageW() - bgload_->width()) / 2, (stageH() - bgload_->height()) / 2);
     bgload_->startBgload();
 }
 
 void VideoContainer::playLocal() {
-    file_ = playerFiles::isPendingDownload(name_, language_)
+    file_ = playerFiles::isPendingDownload(listedName(), language_)
                 ? QString()
                 : App::resolveVideoFile(name_, language_, folder_);
     if (file_.isEmpty() || QFileInfo(file_).size() < MIN_SIZE_EXPECTED) {
         // Missing or cut short: fetched once more, then the caller goes on without the video.
-        playerFiles::resetDownload(name_);
+        playerFiles::resetDownload(listedName());
         if (!file_.isEmpty()) playerFiles::reportDamaged(QStringLiteral("VideoContainer"), name_);
         file_.clear();
         if (retryOnError_ < MAX_RETRY_ON_ERROR) {

@@ -40,6 +40,7 @@ public:
     void dispose() override;
 
 private:
+    QString listedName() const;
     void downloadThen(std::function<void()> next);
     void playLocal();
     void playStream();

@@ -1,8 +1,12 @@
 // The flow test plays our whole story with no hand on it, from empty storage, for several seeds;
 // together the seeds reach every chapter.
 #include "GameProcess.h"
+#include "support/FakeGameServer.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -58,22 +62,81 @@ FlowRun readRun(const GameRun& run, const QString& storage) {
     return result;
 }
 
+QList<QStringList> flowArguments(const QList<int>& seeds,
+                                 const QList<std::shared_ptr<QTemporaryDir>>& storages,
+                                 const QString& server = QString()) {
+    QList<QStringList> arguments;
+    for (int i = 0; i < seeds.size(); ++i) {
+        QStringList a{"-platform",
+                      "offscreen",
+                      "--storage",
+                      storages[i]->path(),
+                      "--flow-test",
+                      "--seed",
+                      QString::number(seeds[i]),
+                      "--trace",
+                      storages[i]->filePath("t.jsonl"),
+                      "--quit-after",
+                      "540000"};
+        if (!server.isEmpty()) a << "--server" << server;
+        arguments << a;
+    }
+    return arguments;
+}
+
+// The server's file store as the tests serve it: every file below it at its own path.
+const QString kFileStore = QStringLiteral(TEST_SOURCE_DIR "/tests/e2e/filestore");
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Download {
+    QString filetype, filename, lang, status;
+    int day = 0;
+};
+
+QList<Download> downloadRows(const QString& storage, QString* language) {
+    QList<Download> rows;
+    sqlite3* db = nullptr;
+    const QByteArray path = (storage + "/assets/db/VesperineDB.db").toUtf8();
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return rows;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT filetype, filename, lang, status, day FROM backgroundloads", -1, &stmt,
+                           nullptr) == SQLITE_OK)
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            auto col = [&](int i) {
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
+            };
+            rows << Download{col(0), col(1), col(2), col(3), sqlite3_column_int(stmt, 4)};
+        }
+    sqlite3_finalize(stmt);
+    if (sqlite3_prepare_v2(db, "SELECT language FROM settings", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        *language = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+// Where a downloaded file lies in storage: German and shared files under their plain name, other
+// language versions in a folder of their language with the language in the name.
+QString storedName(const Download& d, const QString& language) {
+    if (d.lang == "default" || language == "de") return "assets/" + d.filetype + "/" + d.filename;
+    const QString base = d.filename.section('.', 0, 0), ext = d.filename.section('.', 1);
+    return "assets/" + d.filetype + "/" + language + "/" + base + "_" + language + "." + ext;
+}
+
 } // namespace
 
 TEST(FlowTestE2E, EverySeedPlaysToTheEndAndTogetherTheyReachEveryChapter) {
     const QList<int> seeds{1, 2, 3};
     QList<std::shared_ptr<QTemporaryDir>> storages;
-    QList<QStringList> arguments;
-    for (int seed : seeds) {
-        auto storage = std::make_shared<QTemporaryDir>();
-        storages << storage;
-        arguments << QStringList{"-platform",           "offscreen",   "--storage",
-                                 storage->path(),       "--flow-test", "--seed",
-                                 QString::number(seed), "--trace",     storage->filePath("t.jsonl"),
-                                 "--quit-after",        "540000"};
-    }
+    for (int i = 0; i < seeds.size(); ++i)
+        storages << std::make_shared<QTemporaryDir>();
     // The seeds play side by side: the whole test takes as long as the slowest run.
-    const QList<GameRun> runs = runGamesTogether(arguments, 560000);
+    const QList<GameRun> runs = runGamesTogether(flowArguments(seeds, storages), 560000);
     QSet<int> reached;
     for (int i = 0; i < seeds.size(); ++i) {
         SCOPED_TRACE("seed " + std::to_string(seeds[i]));
@@ -87,4 +150,58 @@ TEST(FlowTestE2E, EverySeedPlaysToTheEndAndTogetherTheyReachEveryChapter) {
     ASSERT_FALSE(all.isEmpty());
     for (int chapter : all)
         EXPECT_TRUE(reached.contains(chapter)) << "chapter " << chapter << " was never played";
+}
+
+// With a game server the second day's media come from its file store while the first day's are
+// shipped: each seed plays to its end, and what the story asked for lies in storage, whole.
+TEST(FlowTestE2E, WithAServerTheSecondDaysMediaAreDownloaded) {
+    testsupport::FakeGameServer server;
+    ASSERT_TRUE(server.isListening());
+    QSet<QString> served;
+    for (QDirIterator it(kFileStore, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next();
+        const QString path = QDir(kFileStore).relativeFilePath(file);
+        served << path;
+        server.serveFile(path, fileBytes(file));
+    }
+    ASSERT_FALSE(served.isEmpty());
+    const QList<int> seeds{1, 2, 3};
+    QList<std::shared_ptr<QTemporaryDir>> storages;
+    for (int i = 0; i < seeds.size(); ++i)
+        storages << std::make_shared<QTemporaryDir>();
+    const QList<GameRun> runs =
+        runGamesTogetherServed(flowArguments(seeds, storages, server.baseUrl()), 560000);
+
+    QSet<QString> loaded;
+    for (int i = 0; i < seeds.size(); ++i) {
+        SCOPED_TRACE("seed " + std::to_string(seeds[i]));
+        const FlowRun r = readRun(runs[i], storages[i]->path());
+        ASSERT_TRUE(r.run.finished);
+        EXPECT_EQ(r.run.exitCode, 0) << r.run.err.toStdString();
+        EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+        QString language;
+        const QList<Download> rows = downloadRows(storages[i]->path(), &language);
+        ASSERT_FALSE(rows.isEmpty());
+        const QDir shipped = QFileInfo(QStringLiteral(VESPERINE_BIN)).dir();
+        for (const Download& d : rows) {
+            EXPECT_FALSE(QFileInfo::exists(shipped.filePath(storedName(d, language))))
+                << storedName(d, language).toStdString() << " is shipped as well";
+            if (d.status != "loaded") continue;
+            const QString remote =
+                QString("backgroundloads/%1/%2/ep%3/%4").arg(d.filetype, d.lang).arg(d.day).arg(d.filename);
+            const QByteArray stored = fileBytes(storages[i]->filePath(storedName(d, language)));
+            EXPECT_FALSE(stored.isEmpty()) << storedName(d, language).toStdString();
+            EXPECT_EQ(stored, fileBytes(kFileStore + "/" + remote)) << remote.toStdString();
+            EXPECT_GE(server.count(remote), 1) << remote.toStdString();
+            loaded << d.filename;
+        }
+    }
+    // Only files the store has were asked for: the first day's media are shipped.
+    for (const testsupport::ReceivedRequest& r : server.requests()) {
+        if (!r.path.startsWith("backgroundloads/")) continue;
+        EXPECT_TRUE(served.contains(r.path)) << r.path.toStdString();
+    }
+    // The video of the second day and the player's voice message were fetched, by some seed.
+    for (const char* name : {"story_cellar.mp4", "voice_player1.mp3"})
+        EXPECT_TRUE(loaded.contains(name)) << name << " was never downloaded";
 }

@@ -62,3 +62,36 @@ QList<GameRun> runGamesTogether(const QList<QStringList>& argumentLists, int tim
     }
     return runs;
 }
+
+QList<GameRun> runGamesTogetherServed(const QList<QStringList>& argumentLists, int timeoutMs) {
+    QList<QProcess*> processes;
+    for (const QStringList& arguments : argumentLists) {
+        auto* process = new QProcess();
+        process->start(QStringLiteral(VESPERINE_BIN), arguments);
+        processes << process;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    auto running = [&] {
+        return std::any_of(processes.begin(), processes.end(),
+                           [](QProcess* p) { return p->state() != QProcess::NotRunning; });
+    };
+    while (running() && waited.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (QProcess* process : processes)
+            process->waitForFinished(1);
+    }
+    QList<GameRun> runs;
+    for (QProcess* process : processes) {
+        GameRun run;
+        run.finished =
+            process->state() == QProcess::NotRunning && process->error() != QProcess::FailedToStart;
+        if (process->state() != QProcess::NotRunning) process->kill(), process->waitForFinished(5000);
+        run.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+        run.out = process->readAllStandardOutput();
+        run.err = process->readAllStandardError();
+        runs << run;
+        delete process;
+    }
+    return runs;
+}

@@ -17,3 +17,5 @@ GameRun runGame(const QStringList& arguments, int timeoutMs = 60000);
 GameRun runGameServed(const QStringList& arguments, int timeoutMs = 60000);
 // Several games at once, each with its own arguments; blocks until all have ended.
 QList<GameRun> runGamesTogether(const QList<QStringList>& argumentLists, int timeoutMs = 60000);
+// The same while this process's event loop keeps running, so servers in it can answer.
+QList<GameRun> runGamesTogetherServed(const QList<QStringList>& argumentLists, int timeoutMs = 60000);

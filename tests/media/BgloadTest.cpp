@@ -6,6 +6,7 @@
 #include "media/Bgload.h"
 #include "media/BgloadInline.h"
 #include "media/ScrollImage.h"
+#include "media/VideoContainer.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
 #include "story/Episodeinfo.h"
@@ -135,6 +136,58 @@ TEST_F(BgloadTest, TheEpisodePageWaitsForItsDaysBar) {
     EXPECT_TRUE(page->startButton()->visible());
     EXPECT_FALSE(page->downloadGroup()->visible());
     EXPECT_EQ(stored("assets/video/intro.mp4"), kFile);
+}
+
+// The story names its videos without ".mp4"; the download list has them with it.
+TEST_F(BgloadTest, AVideoNamedWithoutItsExtensionIsFetchedByItsListedName) {
+    QFile clip(QStringLiteral(TEST_SOURCE_DIR "/tests/media/clip_full.mp4"));
+    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+    const QByteArray bytes = clip.readAll();
+    run("INSERT INTO backgroundloads (id, day, sort, filetype, filename, filesize, status, lang, loadtries, "
+        "gender) VALUES (1, 1, 0, 'video', 'keller.mp4', '100900', 'notloaded', 'default', 0, 'default')");
+    server.serveFile("backgroundloads/video/default/ep1/keller.mp4", bytes);
+    startDownloads();
+    int calls = 0;
+    app->playVideo("keller", [&] { ++calls; });
+    auto* video = static_cast<VideoContainer*>(app->videoContainer.data());
+    ASSERT_NE(video, nullptr);
+    ASSERT_NE(video->inlineDownload(), nullptr) << "the listed file is downloaded first";
+    ASSERT_TRUE(waitFor([&] { return !video->resolvedFile().isEmpty() || calls > 0; }));
+    EXPECT_EQ(stored("assets/video/keller.mp4"), bytes);
+    EXPECT_TRUE(video->resolvedFile().endsWith("assets/video/keller.mp4"));
+    EXPECT_EQ(video->retryOnError(), 0) << "found at the first look";
+    EXPECT_TRUE(app->backgroundloadsModel->isFileLoaded("keller.mp4", "de"));
+    video->stopVideo();
+    EXPECT_EQ(calls, 1);
+}
+
+// Played without any game server, a listed file can never come: the inline bar answers at once
+// instead of waiting for ever, the host goes on without the file, and the record stays due for a
+// start with a server.
+TEST_F(BgloadTest, WithoutAServerTheInlineBarAnswersAtOnceAndTheVideoGoesOn) {
+    run("INSERT INTO backgroundloads (id, day, sort, filetype, filename, filesize, status, lang, loadtries, "
+        "gender) VALUES (1, 1, 0, 'video', 'keller.mp4', '100900', 'notloaded', 'default', 0, 'default'), "
+        "(2, 1, 0, 'sound', 'anruf.mp3', '20000', 'notloaded', 'de', 0, 'default')");
+    startDownloads();
+    Config::getInstance()->setUrl(QString());
+    bool done = false;
+    auto* bar = new BgloadInline({"anruf.mp3"}, 200, "de", [&](bool ok) { done = ok; });
+    app->addOverlay(bar);
+    bar->startBgload();
+    EXPECT_TRUE(done);
+    int calls = 0;
+    app->playVideo("keller", [&] { ++calls; });
+    QPointer<media::VideoView> view = app->videoContainer;
+    ASSERT_TRUE(view);
+    for (int i = 0; i < 4 && calls == 0; ++i)
+        advance(0);
+    EXPECT_EQ(calls, 1) << "the story goes on without the video";
+    EXPECT_TRUE(view.isNull());
+    advance(20000);
+    EXPECT_TRUE(!app->popup() || !app->popup()->isOnStage()) << "no hint";
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(app->backgroundloadsModel->getFilesByFilenames({"keller.mp4", "anruf.mp3"}, "de").size(), 2);
+    EXPECT_EQ(loader()->runningCount(), 0);
 }
 
 } // namespace

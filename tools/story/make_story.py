@@ -441,6 +441,32 @@ def write(name, header, rows):
             f.write(";".join(values) + "\n")
 
 
+# ================================================================================================
+# The media of the second day are not shipped: the game fetches them from the server's file store
+# (laid out as the server serves them, under tests/e2e/filestore/ for the fake server of the
+# tests). Sizes are read from those files, so a re-rendered file keeps its row right.
+FILESTORE = os.path.join(ROOT, "tests", "e2e", "filestore", "backgroundloads")
+DOWNLOADS = [
+    # day, filetype, file name, languages with a version of their own (none: one for all)
+    (2, "video", "story_cellar.mp4", None),
+    (2, "sound", "voice_player1.mp3", ("de", "en", "fr")),
+]
+
+
+def backgroundloads():
+    columns = ["id", "day", "sort", "filetype", "filename", "filesize", "status", "translated", "init", "lang",
+               "loadtries", "gender", "languages"]
+    rows = []
+    for day, filetype, name, langs in DOWNLOADS:
+        for lang in langs or ("default",):
+            path = os.path.join(FILESTORE, filetype, lang, "ep%d" % day, name)
+            if not os.path.isfile(path):
+                sys.exit("backgroundloads: %s is not in the file store" % path)
+            rows.append([len(rows) + 1, day, 0, filetype, name, os.path.getsize(path), "notloaded",
+                         1 if langs else 0, 1, lang, 0, "default", ""])
+    write("backgroundloads.csv", columns, rows)
+
+
 def main():
     gallery_rows = galleries()
     by_id = {n["id"]: n for n in nodes}
@@ -504,6 +530,7 @@ def main():
         for lang, t in (("de", de), ("en", en), ("fr", fr)):
             out.append([key, lang, t, ""])
     write("texts.story.csv", ["identifier", "language", "text", "gender"], out)
+    backgroundloads()
     print("story: %d chapters, %d nodes, %d texts" % (len(CHAPTERS), len(nodes), len(texts)))
 
 
