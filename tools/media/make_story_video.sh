@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes the story's cellar video, assets/video/story_cellar.mp4: four seconds of Jonas's phone
+# Makes the story's cellar video, story_cellar.mp4 (a download of the second day, kept in the
+# file store the tests serve): four seconds of Jonas's phone
 # video in the dark cellar corridor. The corridor is one drawn frame (tools/media/story/
 # story_cellar.svg); a flashlight circle wanders over the walls and settles on the iron door at
 # the end, the picture shakes with every knock behind that door, grain and a REC mark make it a
@@ -11,7 +12,8 @@
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 src="$repo/tools/media/story"
-out="$repo/assets/video/story_cellar.mp4"
+out="$repo/tests/e2e/filestore/backgroundloads/video/default/ep2/story_cellar.mp4"
+mkdir -p "$(dirname "$out")"
 font=/usr/share/fonts/truetype/lato/Lato-Bold.ttf
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
