@@ -177,14 +177,8 @@ void Backgroundloader::startNextFile() {
 
 void Backgroundloader::finish() {
     dispatchProgress(QStringLiteral("finished"));
-    timekeeping::Clock::instance().cancel(restartTimer_);
-    restartTimer_ = timekeeping::Clock::instance().singleShot(
-        RESTART_DELAY_MS,
-        [this] {
-            restartTimer_ = 0;
-            startLoadingInBackground();
-        },
-        this);
+    timekeeping::Clock::instance().rearm(
+        restartTimer_, RESTART_DELAY_MS, [this] { startLoadingInBackground(); }, this);
 }
 
 void Backgroundloader::dispatchProgress(const QString& kind, const QVariantMap& fileToLoad) {
