@@ -128,6 +128,13 @@ QString storedName(const Download& d, const QString& language) {
     return "assets/" + d.filetype + "/" + language + "/" + base + "_" + language + "." + ext;
 }
 
+// The run ended by itself with status 0 and traced no error.
+void expectCleanEnd(const FlowRun& r) {
+    EXPECT_TRUE(r.run.finished);
+    EXPECT_EQ(r.run.exitCode, 0) << r.run.err.toStdString();
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+}
+
 } // namespace
 
 TEST(FlowTestE2E, EverySeedPlaysToTheEndAndTogetherTheyReachEveryChapter) {
@@ -141,9 +148,8 @@ TEST(FlowTestE2E, EverySeedPlaysToTheEndAndTogetherTheyReachEveryChapter) {
     for (int i = 0; i < seeds.size(); ++i) {
         SCOPED_TRACE("seed " + std::to_string(seeds[i]));
         const FlowRun r = readRun(runs[i], storages[i]->path());
-        ASSERT_TRUE(r.run.finished);
-        EXPECT_EQ(r.run.exitCode, 0) << r.run.err.toStdString();
-        EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+        expectCleanEnd(r);
+        if (!r.run.finished) continue;
         reached += r.chapters;
     }
     const QSet<int> all = storyChapters();
@@ -169,16 +175,14 @@ TEST(FlowTestE2E, WithAServerTheSecondDaysMediaAreDownloaded) {
     QList<std::shared_ptr<QTemporaryDir>> storages;
     for (int i = 0; i < seeds.size(); ++i)
         storages << std::make_shared<QTemporaryDir>();
-    const QList<GameRun> runs =
-        runGamesTogetherServed(flowArguments(seeds, storages, server.baseUrl()), 560000);
+    const QList<GameRun> runs = runGamesTogether(flowArguments(seeds, storages, server.baseUrl()), 560000);
 
     QSet<QString> loaded;
     for (int i = 0; i < seeds.size(); ++i) {
         SCOPED_TRACE("seed " + std::to_string(seeds[i]));
         const FlowRun r = readRun(runs[i], storages[i]->path());
-        ASSERT_TRUE(r.run.finished);
-        EXPECT_EQ(r.run.exitCode, 0) << r.run.err.toStdString();
-        EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+        expectCleanEnd(r);
+        if (!r.run.finished) continue;
         QString language;
         const QList<Download> rows = downloadRows(storages[i]->path(), &language);
         ASSERT_FALSE(rows.isEmpty());

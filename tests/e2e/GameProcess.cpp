@@ -46,32 +46,6 @@ QList<GameRun> runGamesTogether(const QList<QStringList>& argumentLists, int tim
     }
     QElapsedTimer waited;
     waited.start();
-    QList<GameRun> runs;
-    for (QProcess* process : processes) {
-        GameRun run;
-        if (process->waitForStarted(10000)) {
-            const qint64 left = std::max<qint64>(0, timeoutMs - waited.elapsed());
-            run.finished = process->waitForFinished(int(left));
-            if (!run.finished) process->kill(), process->waitForFinished(5000);
-            run.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
-            run.out = process->readAllStandardOutput();
-            run.err = process->readAllStandardError();
-        }
-        runs << run;
-        delete process;
-    }
-    return runs;
-}
-
-QList<GameRun> runGamesTogetherServed(const QList<QStringList>& argumentLists, int timeoutMs) {
-    QList<QProcess*> processes;
-    for (const QStringList& arguments : argumentLists) {
-        auto* process = new QProcess();
-        process->start(QStringLiteral(VESPERINE_BIN), arguments);
-        processes << process;
-    }
-    QElapsedTimer waited;
-    waited.start();
     auto running = [&] {
         return std::any_of(processes.begin(), processes.end(),
                            [](QProcess* p) { return p->state() != QProcess::NotRunning; });

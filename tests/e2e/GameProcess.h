@@ -15,7 +15,6 @@ struct GameRun {
 GameRun runGame(const QStringList& arguments, int timeoutMs = 60000);
 // The same while this process's event loop keeps running, so servers in it can answer.
 GameRun runGameServed(const QStringList& arguments, int timeoutMs = 60000);
-// Several games at once, each with its own arguments; blocks until all have ended.
+// Several games at once, each with its own arguments, until all have ended; this process's event
+// loop keeps running meanwhile, so servers in it can answer.
 QList<GameRun> runGamesTogether(const QList<QStringList>& argumentLists, int timeoutMs = 60000);
-// The same while this process's event loop keeps running, so servers in it can answer.
-QList<GameRun> runGamesTogetherServed(const QList<QStringList>& argumentLists, int timeoutMs = 60000);
