@@ -43,10 +43,10 @@ public:
     // Set on a record before it is queued: called with {object, success, outcome} for every
     // reported failure (success false) and at the end of every attempt; outcome is "loaded",
     // "failed", "write_error" or "stopped".
-    // Whether a game server, and so its file store, is configured at all.
-    static bool hasFileStore();
     static void setCallback(QVariantMap& record, FileCallback callback);
     static FileCallback callbackOf(const QVariantMap& record);
+    // Whether a game server, and so its file store, is configured at all.
+    static bool hasFileStore();
 
     // What a running download tells the queue.
     void fileProgressed(const QVariantMap& fileToLoad);
