@@ -97,7 +97,7 @@ protected:
         played("text", R"({"text_id":"t9","children":[31,32]})", 11);
         // The contact types, then offers a picture to send or an answer.
         writingId = ++id;
-        addNode(writingId, "text", R"({"text_id":"t1","delay_writing":"3","children":[31,32]})", "writing",
+        addNode(writingId, "text", R"({"text_id":"t1","delay_writing":"60","children":[31,32]})", "writing",
                 writingId, 1, 11);
         addNode(31, "image", R"({"type":"picture","filename":"tuer","side":"right","children":[]})", "closed",
                 31, 1, 11);
@@ -175,9 +175,10 @@ TEST_F(ChatEveryEntryScreenshotTest, EveryEntryKindInOneChat) {
         if (pos >= end) break;
     }
     EXPECT_GE(screen, 3);
+    EXPECT_EQ(entries(chat, "writing").size(), 1) << "still typing on the last screen";
 
     // The typing ends, the bubble lands and the panel offers a picture (its file tile) and a text.
-    advance(6000);
+    advance(60000);
     ASSERT_TRUE(chat->decisionContainer->decisionList);
     stage()->tap(QPointF(320, chat->decisionContainer->y() + 60));
     advance(1000);
