@@ -1,39 +1,58 @@
 // One frame of scrolling a full chat list (64 entries): the scroll position moves, the list's
 // visibility pass runs and the stage paints (BM_ChatScroll). The floor paints the visible
-// entries' cached layouts directly, with their bubbles over the same ground (BM_ChatScrollFloor).
+// entries' cached layouts and pictures directly, over the same ground and under the same frame
+// (BM_ChatScrollFloor). Two chats: text messages only (/1) and every kind of entry (/2, mixed).
 #include "BenchMain.h"
 #include "ChatBench.h"
+#include "ChatFloor.h"
 
-#include "core/MyAssetManager.h"
 #include "entries/ChatMessageLeft.h"
-#include "platform/display/Texture.h"
 #include "platform/ui/ScrollContainer.h"
 
-#include <QPainter>
-#include <QTextLayout>
 #include <benchmark/benchmark.h>
+#include <cmath>
 
 using namespace chatbench;
 
 namespace {
 
-Chat* fullPage() {
-    static Chat* page = [] {
-        World& w = world();
-        Chat* chat = w.openChat();
-        // The history is 32 entries; the list of a page that has been played on holds 64.
-        for (int id = PLAYED - 64; chat->chatContainer->numItems() < Chat::MAX_ENTRIES; ++id)
-            chat->chatContainer->addItem(new ChatMessageLeft(chat, w.app->nodesModel->getNodeById(id), false,
-                                                             true, Chat::GAP_NEWTYPE));
-        timekeeping::Clock::instance().advance(1000);
-        return chat;
-    }();
+// The nodes the list holds beyond the history: the 32 before it.
+QList<Node*> fillNodes(World& w, int chatType) {
+    QList<Node*> out;
+    const int last = chatType == MIXED ? MIXED_FIRST + PLAYED - 1 : PLAYED;
+    for (int id = last - 63; id <= last - 32; ++id)
+        out << w.app->nodesModel->getNodeById(id);
+    return out;
+}
+
+Chat* fullPage(int chatType) {
+    static std::map<int, Chat*> pages;
+    Chat*& page = pages[chatType];
+    if (page) return page;
+    World& w = world();
+    for (auto& [type, other] : pages)
+        if (other && other != page) other->setVisible(false);
+    Chat* chat = w.openChat(chatType);
+    // The history is 32 entries; the list of a page that has been played on holds 64. The text
+    // chat gets contact bubbles, the mixed chat whatever the page makes of its earlier nodes.
+    const QList<Node*> fill = fillNodes(w, chatType);
+    for (Node* node : fill) {
+        if (chat->chatContainer->numItems() >= Chat::MAX_ENTRIES) break;
+        if (chatType == MIXED)
+            chat->loadMessage(node, false);
+        else
+            chat->chatContainer->addItem(new ChatMessageLeft(chat, node, false, true, Chat::GAP_NEWTYPE));
+    }
+    timekeeping::Clock::instance().advance(1000);
+    page = chat;
     return page;
 }
 
 void BM_ChatScroll(benchmark::State& state) {
     World& w = world();
-    Chat* page = fullPage();
+    const int chatType = int(state.range(0));
+    Chat* page = fullPage(chatType);
+    page->setVisible(true);
     ui::ScrollContainer* scroll = page->chatContainer->scrollContent;
     const double end = scroll->maxVerticalScrollPosition();
     int frame = 0;
@@ -47,38 +66,33 @@ void BM_ChatScroll(benchmark::State& state) {
     int visible = 0;
     for (ChatEntry* entry : page->chatContainer->items())
         visible += entry->visible();
+    page->setVisible(false);
+    state.SetLabel(chatType == MIXED ? "mixed" : "text");
     state.counters["entries"] = page->chatContainer->numItems();
     state.counters["visible"] = visible;
 }
-BENCHMARK(BM_ChatScroll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatScroll)->Arg(1)->Arg(MIXED)->Unit(benchmark::kMillisecond);
 
 void BM_ChatScrollFloor(benchmark::State& state) {
     World& w = world();
-    const QStringList texts = w.historyTexts();
-    const QImage ground = MyAssetManager::getInstance()->getTexture("bg_chat")->toImage();
-    QFont font(QStringLiteral("Lato"));
-    font.setPixelSize(26);
+    const int chatType = int(state.range(0));
+    std::vector<chatfloor::Item> items = chatfloor::itemsOf(w, fillNodes(w, chatType), chatType != MIXED);
+    for (const chatfloor::Item& item : chatfloor::historyOf(w, chatType))
+        items.push_back(item);
+    const chatfloor::Look look;
     // The layouts, made once, as a list that caches them would hold them.
-    std::vector<std::unique_ptr<QTextLayout>> layouts;
-    std::vector<double> heights;
-    for (int i = 0; i < 64; ++i) {
-        auto layout = std::make_unique<QTextLayout>(texts[i % texts.size()], font);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        double h = 0;
-        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            line.setLineWidth(400);
-            line.setPosition(QPointF(0, h));
-            h += line.height();
-        }
-        layout->endLayout();
-        heights.push_back(h + 40);
-        layouts.push_back(std::move(layout));
-    }
+    std::vector<chatfloor::Entry> entries;
+    std::vector<double> tops;
     double total = 0;
-    for (double h : heights)
-        total += h + 23;
-    const double viewTop = 142, viewH = 1136 - 142 - 106;
+    for (const chatfloor::Item& item : items) {
+        total += item.avatar ? 23 : 8;
+        entries.push_back(chatfloor::build(look, item));
+        tops.push_back(total);
+        total += entries.back().height;
+    }
+    const std::vector<chatfloor::Entry> header =
+        chatfloor::headerTexts(look, chatType == MIXED ? QStringLiteral("Jonas") : QStringLiteral("Mara"));
+    const double viewTop = chatfloor::HEADER, viewH = chatfloor::LIST_BOTTOM - chatfloor::HEADER;
     int frameNo = 0;
     int drawn = 0;
     for (auto _ : state) {
@@ -87,31 +101,26 @@ void BM_ChatScrollFloor(benchmark::State& state) {
         QPainter p(&frame);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRectF(0, 0, STAGE.width(), STAGE.height()), ground);
+        chatfloor::paintGround(p, look);
         p.setClipRect(QRectF(0, viewTop, STAGE.width(), viewH));
-        double y = 0;
         drawn = 0;
-        for (size_t i = 0; i < layouts.size(); ++i) {
-            y += 23;
-            const double top = viewTop + y - pos;
-            if (top + heights[i] >= viewTop && top <= viewTop + viewH) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(QColor(0x1e, 0x28, 0x38));
-                p.drawRoundedRect(QRectF(0, top, 448, heights[i]), 22, 22);
-                p.setPen(QColor(0xe8, 0xe4, 0xdc));
-                layouts[i]->draw(&p, QPointF(21, top + 20));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const double top = viewTop + tops[i] - pos;
+            if (top + entries[i].height >= viewTop && top <= viewTop + viewH) {
+                entries[i].paint(p, top);
                 ++drawn;
             }
-            y += heights[i];
         }
         p.setClipping(false);
-        p.fillRect(QRectF(0, 0, STAGE.width(), viewTop), QColor(0x0e, 0x12, 0x1d));
+        chatfloor::paintFrame(p, look, header);
         p.end();
         benchmark::DoNotOptimize(frame.constBits());
     }
-    state.counters["bubbles"] = drawn;
+    state.SetLabel(chatType == MIXED ? "mixed" : "text");
+    state.counters["entries"] = double(entries.size());
+    state.counters["visible"] = drawn;
 }
-BENCHMARK(BM_ChatScrollFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatScrollFloor)->Arg(1)->Arg(MIXED)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

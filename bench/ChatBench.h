@@ -11,6 +11,7 @@
 #include "data/SettingsModel.h"
 #include "frame/ThemesModel.h"
 #include "minigame/GamecategoriesModel.h"
+#include "platform/device/Storage.h"
 #include "platform/display/Stage.h"
 #include "platform/time/Clock.h"
 #include "story/ChaptersModel.h"
@@ -46,6 +47,36 @@ inline const char* const kLines[] = {
     "Ok.",
 };
 constexpr int LINES = 8;
+
+// The mixed chat: a second contact whose 2,000 played nodes cycle through every kind of entry
+// the story can send, in one of its two chapters; the later chapter opens with the new-message
+// line.
+constexpr int MIXED = 2;
+constexpr int MIXED_FIRST = 10001;
+struct MixedNode {
+    const char* type;
+    const char* payload; // %1 is a line of kLines
+    const char* status;
+};
+inline const MixedNode kMixed[] = {
+    {"text", R"({"text_id":"line%1"})", "finished"},
+    {"textuser", R"({"text_id":"line%1"})", "finished"},
+    {"image", R"({"type":"picture","filename":"flur","side":"left"})", "finished"},
+    {"textstatus", R"({"text_id":"status","status_icon":"icon-offline"})", "finished"},
+    {"audioplayer", R"({"filename":"voice_mira_01"})", "finished"},
+    {"decision", R"({"text_id":"line%1"})", "chosen"},
+    {"image", R"({"type":"sticker","filename":"sticker_ghost","side":"left"})", "finished"},
+    {"removed", "{}", "finished"},
+    {"audioplayer", R"({"filename":"voice_player1","side":"right"})", "finished"},
+    {"displaytext", R"({"type":"file","preview":"preview_diary","text_id":"line%1"})", "finished"},
+    {"linkchattype", R"({"link_chat_type_id":"3","type":"1"})", "finished"},
+    {"chapteractivate", R"({"chapteractivate_id":"7","show_in_chat":"1"})", "finished"},
+    {"image", R"({"type":"link","filename":"map_link","preview":"preview_map","side":"left"})", "finished"},
+};
+constexpr int MIXED_KINDS = 13;
+inline const MixedNode& mixedNode(int id) {
+    return kMixed[(id - MIXED_FIRST) % MIXED_KINDS];
+}
 
 inline void exec(sqlite3* db, const QString& sql) {
     char* error = nullptr;
@@ -99,10 +130,19 @@ struct World {
                  quoted(description) + ", 'n', 1, 1, 1)");
         exec(raw,
              "INSERT INTO settings (language, sound, music, writingspeed) VALUES ('de', 0, 0, 'normal')");
-        exec(raw, "INSERT INTO chat_types (id, sort, name, avatar, active, is_available, chatlist_show, "
-                  "online_status) VALUES (1, 1, 'Mara', 'c1', 0, 1, 1, 1)");
         exec(raw,
-             "INSERT INTO chapters (id, sort, chapter_id, chat_type_id, is_active) VALUES (1, 10, 1, 1, 1)");
+             "INSERT INTO chat_types (id, sort, name, avatar, active, is_available, chatlist_show, "
+             "online_status) VALUES (1, 1, 'Mara', 'c1', 0, 1, 1, 1), (2, 2, 'Jonas', 'jonas', 0, 1, 1, 1), "
+             "(3, 3, 'Wendt', 'wendt', 0, 1, 1, 1), (4, 4, 'Albrecht', 'albrecht', 0, 1, 1, 1)");
+        exec(raw,
+             "INSERT INTO chapters (id, sort, chapter_id, chat_type_id, is_active) VALUES (1, 10, 1, 1, 1), "
+             "(2, 20, 2, 2, 1), (3, 21, 3, 2, 1), (7, 70, 7, 4, 0)");
+        for (const char* key : {"Mara", "Jonas", "Wendt", "Albrecht", "Nachricht entfernt",
+                                "Chatverlauf weitergeleitet", "Neue Nachricht", "Du"})
+            exec(raw, QString("INSERT INTO texts (identifier, language, text) VALUES (%1, 'de', %1)")
+                          .arg(quoted(key)));
+        exec(raw, "INSERT INTO texts (identifier, language, text) VALUES ('status', 'de', 'Verbindung "
+                  "unterbrochen'), ('contact_add', 'de', 'Kontakt hinzufügen')");
         for (int i = 0; i < LINES; ++i)
             exec(raw, QString("INSERT INTO texts (identifier, language, text) VALUES ('line%1', 'de', %2)")
                           .arg(i)
@@ -117,8 +157,24 @@ struct World {
                      .arg(i % 3 == 1 ? "textuser" : "text")
                      .arg(i % LINES)
                      .arg(10 + i % 50));
+        for (int i = 0; i < PLAYED; ++i) {
+            const int id = MIXED_FIRST + i;
+            const MixedNode& kind = mixedNode(id);
+            exec(raw,
+                 QString("INSERT INTO nodes (id, chapter_id, type, type_default, payload, status, sort, "
+                         "date_start, chat_type_id) VALUES (%1, %2, '%3', '%3', %4, '%5', %1, '23:%6', 2)")
+                     .arg(id)
+                     .arg(i < PLAYED - 12 ? 20 : 21)
+                     .arg(QString::fromLatin1(kind.type))
+                     .arg(quoted(QString::fromLatin1(kind.payload).replace("%1", QString::number(i % LINES))))
+                     .arg(QString::fromLatin1(kind.status))
+                     .arg(10 + i % 50));
+        }
         exec(raw, "COMMIT");
         sqlite3_close(raw);
+        // The shipped pictures of the build.
+        device::Storage::setApplicationFolder(QStringLiteral(BENCH_ASSETS_DIR "/.."));
+        device::Storage::setApplicationStorage(dir.filePath("storage"));
         assets->loadQueue([] {});
         timekeeping::Clock::instance().advance(0);
 
@@ -146,22 +202,14 @@ struct World {
     }
 
     // A new chat page of the chat type, built, its history in, shown: what opening it costs.
-    Chat* openChat() {
-        auto* page = new Chat(*app->chatTypesModel->getTypeById(1));
+    Chat* openChat(int chatType = 1) {
+        auto* page = new Chat(*app->chatTypesModel->getTypeById(chatType));
         app->bottomLayer()->addChild(page);
         timekeeping::Clock& clock = timekeeping::Clock::instance();
         while (!page->chatContainer->isReady)
             clock.advance(0);
         page->show();
         return page;
-    }
-
-    // The texts that a page's history shows (the last MAX_ENTRIES_INITIAL played messages).
-    QStringList historyTexts() {
-        QStringList out;
-        for (Node* node : app->nodesModel->getFinishedNodes(1, Chat::MAX_ENTRIES_INITIAL))
-            out << app->langModel->getLang(node->nodePayload.value("text_id").toString());
-        return out;
     }
 
     template <class M> M* make() {

@@ -40,6 +40,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QSet>
 #include <cmath>
 
 namespace {
@@ -300,6 +301,8 @@ void Chat::loadHistory(const ChatNodes& nodes) {
     const QString language =
         app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
     bool hasImage = false;
+    // A picture that several history nodes show is read once.
+    QSet<QString> queued;
     for (Node* node : nodes) {
         if (node->type != QLatin1String("image")) continue;
         hasImage = true;
@@ -329,7 +332,10 @@ void Chat::loadHistory(const ChatNodes& nodes) {
         }
         if (!assets->checkStandaloneTextureName(chosen))
             for (const QString& file : files)
-                assets->enqueue(file);
+                if (!queued.contains(file)) {
+                    queued.insert(file);
+                    assets->enqueue(file);
+                }
     }
     QPointer<Chat> self(this);
     if (hasImage && assets->queueLength() > 0) {

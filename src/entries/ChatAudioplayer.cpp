@@ -101,14 +101,16 @@ void ChatAudioplayer::onAddedToStage() {
         look::color(observation ? QStringLiteral("Chat.BubbleBeobachtung") : QStringLiteral("Chat.Bubble"));
     const double bubbleAlpha = look::number(QStringLiteral("Chat.BubbleAlpha"));
     bubbleSprite = addChild(new display::Sprite());
-    bubbleSprite->setX(62 * sy());
+    // The bubble lines up with the contact's text bubbles: its arrow sits right of the avatar
+    // instead of under it.
+    bubbleSprite->setX((62 + 33) * sy());
     bubble = bubbleSprite->addChild(look::nineSlice(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87)));
     bubble->setColor(bubbleColor);
     bubble->setAlpha(bubbleAlpha);
     bubble_arrow = bubbleSprite->addChild(look::image(QStringLiteral("bubble_arrow"), 24 * sy(), 20 * sy()));
     bubble_arrow->setColor(bubbleColor);
     bubble_arrow->setAlpha(bubbleAlpha);
-    bubble_arrow->setPosition(-20 * sy(), 15 * sy());
+    bubble_arrow->setPosition(-22 * sy(), 15 * sy());
     bubble_arrow->setVisible(showArrow_);
 
     double playerTop = 0;

@@ -1,5 +1,6 @@
 // A chat page mid-conversation as the player sees it: history bubbles of both sides, the
-// contact typing, and the decision panel below.
+// contact typing, and the decision panel below; then the answers the panel offers once the
+// message has landed.
 #include "ChatStage.h"
 
 #include <QImage>
@@ -22,7 +23,11 @@ TEST_F(ChatScreenshotTest, AChatMidConversationShowsBubblesTypingAndThePanel) {
         addNode(i + 1, types[i], QStringLiteral(R"({"text_id":"m%1"})").arg(i).toUtf8().constData(),
                 "finished", i + 1);
     }
-    addNode(9, "text", R"({"text_id":"m0","delay_writing":"20","children":[]})", "writing", 9);
+    addText("o1", "Ich komme runter.");
+    addText("o2", "Ruf die Polizei!");
+    addNode(9, "text", R"({"text_id":"m0","delay_writing":"20","children":[10,11]})", "writing", 9);
+    addNode(10, "decision", R"({"text_id":"o1","children":[]})", "closed", 10);
+    addNode(11, "decision", R"({"text_id":"o2","children":[]})", "closed", 11);
     start();
     Chat* chat = openChat(1);
     ASSERT_TRUE(chat);
@@ -36,6 +41,13 @@ TEST_F(ChatScreenshotTest, AChatMidConversationShowsBubblesTypingAndThePanel) {
     const QRectF box = writing->getBounds(nullptr);
     EXPECT_GT(box.height(), 30);
     EXPECT_LT(box.bottom(), chat->decisionContainer->y());
+
+    advance(30000);
+    ASSERT_TRUE(chat->decisionContainer->decisionList);
+    stage()->tap(QPointF(320, chat->decisionContainer->y() + 60));
+    advance(1000);
+    EXPECT_TRUE(chat->decisionContainer->isListOpen());
+    screenshot(QStringLiteral("chat_mid_conversation_answers"));
 }
 
 } // namespace
