@@ -1,8 +1,9 @@
-// Images: nine-slice corners keep their size, tint, texture swap.
+// Images: nine-slice corners keep their size, tint, texture swap, the copy later frames draw from.
 #include "platform/display/Image.h"
 #include "platform/display/Stage.h"
 
 #include <QPainter>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace display;
@@ -91,4 +92,64 @@ TEST(ImageTest, AtlasRegionDrawsOnlyItsPart) {
     EXPECT_EQ(frame.pixelColor(1, 1), QColor(Qt::yellow));
     EXPECT_EQ(frame.pixelColor(9, 9), QColor(Qt::yellow));
     EXPECT_EQ(frame.pixelColor(11, 1), QColor(Qt::black));
+}
+
+// From its second frame at one size an image is drawn from a copy at screen size; the copy must
+// look like the direct draw and must never outlive a change to what it shows.
+TEST(ImageTest, LaterFramesLookLikeTheFirstAndFollowEveryChange) {
+    Stage stage(QSize(200, 100));
+    auto* bubble = stage.addChild(new Image(nineSliceTexture()));
+    bubble->setSmoothing(false);
+    bubble->setPosition(10.4, 10);
+    bubble->setWidth(150);
+    bubble->setHeight(60);
+    const QImage first = stage.renderToImage();
+    for (int frame = 0; frame < 3; ++frame) {
+        stage.markDirty();
+        EXPECT_EQ(stage.renderToImage(), first) << "frame " << frame + 2;
+    }
+
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        int x, y;
+        QColor expected;
+    } changes[] = {
+        {"wider", [&] { bubble->setWidth(180); }, 185, 15, Qt::red},
+        {"tinted", [&] { bubble->setColor(QColor(0, 0, 255)); }, 100, 15, QColor(0, 0, 0)},
+        {"untinted", [&] { bubble->setColor(Qt::white); }, 100, 15, Qt::green},
+        {"no grid", [&] { bubble->setScale9Grid(QRectF()); }, 185, 15, Qt::red},
+        {"new texture",
+         [&] {
+             QImage white(30, 30, QImage::Format_ARGB32_Premultiplied);
+             white.fill(Qt::white);
+             bubble->setTexture(Texture::fromImage(white));
+         },
+         100, 40, Qt::white},
+        {"moved", [&] { bubble->setPosition(0, 30); }, 5, 35, Qt::white},
+    };
+    for (const auto& c : changes) {
+        c.apply();
+        for (int frame = 0; frame < 3; ++frame) {
+            stage.markDirty();
+            EXPECT_EQ(stage.renderToImage().pixelColor(c.x, c.y), c.expected) << c.change << ", frame " << frame;
+        }
+    }
+}
+
+TEST(ImageTest, AMirroredImageStaysMirroredOnLaterFrames) {
+    QImage halves(20, 10, QImage::Format_ARGB32_Premultiplied);
+    halves.fill(Qt::red);
+    QPainter(&halves).fillRect(10, 0, 10, 10, Qt::blue);
+    Stage stage(QSize(60, 20));
+    auto* img = stage.addChild(new Image(Texture::fromImage(halves)));
+    img->setSmoothing(false);
+    img->setScaleX(-2);
+    img->setX(40);
+    for (int frame = 0; frame < 3; ++frame) {
+        stage.markDirty();
+        const QImage out = stage.renderToImage();
+        EXPECT_EQ(out.pixelColor(5, 5), QColor(Qt::blue)) << frame;
+        EXPECT_EQ(out.pixelColor(35, 5), QColor(Qt::red)) << frame;
+    }
 }

@@ -10,6 +10,22 @@ namespace display {
 
 namespace {
 bool triedDefaultFolders = false;
+// Asking the font database for a family goes through fontconfig each time, which costs more than
+// laying out the text; every entry of a chat asks, so the answers are kept until a folder adds
+// fonts.
+QHash<QString, bool>& knownFamilies() {
+    static QHash<QString, bool> known;
+    return known;
+}
+
+bool familyInstalled(const QString& family) {
+    QHash<QString, bool>& known = knownFamilies();
+    const auto it = known.constFind(family);
+    if (it != known.constEnd()) return *it;
+    const bool installed = QFontDatabase::hasFamily(family);
+    known.insert(family, installed);
+    return installed;
+}
 
 void registerDefaultFolders() {
     if (triedDefaultFolders) return;
@@ -34,19 +50,20 @@ int Fonts::registerFolder(const QString& dir) {
     const QDir folder(dir);
     for (const QString& file : folder.entryList({"*.ttf", "*.otf"}, QDir::Files))
         if (QFontDatabase::addApplicationFont(folder.filePath(file)) >= 0) ++added;
+    if (added > 0) knownFamilies().clear();
     return added;
 }
 
 bool Fonts::hasFamily(const QString& name) {
     registerDefaultFolders();
-    return QFontDatabase::hasFamily(name.section(QLatin1Char('-'), 0, 0));
+    return familyInstalled(name.section(QLatin1Char('-'), 0, 0));
 }
 
 QFont Fonts::font(const QString& name, double pixelSize, bool bold) {
     registerDefaultFolders();
     const QString family = name.section(QLatin1Char('-'), 0, 0);
     const QString style = name.section(QLatin1Char('-'), 1);
-    QFont font = QFontDatabase::hasFamily(family) ? QFont(family) : QGuiApplication::font();
+    QFont font = familyInstalled(family) ? QFont(family) : QGuiApplication::font();
     QFont::Weight weight = weightOf(style);
     if (bold && weight < QFont::Bold) weight = QFont::Bold;
     font.setWeight(weight);

@@ -67,6 +67,43 @@ const QImage& Image::sourceImage(const Texture& texture) {
 void Image::drawTexture(QPainter& painter, const Texture& texture, const QRectF& target) {
     const QImage& img = sourceImage(texture);
     const QRectF src = (&img == &texture.image()) ? QRectF(texture.region()) : QRectF(img.rect());
+    // Scaled or sliced, the texture is filtered over every pixel it covers on each frame; drawn
+    // once at its size on screen, a frame only blends it. Worth it while the transform is a plain
+    // scale (no rotation or mirror) and the copy stays small.
+    const QTransform world = painter.worldTransform();
+    if (world.type() <= QTransform::TxScale && world.m11() > 0 && world.m22() > 0) {
+        const QRectF onScreen = world.mapRect(target);
+        const QSize size(qRound(onScreen.width()), qRound(onScreen.height()));
+        const bool plainCopy = scale9_.isEmpty() && size == src.size().toSize();
+        if (!plainCopy && !size.isEmpty() && qint64(size.width()) * size.height() <= kMaxScreenCopyPixels) {
+            const double ax = std::max(std::abs(scaleX()), 1e-6), ay = std::max(std::abs(scaleY()), 1e-6);
+            const ScreenCopyKey key{img.cacheKey(), src, size, scale9_, QSizeF(ax, ay), smoothing_};
+            // An animation changes the key every frame; copy only what held still for a frame.
+            const bool steady = key == screenCopyKey_ || key == lastDrawnKey_;
+            lastDrawnKey_ = key;
+            if (steady && !(key == screenCopyKey_)) {
+                screenCopy_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+                screenCopy_.fill(Qt::transparent);
+                QPainter copy(&screenCopy_);
+                copy.scale(size.width() / target.width(), size.height() / target.height());
+                copy.translate(-target.topLeft());
+                paintTexture(copy, img, src, target, ax, ay);
+                screenCopyKey_ = key;
+            }
+            if (steady) {
+                painter.setWorldTransform(QTransform());
+                painter.drawImage(QPointF(qRound(onScreen.x()), qRound(onScreen.y())), screenCopy_);
+                painter.setWorldTransform(world);
+                return;
+            }
+        }
+    }
+    paintTexture(painter, img, src, target, std::max(std::abs(scaleX()), 1e-6),
+                 std::max(std::abs(scaleY()), 1e-6));
+}
+
+void Image::paintTexture(QPainter& painter, const QImage& img, const QRectF& src, const QRectF& target,
+                         double ax, double ay) {
     if (painter.testRenderHint(QPainter::SmoothPixmapTransform) != smoothing_)
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smoothing_);
     if (scale9_.isEmpty()) {
@@ -76,8 +113,7 @@ void Image::drawTexture(QPainter& painter, const Texture& texture, const QRectF&
     // Source columns and rows of the nine pieces, in the source image.
     const double sx[4] = {src.left(), src.left() + scale9_.left(), src.left() + scale9_.right(), src.right()};
     const double sy[4] = {src.top(), src.top() + scale9_.top(), src.top() + scale9_.bottom(), src.bottom()};
-    // Corners keep their texture size on screen: undo this object's own scale.
-    const double ax = std::max(std::abs(scaleX()), 1e-6), ay = std::max(std::abs(scaleY()), 1e-6);
+    // Corners keep their texture size on screen: ax and ay undo this object's own scale.
     double left = (sx[1] - sx[0]) / ax, right = (sx[3] - sx[2]) / ax;
     double top = (sy[1] - sy[0]) / ay, bottom = (sy[3] - sy[2]) / ay;
     // Too small for its corners: shrink them in proportion.
@@ -110,6 +146,9 @@ void Image::render(QPainter& painter) {
 void Image::dispose() {
     texture_.reset();
     tinted_ = QImage();
+    screenCopy_ = QImage();
+    screenCopyKey_ = {};
+    lastDrawnKey_ = {};
     tintedFor_ = nullptr;
     DisplayObject::dispose();
 }

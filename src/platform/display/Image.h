@@ -41,6 +41,20 @@ protected:
 
 private:
     const QImage& sourceImage(const Texture& texture);
+    void paintTexture(QPainter& painter, const QImage& img, const QRectF& src, const QRectF& target, double ax,
+                      double ay);
+    // What the copy at screen size was drawn from; any change draws it again.
+    struct ScreenCopyKey {
+        qint64 image = 0;
+        QRectF source;
+        QSize size;
+        QRectF grid;
+        QSizeF ownScale;
+        bool smooth = true;
+        bool operator==(const ScreenCopyKey&) const = default;
+    };
+    // A quarter of a 640 by 1136 screen: bubbles, pictures and bars, not whole backgrounds.
+    static constexpr qint64 kMaxScreenCopyPixels = 640 * 1136 / 4;
     TexturePtr texture_;
     double w_ = 0, h_ = 0;
     QRectF scale9_;
@@ -49,6 +63,9 @@ private:
     // The tinted copy of the texture's region, made once per colour and texture.
     QImage tinted_;
     const Texture* tintedFor_ = nullptr;
+    QImage screenCopy_;
+    ScreenCopyKey screenCopyKey_;
+    ScreenCopyKey lastDrawnKey_;
 };
 
 } // namespace display
