@@ -1,6 +1,7 @@
 // Painting a chat-like screen of 300 display objects at 640 by 1136: through the display tree
 // (BM_PaintTree), and the same pixels from a flat list of precomputed QPainter calls
-// (BM_PaintTreeFloor), which is what the tree walk costs on top of the drawing itself.
+// (BM_PaintTreeFloor), which is what the tree walk costs on top of the drawing itself. Scaled and
+// sliced pictures are drawn from copies at their size on screen in both.
 #include "BenchMain.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -131,13 +133,30 @@ struct DrawOp {
 struct FlatScene {
     std::unique_ptr<Stage> stage; // keeps the textures and the laid-out glyphs alive
     std::vector<DrawOp> ops;
+    std::deque<QImage> copies; // scaled and sliced pictures, drawn once at their size on screen
     QColor background;
 };
 
-void flatten(DisplayObject* obj, std::vector<DrawOp>& ops) {
+// A scaled or sliced picture's pieces drawn once into a copy at its size on screen, which a
+// frame then only blends, as the tree does from its second frame on.
+DrawOp screenCopy(const std::vector<DrawOp>& pieces, const QRectF& dst, std::deque<QImage>& copies) {
+    const QSize size(qRound(dst.width()), qRound(dst.height()));
+    QImage& copy = copies.emplace_back(size, QImage::Format_ARGB32_Premultiplied);
+    copy.fill(Qt::transparent);
+    QPainter p(&copy);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.scale(size.width() / dst.width(), size.height() / dst.height());
+    p.translate(-dst.topLeft());
+    for (const DrawOp& piece : pieces)
+        p.drawImage(piece.target, *piece.image, piece.source);
+    return {DrawOp::Picture, QRectF(QPointF(qRound(dst.x()), qRound(dst.y())), QSizeF(size)), QRectF(copy.rect()),
+            &copy, {}, {}, nullptr};
+}
+
+void flatten(DisplayObject* obj, std::vector<DrawOp>& ops, std::deque<QImage>& copies) {
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(obj)) {
         for (DisplayObject* child : c->children())
-            flatten(child, ops);
+            flatten(child, ops, copies);
         return;
     }
     // Every transform in this scene is a scale and a move.
@@ -150,7 +169,8 @@ void flatten(DisplayObject* obj, std::vector<DrawOp>& ops) {
         const QRectF dst = world.mapRect(img->localBounds());
         const QRectF grid = img->scale9Grid();
         if (grid.isEmpty()) {
-            ops.push_back({DrawOp::Picture, dst, src, &tex.image(), {}, {}, nullptr});
+            const DrawOp whole{DrawOp::Picture, dst, src, &tex.image(), {}, {}, nullptr};
+            ops.push_back(dst.size().toSize() == src.size().toSize() ? whole : screenCopy({whole}, dst, copies));
             return;
         }
         const double sx[4] = {src.left(), src.left() + grid.left(), src.left() + grid.right(), src.right()};
@@ -159,15 +179,17 @@ void flatten(DisplayObject* obj, std::vector<DrawOp>& ops) {
                               dst.right() - (src.width() - grid.right()), dst.right()};
         const double ty[4] = {dst.top(), dst.top() + grid.top(),
                               dst.bottom() - (src.height() - grid.bottom()), dst.bottom()};
+        std::vector<DrawOp> pieces;
         for (int r = 0; r < 3; ++r)
             for (int col = 0; col < 3; ++col)
-                ops.push_back({DrawOp::Picture,
+                pieces.push_back({DrawOp::Picture,
                                QRectF(tx[col], ty[r], tx[col + 1] - tx[col], ty[r + 1] - ty[r]),
                                QRectF(sx[col], sy[r], sx[col + 1] - sx[col], sy[r + 1] - sy[r]),
                                &tex.image(),
                                {},
                                {},
                                nullptr});
+        ops.push_back(screenCopy(pieces, dst, copies));
     } else if (auto* text = dynamic_cast<TextField*>(obj)) {
         const QRectF box = text->localBounds();
         ops.push_back({DrawOp::Glyphs,
@@ -185,7 +207,7 @@ FlatScene buildFlat() {
     FlatScene scene;
     scene.stage = buildStage();
     scene.background = scene.stage->color();
-    flatten(scene.stage.get(), scene.ops);
+    flatten(scene.stage.get(), scene.ops, scene.copies);
     return scene;
 }
 
@@ -248,9 +270,10 @@ void BM_PaintTreeFloor(benchmark::State& state) {
         painter.end();
         benchmark::DoNotOptimize(frame.constBits());
     }
-    // The floor must draw what the tree draws: count the pixels where they differ.
+    // The floor must draw what the tree draws on the frames timed above, from its second on:
+    // count the pixels where they differ.
     QImage tree = frameImage();
-    {
+    for (int frame = 0; frame < 2; ++frame) {
         QPainter painter(&tree);
         scene.stage->paint(painter);
     }
