@@ -1,7 +1,8 @@
 // One frame of scrolling a full chat list (64 entries): the scroll position moves, the list's
 // visibility pass runs and the stage paints (BM_ChatScroll). The floor paints the visible
-// entries' cached layouts and pictures directly, over the same ground and under the same frame
-// (BM_ChatScrollFloor). Two chats: text messages only (/1) and every kind of entry (/2, mixed).
+// entries' cached layouts and pictures (scaled to their boxes once) directly, over the same
+// ground and under the same frame (BM_ChatScrollFloor). Two chats: text messages only (/1) and
+// every kind of entry (/2, mixed).
 #include "BenchMain.h"
 #include "ChatBench.h"
 #include "ChatFloor.h"
@@ -87,6 +88,7 @@ void BM_ChatScrollFloor(benchmark::State& state) {
     for (const chatfloor::Item& item : items) {
         total += item.avatar ? 23 : 8;
         entries.push_back(chatfloor::build(look, item));
+        entries.back().keepPicturesAtSize();
         tops.push_back(total);
         total += entries.back().height;
     }

@@ -83,6 +83,7 @@ struct Entry {
     std::vector<Text> texts;
     std::vector<std::pair<QRectF, QColor>> bubbles;
     std::vector<Picture> pictures;
+    std::vector<std::shared_ptr<QImage>> atSize;
     double height = 0;
 
     // Lays text out at a width; returns its size.
@@ -102,6 +103,18 @@ struct Entry {
         return {w, h};
     }
     void picture(const QImage& image, QRectF box) { pictures.push_back({&image, box}); }
+    // The pictures scaled once to their boxes, as the page's images keep copies at their size on
+    // screen for the frames after their first.
+    void keepPicturesAtSize() {
+        for (Picture& pic : pictures) {
+            const QSize size(qRound(pic.box.width()), qRound(pic.box.height()));
+            if (pic.image->size() == size || size.isEmpty()) continue;
+            atSize.push_back(std::make_shared<QImage>(
+                pic.image->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+            pic.image = atSize.back().get();
+            pic.box.setSize(QSizeF(size));
+        }
+    }
     void bubble(QRectF box, QColor color) { bubbles.push_back({box, color}); }
 
     void paint(QPainter& p, double top) const {
