@@ -158,6 +158,9 @@ private:
     double contentTop() const;
 
     // ChatPlayback.cpp
+    // The node's entry, then the story's next step (after seconds on the animation clock).
+    void showAndStep(Node* node, bool sound);
+    void showAndStepLater(Node* node, bool sound, double seconds);
     void startWriting(Node* node);
     ChatWriting* getPooledWritingAnimation(Node* node);
     void setBusy();

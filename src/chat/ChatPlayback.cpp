@@ -100,61 +100,30 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
     const bool writing = node->status == QLatin1String("writing");
     NodesModel* nodes = app->nodesModel;
 
-    if (type == QLatin1String("text") || type == QLatin1String("textuser")) {
-        if (writing) {
-            startWriting(node);
-            return;
-        }
-        loadMessage(node, sound);
-        getNextNode(node);
-    } else if (type == QLatin1String("textstatus")) {
-        if (writing) {
-            QPointer<Chat> self(this);
-            const int id = node->id;
-            anim::Juggler::main().delayCall(
-                [self, id, sound] {
-                    if (!self) return;
-                    Node* n = self->nodeById(id);
-                    self->loadMessage(n, sound);
-                    self->getNextNode(n);
-                },
-                skipDelays() ? 0.01 : 0.5 + payloadNumber(*node, QStringLiteral("delay_writing")), this);
-            return;
-        }
-        loadMessage(node, sound);
-        getNextNode(node);
-    } else if (type == QLatin1String("cancelwrite")) {
-        if (writing) {
-            dispatchEventWith(WRITING_CHANGED, false,
-                              QVariantMap{{QStringLiteral("node_id"),
-                                           int(payloadNumber(*node, QStringLiteral("node_id")))}});
-            QPointer<Chat> self(this);
-            const int id = node->id;
-            anim::Juggler::main().delayCall(
-                [self, id, sound] {
-                    if (!self) return;
-                    Node* n = self->nodeById(id);
-                    self->loadMessage(n, sound);
-                    self->getNextNode(n);
-                },
-                payloadNumber(*node, QStringLiteral("delay_cancel")) + 0.2, this);
-            return;
-        }
-        loadMessage(node, sound);
-        getNextNode(node);
+    if (writing && (type == QLatin1String("text") || type == QLatin1String("textuser"))) {
+        startWriting(node);
+    } else if (writing && type == QLatin1String("textstatus")) {
+        showAndStepLater(node, sound,
+                         skipDelays() ? 0.01 : 0.5 + payloadNumber(*node, QStringLiteral("delay_writing")));
+    } else if (writing && type == QLatin1String("cancelwrite")) {
+        dispatchEventWith(WRITING_CHANGED, false,
+                          QVariantMap{{QStringLiteral("node_id"),
+                                       int(payloadNumber(*node, QStringLiteral("node_id")))}});
+        showAndStepLater(node, sound, payloadNumber(*node, QStringLiteral("delay_cancel")) + 0.2);
+    } else if (node->status == QLatin1String("waiting") &&
+               (type == QLatin1String("delay") || type == QLatin1String("fadetext"))) {
+        setBusy();
     } else if (type == QLatin1String("delay")) {
-        if (node->status == QLatin1String("waiting")) {
-            setBusy();
-            return;
-        }
         applyDelayNode(node);
-        loadMessage(node, sound);
-        getNextNode(node);
-    } else if (type == QLatin1String("removed") || type == QLatin1String("audioplayer") ||
+        showAndStep(node, sound);
+    } else if (type == QLatin1String("text") || type == QLatin1String("textuser") ||
+               type == QLatin1String("textstatus") || type == QLatin1String("cancelwrite") ||
+               type == QLatin1String("removed") || type == QLatin1String("audioplayer") ||
                type == QLatin1String("displaytext") || type == QLatin1String("linkchattype")) {
-        loadMessage(node, sound);
-        getNextNode(node);
-    } else if (type == QLatin1String("deleted") || type == QLatin1String("payment")) {
+        showAndStep(node, sound);
+    } else if (type == QLatin1String("deleted") || type == QLatin1String("payment") ||
+               type == QLatin1String("minigame") || type == QLatin1String("diarynote")) {
+        // Nothing to show; the minigame and the diary keep their own records.
         getNextNode(node);
     } else if (type == QLatin1String("chapteractivate")) {
         loadMessage(node, sound);
@@ -195,9 +164,8 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
     } else if (type == QLatin1String("input")) {
         // Held here until something else moves the story on.
     } else if (type == QLatin1String("chapterend")) {
-        const bool hasChildren = !node->nodePayload.value(QStringLiteral("children")).toArray().isEmpty() ||
-                                 (node->nodePayload.value(QStringLiteral("children")).isString() &&
-                                  !node->nodePayload.value(QStringLiteral("children")).toString().isEmpty());
+        const QJsonValue children = node->nodePayload.value(QStringLiteral("children"));
+        const bool hasChildren = !children.toArray().isEmpty() || !children.toString().isEmpty();
         ChapterProgression::instance().gotoChapter(*node, currentNodes.value_or(ChatNodes()));
         if (hasChildren) getNextNode(node);
     } else if (type == QLatin1String("dynamicgroup")) {
@@ -215,12 +183,13 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
         }
         getNextNode(node);
     } else if (type == QLatin1String("countdownbomb")) {
+        const QString given = payloadText(*node, QStringLiteral("countdown"));
+        const QString value = given.isEmpty() ? QStringLiteral("0") : given;
         bool ok = false;
-        const QString value = payloadText(*node, QStringLiteral("countdown"));
-        (value.isEmpty() ? QStringLiteral("0") : value).toDouble(&ok);
+        value.toDouble(&ok);
         if (ok && app->variablesModel)
             if (Variable* bomb = app->variablesModel->getVariableByName(QStringLiteral("countdown_bomb"))) {
-                bomb->value = value.isEmpty() ? QStringLiteral("0") : value;
+                bomb->value = value;
                 app->variablesModel->saveVariable(*bomb);
             }
         getNextNode(node);
@@ -271,10 +240,6 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
     } else if (type == QLatin1String("video")) {
         showVideoNode(node);
     } else if (type == QLatin1String("fadetext")) {
-        if (node->status == QLatin1String("waiting")) {
-            setBusy();
-            return;
-        }
         const ChatType* record = chatTypeRecord();
         showFadeText(node, record && record->value(QStringLiteral("chatlist_show")).toInt() == 1);
     } else if (type == QLatin1String("filtereffect")) {
@@ -289,8 +254,7 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
         }
     } else if (type == QLatin1String("bgsound")) {
         playMusicNode(node);
-        loadMessage(node, sound);
-        getNextNode(node);
+        showAndStep(node, sound);
     } else if (type == QLatin1String("anruf")) {
         startCall(node);
     } else if (type == QLatin1String("abwehrscreen")) {
@@ -308,11 +272,23 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
         if (app->galleriesModel)
             app->galleriesModel->setAvailableById(int(payloadNumber(*node, QStringLiteral("gallery_id"))));
         getNextNode(node);
-    } else if (type == QLatin1String("minigame") || type == QLatin1String("diarynote")) {
-        // The minigame and the diary keep their own records; the chat goes on.
-        getNextNode(node);
     }
     // Any other type holds the story here.
+}
+
+void Chat::showAndStep(Node* node, bool sound) {
+    loadMessage(node, sound);
+    getNextNode(node);
+}
+
+void Chat::showAndStepLater(Node* node, bool sound, double seconds) {
+    QPointer<Chat> self(this);
+    const int id = node->id;
+    anim::Juggler::main().delayCall(
+        [self, id, sound] {
+            if (self) self->showAndStep(self->nodeById(id), sound);
+        },
+        seconds, this);
 }
 
 void Chat::startWriting(Node* node) {
@@ -339,8 +315,7 @@ void Chat::startWriting(Node* node) {
             }
             if (stillWriting) {
                 // The player's own message in a normal chat: no indicator, the bubble at once.
-                self->loadMessage(n, true);
-                self->getNextNode(n);
+                self->showAndStep(n, true);
                 return;
             }
             self->loadMessage(n, true);
