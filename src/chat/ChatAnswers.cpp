@@ -3,6 +3,7 @@
 // the player's answers become bubbles and steps.
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
+#include "chat/ChatPayload.h"
 #include "chat/DecisionContainer.h"
 #include "chat/WritingQueue.h"
 #include "core/Config.h"
@@ -33,22 +34,12 @@
 
 #include <memory>
 
+using chatpayload::isSet;
+using chatpayload::text;
+
 namespace {
-QString text(const Node& node, const QString& key) {
-    const QJsonValue value = node.nodePayload.value(key);
-    if (value.isString()) return value.toString();
-    if (value.isDouble()) return QString::number(value.toDouble());
-    return QString();
-}
-// Present, not null, not empty and not the text "null".
-bool isSet(const Node& node, const QString& key) {
-    const QJsonValue value = node.nodePayload.value(key);
-    if (value.isUndefined() || value.isNull()) return false;
-    if (value.isString()) return !value.toString().isEmpty() && value.toString() != QLatin1String("null");
-    return true;
-}
 int wholeNumber(const Node& node, const QString& key) {
-    return int(text(node, key).trimmed().toDouble());
+    return int(chatpayload::number(node, key));
 }
 // The speaker, compared as text so that "12" and 12 are the same; empty for none.
 QString speakerOf(const Node* node) {

@@ -3,6 +3,7 @@
 // image, and the contact changes of delay nodes.
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
+#include "chat/ChatPayload.h"
 #include "chat/DecisionContainer.h"
 #include "contacts/Abwehrscreen.h"
 #include "contacts/CodeInput.h"
@@ -27,23 +28,9 @@
 
 #include <cmath>
 
-namespace {
-QString text(const Node& node, const QString& key) {
-    const QJsonValue value = node.nodePayload.value(key);
-    if (value.isString()) return value.toString();
-    if (value.isDouble()) return QString::number(value.toDouble());
-    return QString();
-}
-bool isSet(const Node& node, const QString& key) {
-    const QJsonValue value = node.nodePayload.value(key);
-    if (value.isUndefined() || value.isNull()) return false;
-    if (value.isString()) return !value.toString().isEmpty() && value.toString() != QLatin1String("null");
-    return true;
-}
-double number(const Node& node, const QString& key) {
-    return text(node, key).trimmed().toDouble();
-}
-} // namespace
+using chatpayload::isSet;
+using chatpayload::number;
+using chatpayload::text;
 
 // --- rewrites ---
 

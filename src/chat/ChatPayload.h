@@ -1,0 +1,31 @@
+#pragma once
+// How the chat page reads the payload of the node it shows: a value the content gives as a number
+// in one node and as a text in the next reads the same.
+#include "story/Node.h"
+
+#include <QJsonValue>
+#include <QString>
+
+namespace chatpayload {
+
+// A text as it stands, a number as its text; "" for anything else.
+inline QString text(const Node& node, const QString& key) {
+    const QJsonValue value = node.nodePayload.value(key);
+    if (value.isString()) return value.toString();
+    if (value.isDouble()) return QString::number(value.toDouble());
+    return QString();
+}
+
+// Present, not null, not empty and not the text "null".
+inline bool isSet(const Node& node, const QString& key) {
+    const QJsonValue value = node.nodePayload.value(key);
+    if (value.isUndefined() || value.isNull()) return false;
+    if (value.isString()) return !value.toString().isEmpty() && value.toString() != QLatin1String("null");
+    return true;
+}
+
+inline double number(const Node& node, const QString& key) {
+    return text(node, key).trimmed().toDouble();
+}
+
+} // namespace chatpayload
