@@ -276,32 +276,25 @@ void Chat::setupPicture(Node* node, double gap, bool sound, bool showArrow) {
     QPointer<Chat> self(this);
     const int id = node->id;
     if (node->status != QLatin1String("finished")) {
-        auto ready = std::make_shared<quint64>(0);
-        *ready = entry->addEventListener(
-            QStringLiteral("pictureIsReady"),
-            [self, entry, ready, id](const display::Event&) {
-                entry->removeEventListener(*ready);
-                if (!self) return;
-                Node* n = self->nodeById(id);
-                if (!n) return;
-                const QString next = text(*n, QStringLiteral("load_next_node"));
-                if (next.isEmpty() || next.trimmed().toDouble() == 1) self->getNextNode(n);
-            },
-            this);
-        if (isPicture) {
-            auto closed = std::make_shared<quint64>(0);
-            *closed = entry->addEventListener(
-                QStringLiteral("pictureWasClosed"),
-                [self, entry, closed, id](const display::Event&) {
-                    entry->removeEventListener(*closed);
+        // The story goes on once: when the entry is ready, or, when "load_next_node" says
+        // otherwise, when the player has closed the picture.
+        auto stepOnceOn = [this, self, entry, id](const QString& event, bool whenReady) {
+            auto listener = std::make_shared<quint64>(0);
+            *listener = entry->addEventListener(
+                event,
+                [self, entry, listener, id, whenReady](const display::Event&) {
+                    entry->removeEventListener(*listener);
                     if (!self) return;
                     Node* n = self->nodeById(id);
                     if (!n) return;
                     const QString next = text(*n, QStringLiteral("load_next_node"));
-                    if (!next.isEmpty() && next.trimmed().toDouble() != 1) self->getNextNode(n);
+                    const bool atOnce = next.isEmpty() || next.trimmed().toDouble() == 1;
+                    if (atOnce == whenReady) self->getNextNode(n);
                 },
                 this);
-        }
+        };
+        stepOnceOn(QStringLiteral("pictureIsReady"), true);
+        if (isPicture) stepOnceOn(QStringLiteral("pictureWasClosed"), false);
     } else if (isPicture) {
         entry->addEventListener(
             QStringLiteral("pictureIsReady"),
