@@ -265,35 +265,28 @@ void Chat::showPopupNode(Node* node) {
         return;
     }
     const bool flowTest = app->ablauftestActive();
+    // The flow test taps nothing: the popup is closed after a second and the story goes on.
+    auto closeForFlowTest = [this, done](void (App::*close)()) {
+        QPointer<App> hub(app);
+        timekeeping::Clock::instance().singleShot(
+            1000,
+            [hub, done, close] {
+                if (hub) (hub.data()->*close)();
+                done();
+            },
+            this);
+    };
     if (isSet(*node, QStringLiteral("picture"))) {
         app->showPopupPicture(text(*node, QStringLiteral("picture")), [done, flowTest](const QString&) {
             if (!flowTest) done();
         });
-        if (flowTest) {
-            QPointer<App> hub(app);
-            timekeeping::Clock::instance().singleShot(
-                1000,
-                [hub, done] {
-                    if (hub) hub->hidePopupPicture();
-                    done();
-                },
-                this);
-        }
+        if (flowTest) closeForFlowTest(&App::hidePopupPicture);
         return;
     }
     app->showPopupKey(text(*node, QStringLiteral("text_id")), QStringLiteral("info"), [done, flowTest](bool) {
         if (!flowTest) done();
     });
-    if (flowTest) {
-        QPointer<App> hub(app);
-        timekeeping::Clock::instance().singleShot(
-            1000,
-            [hub, done] {
-                if (hub) hub->hidePopup();
-                done();
-            },
-            this);
-    }
+    if (flowTest) closeForFlowTest(&App::hidePopup);
 }
 
 void Chat::showVideoNode(Node* node) {
