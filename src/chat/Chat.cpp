@@ -5,11 +5,11 @@
 #include "chat/ChatWriting.h"
 #include "chat/DecisionContainer.h"
 #include "chat/EmptySpace.h"
-#include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
+#include "entries/ContactBubbleSupport.h"
 #include "entries/ImageDisplay.h"
 #include "frame/BackButton.h"
 #include "frame/ContactDetailsButton.h"
@@ -24,7 +24,6 @@
 #include "minigame/GamecategoriesModel.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Tween.h"
-#include "platform/device/Storage.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TouchEvent.h"
@@ -37,8 +36,6 @@
 #include "story/NodesModel.h"
 #include "story/TutorialsModel.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QSet>
 #include <cmath>
@@ -301,8 +298,8 @@ void Chat::loadHistory(const ChatNodes& nodes) {
     const QString language =
         app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
     bool hasImage = false;
-    // A picture that several history nodes show is read once.
-    QSet<QString> queued;
+    // A picture that several history nodes show is looked up and read once.
+    QSet<QString> names, queued;
     for (Node* node : nodes) {
         if (node->type != QLatin1String("image")) continue;
         hasImage = true;
@@ -310,26 +307,12 @@ void Chat::loadHistory(const ChatNodes& nodes) {
         const QString plain = preview.isEmpty() || preview == QLatin1String("null")
                                   ? node->nodePayload.value(QStringLiteral("filename")).toString()
                                   : preview;
-        // A picture name from the content names a file of the picture folder, nothing else.
-        if (plain.isEmpty() || !assetFiles::isPlainName(plain)) continue;
-        QStringList files;
-        QString chosen = plain;
-        auto lookUp = [&files](const QString& folder, const QString& name) {
-            for (const QString& ext : {QStringLiteral(".png"), QStringLiteral(".jpg")})
-                for (const QString& root :
-                     {device::Storage::applicationStorage(), device::Storage::applicationFolder()}) {
-                    const QString path = QDir(root).filePath(folder + name + ext);
-                    if (QFileInfo::exists(path)) files << path;
-                }
-        };
-        if (language != QLatin1String("de")) {
-            chosen = plain + QStringLiteral("_") + language;
-            lookUp(QStringLiteral("assets/picture/") + language + QStringLiteral("/"), chosen);
-        }
-        if (files.isEmpty()) {
-            chosen = plain;
-            lookUp(QStringLiteral("assets/picture/"), chosen);
-        }
+        if (names.contains(plain)) continue;
+        names.insert(plain);
+        // The files the picture entry itself reads (a content name that is no plain file name
+        // has none).
+        QString chosen;
+        const QStringList files = contactBubble::pictureFiles(plain, language, &chosen);
         if (!assets->checkStandaloneTextureName(chosen))
             for (const QString& file : files)
                 if (!queued.contains(file)) {
