@@ -69,8 +69,6 @@ void ChatWriting::resetState() {
 
 void ChatWriting::build() {
     const double s = scale();
-    Config* config = Config::getInstance();
-    const double stageW = config ? config->stageWidth : 640;
     // A frame of the avatar's height keeps the indicator's room while the avatar changes.
     if (!frame_) {
         frame_ = new display::Quad(1, 72 * s, Qt::transparent);
@@ -80,13 +78,8 @@ void ChatWriting::build() {
     const bool sameAvatar =
         avatar && avatar->chatType.value(QStringLiteral("id")) == chatType.value(QStringLiteral("id")) &&
         avatar->chatType.value(QStringLiteral("avatar")) == chatType.value(QStringLiteral("avatar"));
-    if (!chatType.isEmpty() && !sameAvatar) {
-        if (avatar) avatar->removeFromParent(true);
-        avatar = new ChatEntryAvatar(chatType, chatTypeChapter);
-        avatar->setTouchEvent(false);
-        addChild(avatar);
-    }
-    if (avatar) avatar->setPosition(side == QLatin1String("right") ? stageW - (kAvatar + 30) * s : 0, 0);
+    if (!chatType.isEmpty() && !sameAvatar) addAvatar();
+    if (avatar) avatar->setPosition(avatarLeft(), 0);
     if (!bubble_) {
         bubble_ = MyAssetManager::getInstance()->getTextureAsImage(
             side == QLatin1String("right") ? QStringLiteral("bubble_out") : QStringLiteral("bubble_in"));
@@ -100,7 +93,7 @@ void ChatWriting::build() {
     }
     if (!pageListener_ && parentChat)
         pageListener_ = parentChat->addEventListener(
-            QStringLiteral("writingHasChanged"),
+            Chat::WRITING_CHANGED,
             [this](const display::Event& e) { onWritingChanged(e.data); }, this);
     placePen();
     writing->setAlpha(initialized ? 1 : 0);
@@ -117,12 +110,24 @@ void ChatWriting::build() {
         this);
 }
 
+double ChatWriting::avatarLeft() const {
+    Config* config = Config::getInstance();
+    const double stageW = config ? config->stageWidth : 640;
+    return side == QLatin1String("right") ? stageW - (kAvatar + 30) * scale() : 0;
+}
+
+void ChatWriting::addAvatar() {
+    if (avatar) avatar->removeFromParent(true);
+    avatar = new ChatEntryAvatar(chatType, chatTypeChapter);
+    avatar->setTouchEvent(false);
+    addChild(avatar);
+}
+
 void ChatWriting::placePen() {
     const double s = scale();
     Config* config = Config::getInstance();
     const double sx = config ? config->stageScaleX : 1.0;
-    const double stageW = config ? config->stageWidth : 640;
-    const double avatarLeft = side == QLatin1String("right") ? stageW - (kAvatar + 30) * s : 0;
+    const double avatarLeft = this->avatarLeft();
     const double avatarRight = avatarLeft + 72 * s;
     const double bubbleW = kBubbleW * s;
     const double bubbleH = kAvatar * s;
@@ -164,30 +169,6 @@ void ChatWriting::show() {
     setVisible(true);
 }
 
-void ChatWriting::hideForRemoval(std::function<void(Node*, ChatWriting*, std::function<void()>)> cb,
-                                 std::function<void()> cbFinish) {
-    anim::Juggler& juggler = anim::Juggler::main();
-    juggler.removeTweens(this);
-    setAlpha(0);
-    auto* shrink = new anim::Tween(this, 0.13, QStringLiteral("linear"));
-    shrink->animate(QStringLiteral("scaleY"), 0.0);
-    QPointer<ChatWriting> self(this);
-    shrink->onUpdate = [self] {
-        if (self && self->parentChat && self->parentChat->chatContainer)
-            self->parentChat->chatContainer->repositionItems(true);
-    };
-    shrink->onComplete = [self, cb, cbFinish] {
-        if (!cb) return;
-        timekeeping::Clock::instance().singleShot(
-            0,
-            [self, cb, cbFinish] {
-                if (self) cb(self->node, self.data(), cbFinish);
-            },
-            self.data());
-    };
-    juggler.add(shrink);
-}
-
 void ChatWriting::onWritingChanged(const QVariant& data) {
     const QVariantMap map = data.toMap();
     if (!node || !writing || map.value(QStringLiteral("node_id")).toInt() != node->id) return;
@@ -216,12 +197,8 @@ void ChatWriting::onAvatarChanged(const QVariant& data) {
         avatar = nullptr;
     }
     if (!writing) return;
-    Config* config = Config::getInstance();
-    const double stageW = config ? config->stageWidth : 640;
-    avatar = new ChatEntryAvatar(chatType, chatTypeChapter);
-    avatar->setTouchEvent(false);
-    addChild(avatar);
-    avatar->setPosition(side == QLatin1String("right") ? stageW - (kAvatar + 30) * scale() : 0, 0);
+    addAvatar();
+    avatar->setPosition(avatarLeft(), 0);
     placePen();
     writing->playWriting();
 }

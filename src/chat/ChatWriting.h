@@ -24,10 +24,6 @@ public:
     bool isAvailable() const;
     // Stops the pen, which makes the indicator available.
     void resetState();
-    // Vanishes at once and shrinks to nothing over 0.13 s, laying the list out on every step;
-    // then cb(node, this, cbFinish) on the next frame.
-    void hideForRemoval(std::function<void(Node*, ChatWriting*, std::function<void()>)> cb = {},
-                        std::function<void()> cbFinish = {});
 
     void show() override;
     // The indicator stays visible when scrolled out of view.
@@ -51,6 +47,9 @@ public:
 private:
     void build();
     void placePen();
+    // The speaker's avatar, made anew; and where it stands for the indicator's side.
+    void addAvatar();
+    double avatarLeft() const;
     void onWritingChanged(const QVariant& data);
     void onAvatarChanged(const QVariant& data);
     double scale() const;
