@@ -1,5 +1,6 @@
 #include "chat/Decision.h"
 
+#include "chat/AnswerStyle.h"
 #include "core/App.h"
 #include "data/SettingsModel.h"
 #include "entries/FileContainer.h"
@@ -26,18 +27,8 @@ Decision::Decision(const Node& option, bool withLine) : node(option), showLine(w
     rowHeight_ = rowHeightFor(node, language);
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
         if (!built_) build();
-        if (app->settingsModel && !styleListener_)
-            styleListener_ = app->settingsModel->addEventListener(
-                SettingsModel::ANSWERSTYLE_CHANGED,
-                [this](const display::Event& e) {
-                    applyLabelColor(e.data.toMap().value("value").toString());
-                },
-                this);
     });
-    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
-        if (app->settingsModel && styleListener_) app->settingsModel->removeEventListener(styleListener_);
-        styleListener_ = 0;
-    });
+    answerstyle::follow(this, [this](const QString& style) { applyLabelColor(style); });
     addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
         const display::TouchEvent* touch = display::TouchEvent::from(e);
         if (touch && touch->getTouch(this, display::TouchPhase::Ended)) dispatchEventWith(DECISION_CLICKED);
@@ -91,9 +82,7 @@ void Decision::build() {
         format.vAlign = display::VAlign::Top;
         // Plain text: whatever the content holds is shown as written, never as markup.
         decision_label = decisionContent->addChild(new display::TextField(10, 10, QString(), format));
-        applyLabelColor(app->settingsModel
-                            ? app->settingsModel->getSettingString(QStringLiteral("answerstyle"))
-                            : QString());
+        applyLabelColor(answerstyle::current());
         const bool isStop = node.type == QLatin1String("stop");
         setDecisionText(story::textOf(node.nodePayload, isStop ? QLatin1StringView("text_token")
                                                                : QLatin1StringView("text_id")));

@@ -44,5 +44,4 @@ private:
 
     double rowHeight_ = 0;
     bool built_ = false;
-    quint64 styleListener_ = 0;
 };

@@ -1,7 +1,7 @@
 #include "chat/DecisionActive.h"
 
+#include "chat/AnswerStyle.h"
 #include "core/App.h"
-#include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
@@ -9,27 +9,10 @@
 
 using namespace viewsupport;
 
-namespace {
-QString currentAnswerstyle(App* app) {
-    return app && app->settingsModel ? app->settingsModel->getSettingString(QStringLiteral("answerstyle"))
-                                     : QString();
-}
-} // namespace
-
 DecisionActive::DecisionActive() {
     setTouchable(false);
     build();
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!app->settingsModel || styleListener_) return;
-        styleListener_ = app->settingsModel->addEventListener(
-            SettingsModel::ANSWERSTYLE_CHANGED,
-            [this](const display::Event& e) { applyCursorColor(e.data.toMap().value("value").toString()); },
-            this);
-    });
-    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
-        if (app->settingsModel && styleListener_) app->settingsModel->removeEventListener(styleListener_);
-        styleListener_ = 0;
-    });
+    answerstyle::follow(this, [this](const QString& style) { applyCursorColor(style); });
 }
 
 void DecisionActive::build() {
@@ -39,7 +22,7 @@ void DecisionActive::build() {
     activeImg->setHeight(30 * s);
     activeImg->setY(-15 * s);
     activeImg->setAlpha(0);
-    applyCursorColor(currentAnswerstyle(app));
+    applyCursorColor(answerstyle::current());
 
     display::TextFormat format;
     format.font = QStringLiteral("Lato-Light");
@@ -59,9 +42,7 @@ void DecisionActive::build() {
 
 void DecisionActive::applyCursorColor(const QString& style) {
     if (!activeImg) return;
-    activeImg->setColor(themeColor(style == QLatin1String("light")
-                                       ? QStringLiteral("DecisionContainer.BackgroundLight")
-                                       : QStringLiteral("DecisionContainer.BackgroundDark")));
+    activeImg->setColor(answerstyle::background(style));
 }
 
 void DecisionActive::setDisplayMode(const QString& mode) {

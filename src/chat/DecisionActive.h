@@ -29,5 +29,4 @@ private:
     void applyCursorColor(const QString& style);
 
     QString mode_ = QStringLiteral("default");
-    quint64 styleListener_ = 0;
 };

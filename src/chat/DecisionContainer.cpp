@@ -1,5 +1,6 @@
 #include "chat/DecisionContainer.h"
 
+#include "chat/AnswerStyle.h"
 #include "chat/DecisionActive.h"
 #include "chat/DecisionCountdown.h"
 #include "chat/DecisionList.h"
@@ -44,20 +45,8 @@ DecisionContainer::DecisionContainer() {
     wrapper->addChild(contentSprite);
     addChild(wrapper);
 
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        ensureBuilt();
-        if (app->settingsModel && !styleListener_)
-            styleListener_ = app->settingsModel->addEventListener(
-                SettingsModel::ANSWERSTYLE_CHANGED,
-                [this](const display::Event& e) {
-                    applyAnswerstyle(e.data.toMap().value("value").toString());
-                },
-                this);
-    });
-    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
-        if (app->settingsModel && styleListener_) app->settingsModel->removeEventListener(styleListener_);
-        styleListener_ = 0;
-    });
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { ensureBuilt(); });
+    answerstyle::follow(this, [this](const QString& style) { applyAnswerstyle(style); });
     // A finished touch on the panel opens the waiting decision's list; once it is open the rows
     // take the taps.
     tapListener_ = addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
@@ -69,11 +58,6 @@ DecisionContainer::DecisionContainer() {
 double DecisionContainer::getRealHeight() const {
     Config* config = Config::getInstance();
     return BAR_HEIGHT * (config ? config->stageScaleY : 1.0);
-}
-
-QString DecisionContainer::answerstyle() const {
-    return app->settingsModel ? app->settingsModel->getSettingString(QStringLiteral("answerstyle"))
-                              : QString();
 }
 
 void DecisionContainer::build() {
@@ -165,7 +149,7 @@ void DecisionContainer::openList() {
     active_->hide(false);
     writeBg_->setVisible(false);
     writeBg_->setColor(themeColor(QStringLiteral("DecisionContainer.LabelInactive")));
-    applyAnswerstyle(answerstyle());
+    applyAnswerstyle(answerstyle::current());
     contentSprite->setScaleY(0.2);
     decisionList->setY(barHeight * 0.2);
 
@@ -301,9 +285,7 @@ void DecisionContainer::show() {}
 void DecisionContainer::applyAnswerstyle(const QString& style) {
     // Idle the bar keeps the dark ground; only the open list's bar follows the style.
     if (!listOpen_ || !bg_) return;
-    bg_->setColor(themeColor(style == QLatin1String("light")
-                                 ? QStringLiteral("DecisionContainer.BackgroundLight")
-                                 : QStringLiteral("DecisionContainer.BackgroundDark")));
+    bg_->setColor(answerstyle::background(style));
 }
 
 // --- typed names and answers ---

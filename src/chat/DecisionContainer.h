@@ -84,7 +84,6 @@ private:
     void sendChosenAnswer(const Node& option);
     void restoreSendbutton(bool animate);
     void applyAnswerstyle(const QString& style);
-    QString answerstyle() const;
     void buildTextInput();
     void updateTextInputState();
     void submitTextInput();
@@ -108,7 +107,6 @@ private:
     bool submitting_ = false; // a name is being stored; further submits wait for it
     quint64 tapListener_ = 0;
     quint64 listListener_ = 0;
-    quint64 styleListener_ = 0;
     quint64 sendTween_ = 0;
     timekeeping::TimerId finishTimer_ = 0;
     timekeeping::TimerId removeInputTimer_ = 0;

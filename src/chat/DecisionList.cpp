@@ -1,9 +1,9 @@
 #include "chat/DecisionList.h"
 
+#include "chat/AnswerStyle.h"
 #include "chat/Decision.h"
 #include "core/App.h"
 #include "core/Config.h"
-#include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
 #include "story/PayloadValues.h"
@@ -15,18 +15,8 @@ using namespace viewsupport;
 DecisionList::DecisionList() {
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
         if (!bg) build();
-        if (app->settingsModel && !styleListener_)
-            styleListener_ = app->settingsModel->addEventListener(
-                SettingsModel::ANSWERSTYLE_CHANGED,
-                [this](const display::Event& e) {
-                    applyBackground(e.data.toMap().value("value").toString());
-                },
-                this);
     });
-    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
-        if (app->settingsModel && styleListener_) app->settingsModel->removeEventListener(styleListener_);
-        styleListener_ = 0;
-    });
+    answerstyle::follow(this, [this](const QString& style) { applyBackground(style); });
 }
 
 void DecisionList::build() {
@@ -34,17 +24,14 @@ void DecisionList::build() {
     bg = addChild(image(QStringLiteral("trans_white")));
     bg->setWidth(stageWidth());
     bg->setHeight(120 * s);
-    applyBackground(app->settingsModel ? app->settingsModel->getSettingString(QStringLiteral("answerstyle"))
-                                       : QString());
+    applyBackground(answerstyle::current());
     decisionList = addChild(new display::Sprite());
     decisionList->setY(30 * s);
 }
 
 void DecisionList::applyBackground(const QString& style) {
     if (!bg) return;
-    bg->setColor(themeColor(style == QLatin1String("light")
-                                ? QStringLiteral("DecisionContainer.BackgroundLight")
-                                : QStringLiteral("DecisionContainer.BackgroundDark")));
+    bg->setColor(answerstyle::background(style));
 }
 
 void DecisionList::addDecision(const Node& node) {

@@ -41,5 +41,4 @@ private:
     void build();
     void applyBackground(const QString& style);
 
-    quint64 styleListener_ = 0;
 };
