@@ -255,13 +255,17 @@ void ChatList::placeAfterAnchor(ChatEntry* item) {
             anchor = *it;
             break;
         }
+    content->addChild(item);
+    placeBelow(item, anchor);
+    content->setChildIndex(emptySpace, content->numChildren() - 1);
+}
+
+void ChatList::placeBelow(ChatEntry* item, const ChatEntry* anchor) {
     const double top = anchor ? std::floor(anchor->y()) + anchor->height() + item->gap * scale()
                               : emptySpace->y() + item->gap * scale();
     item->setY(top);
-    content->addChild(item);
     const double bottom = item->y() + item->height();
     if (bottom > emptySpace->y()) emptySpace->setY(bottom);
-    content->setChildIndex(emptySpace, content->numChildren() - 1);
 }
 
 void ChatList::addWriting(ChatEntry* item) {
@@ -289,12 +293,8 @@ void ChatList::repositionWritings() {
     content->setChildIndex(emptySpace, content->numChildren() - 1);
     for (ChatEntry* writing : writings) {
         const int index = content->getChildIndex(writing);
-        auto* anchor = index > 0 ? dynamic_cast<ChatEntry*>(content->getChildAt(index - 1)) : nullptr;
-        const double top = anchor ? std::floor(anchor->y()) + anchor->height() + writing->gap * scale()
-                                  : emptySpace->y() + writing->gap * scale();
-        writing->setY(top);
-        const double bottom = writing->y() + writing->height();
-        if (bottom > emptySpace->y()) emptySpace->setY(bottom);
+        placeBelow(writing,
+                   index > 0 ? dynamic_cast<const ChatEntry*>(content->getChildAt(index - 1)) : nullptr);
     }
 }
 

@@ -100,6 +100,8 @@ private:
     void updateScrollPolicy();
     void ensureSpacer();
     void placeAfterAnchor(ChatEntry* item);
+    // Puts item gap below anchor (below the spacer's top without one) and the spacer below it.
+    void placeBelow(ChatEntry* item, const ChatEntry* anchor);
     void finishWritingRemoval(ChatEntry* indicator, Node* node, std::function<void(Node*)> cb);
     // Takes an entry out of the list without disposal; the list keeps it parked.
     void takeOut(ChatEntry* item);
