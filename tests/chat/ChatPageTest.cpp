@@ -18,6 +18,15 @@ protected:
         for (int i = 1; i < 10; ++i)
             addText(QStringLiteral("t%1").arg(i).toUtf8().constData(), QStringLiteral("Nachricht %1").arg(i));
     }
+    // A told message, two open options after it and a status line behind each option.
+    void twoOptionStory() {
+        story(0);
+        addNode(1, "text", R"({"text_id":"t1","children":[2,3]})", "finished", 1);
+        addNode(2, "decision", R"({"text_id":"t2","children":[4]})", "open", 2);
+        addNode(3, "decision", R"({"text_id":"t3","children":[5]})", "open", 2);
+        addNode(4, "textstatus", R"({"text_id":"t4","children":[]})");
+        addNode(5, "textstatus", R"({"text_id":"t5","children":[]})");
+    }
     ChatWriting* indicator(Chat* chat) {
         const QList<ChatEntry*> list = entries(chat, "writing");
         return list.isEmpty() ? nullptr : static_cast<ChatWriting*>(list.first());
@@ -133,12 +142,7 @@ TEST_F(ChatPageTest, InAGroupChatEachSpeakerOpensARun) {
 }
 
 TEST_F(ChatPageTest, AnAnswerBecomesTheBubbleAndOpensItsBranch) {
-    story(0);
-    addNode(1, "text", R"({"text_id":"t1","children":[2,3]})", "finished", 1);
-    addNode(2, "decision", R"({"text_id":"t2","children":[4]})", "open", 2);
-    addNode(3, "decision", R"({"text_id":"t3","children":[5]})", "open", 2);
-    addNode(4, "textstatus", R"({"text_id":"t4","children":[]})");
-    addNode(5, "textstatus", R"({"text_id":"t5","children":[]})");
+    twoOptionStory();
     start();
     Chat* chat = openChat(1);
     ASSERT_TRUE(chat->currentNodes);
@@ -162,12 +166,7 @@ TEST_F(ChatPageTest, AnAnswerBecomesTheBubbleAndOpensItsBranch) {
 }
 
 TEST_F(ChatPageTest, ACountdownThatRunsOutFollowsTheFirstOptionWithoutABubble) {
-    story(0);
-    addNode(1, "text", R"({"text_id":"t1","children":[2,3]})", "finished", 1);
-    addNode(2, "decision", R"({"text_id":"t2","children":[4]})", "open", 2);
-    addNode(3, "decision", R"({"text_id":"t3","children":[5]})", "open", 2);
-    addNode(4, "textstatus", R"({"text_id":"t4","children":[]})");
-    addNode(5, "textstatus", R"({"text_id":"t5","children":[]})");
+    twoOptionStory();
     start();
     Chat* chat = openChat(1);
     chat->decisionContainer->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, QVariant());
