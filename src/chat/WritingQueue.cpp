@@ -4,7 +4,9 @@
 #include "data/SettingsModel.h"
 #include "story/Node.h"
 #include "story/NodesModel.h"
+#include "story/PayloadValues.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,12 +24,7 @@ WritingQueue::~WritingQueue() {
 }
 
 double WritingQueue::phaseSeconds(const Node& node, const QString& key) {
-    const QJsonValue value = node.nodePayload.value(key);
-    if (value.isDouble()) return value.toDouble() > 0 ? value.toDouble() : 0;
-    if (!value.isString()) return 0;
-    bool ok = false;
-    const double seconds = value.toString().trimmed().toDouble(&ok);
-    return ok && seconds > 0 ? seconds : 0;
+    return std::max(0.0, story::numberOf(node.nodePayload.value(key)).value_or(0));
 }
 
 qsizetype WritingQueue::indexOf(int nodeId) const {
