@@ -2,6 +2,7 @@
 // to the panel, and the actions of the other node types.
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
+#include "chat/ChatPayload.h"
 #include "chat/ChatWriting.h"
 #include "chat/DecisionContainer.h"
 #include "chat/WritingQueue.h"
@@ -28,22 +29,9 @@
 
 #include <cmath>
 
-namespace {
-QString payloadText(const Node& node, const QString& key) {
-    const QJsonValue value = node.nodePayload.value(key);
-    if (value.isString()) return value.toString();
-    if (value.isDouble()) return QString::number(value.toDouble());
-    if (value.isBool()) return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    return QString();
-}
-double payloadNumber(const Node& node, const QString& key) {
-    return payloadText(node, key).trimmed().toDouble();
-}
-bool isSet(const Node& node, const QString& key) {
-    const QJsonValue value = node.nodePayload.value(key);
-    return !(value.isUndefined() || value.isNull() || (value.isString() && value.toString().isEmpty()));
-}
-} // namespace
+using chatpayload::isSet;
+using chatpayload::number;
+using chatpayload::text;
 
 void Chat::loadCurrentMessages(const ChatNodes& data, bool sound) {
     if (waiting) {
@@ -104,12 +92,12 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
         startWriting(node);
     } else if (writing && type == QLatin1String("textstatus")) {
         showAndStepLater(node, sound,
-                         skipDelays() ? 0.01 : 0.5 + payloadNumber(*node, QStringLiteral("delay_writing")));
+                         skipDelays() ? 0.01 : 0.5 + number(*node, QStringLiteral("delay_writing")));
     } else if (writing && type == QLatin1String("cancelwrite")) {
         dispatchEventWith(WRITING_CHANGED, false,
                           QVariantMap{{QStringLiteral("node_id"),
-                                       int(payloadNumber(*node, QStringLiteral("node_id")))}});
-        showAndStepLater(node, sound, payloadNumber(*node, QStringLiteral("delay_cancel")) + 0.2);
+                                       int(number(*node, QStringLiteral("node_id")))}});
+        showAndStepLater(node, sound, number(*node, QStringLiteral("delay_cancel")) + 0.2);
     } else if (node->status == QLatin1String("waiting") &&
                (type == QLatin1String("delay") || type == QLatin1String("fadetext"))) {
         setBusy();
@@ -127,10 +115,10 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
         getNextNode(node);
     } else if (type == QLatin1String("chapteractivate")) {
         loadMessage(node, sound);
-        const bool inChat = int(payloadNumber(*node, QStringLiteral("show_in_chat"))) == 1;
+        const bool inChat = int(number(*node, QStringLiteral("show_in_chat"))) == 1;
         if (app->chaptersModel)
             if (Chapter* chapter = app->chaptersModel->getChapterByChapterId(
-                    int(payloadNumber(*node, QStringLiteral("chapteractivate_id"))))) {
+                    int(number(*node, QStringLiteral("chapteractivate_id"))))) {
                 chapter->activationcode_active = 1;
                 app->chaptersModel->saveChapter(*chapter, {{QStringLiteral("activationcode_active"), 1}});
             }
@@ -143,7 +131,7 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
             }
         getNextNode(node);
     } else if (type == QLatin1String("image")) {
-        if (payloadText(*node, QStringLiteral("side")) == QLatin1String("right") && !finished &&
+        if (text(*node, QStringLiteral("side")) == QLatin1String("right") && !finished &&
             !isBeobachtung())
             setupDecision(false);
         else
@@ -179,11 +167,11 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
     } else if (type == QLatin1String("bitcoins")) {
         if (nodes && !nodes->wasBitcoinNodeAlreadyUsed(node->id)) {
             nodes->saveUsedBitcoinNode(node->id);
-            app->changeCurrency(payloadNumber(*node, QStringLiteral("amount")));
+            app->changeCurrency(number(*node, QStringLiteral("amount")));
         }
         getNextNode(node);
     } else if (type == QLatin1String("countdownbomb")) {
-        const QString given = payloadText(*node, QStringLiteral("countdown"));
+        const QString given = text(*node, QStringLiteral("countdown"));
         const QString value = given.isEmpty() ? QStringLiteral("0") : given;
         bool ok = false;
         value.toDouble(&ok);
@@ -199,21 +187,21 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
     } else if (type == QLatin1String("chattypenote")) {
         if (app->chatTypesModel && app->langModel)
             if (ChatType* target = app->chatTypesModel->getTypeById(
-                    int(payloadNumber(*node, QStringLiteral("chat_type_id")))))
+                    int(number(*node, QStringLiteral("chat_type_id")))))
                 app->chatTypesModel->saveChatType(
                     *target, {{QStringLiteral("note"),
-                               app->langModel->getLang(payloadText(*node, QStringLiteral("text")))}});
+                               app->langModel->getLang(text(*node, QStringLiteral("text")))}});
         getNextNode(node);
     } else if (type == QLatin1String("avatarchange")) {
-        const int targetId = int(payloadNumber(*node, QStringLiteral("chattype_id")));
+        const int targetId = int(number(*node, QStringLiteral("chattype_id")));
         if (app->chatTypesModel)
             if (ChatType* target = app->chatTypesModel->getTypeById(targetId)) {
                 QVariantMap changes{{QStringLiteral("avatar"), target->value(QStringLiteral("avatar"))},
                                     {QStringLiteral("name"), target->value(QStringLiteral("name"))}};
                 if (isSet(*node, QStringLiteral("avatar")))
-                    changes.insert(QStringLiteral("avatar"), payloadText(*node, QStringLiteral("avatar")));
+                    changes.insert(QStringLiteral("avatar"), text(*node, QStringLiteral("avatar")));
                 if (isSet(*node, QStringLiteral("name")))
-                    changes.insert(QStringLiteral("name"), payloadText(*node, QStringLiteral("name")));
+                    changes.insert(QStringLiteral("name"), text(*node, QStringLiteral("name")));
                 app->chatTypesModel->saveChatType(*target, changes);
                 if (targetId == chatTypeId()) chatType = *target;
                 app->dispatchEventWith(app->AVATAR_CHANGED(), false,
@@ -228,7 +216,7 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
         if (!finished) loadMessage(node, sound);
         getNextNode(node);
     } else if (type == QLatin1String("imagedisplay")) {
-        if (int(payloadNumber(*node, QStringLiteral("active"))) == 1)
+        if (int(number(*node, QStringLiteral("active"))) == 1)
             showImagedisplay(node);
         else
             hideImagedisplay();
@@ -243,7 +231,7 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
         const ChatType* record = chatTypeRecord();
         showFadeText(node, record && record->value(QStringLiteral("chatlist_show")).toInt() == 1);
     } else if (type == QLatin1String("filtereffect")) {
-        if (int(payloadNumber(*node, QStringLiteral("withouttimeout"))) == 1) {
+        if (int(number(*node, QStringLiteral("withouttimeout"))) == 1) {
             app->playFiltereffect(*node);
             getNextNode(node);
         } else {
@@ -270,7 +258,7 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
         getNextNode(node);
     } else if (type == QLatin1String("gallery")) {
         if (app->galleriesModel)
-            app->galleriesModel->setAvailableById(int(payloadNumber(*node, QStringLiteral("gallery_id"))));
+            app->galleriesModel->setAvailableById(int(number(*node, QStringLiteral("gallery_id"))));
         getNextNode(node);
     }
     // Any other type holds the story here.
@@ -293,7 +281,7 @@ void Chat::showAndStepLater(Node* node, bool sound, double seconds) {
 
 void Chat::startWriting(Node* node) {
     const double delay =
-        skipDelays() ? 0.01 : 0.5 + std::max(0.0, payloadNumber(*node, QStringLiteral("delay_busy")));
+        skipDelays() ? 0.01 : 0.5 + std::max(0.0, number(*node, QStringLiteral("delay_busy")));
     QPointer<Chat> self(this);
     const int id = node->id;
     // Not cancelled by a hide: the typing of a hidden chat goes on.
@@ -341,7 +329,7 @@ void Chat::setBusy() {
     Node* first = firstCurrentNode();
     if (!first) return;
     const qint64 ms =
-        skipDelays() ? 0 : qint64(std::llround(payloadNumber(*first, QStringLiteral("delay_busy")))) * 1000;
+        skipDelays() ? 0 : qint64(std::llround(number(*first, QStringLiteral("delay_busy")))) * 1000;
     timekeeping::Clock& clock = timekeeping::Clock::instance();
     clock.cancel(busyTimer_);
     busyTimer_ = 0;
@@ -404,7 +392,7 @@ void Chat::setupDecision(bool withAnswerHandler) {
 
 void Chat::unlockThemeFromNode(Node* node) {
     if (!node || !app->themesModel) return;
-    if (Theme* theme = app->themesModel->getByCode(payloadText(*node, QStringLiteral("themecode"))))
+    if (Theme* theme = app->themesModel->getByCode(text(*node, QStringLiteral("themecode"))))
         app->themesModel->setAvailable(theme, 1);
 }
 
