@@ -84,6 +84,11 @@ double Chat::stageH() const {
     Config* config = Config::getInstance();
     return config ? config->stageHeight : 1136;
 }
+display::DisplayObject* Chat::headerTitle() const {
+    return headerAvatar ? static_cast<display::DisplayObject*>(headerAvatar)
+                        : static_cast<display::DisplayObject*>(headerGroupchat);
+}
+
 double Chat::contentTop() const {
     return header ? header->y() + header->safeSpace + header->headerHeight : 142 * sy();
 }
@@ -277,8 +282,7 @@ void Chat::initChat() {
     decisionContainer->cleanupDecisionList();
     if (headerAvatar) headerAvatar->setName(chatType.value(QStringLiteral("name")).toString());
     if (headerGroupchat) headerGroupchat->setName(chatType.value(QStringLiteral("name")).toString());
-    display::DisplayObject* title = headerAvatar ? static_cast<display::DisplayObject*>(headerAvatar)
-                                                 : static_cast<display::DisplayObject*>(headerGroupchat);
+    display::DisplayObject* title = headerTitle();
     if (title) title->setPosition((stageW() - title->width()) / 2, header->safeSpace + 25 * sy());
     updateChatState();
     if (!isSecurechat()) {
@@ -561,8 +565,7 @@ void Chat::show(const QString& animation) {
                 int(app->settingsModel->getSettingInt(QStringLiteral("current_chatkind")))))
             chatKind = *kind;
     if (chatContainer) chatContainer->refreshList();
-    display::DisplayObject* title = headerAvatar ? static_cast<display::DisplayObject*>(headerAvatar)
-                                                 : static_cast<display::DisplayObject*>(headerGroupchat);
+    display::DisplayObject* title = headerTitle();
     if (title && !headerTouchListener_)
         headerTouchListener_ = title->addEventListener(
             display::TouchEvent::TOUCH,
@@ -594,8 +597,7 @@ void Chat::hide(const QString& direction) {
     waiting = true;
     if (backListener_ && backBtn) backBtn->removeEventListener(backListener_);
     backListener_ = 0;
-    display::DisplayObject* title = headerAvatar ? static_cast<display::DisplayObject*>(headerAvatar)
-                                                 : static_cast<display::DisplayObject*>(headerGroupchat);
+    display::DisplayObject* title = headerTitle();
     if (title && headerTouchListener_) title->removeEventListener(headerTouchListener_);
     headerTouchListener_ = 0;
     if (!hideListener_)

@@ -156,6 +156,8 @@ private:
     double stageW() const;
     double stageH() const;
     double contentTop() const;
+    // The contact's or the group's title in the header (the one that was built).
+    display::DisplayObject* headerTitle() const;
 
     // ChatPlayback.cpp
     // The node's entry, then the story's next step (after seconds on the animation clock).
