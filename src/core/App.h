@@ -516,6 +516,10 @@ public:
     bool checkBackgroundload();
     // A start-up that has not reached its first page after this long shows the error panel.
     static constexpr qint64 STARTUP_TIMEOUT_MS = 60000;
+    // The first settings request is waited for this long at most (above the client's idle
+    // time-out, so only a server that trickles its answer gets here); then the start goes on
+    // without it, as after a failed request.
+    static constexpr qint64 SETTINGS_GIVE_UP_MS = 180000;
     QString startupStep() const { return startupStep_; }
     bool isStarted() const { return started_; }
     QPointer<class Preloader> preloader;
@@ -550,6 +554,7 @@ private:
     QString startupStep_;
     bool started_ = false;
     QStringList pendingModels_;
+    qint64 settingsAskedAt_ = 0; // clock time of the first settings request
 
     static App* instance;
     display::Sprite* _bottomLayer = nullptr;

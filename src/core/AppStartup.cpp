@@ -54,6 +54,7 @@
 
 #include <QDir>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace {
 constexpr int MODEL_COUNT = 28; // the settings model and the 27 built together
@@ -274,8 +275,11 @@ void App::firstSettingsLoad() {
     startLoading();
     // The answer reaches only the store that asked: a reload meanwhile drops it.
     QPointer<SettingsModel> store(settingsModel);
+    settingsAskedAt_ = timekeeping::Clock::instance().elapsed();
     onFetchSettings([this, store](std::optional<QJsonObject> answer) {
-        if (store && store == settingsModel) firstSettingsLoadFinished(answer);
+        // An answer after the start gave up on it would run the chain a second time.
+        if (store && store == settingsModel && startupStep_ == QLatin1String("firstSettingsLoad"))
+            firstSettingsLoadFinished(answer);
     });
 }
 
@@ -488,10 +492,21 @@ void App::loadFirstPage(bool skipBgload) {
 void App::startupTimedOut() {
     if (started_) return;
     if (startupStep_ == QLatin1String("firstSettingsLoad")) {
-        // The settings request always ends, answered or failed by the client's own time-out: a
-        // slow server is no hang, and skipping now would start the app twice once it answers.
-        timekeeping::Clock::instance().singleShot(
-            STARTUP_TIMEOUT_MS, [this] { startupTimedOut(); }, startScope_);
+        // A slow server is no hang: the client's idle time-out ends a silent request. Only one
+        // that keeps trickling is given up on, and the start goes on without its settings.
+        timekeeping::Clock& clock = timekeeping::Clock::instance();
+        const qint64 waited = clock.elapsed() - settingsAskedAt_;
+        if (waited < SETTINGS_GIVE_UP_MS) {
+            clock.singleShot(
+                std::min(STARTUP_TIMEOUT_MS, SETTINGS_GIVE_UP_MS - waited), [this] { startupTimedOut(); },
+                startScope_);
+            return;
+        }
+        platform::reportError(QStringLiteral("start-up"),
+                              QStringLiteral("the settings request has not ended after %1 s; going on without it")
+                                  .arg(waited / 1000));
+        clock.singleShot(STARTUP_TIMEOUT_MS, [this] { startupTimedOut(); }, startScope_);
+        firstSettingsLoadFinished(std::nullopt);
         return;
     }
     // No silent hang: the player gets the error panel with the support contact.

@@ -310,8 +310,9 @@ bool GenderChoice::usernameAllowed(const QString& name) const {
 
 void GenderChoice::confirmUsername() {
     if (finishing_ || !input_) return;
-    const QString text = input_->text();
-    // Only a field with nothing in it counts as empty; blanks are a name like any other.
+    // Blanks around a name are no part of it, and blanks alone are no name: the texts would
+    // greet the player with nothing.
+    const QString text = input_->text().trimmed();
     if (text.isEmpty()) {
         if (app) app->showPopupKey(QStringLiteral("Benutzername eingeben"));
         return;

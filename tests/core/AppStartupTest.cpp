@@ -127,6 +127,31 @@ TEST_F(StartupTest, AStallingServerHoldsTheChainOnTheLoadingViewWithoutAnErrorPa
     EXPECT_FALSE(app->loadingView()->visible());
 }
 
+TEST_F(StartupTest, ASettingsAnswerThatNeverEndsIsGivenUpAndTheStartGoesOnWithoutIt) {
+    returningPlayer();
+    server().setReply("devices/saveInfo", testsupport::FakeReply::success().stalled());
+    Network::getInstance()->setIdleTimeout(60000); // a trickle: the client's idle time-out never ends it
+    startGame();
+    ASSERT_TRUE(pump([&] { return server().stalledCount() == 1; }));
+    run(App::SETTINGS_GIVE_UP_MS - 5000, 500);
+    EXPECT_FALSE(reached("firstSettingsLoadFinished")) << "still waited for";
+    run(10000, 500);
+    // The request is still out, so the pump would hold the clock: move it by hand.
+    for (int i = 0; i < 400 && !started(); ++i) {
+        run(50);
+        QThread::msleep(2);
+    }
+    ASSERT_TRUE(started());
+    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_FALSE(app->loadingView()->isErrorShown());
+    EXPECT_EQ(traced("error"), QStringList{"start-up"}) << "logged once";
+
+    // The answer that finally comes runs nothing a second time.
+    server().releaseStalled();
+    pump([&] { return false; }, 500);
+    EXPECT_EQ(stepsOnly(stepsAndServer()), kChain);
+}
+
 TEST_F(StartupTest, OneOfferedLanguageIsTakenAndTheFirstPageFollows700msLater) {
     // A fresh installation in a build that offers one language.
     sql("UPDATE settings SET language = NULL, app_id = NULL, language_choices = 'de';"

@@ -1,9 +1,9 @@
 // The transport under the server client: form bodies, the server address setting, and the
 // device data the envelope and the settings request are made of.
 #include "platform/device/DeviceInfo.h"
+#include "platform/device/NetworkService.h"
 #include "platform/device/Storage.h"
 #include "platform/net/FormPost.h"
-#include "platform/net/Reachability.h"
 #include "platform/net/ServerAddress.h"
 
 #include <QCryptographicHash>
@@ -126,12 +126,25 @@ TEST(DeviceInfo, StableIdSurvivesRunsAndLanguageIsTwoLetters) {
     EXPECT_FALSE(device::DeviceInfo::platformName().isEmpty());
 }
 
-TEST(Reachability, WithoutAServiceTheNetworkCountsAsReachable) {
-    // Whether this machine has a network-information backend varies; the rule does not.
-    net::Reachability reachability;
-    if (!reachability.supported()) {
-        EXPECT_TRUE(reachability.isReachable()) << "unknown is tried, not waited for";
-        EXPECT_FALSE(reachability.isWWAN());
+TEST(Reachability, OnlyASystemThatSaysItIsDisconnectedIsBelieved) {
+    using R = QNetworkInformation::Reachability;
+    const struct {
+        bool supported;
+        R reachability;
+        bool reachable;
+    } cases[] = {
+        {false, R::Unknown, true},  {false, R::Disconnected, true}, {true, R::Unknown, true},
+        {true, R::Disconnected, false}, {true, R::Local, true},     {true, R::Site, true},
+        {true, R::Online, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(device::NetworkService::countsAsReachable(c.supported, c.reachability), c.reachable)
+            << c.supported << " " << int(c.reachability);
+    // Whether this machine has a network-information backend varies; the service follows the rule.
+    auto service = device::NetworkService::create();
+    if (!service->supported()) {
+        EXPECT_TRUE(service->isReachable()) << "unknown is tried, not waited for";
+        EXPECT_FALSE(service->isWWAN());
     }
 }
 

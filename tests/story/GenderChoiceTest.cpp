@@ -110,6 +110,7 @@ TEST_F(GenderChoiceTest, TheNameIsCheckedBeforeItIsTaken) {
     };
     const QList<Case> cases{
         {"", "Bitte gib einen Namen ein."},
+        {"   ", "Bitte gib einen Namen ein."}, // blanks alone are no name
         {"Mara", "Diesen Namen trägt schon jemand."},
         {"  mARA ", "Diesen Namen trägt schon jemand."}, // case and blanks aside
     };
@@ -160,20 +161,20 @@ TEST_F(GenderChoiceTest, ANameBeforeAnyGenderIsAskedForAgainAfterTheGender) {
     tap(page->indicator(1));
     advance(400);
     EXPECT_EQ(page->step(), "username");
-    page->nameInput()->setText("   ");
-    trigger(page->fertigButton()); // blanks are a name too
-    EXPECT_EQ(page->chosenUsername, "   ");
+    page->nameInput()->setText("  lea ");
+    trigger(page->fertigButton());
+    EXPECT_EQ(page->chosenUsername, "lea") << "taken without its blanks";
     EXPECT_EQ(page->step(), "gender") << "no gender yet: the gender first";
     advance(400);
     trigger(page->weiterButton());
     advance(400);
     EXPECT_EQ(page->step(), "username");
-    EXPECT_EQ(page->nameInput()->text(), "   ");
+    EXPECT_EQ(page->nameInput()->text(), "  lea ");
     EXPECT_TRUE(page->fertigButton()->visible()) << "confirmed once more";
     EXPECT_NE(value("SELECT genderchoice FROM settings"), "1");
     trigger(page->fertigButton());
     advance(200);
-    EXPECT_EQ(value("SELECT username FROM settings"), "   ");
+    EXPECT_EQ(value("SELECT username FROM settings"), "Lea");
     EXPECT_EQ(value("SELECT genderchoice FROM settings"), "1");
 }
 

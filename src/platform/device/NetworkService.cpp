@@ -23,10 +23,8 @@ public:
     bool supported() const override { return supported_; }
 
     bool isReachable() const override {
-        if (!supported_) return true;
-        // Only a system that says it is offline is believed; "unknown" is tried.
-        return QNetworkInformation::instance()->reachability() !=
-               QNetworkInformation::Reachability::Disconnected;
+        return countsAsReachable(supported_, supported_ ? QNetworkInformation::instance()->reachability()
+                                                        : QNetworkInformation::Reachability::Unknown);
     }
 
     bool isWWAN() const override {
@@ -39,6 +37,12 @@ private:
 };
 
 } // namespace
+
+bool NetworkService::countsAsReachable(bool supported, QNetworkInformation::Reachability reachability) {
+    // "Unknown" is tried: downloads then fail on their own rather than wait for a change that
+    // never comes.
+    return !supported || reachability != QNetworkInformation::Reachability::Disconnected;
+}
 
 void NetworkService::report() {
     if (!onChanged_) return;
