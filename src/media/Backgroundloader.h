@@ -63,6 +63,8 @@ public:
     int idleTimeoutMs() const { return idleTimeoutMs_; }
     // The application storage as of the last add: looked up once a batch, not once a file.
     QString storageFolder() const;
+    // The player's language as of the last add, which names the files of the batch.
+    QString language() const { return language_; }
     void setIdleTimeoutMs(int ms) { idleTimeoutMs_ = ms; }
 
     // State, for the views and tests.
