@@ -77,6 +77,8 @@ public:
 
 private:
     bool prepareAdd();
+    // Queues files, each with callback when one is given; how many were handed in.
+    int addWithCallback(QList<QVariantMap> files, bool unshift, const FileCallback& callback);
     void startNextFile();
     void finish();
     void dispatchProgress(const QString& kind, const QVariantMap& fileToLoad = {});
@@ -89,7 +91,6 @@ private:
     QList<QVariantMap> filesToLoad_;
     QList<BackgroundloaderFile*> filesLoading_;
     int filesToLoadStartcount_ = 0;
-    double filesProgress_ = 0;
     bool networkReachable_ = true;
     QString language_;
     QString storage_;
