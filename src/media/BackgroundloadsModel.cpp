@@ -69,6 +69,16 @@ QString languageVersion(const QString& filename, const QString& language) {
     return name;
 }
 
+// The identity in the queue of a gallery entry's picture or its preview (see keyOf).
+QString galleryKey(const QString& id, bool preview) {
+    return QStringLiteral("gallery/") + id + (preview ? QStringLiteral("/1") : QStringLiteral("/0"));
+}
+
+// The columns of a gallery entry's preview carry this ending; its picture's none.
+QString galleryColumn(const char* name, bool preview) {
+    return QString::fromLatin1(name) + (preview ? QStringLiteral("_preview") : QString());
+}
+
 QString encoded(const QString& part) {
     return QString::fromLatin1(QUrl::toPercentEncoding(part));
 }
@@ -185,15 +195,11 @@ QList<QVariantMap> BackgroundloadsModel::galleryEntries(int gallery_group_id) co
         QVariantMap entry = row.toMap();
         // The kept outcomes of its picture and its preview.
         const QString id = entry.value(QStringLiteral("id")).toString();
-        const auto picture = outcomes_.constFind(QStringLiteral("gallery/") + id + QStringLiteral("/0"));
-        if (picture != outcomes_.constEnd()) {
-            entry.insert(QStringLiteral("status"), picture->value(QStringLiteral("status")));
-            entry.insert(QStringLiteral("loadtries"), picture->value(QStringLiteral("loadtries")));
-        }
-        const auto preview = outcomes_.constFind(QStringLiteral("gallery/") + id + QStringLiteral("/1"));
-        if (preview != outcomes_.constEnd()) {
-            entry.insert(QStringLiteral("status_preview"), preview->value(QStringLiteral("status")));
-            entry.insert(QStringLiteral("loadtries_preview"), preview->value(QStringLiteral("loadtries")));
+        for (bool preview : {false, true}) {
+            const auto kept = outcomes_.constFind(galleryKey(id, preview));
+            if (kept == outcomes_.constEnd()) continue;
+            entry.insert(galleryColumn("status", preview), kept->value(QStringLiteral("status")));
+            entry.insert(galleryColumn("loadtries", preview), kept->value(QStringLiteral("loadtries")));
         }
         out << entry;
     }
@@ -216,22 +222,18 @@ QList<QVariantMap> BackgroundloadsModel::getUnfinishedGalleryFiles(int gallery_g
                          {"filesize", e.value(QStringLiteral("filesize"))},
                          {"lang", lang},
                          {"filetype", e.value(QStringLiteral("filetype"))}};
-        if (text(e, "status") != kLoaded && whole(e.value(QStringLiteral("loadtries"))) < MAX_LOADTRIES) {
-            QVariantMap picture = base;
-            picture.insert(QStringLiteral("is_preview"), false);
-            picture.insert(QStringLiteral("filename"), e.value(QStringLiteral("filename")));
-            picture.insert(QStringLiteral("status"), e.value(QStringLiteral("status")));
-            picture.insert(QStringLiteral("loadtries"), whole(e.value(QStringLiteral("loadtries"))));
-            out << picture;
-        }
-        if (isSet(e.value(QStringLiteral("filename_preview"))) && text(e, "status_preview") != kLoaded &&
-            whole(e.value(QStringLiteral("loadtries_preview"))) < MAX_LOADTRIES) {
-            QVariantMap preview = base;
-            preview.insert(QStringLiteral("is_preview"), true);
-            preview.insert(QStringLiteral("filename"), e.value(QStringLiteral("filename_preview")));
-            preview.insert(QStringLiteral("status"), e.value(QStringLiteral("status_preview")));
-            preview.insert(QStringLiteral("loadtries"), whole(e.value(QStringLiteral("loadtries_preview"))));
-            out << preview;
+        // The picture, then its preview when the entry has one.
+        for (bool preview : {false, true}) {
+            const QVariant name = e.value(galleryColumn("filename", preview));
+            const QVariant status = e.value(galleryColumn("status", preview));
+            const int tries = whole(e.value(galleryColumn("loadtries", preview)));
+            if ((preview && !isSet(name)) || status.toString() == kLoaded || tries >= MAX_LOADTRIES) continue;
+            QVariantMap file = base;
+            file.insert(QStringLiteral("is_preview"), preview);
+            file.insert(QStringLiteral("filename"), name);
+            file.insert(QStringLiteral("status"), status);
+            file.insert(QStringLiteral("loadtries"), tries);
+            out << file;
         }
     }
     return out;
@@ -313,9 +315,8 @@ void BackgroundloadsModel::resetFailedFiles(bool resetAll, std::function<void()>
             const QString id = row.value(QStringLiteral("id")).toString();
             const QVariantMap entry = row.toMap();
             for (bool preview : {false, true}) {
-                const QString key =
-                    QStringLiteral("gallery/") + id + (preview ? QStringLiteral("/1") : QStringLiteral("/0"));
-                QString status = preview ? text(entry, "status_preview") : text(entry, "status");
+                const QString key = galleryKey(id, preview);
+                QString status = entry.value(galleryColumn("status", preview)).toString();
                 const auto kept = outcomes_.constFind(key);
                 if (kept != outcomes_.constEnd()) status = kept->value(QStringLiteral("status")).toString();
                 if (resetAll || status != kLoaded)
@@ -380,11 +381,10 @@ QString BackgroundloadsModel::typeOf(const QVariantMap& record) {
 
 QString BackgroundloadsModel::keyOf(const QVariantMap& record) {
     const QString type = typeOf(record);
-    QString key = type + QLatin1Char('/') + record.value(QStringLiteral("id")).toString();
+    const QString id = record.value(QStringLiteral("id")).toString();
     if (type == QLatin1String("gallery"))
-        key +=
-            record.value(QStringLiteral("is_preview")).toBool() ? QStringLiteral("/1") : QStringLiteral("/0");
-    return key;
+        return galleryKey(id, record.value(QStringLiteral("is_preview")).toBool());
+    return type + QLatin1Char('/') + id;
 }
 
 QString BackgroundloadsModel::localFileName(const QVariantMap& record, const QString& language) {
