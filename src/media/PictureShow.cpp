@@ -66,25 +66,42 @@ void PictureShow::onAdded() {
     prepareBackgroundload();
 }
 
+QString PictureShow::pendingDownload(const QString& name, const QString& language) {
+    const QStringList names = name.count(QLatin1Char('.')) == 1
+                                  ? QStringList{name}
+                                  : QStringList{name + QStringLiteral(".png"), name + QStringLiteral(".jpg")};
+    for (const QString& listed : names)
+        if (playerFiles::isPendingDownload(listed, language)) return listed;
+    return QString();
+}
+
+bool PictureShow::hasTexture(const QString& textureName) {
+    MyAssetManager* assets = MyAssetManager::getInstance();
+    return assets->checkStandaloneTextureName(textureName) ||
+           assets->getTextureNames(textureName).contains(textureName);
+}
+
+QString PictureShow::loadedTexture(const QString& name, const QString& language) {
+    if (name.isEmpty()) return QString();
+    if (hasTexture(name)) return name;
+    if (language != QStringLiteral("de") && hasTexture(name + QLatin1Char('_') + language))
+        return name + QLatin1Char('_') + language;
+    return QString();
+}
+
 void PictureShow::prepareBackgroundload() {
-    QStringList names;
-    if (filename.count(QLatin1Char('.')) == 1)
-        names << filename;
-    else
-        names << filename + QStringLiteral(".png") << filename + QStringLiteral(".jpg");
-    for (const QString& name : names) {
-        if (!playerFiles::isPendingDownload(name, language)) continue;
-        filename = name;
-        QPointer<PictureShow> self(this);
-        bgload_ =
-            addChild(new BgloadInline(QStringList{name}, 340 * scaleY(), language, [self](bool success) {
-                if (self) self->onBgloadFinished(success);
-            }));
-        bgload_->setPosition((stageWidth() - bgload_->width()) / 2, stageHeight() / 2);
-        bgload_->startBgload();
+    const QString pending = pendingDownload(filename, language);
+    if (pending.isEmpty()) {
+        preparePicture();
         return;
     }
-    preparePicture();
+    filename = pending;
+    QPointer<PictureShow> self(this);
+    bgload_ = addChild(new BgloadInline(QStringList{pending}, 340 * scaleY(), language, [self](bool success) {
+        if (self) self->onBgloadFinished(success);
+    }));
+    bgload_->setPosition((stageWidth() - bgload_->width()) / 2, stageHeight() / 2);
+    bgload_->startBgload();
 }
 
 void PictureShow::onBgloadFinished(bool) {
@@ -146,15 +163,11 @@ QString PictureShow::findPictureFile(const QString& name, const QString& P, cons
 
 void PictureShow::preparePicture() {
     if (finished_ || closing_) return;
-    MyAssetManager* assets = MyAssetManager::getInstance();
-    for (const QString& loadedName :
-         {filename, language != QStringLiteral("de") ? filename + QLatin1Char('_') + language : QString()}) {
-        if (!loadedName.isEmpty() && (assets->checkStandaloneTextureName(loadedName) ||
-                                      assets->getTextureNames(loadedName).contains(loadedName))) {
-            loaded(loadedName, false);
-            return;
-        }
+    if (const QString inMemory = loadedTexture(filename, language); !inMemory.isEmpty()) {
+        loaded(inMemory, false);
+        return;
     }
+    MyAssetManager* assets = MyAssetManager::getInstance();
     const QString file = findPictureFile(filename, filepath, language);
     if (file.isEmpty()) {
         // Nothing to show: the opener goes on at once.
@@ -182,9 +195,7 @@ void PictureShow::preparePicture() {
 void PictureShow::loaded(const QString& textureName, bool damaged) {
     // Closed meanwhile (the flow test closes after 10 ms): it does not open again.
     if (finished_ || closing_) return;
-    MyAssetManager* assets = MyAssetManager::getInstance();
-    if (damaged || (!assets->checkStandaloneTextureName(textureName) &&
-                    !assets->getTextureNames(textureName).contains(textureName))) {
+    if (damaged || !hasTexture(textureName)) {
         playerFiles::reportDamaged(QStringLiteral("PictureShow"), filename);
         placeholder_ = true;
         actualTextureName = PLACEHOLDER;
@@ -263,14 +274,19 @@ void PictureShow::onPictureLoaded() {
     show();
 }
 
+display::DisplayObject* PictureShow::openingPart() const {
+    return picture_;
+}
+
 void PictureShow::show() {
     anim::Juggler& juggler = anim::Juggler::main();
     dim_->setAlpha(0);
     juggler.tween(dim_, 0.2, {{QStringLiteral("alpha"), 0.8}});
-    picture_->setPosition(stageWidth() / 2, stageHeight() / 2);
-    picture_->setScaleX(contentWidth / startWidth);
-    picture_->setScaleY(contentHeight / startHeight);
-    juggler.tween(picture_, 0.3,
+    display::DisplayObject* part = openingPart();
+    part->setPosition(stageWidth() / 2, stageHeight() / 2);
+    part->setScaleX(contentWidth / startWidth);
+    part->setScaleY(contentHeight / startHeight);
+    juggler.tween(part, 0.3,
                   {{QStringLiteral("scaleX"), targetWidth / startWidth},
                    {QStringLiteral("scaleY"), targetHeight / startHeight},
                    {QStringLiteral("rotation"), targetRotation}},
