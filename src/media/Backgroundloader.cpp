@@ -327,8 +327,9 @@ void Backgroundloader::startLoadingInBackground() {
         return;
     BackgroundloadsModel* list = downloadList();
     if (!list) return;
-    if (!list->getUnfinishedReflinkFiles().isEmpty()) {
-        startLoadingReflinks();
+    // Each list is read once: the files found are the ones queued.
+    if (const QList<QVariantMap> cards = list->getUnfinishedReflinkFiles(); !cards.isEmpty()) {
+        addFilesToLoad(cards);
         return;
     }
     const int day = int(app->settingsModel->getSettingInt(QStringLiteral("current_day")));
@@ -343,8 +344,8 @@ void Backgroundloader::startLoadingInBackground() {
     }
     std::sort(groups.begin(), groups.end());
     for (int group : groups)
-        if (!list->hasGalleryFinishedLoading(group)) {
-            startLoadingGallery(group);
+        if (const QList<QVariantMap> files = list->getUnfinishedGalleryFiles(group); !files.isEmpty()) {
+            addFilesToLoad(files);
             return;
         }
 }
