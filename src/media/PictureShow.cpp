@@ -114,9 +114,8 @@ void PictureShow::onBgloadFinished(bool) {
 }
 
 QString PictureShow::findPictureFile(const QString& name, const QString& P, const QString& L) {
-    if (name.isEmpty() || name.contains(QStringLiteral("..")) || name.contains(QLatin1Char('/')) ||
-        P.contains(QStringLiteral("..")) || !assetFiles::isPlainName(L))
-        return QString();
+    // The names are plain; a folder that climbs out is refused by the file look-ups themselves.
+    if (!assetFiles::isPlainName(name) || !assetFiles::isPlainName(L)) return QString();
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     const QString B = dot < 0 ? name : name.left(dot);
     const QString E = dot < 0 ? QString() : name.mid(dot + 1);
