@@ -30,6 +30,12 @@ QString text(const QVariantMap& r, const char* key) {
     return v.isNull() ? QString() : v.toString();
 }
 
+// A record for every language, or for this one.
+bool isFor(const QVariantMap& r, const QString& language) {
+    const QString lang = text(r, "lang");
+    return lang == kDefault || lang == language;
+}
+
 int whole(const QVariant& v) {
     bool ok = false;
     const int n = v.toString().trimmed().toInt(&ok);
@@ -133,8 +139,7 @@ bool BackgroundloadsModel::isDue(const QVariantMap& r, int day, const Rule& rule
     const QString gender = text(r, "gender");
     if (isSet(gender) && gender != kDefault && gender != rule.gender) return false;
     // 4. Still to load.
-    const QString lang = text(r, "lang");
-    if (lang != kDefault && lang != language) return false;
+    if (!isFor(r, language)) return false;
     const int d = whole(r.value(QStringLiteral("day")));
     if (rule.onlyThatDay ? d != day : d > day) return false;
     return text(r, "status") != kLoaded && whole(r.value(QStringLiteral("loadtries"))) < MAX_LOADTRIES;
@@ -259,8 +264,7 @@ QList<QVariantMap> BackgroundloadsModel::getUnfinishedReflinkFiles() const {
 bool BackgroundloadsModel::isFileInBackgroundload(const QString& filename, const QString& language,
                                                   bool checkStartwith) const {
     for (const QVariantMap& r : records_) {
-        const QString lang = text(r, "lang");
-        if (lang != kDefault && lang != language) continue;
+        if (!isFor(r, language)) continue;
         const QString name = text(r, "filename");
         if (name == filename || (checkStartwith && name.startsWith(filename))) return true;
     }
@@ -268,24 +272,17 @@ bool BackgroundloadsModel::isFileInBackgroundload(const QString& filename, const
 }
 
 bool BackgroundloadsModel::isFileLoaded(const QString& filename, const QString& language) const {
-    for (const QVariantMap& r : records_) {
-        const QString lang = text(r, "lang");
-        if ((lang == kDefault || lang == language) && text(r, "filename") == filename &&
-            text(r, "status") == kLoaded)
-            return true;
-    }
-    return false;
+    return std::any_of(records_.begin(), records_.end(), [&](const QVariantMap& r) {
+        return isFor(r, language) && text(r, "filename") == filename && text(r, "status") == kLoaded;
+    });
 }
 
 QList<QVariantMap> BackgroundloadsModel::getFilesByFilenames(const QStringList& filenames,
                                                              const QString& lang) const {
     QList<QVariantMap> out;
     for (const QString& name : filenames)
-        for (const QVariantMap& r : records_) {
-            const QString l = text(r, "lang");
-            if (text(r, "filename") == name && (l == kDefault || l == lang) && text(r, "status") != kLoaded)
-                out << r;
-        }
+        for (const QVariantMap& r : records_)
+            if (text(r, "filename") == name && isFor(r, lang) && text(r, "status") != kLoaded) out << r;
     return out;
 }
 
