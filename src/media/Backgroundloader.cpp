@@ -279,7 +279,7 @@ void Backgroundloader::sendError(const QString& kind, QVariantMap& fileToLoad) {
     else
         filename = QStringLiteral("assets/") + text(fileToLoad, "filetype") + QLatin1Char('/') +
                    text(fileToLoad, "lang") + QLatin1Char('/') + text(fileToLoad, "filename");
-    if (!Config::getInstance()->url().isEmpty())
+    if (hasFileStore())
         Network::getInstance()->sendRequest(SEND_ERROR, QJsonObject{{"kind", kind}, {"filename", filename}},
                                             {}, false, false);
 }
