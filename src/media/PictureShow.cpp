@@ -328,13 +328,11 @@ void PictureShow::buildDescription() {
 }
 
 PictureShowMarker* PictureShow::placeMarker(PictureShowMarker* current, const QString& prefix) {
-    const QString show =
-        prefix == QStringLiteral("marker") ? QStringLiteral("showmarker") : QStringLiteral("showmarker2");
     if (current) {
         current->removeFromParent(true);
         current = nullptr;
     }
-    if (!isOne(pictureData.value(show)) || !picture_) return nullptr;
+    if (!isOne(pictureData.value(QStringLiteral("show") + prefix)) || !picture_) return nullptr;
     const QRectF shown = picture_->getBounds(this);
     const double W = stageWidth(), H = stageHeight();
     const double x = W / 2 - shown.width() / 2 +
@@ -352,28 +350,8 @@ PictureShowMarker* PictureShow::placeMarker(PictureShowMarker* current, const QS
 }
 
 void PictureShow::moveMarkers() {
-    moveMarker();
-    moveMarker2();
-}
-void PictureShow::moveMarker() {
     marker_ = placeMarker(marker_, QStringLiteral("marker"));
-}
-void PictureShow::moveMarker2() {
     marker2_ = placeMarker(marker2_, QStringLiteral("marker2"));
-}
-void PictureShow::setMarker(double x, double y, double rotation) {
-    pictureData[QStringLiteral("showmarker")] = 1;
-    pictureData[QStringLiteral("marker_x")] = x;
-    pictureData[QStringLiteral("marker_y")] = y;
-    pictureData[QStringLiteral("marker_rotation")] = rotation;
-    moveMarker();
-}
-void PictureShow::setMarker2(double x, double y, double rotation) {
-    pictureData[QStringLiteral("showmarker2")] = 1;
-    pictureData[QStringLiteral("marker2_x")] = x;
-    pictureData[QStringLiteral("marker2_y")] = y;
-    pictureData[QStringLiteral("marker2_rotation")] = rotation;
-    moveMarker2();
 }
 
 void PictureShow::hide() {

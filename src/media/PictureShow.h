@@ -68,10 +68,6 @@ protected:
     void prepareBackgroundload();
     void onBgloadFinished(bool success);
     void preparePicture();
-    void setMarker(double x, double y, double rotation);
-    void setMarker2(double x, double y, double rotation);
-    void moveMarker();
-    void moveMarker2();
     // What grows from the tapped size and turns: the picture itself here.
     virtual display::DisplayObject* openingPart() const;
     virtual void showFinished();
