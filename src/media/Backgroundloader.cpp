@@ -183,18 +183,17 @@ void Backgroundloader::finish() {
 
 void Backgroundloader::dispatchProgress(const QString& kind, const QVariantMap& fileToLoad) {
     QVariantMap record{{"kind", kind}};
-    // The share of the counted files taken from the queue, kept up to date with every record, so
-    // the count and the percentage a view shows always agree.
-    const int taken = filesToLoadStartcount_ - int(filesToLoad_.size());
-    filesProgress_ =
-        filesToLoadStartcount_ > 0 ? std::round(double(taken) / filesToLoadStartcount_ * 100) : 0;
     if (kind != QLatin1String("finished")) {
+        // The count and the share of the counted files taken from the queue come from one
+        // figure, so the count and the percentage a view shows always agree.
+        const int taken = filesToLoadStartcount_ - int(filesToLoad_.size());
+        const double progress =
+            filesToLoadStartcount_ > 0 ? std::round(double(taken) / filesToLoadStartcount_ * 100) : 0;
         const bool stopped = kind == QLatin1String("stopped");
         record.insert(QStringLiteral("networkReachable"), networkReachable_);
-        record.insert(QStringLiteral("files_count"),
-                      stopped ? 0 : filesToLoadStartcount_ - int(filesToLoad_.size()));
+        record.insert(QStringLiteral("files_count"), stopped ? 0 : taken);
         record.insert(QStringLiteral("files_max"), stopped ? 0 : filesToLoadStartcount_);
-        record.insert(QStringLiteral("files_progress"), stopped ? 0.0 : filesProgress_);
+        record.insert(QStringLiteral("files_progress"), stopped ? 0.0 : progress);
         record.insert(QStringLiteral("file_progress"), QVariant());
         record.insert(QStringLiteral("download_speed"), 0);
         record.insert(QStringLiteral("language"), language_);
@@ -206,9 +205,6 @@ void Backgroundloader::dispatchProgress(const QString& kind, const QVariantMap& 
 }
 
 void Backgroundloader::fileProgressed(const QVariantMap& fileToLoad) {
-    const int taken = filesToLoadStartcount_ - int(filesToLoad_.size());
-    filesProgress_ =
-        filesToLoadStartcount_ > 0 ? std::round(double(taken) / filesToLoadStartcount_ * 100) : 0;
     dispatchProgress(QStringLiteral("file_progress"), fileToLoad);
 }
 
@@ -283,7 +279,7 @@ void Backgroundloader::sendError(const QString& kind, QVariantMap& fileToLoad) {
     else
         filename = QStringLiteral("assets/") + text(fileToLoad, "filetype") + QLatin1Char('/') +
                    text(fileToLoad, "lang") + QLatin1Char('/') + text(fileToLoad, "filename");
-    if (!Config::getInstance()->url().isEmpty())
+    if (hasFileStore())
         Network::getInstance()->sendRequest(SEND_ERROR, QJsonObject{{"kind", kind}, {"filename", filename}},
                                             {}, false, false);
 }
@@ -305,19 +301,17 @@ void Backgroundloader::startLoading(int dayToLoad, bool unshift, bool restOfFile
 
 int Backgroundloader::startLoadingGallery(int gallery_group_id, bool unshift, FileCallback callback) {
     BackgroundloadsModel* list = downloadList();
-    QList<QVariantMap> files =
-        list ? list->getUnfinishedGalleryFiles(gallery_group_id) : QList<QVariantMap>();
-    if (callback)
-        for (QVariantMap& f : files)
-            setCallback(f, callback);
-    addFilesToLoad(files, unshift);
-    return int(files.size());
+    return addWithCallback(list ? list->getUnfinishedGalleryFiles(gallery_group_id) : QList<QVariantMap>(),
+                           unshift, callback);
 }
 
 int Backgroundloader::startLoadingReflinks(bool unshift, FileCallback callback) {
     BackgroundloadsModel* list = downloadList();
     if (!list) return 0;
-    QList<QVariantMap> files = list->getUnfinishedReflinkFiles();
+    return addWithCallback(list->getUnfinishedReflinkFiles(), unshift, callback);
+}
+
+int Backgroundloader::addWithCallback(QList<QVariantMap> files, bool unshift, const FileCallback& callback) {
     if (callback)
         for (QVariantMap& f : files)
             setCallback(f, callback);
@@ -333,8 +327,9 @@ void Backgroundloader::startLoadingInBackground() {
         return;
     BackgroundloadsModel* list = downloadList();
     if (!list) return;
-    if (!list->getUnfinishedReflinkFiles().isEmpty()) {
-        startLoadingReflinks();
+    // Each list is read once: the files found are the ones queued.
+    if (const QList<QVariantMap> cards = list->getUnfinishedReflinkFiles(); !cards.isEmpty()) {
+        addFilesToLoad(cards);
         return;
     }
     const int day = int(app->settingsModel->getSettingInt(QStringLiteral("current_day")));
@@ -349,8 +344,8 @@ void Backgroundloader::startLoadingInBackground() {
     }
     std::sort(groups.begin(), groups.end());
     for (int group : groups)
-        if (!list->hasGalleryFinishedLoading(group)) {
-            startLoadingGallery(group);
+        if (const QList<QVariantMap> files = list->getUnfinishedGalleryFiles(group); !files.isEmpty()) {
+            addFilesToLoad(files);
             return;
         }
 }
@@ -362,7 +357,6 @@ void Backgroundloader::stopLoading() {
     for (BackgroundloaderFile* file : std::as_const(filesLoading_))
         file->deleteLater();
     filesLoading_.clear();
-    filesProgress_ = 0;
     filesToLoadStartcount_ = 0;
     filesToLoad_.clear();
     dispatchProgress(QStringLiteral("stopped"));

@@ -63,6 +63,8 @@ public:
     int idleTimeoutMs() const { return idleTimeoutMs_; }
     // The application storage as of the last add: looked up once a batch, not once a file.
     QString storageFolder() const;
+    // The player's language as of the last add, which names the files of the batch.
+    QString language() const { return language_; }
     void setIdleTimeoutMs(int ms) { idleTimeoutMs_ = ms; }
 
     // State, for the views and tests.
@@ -75,6 +77,8 @@ public:
 
 private:
     bool prepareAdd();
+    // Queues files, each with callback when one is given; how many were handed in.
+    int addWithCallback(QList<QVariantMap> files, bool unshift, const FileCallback& callback);
     void startNextFile();
     void finish();
     void dispatchProgress(const QString& kind, const QVariantMap& fileToLoad = {});
@@ -87,7 +91,6 @@ private:
     QList<QVariantMap> filesToLoad_;
     QList<BackgroundloaderFile*> filesLoading_;
     int filesToLoadStartcount_ = 0;
-    double filesProgress_ = 0;
     bool networkReachable_ = true;
     QString language_;
     QString storage_;

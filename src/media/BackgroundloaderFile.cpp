@@ -2,11 +2,9 @@
 
 #include "core/App.h"
 #include "core/Config.h"
-#include "data/SettingsModel.h"
 #include "media/Backgroundloader.h"
 #include "media/BackgroundloadsModel.h"
 #include "platform/Trace.h"
-#include "platform/device/Storage.h"
 #include "platform/net/Download.h"
 
 #include <QDir>
@@ -29,21 +27,19 @@ QString BackgroundloaderFile::hash() const {
 }
 
 void BackgroundloaderFile::start() {
-    App* hub = App::hasInstance() ? App::getInstance() : nullptr;
-    language_ = hub && hub->settingsModel ? hub->settingsModel->getLangugeString() : QStringLiteral("de");
-    const QString relative = BackgroundloadsModel::localFileName(fileToLoad_, language_);
+    // The name is made of plain parts below a media folder or refused: that one check keeps the
+    // file inside storage.
+    const QString relative = BackgroundloadsModel::localFileName(fileToLoad_, queue_->language());
     const QString remote = BackgroundloadsModel::remotePath(fileToLoad_);
-    const QString storage = queue_ ? queue_->storageFolder() : device::Storage::applicationStorage();
-    localFile_ = relative.isEmpty() ? QString() : device::Storage::resolveInside(storage, relative);
-    if (localFile_.isEmpty() || remote.isEmpty()) {
+    if (relative.isEmpty() || remote.isEmpty()) {
         // A name from content or the server that would leave the media folders: nothing is
         // fetched or written, and trying again would not make it any better.
         platform::trace(QStringLiteral("error"), QStringLiteral("download refused: unsafe file name"));
         fileToLoad_.insert(QStringLiteral("loadtries"), Backgroundloader::MAX_LOADTRIES - 1);
-        localFile_.clear();
         fail(QStringLiteral("unsafePath"));
         return;
     }
+    localFile_ = QDir(queue_->storageFolder()).filePath(relative);
     const QUrl url(Config::getInstance()->url() + remote);
     if (!net::Downloader::isAllowedUrl(url)) {
         fail(QStringLiteral("onStreamSecurityError"));
@@ -55,11 +51,11 @@ void BackgroundloaderFile::start() {
     const QString folder = QFileInfo(localFile_).absolutePath();
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
         done_ = true;
-        if (queue_) queue_->fileWriteFailed(fileToLoad_, QStringLiteral("the folder cannot be made"));
+        queue_->fileWriteFailed(fileToLoad_, QStringLiteral("the folder cannot be made"));
         return;
     }
     net::DownloadOptions options;
-    options.idleTimeoutMs = queue_ ? queue_->idleTimeoutMs() : Backgroundloader::IDLE_TIMEOUT_MS;
+    options.idleTimeoutMs = queue_->idleTimeoutMs();
     // A media file that is lost with a power cut is simply fetched again; no wait for the disk.
     options.syncToDisk = false;
     QPointer<BackgroundloaderFile> self(this);
@@ -77,7 +73,6 @@ void BackgroundloaderFile::onProgress(qint64 received, qint64 total) {
     if (done_) return;
     const double speed = double(received - received_) / 1024 / 1024;
     received_ = received;
-    megabytesTotal_ += speed;
     // Without an announced length the share is not known until the end.
     const int progress = total > 0 ? int(std::lround(double(received) / double(total) * 100)) : 0;
     fileToLoad_.insert(QStringLiteral("file_progress"), progress);
@@ -91,14 +86,8 @@ void BackgroundloaderFile::onFinished(const net::DownloadResult& result) {
     using Outcome = net::DownloadResult::Outcome;
     switch (result.outcome) {
     case Outcome::Complete: {
+        // Complete means the body was put in place under the local name: no second look.
         done_ = true;
-        if (!QFileInfo::exists(localFile_)) {
-            if (queue_) {
-                queue_->sendError(QStringLiteral("FILE_MISSING_CLEANUP"), fileToLoad_);
-                queue_->fileFinishedLoading(fileToLoad_, false, QStringLiteral("failed"));
-            }
-            return;
-        }
         fileToLoad_.insert(QStringLiteral("status"), QStringLiteral("loaded"));
         fileToLoad_.insert(QStringLiteral("file_progress"), 100);
         // The outcome goes to the list at once and to its table in the statement queue's order;
@@ -146,5 +135,6 @@ void BackgroundloaderFile::stopLoading() {
 }
 
 void BackgroundloaderFile::deleteFileToLoad() {
-    if (!localFile_.isEmpty() && QFileInfo::exists(localFile_)) QFile::remove(localFile_);
+    // One call: removing a file that is not there simply fails.
+    if (!localFile_.isEmpty()) QFile::remove(localFile_);
 }

@@ -42,11 +42,9 @@ private:
 
     QVariantMap fileToLoad_;
     QPointer<Backgroundloader> queue_;
-    QString language_;
     QString remoteUrl_;
     QString localFile_;
     QPointer<net::Download> download_;
     qint64 received_ = 0;
-    double megabytesTotal_ = 0;
     bool done_ = false;
 };

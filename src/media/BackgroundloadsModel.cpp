@@ -30,6 +30,12 @@ QString text(const QVariantMap& r, const char* key) {
     return v.isNull() ? QString() : v.toString();
 }
 
+// A record for every language, or for this one.
+bool isFor(const QVariantMap& r, const QString& language) {
+    const QString lang = text(r, "lang");
+    return lang == kDefault || lang == language;
+}
+
 int whole(const QVariant& v) {
     bool ok = false;
     const int n = v.toString().trimmed().toInt(&ok);
@@ -67,6 +73,16 @@ QString languageVersion(const QString& filename, const QString& language) {
     QString name = parts.value(0) + QLatin1Char('_') + language;
     if (parts.size() > 1) name += QLatin1Char('.') + parts.value(1);
     return name;
+}
+
+// The identity in the queue of a gallery entry's picture or its preview (see keyOf).
+QString galleryKey(const QString& id, bool preview) {
+    return QStringLiteral("gallery/") + id + (preview ? QStringLiteral("/1") : QStringLiteral("/0"));
+}
+
+// The columns of a gallery entry's preview carry this ending; its picture's none.
+QString galleryColumn(const char* name, bool preview) {
+    return QString::fromLatin1(name) + (preview ? QStringLiteral("_preview") : QString());
 }
 
 QString encoded(const QString& part) {
@@ -123,8 +139,7 @@ bool BackgroundloadsModel::isDue(const QVariantMap& r, int day, const Rule& rule
     const QString gender = text(r, "gender");
     if (isSet(gender) && gender != kDefault && gender != rule.gender) return false;
     // 4. Still to load.
-    const QString lang = text(r, "lang");
-    if (lang != kDefault && lang != language) return false;
+    if (!isFor(r, language)) return false;
     const int d = whole(r.value(QStringLiteral("day")));
     if (rule.onlyThatDay ? d != day : d > day) return false;
     return text(r, "status") != kLoaded && whole(r.value(QStringLiteral("loadtries"))) < MAX_LOADTRIES;
@@ -185,15 +200,11 @@ QList<QVariantMap> BackgroundloadsModel::galleryEntries(int gallery_group_id) co
         QVariantMap entry = row.toMap();
         // The kept outcomes of its picture and its preview.
         const QString id = entry.value(QStringLiteral("id")).toString();
-        const auto picture = outcomes_.constFind(QStringLiteral("gallery/") + id + QStringLiteral("/0"));
-        if (picture != outcomes_.constEnd()) {
-            entry.insert(QStringLiteral("status"), picture->value(QStringLiteral("status")));
-            entry.insert(QStringLiteral("loadtries"), picture->value(QStringLiteral("loadtries")));
-        }
-        const auto preview = outcomes_.constFind(QStringLiteral("gallery/") + id + QStringLiteral("/1"));
-        if (preview != outcomes_.constEnd()) {
-            entry.insert(QStringLiteral("status_preview"), preview->value(QStringLiteral("status")));
-            entry.insert(QStringLiteral("loadtries_preview"), preview->value(QStringLiteral("loadtries")));
+        for (bool preview : {false, true}) {
+            const auto kept = outcomes_.constFind(galleryKey(id, preview));
+            if (kept == outcomes_.constEnd()) continue;
+            entry.insert(galleryColumn("status", preview), kept->value(QStringLiteral("status")));
+            entry.insert(galleryColumn("loadtries", preview), kept->value(QStringLiteral("loadtries")));
         }
         out << entry;
     }
@@ -216,22 +227,18 @@ QList<QVariantMap> BackgroundloadsModel::getUnfinishedGalleryFiles(int gallery_g
                          {"filesize", e.value(QStringLiteral("filesize"))},
                          {"lang", lang},
                          {"filetype", e.value(QStringLiteral("filetype"))}};
-        if (text(e, "status") != kLoaded && whole(e.value(QStringLiteral("loadtries"))) < MAX_LOADTRIES) {
-            QVariantMap picture = base;
-            picture.insert(QStringLiteral("is_preview"), false);
-            picture.insert(QStringLiteral("filename"), e.value(QStringLiteral("filename")));
-            picture.insert(QStringLiteral("status"), e.value(QStringLiteral("status")));
-            picture.insert(QStringLiteral("loadtries"), whole(e.value(QStringLiteral("loadtries"))));
-            out << picture;
-        }
-        if (isSet(e.value(QStringLiteral("filename_preview"))) && text(e, "status_preview") != kLoaded &&
-            whole(e.value(QStringLiteral("loadtries_preview"))) < MAX_LOADTRIES) {
-            QVariantMap preview = base;
-            preview.insert(QStringLiteral("is_preview"), true);
-            preview.insert(QStringLiteral("filename"), e.value(QStringLiteral("filename_preview")));
-            preview.insert(QStringLiteral("status"), e.value(QStringLiteral("status_preview")));
-            preview.insert(QStringLiteral("loadtries"), whole(e.value(QStringLiteral("loadtries_preview"))));
-            out << preview;
+        // The picture, then its preview when the entry has one.
+        for (bool preview : {false, true}) {
+            const QVariant name = e.value(galleryColumn("filename", preview));
+            const QVariant status = e.value(galleryColumn("status", preview));
+            const int tries = whole(e.value(galleryColumn("loadtries", preview)));
+            if ((preview && !isSet(name)) || status.toString() == kLoaded || tries >= MAX_LOADTRIES) continue;
+            QVariantMap file = base;
+            file.insert(QStringLiteral("is_preview"), preview);
+            file.insert(QStringLiteral("filename"), name);
+            file.insert(QStringLiteral("status"), status);
+            file.insert(QStringLiteral("loadtries"), tries);
+            out << file;
         }
     }
     return out;
@@ -257,8 +264,7 @@ QList<QVariantMap> BackgroundloadsModel::getUnfinishedReflinkFiles() const {
 bool BackgroundloadsModel::isFileInBackgroundload(const QString& filename, const QString& language,
                                                   bool checkStartwith) const {
     for (const QVariantMap& r : records_) {
-        const QString lang = text(r, "lang");
-        if (lang != kDefault && lang != language) continue;
+        if (!isFor(r, language)) continue;
         const QString name = text(r, "filename");
         if (name == filename || (checkStartwith && name.startsWith(filename))) return true;
     }
@@ -266,24 +272,17 @@ bool BackgroundloadsModel::isFileInBackgroundload(const QString& filename, const
 }
 
 bool BackgroundloadsModel::isFileLoaded(const QString& filename, const QString& language) const {
-    for (const QVariantMap& r : records_) {
-        const QString lang = text(r, "lang");
-        if ((lang == kDefault || lang == language) && text(r, "filename") == filename &&
-            text(r, "status") == kLoaded)
-            return true;
-    }
-    return false;
+    return std::any_of(records_.begin(), records_.end(), [&](const QVariantMap& r) {
+        return isFor(r, language) && text(r, "filename") == filename && text(r, "status") == kLoaded;
+    });
 }
 
 QList<QVariantMap> BackgroundloadsModel::getFilesByFilenames(const QStringList& filenames,
                                                              const QString& lang) const {
     QList<QVariantMap> out;
     for (const QString& name : filenames)
-        for (const QVariantMap& r : records_) {
-            const QString l = text(r, "lang");
-            if (text(r, "filename") == name && (l == kDefault || l == lang) && text(r, "status") != kLoaded)
-                out << r;
-        }
+        for (const QVariantMap& r : records_)
+            if (text(r, "filename") == name && isFor(r, lang) && text(r, "status") != kLoaded) out << r;
     return out;
 }
 
@@ -313,9 +312,8 @@ void BackgroundloadsModel::resetFailedFiles(bool resetAll, std::function<void()>
             const QString id = row.value(QStringLiteral("id")).toString();
             const QVariantMap entry = row.toMap();
             for (bool preview : {false, true}) {
-                const QString key =
-                    QStringLiteral("gallery/") + id + (preview ? QStringLiteral("/1") : QStringLiteral("/0"));
-                QString status = preview ? text(entry, "status_preview") : text(entry, "status");
+                const QString key = galleryKey(id, preview);
+                QString status = entry.value(galleryColumn("status", preview)).toString();
                 const auto kept = outcomes_.constFind(key);
                 if (kept != outcomes_.constEnd()) status = kept->value(QStringLiteral("status")).toString();
                 if (resetAll || status != kLoaded)
@@ -380,11 +378,10 @@ QString BackgroundloadsModel::typeOf(const QVariantMap& record) {
 
 QString BackgroundloadsModel::keyOf(const QVariantMap& record) {
     const QString type = typeOf(record);
-    QString key = type + QLatin1Char('/') + record.value(QStringLiteral("id")).toString();
+    const QString id = record.value(QStringLiteral("id")).toString();
     if (type == QLatin1String("gallery"))
-        key +=
-            record.value(QStringLiteral("is_preview")).toBool() ? QStringLiteral("/1") : QStringLiteral("/0");
-    return key;
+        return galleryKey(id, record.value(QStringLiteral("is_preview")).toBool());
+    return type + QLatin1Char('/') + id;
 }
 
 QString BackgroundloadsModel::localFileName(const QVariantMap& record, const QString& language) {

@@ -183,10 +183,10 @@ void Bgload::onProgress(const QVariantMap& record) {
     if (record.value(QStringLiteral("paused")).toBool()) return; // the write error stays on show
     hideCancel();
     const double progress = std::min(100.0, record.value(QStringLiteral("files_progress")).toDouble());
-    countLabel_->setText(QStringLiteral("%1/%2")
-                             .arg(record.value(QStringLiteral("files_count")).toInt())
-                             .arg(record.value(QStringLiteral("files_max")).toInt()));
-    percentLabel_->setText(QString::number(qRound(progress)) + QLatin1Char('%'));
+    showCounts(QStringLiteral("%1/%2")
+                   .arg(record.value(QStringLiteral("files_count")).toInt())
+                   .arg(record.value(QStringLiteral("files_max")).toInt()),
+               QString::number(qRound(progress)) + QLatin1Char('%'));
     fill_->setClipMaskRight(std::min(BGLOADBAR_WIDTH, BGLOADBAR_WIDTH * progress / 100));
 }
 

@@ -11,8 +11,6 @@
 #include "platform/display/Image.h"
 #include "platform/display/TouchEvent.h"
 
-#include <QJsonObject>
-#include <QPointer>
 #include <algorithm>
 
 BgloadInline::BgloadInline(const QStringList& filenames, double width, const QString& lang,
@@ -65,8 +63,8 @@ void BgloadInline::build() {
 void BgloadInline::cancelTimers() {
     timekeeping::Clock& clock = timekeeping::Clock::instance();
     clock.cancel(hintTimer_);
-    clock.cancel(countTimer_);
-    hintTimer_ = countTimer_ = 0;
+    hintTimer_ = 0;
+    waited_.stop();
 }
 
 void BgloadInline::stopListening() {
@@ -81,7 +79,7 @@ void BgloadInline::startBgload() {
     cancelTimers();
     done_ = false;
     filesLoaded = 0;
-    time_passed = 0;
+    waited_ = {};
     hintTimer_ = clock.singleShot(
         CONNECTIONINFO_DELAY,
         [this] {
@@ -110,8 +108,7 @@ void BgloadInline::startBgload() {
             Backgroundloader::BGLOAD_PROGRESS,
             [this](const display::Event& e) { onProgress(e.data.toMap()); }, this);
     }
-    countTimer_ = clock.repeating(
-        1000, [this] { time_passed += 1000; }, this);
+    waited_.start();
     // At the front, beside whatever else runs: another view's download is not stopped for ours.
     queue->addFilesToLoad(filesToLoad, true);
 }
@@ -146,24 +143,9 @@ void BgloadInline::onProgress(const QVariantMap& record) {
     if (!file.isEmpty() && isOwn(file)) ++filesLoaded;
     const bool last = filesLoaded >= filesToLoad.size();
     if (last) stats.insert(QStringLiteral("has_finished"), 1);
-    if (kind == QLatin1String("file_finished")) sendStats(stats);
+    if (kind == QLatin1String("file_finished"))
+        bgload::sendStats(stats, stats_id, waited_.ms(), this, [this](int id) { stats_id = id; });
     if (last) finish();
-}
-
-void BgloadInline::sendStats(QVariantMap record) {
-    App* hub = app;
-    if (!hub->settingsModel) return;
-    QVariantMap file = record.value(QStringLiteral("fileToLoad")).toMap();
-    file.remove(QStringLiteral("callback")); // a function has no JSON form
-    record.insert(QStringLiteral("fileToLoad"), file);
-    record.insert(QStringLiteral("stats_id"), stats_id);
-    record.insert(QStringLiteral("time_passed"), time_passed);
-    QPointer<BgloadInline> self(this);
-    hub->settingsModel->sendStatsBackgroundloads(
-        QJsonObject::fromVariantMap(record), [self](const QJsonObject& answer) {
-            if (self && answer.contains(QStringLiteral("id")))
-                self->stats_id = answer.value(QStringLiteral("id")).toInt();
-        });
 }
 
 void BgloadInline::finish() {

@@ -7,6 +7,7 @@
 // a connection is needed. Without any game server configured it calls back at once, since
 // nothing could ever arrive.
 #include "core/MainView.h"
+#include "media/BgloadStats.h"
 #include "platform/time/Clock.h"
 
 #include <QStringList>
@@ -34,7 +35,7 @@ public:
     QList<QVariantMap> filesToLoad;
     int filesLoaded = 0;
     int stats_id = 0;
-    qint64 time_passed = 0;
+    qint64 timePassed() const { return waited_.ms(); }
 
     ScrollImage* fill() const { return fill_; }
     bool isDone() const { return done_; }
@@ -47,7 +48,6 @@ private:
     void cancelTimers();
     void stopListening();
     void showHint();
-    void sendStats(QVariantMap record);
 
     double width_ = 273;
     std::function<void(bool)> cb_;
@@ -56,7 +56,7 @@ private:
     bool listening_ = false;
     quint64 progressListener_ = 0;
     timekeeping::TimerId hintTimer_ = 0;
-    timekeeping::TimerId countTimer_ = 0;
+    bgload::Waited waited_;
     display::Image* track_ = nullptr;
     ScrollImage* fill_ = nullptr;
     QObject* lifecycle_ = nullptr;

@@ -9,7 +9,6 @@
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 
-#include <QJsonObject>
 #include <QPointer>
 
 using namespace viewsupport;
@@ -97,7 +96,6 @@ void BgloadWrapper::startBgload() {
     startAsked_ = false;
     started_ = true;
     currentTipIndex = 0;
-    time_passed = 0;
     if (!calledBack_ && app->backgroundLoader && !listening_) {
         listening_ = true;
         progressListener_ = app->backgroundLoader->addEventListener(
@@ -106,9 +104,7 @@ void BgloadWrapper::startBgload() {
     }
     if (bar_ && !calledBack_) bar_->startBgload(type, day, showCancelBtn);
     showTip();
-    timekeeping::Clock::instance().cancel(countTimer_);
-    countTimer_ = timekeeping::Clock::instance().repeating(
-        1000, [this] { time_passed += 1000; }, this);
+    waited_.start();
 }
 
 void BgloadWrapper::showTip() {
@@ -132,21 +128,8 @@ void BgloadWrapper::onProgress(const QVariantMap& record) {
     if (record.value(QStringLiteral("kind")).toString() == QLatin1String("file_finished")) sendStats(record);
 }
 
-void BgloadWrapper::sendStats(QVariantMap record) {
-    if (!app->settingsModel) return;
-    QVariantMap file = record.value(QStringLiteral("fileToLoad")).toMap();
-    if (!file.isEmpty()) {
-        file.remove(QStringLiteral("callback")); // a function has no JSON form
-        record.insert(QStringLiteral("fileToLoad"), file);
-    }
-    record.insert(QStringLiteral("stats_id"), stats_id);
-    record.insert(QStringLiteral("time_passed"), time_passed);
-    QPointer<BgloadWrapper> self(this);
-    app->settingsModel->sendStatsBackgroundloads(
-        QJsonObject::fromVariantMap(record), [self](const QJsonObject& answer) {
-            if (self && answer.contains(QStringLiteral("id")))
-                self->stats_id = answer.value(QStringLiteral("id")).toInt();
-        });
+void BgloadWrapper::sendStats(const QVariantMap& record) {
+    bgload::sendStats(record, stats_id, waited_.ms(), this, [this](int id) { stats_id = id; });
 }
 
 void BgloadWrapper::onBarReport(bool success) {
@@ -155,8 +138,7 @@ void BgloadWrapper::onBarReport(bool success) {
     if (listening_ && app->backgroundLoader) app->backgroundLoader->removeEventListener(progressListener_);
     listening_ = false;
     sendStats(QVariantMap{{"has_finished", 1}});
-    timekeeping::Clock::instance().cancel(countTimer_);
-    countTimer_ = 0;
+    waited_.stop();
     if (cb_) {
         auto cb = cb_;
         cb(success);
@@ -167,8 +149,7 @@ void BgloadWrapper::stopAll() {
     if (listening_ && App::hasInstance() && App::getInstance()->backgroundLoader)
         App::getInstance()->backgroundLoader->removeEventListener(progressListener_);
     listening_ = false;
-    timekeeping::Clock::instance().cancel(countTimer_);
-    countTimer_ = 0;
+    waited_.stop();
     anim::Juggler& juggler = anim::Juggler::main();
     if (tip_) juggler.removeTweens(tip_);
     if (background_) juggler.removeTweens(background_);

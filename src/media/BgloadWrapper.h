@@ -4,7 +4,7 @@
 // statistics and reports once to its host: true when the bar reports the end (or that nothing was
 // missing), false when the player cancelled on the bar.
 #include "core/MainView.h"
-#include "platform/time/Clock.h"
+#include "media/BgloadStats.h"
 
 #include <QStringList>
 #include <functional>
@@ -31,7 +31,7 @@ public:
     QStringList tips;
     int currentTipIndex = 0;
     int stats_id = 0;
-    qint64 time_passed = 0;
+    qint64 timePassed() const { return waited_.ms(); }
 
     Bgload* bar() const { return bar_; }
     display::TextField* title() const { return title_; }
@@ -43,7 +43,7 @@ private:
     void showTip();
     void onBarReport(bool success);
     void onProgress(const QVariantMap& record);
-    void sendStats(QVariantMap record);
+    void sendStats(const QVariantMap& record);
     void stopAll();
 
     std::function<void(bool)> cb_;
@@ -53,7 +53,7 @@ private:
     bool calledBack_ = false;
     bool listening_ = false;
     quint64 progressListener_ = 0;
-    timekeeping::TimerId countTimer_ = 0;
+    bgload::Waited waited_;
     display::Image* background_ = nullptr;
     display::Image* logo_ = nullptr;
     display::TextField* title_ = nullptr;

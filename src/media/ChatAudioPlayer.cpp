@@ -7,7 +7,6 @@
 #include "frame/HitArea.h"
 #include "frame/PageContent.h"
 #include "frame/ViewSupport.h"
-#include "media/BgMusic.h"
 #include "media/BgloadInline.h"
 #include "media/PlayerFiles.h"
 #include "platform/anim/Juggler.h"
@@ -16,10 +15,8 @@
 #include "platform/display/TextField.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/media/AudioClip.h"
-#include "platform/media/AudioOutput.h"
 #include "platform/ui/Slider.h"
 
-#include <QFileInfo>
 #include <cmath>
 
 using namespace viewsupport;
@@ -27,10 +24,6 @@ using namespace viewsupport;
 namespace {
 double sy() {
     return scaleY();
-}
-
-display::Image* textureImage(const QString& name) {
-    return image(name);
 }
 
 bool endedOn(const display::Event& event, display::DisplayObject* target) {
@@ -56,21 +49,21 @@ ChatAudioPlayer::ChatAudioPlayer() {
 void ChatAudioPlayer::build() {
     const double w = stageWidth(), h = stageHeight();
     // The default ground: the dimmed screen over the chat; a named background lies over it.
-    backdrop_ = addChild(textureImage(DEFAULT_BG));
+    backdrop_ = addChild(image(DEFAULT_BG));
     backdrop_->readjustSize(w, h);
     backdrop_->setColor(QColor(0x0b, 0x0d, 0x12));
     backdrop_->setAlpha(0.92);
     background_ = addChild(new PageContent());
 
-    bubble_ = addChild(textureImage(QStringLiteral("message_bg")));
+    bubble_ = addChild(image(QStringLiteral("message_bg")));
     bubble_->setScale9Grid(QRectF(25, 25, 25, 25));
     bubble_->setColor(themeColor(QStringLiteral("Chat.BubbleBeobachtung")));
     bubble_->setAlpha(0.8);
     bubble_->setTouchable(false);
 
     group_ = addChild(new display::Sprite());
-    playBtn_ = group_->addChild(textureImage(QStringLiteral("mediaplayer_play")));
-    pauseBtn_ = group_->addChild(textureImage(QStringLiteral("mediaplayer_pause")));
+    playBtn_ = group_->addChild(image(QStringLiteral("mediaplayer_play")));
+    pauseBtn_ = group_->addChild(image(QStringLiteral("mediaplayer_pause")));
     for (display::Image* btn : {playBtn_, pauseBtn_}) {
         btn->readjustSize(38 * sy(), 40 * sy());
         btn->setPosition(10 * sy(), 25 * sy());
@@ -111,12 +104,12 @@ void ChatAudioPlayer::build() {
         label->setTouchable(false);
 
     // Shown instead of the controls when the file cannot be played.
-    placeholder_ = addChild(textureImage(QStringLiteral("mediaplayer_broken")));
+    placeholder_ = addChild(image(QStringLiteral("mediaplayer_broken")));
     placeholder_->readjustSize(64 * sy(), 64 * sy());
     placeholder_->setTouchable(false);
     placeholder_->setVisible(false);
 
-    closeBtn_ = addChild(textureImage(QStringLiteral("backbtn-shadow")));
+    closeBtn_ = addChild(image(QStringLiteral("backbtn-shadow")));
     closeBtn_->readjustSize(45 * sy(), 45 * sy());
     closeBtn_->setPosition(20 * sy(), 50 * sy());
     closeBtn_->setTouchable(false);
@@ -227,7 +220,7 @@ void ChatAudioPlayer::loadFile() {
 void ChatAudioPlayer::findFile() {
     const QString plain = QStringLiteral("assets/sound/") + filename_;
     QString file;
-    if (!basename_.isEmpty() && assetFiles::isPlainName(basename_)) {
+    if (assetFiles::isPlainName(basename_)) {
         if (language_ != QStringLiteral("de"))
             file = playerFiles::storageCopy(QStringLiteral("assets/sound/") + language_ + QLatin1Char('/') +
                                             basename_ + QLatin1Char('_') + language_ + FILE_EXT);

@@ -1,7 +1,6 @@
 #include "media/PictureChatShow.h"
 
 #include "core/App.h"
-#include "core/MyAssetManager.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
@@ -60,9 +59,7 @@ void PictureChatShow::buildHeader() {
     headerTitle->setPosition(0, 0);
 
     QString avatarName = hub && hub->settingsModel ? hub->settingsModel->getUserAvatar() : QString();
-    MyAssetManager* assets = MyAssetManager::getInstance();
-    if (avatarName.isEmpty() || (!assets->checkStandaloneTextureName(avatarName) &&
-                                 !assets->getTextureNames(avatarName).contains(avatarName)))
+    if (avatarName.isEmpty() || !hasTexture(avatarName))
         avatarName = QStringLiteral("avatar_placeholder");
     avatar = headerTexts->addChild(image(avatarName));
     avatar->readjustSize(86 * sy, 86 * sy);
@@ -87,18 +84,8 @@ void PictureChatShow::buildHeader() {
     headerTexts->setScaleY(startHeight / targetHeight);
 }
 
-void PictureChatShow::show() {
-    anim::Juggler& juggler = anim::Juggler::main();
-    dim_->setAlpha(0);
-    juggler.tween(dim_, 0.2, {{QStringLiteral("alpha"), 0.8}});
-    animateContainer->setPosition(stageWidth() / 2, stageHeight() / 2);
-    animateContainer->setScaleX(contentWidth / startWidth);
-    animateContainer->setScaleY(contentHeight / startHeight);
-    juggler.tween(animateContainer, 0.3,
-                  {{QStringLiteral("scaleX"), targetWidth / startWidth},
-                   {QStringLiteral("scaleY"), targetHeight / startHeight},
-                   {QStringLiteral("rotation"), targetRotation}},
-                  [this] { showFinished(); });
+display::DisplayObject* PictureChatShow::openingPart() const {
+    return animateContainer;
 }
 
 void PictureChatShow::hide() {

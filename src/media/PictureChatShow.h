@@ -14,7 +14,6 @@ public:
                     std::function<void()> cbClose = {});
 
     void onPictureLoaded() override;
-    void show() override;
     void hide() override;
 
     display::Sprite* animateContainer = nullptr;
@@ -22,6 +21,9 @@ public:
     display::TextField* headerTitle = nullptr;
     display::Image* avatar = nullptr;
     display::TextField* headerSubtitle = nullptr;
+
+protected:
+    display::DisplayObject* openingPart() const override;
 
 private:
     void buildHeader();

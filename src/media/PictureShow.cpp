@@ -66,25 +66,42 @@ void PictureShow::onAdded() {
     prepareBackgroundload();
 }
 
+QString PictureShow::pendingDownload(const QString& name, const QString& language) {
+    const QStringList names = name.count(QLatin1Char('.')) == 1
+                                  ? QStringList{name}
+                                  : QStringList{name + QStringLiteral(".png"), name + QStringLiteral(".jpg")};
+    for (const QString& listed : names)
+        if (playerFiles::isPendingDownload(listed, language)) return listed;
+    return QString();
+}
+
+bool PictureShow::hasTexture(const QString& textureName) {
+    MyAssetManager* assets = MyAssetManager::getInstance();
+    return assets->checkStandaloneTextureName(textureName) ||
+           assets->getTextureNames(textureName).contains(textureName);
+}
+
+QString PictureShow::loadedTexture(const QString& name, const QString& language) {
+    if (name.isEmpty()) return QString();
+    if (hasTexture(name)) return name;
+    if (language != QStringLiteral("de") && hasTexture(name + QLatin1Char('_') + language))
+        return name + QLatin1Char('_') + language;
+    return QString();
+}
+
 void PictureShow::prepareBackgroundload() {
-    QStringList names;
-    if (filename.count(QLatin1Char('.')) == 1)
-        names << filename;
-    else
-        names << filename + QStringLiteral(".png") << filename + QStringLiteral(".jpg");
-    for (const QString& name : names) {
-        if (!playerFiles::isPendingDownload(name, language)) continue;
-        filename = name;
-        QPointer<PictureShow> self(this);
-        bgload_ =
-            addChild(new BgloadInline(QStringList{name}, 340 * scaleY(), language, [self](bool success) {
-                if (self) self->onBgloadFinished(success);
-            }));
-        bgload_->setPosition((stageWidth() - bgload_->width()) / 2, stageHeight() / 2);
-        bgload_->startBgload();
+    const QString pending = pendingDownload(filename, language);
+    if (pending.isEmpty()) {
+        preparePicture();
         return;
     }
-    preparePicture();
+    filename = pending;
+    QPointer<PictureShow> self(this);
+    bgload_ = addChild(new BgloadInline(QStringList{pending}, 340 * scaleY(), language, [self](bool success) {
+        if (self) self->onBgloadFinished(success);
+    }));
+    bgload_->setPosition((stageWidth() - bgload_->width()) / 2, stageHeight() / 2);
+    bgload_->startBgload();
 }
 
 void PictureShow::onBgloadFinished(bool) {
@@ -97,9 +114,8 @@ void PictureShow::onBgloadFinished(bool) {
 }
 
 QString PictureShow::findPictureFile(const QString& name, const QString& P, const QString& L) {
-    if (name.isEmpty() || name.contains(QStringLiteral("..")) || name.contains(QLatin1Char('/')) ||
-        P.contains(QStringLiteral("..")) || !assetFiles::isPlainName(L))
-        return QString();
+    // The names are plain; a folder that climbs out is refused by the file look-ups themselves.
+    if (!assetFiles::isPlainName(name) || !assetFiles::isPlainName(L)) return QString();
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     const QString B = dot < 0 ? name : name.left(dot);
     const QString E = dot < 0 ? QString() : name.mid(dot + 1);
@@ -146,15 +162,11 @@ QString PictureShow::findPictureFile(const QString& name, const QString& P, cons
 
 void PictureShow::preparePicture() {
     if (finished_ || closing_) return;
-    MyAssetManager* assets = MyAssetManager::getInstance();
-    for (const QString& loadedName :
-         {filename, language != QStringLiteral("de") ? filename + QLatin1Char('_') + language : QString()}) {
-        if (!loadedName.isEmpty() && (assets->checkStandaloneTextureName(loadedName) ||
-                                      assets->getTextureNames(loadedName).contains(loadedName))) {
-            loaded(loadedName, false);
-            return;
-        }
+    if (const QString inMemory = loadedTexture(filename, language); !inMemory.isEmpty()) {
+        loaded(inMemory, false);
+        return;
     }
+    MyAssetManager* assets = MyAssetManager::getInstance();
     const QString file = findPictureFile(filename, filepath, language);
     if (file.isEmpty()) {
         // Nothing to show: the opener goes on at once.
@@ -182,9 +194,7 @@ void PictureShow::preparePicture() {
 void PictureShow::loaded(const QString& textureName, bool damaged) {
     // Closed meanwhile (the flow test closes after 10 ms): it does not open again.
     if (finished_ || closing_) return;
-    MyAssetManager* assets = MyAssetManager::getInstance();
-    if (damaged || (!assets->checkStandaloneTextureName(textureName) &&
-                    !assets->getTextureNames(textureName).contains(textureName))) {
+    if (damaged || !hasTexture(textureName)) {
         playerFiles::reportDamaged(QStringLiteral("PictureShow"), filename);
         placeholder_ = true;
         actualTextureName = PLACEHOLDER;
@@ -263,14 +273,19 @@ void PictureShow::onPictureLoaded() {
     show();
 }
 
+display::DisplayObject* PictureShow::openingPart() const {
+    return picture_;
+}
+
 void PictureShow::show() {
     anim::Juggler& juggler = anim::Juggler::main();
     dim_->setAlpha(0);
     juggler.tween(dim_, 0.2, {{QStringLiteral("alpha"), 0.8}});
-    picture_->setPosition(stageWidth() / 2, stageHeight() / 2);
-    picture_->setScaleX(contentWidth / startWidth);
-    picture_->setScaleY(contentHeight / startHeight);
-    juggler.tween(picture_, 0.3,
+    display::DisplayObject* part = openingPart();
+    part->setPosition(stageWidth() / 2, stageHeight() / 2);
+    part->setScaleX(contentWidth / startWidth);
+    part->setScaleY(contentHeight / startHeight);
+    juggler.tween(part, 0.3,
                   {{QStringLiteral("scaleX"), targetWidth / startWidth},
                    {QStringLiteral("scaleY"), targetHeight / startHeight},
                    {QStringLiteral("rotation"), targetRotation}},
@@ -313,13 +328,11 @@ void PictureShow::buildDescription() {
 }
 
 PictureShowMarker* PictureShow::placeMarker(PictureShowMarker* current, const QString& prefix) {
-    const QString show =
-        prefix == QStringLiteral("marker") ? QStringLiteral("showmarker") : QStringLiteral("showmarker2");
     if (current) {
         current->removeFromParent(true);
         current = nullptr;
     }
-    if (!isOne(pictureData.value(show)) || !picture_) return nullptr;
+    if (!isOne(pictureData.value(QStringLiteral("show") + prefix)) || !picture_) return nullptr;
     const QRectF shown = picture_->getBounds(this);
     const double W = stageWidth(), H = stageHeight();
     const double x = W / 2 - shown.width() / 2 +
@@ -337,28 +350,8 @@ PictureShowMarker* PictureShow::placeMarker(PictureShowMarker* current, const QS
 }
 
 void PictureShow::moveMarkers() {
-    moveMarker();
-    moveMarker2();
-}
-void PictureShow::moveMarker() {
     marker_ = placeMarker(marker_, QStringLiteral("marker"));
-}
-void PictureShow::moveMarker2() {
     marker2_ = placeMarker(marker2_, QStringLiteral("marker2"));
-}
-void PictureShow::setMarker(double x, double y, double rotation) {
-    pictureData[QStringLiteral("showmarker")] = 1;
-    pictureData[QStringLiteral("marker_x")] = x;
-    pictureData[QStringLiteral("marker_y")] = y;
-    pictureData[QStringLiteral("marker_rotation")] = rotation;
-    moveMarker();
-}
-void PictureShow::setMarker2(double x, double y, double rotation) {
-    pictureData[QStringLiteral("showmarker2")] = 1;
-    pictureData[QStringLiteral("marker2_x")] = x;
-    pictureData[QStringLiteral("marker2_y")] = y;
-    pictureData[QStringLiteral("marker2_rotation")] = rotation;
-    moveMarker2();
 }
 
 void PictureShow::hide() {

@@ -36,6 +36,12 @@ public:
     // Where a name is found for a language: the file of storage or of the application folder,
     // by the viewer's rules. filepath: a folder below "assets", or empty for the story pictures.
     static QString findPictureFile(const QString& name, const QString& filepath, const QString& language);
+    // The listed name of a picture (as named, or with ".png" or ".jpg" when it has none) whose
+    // download is still due, or empty.
+    static QString pendingDownload(const QString& name, const QString& language);
+    // The texture already in memory for name: as named, then its language version; or empty.
+    static QString loadedTexture(const QString& name, const QString& language);
+    static bool hasTexture(const QString& textureName);
     // The shown size and turn of a picture of w x h on a stage of W x H.
     static void fitSize(double w, double h, double W, double H, bool vertical, double* targetW,
                         double* targetH, double* rotation);
@@ -62,10 +68,8 @@ protected:
     void prepareBackgroundload();
     void onBgloadFinished(bool success);
     void preparePicture();
-    void setMarker(double x, double y, double rotation);
-    void setMarker2(double x, double y, double rotation);
-    void moveMarker();
-    void moveMarker2();
+    // What grows from the tapped size and turns: the picture itself here.
+    virtual display::DisplayObject* openingPart() const;
     virtual void showFinished();
     void hideFinished();
     // The picture image and the close button over the stage (the layout of the base).

@@ -30,41 +30,32 @@ PictureShowMarker::~PictureShowMarker() {
 void PictureShowMarker::onAdded() {
     filename = markerData.value(QStringLiteral("filename")).toString();
     if (filename.isEmpty() || filename == QStringLiteral("null")) filename = DEFAULT_FILENAME;
-    QStringList names;
-    if (filename.count(QLatin1Char('.')) == 1)
-        names << filename;
-    else
-        names << filename + QStringLiteral(".png") << filename + QStringLiteral(".jpg");
-    for (const QString& name : names) {
-        if (!playerFiles::isPendingDownload(name, language)) continue;
-        filename = name;
-        QPointer<PictureShowMarker> self(this);
-        bgload_ = addChild(new BgloadInline(QStringList{name}, 340 * scaleY(), language, [self](bool) {
-            if (!self) return;
-            if (self->bgload_) {
-                self->bgload_->removeFromParent(true);
-                self->bgload_ = nullptr;
-            }
-            self->preparePicture();
-        }));
-        // Centred on the stage, its top at half its height, whatever the marker's place.
-        bgload_->setPosition(stageWidth() / 2 - bgload_->width() / 2, stageHeight() / 2);
-        bgload_->startBgload();
+    const QString pending = PictureShow::pendingDownload(filename, language);
+    if (pending.isEmpty()) {
+        preparePicture();
         return;
     }
-    preparePicture();
+    filename = pending;
+    QPointer<PictureShowMarker> self(this);
+    bgload_ = addChild(new BgloadInline(QStringList{pending}, 340 * scaleY(), language, [self](bool) {
+        if (!self) return;
+        if (self->bgload_) {
+            self->bgload_->removeFromParent(true);
+            self->bgload_ = nullptr;
+        }
+        self->preparePicture();
+    }));
+    // Centred on the stage, its top at half its height, whatever the marker's place.
+    bgload_->setPosition(stageWidth() / 2 - bgload_->width() / 2, stageHeight() / 2);
+    bgload_->startBgload();
 }
 
 void PictureShowMarker::preparePicture() {
-    MyAssetManager* assets = MyAssetManager::getInstance();
-    for (const QString& name :
-         {filename, language != QStringLiteral("de") ? filename + QLatin1Char('_') + language : QString()}) {
-        if (!name.isEmpty() &&
-            (assets->checkStandaloneTextureName(name) || assets->getTextureNames(name).contains(name))) {
-            showTexture(name);
-            return;
-        }
+    if (const QString inMemory = PictureShow::loadedTexture(filename, language); !inMemory.isEmpty()) {
+        showTexture(inMemory);
+        return;
     }
+    MyAssetManager* assets = MyAssetManager::getInstance();
     const QString file = PictureShow::findPictureFile(filename, QString(), language);
     if (file.isEmpty()) return; // nothing to mark with: the marker stays empty
     const QString textureName = QFileInfo(file).completeBaseName();

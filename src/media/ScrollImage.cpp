@@ -13,7 +13,10 @@ double ScrollImage::textureWidth() const {
 
 void ScrollImage::setClipMaskRight(double x) {
     if (isDisposed()) return;
-    clipRight_ = std::clamp(x, 0.0, textureWidth());
+    const double clipped = std::clamp(x, 0.0, textureWidth());
+    // A bar hears every progress report of the queue, while its share moves far less often.
+    if (clipped == clipRight_) return;
+    clipRight_ = clipped;
     setRequiresRedraw();
 }
 

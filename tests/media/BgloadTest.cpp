@@ -101,7 +101,7 @@ TEST_F(BgloadTest, TheInlineBarHintsAtTheConnectionAfter15sAndOnATap) {
     ASSERT_TRUE(waitFor([&] { return done; }));
     EXPECT_EQ(bar->filesLoaded, 1);
     EXPECT_EQ(stored("assets/sound/anruf.mp3"), kFile);
-    EXPECT_GE(bar->time_passed, 15000);
+    EXPECT_GE(bar->timePassed(), 15000);
 }
 
 TEST_F(BgloadTest, AnInlineBarForNothingListedIsDoneAtOnce) {

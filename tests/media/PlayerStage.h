@@ -7,9 +7,9 @@
 #include "media/PlayerFiles.h"
 #include "platform/device/Storage.h"
 #include "platform/media/AudioOutput.h"
+#include "support/FakeGameServer.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -77,13 +77,12 @@ protected:
     }
     // Real decoding answers through the event loop; the game's clock stays manual.
     bool waitFor(const std::function<bool()>& done, int ms = 10000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms) {
-            settle();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return done();
+        return testsupport::waitUntil(
+            [&] {
+                settle();
+                return done();
+            },
+            ms);
     }
     template <class T> T* findOnOverlay() const {
         for (display::DisplayObject* child : app->middleLayer()->children())
