@@ -61,6 +61,16 @@ bool isDigits(const QString& text, int maxLength) {
     return true;
 }
 
+QString typedAfterKey(const QString& typed, const QString& type, const QString& value, int maxLength) {
+    if (type == QLatin1String("input")) {
+        if (value.size() != 1 || !isDigits(value)) return typed;
+        if (maxLength > 0 && typed.size() >= maxLength) return typed;
+        return typed + value;
+    }
+    if (type == QLatin1String("x")) return typed.left(std::max<qsizetype>(0, typed.size() - 1));
+    return typed;
+}
+
 namespace {
 
 // The stored copy of a shipped file, made when missing.

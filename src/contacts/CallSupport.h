@@ -32,6 +32,10 @@ QColor theme(const QString& key, quint32 fallback);
 // Only the digits 0 to 9, at most maxLength of them (no limit when maxLength <= 0); the empty
 // text passes. Everything typed goes through this before it reaches a query or a request.
 bool isDigits(const QString& text, int maxLength = 0);
+// The typed text after a pad's report (type "input" with a digit, or "x"): the digit added, unless
+// maxLength (when above 0) is reached, or the last character taken away. Anything else, and a
+// value that is no single digit, leaves the text as it is.
+QString typedAfterKey(const QString& typed, const QString& type, const QString& value, int maxLength = 0);
 
 // A call recording "assets/sound/[<lang>/]<name>[_<lang>].mp3": the language variant first (not
 // for "de"), then the plain name. A file found only among the shipped ones is copied into

@@ -258,15 +258,10 @@ void CodeInput::setShown(const QString& text) {
 
 void CodeInput::onNumpadClicked(const QString& type, const QString& value) {
     if (confirmed_) return;
-    if (type == QLatin1String("input")) {
-        if (value.size() != 1 || !callsupport::isDigits(value)) return;
-        if (maxlength_ > 0 && shown_.size() >= maxlength_) return;
-        setShown(shown_ + value);
-    } else if (type == QLatin1String("x")) {
-        if (!shown_.isEmpty()) setShown(shown_.left(shown_.size() - 1));
-    } else if (type == QLatin1String("confirm")) {
+    if (type == QLatin1String("confirm"))
         confirm();
-    }
+    else
+        setShown(callsupport::typedAfterKey(shown_, type, value, maxlength_));
 }
 
 void CodeInput::onFieldChanged() {

@@ -207,13 +207,10 @@ void ContactAdd::show(const QString& animation) {
 }
 
 void ContactAdd::onNumpadClicked(const QString& type, const QString& value) {
-    if (type == QLatin1String("input")) {
-        if (value.size() == 1 && callsupport::isDigits(value)) setTyped(typed_ + value);
-    } else if (type == QLatin1String("x")) {
-        if (!typed_.isEmpty()) setTyped(typed_.left(typed_.size() - 1));
-    } else if (type == QLatin1String("confirm")) {
+    if (type == QLatin1String("confirm"))
         confirm();
-    }
+    else
+        setTyped(callsupport::typedAfterKey(typed_, type, value));
 }
 
 void ContactAdd::confirm() {

@@ -109,21 +109,15 @@ void ContactCall::setTyped(const QString& text) {
 }
 
 void ContactCall::onNumpadClicked(const QString& type, const QString& value) {
-    if (type == QLatin1String("input")) {
-        // Only digits come from the keys; anything else is no part of a number.
-        if (value.size() == 1 && callsupport::isDigits(value)) setTyped(typed_ + value);
-    } else if (type == QLatin1String("x")) {
-        if (!typed_.isEmpty()) setTyped(typed_.left(typed_.size() - 1));
-    } else if (type == QLatin1String("confirm")) {
-        if (dialDelay_) return; // one dial at a time
-        pad_->startLoading();
-        dialDelay_ = anim::Juggler::main().delayCall(
-            [this] {
-                dialDelay_ = 0;
-                onStartCall();
-            },
-            DIAL_DELAY_SECONDS, this);
-    }
+    if (type != QLatin1String("confirm")) return setTyped(callsupport::typedAfterKey(typed_, type, value));
+    if (dialDelay_) return; // one dial at a time
+    pad_->startLoading();
+    dialDelay_ = anim::Juggler::main().delayCall(
+        [this] {
+            dialDelay_ = 0;
+            onStartCall();
+        },
+        DIAL_DELAY_SECONDS, this);
 }
 
 void ContactCall::onStartCall() {
