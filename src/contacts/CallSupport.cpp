@@ -4,11 +4,13 @@
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "data/SettingsModel.h"
 #include "frame/ThemesModel.h"
 #include "platform/device/Storage.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TouchEvent.h"
+#include "story/PayloadValues.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +71,19 @@ QString typedAfterKey(const QString& typed, const QString& type, const QString& 
     }
     if (type == QLatin1String("x")) return typed.left(std::max<qsizetype>(0, typed.size() - 1));
     return typed;
+}
+
+QString payloadText(const Node& node, const char* key) {
+    const QString text = story::textOf(node.nodePayload, QLatin1StringView(key));
+    return text == QLatin1String("null") ? QString() : text;
+}
+
+QString pendingCallNumber() {
+    App* app = App::hasInstance() ? App::getInstance() : nullptr;
+    const QString number = app && app->settingsModel
+                               ? app->settingsModel->getSettingString(QStringLiteral("activationcode_call"))
+                               : QString();
+    return number == QLatin1String("null") ? QString() : number;
 }
 
 namespace {

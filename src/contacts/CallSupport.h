@@ -1,8 +1,10 @@
 #pragma once
 // What the call overlay, the dial page, the add-contact pad, the code input and the defence
 // screen share: labels and tinted pictures in the design scale, the search for story pictures
-// and call recordings in the player's language, and the check of typed codes.
+// and call recordings in the player's language, the typed codes and their check, and the
+// story's fields they read.
 #include "platform/display/TextFormat.h"
+#include "story/Node.h"
 
 #include <QColor>
 #include <QString>
@@ -36,6 +38,11 @@ bool isDigits(const QString& text, int maxLength = 0);
 // maxLength (when above 0) is reached, or the last character taken away. Anything else, and a
 // value that is no single digit, leaves the text as it is.
 QString typedAfterKey(const QString& typed, const QString& type, const QString& value, int maxLength = 0);
+
+// A node payload's field as text; "null" counts as not set.
+QString payloadText(const Node& node, const char* key);
+// The number the story wants the player to dial (setting "activationcode_call"); empty when none.
+QString pendingCallNumber();
 
 // A call recording "assets/sound/[<lang>/]<name>[_<lang>].mp3": the language variant first (not
 // for "de"), then the plain name. A file found only among the shipped ones is copied into

@@ -20,17 +20,10 @@
 #include <QFileInfo>
 #include <QPointer>
 
-namespace {
-QString payloadText(const Node& node, const char* key) {
-    const QString text = story::textOf(node.nodePayload, QLatin1StringView(key));
-    return text == QLatin1String("null") ? QString() : text;
-}
-} // namespace
-
 CodeInput::CodeInput(const Node& node, std::function<void(const Node&, const QString&)> cb)
     : node_(node), cb_(std::move(cb)) {
-    keyboard_ = payloadText(node, "inputtype") == QLatin1String("keyboard");
-    image_ = payloadText(node, "image");
+    keyboard_ = callsupport::payloadText(node, "inputtype") == QLatin1String("keyboard");
+    image_ = callsupport::payloadText(node, "image");
     // A whole number above 0 limits the answer; anything else sets no limit.
     const std::optional<double> limit = story::numberOf(node.nodePayload.value(QStringLiteral("maxlength")));
     maxlength_ = limit && *limit >= 1 ? int(qMin(*limit, double(TEXTFIELD_MAXCHARS))) : 0;
@@ -57,7 +50,7 @@ void CodeInput::build() {
     inputBox_->addChild(
         callsupport::image(QStringLiteral("contact_add_bg"), 500 * sY, 80 * sY,
                            callsupport::theme(QStringLiteral("ContactAdd.InputBackground"), 0x000000)));
-    const QString promptKey = payloadText(node_, "text_id");
+    const QString promptKey = callsupport::payloadText(node_, "text_id");
     prompt_ = inputBox_->addChild(callsupport::label(
         promptKey.isEmpty() || !app || !app->langModel ? QString() : app->langModel->getLang(promptKey),
         QStringLiteral("Lato-Regular"), 32,
