@@ -10,6 +10,7 @@
 #include "frame/PageContent.h"
 #include "media/BackgroundloadsModel.h"
 #include "media/BgloadInline.h"
+#include "media/PictureShow.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
@@ -167,24 +168,9 @@ void CodeInput::showPicture(const QString& textureName) {
     picture_ = pictureLayer_->addChildAt(img, 0);
     const double tw = img->texture() ? img->texture()->width() : W;
     const double th = img->texture() ? img->texture()->height() : H;
-    double w = W, h = H;
-    if (tw > 0 && th > 0) {
-        if (tw < th) {
-            h = H;
-            w = H * tw / th;
-            if (w > W) {
-                w = W;
-                h = W * th / tw;
-            }
-        } else {
-            w = W;
-            h = W * th / tw;
-            if (h > H) {
-                h = H;
-                w = H * tw / th;
-            }
-        }
-    }
+    double w = W, h = H, turn = 0;
+    if (tw > 0 && th > 0)
+        PictureShow::fitSize(tw, th, W, H, true, &w, &h, &turn); // within the stage, upright
     img->setWidth(w);
     img->setHeight(h);
     img->setPosition((W - w) / 2, 0);
