@@ -26,7 +26,8 @@ display::TextField* label(const QString& text, const QString& font, double size,
 // An image of the named texture at w x h (stage px), tinted unless color is invalid; an empty
 // image when the store lacks the texture.
 display::Image* image(const QString& name, double w, double h, const QColor& color = QColor());
-// fn whenever a touch that is on target ends on it (the way every key and button here acts).
+// fn whenever a touch that is on target ends on it (the way every key, button, tile and row of
+// the contacts acts).
 void onTouchEnd(display::DisplayObject* target, std::function<void()> fn);
 // A theme colour, or fallback when no theme is loaded.
 QColor theme(const QString& key, quint32 fallback);

@@ -1,5 +1,6 @@
 #include "contacts/ContactDetails.h"
 
+#include "contacts/CallSupport.h"
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsSupport.h"
 #include "contacts/GalleryDetails.h"
@@ -182,7 +183,7 @@ void ContactDetails::build() {
                            QStringLiteral("avatar_placeholder")));
     avatar_->readjustSize(250 * sy, 250 * sy);
     avatar_->setPosition((width - avatar_->width()) / 2, 23 * sy);
-    detailsui::onTap(avatarGroup_, [this] {
+    callsupport::onTouchEnd(avatarGroup_, [this] {
         if (!app) return;
         app->showFullscreenPicture(
             QVariantMap{{"filepath", QStringLiteral("/graphics/content/avatars_big")},

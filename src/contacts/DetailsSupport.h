@@ -1,9 +1,8 @@
 #pragma once
-// Pieces the sections of the contact details share: their labels, separators, preview tiles'
-// fade-in and the touch that ends on a tile or row.
+// Pieces the sections of the contact details share: their labels, separators and the preview
+// tiles' fade-in.
 #include <QColor>
 #include <QString>
-#include <functional>
 
 namespace display {
 class DisplayObject;
@@ -27,8 +26,6 @@ display::TextField* emptyText(const QString& key);
 display::Image* separator(const QString& texture, const QColor& color = QColor());
 // The named texture when it is loaded, else the placeholder (an empty image when both are missing).
 display::Image* imageOr(const QString& name, const QString& fallback);
-// Calls fn when a touch ends on target.
-void onTap(display::DisplayObject* target, std::function<void()> fn);
 // Fades target in from 0 to 1 in 0.2 s after 0.2 s.
 void fadeIn(display::DisplayObject* target);
 // The part of a file name before its first dot.
