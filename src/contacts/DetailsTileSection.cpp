@@ -109,7 +109,8 @@ void DetailsTileSection::placeTiles(const QList<DetailsTile*>& list, const QStri
         tile->setPosition(x, y);
         tile->addEventListener(DetailsTile::ENTRY_CLICKED, [this, tile](const display::Event&) {
             if (!is_clickable) return;
-            onTileClicked(tile);
+            viewsupport::playSound(QStringLiteral("click"));
+            tile->showContent();
         });
         x += DetailsTile::SIZE * detailsui::sX() + gap;
         if (++placed % COLUMNS == 0) {
