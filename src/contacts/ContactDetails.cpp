@@ -161,11 +161,15 @@ void ContactDetails::build() {
         bgloadListener_ = app->addEventListener(
             App::BGLOAD_FINISHED,
             [this](const display::Event&) {
+                // The sections report together as they fill: one layout after the last of them.
+                gameClock().cancel(bgloadLayout_);
                 QPointer<ContactDetails> self(this);
-                gameClock().singleShot(
+                bgloadLayout_ = gameClock().singleShot(
                     BGLOAD_LAYOUT_MS,
                     [self] {
-                        if (self) self->positionItems();
+                        if (!self) return;
+                        self->bgloadLayout_ = 0;
+                        self->positionItems();
                     },
                     this);
             },
