@@ -1,7 +1,10 @@
 #pragma once
-// Pieces the sections of the contact details share: their labels, separators and the preview
-// tiles' fade-in.
+// Pieces the sections of the contact details share: their labels, separators, the preview
+// tiles' fade-in and the look-up of their entries.
+#include "platform/display/Sprite.h"
+
 #include <QColor>
+#include <QList>
 #include <QString>
 
 namespace display {
@@ -28,6 +31,14 @@ display::Image* separator(const QString& texture, const QColor& color = QColor()
 display::Image* imageOr(const QString& name, const QString& fallback);
 // Fades target in from 0 to 1 in 0.2 s after 0.2 s.
 void fadeIn(display::DisplayObject* target);
+// The children of container that are a T, in display order; none without a container.
+template <class T> QList<T*> childrenOf(const display::Sprite* container) {
+    QList<T*> found;
+    if (container)
+        for (display::DisplayObject* child : container->children())
+            if (auto* t = dynamic_cast<T*>(child)) found.append(t);
+    return found;
+}
 // The part of a file name before its first dot.
 QString baseName(const QString& filename);
 

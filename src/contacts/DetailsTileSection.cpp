@@ -30,11 +30,7 @@ void DetailsTileSection::build() {
 }
 
 QList<DetailsTile*> DetailsTileSection::tiles() const {
-    QList<DetailsTile*> list;
-    if (!container_) return list;
-    for (display::DisplayObject* child : container_->children())
-        if (auto* tile = dynamic_cast<DetailsTile*>(child)) list.append(tile);
-    return list;
+    return detailsui::childrenOf<DetailsTile>(container_);
 }
 
 void DetailsTileSection::unloadContent() {
