@@ -8,6 +8,7 @@
 #include "frame/ThemesModel.h"
 #include "platform/device/Storage.h"
 #include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TouchEvent.h"
 #include "story/PayloadValues.h"
@@ -41,6 +42,27 @@ display::Image* image(const QString& name, double w, double h, const QColor& col
     img->setHeight(h);
     if (color.isValid()) img->setColor(color);
     return img;
+}
+
+InputBox inputBox(const QString& prompt, double promptSize, const QColor& promptColor, double textSize,
+                  const QColor& textColor, const QColor& groundColor) {
+    const double sY = Config::getInstance()->stageScaleY;
+    InputBox parts;
+    parts.box = new display::Sprite();
+    parts.ground =
+        parts.box->addChild(image(QStringLiteral("contact_add_bg"), 500 * sY, 80 * sY, groundColor));
+    parts.prompt =
+        parts.box->addChild(label(prompt, QStringLiteral("Lato-Regular"), promptSize, promptColor, 480 * sY));
+    parts.prompt->setPosition(10 * sY, 25 * sY);
+    parts.text =
+        parts.box->addChild(label(QString(), QStringLiteral("Lato-Regular"), textSize, textColor, 480 * sY));
+    parts.text->setPosition(10 * sY, 20 * sY);
+    return parts;
+}
+
+void showTyped(display::TextField* line, display::TextField* prompt, const QString& typed) {
+    if (line) line->setText(typed);
+    if (prompt) prompt->setVisible(typed.isEmpty());
 }
 
 void onTouchEnd(display::DisplayObject* target, std::function<void()> fn) {

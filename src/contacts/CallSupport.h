@@ -1,8 +1,8 @@
 #pragma once
 // What the call overlay, the dial page, the add-contact pad, the code input and the defence
-// screen share: labels and tinted pictures in the design scale, the search for story pictures
-// and call recordings in the player's language, the typed codes and their check, and the
-// story's fields they read.
+// screen share: labels, tinted pictures and the input box in the design scale, the search for
+// story pictures and call recordings in the player's language, the typed codes and their check,
+// and the story's fields they read.
 #include "platform/display/TextFormat.h"
 #include "story/Node.h"
 
@@ -14,6 +14,7 @@
 namespace display {
 class DisplayObject;
 class Image;
+class Sprite;
 class TextField;
 } // namespace display
 
@@ -26,6 +27,18 @@ display::TextField* label(const QString& text, const QString& font, double size,
 // An image of the named texture at w x h (stage px), tinted unless color is invalid; an empty
 // image when the store lacks the texture.
 display::Image* image(const QString& name, double w, double h, const QColor& color = QColor());
+// The input box of a page with a pad: a ground of 500 x 80 (design px), the prompt over it and
+// the line of typed text, both 480 wide; the box is not yet on the display.
+struct InputBox {
+    display::Sprite* box = nullptr;
+    display::Image* ground = nullptr;
+    display::TextField* prompt = nullptr;
+    display::TextField* text = nullptr;
+};
+InputBox inputBox(const QString& prompt, double promptSize, const QColor& promptColor, double textSize,
+                  const QColor& textColor, const QColor& groundColor);
+// The typed text on its line, and the prompt only while nothing is typed (either may be missing).
+void showTyped(display::TextField* line, display::TextField* prompt, const QString& typed);
 // fn whenever a touch that is on target ends on it (the way every key, button, tile and row of
 // the contacts acts).
 void onTouchEnd(display::DisplayObject* target, std::function<void()> fn);

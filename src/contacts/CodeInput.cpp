@@ -47,20 +47,15 @@ void CodeInput::build() {
 
     pictureLayer_ = addChild(new display::Sprite());
     inputGroup_ = addChild(new display::Sprite());
-    inputBox_ = inputGroup_->addChild(new display::Sprite());
-    inputBox_->addChild(
-        callsupport::image(QStringLiteral("contact_add_bg"), 500 * sY, 80 * sY,
-                           callsupport::theme(QStringLiteral("ContactAdd.InputBackground"), 0x000000)));
     const QString promptKey = callsupport::payloadText(node_, "text_id");
-    prompt_ = inputBox_->addChild(callsupport::label(
-        promptKey.isEmpty() || !app || !app->langModel ? QString() : app->langModel->getLang(promptKey),
-        QStringLiteral("Lato-Regular"), 32,
-        callsupport::theme(QStringLiteral("CodeInput.InputPrompt"), 0xCACACA), 480 * sY));
-    prompt_->setPosition(10 * sY, 25 * sY);
-    text_ = inputBox_->addChild(
-        callsupport::label(QString(), QStringLiteral("Lato-Regular"), 40,
-                           callsupport::theme(QStringLiteral("CodeInput.InputText"), 0xFFFFFF), 480 * sY));
-    text_->setPosition(10 * sY, 20 * sY);
+    const callsupport::InputBox box = callsupport::inputBox(
+        promptKey.isEmpty() || !app || !app->langModel ? QString() : app->langModel->getLang(promptKey), 32,
+        callsupport::theme(QStringLiteral("CodeInput.InputPrompt"), 0xCACACA), 40,
+        callsupport::theme(QStringLiteral("CodeInput.InputText"), 0xFFFFFF),
+        callsupport::theme(QStringLiteral("ContactAdd.InputBackground"), 0x000000));
+    inputBox_ = inputGroup_->addChild(box.box);
+    prompt_ = box.prompt;
+    text_ = box.text;
 
     if (keyboard_) {
         confirm_ =
@@ -231,8 +226,7 @@ void CodeInput::setReady() {
 
 void CodeInput::setShown(const QString& text) {
     shown_ = text;
-    if (text_) text_->setText(shown_);
-    if (prompt_) prompt_->setVisible(shown_.isEmpty());
+    callsupport::showTyped(text_, prompt_, shown_);
 }
 
 void CodeInput::onNumpadClicked(const QString& type, const QString& value) {

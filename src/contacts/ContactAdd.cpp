@@ -115,18 +115,14 @@ void ContactAdd::build() {
     // The name line is one line high until a name fills it.
     code_->setPosition(20 * sY, name_->y() + 36 * sY * 1.3 + 20 * sY);
 
-    input_ = addChild(new display::Sprite());
-    input_->addChild(
-        callsupport::image(QStringLiteral("contact_add_bg"), 500 * sY, 80 * sY,
-                           callsupport::theme(QStringLiteral("ContactAdd.InputBackground"), 0x000000)));
-    prompt_ = input_->addChild(callsupport::label(
-        viewsupport::lang(QStringLiteral("enterid")), QStringLiteral("Lato-Regular"), 32,
-        callsupport::theme(QStringLiteral("ContactAdd.InputPromptColor"), 0xCACACA), 480 * sY));
-    prompt_->setPosition(10 * sY, 25 * sY);
-    text_ = input_->addChild(callsupport::label(
-        QString(), QStringLiteral("Lato-Regular"), 40,
-        callsupport::theme(QStringLiteral("ContactAdd.InputTextColor"), 0xFFFFFF), 480 * sY));
-    text_->setPosition(10 * sY, 20 * sY);
+    const callsupport::InputBox box =
+        callsupport::inputBox(viewsupport::lang(QStringLiteral("enterid")), 32,
+                              callsupport::theme(QStringLiteral("ContactAdd.InputPromptColor"), 0xCACACA), 40,
+                              callsupport::theme(QStringLiteral("ContactAdd.InputTextColor"), 0xFFFFFF),
+                              callsupport::theme(QStringLiteral("ContactAdd.InputBackground"), 0x000000));
+    input_ = addChild(box.box);
+    prompt_ = box.prompt;
+    text_ = box.text;
     input_->setPosition((W - 500 * sY) / 2, code_->y() + 120 * sY);
 
     pad_ = addChild(
@@ -136,8 +132,7 @@ void ContactAdd::build() {
 
 void ContactAdd::setTyped(const QString& text) {
     typed_ = text;
-    if (text_) text_->setText(typed_);
-    if (prompt_) prompt_->setVisible(typed_.isEmpty());
+    callsupport::showTyped(text_, prompt_, typed_);
 }
 
 void ContactAdd::setPendingCode() {

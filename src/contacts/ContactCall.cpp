@@ -61,19 +61,15 @@ void ContactCall::build() {
         callsupport::label(QString(), QStringLiteral("Lato-Bold"), 36, fontColor, W - 40 * sY, true));
     callee_->setPosition(20 * sY, Header::HEADER_HEIGHT * sY + safe - 18 * sY);
 
-    input_ = addChild(new display::Sprite());
-    display::Image* field = input_->addChild(
-        callsupport::image(QStringLiteral("contact_add_bg"), 500 * sY, 80 * sY,
-                           callsupport::theme(QStringLiteral("ContactCall.InputBackground"), 0x000000)));
-    field->setVisible(false); // the field's ground is not shown on this page
-    prompt_ = input_->addChild(callsupport::label(
-        viewsupport::lang(QStringLiteral("enternumber")), QStringLiteral("Lato-Regular"), 48,
-        callsupport::theme(QStringLiteral("ContactCall.InputPromptColor"), 0xCACACA), 480 * sY));
-    prompt_->setPosition(10 * sY, 25 * sY);
-    number_ = input_->addChild(callsupport::label(
-        QString(), QStringLiteral("Lato-Regular"), 48,
-        callsupport::theme(QStringLiteral("ContactCall.InputTextColor"), 0xFFFFFF), 480 * sY));
-    number_->setPosition(10 * sY, 20 * sY);
+    const callsupport::InputBox box =
+        callsupport::inputBox(viewsupport::lang(QStringLiteral("enternumber")), 48,
+                              callsupport::theme(QStringLiteral("ContactCall.InputPromptColor"), 0xCACACA),
+                              48, callsupport::theme(QStringLiteral("ContactCall.InputTextColor"), 0xFFFFFF),
+                              callsupport::theme(QStringLiteral("ContactCall.InputBackground"), 0x000000));
+    box.ground->setVisible(false); // the field's ground is not shown on this page
+    input_ = addChild(box.box);
+    prompt_ = box.prompt;
+    number_ = box.text;
 
     pad_ = addChild(new PhoneNumberpad(
         [this](const QString& type, const QString& value) { onNumpadClicked(type, value); }));
@@ -91,8 +87,7 @@ void ContactCall::layoutBelowCallee() {
 
 void ContactCall::setTyped(const QString& text) {
     typed_ = text;
-    if (number_) number_->setText(typed_);
-    if (prompt_) prompt_->setVisible(typed_.isEmpty());
+    callsupport::showTyped(number_, prompt_, typed_);
 }
 
 void ContactCall::onNumpadClicked(const QString& type, const QString& value) {
