@@ -1,6 +1,7 @@
 #include "contacts/Abwehrscreen.h"
 
 #include "contacts/CallSupport.h"
+#include "contacts/DetailsSupport.h"
 #include "core/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
@@ -69,8 +70,7 @@ void Abwehrscreen::searchPicture() {
     }
     QString file;
     if (assetFiles::isPlainName(filename) && assetFiles::isPlainName(language_)) {
-        const qsizetype dot = filename.indexOf(QLatin1Char('.'));
-        const QString base = dot < 0 ? filename : filename.left(dot);
+        const QString base = detailsui::baseName(filename);
         const QString langPng = QStringLiteral("assets/picture/%1/%2_%1.png").arg(language_);
         const QString plainPng = QStringLiteral("assets/picture/%1.png").arg(filename);
         // Downloads first for the png files, then the shipped ones, then a jpg (shipped first).

@@ -4,11 +4,14 @@
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "data/SettingsModel.h"
 #include "frame/ThemesModel.h"
 #include "platform/device/Storage.h"
 #include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TouchEvent.h"
+#include "story/PayloadValues.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +44,27 @@ display::Image* image(const QString& name, double w, double h, const QColor& col
     return img;
 }
 
+InputBox inputBox(const QString& prompt, double promptSize, const QColor& promptColor, double textSize,
+                  const QColor& textColor, const QColor& groundColor) {
+    const double sY = Config::getInstance()->stageScaleY;
+    InputBox parts;
+    parts.box = new display::Sprite();
+    parts.ground =
+        parts.box->addChild(image(QStringLiteral("contact_add_bg"), 500 * sY, 80 * sY, groundColor));
+    parts.prompt =
+        parts.box->addChild(label(prompt, QStringLiteral("Lato-Regular"), promptSize, promptColor, 480 * sY));
+    parts.prompt->setPosition(10 * sY, 25 * sY);
+    parts.text =
+        parts.box->addChild(label(QString(), QStringLiteral("Lato-Regular"), textSize, textColor, 480 * sY));
+    parts.text->setPosition(10 * sY, 20 * sY);
+    return parts;
+}
+
+void showTyped(display::TextField* line, display::TextField* prompt, const QString& typed) {
+    if (line) line->setText(typed);
+    if (prompt) prompt->setVisible(typed.isEmpty());
+}
+
 void onTouchEnd(display::DisplayObject* target, std::function<void()> fn) {
     target->addEventListener(display::TouchEvent::TOUCH, [target, fn](const display::Event& e) {
         const auto* touch = display::TouchEvent::from(e);
@@ -59,6 +83,29 @@ bool isDigits(const QString& text, int maxLength) {
     for (QChar ch : text)
         if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
     return true;
+}
+
+QString typedAfterKey(const QString& typed, const QString& type, const QString& value, int maxLength) {
+    if (type == QLatin1String("input")) {
+        if (value.size() != 1 || !isDigits(value)) return typed;
+        if (maxLength > 0 && typed.size() >= maxLength) return typed;
+        return typed + value;
+    }
+    if (type == QLatin1String("x")) return typed.left(std::max<qsizetype>(0, typed.size() - 1));
+    return typed;
+}
+
+QString payloadText(const Node& node, const char* key) {
+    const QString text = story::textOf(node.nodePayload, QLatin1StringView(key));
+    return text == QLatin1String("null") ? QString() : text;
+}
+
+QString pendingCallNumber() {
+    App* app = App::hasInstance() ? App::getInstance() : nullptr;
+    const QString number = app && app->settingsModel
+                               ? app->settingsModel->getSettingString(QStringLiteral("activationcode_call"))
+                               : QString();
+    return number == QLatin1String("null") ? QString() : number;
 }
 
 namespace {

@@ -1,8 +1,10 @@
 #pragma once
 // What the call overlay, the dial page, the add-contact pad, the code input and the defence
-// screen share: labels and tinted pictures in the design scale, the search for story pictures
-// and call recordings in the player's language, and the check of typed codes.
+// screen share: labels, tinted pictures and the input box in the design scale, the search for
+// story pictures and call recordings in the player's language, the typed codes and their check,
+// and the story's fields they read.
 #include "platform/display/TextFormat.h"
+#include "story/Node.h"
 
 #include <QColor>
 #include <QString>
@@ -12,6 +14,7 @@
 namespace display {
 class DisplayObject;
 class Image;
+class Sprite;
 class TextField;
 } // namespace display
 
@@ -24,7 +27,20 @@ display::TextField* label(const QString& text, const QString& font, double size,
 // An image of the named texture at w x h (stage px), tinted unless color is invalid; an empty
 // image when the store lacks the texture.
 display::Image* image(const QString& name, double w, double h, const QColor& color = QColor());
-// fn whenever a touch that is on target ends on it (the way every key and button here acts).
+// The input box of a page with a pad: a ground of 500 x 80 (design px), the prompt over it and
+// the line of typed text, both 480 wide; the box is not yet on the display.
+struct InputBox {
+    display::Sprite* box = nullptr;
+    display::Image* ground = nullptr;
+    display::TextField* prompt = nullptr;
+    display::TextField* text = nullptr;
+};
+InputBox inputBox(const QString& prompt, double promptSize, const QColor& promptColor, double textSize,
+                  const QColor& textColor, const QColor& groundColor);
+// The typed text on its line, and the prompt only while nothing is typed (either may be missing).
+void showTyped(display::TextField* line, display::TextField* prompt, const QString& typed);
+// fn whenever a touch that is on target ends on it (the way every key, button, tile and row of
+// the contacts acts).
 void onTouchEnd(display::DisplayObject* target, std::function<void()> fn);
 // A theme colour, or fallback when no theme is loaded.
 QColor theme(const QString& key, quint32 fallback);
@@ -32,6 +48,15 @@ QColor theme(const QString& key, quint32 fallback);
 // Only the digits 0 to 9, at most maxLength of them (no limit when maxLength <= 0); the empty
 // text passes. Everything typed goes through this before it reaches a query or a request.
 bool isDigits(const QString& text, int maxLength = 0);
+// The typed text after a pad's report (type "input" with a digit, or "x"): the digit added, unless
+// maxLength (when above 0) is reached, or the last character taken away. Anything else, and a
+// value that is no single digit, leaves the text as it is.
+QString typedAfterKey(const QString& typed, const QString& type, const QString& value, int maxLength = 0);
+
+// A node payload's field as text; "null" counts as not set.
+QString payloadText(const Node& node, const char* key);
+// The number the story wants the player to dial (setting "activationcode_call"); empty when none.
+QString pendingCallNumber();
 
 // A call recording "assets/sound/[<lang>/]<name>[_<lang>].mp3": the language variant first (not
 // for "de"), then the plain name. A file found only among the shipped ones is copied into

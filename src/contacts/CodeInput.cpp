@@ -10,6 +10,7 @@
 #include "frame/PageContent.h"
 #include "media/BackgroundloadsModel.h"
 #include "media/BgloadInline.h"
+#include "media/PictureShow.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
@@ -20,17 +21,10 @@
 #include <QFileInfo>
 #include <QPointer>
 
-namespace {
-QString payloadText(const Node& node, const char* key) {
-    const QString text = story::textOf(node.nodePayload, QLatin1StringView(key));
-    return text == QLatin1String("null") ? QString() : text;
-}
-} // namespace
-
 CodeInput::CodeInput(const Node& node, std::function<void(const Node&, const QString&)> cb)
     : node_(node), cb_(std::move(cb)) {
-    keyboard_ = payloadText(node, "inputtype") == QLatin1String("keyboard");
-    image_ = payloadText(node, "image");
+    keyboard_ = callsupport::payloadText(node, "inputtype") == QLatin1String("keyboard");
+    image_ = callsupport::payloadText(node, "image");
     // A whole number above 0 limits the answer; anything else sets no limit.
     const std::optional<double> limit = story::numberOf(node.nodePayload.value(QStringLiteral("maxlength")));
     maxlength_ = limit && *limit >= 1 ? int(qMin(*limit, double(TEXTFIELD_MAXCHARS))) : 0;
@@ -53,20 +47,15 @@ void CodeInput::build() {
 
     pictureLayer_ = addChild(new display::Sprite());
     inputGroup_ = addChild(new display::Sprite());
-    inputBox_ = inputGroup_->addChild(new display::Sprite());
-    inputBox_->addChild(
-        callsupport::image(QStringLiteral("contact_add_bg"), 500 * sY, 80 * sY,
-                           callsupport::theme(QStringLiteral("ContactAdd.InputBackground"), 0x000000)));
-    const QString promptKey = payloadText(node_, "text_id");
-    prompt_ = inputBox_->addChild(callsupport::label(
-        promptKey.isEmpty() || !app || !app->langModel ? QString() : app->langModel->getLang(promptKey),
-        QStringLiteral("Lato-Regular"), 32,
-        callsupport::theme(QStringLiteral("CodeInput.InputPrompt"), 0xCACACA), 480 * sY));
-    prompt_->setPosition(10 * sY, 25 * sY);
-    text_ = inputBox_->addChild(
-        callsupport::label(QString(), QStringLiteral("Lato-Regular"), 40,
-                           callsupport::theme(QStringLiteral("CodeInput.InputText"), 0xFFFFFF), 480 * sY));
-    text_->setPosition(10 * sY, 20 * sY);
+    const QString promptKey = callsupport::payloadText(node_, "text_id");
+    const callsupport::InputBox box = callsupport::inputBox(
+        promptKey.isEmpty() || !app || !app->langModel ? QString() : app->langModel->getLang(promptKey), 32,
+        callsupport::theme(QStringLiteral("CodeInput.InputPrompt"), 0xCACACA), 40,
+        callsupport::theme(QStringLiteral("CodeInput.InputText"), 0xFFFFFF),
+        callsupport::theme(QStringLiteral("ContactAdd.InputBackground"), 0x000000));
+    inputBox_ = inputGroup_->addChild(box.box);
+    prompt_ = box.prompt;
+    text_ = box.text;
 
     if (keyboard_) {
         confirm_ =
@@ -174,24 +163,9 @@ void CodeInput::showPicture(const QString& textureName) {
     picture_ = pictureLayer_->addChildAt(img, 0);
     const double tw = img->texture() ? img->texture()->width() : W;
     const double th = img->texture() ? img->texture()->height() : H;
-    double w = W, h = H;
-    if (tw > 0 && th > 0) {
-        if (tw < th) {
-            h = H;
-            w = H * tw / th;
-            if (w > W) {
-                w = W;
-                h = W * th / tw;
-            }
-        } else {
-            w = W;
-            h = W * th / tw;
-            if (h > H) {
-                h = H;
-                w = H * tw / th;
-            }
-        }
-    }
+    double w = W, h = H, turn = 0;
+    if (tw > 0 && th > 0)
+        PictureShow::fitSize(tw, th, W, H, true, &w, &h, &turn); // within the stage, upright
     img->setWidth(w);
     img->setHeight(h);
     img->setPosition((W - w) / 2, 0);
@@ -252,21 +226,15 @@ void CodeInput::setReady() {
 
 void CodeInput::setShown(const QString& text) {
     shown_ = text;
-    if (text_) text_->setText(shown_);
-    if (prompt_) prompt_->setVisible(shown_.isEmpty());
+    callsupport::showTyped(text_, prompt_, shown_);
 }
 
 void CodeInput::onNumpadClicked(const QString& type, const QString& value) {
     if (confirmed_) return;
-    if (type == QLatin1String("input")) {
-        if (value.size() != 1 || !callsupport::isDigits(value)) return;
-        if (maxlength_ > 0 && shown_.size() >= maxlength_) return;
-        setShown(shown_ + value);
-    } else if (type == QLatin1String("x")) {
-        if (!shown_.isEmpty()) setShown(shown_.left(shown_.size() - 1));
-    } else if (type == QLatin1String("confirm")) {
+    if (type == QLatin1String("confirm"))
         confirm();
-    }
+    else
+        setShown(callsupport::typedAfterKey(shown_, type, value, maxlength_));
 }
 
 void CodeInput::onFieldChanged() {

@@ -4,13 +4,13 @@
 #include "contacts/MyNumberpad.h"
 #include "core/App.h"
 #include "core/Config.h"
-#include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "frame/BackButton.h"
 #include "frame/Header.h"
 #include "frame/HeaderLabels.h"
 #include "frame/PageContent.h"
 #include "frame/ThemesModel.h"
+#include "frame/ViewSupport.h"
 #include "media/BackgroundloadsModel.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
@@ -28,10 +28,6 @@
 #include <QPointer>
 
 namespace {
-
-QString lang(App* app, const QString& key) {
-    return app && app->langModel ? app->langModel->getLang(key) : key;
-}
 
 QPointer<display::TextField>& statsDisplay() {
     static QPointer<display::TextField> display;
@@ -81,7 +77,7 @@ void ContactAdd::build() {
     back_ = header->addChild(new BackButton());
     back_->setPosition(20, safe);
     display::TextField* headerTitle = header->addChild(
-        headerlabels::title(lang(app, QStringLiteral("contact_add")), 32,
+        headerlabels::title(viewsupport::lang(QStringLiteral("contact_add")), 32,
                             callsupport::theme(QStringLiteral("ContactAdd.HeaderTitleColor"), 0xFFFFFF)));
     headerTitle->setY(safe + 50 * sY);
     headerTitle->setTouchable(false);
@@ -97,15 +93,15 @@ void ContactAdd::build() {
     icon->setPosition((W - icon->width()) / 2, iconCentre - icon->height() / 2);
 
     display::TextField* title = addChild(
-        callsupport::label(lang(app, QStringLiteral("contact_add")), QStringLiteral("Lato-Regular"), 38,
-                           callsupport::theme(QStringLiteral("ContactAdd.TitleColor"), 0xFFFFFF), W));
+        callsupport::label(viewsupport::lang(QStringLiteral("contact_add")), QStringLiteral("Lato-Regular"),
+                           38, callsupport::theme(QStringLiteral("ContactAdd.TitleColor"), 0xFFFFFF), W));
     title->setY(iconCentre + 80 * sY);
 
     display::Image* divider = addChild(callsupport::image(QStringLiteral("line"), 650 * sY, 2 * sY));
     divider->setPosition((W - divider->width()) / 2, title->y() + 120 * sY);
 
     display::TextField* desc = addChild(callsupport::label(
-        lang(app, QStringLiteral("enterid_title")), QStringLiteral("Lato-Regular"), 36,
+        viewsupport::lang(QStringLiteral("enterid_title")), QStringLiteral("Lato-Regular"), 36,
         callsupport::theme(QStringLiteral("ContactAdd.DescColor"), 0xFFFFFF), W - 40 * sY, true));
     desc->setPosition(20 * sY, divider->y() + 40 * sY);
 
@@ -119,18 +115,14 @@ void ContactAdd::build() {
     // The name line is one line high until a name fills it.
     code_->setPosition(20 * sY, name_->y() + 36 * sY * 1.3 + 20 * sY);
 
-    input_ = addChild(new display::Sprite());
-    input_->addChild(
-        callsupport::image(QStringLiteral("contact_add_bg"), 500 * sY, 80 * sY,
-                           callsupport::theme(QStringLiteral("ContactAdd.InputBackground"), 0x000000)));
-    prompt_ = input_->addChild(callsupport::label(
-        lang(app, QStringLiteral("enterid")), QStringLiteral("Lato-Regular"), 32,
-        callsupport::theme(QStringLiteral("ContactAdd.InputPromptColor"), 0xCACACA), 480 * sY));
-    prompt_->setPosition(10 * sY, 25 * sY);
-    text_ = input_->addChild(callsupport::label(
-        QString(), QStringLiteral("Lato-Regular"), 40,
-        callsupport::theme(QStringLiteral("ContactAdd.InputTextColor"), 0xFFFFFF), 480 * sY));
-    text_->setPosition(10 * sY, 20 * sY);
+    const callsupport::InputBox box =
+        callsupport::inputBox(viewsupport::lang(QStringLiteral("enterid")), 32,
+                              callsupport::theme(QStringLiteral("ContactAdd.InputPromptColor"), 0xCACACA), 40,
+                              callsupport::theme(QStringLiteral("ContactAdd.InputTextColor"), 0xFFFFFF),
+                              callsupport::theme(QStringLiteral("ContactAdd.InputBackground"), 0x000000));
+    input_ = addChild(box.box);
+    prompt_ = box.prompt;
+    text_ = box.text;
     input_->setPosition((W - 500 * sY) / 2, code_->y() + 120 * sY);
 
     pad_ = addChild(
@@ -140,8 +132,7 @@ void ContactAdd::build() {
 
 void ContactAdd::setTyped(const QString& text) {
     typed_ = text;
-    if (text_) text_->setText(typed_);
-    if (prompt_) prompt_->setVisible(typed_.isEmpty());
+    callsupport::showTyped(text_, prompt_, typed_);
 }
 
 void ContactAdd::setPendingCode() {
@@ -154,14 +145,14 @@ void ContactAdd::setPendingCode() {
     ChatType* contact =
         app->chatTypesModel ? app->chatTypesModel->getTypeById(chapter->chat_type_id) : nullptr;
     if (contact) {
-        name = lang(app, contact->value(QStringLiteral("name")).toString());
+        name = viewsupport::lang(contact->value(QStringLiteral("name")).toString());
         if (contact->value(QStringLiteral("is_groupchat")).toInt() == 1 && app->nodesModel) {
             // A group's code names the member whose arrival the chapter tells.
             if (Node* status = app->nodesModel->getFirstTextStatusFromChapter(chapter->sort)) {
                 const int memberId =
                     int(story::numberOr(status->nodePayload, QLatin1StringView("chat_type_id")));
                 if (ChatType* member = memberId ? app->chatTypesModel->getTypeById(memberId) : nullptr)
-                    name = lang(app, member->value(QStringLiteral("name")).toString()) +
+                    name = viewsupport::lang(member->value(QStringLiteral("name")).toString()) +
                            QStringLiteral(" (") + name + QStringLiteral(")");
             }
         }
@@ -207,13 +198,10 @@ void ContactAdd::show(const QString& animation) {
 }
 
 void ContactAdd::onNumpadClicked(const QString& type, const QString& value) {
-    if (type == QLatin1String("input")) {
-        if (value.size() == 1 && callsupport::isDigits(value)) setTyped(typed_ + value);
-    } else if (type == QLatin1String("x")) {
-        if (!typed_.isEmpty()) setTyped(typed_.left(typed_.size() - 1));
-    } else if (type == QLatin1String("confirm")) {
+    if (type == QLatin1String("confirm"))
         confirm();
-    }
+    else
+        setTyped(callsupport::typedAfterKey(typed_, type, value));
 }
 
 void ContactAdd::confirm() {

@@ -5,12 +5,12 @@
 #include "contacts/PhoneNumberpad.h"
 #include "core/App.h"
 #include "core/Config.h"
-#include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "frame/BackButton.h"
 #include "frame/Header.h"
 #include "frame/HeaderLabels.h"
 #include "frame/PageContent.h"
+#include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
@@ -21,12 +21,6 @@
 #include "story/TutorialsModel.h"
 
 #include <QPointer>
-
-namespace {
-QString lang(App* app, const QString& key) {
-    return app && app->langModel ? app->langModel->getLang(key) : key;
-}
-} // namespace
 
 ContactCall::ContactCall() {
     setVisible(false);
@@ -58,8 +52,8 @@ void ContactCall::build() {
     back_->setPosition(20, safe);
 
     const QColor fontColor = callsupport::theme(QStringLiteral("ContactCall.Fontcolor"), 0xFFFFFF);
-    display::TextField* title =
-        header_->addChild(headerlabels::title(lang(app, QStringLiteral("contact_call")), 32, fontColor));
+    display::TextField* title = header_->addChild(
+        headerlabels::title(viewsupport::lang(QStringLiteral("contact_call")), 32, fontColor));
     title->setY(safe + 46 * sY);
     title->setTouchable(false);
 
@@ -67,19 +61,15 @@ void ContactCall::build() {
         callsupport::label(QString(), QStringLiteral("Lato-Bold"), 36, fontColor, W - 40 * sY, true));
     callee_->setPosition(20 * sY, Header::HEADER_HEIGHT * sY + safe - 18 * sY);
 
-    input_ = addChild(new display::Sprite());
-    display::Image* field = input_->addChild(
-        callsupport::image(QStringLiteral("contact_add_bg"), 500 * sY, 80 * sY,
-                           callsupport::theme(QStringLiteral("ContactCall.InputBackground"), 0x000000)));
-    field->setVisible(false); // the field's ground is not shown on this page
-    prompt_ = input_->addChild(callsupport::label(
-        lang(app, QStringLiteral("enternumber")), QStringLiteral("Lato-Regular"), 48,
-        callsupport::theme(QStringLiteral("ContactCall.InputPromptColor"), 0xCACACA), 480 * sY));
-    prompt_->setPosition(10 * sY, 25 * sY);
-    number_ = input_->addChild(callsupport::label(
-        QString(), QStringLiteral("Lato-Regular"), 48,
-        callsupport::theme(QStringLiteral("ContactCall.InputTextColor"), 0xFFFFFF), 480 * sY));
-    number_->setPosition(10 * sY, 20 * sY);
+    const callsupport::InputBox box =
+        callsupport::inputBox(viewsupport::lang(QStringLiteral("enternumber")), 48,
+                              callsupport::theme(QStringLiteral("ContactCall.InputPromptColor"), 0xCACACA),
+                              48, callsupport::theme(QStringLiteral("ContactCall.InputTextColor"), 0xFFFFFF),
+                              callsupport::theme(QStringLiteral("ContactCall.InputBackground"), 0x000000));
+    box.ground->setVisible(false); // the field's ground is not shown on this page
+    input_ = addChild(box.box);
+    prompt_ = box.prompt;
+    number_ = box.text;
 
     pad_ = addChild(new PhoneNumberpad(
         [this](const QString& type, const QString& value) { onNumpadClicked(type, value); }));
@@ -95,39 +85,25 @@ void ContactCall::layoutBelowCallee() {
     pad_->setPosition((W - padWidth) / 2, input_->y() + 80 * sY + 50 * sY);
 }
 
-QString ContactCall::storedNumber() const {
-    const QString number = app && app->settingsModel
-                               ? app->settingsModel->getSettingString(QStringLiteral("activationcode_call"))
-                               : QString();
-    return number == QLatin1String("null") ? QString() : number;
-}
-
 void ContactCall::setTyped(const QString& text) {
     typed_ = text;
-    if (number_) number_->setText(typed_);
-    if (prompt_) prompt_->setVisible(typed_.isEmpty());
+    callsupport::showTyped(number_, prompt_, typed_);
 }
 
 void ContactCall::onNumpadClicked(const QString& type, const QString& value) {
-    if (type == QLatin1String("input")) {
-        // Only digits come from the keys; anything else is no part of a number.
-        if (value.size() == 1 && callsupport::isDigits(value)) setTyped(typed_ + value);
-    } else if (type == QLatin1String("x")) {
-        if (!typed_.isEmpty()) setTyped(typed_.left(typed_.size() - 1));
-    } else if (type == QLatin1String("confirm")) {
-        if (dialDelay_) return; // one dial at a time
-        pad_->startLoading();
-        dialDelay_ = anim::Juggler::main().delayCall(
-            [this] {
-                dialDelay_ = 0;
-                onStartCall();
-            },
-            DIAL_DELAY_SECONDS, this);
-    }
+    if (type != QLatin1String("confirm")) return setTyped(callsupport::typedAfterKey(typed_, type, value));
+    if (dialDelay_) return; // one dial at a time
+    pad_->startLoading();
+    dialDelay_ = anim::Juggler::main().delayCall(
+        [this] {
+            dialDelay_ = 0;
+            onStartCall();
+        },
+        DIAL_DELAY_SECONDS, this);
 }
 
 void ContactCall::onStartCall() {
-    const QString stored = storedNumber();
+    const QString stored = callsupport::pendingCallNumber();
     Node* node = nullptr;
     if (!stored.isEmpty() && stored == typed_ && callsupport::isDigits(typed_) && app && app->nodesModel)
         node = app->nodesModel->getNodeByPhonenumber(typed_);
@@ -179,11 +155,12 @@ void ContactCall::onPhoneCallFinished(const Node& call) {
 }
 
 void ContactCall::setCurrentInfo() {
-    const QString stored = storedNumber();
+    const QString stored = callsupport::pendingCallNumber();
     Node* node =
         !stored.isEmpty() && app && app->nodesModel ? app->nodesModel->getNodeByPhonenumber(stored) : nullptr;
     if (node) {
-        const QString name = lang(app, story::textOf(node->nodePayload, QLatin1StringView("name_anruf")));
+        const QString name =
+            viewsupport::lang(story::textOf(node->nodePayload, QLatin1StringView("name_anruf")));
         callee_->setText(name + QStringLiteral(" (") + stored + QStringLiteral(")"));
     } else {
         // Content that lost the node still shows the number to call.
@@ -209,7 +186,7 @@ void ContactCall::show(const QString& animation) {
             back_->addEventListener(BackButton::BACK_CLICKED, [this](const display::Event&) { onGoBack(); });
     Page::show(animation);
     if (app && app->ablauftestActive()) {
-        setTyped(storedNumber());
+        setTyped(callsupport::pendingCallNumber());
         if (!typed_.isEmpty())
             timekeeping::Clock::instance().singleShot(
                 FLOWTEST_DIAL_MS, [this] { onStartCall(); }, this);

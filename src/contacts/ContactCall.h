@@ -43,7 +43,6 @@ private:
     void onPhoneCallFinished(const Node& node);
     void onGoBack();
     void layoutBelowCallee();
-    QString storedNumber() const;
 
     bool built_ = false;
     QString typed_;

@@ -1,5 +1,6 @@
 #include "contacts/ContactDetails.h"
 
+#include "contacts/CallSupport.h"
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsSupport.h"
 #include "contacts/GalleryDetails.h"
@@ -160,11 +161,15 @@ void ContactDetails::build() {
         bgloadListener_ = app->addEventListener(
             App::BGLOAD_FINISHED,
             [this](const display::Event&) {
+                // The sections report together as they fill: one layout after the last of them.
+                gameClock().cancel(bgloadLayout_);
                 QPointer<ContactDetails> self(this);
-                gameClock().singleShot(
+                bgloadLayout_ = gameClock().singleShot(
                     BGLOAD_LAYOUT_MS,
                     [self] {
-                        if (self) self->positionItems();
+                        if (!self) return;
+                        self->bgloadLayout_ = 0;
+                        self->positionItems();
                     },
                     this);
             },
@@ -182,7 +187,7 @@ void ContactDetails::build() {
                            QStringLiteral("avatar_placeholder")));
     avatar_->readjustSize(250 * sy, 250 * sy);
     avatar_->setPosition((width - avatar_->width()) / 2, 23 * sy);
-    detailsui::onTap(avatarGroup_, [this] {
+    callsupport::onTouchEnd(avatarGroup_, [this] {
         if (!app) return;
         app->showFullscreenPicture(
             QVariantMap{{"filepath", QStringLiteral("/graphics/content/avatars_big")},

@@ -102,5 +102,6 @@ private:
     display::ListenerId backListener_ = 0;
     display::ListenerId bgloadListener_ = 0;
     quint64 positionTimeout_ = 0;
+    quint64 bgloadLayout_ = 0;
     bool built_ = false;
 };

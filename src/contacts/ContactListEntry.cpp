@@ -202,16 +202,17 @@ const Node* ContactListEntry::setLatestMessage() {
         removeChild(speakerAvatar_, true);
         speakerAvatar_ = nullptr;
     }
+    // Whatever the row shows now, the smileys of the message it showed before go.
+    for (display::Image* smiley : std::exchange(smileys_, {}))
+        removeChild(smiley, true);
     const Node* node = latestTextNode(chatTypeId(), false);
-    // Neither a new contact nor a secure chat has a status word, answer ticks or smileys: a
-    // row that showed them before (the story went back) drops them.
+    // Neither a new contact nor a secure chat has a status word or answer ticks: a row that
+    // showed them before (the story went back) drops them.
     auto clearExtras = [this] {
         status_->setText(QString());
         tick1_->setVisible(false);
         tick2_->setVisible(false);
         message_->setX(140 * sY());
-        for (display::Image* smiley : std::exchange(smileys_, {}))
-            removeChild(smiley, true);
     };
     if (!node) {
         clearExtras();
@@ -259,8 +260,6 @@ const Node* ContactListEntry::setLatestMessage() {
         node = latestTextNode(chatTypeId(), true);
         if (node) text = messageTextOf(*node);
     }
-    for (display::Image* smiley : std::exchange(smileys_, {}))
-        removeChild(smiley, true);
     if (node) {
         const QString smiley = node->nodePayload.value(QStringLiteral("text_smiley")).toVariant().toString();
         const int count = node->nodePayload.value(QStringLiteral("text_smileycount")).toVariant().toInt();

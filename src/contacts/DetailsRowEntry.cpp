@@ -1,5 +1,6 @@
 #include "contacts/DetailsRowEntry.h"
 
+#include "contacts/CallSupport.h"
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsSupport.h"
 #include "frame/HitArea.h"
@@ -60,5 +61,5 @@ void DetailsRowEntry::build() {
     addChildAt(
         new HitArea(viewsupport::stageWidth() - 60 * sX, std::max(46 * sY, title_->height() + titleY_ * sY)),
         0);
-    detailsui::onTap(this, [this] { dispatchEventWith(event_); });
+    callsupport::onTouchEnd(this, [this] { dispatchEventWith(event_); });
 }

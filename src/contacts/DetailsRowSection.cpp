@@ -23,11 +23,7 @@ void DetailsRowSection::build() {
 }
 
 QList<DetailsRowEntry*> DetailsRowSection::rows() const {
-    QList<DetailsRowEntry*> list;
-    if (!container_) return list;
-    for (display::DisplayObject* child : container_->children())
-        if (auto* row = dynamic_cast<DetailsRowEntry*>(child)) list.append(row);
-    return list;
+    return detailsui::childrenOf<DetailsRowEntry>(container_);
 }
 
 void DetailsRowSection::setChatType(const QVariantMap& type) {

@@ -5,7 +5,6 @@
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
-#include "platform/display/TouchEvent.h"
 
 namespace detailsui {
 
@@ -55,13 +54,6 @@ display::Image* separator(const QString& texture, const QColor& color) {
 display::Image* imageOr(const QString& name, const QString& fallback) {
     MyAssetManager* assets = MyAssetManager::getInstance();
     return viewsupport::image(!name.isEmpty() && assets->checkStandaloneTextureName(name) ? name : fallback);
-}
-
-void onTap(display::DisplayObject* target, std::function<void()> fn) {
-    target->addEventListener(display::TouchEvent::TOUCH, [target, fn](const display::Event& e) {
-        const auto* touch = display::TouchEvent::from(e);
-        if (touch && touch->getTouch(target, display::TouchPhase::Ended)) fn();
-    });
 }
 
 void fadeIn(display::DisplayObject* target) {

@@ -1,9 +1,11 @@
 #pragma once
-// Pieces the sections of the contact details share: their labels, separators, preview tiles'
-// fade-in and the touch that ends on a tile or row.
+// Pieces the sections of the contact details share: their labels, separators, the preview
+// tiles' fade-in and the look-up of their entries.
+#include "platform/display/Sprite.h"
+
 #include <QColor>
+#include <QList>
 #include <QString>
-#include <functional>
 
 namespace display {
 class DisplayObject;
@@ -27,10 +29,16 @@ display::TextField* emptyText(const QString& key);
 display::Image* separator(const QString& texture, const QColor& color = QColor());
 // The named texture when it is loaded, else the placeholder (an empty image when both are missing).
 display::Image* imageOr(const QString& name, const QString& fallback);
-// Calls fn when a touch ends on target.
-void onTap(display::DisplayObject* target, std::function<void()> fn);
 // Fades target in from 0 to 1 in 0.2 s after 0.2 s.
 void fadeIn(display::DisplayObject* target);
+// The children of container that are a T, in display order; none without a container.
+template <class T> QList<T*> childrenOf(const display::Sprite* container) {
+    QList<T*> found;
+    if (container)
+        for (display::DisplayObject* child : container->children())
+            if (auto* t = dynamic_cast<T*>(child)) found.append(t);
+    return found;
+}
 // The part of a file name before its first dot.
 QString baseName(const QString& filename);
 

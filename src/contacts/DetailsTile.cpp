@@ -1,5 +1,6 @@
 #include "contacts/DetailsTile.h"
 
+#include "contacts/CallSupport.h"
 #include "contacts/DetailsSupport.h"
 #include "platform/display/Image.h"
 
@@ -13,5 +14,5 @@ void DetailsTile::build() {
     preview_ = addChild(detailsui::imageOr(previewTextureName(), PLACEHOLDER));
     preview_->readjustSize(size, size);
     detailsui::fadeIn(this);
-    detailsui::onTap(this, [this] { dispatchEventWith(ENTRY_CLICKED); });
+    callsupport::onTouchEnd(this, [this] { dispatchEventWith(ENTRY_CLICKED); });
 }

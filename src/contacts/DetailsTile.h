@@ -18,8 +18,6 @@ public:
 
     // The row the tile shows.
     QVariantMap media;
-    // The speaker's chat type (nothing in the section reads it).
-    QVariantMap chatType;
 
     virtual void showContent() = 0;
     // The texture the tile asks for; the placeholder is shown when it is not loaded.

@@ -30,11 +30,7 @@ void DetailsTileSection::build() {
 }
 
 QList<DetailsTile*> DetailsTileSection::tiles() const {
-    QList<DetailsTile*> list;
-    if (!container_) return list;
-    for (display::DisplayObject* child : container_->children())
-        if (auto* tile = dynamic_cast<DetailsTile*>(child)) list.append(tile);
-    return list;
+    return detailsui::childrenOf<DetailsTile>(container_);
 }
 
 void DetailsTileSection::unloadContent() {
@@ -109,7 +105,8 @@ void DetailsTileSection::placeTiles(const QList<DetailsTile*>& list, const QStri
         tile->setPosition(x, y);
         tile->addEventListener(DetailsTile::ENTRY_CLICKED, [this, tile](const display::Event&) {
             if (!is_clickable) return;
-            onTileClicked(tile);
+            viewsupport::playSound(QStringLiteral("click"));
+            tile->showContent();
         });
         x += DetailsTile::SIZE * detailsui::sX() + gap;
         if (++placed % COLUMNS == 0) {

@@ -59,9 +59,6 @@ protected:
     void placeTiles(const QList<DetailsTile*>& tiles, const QString& emptyKey);
     // Loads the queued pictures, then runs then (a failure inside it is caught and logged).
     void loadQueued(std::function<void()> then);
-    bool batchRunning() const { return loadingBox_ != nullptr; }
-    // A tap on a tile while taps are served.
-    virtual void onTileClicked(DetailsTile* tile) = 0;
 
 private:
     void build();

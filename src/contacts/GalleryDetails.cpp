@@ -8,7 +8,6 @@
 #include "core/AssetFiles.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
-#include "frame/ViewSupport.h"
 #include "media/Backgroundloader.h"
 #include "media/BackgroundloadsModel.h"
 
@@ -95,9 +94,4 @@ void GalleryDetails::setGallery() {
     for (const DBRow& row : medias)
         if (bothLoaded(row)) list.append(new GalleryEntryDetails(row.toMap()));
     placeTiles(list, QStringLiteral("Keine Galerie-Einträge gefunden"));
-}
-
-void GalleryDetails::onTileClicked(DetailsTile* tile) {
-    tile->showContent();
-    viewsupport::playSound(QStringLiteral("click"));
 }

@@ -12,9 +12,6 @@ public:
     void loadPreviews() override;
     void setGallery();
 
-protected:
-    void onTileClicked(DetailsTile* tile) override;
-
 private:
     void onFileReport(const QVariantMap& report);
     static bool bothLoaded(const DBRow& row);

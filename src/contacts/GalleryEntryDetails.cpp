@@ -4,14 +4,8 @@
 #include "contacts/DetailsSupport.h"
 #include "core/App.h"
 #include "data/SettingsModel.h"
-#include "story/ChatTypesModel.h"
 
-GalleryEntryDetails::GalleryEntryDetails(const QVariantMap& row) : DetailsTile(row) {
-    if (app && app->chatTypesModel)
-        if (const ChatType* type = app->chatTypesModel->getTypeByGalleryGroupId(
-                contactsrecords::wholeNumber(row.value(QStringLiteral("gallery_group_id")))))
-            chatType = type->toMap();
-}
+GalleryEntryDetails::GalleryEntryDetails(const QVariantMap& row) : DetailsTile(row) {}
 
 QString GalleryEntryDetails::previewTextureName() const {
     const QString base =

@@ -28,11 +28,7 @@ void GroupmembersDetails::build() {
 }
 
 QList<GroupmembersEntryDetails*> GroupmembersDetails::tiles() const {
-    QList<GroupmembersEntryDetails*> list;
-    if (!container_) return list;
-    for (display::DisplayObject* child : container_->children())
-        if (auto* tile = dynamic_cast<GroupmembersEntryDetails*>(child)) list.append(tile);
-    return list;
+    return detailsui::childrenOf<GroupmembersEntryDetails>(container_);
 }
 
 void GroupmembersDetails::setChatType(const QVariantMap& type) {

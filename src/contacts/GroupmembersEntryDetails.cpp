@@ -1,5 +1,6 @@
 #include "contacts/GroupmembersEntryDetails.h"
 
+#include "contacts/CallSupport.h"
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsSupport.h"
 #include "core/App.h"
@@ -45,5 +46,5 @@ void GroupmembersEntryDetails::build() {
     dot_->setTouchable(false);
 
     detailsui::fadeIn(this);
-    detailsui::onTap(this, [this] { dispatchEventWith(ENTRY_CLICKED); });
+    callsupport::onTouchEnd(this, [this] { dispatchEventWith(ENTRY_CLICKED); });
 }

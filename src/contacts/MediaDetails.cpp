@@ -8,7 +8,6 @@
 #include "core/AssetFiles.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
-#include "frame/ViewSupport.h"
 #include "media/Backgroundloader.h"
 #include "media/BackgroundloadsModel.h"
 
@@ -92,9 +91,4 @@ void MediaDetails::setMedia() {
     for (const DBRow& row : medias)
         list.append(new MediaEntryDetails(row.toMap()));
     placeTiles(list, QStringLiteral("Keine Medien-Einträge gefunden"));
-}
-
-void MediaDetails::onTileClicked(DetailsTile* tile) {
-    viewsupport::playSound(QStringLiteral("click"));
-    tile->showContent();
 }

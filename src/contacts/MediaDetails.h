@@ -15,9 +15,6 @@ public:
     // The download rows of the current batch.
     QList<QVariantMap> filesToBgload;
 
-protected:
-    void onTileClicked(DetailsTile* tile) override;
-
 private:
     void onFileReport(const QVariantMap& report);
 };

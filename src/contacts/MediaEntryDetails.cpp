@@ -6,15 +6,9 @@
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "media/BackgroundloadsModel.h"
-#include "story/ChatTypesModel.h"
 #include "story/Node.h"
 
-MediaEntryDetails::MediaEntryDetails(const QVariantMap& row) : DetailsTile(row) {
-    if (app && app->chatTypesModel)
-        if (const ChatType* type = app->chatTypesModel->getTypeById(
-                contactsrecords::wholeNumber(row.value(QStringLiteral("chat_type_id")))))
-            chatType = type->toMap();
-}
+MediaEntryDetails::MediaEntryDetails(const QVariantMap& row) : DetailsTile(row) {}
 
 QString MediaEntryDetails::previewTextureName() const {
     const QString preview = contactsrecords::text(media.value(QStringLiteral("filename_preview")));

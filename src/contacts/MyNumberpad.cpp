@@ -1,13 +1,12 @@
 #include "contacts/MyNumberpad.h"
 
 #include "contacts/CallSupport.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "frame/Loading.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
 
-MyNumberpad::MyNumberpad(std::function<void(const QString&, const QString&)> cb) : cb_(std::move(cb)) {
+MyNumberpad::MyNumberpad(Callback cb) : Numberpad(std::move(cb)) {
     const double sY = Config::getInstance()->stageScaleY;
     const double size = KEY * sY;
     const double step = (KEY + GAP) * sY;
@@ -27,34 +26,15 @@ MyNumberpad::MyNumberpad(std::function<void(const QString&, const QString&)> cb)
             });
         }
     // Over the lower right of the confirm key's place.
-    spinner_ = addChild(new Loading(5 * step + size * 0.65, step + size * 0.65, 0.5 * sY));
-    spinner_->setTouchable(false);
+    setWaitingParts(keys_.value(QStringLiteral("confirm")), keys_.value(QStringLiteral("x")),
+                    addChild(new Loading(5 * step + size * 0.65, step + size * 0.65, 0.5 * sY)));
     // Off the display the pad's slide and the spinner stop.
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         anim::Juggler::main().removeTweens(this);
-        if (spinner_) spinner_->stopLoading();
+        spinner()->stopLoading();
     });
 }
 
 display::DisplayObject* MyNumberpad::key(const QString& name) const {
     return keys_.value(name);
-}
-
-void MyNumberpad::report(const QString& type, const QString& value) {
-    if (app) app->playSound(QStringLiteral("click"));
-    if (cb_) cb_(type, value);
-}
-
-void MyNumberpad::startLoading() {
-    loading_ = true;
-    keys_.value(QStringLiteral("x"))->setVisible(false);
-    keys_.value(QStringLiteral("confirm"))->setVisible(false);
-    spinner_->startLoading(QStringLiteral("white"));
-}
-
-void MyNumberpad::stopLoading() {
-    loading_ = false;
-    spinner_->stopLoading();
-    keys_.value(QStringLiteral("x"))->setVisible(true);
-    keys_.value(QStringLiteral("confirm"))->setVisible(true);
 }

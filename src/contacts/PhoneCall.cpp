@@ -4,8 +4,8 @@
 #include "core/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
-#include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
+#include "frame/ViewSupport.h"
 #include "media/BackgroundloadsModel.h"
 #include "media/BgloadInline.h"
 #include "platform/Trace.h"
@@ -16,7 +16,6 @@
 #include "platform/media/MusicPlayer.h"
 #include "platform/media/SoundChannel.h"
 #include "platform/time/Clock.h"
-#include "story/PayloadValues.h"
 #include "story/UsernamesoundsModel.h"
 
 #include <QPointer>
@@ -24,15 +23,6 @@
 namespace {
 
 using timekeeping::Clock;
-
-QString payloadText(const Node& node, const char* key) {
-    const QString text = story::textOf(node.nodePayload, QLatin1StringView(key));
-    return text == QLatin1String("null") ? QString() : text;
-}
-
-QString lang(App* app, const QString& key) {
-    return app && app->langModel ? app->langModel->getLang(key) : key;
-}
 
 // One of the three button groups: the round picture with its label below.
 display::Sprite* buttonGroup(const QString& texture, const QString& text, double fontSize, double sY) {
@@ -78,10 +68,10 @@ void PhoneCall::build() {
     content_ = addChild(new display::Sprite());
     const QString regular = QStringLiteral("Lato-Regular");
     callerLine_ = content_->addChild(
-        callsupport::label(lang(app, QStringLiteral("Unbekannt")), regular, 62, Qt::white, W));
+        callsupport::label(viewsupport::lang(QStringLiteral("Unbekannt")), regular, 62, Qt::white, W));
     callerLine_->setY(80 * sY);
-    typeLine_ =
-        content_->addChild(callsupport::label(lang(app, QStringLiteral("Mobil")), regular, 42, Qt::white, W));
+    typeLine_ = content_->addChild(
+        callsupport::label(viewsupport::lang(QStringLiteral("Mobil")), regular, 42, Qt::white, W));
     typeLine_->setY(callerLine_->y() + callerLine_->height() + 20 * sY);
 
     picture_ = content_->addChild(callsupport::image(QStringLiteral("anruf_avatar"), 327 * sY, 340 * sY));
@@ -91,7 +81,8 @@ void PhoneCall::build() {
     auto iconWithText = [&](const QString& icon, const QString& key) {
         auto* group = new display::Sprite();
         group->setTouchable(false);
-        display::TextField* text = callsupport::label(lang(app, key), regular, 22, Qt::white, 120 * sY);
+        display::TextField* text =
+            callsupport::label(viewsupport::lang(key), regular, 22, Qt::white, 120 * sY);
         display::Image* img = callsupport::image(icon, 44 * sY, 44 * sY);
         img->setX((text->width() - img->width()) / 2);
         text->setY(img->height() + 6 * sY);
@@ -109,13 +100,13 @@ void PhoneCall::build() {
 
     const double buttonsY = reminderY + reminder->height() + 30 * sY;
     decline_ = content_->addChild(
-        buttonGroup(QStringLiteral("btn_auflegen"), lang(app, QStringLiteral("Ablehnen")), 32, sY));
+        buttonGroup(QStringLiteral("btn_auflegen"), viewsupport::lang(QStringLiteral("Ablehnen")), 32, sY));
     decline_->setPosition(180 * sY - 105 * sY, buttonsY);
     accept_ = content_->addChild(
-        buttonGroup(QStringLiteral("btn_annehmen"), lang(app, QStringLiteral("Annehmen")), 32, sY));
+        buttonGroup(QStringLiteral("btn_annehmen"), viewsupport::lang(QStringLiteral("Annehmen")), 32, sY));
     accept_->setPosition(W - 350 * sY + 75 * sY, buttonsY);
     hangup_ = content_->addChild(
-        buttonGroup(QStringLiteral("btn_auflegen"), lang(app, QStringLiteral("Auflegen")), 24, sY));
+        buttonGroup(QStringLiteral("btn_auflegen"), viewsupport::lang(QStringLiteral("Auflegen")), 24, sY));
     hangup_->setPosition((W - 206 * sY) / 2, buttonsY);
     callsupport::onTouchEnd(decline_, [this] {
         if (decline_->touchable()) hide();
@@ -170,13 +161,13 @@ void PhoneCall::setNode(const Node& node, std::function<void(const Node&)> cb) {
 
     node_ = node;
     cb_ = std::move(cb);
-    filename_ = payloadText(node, "filename");
+    filename_ = callsupport::payloadText(node, "filename");
     if (const qsizetype at = filename_.indexOf(FILEEXT_AUDIO); at >= 0)
         filename_.remove(at, FILEEXT_AUDIO.size());
-    avatar_ = payloadText(node, "avatar_anruf");
-    callerName_ = lang(app, payloadText(node, "name_anruf"));
-    kind_ = payloadText(node, "kind");
-    video_ = payloadText(node, "filetype") == QLatin1String("video");
+    avatar_ = callsupport::payloadText(node, "avatar_anruf");
+    callerName_ = viewsupport::lang(callsupport::payloadText(node, "name_anruf"));
+    kind_ = callsupport::payloadText(node, "kind");
+    video_ = callsupport::payloadText(node, "filetype") == QLatin1String("video");
     language_ = app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
 
     const QString file = filename_ + (video_ ? FILEEXT_VIDEO : FILEEXT_AUDIO);
@@ -222,18 +213,14 @@ void PhoneCall::prepareCall() {
 
     statusLine_->setVisible(true);
     if (video_) {
-        statusLine_->setText(lang(app, QStringLiteral("Videoanruf...")));
+        statusLine_->setText(viewsupport::lang(QStringLiteral("Videoanruf...")));
         statusLine_->setColor(QColor(0xE26A00));
     } else {
-        statusLine_->setText(lang(app, QStringLiteral("Anruf...")));
+        statusLine_->setText(viewsupport::lang(QStringLiteral("Anruf...")));
         statusLine_->setColor(Qt::white);
     }
     if (isOutgoing()) {
-        const QString number =
-            app && app->settingsModel
-                ? app->settingsModel->getSettingString(QStringLiteral("activationcode_call"))
-                : QString();
-        callerLine_->setText(number == QLatin1String("null") ? QString() : number);
+        callerLine_->setText(callsupport::pendingCallNumber());
         decline_->setVisible(false);
         accept_->setVisible(false);
         hangup_->setVisible(true);
@@ -358,7 +345,7 @@ void PhoneCall::playCallFile() {
             false, false, false);
         return;
     }
-    if (payloadText(node_, "audiokind") == QLatin1String("usernamefile"))
+    if (callsupport::payloadText(node_, "audiokind") == QLatin1String("usernamefile"))
         startUsernamesound();
     else
         playSoundFile(filename_);
@@ -386,11 +373,7 @@ void PhoneCall::startUsernamesound() {
         // A recording that could not be fetched (no network) leaves the greeting to the
         // fallback, so the call still ends by itself.
         if (loaded.isEmpty()) return self->playSoundFile(fallback);
-        self->callAudio_->onSoundFinished = [self, call](const QString&) {
-            if (self && call == self->callId_) self->hide();
-        };
-        self->callAudio_->play(loaded);
-        self->startFlowtestHangup();
+        self->playRecording(loaded);
     });
 }
 
@@ -403,6 +386,10 @@ void PhoneCall::playSoundFile(const QString& name) {
         hide();
         return;
     }
+    playRecording(file);
+}
+
+void PhoneCall::playRecording(const QString& file) {
     const quint64 call = callId_;
     QPointer<PhoneCall> self(this);
     // The end of the recording and a player error both report here.
@@ -445,7 +432,7 @@ void PhoneCall::hide() {
     // call; only the first ends it.
     if (hungUp_) return;
     hungUp_ = true;
-    if (built_) statusLine_->setText(lang(app, QStringLiteral("Anruf beendet")));
+    if (built_) statusLine_->setText(viewsupport::lang(QStringLiteral("Anruf beendet")));
     Clock& clock = Clock::instance();
     clock.cancel(connectTimer_);
     clock.cancel(flowTimer_);

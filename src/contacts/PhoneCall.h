@@ -73,6 +73,8 @@ private:
     void playCallFile();
     void startUsernamesound();
     void playSoundFile(const QString& name);
+    // Plays the call's recording; its end (or a player error) hangs up.
+    void playRecording(const QString& file);
     void startFlowtestHangup();
     void removeCallFile();
     void showFinished();

@@ -1,14 +1,11 @@
 #include "contacts/PhoneNumberpad.h"
 
 #include "contacts/CallSupport.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "frame/Loading.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"
-
-#include <QPointer>
 
 PhonecallButton::PhonecallButton(const QString& v) : value(v) {
     const double sY = Config::getInstance()->stageScaleY;
@@ -31,7 +28,7 @@ PhonecallButton::PhonecallButton(const QString& v) : value(v) {
     });
 }
 
-PhoneNumberpad::PhoneNumberpad(std::function<void(const QString&, const QString&)> cb) : cb_(std::move(cb)) {
+PhoneNumberpad::PhoneNumberpad(Callback cb) : Numberpad(std::move(cb)) {
     const double sY = Config::getInstance()->stageScaleY;
     const double step = (CELL + GAP) * sY;
     const QStringList values{"1", "2", "3", "4", "5", "6", "7", "8", "9", "star", "0", "hash"};
@@ -67,31 +64,12 @@ PhoneNumberpad::PhoneNumberpad(std::function<void(const QString&, const QString&
     deleteKey_->setPosition(2 * step + (cell - del->width()) / 2, lastRow + (cell - del->height()) / 2);
     callsupport::onTouchEnd(deleteKey_, [this] { report(QStringLiteral("x"), QString()); });
 
-    spinner_ = addChild(new Loading(step + cell / 2, lastRow + cell / 2, 0.5 * sY));
-    spinner_->setTouchable(false);
+    setWaitingParts(callKey_, deleteKey_,
+                    addChild(new Loading(step + cell / 2, lastRow + cell / 2, 0.5 * sY)));
 }
 
 PhonecallButton* PhoneNumberpad::key(const QString& value) const {
     for (PhonecallButton* k : keys_)
         if (k->value == value) return k;
     return nullptr;
-}
-
-void PhoneNumberpad::report(const QString& type, const QString& value) {
-    if (app) app->playSound(QStringLiteral("click"));
-    if (cb_) cb_(type, value);
-}
-
-void PhoneNumberpad::startLoading() {
-    loading_ = true;
-    callKey_->setVisible(false);
-    deleteKey_->setVisible(false);
-    spinner_->startLoading(QStringLiteral("white"));
-}
-
-void PhoneNumberpad::stopLoading() {
-    loading_ = false;
-    spinner_->stopLoading();
-    callKey_->setVisible(true);
-    deleteKey_->setVisible(true);
 }

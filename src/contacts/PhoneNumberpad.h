@@ -2,17 +2,13 @@
 // The dial page's keypad: twelve round keys in a grid of four rows (1 to 9, star, 0, hash), and
 // below them the call key and the delete key. Digit keys report cb("input", digit), the call key
 // cb("confirm", ""), the delete key cb("x", ""); each plays "click" first. Star and hash are part
-// of the phone's face only. While waiting (startLoading) the call and delete keys make way for
-// the spinner; the digits stay usable.
-#include "core/MainView.h"
-
-#include <functional>
+// of the phone's face only.
+#include "contacts/Numberpad.h"
 
 namespace display {
 class Button;
 class Image;
 } // namespace display
-class Loading;
 
 // One key of the keypad: face, ring and glyph; a touch that ends on it dispatches
 // "phonecallButtonWriteValue" {value}.
@@ -28,29 +24,19 @@ public:
     void hide() { setVisible(false); }
 };
 
-class PhoneNumberpad : public MainView {
+class PhoneNumberpad : public Numberpad {
 public:
     static constexpr double CELL = 130;
     static constexpr double GAP = 35;
 
-    explicit PhoneNumberpad(std::function<void(const QString& type, const QString& value)> cb);
-
-    void startLoading();
-    void stopLoading();
-    bool isLoading() const { return loading_; }
+    explicit PhoneNumberpad(Callback cb);
 
     PhonecallButton* key(const QString& value) const;
     display::Button* callKey() const { return callKey_; }
     display::Sprite* deleteKey() const { return deleteKey_; }
-    Loading* spinner() const { return spinner_; }
 
 private:
-    void report(const QString& type, const QString& value);
-
-    std::function<void(const QString&, const QString&)> cb_;
     QList<PhonecallButton*> keys_;
     display::Button* callKey_ = nullptr;
     display::Sprite* deleteKey_ = nullptr;
-    Loading* spinner_ = nullptr;
-    bool loading_ = false;
 };
