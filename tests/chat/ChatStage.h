@@ -30,6 +30,7 @@
 #include "story/TutorialsModel.h"
 #include "story/VariablesModel.h"
 
+#include "support/HubModels.h"
 #include "support/QueueFixture.h"
 #include <QDir>
 #include <QFile>
@@ -58,11 +59,11 @@ protected:
         assets()->setAssetsRoot(TEST_ASSETS_DIR);
 
         path_ = dir_.filePath(QStringLiteral("VesperineDB.db"));
-        ASSERT_EQ(sqlite3_open(path_.toUtf8().constData(), &raw_), SQLITE_OK);
-        QFile schema(QStringLiteral(TEST_SOURCE_DIR "/assets/db/schema.sql"));
-        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
-        run(schema.readAll().constData());
-        insertTheme();
+        raw_ = testsupport::createSchemaDatabase(path_);
+        ASSERT_NE(raw_, nullptr);
+        const QByteArray theme = testsupport::shippedThemeDescription();
+        ASSERT_FALSE(theme.isEmpty());
+        testsupport::insertTheme(raw_, theme);
     }
 
     void TearDown() override {
@@ -100,25 +101,6 @@ protected:
         AppServices::reset();
         clock().cancelAll();
         clock().useReal();
-    }
-
-    void insertTheme() {
-        QFile file(QStringLiteral(TEST_SOURCE_DIR "/assets/db/content/themes.csv"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        file.readLine();
-        const QByteArray row = file.readLine();
-        const int start = row.indexOf(";{");
-        const int end = row.lastIndexOf("};");
-        const QByteArray description = row.mid(start + 1, end - start);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(
-            raw_,
-            "INSERT INTO themes (name, description, code, sort, is_active, is_default, available, "
-            "showinlist) VALUES ('Nacht', ?, 'nacht', 1, 1, 1, 1, 1)",
-            -1, &stmt, nullptr);
-        sqlite3_bind_text(stmt, 1, description.constData(), int(description.size()), SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
-        sqlite3_finalize(stmt);
     }
 
     // The one settings row.
@@ -194,17 +176,11 @@ protected:
         app = App::getInstance();
         stage_->setRootObject(app);
         ASSERT_TRUE(testsupport::openGameConnection(path_));
-        app->settingsModel = make<SettingsModel>();
-        app->variablesModel = make<VariablesModel>();
-        settle();
-        app->langModel = make<LanguageModel>();
-        app->themesModel = make<ThemesModel>();
-        app->tutorialsModel = make<TutorialsModel>();
-        app->chatTypesModel = make<ChatTypesModel>();
-        app->chaptersModel = make<ChaptersModel>();
-        app->chatKindsModel = make<ChatKindsModel>();
-        app->gamecategoriesModel = make<GamecategoriesModel>();
-        app->nodesModel = make<NodesModel>();
+        models_.buildCore(app);
+        models_.add(app->chaptersModel);
+        models_.add(app->chatKindsModel);
+        models_.add(app->gamecategoriesModel);
+        models_.add(app->nodesModel);
         settle();
         App::wireStoryRelays();
         app->writingQueue = new WritingQueue(app);
@@ -272,14 +248,9 @@ protected:
     App* app = nullptr;
 
 private:
-    template <class M> M* make() {
-        auto* m = new M();
-        models_.emplace_back(m);
-        return m;
-    }
     QTemporaryDir dir_;
     QString path_;
     sqlite3* raw_ = nullptr;
     std::unique_ptr<display::Stage> stage_;
-    std::vector<std::unique_ptr<MainModel>> models_;
+    testsupport::HubModels models_;
 };

@@ -20,6 +20,7 @@
 #include "story/TutorialsModel.h"
 #include "story/VariablesModel.h"
 
+#include "support/HubModels.h"
 #include "support/QueueFixture.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -48,10 +49,8 @@ protected:
         assets()->setAssetsRoot(TEST_ASSETS_DIR);
 
         path_ = dir_.filePath(QStringLiteral("VesperineDB.db"));
-        ASSERT_EQ(sqlite3_open(path_.toUtf8().constData(), &raw_), SQLITE_OK);
-        QFile schema(QStringLiteral(TEST_SOURCE_DIR "/assets/db/schema.sql"));
-        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
-        run(schema.readAll().constData());
+        raw_ = testsupport::createSchemaDatabase(path_);
+        ASSERT_NE(raw_, nullptr);
         run("INSERT INTO settings (language, currency, lifes, sound, music, writingspeed) "
             "VALUES ('de', 0, 0, 1, 0, 'faster')");
         insertTheme(1, shippedThemeDescription(), 1, 1);
@@ -82,13 +81,8 @@ protected:
 
     // The description of the shipped default theme (assets/db/content/themes.csv, row 1).
     static QByteArray shippedThemeDescription() {
-        QFile file(QStringLiteral(TEST_SOURCE_DIR "/assets/db/content/themes.csv"));
-        if (!file.open(QIODevice::ReadOnly)) return "{}";
-        file.readLine(); // the header
-        const QByteArray row = file.readLine();
-        const int start = row.indexOf(";{");
-        const int end = row.lastIndexOf("};");
-        return start < 0 || end < 0 ? QByteArray("{}") : row.mid(start + 1, end - start);
+        const QByteArray description = testsupport::shippedThemeDescription();
+        return description.isEmpty() ? QByteArray("{}") : description;
     }
 
     void insertTheme(int sort, const QByteArray& description, int active, int isDefault,
@@ -201,15 +195,9 @@ protected:
 
         ASSERT_TRUE(testsupport::openGameConnection(
             path_, [this](const QString& sql, const QString&) { failedSql.append(sql); }));
-        app->settingsModel = make<SettingsModel>();
-        app->variablesModel = make<VariablesModel>();
-        settle();
-        app->langModel = make<LanguageModel>();
-        app->themesModel = make<ThemesModel>();
-        app->tutorialsModel = make<TutorialsModel>();
-        app->chatTypesModel = make<ChatTypesModel>();
-        app->nodesModel = make<NodesModel>();
-        app->gamecategoriesModel = make<GamecategoriesModel>();
+        models_.buildCore(app);
+        models_.add(app->nodesModel);
+        models_.add(app->gamecategoriesModel);
         settle();
     }
 
@@ -240,15 +228,9 @@ protected:
     QStringList failedSql;
 
 private:
-    template <class M> M* make() {
-        auto* m = new M();
-        models_.emplace_back(m);
-        return m;
-    }
-
     QTemporaryDir dir_;
     QString path_;
     sqlite3* raw_ = nullptr;
     std::unique_ptr<display::Stage> stage_;
-    std::vector<std::unique_ptr<MainModel>> models_;
+    testsupport::HubModels models_;
 };
