@@ -75,18 +75,8 @@ protected:
         }
         stage_.reset(); // the hub and every page on it
         if (App::hasInstance()) {
-            App* hub = App::getInstance();
-            hub->nodesModel = nullptr;
-            hub->settingsModel = nullptr;
-            hub->langModel = nullptr;
-            hub->themesModel = nullptr;
-            hub->variablesModel = nullptr;
-            hub->tutorialsModel = nullptr;
-            hub->chatTypesModel = nullptr;
-            hub->chaptersModel = nullptr;
-            hub->chatKindsModel = nullptr;
-            hub->gamecategoriesModel = nullptr;
-            hub->chapterGroupDynamicModel = nullptr;
+            models_.detach();
+            App::getInstance()->chapterGroupDynamicModel = nullptr;
         }
         models_.clear();
         DBConnection::getInstance()->waitForIdle();

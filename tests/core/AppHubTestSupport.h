@@ -109,19 +109,7 @@ protected:
     }
 
     void TearDown() override {
-        if (app) {
-            app->settingsModel = nullptr;
-            app->langModel = nullptr;
-            app->themesModel = nullptr;
-            app->variablesModel = nullptr;
-            app->tutorialsModel = nullptr;
-            app->chatTypesModel = nullptr;
-            app->nodesModel = nullptr;
-            app->chaptersModel = nullptr;
-            app->reflinksModel = nullptr;
-            app->gamelevelsModel = nullptr;
-            app->backgroundloadsModel = nullptr;
-        }
+        if (app) models_.detach();
         stage_.reset();
         models_.clear();
         DBConnection::getInstance()->waitForIdle();

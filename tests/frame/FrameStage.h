@@ -57,17 +57,7 @@ protected:
     }
 
     void TearDown() override {
-        if (App::hasInstance()) {
-            App* hub = App::getInstance();
-            hub->settingsModel = nullptr;
-            hub->langModel = nullptr;
-            hub->themesModel = nullptr;
-            hub->variablesModel = nullptr;
-            hub->tutorialsModel = nullptr;
-            hub->chatTypesModel = nullptr;
-            hub->nodesModel = nullptr;
-            hub->gamecategoriesModel = nullptr;
-        }
+        if (App::hasInstance()) models_.detach();
         stage_.reset(); // takes the hub and every page on it
         models_.clear();
         DBConnection::getInstance()->close();

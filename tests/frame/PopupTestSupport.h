@@ -75,16 +75,7 @@ protected:
     virtual bool useShippedTheme() const { return true; }
 
     void TearDown() override {
-        App* app = App::hasInstance() ? App::getInstance() : nullptr;
-        if (app) {
-            app->settingsModel = nullptr;
-            app->langModel = nullptr;
-            app->themesModel = nullptr;
-            app->variablesModel = nullptr;
-            app->tutorialsModel = nullptr;
-            app->chatTypesModel = nullptr;
-            app->nodesModel = nullptr;
-        }
+        if (App::hasInstance()) models_.detach();
         stage_.reset(); // takes the hub and everything on it
         models_.clear();
         DBConnection::getInstance()->close();

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
 #include <vector>
@@ -30,11 +31,22 @@ public:
     template <class M> void add(M*& slot) {
         slot = new M();
         owned_.emplace_back(slot);
+        slots_.push_back([&slot] { slot = nullptr; });
     }
-    void clear() { owned_.clear(); }
+    // Empties the hub's slots filled here, so that nothing on the hub reaches a model that is
+    // going; only while that hub still lives.
+    void detach() {
+        for (const auto& empty : slots_)
+            empty();
+    }
+    void clear() {
+        slots_.clear();
+        owned_.clear();
+    }
 
 private:
     std::vector<std::unique_ptr<MainModel>> owned_;
+    std::vector<std::function<void()>> slots_;
 };
 
 } // namespace testsupport
