@@ -95,44 +95,26 @@ protected:
 
     // The one settings row.
     void settingsRow(int skipDelays = 0, const char* writingspeed = "normal") {
-        run(QStringLiteral("INSERT INTO settings (language, currency, lifes, sound, music, writingspeed, "
-                           "skip_delays, node_sort, app_id) VALUES ('de', 10, 3, 0, 0, '%1', %2, 100, "
-                           "'0123456789abcdef')")
-                .arg(QString::fromUtf8(writingspeed))
-                .arg(skipDelays)
-                .toUtf8());
+        run("INSERT INTO settings (language, currency, lifes, sound, music, writingspeed, skip_delays, "
+            "node_sort, app_id) VALUES ('de', 10, 3, 0, 0, ?, ?, 100, '0123456789abcdef')",
+            {QString::fromUtf8(writingspeed), skipDelays});
     }
     void addChatType(int id, const char* name, int active = 1) {
-        run(QStringLiteral(
-                "INSERT INTO chat_types (id, sort, name, avatar, active, is_available, chatlist_show, "
-                "online_status, online_status_list) VALUES (%1, %1, '%2', 'a%1', %3, 1, 1, 1, 1)")
-                .arg(id)
-                .arg(QString::fromUtf8(name))
-                .arg(active)
-                .toUtf8());
+        run("INSERT INTO chat_types (id, sort, name, avatar, active, is_available, chatlist_show, "
+            "online_status, online_status_list) VALUES (?1, ?1, ?2, ?3, ?4, 1, 1, 1, 1)",
+            {id, QString::fromUtf8(name), QStringLiteral("a%1").arg(id), active});
     }
     void addChapter(int id, int sort, int chatType) {
-        run(QStringLiteral(
-                "INSERT INTO chapters (id, sort, chapter_id, chat_type_id, is_active) VALUES (%1, %2, "
-                "%1, %3, 1)")
-                .arg(id)
-                .arg(sort)
-                .arg(chatType)
-                .toUtf8());
+        run("INSERT INTO chapters (id, sort, chapter_id, chat_type_id, is_active) VALUES (?1, ?2, ?1, ?3, 1)",
+            {id, sort, chatType});
     }
     // One node row; payload is JSON text.
     void addNode(int id, const char* type, const char* payload = "{}", const char* status = "closed",
                  int sort = 0, int chatType = 1, int chapter = 10, const char* dateStart = "12:00") {
-        run(QStringLiteral("INSERT INTO nodes (id, chapter_id, type, type_default, payload, status, sort, "
-                           "date_start, chat_type_id) VALUES (%1, %2, '%3', '%3', '%4', '%5', %6, '%7', %8)")
-                .arg(id)
-                .arg(chapter)
-                .arg(QString::fromUtf8(type), QString::fromUtf8(payload).replace("'", "''"),
-                     QString::fromUtf8(status))
-                .arg(sort)
-                .arg(QString::fromUtf8(dateStart))
-                .arg(chatType)
-                .toUtf8());
+        run("INSERT INTO nodes (id, chapter_id, type, type_default, payload, status, sort, date_start, "
+            "chat_type_id) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, ?7, ?8)",
+            {id, chapter, QString::fromUtf8(type), QString::fromUtf8(payload), QString::fromUtf8(status),
+             sort, QString::fromUtf8(dateStart), chatType});
     }
     void addText(const char* key, const QString& text) {
         sqlite3_stmt* stmt = nullptr;
@@ -146,12 +128,8 @@ protected:
         sqlite3_finalize(stmt);
     }
     void addVariable(int id, const char* name, const char* value) {
-        run(QStringLiteral(
-                "INSERT INTO variables (id, type, name, value, value_default) VALUES (%1, 'input', "
-                "'%2', '%3', '%3')")
-                .arg(id)
-                .arg(QString::fromUtf8(name), QString::fromUtf8(value))
-                .toUtf8());
+        run("INSERT INTO variables (id, type, name, value, value_default) VALUES (?1, 'input', ?2, ?3, ?3)",
+            {id, QString::fromUtf8(name), QString::fromUtf8(value)});
     }
 
     void start() {
@@ -187,6 +165,7 @@ protected:
 
     void run(const char* sql) { testsupport::rawExec(raw_, sql); }
     void run(const QByteArray& sql) { testsupport::rawExec(raw_, sql.constData()); }
+    void run(const char* sql, const QVariantList& values) { testsupport::rawExec(raw_, sql, values); }
     QString value(const char* sql) {
         settle();
         DBConnection::getInstance()->waitForIdle();

@@ -94,16 +94,9 @@ protected:
 
     // A contact of the list: available and listed.
     void addContact(int id, int sort, const char* name, const char* avatar, int active = 0, int flagged = 0) {
-        run(QStringLiteral(
-                "INSERT INTO chat_types (id, sort, name, avatar, active, is_available, chatlist_show, "
-                "online_status_list) VALUES (%1, %2, '%3', '%4', %5, 1, 1, %6)")
-                .arg(id)
-                .arg(sort)
-                .arg(QString::fromUtf8(name), QString::fromUtf8(avatar))
-                .arg(active)
-                .arg(flagged)
-                .toUtf8()
-                .constData());
+        run("INSERT INTO chat_types (id, sort, name, avatar, active, is_available, chatlist_show, "
+            "online_status_list) VALUES (?, ?, ?, ?, ?, 1, 1, ?)",
+            {id, sort, QString::fromUtf8(name), QString::fromUtf8(avatar), active, flagged});
     }
 
     void addText(const char* key, const char* text) {
@@ -119,24 +112,15 @@ protected:
     // A finished text message of a contact, shown at time.
     void addMessage(int id, int chatTypeId, int sort, const char* textKey, const char* time,
                     const char* type = "text", const char* status = "finished") {
-        run(QStringLiteral(
-                "INSERT INTO nodes (id, chapter_id, type, payload, status, sort, date_start, chat_type_id) "
-                "VALUES (%1, 1, '%2', '{\"text_id\":\"%3\"}', '%4', %5, '%6', %7)")
-                .arg(id)
-                .arg(QString::fromUtf8(type), QString::fromUtf8(textKey), QString::fromUtf8(status))
-                .arg(sort)
-                .arg(QString::fromUtf8(time))
-                .arg(chatTypeId)
-                .toUtf8()
-                .constData());
+        run("INSERT INTO nodes (id, chapter_id, type, payload, status, sort, date_start, chat_type_id) "
+            "VALUES (?, 1, ?, ?, ?, ?, ?, ?)",
+            {id, QString::fromUtf8(type),
+             QStringLiteral("{\"text_id\":\"%1\"}").arg(QString::fromUtf8(textKey)),
+             QString::fromUtf8(status), sort, QString::fromUtf8(time), chatTypeId});
     }
 
     void addTutorial(const char* kind, int status) {
-        run(QStringLiteral("INSERT INTO tutorials (kind, status) VALUES ('%1', %2)")
-                .arg(QString::fromUtf8(kind))
-                .arg(status)
-                .toUtf8()
-                .constData());
+        run("INSERT INTO tutorials (kind, status) VALUES (?, ?)", {QString::fromUtf8(kind), status});
     }
 
     // Portraits for the contacts, drawn here: the story's own avatars come with its content.
@@ -192,6 +176,7 @@ protected:
     }
 
     void run(const char* sql) { testsupport::rawExec(raw_, sql); }
+    void run(const char* sql, const QVariantList& values) { testsupport::rawExec(raw_, sql, values); }
     // One value of the first row of a query, as text ("<none>" when there is no row).
     QString value(const char* sql) {
         DBConnection::getInstance()->waitForIdle();
