@@ -2,44 +2,25 @@
 // messages, badges): the whole display tree (BM_ContainerRepaint), and the same pixels from a flat
 // list of QPainter calls made once from the built tree (BM_ContainerRepaintFloor), which is what
 // the tree walk costs on top of the drawing itself.
+#include "BenchHub.h"
 #include "BenchMain.h"
 #include "contacts/ContactList.h"
 #include "contacts/ContactListEntry.h"
-#include "core/App.h"
-#include "core/Config.h"
-#include "core/MyAssetManager.h"
-#include "data/DBConnection.h"
-#include "data/LanguageModel.h"
-#include "data/SettingsModel.h"
 #include "frame/ContainerPage.h"
-#include "frame/ThemesModel.h"
 #include "minigame/GamecategoriesModel.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
-#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
-#include "platform/time/Clock.h"
-#include "story/ChatTypesModel.h"
 #include "story/NodesModel.h"
-#include "story/TutorialsModel.h"
-#include "story/VariablesModel.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <sqlite3.h>
 #include <vector>
 
 using namespace display;
 
 namespace {
-constexpr QSize STAGE(640, 1136);
 constexpr int CONTACTS = 30;
 
 const char* const kNames[] = {"Mara", "Jonas", "Elif", "Theo", "Nora", "Lukas", "Ida", "Ben", "Lea", "Finn"};
@@ -52,86 +33,37 @@ const char* const kMessages[] = {
     "Wer hat dir diese Nummer gegeben?",
 };
 
-void exec(sqlite3* db, const QString& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "bench database: %s\n", error ? error : "?");
-        std::exit(1);
-    }
-}
-
-QString quoted(const QString& s) {
-    return QStringLiteral("'") + QString(s).replace("'", "''") + QStringLiteral("'");
-}
-
-void settle() {
-    for (int i = 0; i < 20; ++i) {
-        DBConnection::getInstance()->waitForIdle();
-        timekeeping::Clock::instance().advance(0);
-        QCoreApplication::processEvents();
-    }
-}
+using benchhub::exec;
+using benchhub::settle;
+using benchhub::STAGE;
 
 // The home screen on a stage of its own, with its database and models.
-struct Home {
-    QTemporaryDir dir;
-    std::unique_ptr<Stage> stage;
-    std::vector<std::unique_ptr<MainModel>> models;
+struct Home : benchhub::Hub {
     ContainerPage* page = nullptr;
 
     Home() {
-        timekeeping::Clock::instance().useManual();
-        Config::getInstance()->updateMetrics(STAGE.width(), STAGE.height());
-        MyAssetManager* assets = MyAssetManager::getInstance();
-        assets->setAssetsRoot(BENCH_ASSETS_DIR);
-        assets->enqueue("graphics/atlases");
-        assets->enqueue("graphics/content/bgs");
-
-        const QString path = dir.filePath("VesperineDB.db");
-        sqlite3* raw = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &raw);
-        QFile schema(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../assets/db/schema.sql"));
-        schema.open(QIODevice::ReadOnly);
-        exec(raw, QString::fromUtf8(schema.readAll()));
-        QFile themes(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../assets/db/content/themes.csv"));
-        themes.open(QIODevice::ReadOnly);
-        themes.readLine();
-        const QByteArray row = themes.readLine();
-        const QString description =
-            QString::fromUtf8(row.mid(row.indexOf(";{") + 1, row.lastIndexOf("};") - row.indexOf(";{")));
-        exec(raw,
-             "INSERT INTO themes (name, description, code, sort, is_active, is_default) VALUES ('Nacht', " +
-                 quoted(description) + ", 'n', 1, 1, 1)");
+        sqlite3* raw = begin();
         exec(raw, "INSERT INTO settings (language) VALUES ('de')");
         exec(raw, "INSERT INTO tutorials (kind, status) VALUES ('popup_firststart', 2)");
+        const QString text =
+            QStringLiteral("INSERT INTO texts (identifier, language, text) VALUES (?, 'de', ?)");
         for (const char* key : {"Chat", "CHATS", "APPS", "PROFIL"})
-            exec(
-                raw,
-                QString("INSERT INTO texts (identifier, language, text) VALUES ('%1', 'de', '%1')").arg(key));
+            exec(raw, text, {QString::fromUtf8(key), QString::fromUtf8(key)});
         for (int i = 0; i < CONTACTS; ++i) {
             const QString name =
                 QString::fromUtf8(kNames[i % 10]) + (i >= 10 ? QString(" %1").arg(i / 10 + 1) : "");
+            exec(raw, text, {QStringLiteral("chattype_%1").arg(i + 1), name});
+            exec(raw, text, {QStringLiteral("text_%1").arg(i + 1), QString::fromUtf8(kMessages[i % 6])});
             exec(raw,
-                 QString("INSERT INTO texts (identifier, language, text) VALUES ('chattype_%1', 'de', %2)")
-                     .arg(i + 1)
-                     .arg(quoted(name)));
-            exec(raw, QString("INSERT INTO texts (identifier, language, text) VALUES ('text_%1', 'de', %2)")
-                          .arg(i + 1)
-                          .arg(quoted(QString::fromUtf8(kMessages[i % 6]))));
+                 "INSERT INTO chat_types (id, sort, name, avatar, active, is_available, chatlist_show, "
+                 "online_status_list) VALUES (?1, ?1, ?2, ?3, 0, 1, 1, ?4)",
+                 {i + 1, QStringLiteral("chattype_%1").arg(i + 1), QStringLiteral("c%1").arg(i % 6),
+                  i % 3 == 0 ? 1 : 0});
             exec(raw,
-                 QString(
-                     "INSERT INTO chat_types (id, sort, name, avatar, active, is_available, chatlist_show, "
-                     "online_status_list) VALUES (%1, %1, 'chattype_%1', 'c%2', 0, 1, 1, %3)")
-                     .arg(i + 1)
-                     .arg(i % 6)
-                     .arg(i % 3 == 0 ? 1 : 0));
-            exec(raw,
-                 QString(
-                     "INSERT INTO nodes (id, type, payload, status, sort, date_start, chat_type_id) VALUES "
-                     "(%1, 'text', '{\"text_id\":\"text_%2\"}', 'finished', %1, '23:%3', %2)")
-                     .arg(100 + i)
-                     .arg(i + 1)
-                     .arg(10 + i));
+                 "INSERT INTO nodes (id, type, payload, status, sort, date_start, chat_type_id) VALUES "
+                 "(?1, 'text', ?2, 'finished', ?1, ?3, ?4)",
+                 {100 + i, QStringLiteral("{\"text_id\":\"text_%1\"}").arg(i + 1),
+                  QStringLiteral("23:%1").arg(10 + i), i + 1});
         }
         sqlite3_close(raw);
         // Portraits for the contacts.
@@ -148,27 +80,10 @@ struct Home {
             p.drawChord(QRectF(36, 118, 128, 120), 0, 180 * 16);
             p.end();
             img.save(dir.filePath(QString("avatar_c%1.png").arg(i)));
-            assets->enqueue(dir.filePath(QString("avatar_c%1.png").arg(i)));
+            MyAssetManager::getInstance()->enqueue(dir.filePath(QString("avatar_c%1.png").arg(i)));
         }
-        assets->loadQueue([] {});
-        timekeeping::Clock::instance().advance(0);
 
-        stage = std::make_unique<Stage>(STAGE);
-        App* app = App::getInstance();
-        stage->setRootObject(app);
-        DBConnection* db = DBConnection::getInstance();
-        db->setTransactionDelay(0);
-        db->open(path, path, [](bool ok, const QString& error) {
-            if (!ok) std::fprintf(stderr, "bench database: %s\n", qPrintable(error));
-        });
-        settle();
-        app->settingsModel = make<SettingsModel>();
-        app->variablesModel = make<VariablesModel>();
-        settle();
-        app->langModel = make<LanguageModel>();
-        app->themesModel = make<ThemesModel>();
-        app->tutorialsModel = make<TutorialsModel>();
-        app->chatTypesModel = make<ChatTypesModel>();
+        start();
         app->nodesModel = make<NodesModel>();
         app->gamecategoriesModel = make<GamecategoriesModel>();
         settle();
@@ -177,12 +92,6 @@ struct Home {
         timekeeping::Clock::instance().advance(500);
         settle();
         page = app->containerPage.data();
-    }
-
-    template <class M> M* make() {
-        auto* m = new M();
-        models.emplace_back(m);
-        return m;
     }
 };
 

@@ -1,13 +1,13 @@
 // 10,000 inserts through the statement queue: each as its own statement (one commit each) and
 // all in one transaction (one commit, bulk pool size, the usual wait before the begin). The
 // transaction is the floor; the figure to watch is how many times slower one by one is.
+#include "BenchMain.h"
 #include "data/DBConnection.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -57,21 +57,6 @@ void BM_ExecTransaction(benchmark::State& state) {
 
 BENCHMARK(BM_ExecOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ExecTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-
-// Prints the console report and remembers each benchmark's fastest repetition.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            const double ms = run.GetAdjustedRealTime();
-            auto [it, inserted] = best.emplace(run.run_name.function_name, ms);
-            if (!inserted && ms < it->second) it->second = ms;
-        }
-    }
-    std::map<std::string, double> best;
-};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // game's download queue (three at a time, each streamed into a temporary file and put in place),
 // and, as the floor, by Debian's curl with the same three parallel transfers into the same kind
 // of folder. The file store runs on its own thread, so both are served alike.
+#include "BenchMain.h"
 #include "core/Config.h"
 #include "media/Backgroundloader.h"
 #include "platform/device/Storage.h"
@@ -19,7 +20,6 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <memory>
 
 namespace {
@@ -173,20 +173,6 @@ void BM_Downloads200Curl(benchmark::State& state) {
 
 BENCHMARK(BM_Downloads200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Downloads200Curl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            const double ms = run.GetAdjustedRealTime();
-            auto [it, inserted] = best.emplace(run.run_name.function_name, ms);
-            if (!inserted && ms < it->second) it->second = ms;
-        }
-    }
-    std::map<std::string, double> best;
-};
 
 } // namespace
 

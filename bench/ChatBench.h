@@ -1,39 +1,17 @@
 #pragma once
 // What the chat benchmarks share: a chat type with 2,000 played messages in a database of its
 // own, the models a chat page reads, the hub on a 640 by 1136 stage, and the page itself.
+#include "BenchHub.h"
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
-#include "core/App.h"
-#include "core/Config.h"
-#include "core/MyAssetManager.h"
-#include "data/DBConnection.h"
-#include "data/LanguageModel.h"
-#include "data/SettingsModel.h"
-#include "frame/ThemesModel.h"
 #include "minigame/GamecategoriesModel.h"
 #include "platform/device/Storage.h"
-#include "platform/display/Stage.h"
-#include "platform/time/Clock.h"
 #include "story/ChaptersModel.h"
 #include "story/ChatKindsModel.h"
-#include "story/ChatTypesModel.h"
 #include "story/NodesModel.h"
-#include "story/TutorialsModel.h"
-#include "story/VariablesModel.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-#include <cstdio>
-#include <memory>
-#include <sqlite3.h>
-#include <vector>
 
 namespace chatbench {
 
-constexpr QSize STAGE(640, 1136);
 constexpr int PLAYED = 2000;
 
 inline const char* const kLines[] = {
@@ -78,56 +56,13 @@ inline const MixedNode& mixedNode(int id) {
     return kMixed[(id - MIXED_FIRST) % MIXED_KINDS];
 }
 
-inline void exec(sqlite3* db, const QString& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "bench database: %s\n", error ? error : "?");
-        std::exit(1);
-    }
-}
+using benchhub::exec;
+using benchhub::settle;
+using benchhub::STAGE;
 
-inline QString quoted(const QString& s) {
-    return QStringLiteral("'") + QString(s).replace("'", "''") + QStringLiteral("'");
-}
-
-inline void settle() {
-    for (int i = 0; i < 20; ++i) {
-        DBConnection::getInstance()->waitForIdle();
-        timekeeping::Clock::instance().advance(0);
-        QCoreApplication::processEvents();
-    }
-}
-
-struct World {
-    QTemporaryDir dir;
-    std::unique_ptr<display::Stage> stage;
-    std::vector<std::unique_ptr<MainModel>> models;
-    App* app = nullptr;
-
+struct World : benchhub::Hub {
     World() {
-        timekeeping::Clock::instance().useManual();
-        Config::getInstance()->updateMetrics(STAGE.width(), STAGE.height());
-        MyAssetManager* assets = MyAssetManager::getInstance();
-        assets->setAssetsRoot(BENCH_ASSETS_DIR);
-        assets->enqueue("graphics/atlases");
-        assets->enqueue("graphics/content/bgs");
-
-        const QString path = dir.filePath("VesperineDB.db");
-        sqlite3* raw = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &raw);
-        const QDir source = QFileInfo(QStringLiteral(__FILE__)).dir();
-        QFile schema(source.filePath("../assets/db/schema.sql"));
-        schema.open(QIODevice::ReadOnly);
-        exec(raw, QString::fromUtf8(schema.readAll()));
-        QFile themes(source.filePath("../assets/db/content/themes.csv"));
-        themes.open(QIODevice::ReadOnly);
-        themes.readLine();
-        const QByteArray row = themes.readLine();
-        const QString description =
-            QString::fromUtf8(row.mid(row.indexOf(";{") + 1, row.lastIndexOf("};") - row.indexOf(";{")));
-        exec(raw,
-             "INSERT INTO themes (name, description, code, sort, is_active, is_default) VALUES ('Nacht', " +
-                 quoted(description) + ", 'n', 1, 1, 1)");
+        sqlite3* raw = begin();
         exec(raw,
              "INSERT INTO settings (language, sound, music, writingspeed) VALUES ('de', 0, 0, 'normal')");
         exec(raw,
@@ -137,63 +72,39 @@ struct World {
         exec(raw,
              "INSERT INTO chapters (id, sort, chapter_id, chat_type_id, is_active) VALUES (1, 10, 1, 1, 1), "
              "(2, 20, 2, 2, 1), (3, 21, 3, 2, 1), (7, 70, 7, 4, 0)");
+        const QString text =
+            QStringLiteral("INSERT INTO texts (identifier, language, text) VALUES (?, 'de', ?)");
         for (const char* key : {"Mara", "Jonas", "Wendt", "Albrecht", "Nachricht entfernt",
                                 "Chatverlauf weitergeleitet", "Neue Nachricht", "Du"})
-            exec(raw, QString("INSERT INTO texts (identifier, language, text) VALUES (%1, 'de', %1)")
-                          .arg(quoted(key)));
+            exec(raw, text, {QString::fromUtf8(key), QString::fromUtf8(key)});
         exec(raw, "INSERT INTO texts (identifier, language, text) VALUES ('status', 'de', 'Verbindung "
                   "unterbrochen'), ('contact_add', 'de', 'Kontakt hinzufügen')");
         for (int i = 0; i < LINES; ++i)
-            exec(raw, QString("INSERT INTO texts (identifier, language, text) VALUES ('line%1', 'de', %2)")
-                          .arg(i)
-                          .arg(quoted(QString::fromUtf8(kLines[i]))));
+            exec(raw, text, {QStringLiteral("line%1").arg(i), QString::fromUtf8(kLines[i])});
+        const QString node = QStringLiteral(
+            "INSERT INTO nodes (id, chapter_id, type, type_default, payload, status, sort, date_start, "
+            "chat_type_id) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?1, ?6, ?7)");
         exec(raw, "BEGIN");
         for (int i = 1; i <= PLAYED; ++i)
-            exec(raw,
-                 QString("INSERT INTO nodes (id, chapter_id, type, type_default, payload, status, sort, "
-                         "date_start, chat_type_id) VALUES (%1, 10, '%2', '%2', '{\"text_id\":\"line%3\"}', "
-                         "'finished', %1, '23:%4', 1)")
-                     .arg(i)
-                     .arg(i % 3 == 1 ? "textuser" : "text")
-                     .arg(i % LINES)
-                     .arg(10 + i % 50));
+            exec(raw, node,
+                 {i, 10, QString::fromLatin1(i % 3 == 1 ? "textuser" : "text"),
+                  QStringLiteral("{\"text_id\":\"line%1\"}").arg(i % LINES), QStringLiteral("finished"),
+                  QStringLiteral("23:%1").arg(10 + i % 50), 1});
         for (int i = 0; i < PLAYED; ++i) {
             const int id = MIXED_FIRST + i;
             const MixedNode& kind = mixedNode(id);
-            exec(raw,
-                 QString("INSERT INTO nodes (id, chapter_id, type, type_default, payload, status, sort, "
-                         "date_start, chat_type_id) VALUES (%1, %2, '%3', '%3', %4, '%5', %1, '23:%6', 2)")
-                     .arg(id)
-                     .arg(i < PLAYED - 12 ? 20 : 21)
-                     .arg(QString::fromLatin1(kind.type))
-                     .arg(quoted(QString::fromLatin1(kind.payload).replace("%1", QString::number(i % LINES))))
-                     .arg(QString::fromLatin1(kind.status))
-                     .arg(10 + i % 50));
+            exec(raw, node,
+                 {id, i < PLAYED - 12 ? 20 : 21, QString::fromLatin1(kind.type),
+                  QString::fromLatin1(kind.payload).replace("%1", QString::number(i % LINES)),
+                  QString::fromLatin1(kind.status), QStringLiteral("23:%1").arg(10 + i % 50), 2});
         }
         exec(raw, "COMMIT");
         sqlite3_close(raw);
         // The shipped pictures of the build.
         device::Storage::setApplicationFolder(QStringLiteral(BENCH_ASSETS_DIR "/.."));
         device::Storage::setApplicationStorage(dir.filePath("storage"));
-        assets->loadQueue([] {});
-        timekeeping::Clock::instance().advance(0);
 
-        stage = std::make_unique<display::Stage>(STAGE);
-        app = App::getInstance();
-        stage->setRootObject(app);
-        DBConnection* db = DBConnection::getInstance();
-        db->setTransactionDelay(0);
-        db->open(path, path, [](bool ok, const QString& error) {
-            if (!ok) std::fprintf(stderr, "bench database: %s\n", qPrintable(error));
-        });
-        settle();
-        app->settingsModel = make<SettingsModel>();
-        app->variablesModel = make<VariablesModel>();
-        settle();
-        app->langModel = make<LanguageModel>();
-        app->themesModel = make<ThemesModel>();
-        app->tutorialsModel = make<TutorialsModel>();
-        app->chatTypesModel = make<ChatTypesModel>();
+        start();
         app->chaptersModel = make<ChaptersModel>();
         app->chatKindsModel = make<ChatKindsModel>();
         app->gamecategoriesModel = make<GamecategoriesModel>();
@@ -210,12 +121,6 @@ struct World {
             clock.advance(0);
         page->show();
         return page;
-    }
-
-    template <class M> M* make() {
-        auto* m = new M();
-        models.emplace_back(m);
-        return m;
     }
 };
 

@@ -30,6 +30,7 @@
 #include "story/TutorialsModel.h"
 #include "story/VariablesModel.h"
 
+#include "support/HubModels.h"
 #include "support/QueueFixture.h"
 #include <QDir>
 #include <QFile>
@@ -58,11 +59,11 @@ protected:
         assets()->setAssetsRoot(TEST_ASSETS_DIR);
 
         path_ = dir_.filePath(QStringLiteral("VesperineDB.db"));
-        ASSERT_EQ(sqlite3_open(path_.toUtf8().constData(), &raw_), SQLITE_OK);
-        QFile schema(QStringLiteral(TEST_SOURCE_DIR "/assets/db/schema.sql"));
-        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
-        run(schema.readAll().constData());
-        insertTheme();
+        raw_ = testsupport::createSchemaDatabase(path_);
+        ASSERT_NE(raw_, nullptr);
+        const QByteArray theme = testsupport::shippedThemeDescription();
+        ASSERT_FALSE(theme.isEmpty());
+        testsupport::insertTheme(raw_, theme);
     }
 
     void TearDown() override {
@@ -74,18 +75,8 @@ protected:
         }
         stage_.reset(); // the hub and every page on it
         if (App::hasInstance()) {
-            App* hub = App::getInstance();
-            hub->nodesModel = nullptr;
-            hub->settingsModel = nullptr;
-            hub->langModel = nullptr;
-            hub->themesModel = nullptr;
-            hub->variablesModel = nullptr;
-            hub->tutorialsModel = nullptr;
-            hub->chatTypesModel = nullptr;
-            hub->chaptersModel = nullptr;
-            hub->chatKindsModel = nullptr;
-            hub->gamecategoriesModel = nullptr;
-            hub->chapterGroupDynamicModel = nullptr;
+            models_.detach();
+            App::getInstance()->chapterGroupDynamicModel = nullptr;
         }
         models_.clear();
         DBConnection::getInstance()->waitForIdle();
@@ -102,65 +93,28 @@ protected:
         clock().useReal();
     }
 
-    void insertTheme() {
-        QFile file(QStringLiteral(TEST_SOURCE_DIR "/assets/db/content/themes.csv"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        file.readLine();
-        const QByteArray row = file.readLine();
-        const int start = row.indexOf(";{");
-        const int end = row.lastIndexOf("};");
-        const QByteArray description = row.mid(start + 1, end - start);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(
-            raw_,
-            "INSERT INTO themes (name, description, code, sort, is_active, is_default, available, "
-            "showinlist) VALUES ('Nacht', ?, 'nacht', 1, 1, 1, 1, 1)",
-            -1, &stmt, nullptr);
-        sqlite3_bind_text(stmt, 1, description.constData(), int(description.size()), SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
-        sqlite3_finalize(stmt);
-    }
-
     // The one settings row.
     void settingsRow(int skipDelays = 0, const char* writingspeed = "normal") {
-        run(QStringLiteral("INSERT INTO settings (language, currency, lifes, sound, music, writingspeed, "
-                           "skip_delays, node_sort, app_id) VALUES ('de', 10, 3, 0, 0, '%1', %2, 100, "
-                           "'0123456789abcdef')")
-                .arg(QString::fromUtf8(writingspeed))
-                .arg(skipDelays)
-                .toUtf8());
+        run("INSERT INTO settings (language, currency, lifes, sound, music, writingspeed, skip_delays, "
+            "node_sort, app_id) VALUES ('de', 10, 3, 0, 0, ?, ?, 100, '0123456789abcdef')",
+            {QString::fromUtf8(writingspeed), skipDelays});
     }
     void addChatType(int id, const char* name, int active = 1) {
-        run(QStringLiteral(
-                "INSERT INTO chat_types (id, sort, name, avatar, active, is_available, chatlist_show, "
-                "online_status, online_status_list) VALUES (%1, %1, '%2', 'a%1', %3, 1, 1, 1, 1)")
-                .arg(id)
-                .arg(QString::fromUtf8(name))
-                .arg(active)
-                .toUtf8());
+        run("INSERT INTO chat_types (id, sort, name, avatar, active, is_available, chatlist_show, "
+            "online_status, online_status_list) VALUES (?1, ?1, ?2, ?3, ?4, 1, 1, 1, 1)",
+            {id, QString::fromUtf8(name), QStringLiteral("a%1").arg(id), active});
     }
     void addChapter(int id, int sort, int chatType) {
-        run(QStringLiteral(
-                "INSERT INTO chapters (id, sort, chapter_id, chat_type_id, is_active) VALUES (%1, %2, "
-                "%1, %3, 1)")
-                .arg(id)
-                .arg(sort)
-                .arg(chatType)
-                .toUtf8());
+        run("INSERT INTO chapters (id, sort, chapter_id, chat_type_id, is_active) VALUES (?1, ?2, ?1, ?3, 1)",
+            {id, sort, chatType});
     }
     // One node row; payload is JSON text.
     void addNode(int id, const char* type, const char* payload = "{}", const char* status = "closed",
                  int sort = 0, int chatType = 1, int chapter = 10, const char* dateStart = "12:00") {
-        run(QStringLiteral("INSERT INTO nodes (id, chapter_id, type, type_default, payload, status, sort, "
-                           "date_start, chat_type_id) VALUES (%1, %2, '%3', '%3', '%4', '%5', %6, '%7', %8)")
-                .arg(id)
-                .arg(chapter)
-                .arg(QString::fromUtf8(type), QString::fromUtf8(payload).replace("'", "''"),
-                     QString::fromUtf8(status))
-                .arg(sort)
-                .arg(QString::fromUtf8(dateStart))
-                .arg(chatType)
-                .toUtf8());
+        run("INSERT INTO nodes (id, chapter_id, type, type_default, payload, status, sort, date_start, "
+            "chat_type_id) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, ?7, ?8)",
+            {id, chapter, QString::fromUtf8(type), QString::fromUtf8(payload), QString::fromUtf8(status),
+             sort, QString::fromUtf8(dateStart), chatType});
     }
     void addText(const char* key, const QString& text) {
         sqlite3_stmt* stmt = nullptr;
@@ -174,12 +128,8 @@ protected:
         sqlite3_finalize(stmt);
     }
     void addVariable(int id, const char* name, const char* value) {
-        run(QStringLiteral(
-                "INSERT INTO variables (id, type, name, value, value_default) VALUES (%1, 'input', "
-                "'%2', '%3', '%3')")
-                .arg(id)
-                .arg(QString::fromUtf8(name), QString::fromUtf8(value))
-                .toUtf8());
+        run("INSERT INTO variables (id, type, name, value, value_default) VALUES (?1, 'input', ?2, ?3, ?3)",
+            {id, QString::fromUtf8(name), QString::fromUtf8(value)});
     }
 
     void start() {
@@ -194,17 +144,11 @@ protected:
         app = App::getInstance();
         stage_->setRootObject(app);
         ASSERT_TRUE(testsupport::openGameConnection(path_));
-        app->settingsModel = make<SettingsModel>();
-        app->variablesModel = make<VariablesModel>();
-        settle();
-        app->langModel = make<LanguageModel>();
-        app->themesModel = make<ThemesModel>();
-        app->tutorialsModel = make<TutorialsModel>();
-        app->chatTypesModel = make<ChatTypesModel>();
-        app->chaptersModel = make<ChaptersModel>();
-        app->chatKindsModel = make<ChatKindsModel>();
-        app->gamecategoriesModel = make<GamecategoriesModel>();
-        app->nodesModel = make<NodesModel>();
+        models_.buildCore(app);
+        models_.add(app->chaptersModel);
+        models_.add(app->chatKindsModel);
+        models_.add(app->gamecategoriesModel);
+        models_.add(app->nodesModel);
         settle();
         App::wireStoryRelays();
         app->writingQueue = new WritingQueue(app);
@@ -221,6 +165,7 @@ protected:
 
     void run(const char* sql) { testsupport::rawExec(raw_, sql); }
     void run(const QByteArray& sql) { testsupport::rawExec(raw_, sql.constData()); }
+    void run(const char* sql, const QVariantList& values) { testsupport::rawExec(raw_, sql, values); }
     QString value(const char* sql) {
         settle();
         DBConnection::getInstance()->waitForIdle();
@@ -272,14 +217,9 @@ protected:
     App* app = nullptr;
 
 private:
-    template <class M> M* make() {
-        auto* m = new M();
-        models_.emplace_back(m);
-        return m;
-    }
     QTemporaryDir dir_;
     QString path_;
     sqlite3* raw_ = nullptr;
     std::unique_ptr<display::Stage> stage_;
-    std::vector<std::unique_ptr<MainModel>> models_;
+    testsupport::HubModels models_;
 };

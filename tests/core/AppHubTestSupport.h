@@ -24,6 +24,7 @@
 #include "story/TutorialsModel.h"
 #include "story/VariablesModel.h"
 
+#include "support/HubModels.h"
 #include "support/QueueFixture.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -98,43 +99,17 @@ protected:
         ASSERT_TRUE(loaded);
 
         path_ = dir_.filePath(QStringLiteral("VesperineDB.db"));
-        ASSERT_EQ(sqlite3_open(path_.toUtf8().constData(), &raw_), SQLITE_OK);
-        QFile schema(QStringLiteral(TEST_SOURCE_DIR "/assets/db/schema.sql"));
-        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
-        sql(schema.readAll().constData());
+        raw_ = testsupport::createSchemaDatabase(path_);
+        ASSERT_NE(raw_, nullptr);
         sql("INSERT INTO settings (language, currency, lifes, sound, music, app_id) "
             "VALUES ('de', 10, 3, 0, 0, '0123456789abcdef')");
-        QFile themes(QStringLiteral(TEST_SOURCE_DIR "/assets/db/content/themes.csv"));
-        ASSERT_TRUE(themes.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = themes.readAll().split('\n');
-        ASSERT_GT(lines.size(), 1);
-        const QList<QByteArray> fields = lines[1].split(';');
-        ASSERT_GE(fields.size(), 3);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(
-            raw_,
-            "INSERT INTO themes (name, description, code, sort, is_active, is_default, available, "
-            "showinlist) VALUES ('Nacht', ?, 'nacht', 1, 1, 1, 1, 1)",
-            -1, &stmt, nullptr);
-        sqlite3_bind_text(stmt, 1, fields[2].constData(), -1, SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
-        sqlite3_finalize(stmt);
+        const QByteArray theme = testsupport::shippedThemeDescription();
+        ASSERT_FALSE(theme.isEmpty());
+        testsupport::insertTheme(raw_, theme);
     }
 
     void TearDown() override {
-        if (app) {
-            app->settingsModel = nullptr;
-            app->langModel = nullptr;
-            app->themesModel = nullptr;
-            app->variablesModel = nullptr;
-            app->tutorialsModel = nullptr;
-            app->chatTypesModel = nullptr;
-            app->nodesModel = nullptr;
-            app->chaptersModel = nullptr;
-            app->reflinksModel = nullptr;
-            app->gamelevelsModel = nullptr;
-            app->backgroundloadsModel = nullptr;
-        }
+        if (app) models_.detach();
         stage_.reset();
         models_.clear();
         DBConnection::getInstance()->waitForIdle();
@@ -155,18 +130,12 @@ protected:
         stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
         app = App::getInstance();
         stage_->setRootObject(app);
-        app->settingsModel = make<SettingsModel>();
-        app->variablesModel = make<VariablesModel>();
-        settle();
-        app->langModel = make<LanguageModel>();
-        app->themesModel = make<ThemesModel>();
-        app->tutorialsModel = make<TutorialsModel>();
-        app->chatTypesModel = make<ChatTypesModel>();
-        app->nodesModel = make<NodesModel>();
-        app->chaptersModel = make<ChaptersModel>();
-        app->reflinksModel = make<ReflinksModel>();
-        app->gamelevelsModel = make<GamelevelsModel>();
-        app->backgroundloadsModel = make<BackgroundloadsModel>();
+        models_.buildCore(app);
+        models_.add(app->nodesModel);
+        models_.add(app->chaptersModel);
+        models_.add(app->reflinksModel);
+        models_.add(app->gamelevelsModel);
+        models_.add(app->backgroundloadsModel);
         settle();
     }
 
@@ -217,15 +186,9 @@ protected:
     App* app = nullptr;
 
 private:
-    template <class M> M* make() {
-        auto* m = new M();
-        models_.emplace_back(m);
-        return m;
-    }
-
     QTemporaryDir dir_;
     QString path_;
     sqlite3* raw_ = nullptr;
     std::unique_ptr<display::Stage> stage_;
-    std::vector<std::unique_ptr<MainModel>> models_;
+    testsupport::HubModels models_;
 };

@@ -20,6 +20,7 @@
 #include "story/TutorialsModel.h"
 #include "story/VariablesModel.h"
 
+#include "support/HubModels.h"
 #include "support/QueueFixture.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -48,27 +49,15 @@ protected:
         assets()->setAssetsRoot(TEST_ASSETS_DIR);
 
         path_ = dir_.filePath(QStringLiteral("VesperineDB.db"));
-        ASSERT_EQ(sqlite3_open(path_.toUtf8().constData(), &raw_), SQLITE_OK);
-        QFile schema(QStringLiteral(TEST_SOURCE_DIR "/assets/db/schema.sql"));
-        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
-        run(schema.readAll().constData());
+        raw_ = testsupport::createSchemaDatabase(path_);
+        ASSERT_NE(raw_, nullptr);
         run("INSERT INTO settings (language, currency, lifes, sound, music, writingspeed) "
             "VALUES ('de', 0, 0, 1, 0, 'faster')");
         insertTheme(1, shippedThemeDescription(), 1, 1);
     }
 
     void TearDown() override {
-        if (App::hasInstance()) {
-            App* hub = App::getInstance();
-            hub->settingsModel = nullptr;
-            hub->langModel = nullptr;
-            hub->themesModel = nullptr;
-            hub->variablesModel = nullptr;
-            hub->tutorialsModel = nullptr;
-            hub->chatTypesModel = nullptr;
-            hub->nodesModel = nullptr;
-            hub->gamecategoriesModel = nullptr;
-        }
+        if (App::hasInstance()) models_.detach();
         stage_.reset(); // takes the hub and every page on it
         models_.clear();
         DBConnection::getInstance()->close();
@@ -82,13 +71,8 @@ protected:
 
     // The description of the shipped default theme (assets/db/content/themes.csv, row 1).
     static QByteArray shippedThemeDescription() {
-        QFile file(QStringLiteral(TEST_SOURCE_DIR "/assets/db/content/themes.csv"));
-        if (!file.open(QIODevice::ReadOnly)) return "{}";
-        file.readLine(); // the header
-        const QByteArray row = file.readLine();
-        const int start = row.indexOf(";{");
-        const int end = row.lastIndexOf("};");
-        return start < 0 || end < 0 ? QByteArray("{}") : row.mid(start + 1, end - start);
+        const QByteArray description = testsupport::shippedThemeDescription();
+        return description.isEmpty() ? QByteArray("{}") : description;
     }
 
     void insertTheme(int sort, const QByteArray& description, int active, int isDefault,
@@ -110,16 +94,9 @@ protected:
 
     // A contact of the list: available and listed.
     void addContact(int id, int sort, const char* name, const char* avatar, int active = 0, int flagged = 0) {
-        run(QStringLiteral(
-                "INSERT INTO chat_types (id, sort, name, avatar, active, is_available, chatlist_show, "
-                "online_status_list) VALUES (%1, %2, '%3', '%4', %5, 1, 1, %6)")
-                .arg(id)
-                .arg(sort)
-                .arg(QString::fromUtf8(name), QString::fromUtf8(avatar))
-                .arg(active)
-                .arg(flagged)
-                .toUtf8()
-                .constData());
+        run("INSERT INTO chat_types (id, sort, name, avatar, active, is_available, chatlist_show, "
+            "online_status_list) VALUES (?, ?, ?, ?, ?, 1, 1, ?)",
+            {id, sort, QString::fromUtf8(name), QString::fromUtf8(avatar), active, flagged});
     }
 
     void addText(const char* key, const char* text) {
@@ -135,24 +112,15 @@ protected:
     // A finished text message of a contact, shown at time.
     void addMessage(int id, int chatTypeId, int sort, const char* textKey, const char* time,
                     const char* type = "text", const char* status = "finished") {
-        run(QStringLiteral(
-                "INSERT INTO nodes (id, chapter_id, type, payload, status, sort, date_start, chat_type_id) "
-                "VALUES (%1, 1, '%2', '{\"text_id\":\"%3\"}', '%4', %5, '%6', %7)")
-                .arg(id)
-                .arg(QString::fromUtf8(type), QString::fromUtf8(textKey), QString::fromUtf8(status))
-                .arg(sort)
-                .arg(QString::fromUtf8(time))
-                .arg(chatTypeId)
-                .toUtf8()
-                .constData());
+        run("INSERT INTO nodes (id, chapter_id, type, payload, status, sort, date_start, chat_type_id) "
+            "VALUES (?, 1, ?, ?, ?, ?, ?, ?)",
+            {id, QString::fromUtf8(type),
+             QStringLiteral("{\"text_id\":\"%1\"}").arg(QString::fromUtf8(textKey)),
+             QString::fromUtf8(status), sort, QString::fromUtf8(time), chatTypeId});
     }
 
     void addTutorial(const char* kind, int status) {
-        run(QStringLiteral("INSERT INTO tutorials (kind, status) VALUES ('%1', %2)")
-                .arg(QString::fromUtf8(kind))
-                .arg(status)
-                .toUtf8()
-                .constData());
+        run("INSERT INTO tutorials (kind, status) VALUES (?, ?)", {QString::fromUtf8(kind), status});
     }
 
     // Portraits for the contacts, drawn here: the story's own avatars come with its content.
@@ -201,19 +169,14 @@ protected:
 
         ASSERT_TRUE(testsupport::openGameConnection(
             path_, [this](const QString& sql, const QString&) { failedSql.append(sql); }));
-        app->settingsModel = make<SettingsModel>();
-        app->variablesModel = make<VariablesModel>();
-        settle();
-        app->langModel = make<LanguageModel>();
-        app->themesModel = make<ThemesModel>();
-        app->tutorialsModel = make<TutorialsModel>();
-        app->chatTypesModel = make<ChatTypesModel>();
-        app->nodesModel = make<NodesModel>();
-        app->gamecategoriesModel = make<GamecategoriesModel>();
+        models_.buildCore(app);
+        models_.add(app->nodesModel);
+        models_.add(app->gamecategoriesModel);
         settle();
     }
 
     void run(const char* sql) { testsupport::rawExec(raw_, sql); }
+    void run(const char* sql, const QVariantList& values) { testsupport::rawExec(raw_, sql, values); }
     // One value of the first row of a query, as text ("<none>" when there is no row).
     QString value(const char* sql) {
         DBConnection::getInstance()->waitForIdle();
@@ -240,15 +203,9 @@ protected:
     QStringList failedSql;
 
 private:
-    template <class M> M* make() {
-        auto* m = new M();
-        models_.emplace_back(m);
-        return m;
-    }
-
     QTemporaryDir dir_;
     QString path_;
     sqlite3* raw_ = nullptr;
     std::unique_ptr<display::Stage> stage_;
-    std::vector<std::unique_ptr<MainModel>> models_;
+    testsupport::HubModels models_;
 };

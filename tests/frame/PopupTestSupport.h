@@ -19,6 +19,7 @@
 #include "story/TutorialsModel.h"
 #include "story/VariablesModel.h"
 
+#include "support/HubModels.h"
 #include "support/QueueFixture.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -61,44 +62,20 @@ protected:
         ASSERT_TRUE(loaded);
 
         path_ = dir_.filePath(QStringLiteral("VesperineDB.db"));
-        ASSERT_EQ(sqlite3_open(path_.toUtf8().constData(), &raw_), SQLITE_OK);
-        QFile schema(QStringLiteral(TEST_SOURCE_DIR "/assets/db/schema.sql"));
-        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
-        run(schema.readAll().constData());
+        raw_ = testsupport::createSchemaDatabase(path_);
+        ASSERT_NE(raw_, nullptr);
         run("INSERT INTO settings (language, currency, lifes) VALUES ('de', 0, 0)");
         // The shipped theme when there is one, so that what the tests see is what the player sees.
-        QByteArray theme(THEME);
-        QFile shipped(QStringLiteral(TEST_SOURCE_DIR "/assets/db/content/themes.csv"));
-        if (useShippedTheme() && shipped.open(QIODevice::ReadOnly)) {
-            const QList<QByteArray> lines = shipped.readAll().split('\n');
-            const QList<QByteArray> fields = lines.size() > 1 ? lines[1].split(';') : QList<QByteArray>();
-            if (fields.size() == 10) theme = fields[2];
-        }
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(
-            raw_,
-            "INSERT INTO themes (name, description, code, sort, is_active, is_default, available, "
-            "showinlist) VALUES ('Nacht', ?, 'nacht', 1, 1, 1, 1, 1)",
-            -1, &stmt, nullptr);
-        sqlite3_bind_text(stmt, 1, theme.constData(), -1, SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
-        sqlite3_finalize(stmt);
+        QByteArray theme = useShippedTheme() ? testsupport::shippedThemeDescription() : QByteArray();
+        if (theme.isEmpty()) theme = THEME;
+        testsupport::insertTheme(raw_, theme);
     }
 
     // A test that needs colours of its own (told apart where the shipped theme has them alike).
     virtual bool useShippedTheme() const { return true; }
 
     void TearDown() override {
-        App* app = App::hasInstance() ? App::getInstance() : nullptr;
-        if (app) {
-            app->settingsModel = nullptr;
-            app->langModel = nullptr;
-            app->themesModel = nullptr;
-            app->variablesModel = nullptr;
-            app->tutorialsModel = nullptr;
-            app->chatTypesModel = nullptr;
-            app->nodesModel = nullptr;
-        }
+        if (App::hasInstance()) models_.detach();
         stage_.reset(); // takes the hub and everything on it
         models_.clear();
         DBConnection::getInstance()->close();
@@ -116,14 +93,8 @@ protected:
         stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
         app = App::getInstance();
         stage_->setRootObject(app);
-        app->settingsModel = make<SettingsModel>();
-        app->variablesModel = make<VariablesModel>();
-        settle();
-        app->langModel = make<LanguageModel>();
-        app->themesModel = make<ThemesModel>();
-        app->tutorialsModel = make<TutorialsModel>();
-        app->chatTypesModel = make<ChatTypesModel>();
-        app->nodesModel = make<NodesModel>();
+        models_.buildCore(app);
+        models_.add(app->nodesModel);
         settle();
     }
 
@@ -158,15 +129,9 @@ protected:
     App* app = nullptr;
 
 private:
-    template <class M> M* make() {
-        auto* m = new M();
-        models_.emplace_back(m);
-        return m;
-    }
-
     QTemporaryDir dir_;
     QString path_;
     sqlite3* raw_ = nullptr;
     std::unique_ptr<display::Stage> stage_;
-    std::vector<std::unique_ptr<MainModel>> models_;
+    testsupport::HubModels models_;
 };

@@ -5,6 +5,7 @@
 #include "data/DBConnection.h"
 
 #include <QString>
+#include <QVariantList>
 #include <sqlite3.h>
 
 namespace testsupport {
@@ -15,6 +16,9 @@ bool openGameConnection(const QString& path, DBConnection::ErrorReporter reporte
 void settleQueue();
 // Runs statements straight on the file; a failure fails the test.
 void rawExec(sqlite3* db, const char* statements);
+// Runs one statement straight on the file with values bound to its ? in order (whole numbers
+// as integers, everything else as text); a failure fails the test.
+void rawExec(sqlite3* db, const char* statement, const QVariantList& values);
 // One value of the first row, as text ("<none>" when there is no row), straight from the file.
 QString rawValue(sqlite3* db, const char* query);
 

@@ -97,10 +97,19 @@ def me(nid, chapter, chat, de, en, fr, **extra):
     return node(nid, "textuser", chapter, chat, p, (de, en, fr))
 
 
+def payload(nid):
+    return next(n for n in nodes if n["id"] == nid)["payload"]
+
+
 def options(parent, opts):
     """A decision: the parent's children are the options; each option leads on by itself."""
-    by_id = {n["id"]: n for n in nodes}
-    by_id[parent]["payload"]["children"] = [o for o in opts]
+    payload(parent)["children"] = list(opts)
+
+
+def lead_on(ids, to):
+    """Each of the nodes (the options of a decision, the ends of branches) leads on to the same node."""
+    for nid in ids:
+        payload(nid)["children"] = [to]
 
 
 # ================================================================================================
@@ -132,8 +141,7 @@ ch1 = [
 # The first "decision" node above is itself one option; the node before them offers all three.
 options(1007, [1008, 1009, 1010])
 after1 = msg(1011, C, MARA, "Jetzt ist er weg. Einfach weg.", "Now he's gone. Just gone.", "Maintenant il est parti. Disparu.")
-for o in (1008, 1009, 1010):
-    next(n for n in nodes if n["id"] == o)["payload"]["children"] = [after1]
+lead_on((1008, 1009, 1010), after1)
 ch1b = [
     after1,
     node(1012, "image", C, MARA, {"type": "sticker", "side": "left", "filename": "sticker_scared", "delay_after": "1"}),
@@ -216,8 +224,7 @@ u2 = [
     node(1211, "fadetext", C, UNKNOWN, {"next_day": "2", "past_nodes_remove": "0"},
          ("Der nächste Morgen", "The next morning", "Le lendemain matin")),
 ]
-for o in (1206, 1207):
-    next(n for n in nodes if n["id"] == o)["payload"]["children"] = [1208]
+lead_on((1206, 1207), 1208)
 chain(u2)
 
 # ================================================================================================
@@ -270,8 +277,7 @@ j2 = [
     msg(1415, C, JONAS, "Ruf den Kommissar an. Seine Nummer steht auf der Karte.", "Call the inspector. His number is on the card.",
         "Appelle le commissaire. Son numéro est sur la carte."),
 ]
-for o in (1411, 1412):
-    next(n for n in nodes if n["id"] == o)["payload"]["children"] = [1413]
+lead_on((1411, 1412), 1413)
 chain(j2)
 
 # ================================================================================================
@@ -305,17 +311,16 @@ e = [
     node(1703, "condition", C, UNKNOWN, {"variable_id": str(TRUST), "condition_type": "lt", "condition_value": "2"}),
 ]
 chain(e[:1])
-next(n for n in nodes if n["id"] == 1701)["payload"]["children"] = [1702, 1703]
+payload(1701)["children"] = [1702, 1703]
 trusted = msg(1704, C, UNKNOWN, "Du hast mir zugehört. Deshalb zeige ich dir die Wahrheit.",
               "You listened to me. That's why I'll show you the truth.", "Tu m’as écouté. C’est pour ça que je te montre la vérité.")
 doubted = msg(1705, C, UNKNOWN, "Du glaubst mir nicht. Das wirst du bereuen.", "You don't believe me. You will regret that.",
               "Tu ne me crois pas. Tu le regretteras.")
-next(n for n in nodes if n["id"] == 1702)["payload"]["children"] = [trusted]
-next(n for n in nodes if n["id"] == 1703)["payload"]["children"] = [doubted]
+payload(1702)["children"] = [trusted]
+payload(1703)["children"] = [doubted]
 ask = node(1706, "codeinput", C, UNKNOWN, {"inputtype": "decisionfield", "variable_id": "11"},
            ("Was liegt im Keller?", "What is in the cellar?", "Qu’y a-t-il dans la cave ?"))
-for a in (trusted, doubted):
-    next(n for n in nodes if n["id"] == a)["payload"]["children"] = [ask]
+lead_on((trusted, doubted), ask)
 final = msg(1707, C, UNKNOWN, "Komm runter. Oder ruf deine Freundin. Oder vergiss alles, was heute passiert ist.",
             "Come downstairs. Or call your friend. Or forget everything that happened today.",
             "Descends. Ou appelle ton amie. Ou oublie tout ce qui s’est passé aujourd’hui.")
@@ -510,8 +515,7 @@ def main():
         first_chat = cid == MARA
         rows.append([cid, sort, key, avatar, avatar, "default", int(first_chat), int(first_chat), int(first_chat), 1,
                      1, 1, int(first_chat), int(first_chat), 50, 50, group, 0, 0, immediately,
-                     GALLERY_GROUPS.get(cid, 0),
-                     "" if not group else ""])
+                     GALLERY_GROUPS.get(cid, 0), ""])
         if names:
             text(key, *names)
     write("chat_types.csv", ct_cols, rows)

@@ -1,0 +1,141 @@
+#pragma once
+// What the benchmarks that run the hub share: statements on a fixture file with their values
+// bound, letting the queue, the clock and the events settle, and the hub on a 640 by 1136 stage
+// over a temporary database made from the shipped schema and theme, with the models every page
+// reads. Each benchmark writes its own rows between begin() and start() and builds the models
+// only its pages read after start().
+#include "core/App.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "data/DBConnection.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "frame/ThemesModel.h"
+#include "platform/display/Stage.h"
+#include "platform/time/Clock.h"
+#include "story/ChatTypesModel.h"
+#include "story/TutorialsModel.h"
+#include "story/VariablesModel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sqlite3.h>
+#include <vector>
+
+namespace benchhub {
+
+constexpr QSize STAGE(640, 1136);
+
+[[noreturn]] inline void fail(sqlite3* db) {
+    std::fprintf(stderr, "bench database: %s\n", sqlite3_errmsg(db));
+    std::exit(1);
+}
+
+// Runs statements straight on the file; with values, one statement whose ? they bind to in
+// order. A failure ends the program: a figure over a broken fixture means nothing.
+inline void exec(sqlite3* db, const QString& sql, const QVariantList& values = {}) {
+    const QByteArray text = sql.toUtf8();
+    if (values.isEmpty()) {
+        if (sqlite3_exec(db, text.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) fail(db);
+        return;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) fail(db);
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values[i];
+        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+            sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+        } else {
+            const QByteArray utf8 = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+    }
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) fail(db);
+}
+
+inline void settle() {
+    for (int i = 0; i < 20; ++i) {
+        DBConnection::getInstance()->waitForIdle();
+        timekeeping::Clock::instance().advance(0);
+        QCoreApplication::processEvents();
+    }
+}
+
+struct Hub {
+    QTemporaryDir dir;
+    std::unique_ptr<display::Stage> stage;
+    std::vector<std::unique_ptr<MainModel>> models;
+    App* app = nullptr;
+
+    QString path() const { return dir.filePath(QStringLiteral("VesperineDB.db")); }
+
+    // The manual clock, the stage's metrics, the baked art queued, and the file with the schema
+    // and the shipped theme, open for the benchmark's rows (the caller closes it).
+    sqlite3* begin() {
+        timekeeping::Clock::instance().useManual();
+        Config::getInstance()->updateMetrics(STAGE.width(), STAGE.height());
+        MyAssetManager* assets = MyAssetManager::getInstance();
+        assets->setAssetsRoot(BENCH_ASSETS_DIR);
+        assets->enqueue("graphics/atlases");
+        assets->enqueue("graphics/content/bgs");
+
+        sqlite3* raw = nullptr;
+        if (sqlite3_open(path().toUtf8().constData(), &raw) != SQLITE_OK) fail(raw);
+        const QDir source = QFileInfo(QStringLiteral(__FILE__)).dir();
+        QFile schema(source.filePath("../assets/db/schema.sql"));
+        schema.open(QIODevice::ReadOnly);
+        exec(raw, QString::fromUtf8(schema.readAll()));
+        QFile themes(source.filePath("../assets/db/content/themes.csv"));
+        themes.open(QIODevice::ReadOnly);
+        themes.readLine();
+        const QByteArray row = themes.readLine();
+        const QString description =
+            QString::fromUtf8(row.mid(row.indexOf(";{") + 1, row.lastIndexOf("};") - row.indexOf(";{")));
+        exec(raw,
+             "INSERT INTO themes (name, description, code, sort, is_active, is_default) VALUES ('Nacht', ?, "
+             "'n', 1, 1, 1)",
+             {description});
+        return raw;
+    }
+
+    // The queued art loaded, the hub on the stage, the connection on the file, and the models
+    // every page reads; the caller adds the rest and settles.
+    void start() {
+        MyAssetManager::getInstance()->loadQueue([] {});
+        timekeeping::Clock::instance().advance(0);
+
+        stage = std::make_unique<display::Stage>(STAGE);
+        app = App::getInstance();
+        stage->setRootObject(app);
+        DBConnection* db = DBConnection::getInstance();
+        db->setTransactionDelay(0);
+        db->open(path(), path(), [](bool ok, const QString& error) {
+            if (!ok) std::fprintf(stderr, "bench database: %s\n", qPrintable(error));
+        });
+        settle();
+        app->settingsModel = make<SettingsModel>();
+        app->variablesModel = make<VariablesModel>();
+        settle();
+        app->langModel = make<LanguageModel>();
+        app->themesModel = make<ThemesModel>();
+        app->tutorialsModel = make<TutorialsModel>();
+        app->chatTypesModel = make<ChatTypesModel>();
+    }
+
+    template <class M> M* make() {
+        auto* m = new M();
+        models.emplace_back(m);
+        return m;
+    }
+};
+
+} // namespace benchhub
