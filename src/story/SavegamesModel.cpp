@@ -130,6 +130,13 @@ const QList<ListSpec>& lists() {
     return specs;
 }
 
+// The list of that key.
+const ListSpec& listSpec(const char* key) {
+    for (const ListSpec& spec : lists())
+        if (qstrcmp(spec.key, key) == 0) return spec;
+    Q_UNREACHABLE();
+}
+
 const QStringList& settingsKeys() {
     static const QStringList keys = {"automatic",        "currency",       "node_sort",    "current_day",
                                      "current_chatkind", "activationcode", "lifes",        "lifes_max",
@@ -267,7 +274,7 @@ QJsonObject SavegamesModel::buildRecord(bool automatic) const {
     if (app && app->chatTypesModel)
         for (const ChatType& c : app->chatTypesModel->chatTypes()) {
             QJsonObject o;
-            for (const Field& f : lists()[5].fields)
+            for (const Field& f : listSpec("chatTypes").fields)
                 o.insert(QLatin1String(f.name), jsonOf(c.value(QLatin1String(f.name))));
             chatTypes.append(o);
         }
