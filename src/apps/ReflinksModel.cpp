@@ -6,6 +6,7 @@
 #include "media/Backgroundloader.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QPointer>
 #include <QSet>
 
