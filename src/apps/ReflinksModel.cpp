@@ -6,6 +6,7 @@
 #include "media/Backgroundloader.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QPointer>
 #include <QSet>
 
@@ -46,13 +47,10 @@ void ReflinksModel::cleanup() {
 
 void ReflinksModel::fetchReflinks() {
     if (app && !app->appActive) return;
-    QPointer<ReflinksModel> self(this);
+    // The model owns the request: an answer after it has gone is dropped.
     con->sendRequest(
-        kGetPath, QJsonObject{},
-        [self](const QJsonObject& answer) {
-            if (self) self->synchronise(answer);
-        },
-        false, false, this);
+        kGetPath, QJsonObject{}, [this](const QJsonObject& answer) { synchronise(answer); }, false, false,
+        this);
 }
 
 bool ReflinksModel::synchronise(const QJsonObject& answer) {
@@ -128,15 +126,10 @@ bool ReflinksModel::synchronise(const QJsonObject& answer) {
 }
 
 void ReflinksModel::reloadReflinks() {
-    QPointer<ReflinksModel> self(this);
-    DBConnection::getInstance()->query(QStringLiteral("SELECT * FROM reflinks ORDER BY sort ASC"), {},
-                                       [self](std::optional<DBRows> rows) {
-                                           if (!self) return;
-                                           if (rows) self->rows_ = *rows;
-                                           if (self->app && self->app->backgroundLoader)
-                                               self->app->backgroundLoader->startLoadingReflinks();
-                                           self->dispatchEventWith(UPDATE);
-                                       });
+    reloadRows(QStringLiteral("SELECT * FROM reflinks ORDER BY sort ASC"), [this] {
+        if (app && app->backgroundLoader) app->backgroundLoader->startLoadingReflinks();
+        dispatchEventWith(UPDATE);
+    });
 }
 
 void ReflinksModel::countclick(int id) {

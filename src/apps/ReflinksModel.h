@@ -6,7 +6,6 @@
 
 #include "platform/time/Clock.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 
 class ReflinksModel : public TableModel {
@@ -20,8 +19,6 @@ public:
 
     // Every cached card, whatever its picture's state (the download list reads it).
     const DBRows& reflinks() const { return rows_; }
-    DBRows& reflinks() { return rows_; }
-    void setReflinks(const DBRows& rows) { rows_ = rows; }
     // The cards whose picture is in, in cached order: what the end page shows.
     DBRows getReflinks() const;
 

@@ -131,34 +131,28 @@ void TestOverlay::build() {
     if (!isShown) panel_->setX(box);
 }
 
+void TestOverlay::setStatus(const QString& status) {
+    status_ = status;
+    if (!startButton_) return;
+    // Stopped: start and reset; running: stop only; restarting: reset only.
+    startButton_->setVisible(status == STOPPED);
+    stopButton_->setVisible(status == RUNNING);
+    resetButton_->setVisible(status != RUNNING);
+}
+
 void TestOverlay::start() {
-    status_ = RUNNING;
-    if (startButton_) {
-        stopButton_->setVisible(true);
-        startButton_->setVisible(false);
-        resetButton_->setVisible(false);
-    }
+    setStatus(RUNNING);
     if (app) app->gotoCurrentChat();
     refresh();
 }
 
 void TestOverlay::stop() {
-    status_ = STOPPED;
-    if (startButton_) {
-        startButton_->setVisible(true);
-        resetButton_->setVisible(true);
-        stopButton_->setVisible(false);
-    }
+    setStatus(STOPPED);
     refresh();
 }
 
 void TestOverlay::reset() {
-    status_ = RESTARTING;
-    if (startButton_) {
-        startButton_->setVisible(false);
-        stopButton_->setVisible(false);
-        resetButton_->setVisible(true);
-    }
+    setStatus(RESTARTING);
     log_.clear();
     messageCount_ = 0;
     branches_.clear();

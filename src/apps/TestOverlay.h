@@ -47,6 +47,8 @@ public:
 
 private:
     void build();
+    // The status and the buttons that go with it.
+    void setStatus(const QString& status);
     void onUpdate(const QVariantMap& data);
     void refresh();
     void openNewChapter(const QVariantMap& chatType);

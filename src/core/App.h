@@ -422,7 +422,7 @@ public:
     // Contacts and calls (AppCalls.cpp): the call overlay, made on first use and reused.
     void startPhoneCall(const struct Node& node, std::function<void(const struct Node&)> cb = {});
     display::DisplayObject* phoneCall = nullptr;
-    // Pages of the contacts area ("ContactAdd", "ContactCall", "Gallery"); null for others.
+    // Pages of the contacts area ("ContactAdd", "ContactCall"); null for others.
     class Page* contactsAreaPage(const QString& name, const QVariantMap& chatType,
                                  const QVariantMap& options);
     static const QStringList& contactsAreaPageNames();
@@ -442,9 +442,6 @@ public:
     // iOS while day 1 misses files. When it reports back the app starts (startApp).
     void showBgloadWrapper();
     QPointer<class BgloadWrapper> bgloadWrapper;
-    // Pages of the media area ("Download"); null for others.
-    class Page* mediaAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
-    static const QStringList& mediaAreaPageNames();
     // End pages and savegames (AppSavegames.cpp): "Episodewait", "GameOver"; null for others.
     class Page* endAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
     static const QStringList& endAreaPageNames();

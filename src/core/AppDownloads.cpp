@@ -105,16 +105,3 @@ void App::prepareDownloads() {
     // Once per run: the queue outlives reloads and reads the models of the current start.
     if (!backgroundLoader) backgroundLoader = new Backgroundloader(this);
 }
-
-Page* App::mediaAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options) {
-    // The download screen lies on the hub above the layers, not among the pages.
-    Q_UNUSED(name);
-    Q_UNUSED(chatType);
-    Q_UNUSED(options);
-    return nullptr;
-}
-
-const QStringList& App::mediaAreaPageNames() {
-    static const QStringList names;
-    return names;
-}

@@ -28,7 +28,6 @@
 
 #include <QPointer>
 #include <cmath>
-#include <type_traits>
 
 namespace {
 

@@ -16,13 +16,6 @@
 #include <QHostAddress>
 #include <QUrl>
 
-namespace {
-// Stores an automatic savegame where the savegame model offers it (its subsystem adds it).
-template <class M> void saveGameQuietly(M* model) {
-    if constexpr (requires { model->saveGame(std::function<void(bool)>{}, true); }) model->saveGame({}, true);
-}
-} // namespace
-
 LoadingView* App::loadingView() const {
     return _loading.data();
 }
@@ -101,7 +94,7 @@ QString App::contactFormUrl() const {
 
 void App::gotoContactForm() {
     const QString url = contactFormUrl();
-    if (savegamesModel) saveGameQuietly(savegamesModel);
+    if (savegamesModel) savegamesModel->saveGame({}, true);
     if (settingsModel)
         settingsModel->saveEvent(QJsonObject{{QStringLiteral("kind"), QStringLiteral("contact_clicked")}});
     openLink(url);

@@ -12,13 +12,14 @@
 #include <QPointer>
 
 // Pages of the navigation that this build has: the frame's own, the story's first pages, and
-// those of each area (chat, contacts, media, end pages), which each area lists itself. A name
-// without a page takes the unknown-name path: the current page is hidden and nothing is shown.
+// those of each area (chat, contacts, end pages), which each area lists itself; the download
+// screen lies on the hub above the layers, not among the pages. A name without a page takes the
+// unknown-name path: the current page is hidden and nothing is shown.
 bool App::isPageAvailable(const QString& name) const {
     return name == QLatin1String("ContainerPage") || name == QLatin1String("Settings") ||
            name == QLatin1String("GenderChoice") || name == QLatin1String("Episodeinfo") ||
            chatAreaPageNames().contains(name) || contactsAreaPageNames().contains(name) ||
-           mediaAreaPageNames().contains(name) || endAreaPageNames().contains(name);
+           endAreaPageNames().contains(name);
 }
 
 QString App::tutorialKindForPage(const QString& name) const {
@@ -75,7 +76,6 @@ void App::addPage(const QString& name, const QVariantMap& chatType, const QStrin
         page = storyPage(name, options); // "GenderChoice", "Episodeinfo"
         if (!page && chatAreaPageNames().contains(name)) page = chatAreaPage(name, chatType, options);
         if (!page && contactsAreaPageNames().contains(name)) page = contactsAreaPage(name, chatType, options);
-        if (!page && mediaAreaPageNames().contains(name)) page = mediaAreaPage(name, chatType, options);
         if (!page && endAreaPageNames().contains(name)) page = endAreaPage(name, chatType, options);
     }
     if (page) {

@@ -22,14 +22,11 @@ namespace {
 // The candidates of a picture in one folder under "assets/picture/", stored copy first.
 QStringList pictureCandidates(const QString& folder, const QString& name) {
     QStringList found;
-    for (const QString& ext : {QStringLiteral(".png"), QStringLiteral(".jpg")}) {
-        const QString relative = QStringLiteral("assets/picture/") + folder + name + ext;
-        if (const QString file = assetFiles::stored(relative); !file.isEmpty()) found << file;
-    }
-    for (const QString& ext : {QStringLiteral(".png"), QStringLiteral(".jpg")}) {
-        const QString relative = QStringLiteral("assets/picture/") + folder + name + ext;
-        if (const QString file = assetFiles::shipped(relative); !file.isEmpty()) found << file;
-    }
+    for (QString (*where)(const QString&) : {&assetFiles::stored, &assetFiles::shipped})
+        for (const QString& ext : {QStringLiteral(".png"), QStringLiteral(".jpg")})
+            if (const QString file = where(QStringLiteral("assets/picture/") + folder + name + ext);
+                !file.isEmpty())
+                found << file;
     return found;
 }
 } // namespace

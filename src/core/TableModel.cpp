@@ -13,3 +13,12 @@ TableModel::TableModel(const QString& sql) {
 }
 
 void TableModel::init(const DBRows& rows) { rows_ = rows; }
+
+void TableModel::reloadRows(const QString& sql, std::function<void()> done) {
+    QPointer<TableModel> self(this);
+    DBConnection::getInstance()->query(sql, {}, [self, done = std::move(done)](std::optional<DBRows> rows) {
+        if (!self) return;
+        if (rows) self->rows_ = std::move(*rows);
+        if (done) done();
+    });
+}

@@ -17,6 +17,9 @@ protected:
     // Called with the loaded rows before INIT is dispatched; models that index their rows
     // override it.
     virtual void init(const DBRows& rows);
+    // Reads the rows again with sql, keeping the old ones when the read fails; then, unless the
+    // model went meanwhile, calls done (which reports the change its own way).
+    void reloadRows(const QString& sql, std::function<void()> done);
 
     DBRows rows_;
 

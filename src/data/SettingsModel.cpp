@@ -405,25 +405,13 @@ std::optional<double> numberOf(const QJsonValue& v) {
     return std::nullopt;
 }
 
-// The lists go to the models that own their tables, through the operation each offers for it.
+// The lives offers go to their model once it has an operation that takes them (its subsystem adds it).
 template <class M> bool handOverIaps(M* model, const QJsonArray& list) {
     if constexpr (requires { model->updateIaps(list); }) {
         model->updateIaps(list);
         return true;
     } else if constexpr (requires { model->updateIaps(list.toVariantList()); }) {
         model->updateIaps(list.toVariantList());
-        return true;
-    } else {
-        return false;
-    }
-}
-
-template <class M> bool handOverEpisodesettings(M* model, const QJsonArray& list) {
-    if constexpr (requires { model->setSettings(list); }) {
-        model->setSettings(list);
-        return true;
-    } else if constexpr (requires { model->setSettings(list.toVariantList()); }) {
-        model->setSettings(list.toVariantList());
         return true;
     } else {
         return false;
@@ -458,10 +446,8 @@ void SettingsModel::saveSettings(const QJsonObject& answer, bool startValues) {
         platform::trace(QStringLiteral("log"), QStringLiteral("saveSettings"),
                         {{"message", "the lives offers model takes no list yet"}});
     const QJsonValue episodes = answer.value(QStringLiteral("episodesettings"));
-    if (episodes.isArray() && app && app->episodesettingsModel &&
-        !handOverEpisodesettings(app->episodesettingsModel, episodes.toArray()))
-        platform::trace(QStringLiteral("log"), QStringLiteral("saveSettings"),
-                        {{"message", "the episode settings model takes no list yet"}});
+    if (episodes.isArray() && app && app->episodesettingsModel)
+        app->episodesettingsModel->setSettings(episodes.toArray());
 
     // 6. One write of the whole row; 7. the lives counter looks again.
     updateAllSettings();

@@ -17,13 +17,10 @@ void AdunitsModel::cleanup() {
 }
 
 void AdunitsModel::fetchAdunits() {
-    QPointer<AdunitsModel> self(this);
+    // The model owns the request: an answer after it has gone is dropped.
     con->sendRequest(
         QStringLiteral("adunits/get"), QJsonObject{},
-        [self](const QJsonObject& answer) {
-            if (self) self->storeAdunits(answer);
-        },
-        false, false, this);
+        [this](const QJsonObject& answer) { storeAdunits(answer); }, false, false, this);
 }
 
 bool AdunitsModel::storeAdunits(const QJsonObject& answer) {
@@ -55,14 +52,9 @@ bool AdunitsModel::storeAdunits(const QJsonObject& answer) {
 }
 
 void AdunitsModel::reloadAdunits() {
-    QPointer<AdunitsModel> self(this);
-    DBConnection::getInstance()->query(
-        QStringLiteral("SELECT * FROM adunits ORDER BY id"), {}, [self](std::optional<DBRows> rows) {
-            if (!self) return;
-            if (rows) self->rows_ = *rows;
-            self->dispatchEventWith(UPDATE);
-            // The advert layer reads the new units itself.
-            if (self->app && self->app->advertsAds)
-                QMetaObject::invokeMethod(self->app->advertsAds, "updateAdunits");
-        });
+    reloadRows(QStringLiteral("SELECT * FROM adunits ORDER BY id"), [this] {
+        dispatchEventWith(UPDATE);
+        // The advert layer reads the new units itself.
+        if (app && app->advertsAds) QMetaObject::invokeMethod(app->advertsAds, "updateAdunits");
+    });
 }

@@ -241,7 +241,3 @@ void EpisodeWaitEN::show(const QString& animation) {
     setVisible(true);
     Page::show(animation);
 }
-
-void EpisodeWaitEN::hide(const QString& direction) {
-    Page::hide(direction);
-}

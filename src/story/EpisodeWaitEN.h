@@ -20,7 +20,6 @@ public:
 
     void setEpisode(int episode);
     void show(const QString& animation = QStringLiteral("none")) override;
-    void hide(const QString& direction = QStringLiteral("none")) override;
 
     display::TextField* endLabel() const { return end_; }
     display::TextField* releaseLabel() const { return release_; }

@@ -81,7 +81,3 @@ void GameOver::build() {
     });
     setVisible(false);
 }
-
-void GameOver::hide(const QString& direction) {
-    Page::hide(direction);
-}

@@ -10,7 +10,6 @@ class Button;
 class GameOver : public Page {
 public:
     GameOver();
-    void hide(const QString& direction = QStringLiteral("none")) override;
     display::Button* okButton() const { return ok_; }
     display::Button* fbButton() const { return fb_; }
     display::Button* instaButton() const { return insta_; }

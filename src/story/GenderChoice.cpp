@@ -305,7 +305,7 @@ void GenderChoice::hide(const QString& direction) {
 }
 
 bool GenderChoice::usernameAllowed(const QString& name) const {
-    return !(app && app->chatTypesModel && !app->chatTypesModel->checkUsernameBlacklist(name));
+    return !app || !app->chatTypesModel || app->chatTypesModel->checkUsernameBlacklist(name);
 }
 
 void GenderChoice::confirmUsername() {

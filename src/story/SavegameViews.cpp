@@ -1,9 +1,9 @@
 #include "story/SavegameViews.h"
 
-#include "apps/ReflinksModel.h"
 #include "core/App.h"
 #include "frame/ViewSupport.h"
 #include "media/Backgroundloader.h"
+#include "media/BackgroundloadsModel.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
@@ -53,12 +53,9 @@ display::Button* button(const QString& name, const QString& key) {
 bool picturesPending() {
     if (!App::hasInstance()) return false;
     App* app = App::getInstance();
-    if (!app->reflinksModel) return false;
-    bool pending = false;
-    for (const DBRow& row : app->reflinksModel->rows())
-        if (row.value(QStringLiteral("status")).toString() != QLatin1String("loaded") &&
-            row.value(QStringLiteral("loadtries")).toInt() < 5)
-            pending = true;
+    // The download list's rule, which also knows the pictures that came in during this run.
+    const bool pending =
+        app->backgroundloadsModel && !app->backgroundloadsModel->getUnfinishedReflinkFiles().isEmpty();
     if (pending && app->backgroundLoader) app->backgroundLoader->startLoadingReflinks();
     return pending;
 }

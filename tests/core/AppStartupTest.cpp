@@ -14,6 +14,7 @@
 #include "story/GenderChoice.h"
 #include "story/Node.h"
 #include "story/NodesModel.h"
+#include "support/LinkSink.h"
 
 namespace {
 
@@ -349,6 +350,24 @@ TEST_F(StartupTest, AStoryInAChatKindStartsInItsAlternativeChatWithoutTheFade) {
     run(1100);
     ASSERT_TRUE(app->chatkind) << "the chat kind's chat is built under its fade text";
     EXPECT_EQ(app->currentPage.data(), static_cast<Page*>(app->chatkind.data()));
+}
+
+TEST_F(StartupTest, TheSupportLinkSavesTheGameQuietlyBeforeTheFormOpens) {
+    returningPlayer();
+    sql("UPDATE settings SET currency = 40;");
+    server().storeSavegames();
+    startGame();
+    ASSERT_TRUE(pump([&] { return started(); }));
+    testsupport::LinkSink::instance().opened.clear();
+    app->gotoContactForm();
+    ASSERT_EQ(testsupport::LinkSink::instance().opened.size(), 1);
+    EXPECT_TRUE(testsupport::LinkSink::instance().opened.first().startsWith(Config::CONTACT_PAGE));
+    ASSERT_TRUE(pump([&] { return server().count("savegames/create") == 1; }));
+    const QJsonObject record =
+        server().requestsFor("savegames/create").first().data.toObject().value("savegame_data").toObject();
+    EXPECT_TRUE(record.value("settings").toObject().value("automatic").toBool());
+    run(500);
+    EXPECT_EQ(stored("SELECT currency FROM settings"), "40") << "an automatic save keeps the coins";
 }
 
 TEST_F(StartupTest, TheStoryEnginesRelaysReachTheHub) {

@@ -2,6 +2,7 @@
 #include "core/AppHubTestSupport.h"
 
 #include "frame/Popup.h"
+#include "media/BackgroundloadsModel.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/TextInput.h"
@@ -121,6 +122,21 @@ TEST_F(EndPagesTest, WhileCardPicturesDownloadTheChoiceStaysEmpty) {
     ASSERT_NE(choice, nullptr);
     EXPECT_TRUE(choice->waitsForPictures());
     EXPECT_EQ(choice->enterButton(), nullptr);
+}
+
+TEST_F(EndPagesTest, ACardPictureThatCameInDuringTheRunNoLongerHoldsTheChoiceBack) {
+    sql("INSERT INTO reflinks (id, filename, status, loadtries) VALUES (7, 'card.png', 'notloaded', 0)");
+    startWithEpisodes("");
+    // The downloader reports the picture in; the cards' own rows are read again only later.
+    app->backgroundloadsModel->save(
+        QVariantMap{{"type", "reflink"}, {"id", 7}, {"status", "loaded"}, {"loadtries", 1}});
+    settle();
+    app->showPopupSavegame();
+    advance(800);
+    auto* choice = dynamic_cast<PopupSavegame*>(app->popup()->getChildByName("PopupSavegame", true));
+    ASSERT_NE(choice, nullptr);
+    EXPECT_FALSE(choice->waitsForPictures());
+    EXPECT_NE(choice->enterButton(), nullptr);
 }
 
 TEST(StoreLinkTest, TheStoreFollowsForceThenTheDevice) {

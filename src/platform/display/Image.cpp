@@ -67,6 +67,7 @@ const QImage& Image::sourceImage(const Texture& texture) {
 void Image::drawTexture(QPainter& painter, const Texture& texture, const QRectF& target) {
     const QImage& img = sourceImage(texture);
     const QRectF src = (&img == &texture.image()) ? QRectF(texture.region()) : QRectF(img.rect());
+    const double ax = std::max(std::abs(scaleX()), 1e-6), ay = std::max(std::abs(scaleY()), 1e-6);
     // Scaled or sliced, the texture is filtered over every pixel it covers on each frame; drawn
     // once at its size on screen, a frame only blends it. Worth it while the transform is a plain
     // scale (no rotation or mirror) and the copy stays small.
@@ -76,12 +77,11 @@ void Image::drawTexture(QPainter& painter, const Texture& texture, const QRectF&
         const QSize size(qRound(onScreen.width()), qRound(onScreen.height()));
         const bool plainCopy = scale9_.isEmpty() && size == src.size().toSize();
         if (!plainCopy && !size.isEmpty() && qint64(size.width()) * size.height() <= kMaxScreenCopyPixels) {
-            const double ax = std::max(std::abs(scaleX()), 1e-6), ay = std::max(std::abs(scaleY()), 1e-6);
             const ScreenCopyKey key{img.cacheKey(), src, size, scale9_, QSizeF(ax, ay), smoothing_};
             // An animation changes the key every frame; copy only what held still for a frame.
             const bool steady = key == screenCopyKey_ || key == lastDrawnKey_;
             lastDrawnKey_ = key;
-            if (steady && !(key == screenCopyKey_)) {
+            if (steady && key != screenCopyKey_) {
                 screenCopy_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
                 screenCopy_.fill(Qt::transparent);
                 QPainter copy(&screenCopy_);
@@ -98,8 +98,7 @@ void Image::drawTexture(QPainter& painter, const Texture& texture, const QRectF&
             }
         }
     }
-    paintTexture(painter, img, src, target, std::max(std::abs(scaleX()), 1e-6),
-                 std::max(std::abs(scaleY()), 1e-6));
+    paintTexture(painter, img, src, target, ax, ay);
 }
 
 void Image::paintTexture(QPainter& painter, const QImage& img, const QRectF& src, const QRectF& target,
