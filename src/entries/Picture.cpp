@@ -102,7 +102,12 @@ QRectF Picture::bubbleRect() const {
 void Picture::build() {
     built_ = true;
     const double s = sy();
-    buildAvatar();
+    if (left_) avatar_ = addSpeakerAvatar(this, chatType, chatTypeChapter, showArrow);
+    // The avatar follows by itself; the speaker's name may have changed too.
+    onAvatarChanged(this, [this](int id) {
+        if (left_ && refreshChatType(chatType, id) && nameLabel_)
+            nameLabel_->setText(lang(chatType.value(QStringLiteral("name")).toString()));
+    });
     bubbleGroup_ = new display::Sprite();
     bubbleGroup_->setX(left_ ? 62 * sx() : 0);
     const bool observed = isBeobachtung(chatTypeChapter);
@@ -138,33 +143,6 @@ void Picture::build() {
     timeLabel_->setAlpha(0);
     timekeeping::Clock::instance().singleShot(
         1, [this] { show(); }, this);
-}
-
-void Picture::buildAvatar() {
-    if (avatar_) {
-        avatar_->removeFromParent(true);
-        avatar_ = nullptr;
-    }
-    if (!left_ || chatType.isEmpty()) return;
-    avatar_ = new ChatEntryAvatar(chatType, chatTypeChapter);
-    avatar_->setVisible(showArrow);
-    addChildAt(avatar_, 0);
-    if (avatarWatched_) return;
-    avatarWatched_ = true;
-    if (App* app = hub())
-        app->addEventListener(
-            App::_AVATAR_CHANGED,
-            [this](const display::Event& e) {
-                if (!built_ || !parent() || !left_) return;
-                if (e.data.toMap().value(QStringLiteral("chattype_id")).toInt() != idOf(chatType)) return;
-                const QVariantMap fresh = chatTypeById(idOf(chatType));
-                if (!fresh.isEmpty()) chatType = fresh;
-                const bool touches = avatar_ && avatar_->touchEventEnabled();
-                buildAvatar();
-                if (avatar_) avatar_->setTouchEvent(touches);
-                if (nameLabel_) nameLabel_->setText(lang(chatType.value(QStringLiteral("name")).toString()));
-            },
-            this);
 }
 
 void Picture::choosePreview() {
@@ -607,14 +585,8 @@ void Picture::onTap() {
 void Picture::show() {
     setStatus(STATUS_SHOWN);
     if (built_) {
-        if (!initialized) {
-            const double delay = listMoves(parentChat) ? INIT_DELAY : 0;
-            fadeIn({bubbleGroup_, timeLabel_}, delay, INIT_RUNTIME);
-        } else {
-            stopFades({bubbleGroup_, timeLabel_});
-            bubbleGroup_->setAlpha(1);
-            timeLabel_->setAlpha(1);
-        }
+        // The reveal plays the sound, not the fade.
+        showParts({bubbleGroup_, timeLabel_}, parentChat, !initialized, false);
         initialized = true;
         bubbleGroup_->setVisible(true);
         if (avatar_) avatar_->setTouchEvent(true);
@@ -625,11 +597,7 @@ void Picture::show() {
 void Picture::hide() {
     setStatus(STATUS_HIDDEN);
     if (avatar_) avatar_->setTouchEvent(false);
-    if (built_ && initialized) {
-        stopFades({bubbleGroup_, timeLabel_});
-        bubbleGroup_->setAlpha(0);
-        timeLabel_->setAlpha(0);
-    }
+    if (built_ && initialized) hideParts({bubbleGroup_, timeLabel_});
     setVisible(false);
 }
 
