@@ -3,6 +3,7 @@
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
 #include "core/App.h"
+#include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
@@ -77,6 +78,25 @@ display::TextField* label(const QString& font, double size, const QColor& color,
     format.vAlign = display::VAlign::Top;
     auto* field = new display::TextField(10, size * 1.4, QString(), format);
     field->setTouchable(false);
+    return field;
+}
+
+display::Image* lineBubble(const QString& name, const QRectF& centre, bool observation) {
+    display::Image* bubble = nineSlice(name, centre);
+    bubble->setColor(color(observation ? QStringLiteral("ChatMessageRemoved.BubbleBeobachtung")
+                                       : QStringLiteral("ChatMessageRemoved.Bubble")));
+    return bubble;
+}
+
+display::TextField* lineLabel() {
+    const double sy = Config::getInstance()->stageScaleY;
+    display::TextField* field =
+        label(QStringLiteral("Lato-Light"), 25 * sy, color(QStringLiteral("Chat.BubbleLabel")), -4);
+    field->setWordWrap(false);
+    field->setAutoSize(display::TextAutoSize::Horizontal);
+    field->setHeight(30 * sy);
+    field->setHAlign(display::HAlign::Center);
+    field->setVAlign(display::VAlign::Center);
     return field;
 }
 

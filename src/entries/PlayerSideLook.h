@@ -35,6 +35,12 @@ display::Image* nineSlice(const QString& name, const QRectF& centre);
 // A one-line or wrapping text field.
 display::TextField* label(const QString& font, double size, const QColor& color, double leading);
 
+// The bubble of a centred line (a withdrawn message, a status): the nine-slice texture in the
+// lines' colour, or in their colour for an observed chat.
+display::Image* lineBubble(const QString& name, const QRectF& centre, bool observation);
+// The one line of text on it: never wrapping, as wide as its text, centred in a 30 px line.
+display::TextField* lineLabel();
+
 // The chat type record of that id; empty when there is none.
 QVariantMap chatTypeById(int id);
 // The node's own chat type, and the speaker: the payload's chat_type_id when it names one, else
