@@ -1,18 +1,14 @@
 #include "entries/ChatAudioplayerRight.h"
 
 #include "core/Config.h"
+#include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 
 namespace look = playerSideLook;
-
-namespace {
-double sy() {
-    return Config::getInstance()->stageScaleY;
-}
-} // namespace
+using contactBubble::sy;
 
 ChatAudioplayerRight::ChatAudioplayerRight(Chat* parentChat, Node* node, bool sound, bool showArrow,
                                            double gap)

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/Config.h"
+#include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -13,16 +14,12 @@
 #include <optional>
 
 namespace look = playerSideLook;
+using contactBubble::sx;
+using contactBubble::sy;
 using display::DisplayObject;
 
 namespace {
 constexpr double kBubbleShare = 0.85; // of the stage width, the widest a bubble gets
-double sx() {
-    return Config::getInstance()->stageScaleX;
-}
-double sy() {
-    return Config::getInstance()->stageScaleY;
-}
 // The leading whole number of a text, as a story's relationship change is written ("+5", "-10").
 std::optional<int> leadingNumber(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^\\s*([+-]?\\d+)"));

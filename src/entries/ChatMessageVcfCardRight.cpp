@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/Config.h"
 #include "entries/ChatEntryAvatar.h"
+#include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
@@ -17,15 +18,11 @@
 #include <optional>
 
 namespace look = playerSideLook;
+using contactBubble::sx;
+using contactBubble::sy;
 using display::DisplayObject;
 
 namespace {
-double sx() {
-    return Config::getInstance()->stageScaleX;
-}
-double sy() {
-    return Config::getInstance()->stageScaleY;
-}
 // How far a finger may travel and still count as a tap rather than a scroll (stage pixels).
 constexpr double kTapSlop = 20;
 constexpr double kAvatarSlot = 80; // design px the avatar takes at the card's top left

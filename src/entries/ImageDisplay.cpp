@@ -5,6 +5,7 @@
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
+#include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
 #include "media/BackgroundloadsModel.h"
 #include "media/BgloadInline.h"
@@ -17,16 +18,9 @@
 #include <QPointer>
 
 namespace look = playerSideLook;
+using contactBubble::sx;
+using contactBubble::sy;
 using display::DisplayObject;
-
-namespace {
-double sx() {
-    return Config::getInstance()->stageScaleX;
-}
-double sy() {
-    return Config::getInstance()->stageScaleY;
-}
-} // namespace
 
 ImageDisplay::ImageDisplay(Node* node) : node(node) {
     language = app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");

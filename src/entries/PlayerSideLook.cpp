@@ -1,12 +1,9 @@
 #include "entries/PlayerSideLook.h"
 
-#include "chat/Chat.h"
-#include "chat/ChatList.h"
 #include "core/App.h"
-#include "core/Config.h"
 #include "core/MyAssetManager.h"
-#include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
+#include "entries/ContactBubbleSupport.h"
 #include "frame/ThemesModel.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
@@ -18,10 +15,10 @@
 
 namespace playerSideLook {
 
+// The theme, texts and the list's question are read as on the contact's side.
+using contactBubble::hub;
+
 namespace {
-App* hub() {
-    return App::hasInstance() ? App::getInstance() : nullptr;
-}
 QSet<QString>& reported() {
     static QSet<QString> names;
     return names;
@@ -29,14 +26,11 @@ QSet<QString>& reported() {
 } // namespace
 
 QColor color(const QString& key) {
-    App* app = hub();
-    const quint32 rgb = app && app->themesModel ? app->themesModel->getUint(key) : 0;
-    return QColor::fromRgb(QRgb(0xff000000u | (rgb & 0xffffffu)));
+    return contactBubble::themeColor(key);
 }
 
 double number(const QString& key) {
-    App* app = hub();
-    return app && app->themesModel ? app->themesModel->getNumber(key) : 1.0;
+    return contactBubble::themeNumber(key);
 }
 
 QString fontName(const QString& key) {
@@ -46,9 +40,7 @@ QString fontName(const QString& key) {
 }
 
 QString lang(const QString& key, bool missingAsEmpty) {
-    App* app = hub();
-    if (!app || !app->langModel) return missingAsEmpty ? QString() : key;
-    return app->langModel->getLang(key, missingAsEmpty);
+    return missingAsEmpty ? contactBubble::langOrEmpty(key) : contactBubble::lang(key);
 }
 
 display::Image* image(const QString& name, double width, double height) {
@@ -89,7 +81,7 @@ display::Image* lineBubble(const QString& name, const QRectF& centre, bool obser
 }
 
 display::TextField* lineLabel() {
-    const double sy = Config::getInstance()->stageScaleY;
+    const double sy = contactBubble::sy();
     display::TextField* field =
         label(QStringLiteral("Lato-Light"), 25 * sy, color(QStringLiteral("Chat.BubbleLabel")), -4);
     field->setWordWrap(false);
@@ -118,7 +110,7 @@ QVariantMap speakerChatType(const Node* node) {
 }
 
 bool isObservation(const QVariantMap& chatType) {
-    return chatType.value(QStringLiteral("is_beobachtung")).toInt() == 1;
+    return contactBubble::isBeobachtung(chatType);
 }
 
 QString payloadText(const Node* node, const QString& key) {
@@ -131,9 +123,7 @@ QString payloadText(const Node* node, const QString& key) {
 }
 
 bool listIsMoving(Chat* parentChat) {
-    if (!parentChat || !parentChat->chatContainer) return false;
-    // Both are asked in this order: asking about a past scroll clears the list's flag.
-    return parentChat->chatContainer->getHasScrolled() || parentChat->chatContainer->getCanScroll();
+    return contactBubble::listMoves(parentChat);
 }
 
 bool skipDelays() {
