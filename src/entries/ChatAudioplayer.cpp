@@ -316,9 +316,9 @@ void ChatAudioplayer::reportMissing(const QString& path, bool damaged) {
     state_ = PlayerState::Preparing;
     if (playerSprite) playerSprite->setVisible(false);
     showPlaceholder();
-    look::reportMissingFile(path, (damaged ? QStringLiteral("ChatAudioplayer file cannot be played: ")
-                                           : QStringLiteral("ChatAudioplayer file is missing: ")) +
-                                      path);
+    contactBubble::reportOnce(path, (damaged ? QStringLiteral("ChatAudioplayer file cannot be played: ")
+                                             : QStringLiteral("ChatAudioplayer file is missing: ")) +
+                                        path);
 }
 
 void ChatAudioplayer::initSound(const QString& path) {

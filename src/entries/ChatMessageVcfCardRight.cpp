@@ -61,7 +61,7 @@ ChatMessageVcfCardRight::ChatMessageVcfCardRight(Chat* parentChat, Node* node, b
             // the story goes on.
             setVisible(false);
             setTouchable(false);
-            look::reportMissingFile(
+            contactBubble::reportOnce(
                 QStringLiteral("linkchattype:%1").arg(this->node ? this->node->id : 0),
                 QStringLiteral("ChatMessageVcfCardRight chat type is missing: %1 (node %2)")
                     .arg(look::payloadText(this->node, QStringLiteral("link_chat_type_id")))

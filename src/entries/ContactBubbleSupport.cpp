@@ -313,9 +313,9 @@ void loadFiles(const QStringList& files, std::function<void()> done, const QObje
         {}, [](const QString& error) { reportMissing(QStringLiteral("Picture is damaged: ") + error); });
 }
 
-void reportMissing(const QString& message) {
-    if (reported().contains(message)) return;
-    reported().insert(message);
+bool reportOnce(const QString& key, const QString& message) {
+    if (reported().contains(key)) return false;
+    reported().insert(key);
     App* app = hub();
     if (app) {
         app->log(message);
@@ -324,6 +324,11 @@ void reportMissing(const QString& message) {
     } else {
         qWarning().noquote() << message;
     }
+    return true;
+}
+
+void reportMissing(const QString& message) {
+    reportOnce(message, message);
 }
 
 void resetReported() {

@@ -105,10 +105,13 @@ QStringList pictureFiles(const QString& name, const QString& lang, QString* text
 // Loads the files and then calls done (on the next turn, also for none); a file that cannot be
 // read is reported as damaged.
 void loadFiles(const QStringList& files, std::function<void()> done, const QObject* owner);
-// A picture or sticker that cannot be shown: logged once per name, and sent to the flow test's
-// log while it runs. The entry shows its placeholder and the chat goes on.
+// A file that cannot be shown or played: the message is logged once per key for the run, and
+// sent to the flow test's log while it runs. True when it was reported now (false: before).
+bool reportOnce(const QString& key, const QString& message);
+// A picture or sticker that cannot be shown, reported once per message. The entry shows its
+// placeholder and the chat goes on.
 void reportMissing(const QString& message);
-// Forgets which names were reported (tests).
+// Forgets what was reported (tests).
 void resetReported();
 
 } // namespace contactBubble

@@ -108,9 +108,9 @@ void ImageDisplay::placePicture() {
     MyAssetManager* store = MyAssetManager::getInstance();
     if (filename_preview.isEmpty() || !store->checkStandaloneTextureName(filename_preview)) {
         // Nothing to show: the view stays empty and the story is not held up.
-        look::reportMissingFile(QStringLiteral("picture:") + filename_preview,
-                                QStringLiteral("ImageDisplay file is missing: assets/picture/") +
-                                    filename_preview);
+        contactBubble::reportOnce(QStringLiteral("picture:") + filename_preview,
+                                  QStringLiteral("ImageDisplay file is missing: assets/picture/") +
+                                      filename_preview);
         return;
     }
     if (preview) preview->removeFromParent(true);

@@ -11,19 +11,10 @@
 #include "story/Node.h"
 #include "story/NodesModel.h"
 
-#include <QSet>
-
 namespace playerSideLook {
 
 // The theme, texts and the list's question are read as on the contact's side.
 using contactBubble::hub;
-
-namespace {
-QSet<QString>& reported() {
-    static QSet<QString> names;
-    return names;
-}
-} // namespace
 
 QColor color(const QString& key) {
     return contactBubble::themeColor(key);
@@ -141,22 +132,6 @@ QString entryTime(const Node* node, int day) {
     App* app = hub();
     if (!node || !app || !app->nodesModel) return {};
     return app->nodesModel->getChatEntryTime(*node, day);
-}
-
-bool reportMissingFile(const QString& name, const QString& message) {
-    if (reported().contains(name)) return false;
-    reported().insert(name);
-    App* app = hub();
-    if (!app) return true;
-    app->log(message);
-    if (app->ablauftestActive())
-        app->dispatchAblauftestUpdate(QVariantMap{{QStringLiteral("kind"), QStringLiteral("log")},
-                                                  {QStringLiteral("message"), message}});
-    return true;
-}
-
-void forgetReportedFiles() {
-    reported().clear();
 }
 
 } // namespace playerSideLook

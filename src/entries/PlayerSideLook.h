@@ -1,7 +1,6 @@
 #pragma once
 // What the player-side entries, the status and removed lines and the voice messages share: theme
-// reads with their fallbacks, texts, textures, speaker lookup, the list's "is it moving" answer
-// and the one-time report of a missing file.
+// reads with their fallbacks, texts, textures, speaker lookup and the list's "is it moving" answer.
 #include <QColor>
 #include <QString>
 #include <QVariantMap>
@@ -58,11 +57,5 @@ bool skipDelays();
 int currentDay();
 // The time label of a node for day.
 QString entryTime(const Node* node, int day);
-
-// Logs a missing or damaged file once per name for the run, and reports it to the flow test's
-// log while the test runs. True when it was reported now (false: reported before).
-bool reportMissingFile(const QString& name, const QString& message);
-// Tests start from a clean slate.
-void forgetReportedFiles();
 
 } // namespace playerSideLook
