@@ -55,7 +55,7 @@ void ChatAudioplayerRight::onAddedToStage() {
                                       look::color(QStringLiteral("ChatMessageRight.TimeLabel")), -4));
     time_label->setWordWrap(false);
     time_label->setAutoSize(display::TextAutoSize::Horizontal);
-    time_label->setText(look::entryTime(node, look::currentDay()));
+    time_label->setText(contactBubble::entryTime(node, look::currentDay()));
     time_label->setPosition(tickSprite->x() - 5 * sy() - time_label->width(), bubbleBottom + 5 * sy());
 
     setFilename();

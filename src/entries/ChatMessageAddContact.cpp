@@ -11,7 +11,6 @@
 #include "story/ChapterProgression.h"
 #include "story/ChaptersModel.h"
 #include "story/Node.h"
-#include "story/NodesModel.h"
 
 using namespace contactBubble;
 
@@ -180,9 +179,7 @@ void ChatMessageAddContact::hide() {
 }
 
 void ChatMessageAddContact::updateTime(int day) {
-    App* app = hub();
-    if (timeLabel_ && node && app && app->nodesModel)
-        timeLabel_->setText(app->nodesModel->getChatEntryTime(*node, day));
+    if (timeLabel_) timeLabel_->setText(entryTime(node, day));
     setBubbleText();
 }
 

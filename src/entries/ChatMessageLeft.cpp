@@ -325,9 +325,7 @@ void ChatMessageLeft::refreshContent() {
 }
 
 void ChatMessageLeft::updateTime(int day) {
-    App* app = hub();
-    if (timeLabel_ && node && app && app->nodesModel)
-        timeLabel_->setText(app->nodesModel->getChatEntryTime(*node, day));
+    if (timeLabel_) timeLabel_->setText(entryTime(node, day));
     setBubbleText(payloadText(node, "text_id"));
 }
 

@@ -111,7 +111,7 @@ void ChatMessageRight::build() {
     time_label->setWordWrap(false);
     time_label->setAutoSize(display::TextAutoSize::Horizontal);
     time_label->setHAlign(display::HAlign::Right);
-    time_label->setText(look::entryTime(node, look::currentDay()));
+    time_label->setText(contactBubble::entryTime(node, look::currentDay()));
 
     tickSprite = addChild(new display::Sprite());
     tickSprite->setTouchable(false);
@@ -270,7 +270,7 @@ void ChatMessageRight::refreshContent() {
 
 void ChatMessageRight::updateTime(int day) {
     if (!time_label) return;
-    time_label->setText(look::entryTime(node, day));
+    time_label->setText(contactBubble::entryTime(node, day));
     layoutText();
     placeUnderBubble();
 }

@@ -139,7 +139,7 @@ void ChatMessageVcfCardRight::build() {
                                       look::color(QStringLiteral("Chat.TimeLabel")), 0));
     time_label->setWordWrap(false);
     time_label->setAutoSize(display::TextAutoSize::Horizontal);
-    time_label->setText(look::entryTime(node, look::currentDay()));
+    time_label->setText(contactBubble::entryTime(node, look::currentDay()));
     time_label->setPosition(left + width - time_label->width(), height + 5 * sy());
 
     if (kind_ == 1) {
@@ -227,7 +227,7 @@ void ChatMessageVcfCardRight::refreshContent() {
 
 void ChatMessageVcfCardRight::updateTime(int day) {
     if (!time_label) return;
-    time_label->setText(look::entryTime(node, day));
+    time_label->setText(contactBubble::entryTime(node, day));
     time_label->setX(bubble->x() + bubble->width() - time_label->width());
     setName();
 }

@@ -162,9 +162,14 @@ QString language() {
 
 QString entryTime(const Node* node) {
     App* app = hub();
-    if (!node || !app || !app->nodesModel) return QString();
     const int day =
-        app->settingsModel ? int(app->settingsModel->getSettingInt(QStringLiteral("current_day"))) : 1;
+        app && app->settingsModel ? int(app->settingsModel->getSettingInt(QStringLiteral("current_day"))) : 1;
+    return entryTime(node, day);
+}
+
+QString entryTime(const Node* node, int day) {
+    App* app = hub();
+    if (!node || !app || !app->nodesModel) return QString();
     return app->nodesModel->getChatEntryTime(*node, day);
 }
 

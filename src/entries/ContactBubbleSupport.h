@@ -68,8 +68,9 @@ QString themeFont(const QString& key);
 QString lang(const QString& key);
 QString langOrEmpty(const QString& key);
 QString language(); // the player's language, "de" before the settings exist
-// The time label's text for the node on the current story day.
+// The time label's text for the node on the current story day, or on day; "" without a node store.
 QString entryTime(const Node* node);
+QString entryTime(const Node* node, int day);
 
 // A label with its box following the text: with wrap it wraps at width and grows downwards,
 // without it keeps one line and takes the text's width.

@@ -602,9 +602,7 @@ void Picture::hide() {
 }
 
 void Picture::updateTime(int day) {
-    App* app = hub();
-    if (timeLabel_ && node && app && app->nodesModel)
-        timeLabel_->setText(app->nodesModel->getChatEntryTime(*node, day));
+    if (timeLabel_) timeLabel_->setText(entryTime(node, day));
 }
 
 void Picture::hideTime() {

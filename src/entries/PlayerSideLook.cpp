@@ -9,7 +9,6 @@
 #include "platform/display/TextField.h"
 #include "story/ChatTypesModel.h"
 #include "story/Node.h"
-#include "story/NodesModel.h"
 
 namespace playerSideLook {
 
@@ -126,12 +125,6 @@ int currentDay() {
     App* app = hub();
     return app && app->settingsModel ? int(app->settingsModel->getSettingInt(QStringLiteral("current_day")))
                                      : 0;
-}
-
-QString entryTime(const Node* node, int day) {
-    App* app = hub();
-    if (!node || !app || !app->nodesModel) return {};
-    return app->nodesModel->getChatEntryTime(*node, day);
 }
 
 } // namespace playerSideLook

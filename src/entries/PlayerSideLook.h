@@ -55,7 +55,5 @@ QString payloadText(const Node* node, const QString& key);
 bool listIsMoving(Chat* parentChat);
 bool skipDelays();
 int currentDay();
-// The time label of a node for day.
-QString entryTime(const Node* node, int day);
 
 } // namespace playerSideLook

@@ -9,7 +9,6 @@
 #include "platform/display/TextField.h"
 #include "platform/time/Clock.h"
 #include "story/Node.h"
-#include "story/NodesModel.h"
 
 #include <algorithm>
 
@@ -179,9 +178,7 @@ void Sticker::hide() {
 }
 
 void Sticker::updateTime(int day) {
-    App* app = hub();
-    if (timeLabel_ && node && app && app->nodesModel)
-        timeLabel_->setText(app->nodesModel->getChatEntryTime(*node, day));
+    if (timeLabel_) timeLabel_->setText(entryTime(node, day));
 }
 
 void Sticker::hideTime() {
