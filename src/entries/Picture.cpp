@@ -40,6 +40,14 @@ display::TexturePtr blurredCopy(const display::Texture& texture) {
     return display::Texture::fromImage(soft);
 }
 
+// The preview of a node's clicked state: its own, else the plain preview, else the clicked file.
+QString clickedPreview(const Node* node) {
+    QString name = payloadText(node, "filename_clicked_preview");
+    if (!isSetText(name)) name = payloadText(node, "filename_preview");
+    if (!isSetText(name)) name = payloadText(node, "filename_clicked");
+    return name.trimmed();
+}
+
 } // namespace
 
 Picture::Picture(Chat* parentChat, Node* node, bool sound, bool showArrow, double gap)
@@ -150,14 +158,12 @@ void Picture::choosePreview() {
     const QString kind = payloadText(node, clicked ? "type_clicked" : "type");
     QString name;
     if (clicked) {
-        name = payloadText(node, "filename_clicked_preview");
-        if (!isSetText(name)) name = payloadText(node, "filename_preview");
-        if (!isSetText(name)) name = payloadText(node, "filename_clicked");
+        name = clickedPreview(node);
     } else {
         name = payloadText(node, "filename_preview");
         if (name.isEmpty()) name = payloadText(node, "filename");
+        name = name.trimmed();
     }
-    name = name.trimmed();
     // What was built before goes.
     if (box_) bubbleGroup_->removeChild(box_, true);
     if (tile_) bubbleGroup_->removeChild(tile_, true);
@@ -566,12 +572,9 @@ void Picture::onTap() {
             1000,
             [self] {
                 if (!self || !self->node) return;
-                QString next = payloadText(self->node, "filename_clicked_preview");
-                if (!isSetText(next)) next = payloadText(self->node, "filename_preview");
-                if (!isSetText(next)) next = payloadText(self->node, "filename_clicked");
                 if (self->holdsStory()) self->dispatchReady();
                 if (App* hubApp = hub())
-                    hubApp->loadPicture(next.trimmed(), [self](const QVariant&) {
+                    hubApp->loadPicture(clickedPreview(self->node), [self](const QVariant&) {
                         // The rebuilt preview's reveal reports it ready again.
                         if (self && !self->isDisposed()) self->choosePreview();
                     });
