@@ -5,6 +5,7 @@
 #include "entries/ChatEntryAvatar.h"
 #include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
+#include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
@@ -75,10 +76,7 @@ ChatMessageVcfCardRight::ChatMessageVcfCardRight(Chat* parentChat, Node* node, b
             1, [this] { show(); }, this);
     });
     addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) {
-        for (anim::AnimId* id : {&fadeBubble_, &fadeTime_}) {
-            if (*id) anim::Juggler::main().removeByID(*id);
-            *id = 0;
-        }
+        contactBubble::stopFades({bubbleSprite, time_label});
     });
 }
 
@@ -187,27 +185,8 @@ void ChatMessageVcfCardRight::show() {
         setVisible(true);
         return;
     }
-    if (!initialized) {
-        initialized = true;
-        const double delay = look::listIsMoving(parentChat_) ? INIT_DELAY : 0.0;
-        bubbleSprite->setAlpha(0);
-        time_label->setAlpha(0);
-        fadeBubble_ = anim::Juggler::main().tween(bubbleSprite, INIT_RUNTIME,
-                                                  {{"alpha", 1.0}, {"delay", delay}}, [this] {
-                                                      fadeBubble_ = 0;
-                                                      if (sound_)
-                                                          app->playSound(QStringLiteral("message_annie"));
-                                                  });
-        fadeTime_ = anim::Juggler::main().tween(time_label, INIT_RUNTIME, {{"alpha", 1.0}, {"delay", delay}},
-                                                [this] { fadeTime_ = 0; });
-    } else {
-        for (anim::AnimId* id : {&fadeBubble_, &fadeTime_}) {
-            if (*id) anim::Juggler::main().removeByID(*id);
-            *id = 0;
-        }
-        bubbleSprite->setAlpha(1);
-        time_label->setAlpha(1);
-    }
+    contactBubble::showParts({bubbleSprite, time_label}, parentChat_, !initialized, sound_);
+    initialized = true;
     bubbleSprite->setVisible(true);
     setVisible(true);
 }
