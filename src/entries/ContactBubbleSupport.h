@@ -1,8 +1,9 @@
 #pragma once
-// What the contact-side entries share: the chat types of an entry (the chat it stands in and its
-// speaker) and their avatar changes, payload and theme readings, the parts of a bubble, the
-// speaker's avatar, showing and hiding with the first fade-in, a tap that is not a drag, and
-// story pictures looked up on disk with every miss reported once.
+// What the contact-side entries share, and the player-side ones in part (stage scale, theme,
+// texts, times, the list's movement, the one-time reports): the chat types of an entry (the chat
+// it stands in and its speaker) and their avatar changes, payload and theme readings, the parts
+// of a bubble, the speaker's avatar, showing and hiding with the first fade-in, a tap that is not
+// a drag, and story pictures looked up on disk with every miss reported once.
 #include "frame/HitArea.h"
 #include "platform/display/TextFormat.h"
 
