@@ -6,6 +6,7 @@
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
 #include "entries/ChatEntryAvatar.h"
+#include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
 #include "entries/VoiceMessagePlayer.h"
 #include "media/BackgroundloadsModel.h"
@@ -26,32 +27,12 @@
 #include <cmath>
 
 namespace look = playerSideLook;
+using contactBubble::sx;
+using contactBubble::sy;
 using display::DisplayObject;
 
 namespace {
-double sx() {
-    return Config::getInstance()->stageScaleX;
-}
-double sy() {
-    return Config::getInstance()->stageScaleY;
-}
 constexpr qint64 kUpdateMs = 16; // the played time follows every frame
-// A colour given as a number or as "0xRRGGBB" / "#RRGGBB" text; nullopt for none.
-std::optional<QColor> colorValue(const QVariant& value) {
-    if (value.isNull() || !value.isValid()) return std::nullopt;
-    QString text = value.toString().trimmed();
-    if (text.isEmpty() || text == QLatin1String("null")) return std::nullopt;
-    bool ok = false;
-    uint rgb = 0;
-    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        rgb = text.mid(2).toUInt(&ok, 16);
-    else if (text.startsWith(QLatin1Char('#')))
-        rgb = text.mid(1).toUInt(&ok, 16);
-    else
-        rgb = text.toUInt(&ok);
-    if (!ok) return std::nullopt;
-    return QColor::fromRgb(QRgb(0xff000000u | (rgb & 0xffffffu)));
-}
 } // namespace
 
 ChatAudioplayer::ChatAudioplayer(Chat* parentChat, Node* node, bool sound, bool showArrow, double gap)
@@ -115,9 +96,8 @@ void ChatAudioplayer::onAddedToStage() {
 
     double playerTop = 0;
     if (avatar) {
-        const std::optional<QColor> own = colorValue(chatType.value(QStringLiteral("color_groupchat")));
         name_label = bubbleSprite->addChild(
-            look::label(QStringLiteral("Lato-Light"), 26 * sy(), own.value_or(QColor(0xBF, 0xD0, 0x68)), 0));
+            look::label(QStringLiteral("Lato-Light"), 26 * sy(), contactBubble::nameColor(chatType), 0));
         name_label->setAutoSize(display::TextAutoSize::Vertical);
         name_label->setWidth(Config::getInstance()->stageWidth / 2 + 88 * sy());
         name_label->setPosition(CONTENT_HORIZONTAL_PADDING * sx(), 12 * sy());
@@ -336,9 +316,9 @@ void ChatAudioplayer::reportMissing(const QString& path, bool damaged) {
     state_ = PlayerState::Preparing;
     if (playerSprite) playerSprite->setVisible(false);
     showPlaceholder();
-    look::reportMissingFile(path, (damaged ? QStringLiteral("ChatAudioplayer file cannot be played: ")
-                                           : QStringLiteral("ChatAudioplayer file is missing: ")) +
-                                      path);
+    contactBubble::reportOnce(path, (damaged ? QStringLiteral("ChatAudioplayer file cannot be played: ")
+                                             : QStringLiteral("ChatAudioplayer file is missing: ")) +
+                                        path);
 }
 
 void ChatAudioplayer::initSound(const QString& path) {

@@ -1,18 +1,14 @@
 #include "entries/ChatAudioplayerRight.h"
 
 #include "core/Config.h"
+#include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 
 namespace look = playerSideLook;
-
-namespace {
-double sy() {
-    return Config::getInstance()->stageScaleY;
-}
-} // namespace
+using contactBubble::sy;
 
 ChatAudioplayerRight::ChatAudioplayerRight(Chat* parentChat, Node* node, bool sound, bool showArrow,
                                            double gap)
@@ -59,7 +55,7 @@ void ChatAudioplayerRight::onAddedToStage() {
                                       look::color(QStringLiteral("ChatMessageRight.TimeLabel")), -4));
     time_label->setWordWrap(false);
     time_label->setAutoSize(display::TextAutoSize::Horizontal);
-    time_label->setText(look::entryTime(node, look::currentDay()));
+    time_label->setText(contactBubble::entryTime(node, look::currentDay()));
     time_label->setPosition(tickSprite->x() - 5 * sy() - time_label->width(), bubbleBottom + 5 * sy());
 
     setFilename();

@@ -104,27 +104,14 @@ void ChatDisplaytext::onTap() {
 
 void ChatDisplaytext::show() {
     setStatus(STATUS_SHOWN);
-    if (!initialized) {
-        const double delay = listMoves(parentChat) ? INIT_DELAY : 0;
-        const bool withSound = sound;
-        fadeIn({this}, delay, INIT_RUNTIME, [withSound] {
-            if (withSound)
-                if (App* app = hub()) app->playSound(QStringLiteral("message_annie"));
-        });
-    } else {
-        stopFades({this});
-        setAlpha(1);
-    }
+    showParts({this}, parentChat, !initialized, sound);
     initialized = true;
     setVisible(true);
 }
 
 void ChatDisplaytext::hide() {
     setStatus(STATUS_HIDDEN);
-    if (initialized) {
-        stopFades({this});
-        setAlpha(0);
-    }
+    if (initialized) hideParts({this});
     setVisible(false);
 }
 

@@ -11,7 +11,6 @@
 #include "story/ChapterProgression.h"
 #include "story/ChaptersModel.h"
 #include "story/Node.h"
-#include "story/NodesModel.h"
 
 using namespace contactBubble;
 
@@ -52,7 +51,14 @@ void ChatMessageAddContact::build() {
     built_ = true;
     const double s = sy();
     const double h = sx();
-    buildAvatar();
+    avatar_ = addSpeakerAvatar(this, chatType, chatTypeChapter, showArrow);
+    // Both avatars follow by themselves; the contact's name may have changed too.
+    onAvatarChanged(this, [this](int id) {
+        refreshChatType(chatType, id);
+        if (id != idOf(chatTypeContact)) return;
+        chatTypeContact = chatTypeById(id);
+        setBubbleText();
+    });
     bubbleGroup_ = new display::Sprite();
     bubbleGroup_->setX(62 * h);
     const bool observed = isBeobachtung(chatTypeChapter);
@@ -121,38 +127,6 @@ void ChatMessageAddContact::build() {
         1, [this] { show(); }, this);
 }
 
-void ChatMessageAddContact::buildAvatar() {
-    if (avatar_) {
-        avatar_->removeFromParent(true);
-        avatar_ = nullptr;
-    }
-    if (chatType.isEmpty()) return;
-    avatar_ = new ChatEntryAvatar(chatType, chatTypeChapter);
-    avatar_->setVisible(showArrow);
-    addChildAt(avatar_, 0);
-    if (avatarWatched_) return;
-    avatarWatched_ = true;
-    if (App* app = hub())
-        app->addEventListener(
-            App::_AVATAR_CHANGED,
-            [this](const display::Event& e) {
-                if (!built_ || !parent()) return;
-                const int changed = e.data.toMap().value(QStringLiteral("chattype_id")).toInt();
-                if (changed == idOf(chatTypeContact)) {
-                    // The contact's own avatar follows by itself; its name may have changed too.
-                    chatTypeContact = chatTypeById(changed);
-                    setBubbleText();
-                }
-                if (changed != idOf(chatType)) return;
-                const QVariantMap fresh = chatTypeById(changed);
-                if (!fresh.isEmpty()) chatType = fresh;
-                const bool touches = avatar_ && avatar_->touchEventEnabled();
-                buildAvatar();
-                if (avatar_) avatar_->setTouchEvent(touches);
-            },
-            this);
-}
-
 void ChatMessageAddContact::setBubbleText() {
     if (!contactName_) return;
     const double s = sy();
@@ -189,18 +163,7 @@ void ChatMessageAddContact::onAddTapped() {
 void ChatMessageAddContact::show() {
     setStatus(STATUS_SHOWN);
     if (built_) {
-        if (!initialized) {
-            const double delay = listMoves(parentChat) ? INIT_DELAY : 0;
-            const bool withSound = sound;
-            fadeIn({bubbleGroup_, timeLabel_}, delay, INIT_RUNTIME, [withSound] {
-                if (withSound)
-                    if (App* app = hub()) app->playSound(QStringLiteral("message_annie"));
-            });
-        } else {
-            stopFades({bubbleGroup_, timeLabel_});
-            bubbleGroup_->setAlpha(1);
-            timeLabel_->setAlpha(1);
-        }
+        showParts({bubbleGroup_, timeLabel_}, parentChat, !initialized, sound);
         initialized = true;
         bubbleGroup_->setVisible(true);
         if (avatar_) avatar_->setTouchEvent(true);
@@ -211,18 +174,12 @@ void ChatMessageAddContact::show() {
 void ChatMessageAddContact::hide() {
     setStatus(STATUS_HIDDEN);
     if (avatar_) avatar_->setTouchEvent(false);
-    if (built_ && initialized) {
-        stopFades({bubbleGroup_, timeLabel_});
-        bubbleGroup_->setAlpha(0);
-        timeLabel_->setAlpha(0);
-    }
+    if (built_ && initialized) hideParts({bubbleGroup_, timeLabel_});
     setVisible(false);
 }
 
 void ChatMessageAddContact::updateTime(int day) {
-    App* app = hub();
-    if (timeLabel_ && node && app && app->nodesModel)
-        timeLabel_->setText(app->nodesModel->getChatEntryTime(*node, day));
+    if (timeLabel_) timeLabel_->setText(entryTime(node, day));
     setBubbleText();
 }
 

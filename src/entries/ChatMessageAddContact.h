@@ -56,12 +56,10 @@ public:
 
 private:
     void build();
-    void buildAvatar();
     void onAddTapped();
     int chapterId() const;
 
     bool built_ = false;
-    bool avatarWatched_ = false;
     ChatEntryAvatar* avatar_ = nullptr;
     ChatEntryAvatar* contactAvatar_ = nullptr;
     display::Sprite* bubbleGroup_ = nullptr;

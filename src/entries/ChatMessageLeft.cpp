@@ -67,7 +67,11 @@ void ChatMessageLeft::build() {
     built_ = true;
     const double s = sy();
     language_ = language();
-    buildAvatar();
+    avatar_ = addSpeakerAvatar(this, chatType, chatTypeChapter, showArrow);
+    // The avatar follows by itself; the speaker's name may have changed too.
+    onAvatarChanged(this, [this](int id) {
+        if (refreshChatType(chatType, id) && nameLabel_) setBubbleText(payloadText(node, "text_id"));
+    });
 
     bubbleGroup_ = new display::Sprite();
     bubbleGroup_->setX(62 * sx());
@@ -112,34 +116,6 @@ void ChatMessageLeft::build() {
     timeLabel_->setAlpha(0);
     timekeeping::Clock::instance().singleShot(
         1, [this] { show(); }, this);
-}
-
-void ChatMessageLeft::buildAvatar() {
-    if (avatar_) {
-        avatar_->removeFromParent(true);
-        avatar_ = nullptr;
-    }
-    if (chatType.isEmpty()) return;
-    avatar_ = new ChatEntryAvatar(chatType, chatTypeChapter);
-    avatar_->setVisible(showArrow);
-    addChildAt(avatar_, 0);
-    if (avatarWatched_) return;
-    avatarWatched_ = true;
-    if (App* app = hub())
-        app->addEventListener(
-            App::_AVATAR_CHANGED,
-            [this](const display::Event& e) {
-                // Only while on the display tree, and only for the speaker.
-                if (!built_ || !parent()) return;
-                if (e.data.toMap().value(QStringLiteral("chattype_id")).toInt() != idOf(chatType)) return;
-                const QVariantMap fresh = chatTypeById(idOf(chatType));
-                if (!fresh.isEmpty()) chatType = fresh;
-                const bool touches = avatar_ && avatar_->touchEventEnabled();
-                buildAvatar();
-                if (avatar_) avatar_->setTouchEvent(touches);
-                if (nameLabel_) setBubbleText(payloadText(node, "text_id"));
-            },
-            this);
 }
 
 void ChatMessageLeft::buildQuote() {
@@ -328,18 +304,7 @@ void ChatMessageLeft::placeTime() {
 void ChatMessageLeft::show() {
     setStatus(STATUS_SHOWN);
     if (!built_) return setVisible(true);
-    if (!initialized) {
-        const double delay = listMoves(parentChat) ? INIT_DELAY : 0;
-        const bool withSound = sound;
-        fadeIn({bubbleGroup_, timeLabel_}, delay, INIT_RUNTIME, [withSound] {
-            if (withSound)
-                if (App* app = hub()) app->playSound(QStringLiteral("message_annie"));
-        });
-    } else {
-        stopFades({bubbleGroup_, timeLabel_});
-        bubbleGroup_->setAlpha(1);
-        timeLabel_->setAlpha(1);
-    }
+    showParts({bubbleGroup_, timeLabel_}, parentChat, !initialized, sound);
     initialized = true;
     bubbleGroup_->setVisible(true);
     if (avatar_) avatar_->setTouchEvent(true);
@@ -349,11 +314,7 @@ void ChatMessageLeft::show() {
 void ChatMessageLeft::hide() {
     setStatus(STATUS_HIDDEN);
     if (avatar_) avatar_->setTouchEvent(false);
-    if (built_ && initialized) {
-        stopFades({bubbleGroup_, timeLabel_});
-        bubbleGroup_->setAlpha(0);
-        timeLabel_->setAlpha(0);
-    }
+    if (built_ && initialized) hideParts({bubbleGroup_, timeLabel_});
     setVisible(false);
 }
 
@@ -364,9 +325,7 @@ void ChatMessageLeft::refreshContent() {
 }
 
 void ChatMessageLeft::updateTime(int day) {
-    App* app = hub();
-    if (timeLabel_ && node && app && app->nodesModel)
-        timeLabel_->setText(app->nodesModel->getChatEntryTime(*node, day));
+    if (timeLabel_) timeLabel_->setText(entryTime(node, day));
     setBubbleText(payloadText(node, "text_id"));
 }
 

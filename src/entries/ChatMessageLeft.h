@@ -58,7 +58,6 @@ public:
 
 private:
     void build();
-    void buildAvatar();
     void buildQuote();
     void showQuotePicture(const QString& texture);
     void placeTime();
@@ -66,7 +65,6 @@ private:
     display::TextField* makeTextLabel(const QString& fontName) const;
 
     bool built_ = false;
-    bool avatarWatched_ = false;
     QString language_;
     ChatEntryAvatar* avatar_ = nullptr;
     display::Sprite* bubbleGroup_ = nullptr;

@@ -2,22 +2,16 @@
 
 #include "chat/Chat.h"
 #include "core/Config.h"
+#include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 
 namespace look = playerSideLook;
+using contactBubble::sx;
+using contactBubble::sy;
 using display::DisplayObject;
-
-namespace {
-double sx() {
-    return Config::getInstance()->stageScaleX;
-}
-double sy() {
-    return Config::getInstance()->stageScaleY;
-}
-} // namespace
 
 ChatMessageRemoved::ChatMessageRemoved(Chat* parentChat, Node* node)
     : ChatEntry(QStringLiteral("removed")), parentChat(parentChat) {
@@ -36,16 +30,9 @@ ChatMessageRemoved::ChatMessageRemoved(Chat* parentChat, Node* node)
 void ChatMessageRemoved::build() {
     const bool observation = parentChat && look::isObservation(parentChat->chatType);
     bubbleSprite = addChild(new display::Sprite());
-    bubble = bubbleSprite->addChild(look::nineSlice(QStringLiteral("dayentry_bg"), QRectF(15, 15, 15, 15)));
-    bubble->setColor(look::color(observation ? QStringLiteral("ChatMessageRemoved.BubbleBeobachtung")
-                                             : QStringLiteral("ChatMessageRemoved.Bubble")));
-    bubble_label = bubbleSprite->addChild(look::label(QStringLiteral("Lato-Light"), 25 * sy(),
-                                                      look::color(QStringLiteral("Chat.BubbleLabel")), -4));
-    bubble_label->setWordWrap(false);
-    bubble_label->setAutoSize(display::TextAutoSize::Horizontal);
-    bubble_label->setHeight(30 * sy());
-    bubble_label->setHAlign(display::HAlign::Center);
-    bubble_label->setVAlign(display::VAlign::Center);
+    bubble = bubbleSprite->addChild(
+        look::lineBubble(QStringLiteral("dayentry_bg"), QRectF(15, 15, 15, 15), observation));
+    bubble_label = bubbleSprite->addChild(look::lineLabel());
     bubble_label->setPosition(16 * sx(), 12 * sy());
     setBubbleText(look::lang(QStringLiteral("Nachricht entfernt")));
     setTouchable(false);

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/Config.h"
+#include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -13,16 +14,12 @@
 #include <optional>
 
 namespace look = playerSideLook;
+using contactBubble::sx;
+using contactBubble::sy;
 using display::DisplayObject;
 
 namespace {
 constexpr double kBubbleShare = 0.85; // of the stage width, the widest a bubble gets
-double sx() {
-    return Config::getInstance()->stageScaleX;
-}
-double sy() {
-    return Config::getInstance()->stageScaleY;
-}
 // The leading whole number of a text, as a story's relationship change is written ("+5", "-10").
 std::optional<int> leadingNumber(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^\\s*([+-]?\\d+)"));
@@ -114,7 +111,7 @@ void ChatMessageRight::build() {
     time_label->setWordWrap(false);
     time_label->setAutoSize(display::TextAutoSize::Horizontal);
     time_label->setHAlign(display::HAlign::Right);
-    time_label->setText(look::entryTime(node, look::currentDay()));
+    time_label->setText(contactBubble::entryTime(node, look::currentDay()));
 
     tickSprite = addChild(new display::Sprite());
     tickSprite->setTouchable(false);
@@ -273,7 +270,7 @@ void ChatMessageRight::refreshContent() {
 
 void ChatMessageRight::updateTime(int day) {
     if (!time_label) return;
-    time_label->setText(look::entryTime(node, day));
+    time_label->setText(contactBubble::entryTime(node, day));
     layoutText();
     placeUnderBubble();
 }

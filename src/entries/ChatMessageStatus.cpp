@@ -2,6 +2,7 @@
 
 #include "chat/Chat.h"
 #include "core/Config.h"
+#include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -9,16 +10,9 @@
 #include "story/Node.h"
 
 namespace look = playerSideLook;
+using contactBubble::sx;
+using contactBubble::sy;
 using display::DisplayObject;
-
-namespace {
-double sx() {
-    return Config::getInstance()->stageScaleX;
-}
-double sy() {
-    return Config::getInstance()->stageScaleY;
-}
-} // namespace
 
 ChatMessageStatus::ChatMessageStatus(Chat* parentChat, Node* node)
     : ChatEntry(QStringLiteral("textstatus")), parentChat(parentChat) {
@@ -39,21 +33,14 @@ ChatMessageStatus::ChatMessageStatus(Chat* parentChat, Node* node)
 void ChatMessageStatus::build() {
     const bool observation = parentChat && look::isObservation(parentChat->chatType);
     bubbleSprite = addChild(new display::Sprite());
-    bubble = bubbleSprite->addChild(look::nineSlice(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87)));
-    bubble->setColor(look::color(observation ? QStringLiteral("ChatMessageRemoved.BubbleBeobachtung")
-                                             : QStringLiteral("ChatMessageRemoved.Bubble")));
+    bubble = bubbleSprite->addChild(
+        look::lineBubble(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87), observation));
     const QString iconName = look::payloadText(node, QStringLiteral("status_icon"));
     if (!iconName.isEmpty()) {
         icon = bubbleSprite->addChild(look::image(iconName, 34 * sy(), 34 * sy()));
         icon->setPosition(15 * sx(), 12 * sy());
     }
-    bubble_label = bubbleSprite->addChild(look::label(QStringLiteral("Lato-Light"), 25 * sy(),
-                                                      look::color(QStringLiteral("Chat.BubbleLabel")), -4));
-    bubble_label->setWordWrap(false);
-    bubble_label->setAutoSize(display::TextAutoSize::Horizontal);
-    bubble_label->setHeight(30 * sy());
-    bubble_label->setHAlign(display::HAlign::Center);
-    bubble_label->setVAlign(display::VAlign::Center);
+    bubble_label = bubbleSprite->addChild(look::lineLabel());
     if (icon)
         bubble_label->setPosition(icon->x() + icon->width() + 10 * sx(), 17 * sy());
     else

@@ -3,7 +3,9 @@
 #include "core/App.h"
 #include "core/Config.h"
 #include "entries/ChatEntryAvatar.h"
+#include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
+#include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
@@ -17,15 +19,11 @@
 #include <optional>
 
 namespace look = playerSideLook;
+using contactBubble::sx;
+using contactBubble::sy;
 using display::DisplayObject;
 
 namespace {
-double sx() {
-    return Config::getInstance()->stageScaleX;
-}
-double sy() {
-    return Config::getInstance()->stageScaleY;
-}
 // How far a finger may travel and still count as a tap rather than a scroll (stage pixels).
 constexpr double kTapSlop = 20;
 constexpr double kAvatarSlot = 80; // design px the avatar takes at the card's top left
@@ -64,7 +62,7 @@ ChatMessageVcfCardRight::ChatMessageVcfCardRight(Chat* parentChat, Node* node, b
             // the story goes on.
             setVisible(false);
             setTouchable(false);
-            look::reportMissingFile(
+            contactBubble::reportOnce(
                 QStringLiteral("linkchattype:%1").arg(this->node ? this->node->id : 0),
                 QStringLiteral("ChatMessageVcfCardRight chat type is missing: %1 (node %2)")
                     .arg(look::payloadText(this->node, QStringLiteral("link_chat_type_id")))
@@ -78,10 +76,7 @@ ChatMessageVcfCardRight::ChatMessageVcfCardRight(Chat* parentChat, Node* node, b
             1, [this] { show(); }, this);
     });
     addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) {
-        for (anim::AnimId* id : {&fadeBubble_, &fadeTime_}) {
-            if (*id) anim::Juggler::main().removeByID(*id);
-            *id = 0;
-        }
+        contactBubble::stopFades({bubbleSprite, time_label});
     });
 }
 
@@ -142,7 +137,7 @@ void ChatMessageVcfCardRight::build() {
                                       look::color(QStringLiteral("Chat.TimeLabel")), 0));
     time_label->setWordWrap(false);
     time_label->setAutoSize(display::TextAutoSize::Horizontal);
-    time_label->setText(look::entryTime(node, look::currentDay()));
+    time_label->setText(contactBubble::entryTime(node, look::currentDay()));
     time_label->setPosition(left + width - time_label->width(), height + 5 * sy());
 
     if (kind_ == 1) {
@@ -190,27 +185,8 @@ void ChatMessageVcfCardRight::show() {
         setVisible(true);
         return;
     }
-    if (!initialized) {
-        initialized = true;
-        const double delay = look::listIsMoving(parentChat_) ? INIT_DELAY : 0.0;
-        bubbleSprite->setAlpha(0);
-        time_label->setAlpha(0);
-        fadeBubble_ = anim::Juggler::main().tween(bubbleSprite, INIT_RUNTIME,
-                                                  {{"alpha", 1.0}, {"delay", delay}}, [this] {
-                                                      fadeBubble_ = 0;
-                                                      if (sound_)
-                                                          app->playSound(QStringLiteral("message_annie"));
-                                                  });
-        fadeTime_ = anim::Juggler::main().tween(time_label, INIT_RUNTIME, {{"alpha", 1.0}, {"delay", delay}},
-                                                [this] { fadeTime_ = 0; });
-    } else {
-        for (anim::AnimId* id : {&fadeBubble_, &fadeTime_}) {
-            if (*id) anim::Juggler::main().removeByID(*id);
-            *id = 0;
-        }
-        bubbleSprite->setAlpha(1);
-        time_label->setAlpha(1);
-    }
+    contactBubble::showParts({bubbleSprite, time_label}, parentChat_, !initialized, sound_);
+    initialized = true;
     bubbleSprite->setVisible(true);
     setVisible(true);
 }
@@ -230,7 +206,7 @@ void ChatMessageVcfCardRight::refreshContent() {
 
 void ChatMessageVcfCardRight::updateTime(int day) {
     if (!time_label) return;
-    time_label->setText(look::entryTime(node, day));
+    time_label->setText(contactBubble::entryTime(node, day));
     time_label->setX(bubble->x() + bubble->width() - time_label->width());
     setName();
 }

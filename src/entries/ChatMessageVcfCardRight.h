@@ -4,7 +4,6 @@
 // opens the linked contact's chat when tapped. A card whose linked chat type does not exist is
 // skipped: it draws nothing, takes no room and logs the fault once.
 #include "chat/ChatEntry.h"
-#include "platform/anim/Juggler.h"
 
 namespace display {
 class Image;
@@ -55,6 +54,4 @@ private:
     bool showArrow_ = true;
     bool built_ = false;
     int kind_ = -1;
-    anim::AnimId fadeBubble_ = 0;
-    anim::AnimId fadeTime_ = 0;
 };

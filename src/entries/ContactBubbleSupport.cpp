@@ -1,6 +1,7 @@
 #include "entries/ContactBubbleSupport.h"
 
 #include "chat/Chat.h"
+#include "chat/ChatEntry.h"
 #include "chat/ChatList.h"
 #include "core/App.h"
 #include "core/AssetFiles.h"
@@ -9,6 +10,7 @@
 #include "data/AppServices.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
+#include "entries/ChatEntryAvatar.h"
 #include "frame/ThemesModel.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
@@ -88,6 +90,25 @@ bool isBeobachtung(const QVariantMap& chatType) {
     return chatType.value(QStringLiteral("is_beobachtung")).toInt() == 1;
 }
 
+bool refreshChatType(QVariantMap& chatType, int id) {
+    if (chatType.isEmpty() || id != idOf(chatType)) return false;
+    const QVariantMap fresh = chatTypeById(id);
+    if (!fresh.isEmpty()) chatType = fresh;
+    return true;
+}
+
+void onAvatarChanged(display::DisplayObject* entry, std::function<void(int chatTypeId)> changed) {
+    App* app = hub();
+    if (!app || !entry || !changed) return;
+    app->addEventListener(
+        App::_AVATAR_CHANGED,
+        [entry, changed](const display::Event& e) {
+            if (!entry->parent()) return;
+            changed(e.data.toMap().value(QStringLiteral("chattype_id")).toInt());
+        },
+        entry);
+}
+
 QColor colorOf(const QString& text, QColor fallback) {
     QString t = text.trimmed();
     if (!isSetText(t)) return fallback;
@@ -141,9 +162,14 @@ QString language() {
 
 QString entryTime(const Node* node) {
     App* app = hub();
-    if (!node || !app || !app->nodesModel) return QString();
     const int day =
-        app->settingsModel ? int(app->settingsModel->getSettingInt(QStringLiteral("current_day"))) : 1;
+        app && app->settingsModel ? int(app->settingsModel->getSettingInt(QStringLiteral("current_day"))) : 1;
+    return entryTime(node, day);
+}
+
+QString entryTime(const Node* node, int day) {
+    App* app = hub();
+    if (!node || !app || !app->nodesModel) return QString();
     return app->nodesModel->getChatEntryTime(*node, day);
 }
 
@@ -189,6 +215,15 @@ display::Image* arrowImage(const QString& name, const QColor& color) {
     return arrow;
 }
 
+ChatEntryAvatar* addSpeakerAvatar(display::DisplayObjectContainer* entry, const QVariantMap& speaker,
+                                  const QVariantMap& chatTypeChapter, bool visible) {
+    if (!entry || speaker.isEmpty()) return nullptr;
+    auto* avatar = new ChatEntryAvatar(speaker, chatTypeChapter);
+    avatar->setVisible(visible);
+    entry->addChildAt(avatar, 0);
+    return avatar;
+}
+
 bool listMoves(Chat* chat) {
     if (!chat || !chat->chatContainer) return false;
     // Both are asked: getHasScrolled clears its flag, so it must be read even when the list can
@@ -215,6 +250,26 @@ void fadeIn(const QList<display::DisplayObject*>& targets, double delay, double 
 void stopFades(const QList<display::DisplayObject*>& targets) {
     for (display::DisplayObject* target : targets)
         if (target) anim::Juggler::main().removeTweens(target);
+}
+
+void showParts(const QList<display::DisplayObject*>& parts, Chat* chat, bool first, bool sound) {
+    if (first) {
+        const double delay = listMoves(chat) ? ChatEntry::INIT_DELAY : 0;
+        fadeIn(parts, delay, ChatEntry::INIT_RUNTIME, [sound] {
+            if (sound)
+                if (App* app = hub()) app->playSound(QStringLiteral("message_annie"));
+        });
+        return;
+    }
+    stopFades(parts);
+    for (display::DisplayObject* part : parts)
+        if (part) part->setAlpha(1);
+}
+
+void hideParts(const QList<display::DisplayObject*>& parts) {
+    stopFades(parts);
+    for (display::DisplayObject* part : parts)
+        if (part) part->setAlpha(0);
 }
 
 namespace {
@@ -263,9 +318,9 @@ void loadFiles(const QStringList& files, std::function<void()> done, const QObje
         {}, [](const QString& error) { reportMissing(QStringLiteral("Picture is damaged: ") + error); });
 }
 
-void reportMissing(const QString& message) {
-    if (reported().contains(message)) return;
-    reported().insert(message);
+bool reportOnce(const QString& key, const QString& message) {
+    if (reported().contains(key)) return false;
+    reported().insert(key);
     App* app = hub();
     if (app) {
         app->log(message);
@@ -274,6 +329,11 @@ void reportMissing(const QString& message) {
     } else {
         qWarning().noquote() << message;
     }
+    return true;
+}
+
+void reportMissing(const QString& message) {
+    reportOnce(message, message);
 }
 
 void resetReported() {

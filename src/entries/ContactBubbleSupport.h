@@ -1,7 +1,9 @@
 #pragma once
-// What the contact-side entries share: the chat types of an entry (the chat it stands in and its
-// speaker), payload and theme readings, the parts of a bubble, the first fade-in, a tap that is
-// not a drag, and story pictures looked up on disk with every miss reported once.
+// What the contact-side entries share, and the player-side ones in part (stage scale, theme,
+// texts, times, the list's movement, the one-time reports): the chat types of an entry (the chat
+// it stands in and its speaker) and their avatar changes, payload and theme readings, the parts
+// of a bubble, the speaker's avatar, showing and hiding with the first fade-in, a tap that is not
+// a drag, and story pictures looked up on disk with every miss reported once.
 #include "frame/HitArea.h"
 #include "platform/display/TextFormat.h"
 
@@ -12,9 +14,11 @@
 
 class App;
 class Chat;
+class ChatEntryAvatar;
 struct Node;
 namespace display {
 class DisplayObject;
+class DisplayObjectContainer;
 class Image;
 class TextField;
 } // namespace display
@@ -49,6 +53,12 @@ int idOf(const QVariantMap& chatType);
 bool isBeobachtung(const QVariantMap& chatType);
 // The chat type's `color_groupchat` when set, else the default name colour.
 QColor nameColor(const QVariantMap& chatType);
+// When id is chatType's, chatType takes that chat type's fresh record (keeping the old one when
+// there is none) and the answer is true.
+bool refreshChatType(QVariantMap& chatType, int id);
+// Calls changed with the chat type's id for every avatar change the app reports while entry is
+// on the display tree.
+void onAvatarChanged(display::DisplayObject* entry, std::function<void(int chatTypeId)> changed);
 // A colour number as the content writes it ("0xRRGGBB", "#RRGGBB" or decimal); fallback otherwise.
 QColor colorOf(const QString& text, QColor fallback);
 
@@ -59,8 +69,9 @@ QString themeFont(const QString& key);
 QString lang(const QString& key);
 QString langOrEmpty(const QString& key);
 QString language(); // the player's language, "de" before the settings exist
-// The time label's text for the node on the current story day.
+// The time label's text for the node on the current story day, or on day; "" without a node store.
 QString entryTime(const Node* node);
+QString entryTime(const Node* node, int day);
 
 // A label with its box following the text: with wrap it wraps at width and grows downwards,
 // without it keeps one line and takes the text's width.
@@ -72,12 +83,22 @@ display::Image* image(const QString& name);
 display::Image* bubbleImage(const QColor& color, double width, double height);
 display::Image* arrowImage(const QString& name, const QColor& color);
 
+// The speaker's avatar at the back of entry, shown when visible; null without a speaker. It
+// follows its chat type's avatar changes by itself.
+ChatEntryAvatar* addSpeakerAvatar(display::DisplayObjectContainer* entry, const QVariantMap& speaker,
+                                  const QVariantMap& chatTypeChapter, bool visible);
+
 // Whether the entry's first fade should wait for the list: it has just moved or can still scroll.
 bool listMoves(Chat* chat);
 // Fades every target from 0 to 1 over seconds after delay; done at the end of the first fade.
 void fadeIn(const QList<display::DisplayObject*>& targets, double delay, double seconds,
             std::function<void()> done = {});
 void stopFades(const QList<display::DisplayObject*>& targets);
+// An entry's parts on show: the first time faded in (later while the list moves), with the
+// message sound at the end when sound; any later time at full opacity at once.
+void showParts(const QList<display::DisplayObject*>& parts, Chat* chat, bool first, bool sound);
+// The parts hidden at once, a fade under way ended.
+void hideParts(const QList<display::DisplayObject*>& parts);
 
 // The existing files of a story picture: for a language other than "de" name_<lang> in
 // assets/picture/<lang>/ of storage and of the application folder; when there is none (and
@@ -86,10 +107,13 @@ QStringList pictureFiles(const QString& name, const QString& lang, QString* text
 // Loads the files and then calls done (on the next turn, also for none); a file that cannot be
 // read is reported as damaged.
 void loadFiles(const QStringList& files, std::function<void()> done, const QObject* owner);
-// A picture or sticker that cannot be shown: logged once per name, and sent to the flow test's
-// log while it runs. The entry shows its placeholder and the chat goes on.
+// A file that cannot be shown or played: the message is logged once per key for the run, and
+// sent to the flow test's log while it runs. True when it was reported now (false: before).
+bool reportOnce(const QString& key, const QString& message);
+// A picture or sticker that cannot be shown, reported once per message. The entry shows its
+// placeholder and the chat goes on.
 void reportMissing(const QString& message);
-// Forgets which names were reported (tests).
+// Forgets what was reported (tests).
 void resetReported();
 
 } // namespace contactBubble

@@ -5,6 +5,7 @@
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
+#include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
 #include "media/BackgroundloadsModel.h"
 #include "media/BgloadInline.h"
@@ -17,16 +18,9 @@
 #include <QPointer>
 
 namespace look = playerSideLook;
+using contactBubble::sx;
+using contactBubble::sy;
 using display::DisplayObject;
-
-namespace {
-double sx() {
-    return Config::getInstance()->stageScaleX;
-}
-double sy() {
-    return Config::getInstance()->stageScaleY;
-}
-} // namespace
 
 ImageDisplay::ImageDisplay(Node* node) : node(node) {
     language = app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
@@ -114,9 +108,9 @@ void ImageDisplay::placePicture() {
     MyAssetManager* store = MyAssetManager::getInstance();
     if (filename_preview.isEmpty() || !store->checkStandaloneTextureName(filename_preview)) {
         // Nothing to show: the view stays empty and the story is not held up.
-        look::reportMissingFile(QStringLiteral("picture:") + filename_preview,
-                                QStringLiteral("ImageDisplay file is missing: assets/picture/") +
-                                    filename_preview);
+        contactBubble::reportOnce(QStringLiteral("picture:") + filename_preview,
+                                  QStringLiteral("ImageDisplay file is missing: assets/picture/") +
+                                      filename_preview);
         return;
     }
     if (preview) preview->removeFromParent(true);

@@ -57,10 +57,7 @@ void NewMessage::show() {
 
 void NewMessage::hide() {
     setStatus(STATUS_HIDDEN);
-    if (initialized) {
-        stopFades({this});
-        setAlpha(0);
-    }
+    if (initialized) hideParts({this});
     setVisible(false);
 }
 

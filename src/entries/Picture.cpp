@@ -40,6 +40,14 @@ display::TexturePtr blurredCopy(const display::Texture& texture) {
     return display::Texture::fromImage(soft);
 }
 
+// The preview of a node's clicked state: its own, else the plain preview, else the clicked file.
+QString clickedPreview(const Node* node) {
+    QString name = payloadText(node, "filename_clicked_preview");
+    if (!isSetText(name)) name = payloadText(node, "filename_preview");
+    if (!isSetText(name)) name = payloadText(node, "filename_clicked");
+    return name.trimmed();
+}
+
 } // namespace
 
 Picture::Picture(Chat* parentChat, Node* node, bool sound, bool showArrow, double gap)
@@ -102,7 +110,12 @@ QRectF Picture::bubbleRect() const {
 void Picture::build() {
     built_ = true;
     const double s = sy();
-    buildAvatar();
+    if (left_) avatar_ = addSpeakerAvatar(this, chatType, chatTypeChapter, showArrow);
+    // The avatar follows by itself; the speaker's name may have changed too.
+    onAvatarChanged(this, [this](int id) {
+        if (left_ && refreshChatType(chatType, id) && nameLabel_)
+            nameLabel_->setText(lang(chatType.value(QStringLiteral("name")).toString()));
+    });
     bubbleGroup_ = new display::Sprite();
     bubbleGroup_->setX(left_ ? 62 * sx() : 0);
     const bool observed = isBeobachtung(chatTypeChapter);
@@ -140,46 +153,17 @@ void Picture::build() {
         1, [this] { show(); }, this);
 }
 
-void Picture::buildAvatar() {
-    if (avatar_) {
-        avatar_->removeFromParent(true);
-        avatar_ = nullptr;
-    }
-    if (!left_ || chatType.isEmpty()) return;
-    avatar_ = new ChatEntryAvatar(chatType, chatTypeChapter);
-    avatar_->setVisible(showArrow);
-    addChildAt(avatar_, 0);
-    if (avatarWatched_) return;
-    avatarWatched_ = true;
-    if (App* app = hub())
-        app->addEventListener(
-            App::_AVATAR_CHANGED,
-            [this](const display::Event& e) {
-                if (!built_ || !parent() || !left_) return;
-                if (e.data.toMap().value(QStringLiteral("chattype_id")).toInt() != idOf(chatType)) return;
-                const QVariantMap fresh = chatTypeById(idOf(chatType));
-                if (!fresh.isEmpty()) chatType = fresh;
-                const bool touches = avatar_ && avatar_->touchEventEnabled();
-                buildAvatar();
-                if (avatar_) avatar_->setTouchEvent(touches);
-                if (nameLabel_) nameLabel_->setText(lang(chatType.value(QStringLiteral("name")).toString()));
-            },
-            this);
-}
-
 void Picture::choosePreview() {
     const bool clicked = isClicked();
     const QString kind = payloadText(node, clicked ? "type_clicked" : "type");
     QString name;
     if (clicked) {
-        name = payloadText(node, "filename_clicked_preview");
-        if (!isSetText(name)) name = payloadText(node, "filename_preview");
-        if (!isSetText(name)) name = payloadText(node, "filename_clicked");
+        name = clickedPreview(node);
     } else {
         name = payloadText(node, "filename_preview");
         if (name.isEmpty()) name = payloadText(node, "filename");
+        name = name.trimmed();
     }
-    name = name.trimmed();
     // What was built before goes.
     if (box_) bubbleGroup_->removeChild(box_, true);
     if (tile_) bubbleGroup_->removeChild(tile_, true);
@@ -588,12 +572,9 @@ void Picture::onTap() {
             1000,
             [self] {
                 if (!self || !self->node) return;
-                QString next = payloadText(self->node, "filename_clicked_preview");
-                if (!isSetText(next)) next = payloadText(self->node, "filename_preview");
-                if (!isSetText(next)) next = payloadText(self->node, "filename_clicked");
                 if (self->holdsStory()) self->dispatchReady();
                 if (App* hubApp = hub())
-                    hubApp->loadPicture(next.trimmed(), [self](const QVariant&) {
+                    hubApp->loadPicture(clickedPreview(self->node), [self](const QVariant&) {
                         // The rebuilt preview's reveal reports it ready again.
                         if (self && !self->isDisposed()) self->choosePreview();
                     });
@@ -607,14 +588,8 @@ void Picture::onTap() {
 void Picture::show() {
     setStatus(STATUS_SHOWN);
     if (built_) {
-        if (!initialized) {
-            const double delay = listMoves(parentChat) ? INIT_DELAY : 0;
-            fadeIn({bubbleGroup_, timeLabel_}, delay, INIT_RUNTIME);
-        } else {
-            stopFades({bubbleGroup_, timeLabel_});
-            bubbleGroup_->setAlpha(1);
-            timeLabel_->setAlpha(1);
-        }
+        // The reveal plays the sound, not the fade.
+        showParts({bubbleGroup_, timeLabel_}, parentChat, !initialized, false);
         initialized = true;
         bubbleGroup_->setVisible(true);
         if (avatar_) avatar_->setTouchEvent(true);
@@ -625,18 +600,12 @@ void Picture::show() {
 void Picture::hide() {
     setStatus(STATUS_HIDDEN);
     if (avatar_) avatar_->setTouchEvent(false);
-    if (built_ && initialized) {
-        stopFades({bubbleGroup_, timeLabel_});
-        bubbleGroup_->setAlpha(0);
-        timeLabel_->setAlpha(0);
-    }
+    if (built_ && initialized) hideParts({bubbleGroup_, timeLabel_});
     setVisible(false);
 }
 
 void Picture::updateTime(int day) {
-    App* app = hub();
-    if (timeLabel_ && node && app && app->nodesModel)
-        timeLabel_->setText(app->nodesModel->getChatEntryTime(*node, day));
+    if (timeLabel_) timeLabel_->setText(entryTime(node, day));
 }
 
 void Picture::hideTime() {

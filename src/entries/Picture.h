@@ -93,7 +93,6 @@ public:
 
 private:
     void build();
-    void buildAvatar();
     void choosePreview();
     void startInlineDownload(const QString& name);
     void loadPicture();
@@ -115,7 +114,6 @@ private:
 
     bool built_ = false;
     bool left_ = true;
-    bool avatarWatched_ = false;
     bool downloaded_ = false;
     bool hintRunning_ = false;
     bool hintShownOnce_ = false;

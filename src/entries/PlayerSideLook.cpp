@@ -1,41 +1,26 @@
 #include "entries/PlayerSideLook.h"
 
-#include "chat/Chat.h"
-#include "chat/ChatList.h"
 #include "core/App.h"
 #include "core/MyAssetManager.h"
-#include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
+#include "entries/ContactBubbleSupport.h"
 #include "frame/ThemesModel.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 #include "story/ChatTypesModel.h"
 #include "story/Node.h"
-#include "story/NodesModel.h"
-
-#include <QSet>
 
 namespace playerSideLook {
 
-namespace {
-App* hub() {
-    return App::hasInstance() ? App::getInstance() : nullptr;
-}
-QSet<QString>& reported() {
-    static QSet<QString> names;
-    return names;
-}
-} // namespace
+// The theme, texts and the list's question are read as on the contact's side.
+using contactBubble::hub;
 
 QColor color(const QString& key) {
-    App* app = hub();
-    const quint32 rgb = app && app->themesModel ? app->themesModel->getUint(key) : 0;
-    return QColor::fromRgb(QRgb(0xff000000u | (rgb & 0xffffffu)));
+    return contactBubble::themeColor(key);
 }
 
 double number(const QString& key) {
-    App* app = hub();
-    return app && app->themesModel ? app->themesModel->getNumber(key) : 1.0;
+    return contactBubble::themeNumber(key);
 }
 
 QString fontName(const QString& key) {
@@ -45,9 +30,7 @@ QString fontName(const QString& key) {
 }
 
 QString lang(const QString& key, bool missingAsEmpty) {
-    App* app = hub();
-    if (!app || !app->langModel) return missingAsEmpty ? QString() : key;
-    return app->langModel->getLang(key, missingAsEmpty);
+    return missingAsEmpty ? contactBubble::langOrEmpty(key) : contactBubble::lang(key);
 }
 
 display::Image* image(const QString& name, double width, double height) {
@@ -80,6 +63,25 @@ display::TextField* label(const QString& font, double size, const QColor& color,
     return field;
 }
 
+display::Image* lineBubble(const QString& name, const QRectF& centre, bool observation) {
+    display::Image* bubble = nineSlice(name, centre);
+    bubble->setColor(color(observation ? QStringLiteral("ChatMessageRemoved.BubbleBeobachtung")
+                                       : QStringLiteral("ChatMessageRemoved.Bubble")));
+    return bubble;
+}
+
+display::TextField* lineLabel() {
+    const double sy = contactBubble::sy();
+    display::TextField* field =
+        label(QStringLiteral("Lato-Light"), 25 * sy, color(QStringLiteral("Chat.BubbleLabel")), -4);
+    field->setWordWrap(false);
+    field->setAutoSize(display::TextAutoSize::Horizontal);
+    field->setHeight(30 * sy);
+    field->setHAlign(display::HAlign::Center);
+    field->setVAlign(display::VAlign::Center);
+    return field;
+}
+
 QVariantMap chatTypeById(int id) {
     App* app = hub();
     if (!app || !app->chatTypesModel || id <= 0) return {};
@@ -98,7 +100,7 @@ QVariantMap speakerChatType(const Node* node) {
 }
 
 bool isObservation(const QVariantMap& chatType) {
-    return chatType.value(QStringLiteral("is_beobachtung")).toInt() == 1;
+    return contactBubble::isBeobachtung(chatType);
 }
 
 QString payloadText(const Node* node, const QString& key) {
@@ -111,9 +113,7 @@ QString payloadText(const Node* node, const QString& key) {
 }
 
 bool listIsMoving(Chat* parentChat) {
-    if (!parentChat || !parentChat->chatContainer) return false;
-    // Both are asked in this order: asking about a past scroll clears the list's flag.
-    return parentChat->chatContainer->getHasScrolled() || parentChat->chatContainer->getCanScroll();
+    return contactBubble::listMoves(parentChat);
 }
 
 bool skipDelays() {
@@ -125,28 +125,6 @@ int currentDay() {
     App* app = hub();
     return app && app->settingsModel ? int(app->settingsModel->getSettingInt(QStringLiteral("current_day")))
                                      : 0;
-}
-
-QString entryTime(const Node* node, int day) {
-    App* app = hub();
-    if (!node || !app || !app->nodesModel) return {};
-    return app->nodesModel->getChatEntryTime(*node, day);
-}
-
-bool reportMissingFile(const QString& name, const QString& message) {
-    if (reported().contains(name)) return false;
-    reported().insert(name);
-    App* app = hub();
-    if (!app) return true;
-    app->log(message);
-    if (app->ablauftestActive())
-        app->dispatchAblauftestUpdate(QVariantMap{{QStringLiteral("kind"), QStringLiteral("log")},
-                                                  {QStringLiteral("message"), message}});
-    return true;
-}
-
-void forgetReportedFiles() {
-    reported().clear();
 }
 
 } // namespace playerSideLook

@@ -1,7 +1,6 @@
 #pragma once
 // What the player-side entries, the status and removed lines and the voice messages share: theme
-// reads with their fallbacks, texts, textures, speaker lookup, the list's "is it moving" answer
-// and the one-time report of a missing file.
+// reads with their fallbacks, texts, textures, speaker lookup and the list's "is it moving" answer.
 #include <QColor>
 #include <QString>
 #include <QVariantMap>
@@ -35,6 +34,12 @@ display::Image* nineSlice(const QString& name, const QRectF& centre);
 // A one-line or wrapping text field.
 display::TextField* label(const QString& font, double size, const QColor& color, double leading);
 
+// The bubble of a centred line (a withdrawn message, a status): the nine-slice texture in the
+// lines' colour, or in their colour for an observed chat.
+display::Image* lineBubble(const QString& name, const QRectF& centre, bool observation);
+// The one line of text on it: never wrapping, as wide as its text, centred in a 30 px line.
+display::TextField* lineLabel();
+
 // The chat type record of that id; empty when there is none.
 QVariantMap chatTypeById(int id);
 // The node's own chat type, and the speaker: the payload's chat_type_id when it names one, else
@@ -50,13 +55,5 @@ QString payloadText(const Node* node, const QString& key);
 bool listIsMoving(Chat* parentChat);
 bool skipDelays();
 int currentDay();
-// The time label of a node for day.
-QString entryTime(const Node* node, int day);
-
-// Logs a missing or damaged file once per name for the run, and reports it to the flow test's
-// log while the test runs. True when it was reported now (false: reported before).
-bool reportMissingFile(const QString& name, const QString& message);
-// Tests start from a clean slate.
-void forgetReportedFiles();
 
 } // namespace playerSideLook

@@ -9,7 +9,6 @@
 #include "platform/display/TextField.h"
 #include "platform/time/Clock.h"
 #include "story/Node.h"
-#include "story/NodesModel.h"
 
 #include <algorithm>
 
@@ -41,7 +40,11 @@ Sticker::~Sticker() {
 void Sticker::build() {
     built_ = true;
     const double s = sy();
-    buildAvatar();
+    if (left_) avatar_ = addSpeakerAvatar(this, chatType, chatTypeChapter, showArrow);
+    // The avatar follows by itself; the speaker's name may have changed too.
+    onAvatarChanged(this, [this](int id) {
+        if (left_ && refreshChatType(chatType, id)) fitName();
+    });
     group_ = new display::Sprite();
     group_->setTouchable(false);
 
@@ -108,33 +111,6 @@ void Sticker::build() {
         1, [this] { show(); }, this);
 }
 
-void Sticker::buildAvatar() {
-    if (avatar_) {
-        avatar_->removeFromParent(true);
-        avatar_ = nullptr;
-    }
-    if (!left_ || chatType.isEmpty()) return;
-    avatar_ = new ChatEntryAvatar(chatType, chatTypeChapter);
-    avatar_->setVisible(showArrow);
-    addChildAt(avatar_, 0);
-    if (avatarWatched_) return;
-    avatarWatched_ = true;
-    if (App* app = hub())
-        app->addEventListener(
-            App::_AVATAR_CHANGED,
-            [this](const display::Event& e) {
-                if (!built_ || !parent() || !left_) return;
-                if (e.data.toMap().value(QStringLiteral("chattype_id")).toInt() != idOf(chatType)) return;
-                const QVariantMap fresh = chatTypeById(idOf(chatType));
-                if (!fresh.isEmpty()) chatType = fresh;
-                const bool touches = avatar_ && avatar_->touchEventEnabled();
-                buildAvatar();
-                if (avatar_) avatar_->setTouchEvent(touches && showArrow);
-                fitName();
-            },
-            this);
-}
-
 void Sticker::fitName() {
     if (!nameLabel_) return;
     const double h = sx();
@@ -182,18 +158,7 @@ void Sticker::show() {
     setStatus(STATUS_SHOWN);
     setAlpha(1);
     if (built_) {
-        if (!initialized) {
-            const double delay = listMoves(parentChat) ? INIT_DELAY : 0;
-            const bool withSound = sound;
-            fadeIn({group_, timeLabel_}, delay, INIT_RUNTIME, [withSound] {
-                if (withSound)
-                    if (App* app = hub()) app->playSound(QStringLiteral("message_annie"));
-            });
-        } else {
-            stopFades({group_, timeLabel_});
-            group_->setAlpha(1);
-            timeLabel_->setAlpha(1);
-        }
+        showParts({group_, timeLabel_}, parentChat, !initialized, sound);
         initialized = true;
         group_->setVisible(true);
         if (avatar_ && showArrow) {
@@ -213,9 +178,7 @@ void Sticker::hide() {
 }
 
 void Sticker::updateTime(int day) {
-    App* app = hub();
-    if (timeLabel_ && node && app && app->nodesModel)
-        timeLabel_->setText(app->nodesModel->getChatEntryTime(*node, day));
+    if (timeLabel_) timeLabel_->setText(entryTime(node, day));
 }
 
 void Sticker::hideTime() {

@@ -49,14 +49,12 @@ public:
 
 private:
     void build();
-    void buildAvatar();
     void fitName();
     void placeGroup();
     void showPicture();
 
     bool built_ = false;
     bool left_ = false;
-    bool avatarWatched_ = false;
     QString filename_;
     QString shownTexture_;
     bool holdsTexture_ = false;

@@ -1,8 +1,9 @@
 // Every contact-side entry stacked as a chat shows them, on the dark theme's chat ground, for a
 // look at the whole (build/test-output/entries_contact_side_*.png), plus the list-level rules
-// they share: gaps, grouping and the marker's place.
+// they share: gaps, grouping, the marker's place and following an avatar change.
 #include "EntriesStageB.h"
 #include "entries/ChatDisplaytext.h"
+#include "entries/ChatEntryAvatar.h"
 #include "entries/ChatMessageAddContact.h"
 #include "entries/ChatMessageLeft.h"
 #include "entries/NewMessage.h"
@@ -10,6 +11,7 @@
 #include "entries/Sticker.h"
 
 #include "platform/display/Image.h"
+#include "story/ChatTypesModel.h"
 
 namespace {
 
@@ -120,6 +122,52 @@ TEST_F(ContactBubbleStackTest, EveryContactSideEntryStackedOnTheDarkTheme) {
     flush();
     EXPECT_EQ(kinds.size(), 6) << "every contact-side entry kind is in the pictures";
     EXPECT_GE(screen, 3);
+}
+
+TEST_F(ContactBubbleStackTest, AnAvatarChangeRenamesTheSpeakerOnEveryEntryThatNamesIt) {
+    begin();
+    addText("Mara neu", "Mara (neu)");
+    addText("Unbekannt neu", "Unbekannt (neu)");
+    drawAvatars({"mara2", "unbekannt2"});
+    // Mara's sticker in the group chat, where a sticker names its speaker.
+    addNode(30, 2, "image", "finished",
+            {{"type", "sticker"}, {"filename", "sticker_ghost"}, {"side", "left"}, {"chat_type_id", "1"}}, 0,
+            "00:09");
+    startEntries();
+    Chat* page = chat.get();
+    auto* message = stack(new ChatMessageLeft(page, node(10), false, true), 23);
+    auto* picture = stack(new Picture(page, node(12), false, true), 23);
+    auto* sticker = stack(new Sticker(page, node(30), false, true), 23);
+    auto* card = stack(new ChatMessageAddContact(page, node(15), false, true), 23);
+    finish();
+    for (auto [id, avatar, name] : {std::tuple{1, "mara2", "Mara neu"}, {4, "unbekannt2", "Unbekannt neu"}}) {
+        ChatType* row = app->chatTypesModel->getTypeById(id);
+        row->insert("avatar", avatar);
+        row->insert("name", name);
+    }
+    app->dispatchEventWith(App::_AVATAR_CHANGED, false, QVariantMap{{"chattype_id", 1}});
+    const struct {
+        const char* entry;
+        ChatEntry* self;
+        display::TextField* name;
+        ChatEntryAvatar* avatar;
+    } speakers[] = {
+        {"message", message, message->nameLabel(), message->avatar()},
+        {"picture", picture, picture->nameLabel(), picture->avatar()},
+        {"sticker", sticker, sticker->nameLabel(), sticker->avatar()},
+        {"card", card, nullptr, card->avatar()},
+    };
+    for (const auto& c : speakers) {
+        ASSERT_TRUE(c.avatar) << c.entry;
+        EXPECT_EQ(c.avatar->avatarTexture(), "avatar_mara2") << c.entry;
+        EXPECT_EQ(c.self->getChatType().value("name").toString(), "Mara neu") << c.entry;
+        if (c.name) EXPECT_EQ(c.name->text(), "Mara (neu)") << c.entry;
+    }
+    EXPECT_EQ(card->contactName()->text(), "Unbekannt") << "the card's contact has not changed yet";
+    app->dispatchEventWith(App::_AVATAR_CHANGED, false, QVariantMap{{"chattype_id", 4}});
+    EXPECT_EQ(card->contactName()->text(), "Unbekannt (neu)");
+    EXPECT_EQ(card->contactAvatar()->avatarTexture(), "avatar_unbekannt2");
+    EXPECT_EQ(message->nameLabel()->text(), "Mara (neu)") << "another chat type's change leaves the speaker";
 }
 
 } // namespace

@@ -4,10 +4,11 @@
 // test, a temporary application storage, and no audio device.
 #include "frame/FrameStage.h"
 
+#include "EntrySounds.h"
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
+#include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
-#include "EntrySounds.h"
 #include "platform/device/Storage.h"
 #include "platform/display/Sprite.h"
 #include "platform/media/AudioOutput.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         FrameStage::SetUp();
         media::setAudioOutputOverride(false);
-        playerSideLook::forgetReportedFiles();
+        contactBubble::resetReported();
         device::Storage::setApplicationStorage(storage_.path());
     }
 
@@ -32,7 +33,7 @@ protected:
         chats_.clear();
         FrameStage::TearDown();
         media::setAudioOutputOverride(std::nullopt);
-        playerSideLook::forgetReportedFiles();
+        contactBubble::resetReported();
     }
 
     // Starts the hub with the frame loop running (sounds only play then) and a host for entries.
