@@ -161,7 +161,9 @@ TEST_F(ContactBubbleStackTest, AnAvatarChangeRenamesTheSpeakerOnEveryEntryThatNa
         ASSERT_TRUE(c.avatar) << c.entry;
         EXPECT_EQ(c.avatar->avatarTexture(), "avatar_mara2") << c.entry;
         EXPECT_EQ(c.self->getChatType().value("name").toString(), "Mara neu") << c.entry;
-        if (c.name) EXPECT_EQ(c.name->text(), "Mara (neu)") << c.entry;
+        if (c.name) {
+            EXPECT_EQ(c.name->text(), "Mara (neu)") << c.entry;
+        }
     }
     EXPECT_EQ(card->contactName()->text(), "Unbekannt") << "the card's contact has not changed yet";
     app->dispatchEventWith(App::_AVATAR_CHANGED, false, QVariantMap{{"chattype_id", 4}});
