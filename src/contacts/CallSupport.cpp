@@ -6,16 +6,11 @@
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
 #include "frame/ThemesModel.h"
-#include "platform/device/Storage.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TouchEvent.h"
 #include "story/PayloadValues.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace callsupport {
 
@@ -108,29 +103,13 @@ QString pendingCallNumber() {
     return number == QLatin1String("null") ? QString() : number;
 }
 
-namespace {
-
-// The stored copy of a shipped file, made when missing.
-QString storedCopy(const QString& relative) {
-    if (const QString stored = assetFiles::stored(relative); !stored.isEmpty()) return stored;
-    const QString shipped = assetFiles::shipped(relative);
-    if (shipped.isEmpty()) return QString();
-    const QString target = device::Storage::resolveInside(device::Storage::applicationStorage(), relative);
-    if (target.isEmpty()) return shipped;
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    if (!QFile::exists(target) && !QFile::copy(shipped, target)) return shipped;
-    return target;
-}
-
-} // namespace
-
 QString callRecording(const QString& name, const QString& language) {
     if (!assetFiles::isPlainName(name)) return QString();
     if (language != QLatin1String("de") && assetFiles::isPlainName(language) && !language.isEmpty()) {
         const QString variant = QStringLiteral("assets/sound/%1/%2_%1.mp3").arg(language, name);
-        if (const QString file = storedCopy(variant); !file.isEmpty()) return file;
+        if (const QString file = assetFiles::storedCopy(variant); !file.isEmpty()) return file;
     }
-    return storedCopy(QStringLiteral("assets/sound/%1.mp3").arg(name));
+    return assetFiles::storedCopy(QStringLiteral("assets/sound/%1.mp3").arg(name));
 }
 
 QString storyPictureFile(const QString& base, const QString& ext, const QString& language) {

@@ -4,6 +4,7 @@
 #include "platform/device/Storage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace assetFiles {
@@ -18,6 +19,18 @@ QString shipped(const QString& relative) {
 QString stored(const QString& relative) {
     const QString path = device::Storage::resolveInside(device::Storage::applicationStorage(), relative);
     return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
+QString storedCopy(const QString& relative) {
+    if (const QString inStorage = stored(relative); !inStorage.isEmpty()) return inStorage;
+    const QString fromShipped = shipped(relative);
+    if (fromShipped.isEmpty()) return QString();
+    const QString target = device::Storage::resolveInside(device::Storage::applicationStorage(), relative);
+    if (target.isEmpty()) return fromShipped;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    // QFile::copy never overwrites; a failed copy still plays the shipped file.
+    if (!QFileInfo::exists(target) && !QFile::copy(fromShipped, target)) return fromShipped;
+    return target;
 }
 
 bool isPlainName(const QString& name) {

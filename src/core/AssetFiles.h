@@ -9,6 +9,9 @@ namespace assetFiles {
 QString shipped(const QString& relative);
 // The file in application storage, or empty when there is none.
 QString stored(const QString& relative);
+// The stored file; else the shipped one copied into storage first (players play from storage),
+// or the shipped file itself where the copy cannot be made (a full disk); empty when neither is.
+QString storedCopy(const QString& relative);
 // A name callers pass for a sound, a track or a picture: a plain file name, never a path.
 bool isPlainName(const QString& name);
 } // namespace assetFiles

@@ -11,7 +11,6 @@
 #include "entries/VoiceMessagePlayer.h"
 #include "media/BackgroundloadsModel.h"
 #include "media/BgloadInline.h"
-#include "platform/device/Storage.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -20,9 +19,6 @@
 #include "story/Node.h"
 #include "story/UsernamesoundsModel.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <cmath>
 
@@ -257,19 +253,6 @@ void ChatAudioplayer::onBgloadFinished(bool success) {
     prepareFile();
 }
 
-QString ChatAudioplayer::prepareTargetSoundFile(const QString& relative) {
-    const QString stored = assetFiles::stored(relative);
-    if (!stored.isEmpty()) return stored;
-    const QString shipped = assetFiles::shipped(relative);
-    if (shipped.isEmpty()) return {};
-    const QString target = device::Storage::resolveInside(device::Storage::applicationStorage(), relative);
-    if (target.isEmpty()) return shipped;
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    // Never over an existing file; a copy that fails plays the shipped file itself.
-    if (!QFileInfo::exists(target) && !QFile::copy(shipped, target)) return shipped;
-    return target;
-}
-
 void ChatAudioplayer::prepareFile() {
     if (bgloader) bgloader->setVisible(false);
     const QString folder = QStringLiteral("assets/sound/");
@@ -279,14 +262,14 @@ void ChatAudioplayer::prepareFile() {
         if (language != QLatin1String("de") && assetFiles::isPlainName(language)) {
             lastTried =
                 folder + language + QLatin1Char('/') + filename + QLatin1Char('_') + language + FILE_EXT;
-            const QString found = prepareTargetSoundFile(lastTried);
+            const QString found = assetFiles::storedCopy(lastTried);
             if (!found.isEmpty()) {
                 initSound(found);
                 return;
             }
         }
         lastTried = folder + filename + FILE_EXT;
-        const QString found = prepareTargetSoundFile(lastTried);
+        const QString found = assetFiles::storedCopy(lastTried);
         if (!found.isEmpty()) {
             initSound(found);
             return;

@@ -98,9 +98,6 @@ protected:
     void onBgloadFinished(bool success);
     void prepareFile();
     void initSound(const QString& path);
-    // A file under the application ("assets/sound/..."), brought into application storage from
-    // the shipped files when only they have it; empty when neither has it.
-    static QString prepareTargetSoundFile(const QString& relative);
     void setMaxLength();
     void showPlayButton();
     void showPauseButton();

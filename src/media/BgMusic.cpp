@@ -80,7 +80,7 @@ QString BgMusic::trackFile(const QString& name) const {
         return loaded;
     // Downloaded tracks live in storage; the loop the game ships is taken when none was
     // downloaded, so the story has its music offline too.
-    return playerFiles::storageCopy(QStringLiteral("assets/sound/") + name + QStringLiteral(".mp3"));
+    return assetFiles::storedCopy(QStringLiteral("assets/sound/") + name + QStringLiteral(".mp3"));
 }
 
 void BgMusic::playMusic(const QString& name, bool loop) {

@@ -222,9 +222,9 @@ void ChatAudioPlayer::findFile() {
     QString file;
     if (assetFiles::isPlainName(basename_)) {
         if (language_ != QStringLiteral("de"))
-            file = playerFiles::storageCopy(QStringLiteral("assets/sound/") + language_ + QLatin1Char('/') +
-                                            basename_ + QLatin1Char('_') + language_ + FILE_EXT);
-        if (file.isEmpty()) file = playerFiles::storageCopy(plain);
+            file = assetFiles::storedCopy(QStringLiteral("assets/sound/") + language_ + QLatin1Char('/') +
+                                          basename_ + QLatin1Char('_') + language_ + FILE_EXT);
+        if (file.isEmpty()) file = assetFiles::storedCopy(plain);
     }
     if (file.isEmpty()) {
         // Nothing to play: the bubble stays without controls, the back arrow still closes.

@@ -32,7 +32,7 @@ void MyAudioPlayer::playSound(const QString& name) {
         const QString next = audiofiles.takeFirst();
         if (!assetFiles::isPlainName(next)) continue;
         const QString file =
-            playerFiles::storageCopy(QStringLiteral("assets/sound/") + next + QStringLiteral(".mp3"));
+            assetFiles::storedCopy(QStringLiteral("assets/sound/") + next + QStringLiteral(".mp3"));
         if (file.isEmpty()) continue; // a missing effect is skipped, the next one plays
         if (!playableFiles().contains(file)) {
             if (media::soundDurationMs(file) < 0) {

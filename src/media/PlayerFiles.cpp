@@ -4,11 +4,7 @@
 #include "core/AssetFiles.h"
 #include "data/SettingsModel.h"
 #include "media/BackgroundloadsModel.h"
-#include "platform/device/Storage.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 namespace playerFiles {
@@ -29,18 +25,6 @@ QString language() {
         }
     }
     return QStringLiteral("de");
-}
-
-QString storageCopy(const QString& relative) {
-    if (const QString stored = assetFiles::stored(relative); !stored.isEmpty()) return stored;
-    const QString shipped = assetFiles::shipped(relative);
-    if (shipped.isEmpty()) return QString();
-    const QString target = device::Storage::resolveInside(device::Storage::applicationStorage(), relative);
-    if (target.isEmpty()) return QString();
-    QDir().mkpath(QFileInfo(target).path());
-    // QFile::copy never overwrites; a failed copy (full disk) still plays the shipped file.
-    if (!QFile::copy(shipped, target) && !QFileInfo(target).isFile()) return shipped;
-    return target;
 }
 
 void reportDamaged(const QString& who, const QString& name) {

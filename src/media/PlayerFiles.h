@@ -1,16 +1,12 @@
 #pragma once
-// What the players and viewers share: the player's language, the copy of a shipped file into
-// storage that the players play from, and the one report of a damaged media file.
+// What the players and viewers share: the player's language and the one report of a damaged
+// media file.
 #include <QString>
 
 namespace playerFiles {
 
 // The language of media names ("de" when the settings are not there yet).
 QString language();
-// The file of relative ("assets/sound/x.mp3") in application storage; a shipped file of that
-// path is copied there first (an existing file is never overwritten). Empty when neither
-// exists or the path leaves its folder.
-QString storageCopy(const QString& relative);
 // A media file that exists but cannot be shown or played: logged once per name and run, and,
 // while the flow test runs, sent to its panel as a "log" line. The caller shows its placeholder
 // and goes on.

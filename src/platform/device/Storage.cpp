@@ -10,6 +10,12 @@ QString& storageSlot() {
     static QString dir;
     return dir;
 }
+// The folder made last: every file lookup asks for the storage folder, so it is made once,
+// again after a new folder is set (a test may have removed the old one).
+QString& madeSlot() {
+    static QString dir;
+    return dir;
+}
 QString& folderSlot() {
     static QString dir;
     return dir;
@@ -19,11 +25,14 @@ QString& folderSlot() {
 QString Storage::applicationStorage() {
     QString& dir = storageSlot();
     if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
+    if (madeSlot() != dir && QDir().mkpath(dir)) madeSlot() = dir;
     return dir;
 }
 
-void Storage::setApplicationStorage(const QString& dir) { storageSlot() = QDir(dir).absolutePath(); }
+void Storage::setApplicationStorage(const QString& dir) {
+    storageSlot() = QDir(dir).absolutePath();
+    madeSlot().clear();
+}
 
 QString Storage::applicationFolder() {
     QString& dir = folderSlot();
