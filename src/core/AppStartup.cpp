@@ -242,8 +242,9 @@ void App::initModelStart() {
     showPreloader();
     pendingModels_.clear();
     auto count = [this](MainModel* model, const QString& name) {
-        if (!model) return;
+        // One that could not be built never reports either: the time-out names it too.
         pendingModels_ << name;
+        if (!model) return;
         model->addEventListener(
             MainModel::INIT, [this, name](const display::Event&) { initModel(name); }, startScope_);
     };

@@ -11,9 +11,11 @@
 #include "platform/media/VideoView.h"
 #include "platform/ui/TextInput.h"
 #include "story/Episodeinfo.h"
+#include "story/EpisodesettingsModel.h"
 #include "story/GenderChoice.h"
 #include "story/Node.h"
 #include "story/NodesModel.h"
+#include "story/UsernamesoundsModel.h"
 #include "support/LinkSink.h"
 
 namespace {
@@ -151,6 +153,40 @@ TEST_F(StartupTest, ASettingsAnswerThatNeverEndsIsGivenUpAndTheStartGoesOnWithou
     server().releaseStalled();
     pump([&] { return false; }, 500);
     EXPECT_EQ(stepsOnly(stepsAndServer()), kChain);
+}
+
+TEST_F(StartupTest, AModelThatNeverReportsEndsOnTheErrorPanelNamingIt) {
+    returningPlayer();
+    startGame();
+    // At the first model's report the other 27 are still out: one of them is made silent.
+    QString silenced;
+    app->addEventListener(MainModel::INIT, [&](const display::Event& event) {
+        const QString name = event.data.toMap().value("model").toString();
+        if (!silenced.isEmpty() || name == "SettingsModel") return;
+        MainModel* quiet = name == "UsernamesoundsModel" ? static_cast<MainModel*>(app->episodesettingsModel)
+                                                        : app->usernamesoundsModel;
+        silenced = name == "UsernamesoundsModel" ? "EpisodesettingsModel" : "UsernamesoundsModel";
+        quiet->removeEventListeners(MainModel::INIT);
+    });
+    ASSERT_TRUE(pump([&] { return !silenced.isEmpty(); }));
+    run(App::STARTUP_TIMEOUT_MS - 1000, 500);
+    EXPECT_FALSE(app->loadingView() && app->loadingView()->isErrorShown()) << "not before the bounded wait";
+    EXPECT_FALSE(reached("afterModelInit"));
+    run(2000, 500);
+    ASSERT_NE(app->loadingView(), nullptr);
+    EXPECT_TRUE(app->loadingView()->visible());
+    EXPECT_TRUE(app->loadingView()->isErrorShown());
+    EXPECT_FALSE(started());
+    // The log names the step and the missing model, once.
+    QStringList messages;
+    QFile file(storagePath() + "/trace.jsonl");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    while (!file.atEnd()) {
+        const QJsonObject line = QJsonDocument::fromJson(file.readLine()).object();
+        if (line.value("kind") == "error") messages << line.value("message").toString();
+    }
+    ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
+    EXPECT_EQ(messages.first(), "start-up stopped at initModelStart waiting for " + silenced);
 }
 
 TEST_F(StartupTest, OneOfferedLanguageIsTakenAndTheFirstPageFollows700msLater) {
