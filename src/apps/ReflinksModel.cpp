@@ -31,6 +31,14 @@ DBRows ReflinksModel::getReflinks() const {
     return out;
 }
 
+void ReflinksModel::noteLoadStatus(qint64 id, const QString& status, int loadtries) {
+    for (DBRow& row : rows_)
+        if (row.value(QStringLiteral("id")).toLongLong() == id) {
+            row.insert(QStringLiteral("status"), status);
+            row.insert(QStringLiteral("loadtries"), loadtries);
+        }
+}
+
 void ReflinksModel::scheduleFetch(qint64 ms) {
     timekeeping::Clock::instance().rearm(
         fetchTimer_, ms, [this] { fetchReflinks(); }, this);

@@ -28,6 +28,9 @@ public:
     // Applies an answer of "reflinks/get"; true when it led to statements.
     bool synchronise(const QJsonObject& answer);
     void reloadReflinks();
+    // A card picture's outcome as the download list stores it, so the end page sees a picture
+    // loaded during this run.
+    void noteLoadStatus(qint64 id, const QString& status, int loadtries);
     // A tap on a card of the end page, or on a store link of a story picture.
     void countclick(int id);
     void countclickNode(const QString& value);

@@ -347,6 +347,7 @@ void BackgroundloadsModel::save(const QVariantMap& entry, std::function<void()> 
     QString sql;
     if (type == QLatin1String("reflink")) {
         outcomes_.insert(keyOf(entry), QVariantMap{{"status", status}, {"loadtries", tries}});
+        if (app && app->reflinksModel) app->reflinksModel->noteLoadStatus(id.toLongLong(), status, tries);
         sql = QStringLiteral("UPDATE reflinks SET status = ?, loadtries = ? WHERE id = ?");
     } else if (type == QLatin1String("gallery")) {
         outcomes_.insert(keyOf(entry), QVariantMap{{"status", status}, {"loadtries", tries}});

@@ -94,20 +94,24 @@ TEST_F(FirstPageFetchesTest, TheCardsFollowTheServerAndFetchingGoesOnEveryTenMin
         " (9, 'reflinks/', 'nine.png', 'https://old.example/9', 'ref_title_9', 'ref_text_9', 'loaded', 7);"
         "INSERT INTO texts (identifier, language, text) VALUES ('ref_title_7', 'de', 'Alt'),"
         " ('ref_title_8', 'de', 'Acht'), ('ref_text_8', 'en', 'Eight'), ('ref_title_9', 'de', 'Neun');");
-    // Card 7 known: only address and order follow; 8 withdrawn; 9 not named; 10 new; 11 new but
-    // withdrawn.
-    server().queueReply("reflinks/get", FakeReply::answer(cards({card(7, 1, "changed.png", 2), card(8, 0),
-                                                                 card(10, 1, "ten.png", 1), card(11, 0)})));
+    // Card 7 known: only address and order follow; 8 withdrawn; 9 not named; 10 and 12 new; 11
+    // new but withdrawn.
+    server().queueReply("reflinks/get",
+                        FakeReply::answer(cards({card(7, 1, "changed.png", 2), card(8, 0), card(10, 1, "ten.png", 1),
+                                                 card(11, 0), card(12, 1, "twelve.png", 3)})));
     server().setReply("reflinks/get", FakeReply::answer(cards({})));
-    // The new card's picture does not come, so it stays hidden.
+    // Card 10's picture does not come, so it stays hidden; card 12's does, so it shows.
     server().setReply("reflinks/ten.png", FakeReply::success().withStatus(404));
+    QFile picture(QStringLiteral(TEST_ASSETS_DIR "/graphics/content/logo/logo_vesperine.png"));
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    server().setReply("reflinks/twelve.png", FakeReply::file(picture.readAll()));
     startReturning();
     EXPECT_EQ(app->reflinksModel->getReflinks().size(), 3) << "newest first until the first fetch";
     wait(24000);
     EXPECT_EQ(server().count("reflinks/get"), 0);
     wait(2000);
     ASSERT_EQ(server().count("reflinks/get"), 1);
-    EXPECT_EQ(stored("SELECT group_concat(id) FROM (SELECT id FROM reflinks ORDER BY id)"), "7,10");
+    EXPECT_EQ(stored("SELECT group_concat(id) FROM (SELECT id FROM reflinks ORDER BY id)"), "7,10,12");
     EXPECT_EQ(stored("SELECT filename || ' ' || url || ' ' || sort FROM reflinks WHERE id = 7"),
               "seven.png https://example.org/7 2");
     EXPECT_NE(stored("SELECT status FROM reflinks WHERE id = 10"), "loaded");
@@ -119,16 +123,19 @@ TEST_F(FirstPageFetchesTest, TheCardsFollowTheServerAndFetchingGoesOnEveryTenMin
         stored("SELECT count(*) FROM texts WHERE identifier IN ('ref_title_8', 'ref_text_8', 'ref_title_9')"),
         "0");
     EXPECT_EQ(app->langModel->getLang("ref_title_10"), "Titel") << "the player's language at once";
-    // The list is read again by sort; the new card shows once its picture is in.
-    ASSERT_EQ(app->reflinksModel->reflinks().size(), 2);
+    // The list is read again by sort; a new card shows once its picture is in, in this run.
+    ASSERT_EQ(app->reflinksModel->reflinks().size(), 3);
     EXPECT_EQ(app->reflinksModel->reflinks()[0].value("id").toInt(), 10);
-    EXPECT_EQ(app->reflinksModel->getReflinks().size(), 1);
+    EXPECT_TRUE(pump([&] { return stored("SELECT status FROM reflinks WHERE id = 12") == "loaded"; }));
+    QStringList shown;
+    for (const DBRow& row : app->reflinksModel->getReflinks()) shown << row.value("id").toString();
+    EXPECT_EQ(shown, QStringList({"7", "12"}));
     // Ten minutes later the next fetch; its empty answer stores nothing and ends the cycle.
     wait(600000);
     EXPECT_EQ(server().count("reflinks/get"), 2);
     wait(700000);
     EXPECT_EQ(server().count("reflinks/get"), 2);
-    EXPECT_EQ(stored("SELECT count(*) FROM reflinks"), "2");
+    EXPECT_EQ(stored("SELECT count(*) FROM reflinks"), "3");
 }
 
 TEST_F(FirstPageFetchesTest, ALevelLeftOpenCostsALifeOnTheNextStart) {
