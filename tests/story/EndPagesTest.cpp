@@ -2,6 +2,7 @@
 #include "core/AppHubTestSupport.h"
 
 #include "frame/Popup.h"
+#include "support/DbFixture.h"
 #include "media/BackgroundloadsModel.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
@@ -34,6 +35,17 @@ protected:
         app->addPage("Episodewait", {}, "left", QVariantMap{{"episode", episode}});
         advance(0);
         return dynamic_cast<EpisodeWaitEN*>(app->currentPage.data());
+    }
+    // The shipped texts of the pages (not their link addresses), so a screenshot shows what a
+    // player reads rather than text keys.
+    void withShippedTexts() {
+        sql(QStringLiteral("ATTACH DATABASE '%1' AS shipped;"
+                           "INSERT INTO texts (identifier, language, text, gender) SELECT identifier, language, "
+                           "text, gender FROM shipped.texts WHERE identifier NOT IN ('fb_url', 'insta_url');"
+                           "DETACH DATABASE shipped;")
+                .arg(DbFixture::shippedPath())
+                .toUtf8()
+                .constData());
     }
     // Links handed to the browser, recorded instead of opened.
     QStringList opened() const { return testsupport::LinkSink::instance().opened; }
@@ -79,6 +91,7 @@ TEST_F(EndPagesTest, WithoutSettingsTheFirstEpisodeTextsStayAndNoOneButtonShows)
 }
 
 TEST_F(EndPagesTest, GameOverOpensItsLinksAndGoesBackToTheMainPage) {
+    withShippedTexts();
     startWithEpisodes("");
     app->addPage("GameOver");
     auto* page = dynamic_cast<GameOver*>(app->currentPage.data());
@@ -94,6 +107,7 @@ TEST_F(EndPagesTest, GameOverOpensItsLinksAndGoesBackToTheMainPage) {
 }
 
 TEST_F(EndPagesTest, TheSavegameChoiceLeadsToTheCodeEntryHalfASecondLater) {
+    withShippedTexts();
     startWithEpisodes("");
     app->showPopupSavegame();
     advance(800);
