@@ -68,7 +68,7 @@ void onTouchEnd(display::DisplayObject* target, std::function<void()> fn) {
 }
 
 QColor theme(const QString& key, quint32 fallback) {
-    App* app = App::hasInstance() ? App::getInstance() : nullptr;
+    App* app = App::existingInstance();
     const quint32 value = app && app->themesModel ? app->themesModel->getUint(key) : fallback;
     return QColor::fromRgb(QRgb(0xFF000000u | (value & 0xFFFFFFu)));
 }
@@ -96,7 +96,7 @@ QString payloadText(const Node& node, const char* key) {
 }
 
 QString pendingCallNumber() {
-    App* app = App::hasInstance() ? App::getInstance() : nullptr;
+    App* app = App::existingInstance();
     const QString number = app && app->settingsModel
                                ? app->settingsModel->getSettingString(QStringLiteral("activationcode_call"))
                                : QString();

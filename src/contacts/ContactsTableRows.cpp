@@ -38,7 +38,7 @@ void addRow(display::EventDispatcher* model, DBRows* rows, const QString& table,
                  });
              });
     // The toast comes before the row is stored: the player hears of it as the story says it.
-    App* app = App::hasInstance() ? App::getInstance() : nullptr;
+    App* app = App::existingInstance();
     if (!app) return;
     const int chatTypeId = contactsrecords::wholeNumber(p.value(QStringLiteral("chat_type_id")), INT_MIN);
     if (Toast* toast = app->toast())

@@ -44,7 +44,7 @@ GalleriesModel::GalleriesModel() : TableModel(LOAD_SQL) {}
 bool GalleriesModel::countsForLanguage(const DBRow& row) const {
     const QString lang = row.value(QStringLiteral("lang")).toString();
     if (lang == QLatin1String("default")) return true;
-    App* app = App::hasInstance() ? App::getInstance() : nullptr;
+    App* app = App::existingInstance();
     const QString setting = app && app->settingsModel
                                 ? app->settingsModel->getSetting(QStringLiteral("language")).toString()
                                 : QString();
@@ -103,7 +103,7 @@ void GalleriesModel::setAvailableById(int gallery_id) {
     row->insert(QStringLiteral("is_available"), 1);
     const int group = num(*row, "gallery_group_id");
     save(row->toMap());
-    App* app = App::hasInstance() ? App::getInstance() : nullptr;
+    App* app = App::existingInstance();
     if (app && app->backgroundLoader) app->backgroundLoader->startLoadingGallery(group);
 }
 

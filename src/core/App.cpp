@@ -36,6 +36,10 @@ bool App::hasInstance() {
     return instance != nullptr;
 }
 
+App* App::existingInstance() {
+    return instance;
+}
+
 void App::onAddedToStage() {
     removeEventListeners(ADDED_TO_STAGE); // the set-up runs once
     platform::setErrorHandler(

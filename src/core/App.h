@@ -81,6 +81,9 @@ public:
     // The single instance; builds one when none exists (the stage builds the root first).
     static App* getInstance();
     static bool hasInstance();
+    // The instance when there is one, else null (never builds one): for code that also runs
+    // without a hub, such as a model or a view tested alone.
+    static App* existingInstance();
 
     // Every error that escapes a handler, a timer or a callback ends here: logged, traced as
     // "error", and the game goes on with whatever state the failed handler left.

@@ -26,7 +26,7 @@ Vesperine::Vesperine(bool withWindow) : config(Config::getInstance()) {
 Vesperine::~Vesperine() = default;
 
 App* Vesperine::app() const {
-    return App::hasInstance() ? App::getInstance() : nullptr;
+    return App::existingInstance();
 }
 
 void Vesperine::shutdown() {

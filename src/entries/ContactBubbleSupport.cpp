@@ -29,7 +29,7 @@
 namespace contactBubble {
 
 App* hub() {
-    return App::hasInstance() ? App::getInstance() : nullptr;
+    return App::existingInstance();
 }
 double sx() {
     return Config::getInstance()->stageScaleX;

@@ -12,7 +12,7 @@ namespace viewsupport {
 
 namespace {
 App* hub() {
-    return App::hasInstance() ? App::getInstance() : nullptr;
+    return App::existingInstance();
 }
 
 } // namespace

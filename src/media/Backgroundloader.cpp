@@ -21,7 +21,7 @@
 namespace {
 
 App* hub() {
-    return App::hasInstance() ? App::getInstance() : nullptr;
+    return App::existingInstance();
 }
 
 BackgroundloadsModel* downloadList() {

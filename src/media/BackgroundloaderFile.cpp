@@ -93,7 +93,7 @@ void BackgroundloaderFile::onFinished(const net::DownloadResult& result) {
         // The outcome goes to the list at once and to its table in the statement queue's order;
         // the slot is free now, so the next file starts without waiting for the write. During a
         // reload there is no list: the file is in place and the next start finds it again.
-        App* hub = App::hasInstance() ? App::getInstance() : nullptr;
+        App* hub = App::existingInstance();
         if (hub && hub->backgroundloadsModel) hub->backgroundloadsModel->save(fileToLoad_);
         if (queue_) queue_->fileFinishedLoading(fileToLoad_, true, QStringLiteral("loaded"));
         return;

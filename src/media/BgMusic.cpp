@@ -26,7 +26,7 @@ QString BgMusic::bgsoundSetting() const {
 }
 
 void BgMusic::startMusic() {
-    App* app = App::hasInstance() ? App::getInstance() : nullptr;
+    App* app = App::existingInstance();
     if (!app || !app->isMusicActive()) return;
     if (bgsoundSetting().isEmpty()) return;
     if (looping_ && current_volume == MAX_VOLUME) return;
@@ -42,7 +42,7 @@ void BgMusic::startMusic() {
 }
 
 void BgMusic::switchSound(double fadein, double fadeout) {
-    App* app = App::hasInstance() ? App::getInstance() : nullptr;
+    App* app = App::existingInstance();
     if (!app || !app->isMusicActive()) {
         startMusic(); // does nothing now; "bgsound" keeps the name for the next start
         return;

@@ -10,7 +10,7 @@ namespace bgload {
 
 void sendStats(QVariantMap record, int statsId, qint64 timePassed, const QObject* owner,
                std::function<void(int)> onId) {
-    App* hub = App::hasInstance() ? App::getInstance() : nullptr;
+    App* hub = App::existingInstance();
     if (!hub || !hub->settingsModel) return;
     QVariantMap file = record.value(QStringLiteral("fileToLoad")).toMap();
     if (!file.isEmpty()) {

@@ -48,7 +48,7 @@ void Displaytext::build() {
     format.vAlign = display::VAlign::Top;
     format.leading = 4;
     const QString key = node.nodePayload.value(QStringLiteral("text_id")).toVariant().toString();
-    App* hub = App::hasInstance() ? App::getInstance() : nullptr;
+    App* hub = App::existingInstance();
     const QString text = hub && hub->langModel ? hub->langModel->getLang(key) : key;
     label_ = scroller_->content()->addChild(new display::TextField(w - 40, 10, text, format));
     label_->setWordWrap(true);

@@ -39,7 +39,7 @@ void PictureChatShow::onPictureLoaded() {
 void PictureChatShow::buildHeader() {
     if (placeholder_) return; // a damaged screenshot gets no header over its placeholder
     const double W = stageWidth(), sy = scaleY();
-    App* hub = App::hasInstance() ? App::getInstance() : nullptr;
+    App* hub = App::existingInstance();
     headerTexts = animateContainer->addChild(new display::Sprite());
     headerTexts->setName(QStringLiteral("headerTexts"));
     headerTexts->setTouchable(false);

@@ -302,7 +302,7 @@ void PictureShow::showFinished() {
 void PictureShow::buildDescription() {
     const QVariant key = pictureData.value(QStringLiteral("description"));
     if (!isSet(key) || placeholder_) return;
-    App* hub = App::hasInstance() ? App::getInstance() : nullptr;
+    App* hub = App::existingInstance();
     const QString text = hub && hub->langModel ? hub->langModel->getLang(key.toString()) : key.toString();
     description_ = addChild(new display::Sprite());
     description_->setTouchable(false);

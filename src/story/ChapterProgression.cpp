@@ -20,7 +20,7 @@
 namespace {
 
 App* hub() {
-    return App::hasInstance() ? App::getInstance() : nullptr;
+    return App::existingInstance();
 }
 
 void event(const QString& kind, const QJsonObject& more = {}) {

@@ -61,7 +61,7 @@ void ResetGameProgress::startReset(const std::optional<Chapter>& chapterTarget,
     auto fail = [&callback] {
         if (callback) callback(false);
     };
-    App* a = App::hasInstance() ? App::getInstance() : nullptr;
+    App* a = App::existingInstance();
     // A second reset would mix its statements into the first one's.
     if (run_ || !chapterTarget || !a || !a->nodesModel) return fail();
     Node* start = a->nodesModel->getChapterstartNode(chapterTarget->sort);
@@ -130,7 +130,7 @@ void ResetGameProgress::collect(std::shared_ptr<Run> run) {
                       {run->startChatType}};
 
     auto* db = DBConnection::getInstance();
-    App* a = App::hasInstance() ? App::getInstance() : nullptr;
+    App* a = App::existingInstance();
 
     // 1. Chat types to make available again (two steps).
     QList<int> candidates;
@@ -295,7 +295,7 @@ void ResetGameProgress::collect(std::shared_ptr<Run> run) {
 void ResetGameProgress::stepDone(const std::shared_ptr<Run>& run, int steps) {
     run->steps += steps;
     if (run->steps < STEP_MAX) return;
-    App* a = App::hasInstance() ? App::getInstance() : nullptr;
+    App* a = App::existingInstance();
     QPointer<NodesModel> nodes(a ? a->nodesModel : nullptr);
     // The engine's own writes must not land after the reset and undo part of it.
     if (nodes) nodes->holdWrites();
