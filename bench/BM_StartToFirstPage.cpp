@@ -257,9 +257,14 @@ BENCHMARK(BM_StartFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(
 // Not a figure of the start: one frame of the main page under each display effect, half way
 // through its first pass, beside the same frame without one (BM_PageFrame), to show what the
 // post-processing adds to a frame.
+Game& pageGameSlot() {
+    static Game game;
+    return game;
+}
+
 Game& pageGame() {
     static Storage storage;
-    static Game game;
+    Game& game = pageGameSlot();
     if (!game.app) {
         setUpRun();
         device::Storage::setApplicationStorage(storage.dir.path());
@@ -291,4 +296,8 @@ BENCHMARK(BM_EffectFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseR
 
 } // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return runBenchmarks(argc, argv, [] {
+        if (Game& game = pageGameSlot(); game.app) game.quit();
+    });
+}
