@@ -3,7 +3,12 @@
 // belongs to the run (the flow-test panel, particles, a running effect's picture) stays.
 #include "AppStartupTestSupport.h"
 
+#include "chat/Chat.h"
+#include "chat/ChatEntry.h"
+#include "chat/ChatList.h"
 #include "frame/ContainerPage.h"
+#include "platform/ui/ScrollContainer.h"
+#include "story/ChatTypesModel.h"
 #include "platform/display/Quad.h"
 #include "story/Node.h"
 
@@ -89,6 +94,57 @@ TEST_F(ReloadTest, TheOldStartsPagesModelsAndWaitsGoWithIt) {
     EXPECT_EQ(traced("step").count("loadFirstPage"), 2);
     ASSERT_TRUE(app->containerPage);
     EXPECT_TRUE(app->containerPage->visible());
+}
+
+TEST_F(ReloadTest, AReloadWhileAContactTypesLeavesNothingOfTheOldPageActing) {
+    startToFirstPage();
+    // The entries of a chat page by kind, and the node ids of its bubbles in display order.
+    auto kinds = [](Chat* chat) {
+        QStringList out;
+        for (ChatEntry* entry : chat->chatContainer->items()) out << entry->type();
+        return out;
+    };
+    auto nodeIds = [](Chat* chat) {
+        QList<int> out;
+        for (ChatEntry* entry : chat->chatContainer->items())
+            if (entry->node && entry->type() != QLatin1String("writing")) out << entry->node->id;
+        return out;
+    };
+    auto openMara = [&] {
+        const ChatType* mara = app->chatTypesModel->getTypeById(1);
+        EXPECT_NE(mara, nullptr);
+        if (mara) app->addPage("Chat", QVariantMap(*mara));
+    };
+    openMara();
+    QPointer<Chat> oldChat;
+    ASSERT_TRUE(pump([&] {
+        oldChat = app->chats.value(1).data();
+        return oldChat && kinds(oldChat).contains("writing");
+    }, 60000)) << "Mara starts typing";
+    int typedNode = 0;
+    for (ChatEntry* entry : oldChat->chatContainer->items())
+        if (entry->type() == QLatin1String("writing") && entry->node) typedNode = entry->node->id;
+    ASSERT_GT(typedNode, 0);
+    ASSERT_FALSE(nodeIds(oldChat).contains(typedNode));
+    QPointer<QObject> oldScope(app->startScope());
+
+    app->reload();
+    EXPECT_TRUE(oldChat.isNull()) << "the page goes with its layer";
+    EXPECT_TRUE(oldScope.isNull());
+    ASSERT_TRUE(pump([&] { return started(); }));
+    openMara();
+    Chat* chat = nullptr;
+    // The story goes on from the tables: the message that was being typed comes, once.
+    ASSERT_TRUE(pump([&] {
+        chat = app->chats.value(1).data();
+        return chat && nodeIds(chat).contains(typedNode);
+    }, 120000, 60000)) << (chat ? kinds(chat).join(' ').toStdString() : "no page");
+    run(20000);
+    const QList<int> ids = nodeIds(chat);
+    EXPECT_EQ(ids.count(typedNode), 1);
+    EXPECT_EQ(QSet<int>(ids.begin(), ids.end()).size(), ids.size()) << "no bubble twice";
+    EXPECT_TRUE(traced("error").isEmpty()) << traced("error").join(", ").toStdString();
+    EXPECT_EQ(traced("step").count("loadFirstPage"), 2);
 }
 
 TEST_F(ReloadTest, ThePanelOfTheRunComesBackOnTheNewTopLayer) {
