@@ -7,6 +7,8 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/VideoView.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -126,6 +128,25 @@ TEST_F(PhoneCallTest, ACallWhoseRecordingIsMissingHangsUpWhenItConnects) {
     EXPECT_EQ(callbacks, 1);
     advance(1100);
     EXPECT_EQ(finished, 1);
+}
+
+TEST_F(PhoneCallTest, ACallWhoseRecordingIsDamagedHangsUpOnceAndTheStoryGoesOn) {
+    // A file of the right name that no player can read, already in storage.
+    ASSERT_TRUE(QDir().mkpath(storagePath() + "/assets/sound"));
+    QFile broken(storagePath() + "/assets/sound/broken_call.mp3");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(4096, '\x5a'));
+    broken.close();
+    QJsonObject payload = kIncoming;
+    payload["filename"] = "broken_call";
+    PhoneCall* call = startCall(payload);
+    tap(call->acceptButton());
+    advance(3000);
+    EXPECT_TRUE(call->isHungUp());
+    EXPECT_EQ(callbacks, 1);
+    advance(1100);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(call->visible());
 }
 
 TEST_F(PhoneCallTest, AnUnansweredCallRingsUntilThePlayerDeclines) {
