@@ -2,18 +2,16 @@
 // How the chat page reads the payload of the node it shows: a value the content gives as a number
 // in one node and as a text in the next reads the same.
 #include "story/Node.h"
+#include "story/PayloadValues.h"
 
 #include <QJsonValue>
 #include <QString>
 
 namespace chatpayload {
 
-// A text as it stands, a number as its text; "" for anything else.
+// A text as it stands, a number as its text (the story engine's reading); "" when absent.
 inline QString text(const Node& node, const QString& key) {
-    const QJsonValue value = node.nodePayload.value(key);
-    if (value.isString()) return value.toString();
-    if (value.isDouble()) return QString::number(value.toDouble());
-    return QString();
+    return story::textOf(node.nodePayload.value(key));
 }
 
 // Present, not null, not empty and not the text "null".

@@ -13,6 +13,7 @@
 #include "platform/display/TextField.h"
 #include "story/ChatTypesModel.h"
 #include "story/NodesModel.h"
+#include "story/PayloadValues.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -24,9 +25,7 @@ namespace {
 const QString kFolder = QStringLiteral("graphics/content/fadetexts/");
 
 QString payloadText(const Node& node, const char* key) {
-    const QJsonValue v = node.nodePayload.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull()) return QString();
-    return v.isString() ? v.toString() : v.toVariant().toString();
+    return story::textOf(node.nodePayload, QLatin1StringView(key));
 }
 
 // Picture names come from the story's content: plain file names only.

@@ -14,6 +14,7 @@
 #include "platform/time/Clock.h"
 #include "story/ChatTypesModel.h"
 #include "story/NodesModel.h"
+#include "story/PayloadValues.h"
 #include "story/TutorialsModel.h"
 
 #include <QJsonArray>
@@ -85,9 +86,7 @@ std::optional<Node> resolveCondition(const QList<Node>& conditions) {
 
 // Payload fields come as numbers or as texts.
 QString payloadText(const Node& node, const char* key) {
-    const QJsonValue v = node.nodePayload.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull()) return QString();
-    return v.isString() ? v.toString() : v.toVariant().toString();
+    return story::textOf(node.nodePayload, QLatin1StringView(key));
 }
 
 bool isUnset(const QString& s) {

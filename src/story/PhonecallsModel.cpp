@@ -1,4 +1,5 @@
 #include "story/PhonecallsModel.h"
+#include "story/PayloadValues.h"
 
 #include <QJsonValue>
 #include <QPointer>
@@ -6,9 +7,7 @@
 namespace {
 // Payload values come as numbers or texts; the columns are texts.
 QString payloadText(const QJsonObject& payload, const char* key) {
-    const QJsonValue v = payload.value(QLatin1String(key));
-    if (v.isDouble()) return QString::number(v.toDouble());
-    return v.toString();
+    return story::textOf(payload, QLatin1StringView(key));
 }
 } // namespace
 
