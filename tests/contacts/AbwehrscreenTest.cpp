@@ -9,7 +9,7 @@ class AbwehrscreenTest : public CallStage {
 protected:
     void SetUp() override {
         CallStage::SetUp();
-        writePicture("abwehrpic", 591, 621);
+        copyPicture("abwehrpic", QStringLiteral(TEST_ASSETS_DIR "/picture/story_face.png"));
         startStory();
     }
 

@@ -152,6 +152,11 @@ protected:
         img.save(dir_.filePath(name + QStringLiteral(".png")));
         assets()->enqueue(dir_.filePath(name + QStringLiteral(".png")));
     }
+    // The same from a picture the game ships, for a screenshot that shows what a player sees.
+    void copyPicture(const QString& name, const QString& shippedFile) {
+        ASSERT_TRUE(QFile::copy(shippedFile, dir_.filePath(name + QStringLiteral(".png")))) << qPrintable(shippedFile);
+        assets()->enqueue(dir_.filePath(name + QStringLiteral(".png")));
+    }
 
     void start() {
         assets()->enqueue("graphics/atlases");
