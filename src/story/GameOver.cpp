@@ -43,10 +43,10 @@ void GameOver::build() {
     df.size = 36 * sy;
     df.hAlign = display::HAlign::Left;
     df.leading = 6 * sy;
-    auto* desc = addChild(new display::TextField(w * 0.8, 10, lang(QStringLiteral("episodeend_desc")), df));
-    desc->setAutoSize(display::TextAutoSize::Vertical);
-    desc->setTouchable(false);
-    desc->setPosition(w * 0.1, title->y() + title->height() + 16 * sy);
+    desc_ = addChild(new display::TextField(w * 0.8, 10, lang(QStringLiteral("episodeend_desc")), df));
+    desc_->setAutoSize(display::TextAutoSize::Vertical);
+    desc_->setTouchable(false);
+    desc_->setPosition(w * 0.1, title->y() + title->height() + 16 * sy);
 
     auto icon = [&](const QString& name, const QString& urlKey) {
         auto* b = addChild(new display::Button(MyAssetManager::getInstance()->getTexture(name)));

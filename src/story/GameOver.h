@@ -5,6 +5,7 @@
 class PageContent;
 namespace display {
 class Button;
+class TextField;
 }
 
 class GameOver : public Page {
@@ -13,6 +14,7 @@ public:
     display::Button* okButton() const { return ok_; }
     display::Button* fbButton() const { return fb_; }
     display::Button* instaButton() const { return insta_; }
+    display::TextField* descLabel() const { return desc_; }
 
 private:
     void build();
@@ -20,4 +22,5 @@ private:
     display::Button* ok_ = nullptr;
     display::Button* fb_ = nullptr;
     display::Button* insta_ = nullptr;
+    display::TextField* desc_ = nullptr;
 };

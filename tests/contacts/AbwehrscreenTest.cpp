@@ -10,6 +10,7 @@ protected:
     void SetUp() override {
         CallStage::SetUp();
         copyPicture("abwehrpic", QStringLiteral(TEST_ASSETS_DIR "/picture/story_face.png"));
+        shippedTexts();
         startStory();
     }
 

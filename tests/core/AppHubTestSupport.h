@@ -140,6 +140,7 @@ protected:
     }
 
     void sql(const char* statements) { testsupport::rawExec(raw_, statements); }
+    void shippedTexts(const QStringList& except = {}) { testsupport::insertShippedTexts(raw_, except); }
     // One value of the first row, as text ("<none>" for no row), straight from the file.
     QString value(const char* query) {
         settle();

@@ -181,6 +181,7 @@ protected:
     }
 
     void run(const char* sql) { testsupport::rawExec(raw_, sql); }
+    void shippedTexts(const QStringList& except = {}) { testsupport::insertShippedTexts(raw_, except); }
     void run(const char* sql, const QVariantList& values) { testsupport::rawExec(raw_, sql, values); }
     // One value of the first row of a query, as text ("<none>" when there is no row).
     QString value(const char* sql) {

@@ -2,7 +2,6 @@
 #include "core/AppHubTestSupport.h"
 
 #include "frame/Popup.h"
-#include "support/DbFixture.h"
 #include "media/BackgroundloadsModel.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
@@ -35,17 +34,6 @@ protected:
         app->addPage("Episodewait", {}, "left", QVariantMap{{"episode", episode}});
         advance(0);
         return dynamic_cast<EpisodeWaitEN*>(app->currentPage.data());
-    }
-    // The shipped texts of the pages (not their link addresses), so a screenshot shows what a
-    // player reads rather than text keys.
-    void withShippedTexts() {
-        sql(QStringLiteral("ATTACH DATABASE '%1' AS shipped;"
-                           "INSERT INTO texts (identifier, language, text, gender) SELECT identifier, language, "
-                           "text, gender FROM shipped.texts WHERE identifier NOT IN ('fb_url', 'insta_url');"
-                           "DETACH DATABASE shipped;")
-                .arg(DbFixture::shippedPath())
-                .toUtf8()
-                .constData());
     }
     // Links handed to the browser, recorded instead of opened.
     QStringList opened() const { return testsupport::LinkSink::instance().opened; }
@@ -91,7 +79,7 @@ TEST_F(EndPagesTest, WithoutSettingsTheFirstEpisodeTextsStayAndNoOneButtonShows)
 }
 
 TEST_F(EndPagesTest, GameOverOpensItsLinksAndGoesBackToTheMainPage) {
-    withShippedTexts();
+    shippedTexts({"fb_url", "insta_url"}); // the links stay keys
     startWithEpisodes("");
     app->addPage("GameOver");
     auto* page = dynamic_cast<GameOver*>(app->currentPage.data());
@@ -106,8 +94,25 @@ TEST_F(EndPagesTest, GameOverOpensItsLinksAndGoesBackToTheMainPage) {
     EXPECT_EQ(app->currentPageName, "ContainerPage");
 }
 
+class GameOverLanguageTest : public EndPagesTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GameOverLanguageTest, TheTextStaysClearOfTheButton) {
+    shippedTexts();
+    sql(QStringLiteral("UPDATE settings SET language = '%1'").arg(GetParam()).toUtf8().constData());
+    startWithEpisodes("");
+    app->addPage("GameOver");
+    auto* page = dynamic_cast<GameOver*>(app->currentPage.data());
+    ASSERT_NE(page, nullptr);
+    advance(0);
+    ASSERT_NE(page->descLabel(), nullptr);
+    EXPECT_NE(page->descLabel()->text(), "episodeend_desc");
+    EXPECT_LE(page->descLabel()->y() + page->descLabel()->height(), page->okButton()->y());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, GameOverLanguageTest, ::testing::Values("de", "en", "fr"));
+
 TEST_F(EndPagesTest, TheSavegameChoiceLeadsToTheCodeEntryHalfASecondLater) {
-    withShippedTexts();
+    shippedTexts();
     startWithEpisodes("");
     app->showPopupSavegame();
     advance(800);

@@ -51,6 +51,21 @@ void insertTheme(sqlite3* db, const QByteArray& description) {
     sqlite3_finalize(stmt);
 }
 
+void insertShippedTexts(sqlite3* db, const QStringList& except) {
+    const QByteArray shipped = QByteArrayLiteral(TEST_ASSETS_DIR "/db/VesperineDB.db");
+    sqlite3_stmt* attach = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS shipped", -1, &attach, nullptr), SQLITE_OK);
+    sqlite3_bind_text(attach, 1, shipped.constData(), int(shipped.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(attach), SQLITE_DONE) << sqlite3_errmsg(db);
+    sqlite3_finalize(attach);
+    rawExec(db, "CREATE TEMP TABLE kept_out (identifier TEXT)");
+    for (const QString& key : except)
+        rawExec(db, "INSERT INTO kept_out (identifier) VALUES (?)", {key});
+    rawExec(db, "INSERT INTO texts (identifier, language, text, gender) SELECT identifier, language, text, "
+                "gender FROM shipped.texts WHERE identifier NOT IN (SELECT identifier FROM kept_out);"
+                "DROP TABLE kept_out; DETACH DATABASE shipped;");
+}
+
 void HubModels::buildCore(App* app) {
     add(app->settingsModel);
     add(app->variablesModel);

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
@@ -22,6 +23,9 @@ sqlite3* createSchemaDatabase(const QString& path);
 QByteArray shippedThemeDescription();
 // The one theme row the views read: active, default, listed, with that description.
 void insertTheme(sqlite3* db, const QByteArray& description);
+// The texts of the shipped database but those named in except, so that a screenshot shows what a
+// player reads rather than text keys (a test that relies on a key having no text names it).
+void insertShippedTexts(sqlite3* db, const QStringList& except = {});
 
 class HubModels {
 public:
