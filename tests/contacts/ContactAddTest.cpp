@@ -52,6 +52,7 @@ protected:
 };
 
 TEST_F(ContactAddTest, ThePageShowsThePendingCodeAndItsContact) {
+    shippedTexts(); // the screenshot shows what a player reads
     startStory();
     ContactAdd* page = openPage();
     ASSERT_TRUE(page);

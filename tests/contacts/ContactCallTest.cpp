@@ -40,6 +40,7 @@ protected:
 };
 
 TEST_F(ContactCallTest, ThePlayerDialsThePendingNumberAndTheStoryMovesOnOnceTheCallHasEnded) {
+    shippedTexts({"first_call_tut"}); // the screenshots show what a player reads; the hint is checked by key
     startStory();
     app->settingsModel->setSetting("activationcode_call", "012");
     int updates = 0;
