@@ -410,6 +410,7 @@ TEST_F(ContainerPageTest, Screenshots) {
     addTutorial("popup_firststart", 2);
     addContacts();
     addText("new_contact_added", "Neuer Kontakt");
+    shippedTexts({"new_contact_added"});
     start();
     ContainerPage* home = openHome();
     advance(100);
