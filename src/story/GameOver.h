@@ -6,7 +6,7 @@ class PageContent;
 namespace display {
 class Button;
 class TextField;
-}
+} // namespace display
 
 class GameOver : public Page {
 public:

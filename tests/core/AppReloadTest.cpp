@@ -7,9 +7,9 @@
 #include "chat/ChatEntry.h"
 #include "chat/ChatList.h"
 #include "frame/ContainerPage.h"
+#include "platform/display/Quad.h"
 #include "platform/ui/ScrollContainer.h"
 #include "story/ChatTypesModel.h"
-#include "platform/display/Quad.h"
 #include "story/Node.h"
 
 namespace {
@@ -101,7 +101,8 @@ TEST_F(ReloadTest, AReloadWhileAContactTypesLeavesNothingOfTheOldPageActing) {
     // The entries of a chat page by kind, and the node ids of its bubbles in display order.
     auto kinds = [](Chat* chat) {
         QStringList out;
-        for (ChatEntry* entry : chat->chatContainer->items()) out << entry->type();
+        for (ChatEntry* entry : chat->chatContainer->items())
+            out << entry->type();
         return out;
     };
     auto nodeIds = [](Chat* chat) {
@@ -117,10 +118,13 @@ TEST_F(ReloadTest, AReloadWhileAContactTypesLeavesNothingOfTheOldPageActing) {
     };
     openMara();
     QPointer<Chat> oldChat;
-    ASSERT_TRUE(pump([&] {
-        oldChat = app->chats.value(1).data();
-        return oldChat && kinds(oldChat).contains("writing");
-    }, 60000)) << "Mara starts typing";
+    ASSERT_TRUE(pump(
+        [&] {
+            oldChat = app->chats.value(1).data();
+            return oldChat && kinds(oldChat).contains("writing");
+        },
+        60000))
+        << "Mara starts typing";
     int typedNode = 0;
     for (ChatEntry* entry : oldChat->chatContainer->items())
         if (entry->type() == QLatin1String("writing") && entry->node) typedNode = entry->node->id;
@@ -135,10 +139,13 @@ TEST_F(ReloadTest, AReloadWhileAContactTypesLeavesNothingOfTheOldPageActing) {
     openMara();
     Chat* chat = nullptr;
     // The story goes on from the tables: the message that was being typed comes, once.
-    ASSERT_TRUE(pump([&] {
-        chat = app->chats.value(1).data();
-        return chat && nodeIds(chat).contains(typedNode);
-    }, 120000, 60000)) << (chat ? kinds(chat).join(' ').toStdString() : "no page");
+    ASSERT_TRUE(pump(
+        [&] {
+            chat = app->chats.value(1).data();
+            return chat && nodeIds(chat).contains(typedNode);
+        },
+        120000, 60000))
+        << (chat ? kinds(chat).join(' ').toStdString() : "no page");
     run(20000);
     const QList<int> ids = nodeIds(chat);
     EXPECT_EQ(ids.count(typedNode), 1);

@@ -164,7 +164,7 @@ TEST_F(StartupTest, AModelThatNeverReportsEndsOnTheErrorPanelNamingIt) {
         const QString name = event.data.toMap().value("model").toString();
         if (!silenced.isEmpty() || name == "SettingsModel") return;
         MainModel* quiet = name == "UsernamesoundsModel" ? static_cast<MainModel*>(app->episodesettingsModel)
-                                                        : app->usernamesoundsModel;
+                                                         : app->usernamesoundsModel;
         silenced = name == "UsernamesoundsModel" ? "EpisodesettingsModel" : "UsernamesoundsModel";
         quiet->removeEventListeners(MainModel::INIT);
     });

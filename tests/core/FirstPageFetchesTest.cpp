@@ -96,9 +96,9 @@ TEST_F(FirstPageFetchesTest, TheCardsFollowTheServerAndFetchingGoesOnEveryTenMin
         " ('ref_title_8', 'de', 'Acht'), ('ref_text_8', 'en', 'Eight'), ('ref_title_9', 'de', 'Neun');");
     // Card 7 known: only address and order follow; 8 withdrawn; 9 not named; 10 and 12 new; 11
     // new but withdrawn.
-    server().queueReply("reflinks/get",
-                        FakeReply::answer(cards({card(7, 1, "changed.png", 2), card(8, 0), card(10, 1, "ten.png", 1),
-                                                 card(11, 0), card(12, 1, "twelve.png", 3)})));
+    server().queueReply("reflinks/get", FakeReply::answer(cards({card(7, 1, "changed.png", 2), card(8, 0),
+                                                                 card(10, 1, "ten.png", 1), card(11, 0),
+                                                                 card(12, 1, "twelve.png", 3)})));
     server().setReply("reflinks/get", FakeReply::answer(cards({})));
     // Card 10's picture does not come, so it stays hidden; card 12's does, so it shows.
     server().setReply("reflinks/ten.png", FakeReply::success().withStatus(404));
@@ -128,7 +128,8 @@ TEST_F(FirstPageFetchesTest, TheCardsFollowTheServerAndFetchingGoesOnEveryTenMin
     EXPECT_EQ(app->reflinksModel->reflinks()[0].value("id").toInt(), 10);
     EXPECT_TRUE(pump([&] { return stored("SELECT status FROM reflinks WHERE id = 12") == "loaded"; }));
     QStringList shown;
-    for (const DBRow& row : app->reflinksModel->getReflinks()) shown << row.value("id").toString();
+    for (const DBRow& row : app->reflinksModel->getReflinks())
+        shown << row.value("id").toString();
     EXPECT_EQ(shown, QStringList({"7", "12"}));
     // Ten minutes later the next fetch; its empty answer stores nothing and ends the cycle.
     wait(600000);

@@ -154,7 +154,8 @@ protected:
     }
     // The same from a picture the game ships, for a screenshot that shows what a player sees.
     void copyPicture(const QString& name, const QString& shippedFile) {
-        ASSERT_TRUE(QFile::copy(shippedFile, dir_.filePath(name + QStringLiteral(".png")))) << qPrintable(shippedFile);
+        ASSERT_TRUE(QFile::copy(shippedFile, dir_.filePath(name + QStringLiteral(".png"))))
+            << qPrintable(shippedFile);
         assets()->enqueue(dir_.filePath(name + QStringLiteral(".png")));
     }
 
@@ -181,8 +182,8 @@ protected:
     }
 
     void run(const char* sql) { testsupport::rawExec(raw_, sql); }
-    void shippedTexts(const QStringList& except = {}) { testsupport::insertShippedTexts(raw_, except); }
     void run(const char* sql, const QVariantList& values) { testsupport::rawExec(raw_, sql, values); }
+    void shippedTexts(const QStringList& except = {}) { testsupport::insertShippedTexts(raw_, except); }
     // One value of the first row of a query, as text ("<none>" when there is no row).
     QString value(const char* sql) {
         DBConnection::getInstance()->waitForIdle();

@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Stored, GenderPreselectTest,
 
 TEST_F(GenderChoiceTest, ATileTapMovesTheFrameAndWeiterGoesToTheName) {
     // The screenshots show what a player reads; the fixture's own texts stay as they are.
-    shippedTexts({"chattype_1", "Benutzername eingeben", "Benutzername nicht verfügbar", "genderchoice_male_desc",
-                  "genderchoice_female_desc", "greeting"});
+    shippedTexts({"chattype_1", "Benutzername eingeben", "Benutzername nicht verfügbar",
+                  "genderchoice_male_desc", "genderchoice_female_desc", "greeting"});
     start();
     GenderChoice* page = open();
     tap(page->tile("female"));
