@@ -3,6 +3,7 @@
 // (BM_LoadContent), and the same SELECTs stepped with the sqlite3 C API, every column read and
 // nothing built (BM_LoadContentFloor), which is what the database itself costs.
 #include "BenchMain.h"
+#include "FloorSql.h"
 #include "core/App.h"
 #include "data/DBConnection.h"
 #include "data/LanguageModel.h"
@@ -179,46 +180,6 @@ void BM_LoadContent(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadContent)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Steps one statement and reads every column of every row; returns the rows.
-int stepAll(sqlite3* db, const QString& sql, const QVariantList& values, std::uint64_t& sink) {
-    sqlite3_stmt* stmt = nullptr;
-    check(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr), db, "prepare");
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant& v = values[i];
-        if (v.typeId() == QMetaType::QString) {
-            const QByteArray utf8 = v.toString().toUtf8();
-            sqlite3_bind_text(stmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-        }
-    }
-    int rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        ++rows;
-        const int columns = sqlite3_column_count(stmt);
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER:
-                sink += std::uint64_t(sqlite3_column_int64(stmt, c));
-                break;
-            case SQLITE_FLOAT:
-                sink += std::uint64_t(sqlite3_column_double(stmt, c));
-                break;
-            case SQLITE_TEXT:
-                sink += sqlite3_column_text(stmt, c)[0] + std::uint64_t(sqlite3_column_bytes(stmt, c));
-                break;
-            case SQLITE_BLOB:
-                sink += std::uint64_t(sqlite3_column_bytes(stmt, c));
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    sqlite3_finalize(stmt);
-    return rows;
-}
-
 void BM_LoadContentFloor(benchmark::State& state) {
     Fixture& f = fixture();
     sqlite3* db = nullptr;
@@ -227,9 +188,9 @@ void BM_LoadContentFloor(benchmark::State& state) {
     int nodes = 0, texts = 0;
     for (auto _ : state) {
         // The very statements the models send for their first (and here only) pages.
-        nodes = stepAll(db, NodesModel::pageSql(), {NodesModel::PAGE_SIZE + 1, 0}, sink);
-        texts = stepAll(db, LanguageModel::pageSql(), {QStringLiteral("de"), 0, LanguageModel::PAGE_SIZE + 1},
-                        sink);
+        nodes = floorsql::stepAll(db, NodesModel::pageSql(), {NodesModel::PAGE_SIZE + 1, 0}, sink);
+        texts = floorsql::stepAll(db, LanguageModel::pageSql(),
+                                  {QStringLiteral("de"), 0, LanguageModel::PAGE_SIZE + 1}, sink);
         benchmark::DoNotOptimize(sink);
     }
     sqlite3_close(db);
@@ -261,4 +222,6 @@ BENCHMARK(BM_LoadContentRowsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return runBenchmarks(argc, argv);
+}

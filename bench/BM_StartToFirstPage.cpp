@@ -9,6 +9,7 @@
 // turn, so nothing is waited for that a real clock would not wait for too. The page layer's
 // 0.6 s fade-in is passed over (manual time is free) so that the painted frame shows the page.
 #include "BenchMain.h"
+#include "FloorSql.h"
 #include "core/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
@@ -154,32 +155,6 @@ void BM_Reload(benchmark::State& state) {
 }
 BENCHMARK(BM_Reload)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Steps a statement and reads every column of every row.
-int stepAll(sqlite3* db, const QString& sql, const QVariantList& values, std::uint64_t& sink) {
-    sqlite3_stmt* stmt = nullptr;
-    check(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK, "prepare");
-    for (int i = 0; i < values.size(); ++i) {
-        if (values[i].typeId() == QMetaType::QString) {
-            const QByteArray utf8 = values[i].toString().toUtf8();
-            sqlite3_bind_text(stmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_int64(stmt, i + 1, values[i].toLongLong());
-        }
-    }
-    int rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-            if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                sink += sqlite3_column_bytes(stmt, c) + sqlite3_column_text(stmt, c)[0];
-            else
-                sink += std::uint64_t(sqlite3_column_int64(stmt, c));
-        }
-    }
-    sqlite3_finalize(stmt);
-    return rows;
-}
-
 // The pictures and atlases the start-up loads: every file of the folders it queues.
 QStringList startupPictures() {
     QStringList files;
@@ -228,11 +203,11 @@ void BM_StartFloor(benchmark::State& state) {
         check(sqlite3_open_v2(storage.db.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
                   SQLITE_OK,
               "open");
-        rows += stepAll(db, NodesModel::pageSql(), {NodesModel::PAGE_SIZE + 1, 0}, sink);
-        rows += stepAll(db, LanguageModel::pageSql(), {QStringLiteral("de"), 0, LanguageModel::PAGE_SIZE + 1},
-                        sink);
+        rows += floorsql::stepAll(db, NodesModel::pageSql(), {NodesModel::PAGE_SIZE + 1, 0}, sink);
+        rows += floorsql::stepAll(db, LanguageModel::pageSql(),
+                                  {QStringLiteral("de"), 0, LanguageModel::PAGE_SIZE + 1}, sink);
         for (const QString& table : tables)
-            rows += stepAll(db, QStringLiteral("SELECT * FROM ") + table, {}, sink);
+            rows += floorsql::stepAll(db, QStringLiteral("SELECT * FROM ") + table, {}, sink);
         sqlite3_close(db);
         for (const QString& file : pictures) {
             if (file.endsWith(QLatin1String(".json"))) {

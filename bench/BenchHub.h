@@ -7,6 +7,7 @@
 #include "core/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "data/SqliteBind.h"
 #include "data/DBConnection.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
@@ -48,15 +49,7 @@ inline void exec(sqlite3* db, const QString& sql, const QVariantList& values = {
     }
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) fail(db);
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant& v = values[i];
-        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
-            sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-        } else {
-            const QByteArray utf8 = v.toString().toUtf8();
-            sqlite3_bind_text(stmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        }
-    }
+    sqlitebind::bindValues(stmt, values);
     const int rc = sqlite3_step(stmt);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) fail(db);

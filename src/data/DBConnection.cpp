@@ -2,6 +2,7 @@
 
 #include "core/Config.h"
 #include "data/Network.h"
+#include "data/SqliteBind.h"
 #include "platform/Guard.h"
 #include "platform/Trace.h"
 #include "platform/device/Storage.h"
@@ -174,8 +175,7 @@ public:
             release(prepared);
             return result;
         }
-        for (int i = 0; i < stmt.values.size(); ++i)
-            bind(prepared, i + 1, stmt.values.at(i));
+        sqlitebind::bindValues(prepared, stmt.values);
         int rc;
         RowShape shape;
         // The values of up to kBlockRows rows go into one list that those rows share. The rows
@@ -299,58 +299,6 @@ private:
         }
         if (sqlite3_stmt* old = cache_.value(key)) sqlite3_finalize(old);
         cache_.insert(key, prepared);
-    }
-
-    static void bind(sqlite3_stmt* s, int index, const QVariant& value) {
-        if (!value.isValid() || value.isNull()) {
-            sqlite3_bind_null(s, index);
-            return;
-        }
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-            sqlite3_bind_int64(s, index, value.toLongLong());
-            return;
-        case QMetaType::ULong:
-        case QMetaType::ULongLong:
-            sqlite3_bind_int64(s, index, qint64(value.toULongLong()));
-            return;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            sqlite3_bind_double(s, index, value.toDouble());
-            return;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            sqlite3_bind_blob(s, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            return;
-        }
-        case QMetaType::QJsonObject:
-        case QMetaType::QVariantMap:
-        case QMetaType::QJsonArray:
-        case QMetaType::QVariantList: {
-            // Records and lists are stored as JSON text, as the payload columns hold them.
-            const QJsonDocument doc =
-                value.typeId() == QMetaType::QJsonObject || value.typeId() == QMetaType::QVariantMap
-                    ? QJsonDocument(QJsonObject::fromVariantMap(value.toMap()))
-                    : QJsonDocument(QJsonArray::fromVariantList(value.toList()));
-            const QByteArray text = doc.toJson(QJsonDocument::Compact);
-            sqlite3_bind_text(s, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            return;
-        }
-        default: {
-            const QByteArray text = value.toString().toUtf8();
-            sqlite3_bind_text(s, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            return;
-        }
-        }
     }
 
     // Short texts that repeat down a column (a type, a status, a time of day, a flag) are made

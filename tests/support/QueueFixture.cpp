@@ -1,5 +1,6 @@
 #include "support/QueueFixture.h"
 
+#include "data/SqliteBind.h"
 #include "platform/time/Clock.h"
 
 #include <QCoreApplication>
@@ -36,15 +37,7 @@ void rawExec(sqlite3* db, const char* statement, const QVariantList& values) {
     sqlite3_stmt* stmt = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, statement, -1, &stmt, nullptr), SQLITE_OK)
         << sqlite3_errmsg(db) << " in " << statement;
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant& v = values[i];
-        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
-            sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-        } else {
-            const QByteArray utf8 = v.toString().toUtf8();
-            sqlite3_bind_text(stmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        }
-    }
+    sqlitebind::bindValues(stmt, values);
     EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE) << sqlite3_errmsg(db) << " in " << statement;
     sqlite3_finalize(stmt);
 }
