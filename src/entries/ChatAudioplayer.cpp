@@ -58,8 +58,7 @@ ChatAudioplayer::ChatAudioplayer(Chat* parentChat, Node* node, bool sound, bool 
     // Out of the tree the times stop following; playback itself goes on to its end.
     addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) {
         stopUpdates();
-        if (fade_) anim::Juggler::main().removeByID(fade_);
-        fade_ = 0;
+        contactBubble::stopFades({this});
     });
 }
 
@@ -438,21 +437,9 @@ void ChatAudioplayer::show() {
     setStatus(STATUS_SHOWN);
     setVisible(true);
     // Visible since the build: the first show is the one after the list has hidden the entry.
-    if (!initialized && wasHidden_) {
-        initialized = true;
-        const bool moving = look::listIsMoving(parentChat_);
-        setAlpha(0);
-        fade_ = anim::Juggler::main().tween(this, INIT_RUNTIME,
-                                            {{"alpha", 1.0}, {"delay", moving ? INIT_DELAY : 0.0}}, [this] {
-                                                fade_ = 0;
-                                                if (sound_ && app)
-                                                    app->playSound(QStringLiteral("message_annie"));
-                                            });
-        return;
-    }
-    if (fade_) anim::Juggler::main().removeByID(fade_);
-    fade_ = 0;
-    setAlpha(1);
+    const bool first = !initialized && wasHidden_;
+    if (first) initialized = true;
+    contactBubble::showParts({this}, parentChat_, first, sound_);
 }
 
 void ChatAudioplayer::hide() {
