@@ -72,10 +72,10 @@ ChatAudioplayer::~ChatAudioplayer() {
 
 void ChatAudioplayer::onAddedToStage() {
     setAvatar();
-    const bool observation = look::isObservation(chatTypeChapter);
-    const QColor bubbleColor =
-        look::color(observation ? QStringLiteral("Chat.BubbleBeobachtung") : QStringLiteral("Chat.Bubble"));
-    const double bubbleAlpha = look::number(QStringLiteral("Chat.BubbleAlpha"));
+    const bool observation = contactBubble::isBeobachtung(chatTypeChapter);
+    const QColor bubbleColor = contactBubble::themeColor(
+        observation ? QStringLiteral("Chat.BubbleBeobachtung") : QStringLiteral("Chat.Bubble"));
+    const double bubbleAlpha = contactBubble::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
     bubbleSprite = addChild(new display::Sprite());
     // The bubble lines up with the contact's text bubbles: its arrow sits right of the avatar
     // instead of under it.
@@ -96,7 +96,7 @@ void ChatAudioplayer::onAddedToStage() {
         name_label->setAutoSize(display::TextAutoSize::Vertical);
         name_label->setWidth(Config::getInstance()->stageWidth / 2 + 88 * sy());
         name_label->setPosition(CONTENT_HORIZONTAL_PADDING * sx(), 12 * sy());
-        name_label->setText(look::lang(chatType.value(QStringLiteral("name")).toString()));
+        name_label->setText(contactBubble::lang(chatType.value(QStringLiteral("name")).toString()));
         playerTop = name_label->y() + name_label->height() - 10 * sy();
     }
     buildPlayer(20 * sy(), playerTop);
@@ -163,7 +163,7 @@ void ChatAudioplayer::buildPlayer(double x, double y) {
     slider->addEventListener(ui::Slider::END_INTERACTION,
                              [this](const display::Event&) { onSliderInteractionEnd(); });
 
-    const QColor timeColor = look::color(QStringLiteral("ChatAudioplayer.TimeLabel"));
+    const QColor timeColor = contactBubble::themeColor(QStringLiteral("ChatAudioplayer.TimeLabel"));
     timePlayed = playerSprite->addChild(look::label(QStringLiteral("Lato-Light"), 24 * sy(), timeColor, 0));
     timePlayed->setWordWrap(false);
     timePlayed->setAutoSize(display::TextAutoSize::Horizontal);
