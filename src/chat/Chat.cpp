@@ -2,6 +2,7 @@
 
 #include "chat/ButtonTop.h"
 #include "chat/ChatList.h"
+#include "chat/ChatPayload.h"
 #include "chat/ChatWriting.h"
 #include "chat/DecisionContainer.h"
 #include "chat/EmptySpace.h"
@@ -302,27 +303,30 @@ void Chat::loadHistory(const ChatNodes& nodes) {
     const QString language =
         app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
     bool hasImage = false;
-    // A picture that several history nodes show is looked up and read once.
-    QSet<QString> names, queued;
+    // A picture that several history nodes show is looked up and read once (distinct names
+    // have distinct files).
+    QSet<QString> names;
     for (Node* node : nodes) {
         if (node->type != QLatin1String("image")) continue;
         hasImage = true;
-        const QString preview = node->nodePayload.value(QStringLiteral("filename_preview")).toString();
-        const QString plain = preview.isEmpty() || preview == QLatin1String("null")
-                                  ? node->nodePayload.value(QStringLiteral("filename")).toString()
-                                  : preview;
+        const QString preview = QStringLiteral("filename_preview");
+        const QString plain = chatpayload::isSet(*node, preview)
+                                  ? chatpayload::text(*node, preview)
+                                  : chatpayload::text(*node, QStringLiteral("filename"));
         if (names.contains(plain)) continue;
         names.insert(plain);
+        // A texture the store holds already needs no look-up on disk: the localised one for
+        // another language than "de" (the entry prefers it), else the plain one.
+        const QString localised =
+            language != QLatin1String("de") ? plain + QLatin1Char('_') + language : plain;
+        if (!plain.isEmpty() && assets->checkStandaloneTextureName(localised)) continue;
         // The files the picture entry itself reads (a content name that is no plain file name
         // has none).
         QString chosen;
         const QStringList files = contactBubble::pictureFiles(plain, language, &chosen);
         if (!assets->checkStandaloneTextureName(chosen))
             for (const QString& file : files)
-                if (!queued.contains(file)) {
-                    queued.insert(file);
-                    assets->enqueue(file);
-                }
+                assets->enqueue(file);
     }
     QPointer<Chat> self(this);
     if (hasImage && assets->queueLength() > 0) {

@@ -201,6 +201,9 @@ private:
     void showVideoNode(Node* node);
     void onFadeTextHide(const QVariant& data);
     void showAbwehrscreen(Node* node);
+    // Removes an overlay on the next turn, so never inside its own callback or dispatch; with
+    // hide it is off the screen at once.
+    void removeOverlayLater(display::DisplayObject* overlay, bool hide);
     // Takes an overlay of the page off the screen (removed on the next turn) and forgets it.
     void closeOverlay(QPointer<display::DisplayObject>& overlay);
     void startCall(Node* node);

@@ -43,11 +43,7 @@ int wholeNumber(const Node& node, const QString& key) {
 }
 // The speaker, compared as text so that "12" and 12 are the same; empty for none.
 QString speakerOf(const Node* node) {
-    if (!node) return QString();
-    const QJsonValue value = node->nodePayload.value(QStringLiteral("chat_type_id"));
-    if (value.isDouble()) return QString::number(value.toDouble());
-    if (value.isString()) return value.toString();
-    return QString();
+    return node ? text(*node, QStringLiteral("chat_type_id")) : QString();
 }
 bool hasSpeaker(const Node* node) {
     if (!node) return false;
@@ -287,8 +283,8 @@ void Chat::setupPicture(Node* node, double gap, bool sound, bool showArrow) {
                     if (!self) return;
                     Node* n = self->nodeById(id);
                     if (!n) return;
-                    const QString next = text(*n, QStringLiteral("load_next_node"));
-                    const bool atOnce = next.isEmpty() || next.trimmed().toDouble() == 1;
+                    const QString key = QStringLiteral("load_next_node");
+                    const bool atOnce = text(*n, key).isEmpty() || chatpayload::number(*n, key) == 1;
                     if (atOnce == whenReady) self->getNextNode(n);
                 },
                 this);

@@ -117,18 +117,24 @@ void Chat::showCodeInput(Node* node) {
     overlay->show();
 }
 
-void Chat::closeOverlay(QPointer<display::DisplayObject>& overlay) {
-    // Not inside the overlay's own callback: it goes on the next turn.
-    QPointer<display::DisplayObject> gone = overlay;
-    overlay = nullptr;
-    if (!gone) return;
-    gone->setVisible(false);
+void Chat::removeOverlayLater(display::DisplayObject* overlay, bool hide) {
+    if (!overlay) return;
+    if (hide) overlay->setVisible(false);
+    // Not inside the overlay's own callback or dispatch: it goes on the next turn.
+    QPointer<App> hub(app);
+    QPointer<display::DisplayObject> gone(overlay);
     timekeeping::Clock::instance().singleShot(
         0,
-        [gone] {
-            if (gone) gone->removeFromParent(true);
+        [hub, gone] {
+            if (hub && gone) hub->removeOverlay(gone.data(), true);
         },
-        gone.data());
+        overlay);
+}
+
+void Chat::closeOverlay(QPointer<display::DisplayObject>& overlay) {
+    display::DisplayObject* gone = overlay;
+    overlay = nullptr;
+    removeOverlayLater(gone, true);
 }
 
 void Chat::codeInputFinished(Node* node, const QString& value, bool trim) {
@@ -164,19 +170,9 @@ void Chat::showPopupOrientierung() {
 }
 
 void Chat::popupOrientierungResult(const QString& value) {
-    if (popupOrientierung) {
-        // Removed after its own handler has run.
-        display::DisplayObject* popup = popupOrientierung;
-        popupOrientierung = nullptr;
-        QPointer<App> hub(app);
-        QPointer<display::DisplayObject> guard(popup);
-        timekeeping::Clock::instance().singleShot(
-            0,
-            [hub, guard] {
-                if (hub && guard) hub->removeOverlay(guard.data(), true);
-            },
-            this);
-    }
+    display::DisplayObject* popup = popupOrientierung;
+    popupOrientierung = nullptr;
+    removeOverlayLater(popup, false);
     if (VariablesModel* variables = app->variablesModel)
         if (Variable* orientation = variables->getVariableByName(QStringLiteral("popup_orientierung"))) {
             const Variable* gender = variables->getVariableByName(QStringLiteral("geschlecht"));
@@ -334,18 +330,9 @@ void Chat::showFadeText(Node* node, bool returnToList) {
 
 void Chat::onFadeTextHide(const QVariant& data) {
     const QVariantMap map = data.toMap();
-    if (fadeText) {
-        QPointer<App> hub(app);
-        QPointer<FadeText> guard(fadeText);
-        fadeText = nullptr;
-        // Removed after its own dispatch has ended.
-        timekeeping::Clock::instance().singleShot(
-            0,
-            [hub, guard] {
-                if (hub && guard) hub->removeOverlay(guard.data(), true);
-            },
-            this);
-    }
+    display::DisplayObject* faded = fadeText.data();
+    fadeText = nullptr;
+    removeOverlayLater(faded, false);
     const int id = map.value(QStringLiteral("node")).toMap().value(QStringLiteral("id")).toInt();
     Node* node = nodeById(id);
     if (map.value(QStringLiteral("bgload_cancelled")).toBool()) {

@@ -232,13 +232,9 @@ void ChatList::addItem(ChatEntry* item) {
     ensureSpacer();
     parked_.removeAll(item);
     if (latestEntry && !item->arrowShown()) latestEntry->hideTime();
-    const double base = std::floor(latestEntry ? latestEntry->y() : emptySpace->y());
-    const double top = base + (latestEntry ? latestEntry->height() : 0) + item->gap * scale();
-    item->setY(top);
     display::Sprite* content = scrollContent->content();
     content->addChild(item);
-    const double bottom = item->y() + item->height();
-    if (bottom > emptySpace->y()) emptySpace->setY(bottom);
+    placeBelow(item, latestEntry, true);
     content->setChildIndex(emptySpace, content->numChildren() - 1);
     latestEntry = item;
     repositionWritings();
@@ -260,9 +256,10 @@ void ChatList::placeAfterAnchor(ChatEntry* item) {
     content->setChildIndex(emptySpace, content->numChildren() - 1);
 }
 
-void ChatList::placeBelow(ChatEntry* item, const ChatEntry* anchor) {
+void ChatList::placeBelow(ChatEntry* item, const ChatEntry* anchor, bool floorSpace) {
+    const double space = floorSpace ? std::floor(emptySpace->y()) : emptySpace->y();
     const double top = anchor ? std::floor(anchor->y()) + anchor->height() + item->gap * scale()
-                              : emptySpace->y() + item->gap * scale();
+                              : space + item->gap * scale();
     item->setY(top);
     const double bottom = item->y() + item->height();
     if (bottom > emptySpace->y()) emptySpace->setY(bottom);

@@ -100,8 +100,9 @@ private:
     void updateScrollPolicy();
     void ensureSpacer();
     void placeAfterAnchor(ChatEntry* item);
-    // Puts item gap below anchor (below the spacer's top without one) and the spacer below it.
-    void placeBelow(ChatEntry* item, const ChatEntry* anchor);
+    // Puts item gap below anchor (below the spacer's top, to the whole pixel with floorSpace,
+    // without one) and the spacer below it.
+    void placeBelow(ChatEntry* item, const ChatEntry* anchor, bool floorSpace = false);
     void finishWritingRemoval(ChatEntry* indicator, Node* node, std::function<void(Node*)> cb);
     // Takes an entry out of the list without disposal; the list keeps it parked.
     void takeOut(ChatEntry* item);

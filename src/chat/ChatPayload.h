@@ -22,8 +22,9 @@ inline bool isSet(const Node& node, const QString& key) {
     return true;
 }
 
+// A number, or the text of one; 0 for anything else.
 inline double number(const Node& node, const QString& key) {
-    return text(node, key).trimmed().toDouble();
+    return story::numberOf(node.nodePayload.value(key)).value_or(0);
 }
 
 } // namespace chatpayload

@@ -93,8 +93,7 @@ void ChatWriting::build() {
     }
     if (!pageListener_ && parentChat)
         pageListener_ = parentChat->addEventListener(
-            Chat::WRITING_CHANGED,
-            [this](const display::Event& e) { onWritingChanged(e.data); }, this);
+            Chat::WRITING_CHANGED, [this](const display::Event& e) { onWritingChanged(e.data); }, this);
     placePen();
     writing->setAlpha(initialized ? 1 : 0);
     writing->playWriting();
@@ -192,12 +191,12 @@ void ChatWriting::onAvatarChanged(const QVariant& data) {
     // The record has its new picture by now: rebuild whatever the avatar showed.
     if (node) setNode(node);
     initialized = true;
-    if (avatar) {
-        avatar->removeFromParent(true);
+    if (!writing) {
+        if (avatar) avatar->removeFromParent(true);
         avatar = nullptr;
+        return;
     }
-    if (!writing) return;
-    addAvatar();
+    addAvatar(); // replaces the old avatar
     avatar->setPosition(avatarLeft(), 0);
     placePen();
     writing->playWriting();

@@ -58,8 +58,7 @@ ChatAudioplayer::ChatAudioplayer(Chat* parentChat, Node* node, bool sound, bool 
     // Out of the tree the times stop following; playback itself goes on to its end.
     addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) {
         stopUpdates();
-        if (fade_) anim::Juggler::main().removeByID(fade_);
-        fade_ = 0;
+        contactBubble::stopFades({this});
     });
 }
 
@@ -73,10 +72,10 @@ ChatAudioplayer::~ChatAudioplayer() {
 
 void ChatAudioplayer::onAddedToStage() {
     setAvatar();
-    const bool observation = look::isObservation(chatTypeChapter);
-    const QColor bubbleColor =
-        look::color(observation ? QStringLiteral("Chat.BubbleBeobachtung") : QStringLiteral("Chat.Bubble"));
-    const double bubbleAlpha = look::number(QStringLiteral("Chat.BubbleAlpha"));
+    const bool observation = contactBubble::isBeobachtung(chatTypeChapter);
+    const QColor bubbleColor = contactBubble::themeColor(
+        observation ? QStringLiteral("Chat.BubbleBeobachtung") : QStringLiteral("Chat.Bubble"));
+    const double bubbleAlpha = contactBubble::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
     bubbleSprite = addChild(new display::Sprite());
     // The bubble lines up with the contact's text bubbles: its arrow sits right of the avatar
     // instead of under it.
@@ -97,7 +96,7 @@ void ChatAudioplayer::onAddedToStage() {
         name_label->setAutoSize(display::TextAutoSize::Vertical);
         name_label->setWidth(Config::getInstance()->stageWidth / 2 + 88 * sy());
         name_label->setPosition(CONTENT_HORIZONTAL_PADDING * sx(), 12 * sy());
-        name_label->setText(look::lang(chatType.value(QStringLiteral("name")).toString()));
+        name_label->setText(contactBubble::lang(chatType.value(QStringLiteral("name")).toString()));
         playerTop = name_label->y() + name_label->height() - 10 * sy();
     }
     buildPlayer(20 * sy(), playerTop);
@@ -164,7 +163,7 @@ void ChatAudioplayer::buildPlayer(double x, double y) {
     slider->addEventListener(ui::Slider::END_INTERACTION,
                              [this](const display::Event&) { onSliderInteractionEnd(); });
 
-    const QColor timeColor = look::color(QStringLiteral("ChatAudioplayer.TimeLabel"));
+    const QColor timeColor = contactBubble::themeColor(QStringLiteral("ChatAudioplayer.TimeLabel"));
     timePlayed = playerSprite->addChild(look::label(QStringLiteral("Lato-Light"), 24 * sy(), timeColor, 0));
     timePlayed->setWordWrap(false);
     timePlayed->setAutoSize(display::TextAutoSize::Horizontal);
@@ -438,21 +437,9 @@ void ChatAudioplayer::show() {
     setStatus(STATUS_SHOWN);
     setVisible(true);
     // Visible since the build: the first show is the one after the list has hidden the entry.
-    if (!initialized && wasHidden_) {
-        initialized = true;
-        const bool moving = look::listIsMoving(parentChat_);
-        setAlpha(0);
-        fade_ = anim::Juggler::main().tween(this, INIT_RUNTIME,
-                                            {{"alpha", 1.0}, {"delay", moving ? INIT_DELAY : 0.0}}, [this] {
-                                                fade_ = 0;
-                                                if (sound_ && app)
-                                                    app->playSound(QStringLiteral("message_annie"));
-                                            });
-        return;
-    }
-    if (fade_) anim::Juggler::main().removeByID(fade_);
-    fade_ = 0;
-    setAlpha(1);
+    const bool first = !initialized && wasHidden_;
+    if (first) initialized = true;
+    contactBubble::showParts({this}, parentChat_, first, sound_);
 }
 
 void ChatAudioplayer::hide() {

@@ -115,7 +115,6 @@ protected:
     bool hasPlayed_ = false;
     PlayerState state_ = PlayerState::Preparing;
     timekeeping::TimerId updateTimer_ = 0;
-    anim::AnimId fade_ = 0;
     anim::AnimId buttonFades_[2] = {0, 0};
 
 private:

@@ -17,10 +17,11 @@ ChatAudioplayerRight::ChatAudioplayerRight(Chat* parentChat, Node* node, bool so
 }
 
 void ChatAudioplayerRight::onAddedToStage() {
-    const bool observation = look::isObservation(chatTypeChapter);
-    const QColor bubbleColor = look::color(observation ? QStringLiteral("ChatMessageRight.BubbleBeobachtung")
-                                                       : QStringLiteral("ChatMessageRight.Bubble"));
-    const double bubbleAlpha = look::number(QStringLiteral("Chat.BubbleAlpha"));
+    const bool observation = contactBubble::isBeobachtung(chatTypeChapter);
+    const QColor bubbleColor =
+        contactBubble::themeColor(observation ? QStringLiteral("ChatMessageRight.BubbleBeobachtung")
+                                              : QStringLiteral("ChatMessageRight.Bubble"));
+    const double bubbleAlpha = contactBubble::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
     bubbleSprite = addChild(new display::Sprite());
     bubble = bubbleSprite->addChild(look::nineSlice(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87)));
     bubble->setColor(bubbleColor);
@@ -39,7 +40,7 @@ void ChatAudioplayerRight::onAddedToStage() {
     bubbleSprite->setX(stageWidth - 15 * sy() - 20 * sy() - bubble->width());
 
     // Always the double tick at full opacity: a voice message of the player counts as read.
-    const QColor tickColor = look::color(QStringLiteral("ChatMessageRight.TickColor"));
+    const QColor tickColor = contactBubble::themeColor(QStringLiteral("ChatMessageRight.TickColor"));
     tickSprite = addChild(new display::Sprite());
     tickSprite->setTouchable(false);
     tick_read = tickSprite->addChild(look::image(QStringLiteral("icon_tick"), 17 * sy(), 13 * sy()));
@@ -51,8 +52,9 @@ void ChatAudioplayerRight::onAddedToStage() {
     const double bubbleRight = bubbleSprite->x() + bubble->width();
     tickSprite->setPosition(bubbleRight - 4 * sy() - 34 * sy(), bubbleBottom + 10 * sy());
 
-    time_label = addChild(look::label(QStringLiteral("Lato-Light"), 20 * sy(),
-                                      look::color(QStringLiteral("ChatMessageRight.TimeLabel")), -4));
+    time_label =
+        addChild(look::label(QStringLiteral("Lato-Light"), 20 * sy(),
+                             contactBubble::themeColor(QStringLiteral("ChatMessageRight.TimeLabel")), -4));
     time_label->setWordWrap(false);
     time_label->setAutoSize(display::TextAutoSize::Horizontal);
     time_label->setText(contactBubble::entryTime(node, look::currentDay()));

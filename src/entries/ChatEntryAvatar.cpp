@@ -12,21 +12,13 @@ ChatEntryAvatar::ChatEntryAvatar(const QVariantMap& chatType, const QVariantMap&
     addEventListener(ADDED, [this](const display::Event& e) {
         if (e.target == this && !built_) build();
     });
-    if (App* hubApp = hub()) {
-        hubApp->addEventListener(
-            App::_AVATAR_CHANGED,
-            [this](const display::Event& e) {
-                // Only while on the display tree, and only for its own chat type.
-                if (!built_ || !parent()) return;
-                if (e.data.toMap().value(QStringLiteral("chattype_id")).toInt() != idOf(this->chatType))
-                    return;
-                const QVariantMap fresh = chatTypeById(idOf(this->chatType));
-                if (!fresh.isEmpty()) this->chatType = fresh;
-                release();
-                build();
-            },
-            this);
-    }
+    // Only while built, and only for its own chat type.
+    onAvatarChanged(this, [this](int id) {
+        if (built_ && refreshChatType(this->chatType, id)) {
+            release();
+            build();
+        }
+    });
 }
 
 ChatEntryAvatar::~ChatEntryAvatar() = default;

@@ -28,13 +28,13 @@ ChatMessageRemoved::ChatMessageRemoved(Chat* parentChat, Node* node)
 }
 
 void ChatMessageRemoved::build() {
-    const bool observation = parentChat && look::isObservation(parentChat->chatType);
+    const bool observation = parentChat && contactBubble::isBeobachtung(parentChat->chatType);
     bubbleSprite = addChild(new display::Sprite());
     bubble = bubbleSprite->addChild(
         look::lineBubble(QStringLiteral("dayentry_bg"), QRectF(15, 15, 15, 15), observation));
     bubble_label = bubbleSprite->addChild(look::lineLabel());
     bubble_label->setPosition(16 * sx(), 12 * sy());
-    setBubbleText(look::lang(QStringLiteral("Nachricht entfernt")));
+    setBubbleText(contactBubble::lang(QStringLiteral("Nachricht entfernt")));
     setTouchable(false);
 }
 
@@ -52,7 +52,7 @@ void ChatMessageRemoved::show() {
     setStatus(STATUS_SHOWN);
     if (!initialized && wasHidden_) {
         initialized = true;
-        appearDelay = look::listIsMoving(parentChat);
+        appearDelay = contactBubble::listMoves(parentChat);
         setAlpha(0);
         transitionTween =
             anim::Juggler::main().tween(this, 0.6, {{"alpha", 1.0}}, [this] { transitionTween = 0; });

@@ -58,10 +58,11 @@ double ChatMessageRight::maxBubbleWidth() const {
 }
 
 void ChatMessageRight::build() {
-    const bool observation = look::isObservation(chatTypeChapter);
-    const QColor bubbleColor = look::color(observation ? QStringLiteral("ChatMessageRight.BubbleBeobachtung")
-                                                       : QStringLiteral("ChatMessageRight.Bubble"));
-    const double bubbleAlpha = look::number(QStringLiteral("Chat.BubbleAlpha"));
+    const bool observation = contactBubble::isBeobachtung(chatTypeChapter);
+    const QColor bubbleColor =
+        contactBubble::themeColor(observation ? QStringLiteral("ChatMessageRight.BubbleBeobachtung")
+                                              : QStringLiteral("ChatMessageRight.Bubble"));
+    const double bubbleAlpha = contactBubble::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
     const double arrowRight = Config::getInstance()->stageWidth - 15 * sy();
 
     bubbleSprite = addChild(new display::Sprite());
@@ -92,13 +93,13 @@ void ChatMessageRight::build() {
         const QVariantMap changed = look::chatTypeById(
             look::payloadText(node, QStringLiteral("beziehungsstatus_chattypeid")).toInt());
         if (!changed.isEmpty())
-            prefix = look::lang(changed.value(QStringLiteral("name")).toString()) + QLatin1Char(' ');
+            prefix = contactBubble::lang(changed.value(QStringLiteral("name")).toString()) + QLatin1Char(' ');
         const bool better = amount && *amount > 0;
-        beziehung_label->setText(
-            prefix + look::lang(better ? QStringLiteral("verbessert") : QStringLiteral("verschlechtert")));
-        beziehung_label->setColor(
-            look::color(better ? QStringLiteral("ChatMessageRight.BeziehungLabelVerbessert")
-                               : QStringLiteral("ChatMessageRight.BeziehungLabelVerschlechtert")));
+        beziehung_label->setText(prefix + contactBubble::lang(better ? QStringLiteral("verbessert")
+                                                                     : QStringLiteral("verschlechtert")));
+        beziehung_label->setColor(contactBubble::themeColor(
+            better ? QStringLiteral("ChatMessageRight.BeziehungLabelVerbessert")
+                   : QStringLiteral("ChatMessageRight.BeziehungLabelVerschlechtert")));
     }
     beziehung_label->setAlpha(0);
     anim::Juggler::main().tween(beziehung_label, 0.6, {{"alpha", 1.0}, {"delay", 1.4}});
@@ -106,8 +107,9 @@ void ChatMessageRight::build() {
     buildLabel();
     layoutText();
 
-    time_label = addChild(look::label(QStringLiteral("Lato-Light"), 20 * sy(),
-                                      look::color(QStringLiteral("ChatMessageRight.TimeLabel")), -4));
+    time_label =
+        addChild(look::label(QStringLiteral("Lato-Light"), 20 * sy(),
+                             contactBubble::themeColor(QStringLiteral("ChatMessageRight.TimeLabel")), -4));
     time_label->setWordWrap(false);
     time_label->setAutoSize(display::TextAutoSize::Horizontal);
     time_label->setHAlign(display::HAlign::Right);
@@ -115,14 +117,14 @@ void ChatMessageRight::build() {
 
     tickSprite = addChild(new display::Sprite());
     tickSprite->setTouchable(false);
-    const QColor tickColor = look::color(QStringLiteral("ChatMessageRight.TickColor"));
+    const QColor tickColor = contactBubble::themeColor(QStringLiteral("ChatMessageRight.TickColor"));
     tick_read = tickSprite->addChild(look::image(QStringLiteral("icon_tick"), 17 * sy(), 13 * sy()));
     tick_read->setColor(tickColor);
     tick_sent = tickSprite->addChild(look::image(QStringLiteral("icon_tick"), 17 * sy(), 13 * sy()));
     tick_sent->setColor(tickColor);
     tick_sent->setX(17 * sy());
     tick_fail = tickSprite->addChild(look::image(QStringLiteral("icon_tick"), 17 * sy(), 13 * sy()));
-    tick_fail->setColor(look::color(QStringLiteral("ChatMessageRight.TickColorGrey")));
+    tick_fail->setColor(contactBubble::themeColor(QStringLiteral("ChatMessageRight.TickColorGrey")));
     tick_fail->setX(17 * sy());
     const bool failed = look::payloadText(node, QStringLiteral("tick_status")).toInt() == 1;
     tick_fail->setVisible(failed);
@@ -139,20 +141,20 @@ void ChatMessageRight::build() {
 
 void ChatMessageRight::buildLabel() {
     if (bubble_label) bubble_label->removeFromParent(true);
-    const bool observation = look::isObservation(chatTypeChapter);
+    const bool observation = contactBubble::isBeobachtung(chatTypeChapter);
     const QString font = look::payloadText(node, QStringLiteral("font")) == QLatin1String("witcherfont")
                              ? QStringLiteral("Theban")
                              : look::fontName(QStringLiteral("Chat.ChatMessageFont"));
-    bubble_label = bubbleSprite->addChild(
-        look::label(font, look::number(QStringLiteral("Chat.ChatMessageFontSize")) * sy(),
-                    look::color(observation ? QStringLiteral("ChatMessageRight.BubbleLabelBeobachtung")
-                                            : QStringLiteral("ChatMessageRight.BubbleLabel")),
-                    look::number(QStringLiteral("Chat.ChatMessageLeading"))));
+    bubble_label = bubbleSprite->addChild(look::label(
+        font, contactBubble::themeNumber(QStringLiteral("Chat.ChatMessageFontSize")) * sy(),
+        contactBubble::themeColor(observation ? QStringLiteral("ChatMessageRight.BubbleLabelBeobachtung")
+                                              : QStringLiteral("ChatMessageRight.BubbleLabel")),
+        contactBubble::themeNumber(QStringLiteral("Chat.ChatMessageLeading"))));
 }
 
 void ChatMessageRight::layoutText() {
     const QString key = look::payloadText(node, QStringLiteral("text_id"));
-    const QString text = key.isEmpty() ? QString() : look::lang(key, true);
+    const QString text = key.isEmpty() ? QString() : contactBubble::langOrEmpty(key);
 
     // The smileys of an earlier layout go; the new ones are laid left to right.
     smileySprite->removeChildren(0, -1, true);
@@ -239,7 +241,7 @@ void ChatMessageRight::show() {
     setVisible(true);
     if (!initialized) {
         initialized = true;
-        const bool moving = look::listIsMoving(parentChat_);
+        const bool moving = contactBubble::listMoves(parentChat_);
         setAlpha(0);
         fade_ = anim::Juggler::main().tween(this, INIT_RUNTIME,
                                             {{"alpha", 1.0}, {"delay", moving ? INIT_DELAY : 0.0}}, [this] {

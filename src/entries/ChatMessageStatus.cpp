@@ -31,7 +31,7 @@ ChatMessageStatus::ChatMessageStatus(Chat* parentChat, Node* node)
 }
 
 void ChatMessageStatus::build() {
-    const bool observation = parentChat && look::isObservation(parentChat->chatType);
+    const bool observation = parentChat && contactBubble::isBeobachtung(parentChat->chatType);
     bubbleSprite = addChild(new display::Sprite());
     bubble = bubbleSprite->addChild(
         look::lineBubble(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87), observation));
@@ -47,8 +47,8 @@ void ChatMessageStatus::build() {
         bubble_label->setPosition(16 * sx(), 12 * sy());
 
     const QString offline = look::payloadText(node, QStringLiteral("offline_text"));
-    setBubbleText(
-        look::lang(offline.isEmpty() ? look::payloadText(node, QStringLiteral("text_id")) : offline));
+    setBubbleText(contactBubble::lang(offline.isEmpty() ? look::payloadText(node, QStringLiteral("text_id"))
+                                                        : offline));
     setTouchable(false);
 }
 
@@ -58,7 +58,8 @@ void ChatMessageStatus::setBubbleText(const QString& text) {
     const QString placeholder = QStringLiteral("%chat_type_name%");
     const qsizetype at = shown.indexOf(placeholder);
     if (at >= 0)
-        shown.replace(at, placeholder.size(), look::lang(chatType.value(QStringLiteral("name")).toString()));
+        shown.replace(at, placeholder.size(),
+                      contactBubble::lang(chatType.value(QStringLiteral("name")).toString()));
     bubble_label->setText(shown);
 
     const double labelBottom = bubble_label->y() * 2 + bubble_label->height() - 9 * sy();
@@ -91,7 +92,7 @@ void ChatMessageStatus::show() {
         // Visible since it was built; its first show (after the list hid it) fades it in, for
         // the history as for a new line.
         initialized = true;
-        appearDelay = look::listIsMoving(parentChat);
+        appearDelay = contactBubble::listMoves(parentChat);
         setAlpha(0);
         transitionTween =
             anim::Juggler::main().tween(this, 0.6, {{"alpha", 1.0}}, [this] { transitionTween = 0; });

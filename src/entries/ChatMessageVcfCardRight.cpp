@@ -81,10 +81,11 @@ ChatMessageVcfCardRight::ChatMessageVcfCardRight(Chat* parentChat, Node* node, b
 }
 
 void ChatMessageVcfCardRight::build() {
-    const bool observation = look::isObservation(chatTypeChapter);
-    const QColor bubbleColor = look::color(observation ? QStringLiteral("ChatMessageRight.BubbleBeobachtung")
-                                                       : QStringLiteral("ChatMessageRight.Bubble"));
-    const double bubbleAlpha = look::number(QStringLiteral("Chat.BubbleAlpha"));
+    const bool observation = contactBubble::isBeobachtung(chatTypeChapter);
+    const QColor bubbleColor =
+        contactBubble::themeColor(observation ? QStringLiteral("ChatMessageRight.BubbleBeobachtung")
+                                              : QStringLiteral("ChatMessageRight.Bubble"));
+    const double bubbleAlpha = contactBubble::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
     const double stageWidth = Config::getInstance()->stageWidth;
     const double arrowRight = stageWidth - 15 * sy();
     const double width = 0.89 * (stageWidth - 62 * sx());
@@ -107,11 +108,11 @@ void ChatMessageVcfCardRight::build() {
     avatar = bubbleSprite->addChild(new ChatEntryAvatar(chatTypeContact, chatTypeContact));
     avatar->setPosition(left + 20 * sx(), 20 * sy());
 
-    const QColor labelColor = look::color(observation ? QStringLiteral("Chat.BubbleLabelBeobachtung")
-                                                      : QStringLiteral("Chat.BubbleLabel"));
+    const QColor labelColor = contactBubble::themeColor(
+        observation ? QStringLiteral("Chat.BubbleLabelBeobachtung") : QStringLiteral("Chat.BubbleLabel"));
     const QString font = look::fontName(QStringLiteral("Chat.ChatMessageFont"));
-    const double fontSize = look::number(QStringLiteral("Chat.ChatMessageFontSize")) * sy();
-    const double leading = look::number(QStringLiteral("Chat.ChatMessageLeading"));
+    const double fontSize = contactBubble::themeNumber(QStringLiteral("Chat.ChatMessageFontSize")) * sy();
+    const double leading = contactBubble::themeNumber(QStringLiteral("Chat.ChatMessageLeading"));
     name_label = bubbleSprite->addChild(look::label(font, fontSize, labelColor, leading));
     name_label->setAutoSize(display::TextAutoSize::Vertical);
     const double nameLeft = left + 20 * sx() + kAvatarSlot * sy() + 20 * sx();
@@ -124,17 +125,17 @@ void ChatMessageVcfCardRight::build() {
     caption_label->setAutoSize(display::TextAutoSize::Vertical);
     caption_label->setHAlign(display::HAlign::Center);
     caption_label->setWidth(width);
-    caption_label->setText(look::lang(kind_ == 0 ? QStringLiteral("Kontakt weitergeleitet")
-                                                 : QStringLiteral("Chatverlauf weitergeleitet")));
+    caption_label->setText(contactBubble::lang(kind_ == 0 ? QStringLiteral("Kontakt weitergeleitet")
+                                                          : QStringLiteral("Chatverlauf weitergeleitet")));
     caption_label->setPosition(left, height - 45 * sy() - caption_label->height());
     // The line keeps the player's bubble colour, also in an observation chat.
     separator = bubbleSprite->addChild(
-        new display::Quad(width, 1, look::color(QStringLiteral("ChatMessageRight.Bubble"))));
+        new display::Quad(width, 1, contactBubble::themeColor(QStringLiteral("ChatMessageRight.Bubble"))));
     separator->setPosition(left, caption_label->y() - 20 * sy() - 1);
     separator->setTouchable(false);
 
     time_label = addChild(look::label(QStringLiteral("Lato-Regular"), 20 * sy(),
-                                      look::color(QStringLiteral("Chat.TimeLabel")), 0));
+                                      contactBubble::themeColor(QStringLiteral("Chat.TimeLabel")), 0));
     time_label->setWordWrap(false);
     time_label->setAutoSize(display::TextAutoSize::Horizontal);
     time_label->setText(contactBubble::entryTime(node, look::currentDay()));
@@ -159,7 +160,7 @@ void ChatMessageVcfCardRight::build() {
 
 void ChatMessageVcfCardRight::setName() {
     if (!name_label) return;
-    name_label->setText(look::lang(chatTypeContact.value(QStringLiteral("name")).toString()));
+    name_label->setText(contactBubble::lang(chatTypeContact.value(QStringLiteral("name")).toString()));
 }
 
 void ChatMessageVcfCardRight::onTap() {

@@ -12,25 +12,12 @@
 
 namespace playerSideLook {
 
-// The theme, texts and the list's question are read as on the contact's side.
 using contactBubble::hub;
-
-QColor color(const QString& key) {
-    return contactBubble::themeColor(key);
-}
-
-double number(const QString& key) {
-    return contactBubble::themeNumber(key);
-}
 
 QString fontName(const QString& key) {
     App* app = hub();
     const QString name = app && app->themesModel ? app->themesModel->getFontName(key) : QString();
     return name.isEmpty() ? QStringLiteral("Lato-Regular") : name;
-}
-
-QString lang(const QString& key, bool missingAsEmpty) {
-    return missingAsEmpty ? contactBubble::langOrEmpty(key) : contactBubble::lang(key);
 }
 
 display::Image* image(const QString& name, double width, double height) {
@@ -65,15 +52,16 @@ display::TextField* label(const QString& font, double size, const QColor& color,
 
 display::Image* lineBubble(const QString& name, const QRectF& centre, bool observation) {
     display::Image* bubble = nineSlice(name, centre);
-    bubble->setColor(color(observation ? QStringLiteral("ChatMessageRemoved.BubbleBeobachtung")
-                                       : QStringLiteral("ChatMessageRemoved.Bubble")));
+    bubble->setColor(contactBubble::themeColor(observation
+                                                   ? QStringLiteral("ChatMessageRemoved.BubbleBeobachtung")
+                                                   : QStringLiteral("ChatMessageRemoved.Bubble")));
     return bubble;
 }
 
 display::TextField* lineLabel() {
     const double sy = contactBubble::sy();
-    display::TextField* field =
-        label(QStringLiteral("Lato-Light"), 25 * sy, color(QStringLiteral("Chat.BubbleLabel")), -4);
+    display::TextField* field = label(QStringLiteral("Lato-Light"), 25 * sy,
+                                      contactBubble::themeColor(QStringLiteral("Chat.BubbleLabel")), -4);
     field->setWordWrap(false);
     field->setAutoSize(display::TextAutoSize::Horizontal);
     field->setHeight(30 * sy);
@@ -99,10 +87,6 @@ QVariantMap speakerChatType(const Node* node) {
     return speaker.isEmpty() ? chapterChatType(node) : speaker;
 }
 
-bool isObservation(const QVariantMap& chatType) {
-    return contactBubble::isBeobachtung(chatType);
-}
-
 QString payloadText(const Node* node, const QString& key) {
     if (!node) return {};
     const QJsonValue value = node->nodePayload.value(key);
@@ -110,10 +94,6 @@ QString payloadText(const Node* node, const QString& key) {
     if (value.isDouble()) return QString::number(value.toDouble(), 'g', 15);
     if (value.isBool()) return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     return {};
-}
-
-bool listIsMoving(Chat* parentChat) {
-    return contactBubble::listMoves(parentChat);
 }
 
 bool skipDelays() {

@@ -1,6 +1,7 @@
 #pragma once
-// What the player-side entries, the status and removed lines and the voice messages share: theme
-// reads with their fallbacks, texts, textures, speaker lookup and the list's "is it moving" answer.
+// What the player-side entries, the status and removed lines and the voice messages share beyond
+// contactBubble's theme, texts and list questions: the font fallback, textures, labels and
+// speaker lookup.
 #include <QColor>
 #include <QString>
 #include <QVariantMap>
@@ -9,21 +10,12 @@ namespace display {
 class Image;
 class TextField;
 } // namespace display
-class Chat;
 struct Node;
 
 namespace playerSideLook {
 
-// Theme colour of a dotted key; black when no theme (or no such key) is there.
-QColor color(const QString& key);
-// Theme number of a dotted key; 1 when there is none.
-double number(const QString& key);
 // Theme font of a dotted key; "Lato-Regular" when there is none.
 QString fontName(const QString& key);
-
-// The text of a key in the current language (the key itself, or "" with missingAsEmpty, when
-// it has none).
-QString lang(const QString& key, bool missingAsEmpty = false);
 
 // A new image of the named texture; a transparent stand-in of the given size when it is missing,
 // so a layout never meets a null.
@@ -46,13 +38,10 @@ QVariantMap chatTypeById(int id);
 // the node's own chat type.
 QVariantMap chapterChatType(const Node* node);
 QVariantMap speakerChatType(const Node* node);
-bool isObservation(const QVariantMap& chatType);
 
 // A payload value as text ("" for missing and null).
 QString payloadText(const Node* node, const QString& key);
 
-// The first-show rule's question to the list: has it moved (clears that flag) or can it move?
-bool listIsMoving(Chat* parentChat);
 bool skipDelays();
 int currentDay();
 

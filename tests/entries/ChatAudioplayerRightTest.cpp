@@ -1,11 +1,10 @@
 #include "entries/ChatAudioplayerRight.h"
 
 #include "EntriesStageA.h"
+#include "entries/ContactBubbleSupport.h"
 #include "entries/VoiceMessagePlayer.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
-
-namespace look = playerSideLook;
 
 class ChatAudioplayerRightTest : public EntriesStageA {
 protected:
@@ -33,7 +32,7 @@ TEST_F(ChatAudioplayerRightTest, StandsOnThePlayersSideWithTimeAndADoubleTickAnd
     EXPECT_NEAR(bubbleRight, 640 - 15 - 20, 0.01);
     EXPECT_NEAR(entry->bubbleSprite->x() + entry->bubble_arrow->x() + entry->bubble_arrow->width(), 640 - 15,
                 0.01);
-    EXPECT_EQ(entry->bubble->color(), look::color("ChatMessageRight.Bubble"));
+    EXPECT_EQ(entry->bubble->color(), contactBubble::themeColor("ChatMessageRight.Bubble"));
     // Always both ticks at full opacity, whatever the payload says.
     EXPECT_DOUBLE_EQ(entry->tick_sent->alpha(), 1);
     EXPECT_DOUBLE_EQ(entry->tick_read->alpha(), 1);
@@ -51,7 +50,7 @@ TEST_F(ChatAudioplayerRightTest, AGroupOpenerInAGroupChatShowsNoAvatarEither) {
         voice(R"({"filename":"voice_player_01","chat_type_id":"1"})", false, true, 2);
     EXPECT_EQ(entry->avatar, nullptr);
     EXPECT_EQ(entry->name_label, nullptr);
-    EXPECT_EQ(entry->bubble->color(), look::color("ChatMessageRight.BubbleBeobachtung"));
+    EXPECT_EQ(entry->bubble->color(), contactBubble::themeColor("ChatMessageRight.BubbleBeobachtung"));
     ChatAudioplayerRight* next = voice(R"({"filename":"voice_player_01"})", false, false);
     EXPECT_FALSE(next->bubble_arrow->visible());
 }

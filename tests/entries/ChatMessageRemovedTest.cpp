@@ -1,10 +1,9 @@
 #include "entries/ChatMessageRemoved.h"
 
 #include "EntriesStageA.h"
+#include "entries/ContactBubbleSupport.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
-
-namespace look = playerSideLook;
 
 class ChatMessageRemovedTest : public EntriesStageA {
 protected:
@@ -29,8 +28,8 @@ TEST_F(ChatMessageRemovedTest, ShowsTheRemovedTextInACentredPill) {
     EXPECT_NEAR(entry->bubble->width(), 16 * 2 + entry->bubble_label->width() + 2, 0.01);
     EXPECT_NEAR(entry->bubble->height(), 12 * 2 + 30 - 9, 0.01);
     EXPECT_NEAR(entry->getBounds(nullptr).center().x(), 320, 0.5);
-    EXPECT_EQ(entry->bubble->color(), look::color("ChatMessageRemoved.Bubble"));
-    EXPECT_EQ(line(2)->bubble->color(), look::color("ChatMessageRemoved.BubbleBeobachtung"));
+    EXPECT_EQ(entry->bubble->color(), contactBubble::themeColor("ChatMessageRemoved.Bubble"));
+    EXPECT_EQ(line(2)->bubble->color(), contactBubble::themeColor("ChatMessageRemoved.BubbleBeobachtung"));
 }
 
 TEST_F(ChatMessageRemovedTest, ATapDoesNothingAndThereIsNoTime) {

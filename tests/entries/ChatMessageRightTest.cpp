@@ -1,10 +1,9 @@
 #include "entries/ChatMessageRight.h"
 
 #include "EntriesStageA.h"
+#include "entries/ContactBubbleSupport.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
-
-namespace look = playerSideLook;
 
 class ChatMessageRightTest : public EntriesStageA {
 protected:
@@ -110,7 +109,7 @@ TEST_F(ChatMessageRightTest, TickPayloadsDecideWhichTicksShow) {
         if (c.fail) {
             EXPECT_FALSE(entry->tick_sent->visible());
             EXPECT_DOUBLE_EQ(entry->tick_fail->alpha(), 1);
-            EXPECT_EQ(entry->tick_fail->color(), look::color("ChatMessageRight.TickColorGrey"));
+            EXPECT_EQ(entry->tick_fail->color(), contactBubble::themeColor("ChatMessageRight.TickColorGrey"));
         } else {
             EXPECT_DOUBLE_EQ(entry->tick_sent->alpha(), c.sent);
             EXPECT_DOUBLE_EQ(entry->tick_read->alpha(), c.read);
@@ -149,7 +148,7 @@ TEST_F(ChatMessageRightTest, RelationshipLabelNamesTheContactAndFadesInLate) {
         ChatMessageRight* entry = message(c.payload, false);
         EXPECT_EQ(entry->beziehung_label->text(), c.text);
         if (c.colorKey) {
-            EXPECT_EQ(entry->beziehung_label->format().color, look::color(c.colorKey));
+            EXPECT_EQ(entry->beziehung_label->format().color, contactBubble::themeColor(c.colorKey));
         }
         advance(1400);
         EXPECT_NEAR(entry->beziehung_label->alpha(), 0, 1e-9) << "history included, it waits 1.4 s";
@@ -197,15 +196,16 @@ TEST_F(ChatMessageRightTest, ATextChangeLaysTheBubbleOutAgainAndDropsTheOldSmile
 
 TEST_F(ChatMessageRightTest, AnObservationChatTakesItsColoursForBubbleAndText) {
     ChatMessageRight* entry = message(R"({"text_id":"short"})", false, 0, 2);
-    EXPECT_EQ(entry->bubble->color(), look::color("ChatMessageRight.BubbleBeobachtung"));
-    EXPECT_EQ(entry->bubble_arrow->color(), look::color("ChatMessageRight.BubbleBeobachtung"));
-    EXPECT_EQ(entry->bubble_label->format().color, look::color("ChatMessageRight.BubbleLabelBeobachtung"));
-    EXPECT_EQ(entry->time_label->format().color, look::color("ChatMessageRight.TimeLabel"));
-    EXPECT_EQ(entry->tick_sent->color(), look::color("ChatMessageRight.TickColor"));
-    EXPECT_DOUBLE_EQ(entry->bubble->alpha(), look::number("Chat.BubbleAlpha"));
+    EXPECT_EQ(entry->bubble->color(), contactBubble::themeColor("ChatMessageRight.BubbleBeobachtung"));
+    EXPECT_EQ(entry->bubble_arrow->color(), contactBubble::themeColor("ChatMessageRight.BubbleBeobachtung"));
+    EXPECT_EQ(entry->bubble_label->format().color,
+              contactBubble::themeColor("ChatMessageRight.BubbleLabelBeobachtung"));
+    EXPECT_EQ(entry->time_label->format().color, contactBubble::themeColor("ChatMessageRight.TimeLabel"));
+    EXPECT_EQ(entry->tick_sent->color(), contactBubble::themeColor("ChatMessageRight.TickColor"));
+    EXPECT_DOUBLE_EQ(entry->bubble->alpha(), contactBubble::themeNumber("Chat.BubbleAlpha"));
 
     ChatMessageRight* normal = message(R"({"text_id":"short"})", false, 0, 1);
-    EXPECT_EQ(normal->bubble->color(), look::color("ChatMessageRight.Bubble"));
+    EXPECT_EQ(normal->bubble->color(), contactBubble::themeColor("ChatMessageRight.Bubble"));
     EXPECT_NE(normal->bubble->color(), entry->bubble->color());
 }
 

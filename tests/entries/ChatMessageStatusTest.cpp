@@ -1,10 +1,9 @@
 #include "entries/ChatMessageStatus.h"
 
 #include "EntriesStageA.h"
+#include "entries/ContactBubbleSupport.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
-
-namespace look = playerSideLook;
 
 class ChatMessageStatusTest : public EntriesStageA {
 protected:
@@ -99,6 +98,7 @@ TEST_F(ChatMessageStatusTest, ItFadesInOnTheFirstShowAfterBeingHiddenHistoryIncl
 
 TEST_F(ChatMessageStatusTest, AnObservationChatTakesTheObservationColour) {
     EXPECT_EQ(line(R"({"text_id":"warnung"})", 2)->bubble->color(),
-              look::color("ChatMessageRemoved.BubbleBeobachtung"));
-    EXPECT_EQ(line(R"({"text_id":"warnung"})", 1)->bubble->color(), look::color("ChatMessageRemoved.Bubble"));
+              contactBubble::themeColor("ChatMessageRemoved.BubbleBeobachtung"));
+    EXPECT_EQ(line(R"({"text_id":"warnung"})", 1)->bubble->color(),
+              contactBubble::themeColor("ChatMessageRemoved.Bubble"));
 }

@@ -1,11 +1,10 @@
 #include "entries/ChatMessageVcfCardRight.h"
 
 #include "EntriesStageA.h"
+#include "entries/ContactBubbleSupport.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
-
-namespace look = playerSideLook;
 
 class ChatMessageVcfCardRightTest : public EntriesStageA {
 protected:
@@ -57,11 +56,11 @@ TEST_F(ChatMessageVcfCardRightTest, LayoutPutsNameAboveTheSeparatorAndCaptionAnd
     EXPECT_NEAR(entry->caption_label->y() + entry->caption_label->height(), 200 - 45, 0.01);
     EXPECT_NEAR(entry->separator->y() + 1, entry->caption_label->y() - 20, 0.01);
     EXPECT_LT(entry->name_label->y() + entry->name_label->height(), entry->separator->y());
-    EXPECT_EQ(entry->separator->color(), look::color("ChatMessageRight.Bubble"));
+    EXPECT_EQ(entry->separator->color(), contactBubble::themeColor("ChatMessageRight.Bubble"));
     EXPECT_GT(entry->time_label->y(), 200);
     EXPECT_NEAR(entry->time_label->x() + entry->time_label->width(),
                 entry->bubble->x() + entry->bubble->width(), 0.5);
-    EXPECT_EQ(entry->time_label->format().color, look::color("Chat.TimeLabel"));
+    EXPECT_EQ(entry->time_label->format().color, contactBubble::themeColor("Chat.TimeLabel"));
     EXPECT_EQ(entry->type(), "messageright");
     EXPECT_EQ(entry->getChatType().value("id").toInt(), 1);
     entry->hideTime();
@@ -139,9 +138,9 @@ TEST_F(ChatMessageVcfCardRightTest, ACardOfAMissingContactIsSkippedWithOneLogLin
 
 TEST_F(ChatMessageVcfCardRightTest, AnObservationChatTakesItsColoursButTheSeparatorDoesNot) {
     ChatMessageVcfCardRight* entry = card(R"({"link_chat_type_id":"2","type":"0"})", false, 3);
-    EXPECT_EQ(entry->bubble->color(), look::color("ChatMessageRight.BubbleBeobachtung"));
-    EXPECT_EQ(entry->bubble_arrow->color(), look::color("ChatMessageRight.BubbleBeobachtung"));
-    EXPECT_EQ(entry->name_label->format().color, look::color("Chat.BubbleLabelBeobachtung"));
-    EXPECT_EQ(entry->caption_label->format().color, look::color("Chat.BubbleLabelBeobachtung"));
-    EXPECT_EQ(entry->separator->color(), look::color("ChatMessageRight.Bubble"));
+    EXPECT_EQ(entry->bubble->color(), contactBubble::themeColor("ChatMessageRight.BubbleBeobachtung"));
+    EXPECT_EQ(entry->bubble_arrow->color(), contactBubble::themeColor("ChatMessageRight.BubbleBeobachtung"));
+    EXPECT_EQ(entry->name_label->format().color, contactBubble::themeColor("Chat.BubbleLabelBeobachtung"));
+    EXPECT_EQ(entry->caption_label->format().color, contactBubble::themeColor("Chat.BubbleLabelBeobachtung"));
+    EXPECT_EQ(entry->separator->color(), contactBubble::themeColor("ChatMessageRight.Bubble"));
 }
