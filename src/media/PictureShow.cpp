@@ -76,9 +76,7 @@ QString PictureShow::pendingDownload(const QString& name, const QString& languag
 }
 
 bool PictureShow::hasTexture(const QString& textureName) {
-    MyAssetManager* assets = MyAssetManager::getInstance();
-    return assets->checkStandaloneTextureName(textureName) ||
-           assets->getTextureNames(textureName).contains(textureName);
+    return MyAssetManager::getInstance()->checkStandaloneTextureName(textureName);
 }
 
 QString PictureShow::loadedTexture(const QString& name, const QString& language) {
