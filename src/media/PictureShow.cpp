@@ -4,7 +4,6 @@
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
-#include "data/LanguageModel.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
 #include "media/BgloadInline.h"
@@ -300,8 +299,7 @@ void PictureShow::showFinished() {
 void PictureShow::buildDescription() {
     const QVariant key = pictureData.value(QStringLiteral("description"));
     if (!isSet(key) || placeholder_) return;
-    App* hub = App::existingInstance();
-    const QString text = hub && hub->langModel ? hub->langModel->getLang(key.toString()) : key.toString();
+    const QString text = viewsupport::lang(key.toString());
     description_ = addChild(new display::Sprite());
     description_->setTouchable(false);
     display::Image* bg = description_->addChild(image(QStringLiteral("trans_white")));
