@@ -1,6 +1,7 @@
 #include "contacts/CodeInput.h"
 
 #include "contacts/CallSupport.h"
+#include "contacts/DetailsSupport.h"
 #include "contacts/MyNumberpad.h"
 #include "core/App.h"
 #include "core/Config.h"
@@ -136,7 +137,7 @@ void CodeInput::placeWithoutPicture() {
 void CodeInput::loadPicture() {
     MyAssetManager* assets = MyAssetManager::getInstance();
     const qsizetype dot = image_.indexOf(QLatin1Char('.'));
-    const QString base = dot < 0 ? image_ : image_.left(dot);
+    const QString base = detailsui::baseName(image_);
     const QString ext = dot < 0 ? QString() : image_.mid(dot + 1);
     const QString textureName = language_ == QLatin1String("de") ? base : base + QLatin1Char('_') + language_;
     if (assets->checkStandaloneTextureName(textureName)) return showPicture(textureName);

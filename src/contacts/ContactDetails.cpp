@@ -162,16 +162,8 @@ void ContactDetails::build() {
             App::BGLOAD_FINISHED,
             [this](const display::Event&) {
                 // The sections report together as they fill: one layout after the last of them.
-                gameClock().cancel(bgloadLayout_);
-                QPointer<ContactDetails> self(this);
-                bgloadLayout_ = gameClock().singleShot(
-                    BGLOAD_LAYOUT_MS,
-                    [self] {
-                        if (!self) return;
-                        self->bgloadLayout_ = 0;
-                        self->positionItems();
-                    },
-                    this);
+                gameClock().rearm(
+                    bgloadLayout_, BGLOAD_LAYOUT_MS, [this] { positionItems(); }, this);
             },
             this);
 
@@ -291,16 +283,9 @@ void ContactDetails::positionItems() {
 }
 
 void ContactDetails::show(const QString& animation) {
-    gameClock().cancel(positionTimeout_);
+    gameClock().rearm(
+        positionTimeout_, SHOW_LAYOUT_MS, [this] { positionItems(); }, this);
     QPointer<ContactDetails> self(this);
-    positionTimeout_ = gameClock().singleShot(
-        SHOW_LAYOUT_MS,
-        [self] {
-            if (!self) return;
-            self->positionTimeout_ = 0;
-            self->positionItems();
-        },
-        this);
     if (backButton_ && !backListener_)
         backListener_ =
             backButton_->addEventListener(BackButton::BACK_CLICKED, [this](const display::Event&) {

@@ -25,13 +25,15 @@ void GalleryDetails::loadPreviews() {
     if (!app) return;
     const int group = contactsrecords::wholeNumber(chatType.value(QStringLiteral("gallery_group_id")));
     QPointer<GalleryDetails> self(this);
-    if (app->backgroundloadsModel && !app->backgroundloadsModel->hasGalleryFinishedLoading(group) &&
-        app->backgroundLoader) {
+    const QList<QVariantMap> unfinished = app->backgroundloadsModel && app->backgroundLoader
+                                              ? app->backgroundloadsModel->getUnfinishedGalleryFiles(group)
+                                              : QList<QVariantMap>();
+    // A batch of nothing would never report: show what is there instead of a spinner forever.
+    if (!unfinished.isEmpty()) {
         const int size =
-            app->backgroundLoader->startLoadingGallery(group, false, [self](const QVariantMap& report) {
+            app->backgroundLoader->startLoadingGallery(unfinished, false, [self](const QVariantMap& report) {
                 if (self) self->onFileReport(report);
             });
-        // A batch of nothing would never report: show what is there instead of a spinner forever.
         if (size > 0) {
             startBatch(size);
             return;

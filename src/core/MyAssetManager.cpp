@@ -185,8 +185,8 @@ QStringList MyAssetManager::getTextureNames(const QString& prefix) const {
 }
 
 bool MyAssetManager::checkStandaloneTextureName(const QString& name) const {
-    if (name.isEmpty()) return false;
-    return getTextureNames(name).contains(name);
+    // The store never holds a null texture, so a hit of the look-up is a listed name.
+    return !name.isEmpty() && lookup(name) != nullptr;
 }
 
 void MyAssetManager::dropStandalone(const QString& name) {

@@ -51,6 +51,7 @@ public:
     display::Image* getTextureAsImage(const QString& name);
     // Sorted names of all textures and atlas regions beginning with prefix.
     QStringList getTextureNames(const QString& prefix = QString()) const;
+    // Whether a texture or atlas region of exactly that name is loaded; never for "".
     bool checkStandaloneTextureName(const QString& name = QString()) const;
     int useCount(const QString& name) const { return useCounts_.value(name, 0); }
     // One use less; at 0 (or when never counted) the texture leaves the store. `dispose` is kept

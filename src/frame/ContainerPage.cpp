@@ -2,6 +2,7 @@
 
 #include "apps/Apps.h"
 #include "apps/UserProfile.h"
+#include "contacts/CallSupport.h"
 #include "contacts/ContactList.h"
 #include "core/App.h"
 #include "core/Config.h"
@@ -49,9 +50,7 @@ int tabIndex(const QString& tab) {
 }
 
 bool callNumberPending(App* app) {
-    if (!app->settingsModel) return false;
-    const QString number = app->settingsModel->getSettingString(QStringLiteral("activationcode_call"));
-    return !number.isEmpty() && number != QLatin1String("null");
+    return app->settingsModel && !callsupport::pendingCallNumber().isEmpty();
 }
 
 int tutorialStatus(App* app, const QString& kind) {

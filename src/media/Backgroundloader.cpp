@@ -305,6 +305,10 @@ int Backgroundloader::startLoadingGallery(int gallery_group_id, bool unshift, Fi
                            unshift, callback);
 }
 
+int Backgroundloader::startLoadingGallery(QList<QVariantMap> files, bool unshift, FileCallback callback) {
+    return addWithCallback(std::move(files), unshift, callback);
+}
+
 int Backgroundloader::startLoadingReflinks(bool unshift, FileCallback callback) {
     BackgroundloadsModel* list = downloadList();
     if (!list) return 0;

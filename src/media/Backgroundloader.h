@@ -36,6 +36,8 @@ public:
     void addFilesToLoad(const QList<QVariantMap>& files, bool unshift = false);
     void startLoading(int dayToLoad = -1, bool unshift = false, bool restOfFiles = false);
     int startLoadingGallery(int gallery_group_id, bool unshift = false, FileCallback callback = {});
+    // The same for a group's files as getUnfinishedGalleryFiles has just given them.
+    int startLoadingGallery(QList<QVariantMap> files, bool unshift = false, FileCallback callback = {});
     int startLoadingReflinks(bool unshift = false, FileCallback callback = {});
     void startLoadingInBackground();
     void stopLoading();

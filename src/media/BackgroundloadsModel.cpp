@@ -218,9 +218,8 @@ QList<QVariantMap> BackgroundloadsModel::getUnfinishedGalleryFiles(int gallery_g
     QList<QVariantMap> out;
     const QString language = settingLanguage();
     for (const QVariantMap& e : galleryEntries(gallery_group_id)) {
-        if (whole(e.value(QStringLiteral("is_available"))) != 1) continue;
+        if (whole(e.value(QStringLiteral("is_available"))) != 1 || !isFor(e, language)) continue;
         const QString lang = text(e, "lang");
-        if (lang != kDefault && lang != language) continue;
         QVariantMap base{{"id", e.value(QStringLiteral("id"))},
                          {"type", QStringLiteral("gallery")},
                          {"filepath", e.value(QStringLiteral("filepath"))},

@@ -80,13 +80,6 @@ void BgloadInline::startBgload() {
     done_ = false;
     filesLoaded = 0;
     waited_ = {};
-    hintTimer_ = clock.singleShot(
-        CONNECTIONINFO_DELAY,
-        [this] {
-            hintTimer_ = 0;
-            showHint();
-        },
-        this);
     Backgroundloader* queue = app->backgroundLoader;
     BackgroundloadsModel* list = app->backgroundloadsModel;
     filesToLoad = list ? list->getFilesByFilenames(filenames, lang) : QList<QVariantMap>();
@@ -102,6 +95,14 @@ void BgloadInline::startBgload() {
         finish();
         return;
     }
+    // Armed only for a download that really starts; the ends above would cancel it at once.
+    hintTimer_ = clock.singleShot(
+        CONNECTIONINFO_DELAY,
+        [this] {
+            hintTimer_ = 0;
+            showHint();
+        },
+        this);
     if (!listening_) {
         listening_ = true;
         progressListener_ = queue->addEventListener(

@@ -2,7 +2,6 @@
 
 #include "core/App.h"
 #include "core/MyAssetManager.h"
-#include "data/LanguageModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
@@ -48,8 +47,7 @@ void Displaytext::build() {
     format.vAlign = display::VAlign::Top;
     format.leading = 4;
     const QString key = node.nodePayload.value(QStringLiteral("text_id")).toVariant().toString();
-    App* hub = App::existingInstance();
-    const QString text = hub && hub->langModel ? hub->langModel->getLang(key) : key;
+    const QString text = viewsupport::lang(key);
     label_ = scroller_->content()->addChild(new display::TextField(w - 40, 10, text, format));
     label_->setWordWrap(true);
     label_->setAutoSize(display::TextAutoSize::Vertical);

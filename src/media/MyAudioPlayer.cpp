@@ -5,17 +5,6 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/SoundChannel.h"
 
-#include <QSet>
-
-namespace {
-// Files whose length has been read once: an effect plays again and again, and the pool's
-// channel reads the file for its own part anyway.
-QSet<QString>& playableFiles() {
-    static QSet<QString> files;
-    return files;
-}
-} // namespace
-
 MyAudioPlayer::MyAudioPlayer(QObject* parent) : QObject(parent) {
     player_ = new media::SoundChannel();
     player_->setParent(this);
@@ -34,12 +23,9 @@ void MyAudioPlayer::playSound(const QString& name) {
         const QString file =
             assetFiles::storedCopy(QStringLiteral("assets/sound/") + next + QStringLiteral(".mp3"));
         if (file.isEmpty()) continue; // a missing effect is skipped, the next one plays
-        if (!playableFiles().contains(file)) {
-            if (media::soundDurationMs(file) < 0) {
-                playerFiles::reportDamaged(QStringLiteral("MyAudioPlayer"), next + QStringLiteral(".mp3"));
-                continue;
-            }
-            playableFiles().insert(file);
+        if (media::soundDurationMs(file) < 0) {
+            playerFiles::reportDamaged(QStringLiteral("MyAudioPlayer"), next + QStringLiteral(".mp3"));
+            continue;
         }
         state_ = STATE_PLAYING;
         current_ = next;

@@ -1,10 +1,10 @@
 #include "media/PictureShow.h"
 
+#include "contacts/DetailsSupport.h"
 #include "core/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
-#include "data/LanguageModel.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
 #include "media/BgloadInline.h"
@@ -76,9 +76,7 @@ QString PictureShow::pendingDownload(const QString& name, const QString& languag
 }
 
 bool PictureShow::hasTexture(const QString& textureName) {
-    MyAssetManager* assets = MyAssetManager::getInstance();
-    return assets->checkStandaloneTextureName(textureName) ||
-           assets->getTextureNames(textureName).contains(textureName);
+    return MyAssetManager::getInstance()->checkStandaloneTextureName(textureName);
 }
 
 QString PictureShow::loadedTexture(const QString& name, const QString& language) {
@@ -117,7 +115,7 @@ QString PictureShow::findPictureFile(const QString& name, const QString& P, cons
     // The names are plain; a folder that climbs out is refused by the file look-ups themselves.
     if (!assetFiles::isPlainName(name) || !assetFiles::isPlainName(L)) return QString();
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    const QString B = dot < 0 ? name : name.left(dot);
+    const QString B = detailsui::baseName(name);
     const QString E = dot < 0 ? QString() : name.mid(dot + 1);
     const bool de = L == QStringLiteral("de");
     const QString pic = QStringLiteral("assets/picture/");
@@ -302,8 +300,7 @@ void PictureShow::showFinished() {
 void PictureShow::buildDescription() {
     const QVariant key = pictureData.value(QStringLiteral("description"));
     if (!isSet(key) || placeholder_) return;
-    App* hub = App::existingInstance();
-    const QString text = hub && hub->langModel ? hub->langModel->getLang(key.toString()) : key.toString();
+    const QString text = viewsupport::lang(key.toString());
     description_ = addChild(new display::Sprite());
     description_->setTouchable(false);
     display::Image* bg = description_->addChild(image(QStringLiteral("trans_white")));

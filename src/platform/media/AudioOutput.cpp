@@ -1,8 +1,12 @@
 #include "platform/media/AudioOutput.h"
 
 #include <QAudioDevice>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QMediaDevices>
+#include <QMutex>
 #include <cstdint>
 
 namespace media {
@@ -116,11 +120,32 @@ void setAudioOutputOverride(std::optional<bool> available) {
 }
 
 qint64 soundDurationMs(const QString& path) {
+    // An effect plays again and again and every player asks for its length: a file is read
+    // whole once, and again only when its size or time of change says it was replaced.
+    struct Known {
+        qint64 size;
+        qint64 modified;
+        qint64 durationMs;
+    };
+    static QMutex mutex;
+    static QHash<QString, Known> known;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QFileInfo info(path);
+    const qint64 size = info.size();
+    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
+    {
+        const QMutexLocker lock(&mutex);
+        const auto it = known.constFind(path);
+        if (it != known.constEnd() && it->size == size && it->modified == modified) return it->durationMs;
+    }
     const QByteArray data = file.readAll();
-    if (data.size() >= 12 && data.startsWith("RIFF") && data.mid(8, 4) == "WAVE") return wavDurationMs(data);
-    return mp3DurationMs(data);
+    const qint64 durationMs = data.size() >= 12 && data.startsWith("RIFF") && data.mid(8, 4) == "WAVE"
+                                  ? wavDurationMs(data)
+                                  : mp3DurationMs(data);
+    const QMutexLocker lock(&mutex);
+    known.insert(path, Known{size, modified, durationMs});
+    return durationMs;
 }
 
 } // namespace media

@@ -15,7 +15,8 @@ bool hasAudioOutput();
 void setAudioOutputOverride(std::optional<bool> available);
 
 // The playing time of an MP3 (MPEG audio frames, an ID3v2 tag skipped) or a PCM WAV file in
-// milliseconds; -1 when the file cannot be read or is neither.
+// milliseconds; -1 when the file cannot be read or is neither. The answer for a path is kept
+// while the file's size and time of change stay the same.
 qint64 soundDurationMs(const QString& path);
 
 } // namespace media
