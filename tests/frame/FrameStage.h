@@ -175,6 +175,10 @@ protected:
         DBConnection::getInstance()->waitForIdle();
         return testsupport::rawValue(raw_, sql);
     }
+    QString value(const char* sql, const QVariantList& values) {
+        DBConnection::getInstance()->waitForIdle();
+        return testsupport::rawValue(raw_, sql, values);
+    }
 
     static void settle() { testsupport::settleQueue(); }
     static void advance(qint64 ms) {
