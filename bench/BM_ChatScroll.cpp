@@ -32,7 +32,7 @@ Chat* fullPage(int chatType) {
     if (page) return page;
     World& w = world();
     for (auto& [type, other] : pages)
-        if (other && other != page) other->setVisible(false);
+        if (other) other->setVisible(false);
     Chat* chat = w.openChat(chatType);
     // The history is 32 entries; the list of a page that has been played on holds 64. The text
     // chat gets contact bubbles, the mixed chat whatever the page makes of its earlier nodes.

@@ -7,10 +7,10 @@
 #include "core/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
-#include "data/SqliteBind.h"
 #include "data/DBConnection.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
+#include "data/SqliteBind.h"
 #include "frame/ThemesModel.h"
 #include "platform/display/Stage.h"
 #include "platform/time/Clock.h"
@@ -83,7 +83,9 @@ struct Hub {
 
         sqlite3* raw = nullptr;
         if (sqlite3_open(path().toUtf8().constData(), &raw) != SQLITE_OK) fail(raw);
-        const QDir source = QFileInfo(QStringLiteral(__FILE__)).dir();
+        // The source tree by its absolute path: __FILE__ may be relative to the build folder, and a
+        // benchmark may be started from anywhere.
+        const QDir source(QStringLiteral(BENCH_SOURCE_DIR "/bench"));
         QFile schema(source.filePath("../assets/db/schema.sql"));
         schema.open(QIODevice::ReadOnly);
         exec(raw, QString::fromUtf8(schema.readAll()));

@@ -10,6 +10,8 @@
 #include "story/ChatKindsModel.h"
 #include "story/NodesModel.h"
 
+#include <iterator>
+
 namespace chatbench {
 
 constexpr int PLAYED = 2000;
@@ -51,7 +53,7 @@ inline const MixedNode kMixed[] = {
     {"chapteractivate", R"({"chapteractivate_id":"7","show_in_chat":"1"})", "finished"},
     {"image", R"({"type":"link","filename":"map_link","preview":"preview_map","side":"left"})", "finished"},
 };
-constexpr int MIXED_KINDS = 13;
+constexpr int MIXED_KINDS = int(std::size(kMixed));
 inline const MixedNode& mixedNode(int id) {
     return kMixed[(id - MIXED_FIRST) % MIXED_KINDS];
 }

@@ -337,10 +337,7 @@ inline std::vector<Entry> headerTexts(const Look& look, const QString& name) {
 }
 
 inline std::vector<Item> historyOf(chatbench::World& w, int chatType) {
-    QList<Node*> nodes;
-    for (Node* node : w.app->nodesModel->getFinishedNodes(chatType, Chat::MAX_ENTRIES_INITIAL))
-        nodes << node;
-    return itemsOf(w, nodes);
+    return itemsOf(w, w.app->nodesModel->getFinishedNodes(chatType, Chat::MAX_ENTRIES_INITIAL));
 }
 
 } // namespace chatfloor

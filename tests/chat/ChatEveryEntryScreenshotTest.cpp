@@ -178,10 +178,7 @@ TEST_F(ChatEveryEntryScreenshotTest, EveryEntryKindInOneChat) {
     EXPECT_EQ(entries(chat, "writing").size(), 1) << "still typing on the last screen";
 
     // The typing ends, the bubble lands and the panel offers a picture (its file tile) and a text.
-    advance(60000);
-    ASSERT_TRUE(chat->decisionContainer->decisionList);
-    stage()->tap(QPointF(320, chat->decisionContainer->y() + 60));
-    advance(1000);
+    ASSERT_NO_FATAL_FAILURE(openAnswers(chat, 60000));
     EXPECT_TRUE(chat->decisionContainer->isListOpen());
     screenshot(QStringLiteral("chat_every_entry_%1").arg(++screen));
 }

@@ -42,10 +42,7 @@ TEST_F(ChatScreenshotTest, AChatMidConversationShowsBubblesTypingAndThePanel) {
     EXPECT_GT(box.height(), 30);
     EXPECT_LT(box.bottom(), chat->decisionContainer->y());
 
-    advance(30000);
-    ASSERT_TRUE(chat->decisionContainer->decisionList);
-    stage()->tap(QPointF(320, chat->decisionContainer->y() + 60));
-    advance(1000);
+    ASSERT_NO_FATAL_FAILURE(openAnswers(chat, 30000));
     EXPECT_TRUE(chat->decisionContainer->isListOpen());
     screenshot(QStringLiteral("chat_mid_conversation_answers"));
 }

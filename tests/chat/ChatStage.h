@@ -117,15 +117,8 @@ protected:
              sort, QString::fromUtf8(dateStart), chatType});
     }
     void addText(const char* key, const QString& text) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(raw_,
-                           "INSERT INTO texts (identifier, language, text, gender) VALUES (?, 'de', ?, '')",
-                           -1, &stmt, nullptr);
-        sqlite3_bind_text(stmt, 1, key, -1, SQLITE_TRANSIENT);
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(stmt, 2, utf8.constData(), -1, SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
-        sqlite3_finalize(stmt);
+        run("INSERT INTO texts (identifier, language, text, gender) VALUES (?, 'de', ?, '')",
+            {QString::fromUtf8(key), text});
     }
     void addVariable(int id, const char* name, const char* value) {
         run("INSERT INTO variables (id, type, name, value, value_default) VALUES (?1, 'input', ?2, ?3, ?3)",
@@ -162,9 +155,16 @@ protected:
         advance(0);
         return app->chats.value(chatTypeId).data();
     }
+    // Lets the chat run for waitMs until its answers are offered, then opens the answer panel
+    // with a finger on it, as a player does; the caller checks that the list opened.
+    void openAnswers(Chat* chat, qint64 waitMs) {
+        advance(waitMs);
+        ASSERT_TRUE(chat->decisionContainer->decisionList);
+        stage()->tap(QPointF(320, chat->decisionContainer->y() + 60));
+        advance(1000);
+    }
 
     void run(const char* sql) { testsupport::rawExec(raw_, sql); }
-    void run(const QByteArray& sql) { testsupport::rawExec(raw_, sql.constData()); }
     void run(const char* sql, const QVariantList& values) { testsupport::rawExec(raw_, sql, values); }
     QString value(const char* sql) {
         settle();

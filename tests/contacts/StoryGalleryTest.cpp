@@ -26,7 +26,7 @@ protected:
         // The story's contacts, gallery rows and texts, copied over from the shipped database.
         const QString shipped = DbFixture::shippedPath();
         ASSERT_TRUE(QFileInfo::exists(shipped)) << shipped.toStdString();
-        run(QStringLiteral("ATTACH DATABASE '%1' AS shipped").arg(shipped).toUtf8().constData());
+        run("ATTACH DATABASE ? AS shipped", {shipped});
         run("INSERT INTO chat_types (id, sort, name, avatar, relationship, is_groupchat, chatlist_show, "
             "online_status, gallery_group_id) SELECT id, sort, name, avatar, relationship, is_groupchat, "
             "chatlist_show, online_status, gallery_group_id FROM shipped.chat_types");
@@ -40,27 +40,13 @@ protected:
                 .arg(QString::fromLatin1(columns))
                 .toUtf8()
                 .constData());
-        run("INSERT INTO texts (identifier, language, text, gender) "
-            "SELECT identifier, language, text, gender FROM shipped.texts");
         run("DETACH DATABASE shipped");
-        storyNodes = rows(shipped, "SELECT id, payload FROM nodes WHERE type = 'gallery' ORDER BY id");
+        shippedTexts();
+        for (const QStringList& row : testsupport::readRows(
+                 shipped, "SELECT id, payload FROM nodes WHERE type = 'gallery' ORDER BY id"))
+            storyNodes.append(
+                {row.value(0).toInt(), QJsonDocument::fromJson(row.value(1).toUtf8()).object()});
         drawAvatars({"jonas"});
-    }
-
-    // id and payload of every row of a two-column query on a database, read only.
-    static QList<std::pair<int, QJsonObject>> rows(const QString& file, const char* sql) {
-        QList<std::pair<int, QJsonObject>> out;
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        sqlite3_stmt* stmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), SQLITE_OK);
-        while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
-            out.append({sqlite3_column_int(stmt, 0),
-                        QJsonDocument::fromJson(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)))
-                            .object()});
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        return out;
     }
 
     ContactDetails* open() {
@@ -165,13 +151,9 @@ TEST_F(StoryGalleryTest, EveryRowNamesShippedFilesAndTranslatedTexts) {
         EXPECT_EQ(QFileInfo(QStringLiteral(TEST_ASSETS_DIR "/picture/") + file).size(),
                   row.value("filesize").toLongLong());
         for (const char* column : {"title", "description"})
-            EXPECT_EQ(
-                value(QStringLiteral("SELECT count(DISTINCT language) FROM texts WHERE identifier = '%1' "
-                                     "AND text <> ''")
-                          .arg(row.value(QString::fromLatin1(column)).toString())
-                          .toUtf8()
-                          .constData()),
-                "3")
+            EXPECT_EQ(value("SELECT count(DISTINCT language) FROM texts WHERE identifier = ? AND text <> ''",
+                            {row.value(QString::fromLatin1(column)).toString()}),
+                      "3")
                 << row.value(QString::fromLatin1(column)).toString().toStdString();
     }
 }

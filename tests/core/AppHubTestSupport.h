@@ -140,6 +140,9 @@ protected:
     }
 
     void sql(const char* statements) { testsupport::rawExec(raw_, statements); }
+    void sql(const char* statement, const QVariantList& values) {
+        testsupport::rawExec(raw_, statement, values);
+    }
     void shippedTexts(const QStringList& except = {}) { testsupport::insertShippedTexts(raw_, except); }
     // One value of the first row, as text ("<none>" for no row), straight from the file.
     QString value(const char* query) {

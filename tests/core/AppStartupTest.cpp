@@ -17,6 +17,7 @@
 #include "story/NodesModel.h"
 #include "story/UsernamesoundsModel.h"
 #include "support/LinkSink.h"
+#include "support/TraceFile.h"
 
 namespace {
 
@@ -32,10 +33,7 @@ protected:
     // between the steps.
     QStringList stepsAndServer() const {
         QStringList out;
-        QFile file(storagePath() + "/trace.jsonl");
-        if (!file.open(QIODevice::ReadOnly)) return out;
-        while (!file.atEnd()) {
-            const QJsonObject line = QJsonDocument::fromJson(file.readLine()).object();
+        for (const QJsonObject& line : testsupport::traceLines(storagePath() + "/trace.jsonl")) {
             const QString kind = line.value("kind").toString();
             if (kind == "step")
                 out << line.value("name").toString();
@@ -46,13 +44,9 @@ protected:
     }
     // The clock time of the first trace line of that kind and name; -1 when there is none.
     qint64 timeOf(const QString& kind, const QString& name) const {
-        QFile file(storagePath() + "/trace.jsonl");
-        if (!file.open(QIODevice::ReadOnly)) return -1;
-        while (!file.atEnd()) {
-            const QJsonObject line = QJsonDocument::fromJson(file.readLine()).object();
+        for (const QJsonObject& line : testsupport::traceLines(storagePath() + "/trace.jsonl"))
             if (line.value("kind") == kind && line.value("name") == name)
                 return qint64(line.value("t").toDouble());
-        }
         return -1;
     }
     static QStringList stepsOnly(const QStringList& lines) {
@@ -179,12 +173,9 @@ TEST_F(StartupTest, AModelThatNeverReportsEndsOnTheErrorPanelNamingIt) {
     EXPECT_FALSE(started());
     // The log names the step and the missing model, once.
     QStringList messages;
-    QFile file(storagePath() + "/trace.jsonl");
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    while (!file.atEnd()) {
-        const QJsonObject line = QJsonDocument::fromJson(file.readLine()).object();
+    ASSERT_TRUE(QFile::exists(storagePath() + "/trace.jsonl"));
+    for (const QJsonObject& line : testsupport::traceLines(storagePath() + "/trace.jsonl"))
         if (line.value("kind") == "error") messages << line.value("message").toString();
-    }
     ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
     EXPECT_EQ(messages.first(), "start-up stopped at initModelStart waiting for " + silenced);
 }

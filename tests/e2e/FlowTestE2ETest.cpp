@@ -2,6 +2,8 @@
 // together the seeds reach every chapter.
 #include "GameProcess.h"
 #include "support/FakeGameServer.h"
+#include "support/QueueFixture.h"
+#include "support/TraceFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,23 +15,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 
 // The chapter sorts whose nodes the run finished or chose, read from the run's database.
 QSet<int> playedChapters(const QString& storage) {
     QSet<int> chapters;
-    sqlite3* db = nullptr;
-    const QByteArray path = (storage + "/assets/db/VesperineDB.db").toUtf8();
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return chapters;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT DISTINCT chapter_id FROM nodes WHERE status IN ('finished', 'chosen')",
-                           -1, &stmt, nullptr) == SQLITE_OK)
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            chapters.insert(sqlite3_column_int(stmt, 0));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    for (const QStringList& row : testsupport::readRows(
+             storage + "/assets/db/VesperineDB.db",
+             "SELECT DISTINCT chapter_id FROM nodes WHERE status IN ('finished', 'chosen')"))
+        chapters.insert(row.value(0).toInt());
     return chapters;
 }
 
@@ -52,12 +47,9 @@ struct FlowRun {
 
 FlowRun readRun(const GameRun& run, const QString& storage) {
     FlowRun result{run, {}, {}};
-    QFile traceFile(storage + "/t.jsonl");
-    if (traceFile.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : traceFile.readAll().split('\n')) {
-            const QJsonObject o = QJsonDocument::fromJson(line).object();
-            if (o.value("kind").toString() == "error") result.errors << QString::fromUtf8(line);
-        }
+    for (const QJsonObject& o : testsupport::traceLines(storage + "/t.jsonl"))
+        if (o.value("kind").toString() == "error")
+            result.errors << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
     result.chapters = playedChapters(storage);
     return result;
 }
@@ -66,21 +58,9 @@ QList<QStringList> flowArguments(const QList<int>& seeds,
                                  const QList<std::shared_ptr<QTemporaryDir>>& storages,
                                  const QString& server = QString()) {
     QList<QStringList> arguments;
-    for (int i = 0; i < seeds.size(); ++i) {
-        QStringList a{"-platform",
-                      "offscreen",
-                      "--storage",
-                      storages[i]->path(),
-                      "--flow-test",
-                      "--seed",
-                      QString::number(seeds[i]),
-                      "--trace",
-                      storages[i]->filePath("t.jsonl"),
-                      "--quit-after",
-                      "540000"};
-        if (!server.isEmpty()) a << "--server" << server;
-        arguments << a;
-    }
+    for (int i = 0; i < seeds.size(); ++i)
+        arguments << flowTestArguments(storages[i]->path(), storages[i]->filePath("t.jsonl"), seeds[i],
+                                       540000, server);
     return arguments;
 }
 
@@ -99,24 +79,12 @@ struct Download {
 
 QList<Download> downloadRows(const QString& storage, QString* language) {
     QList<Download> rows;
-    sqlite3* db = nullptr;
-    const QByteArray path = (storage + "/assets/db/VesperineDB.db").toUtf8();
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return rows;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT filetype, filename, lang, status, day FROM backgroundloads", -1, &stmt,
-                           nullptr) == SQLITE_OK)
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            auto col = [&](int i) {
-                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
-            };
-            rows << Download{col(0), col(1), col(2), col(3), sqlite3_column_int(stmt, 4)};
-        }
-    sqlite3_finalize(stmt);
-    if (sqlite3_prepare_v2(db, "SELECT language FROM settings", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        *language = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    const QString path = storage + "/assets/db/VesperineDB.db";
+    for (const QStringList& row :
+         testsupport::readRows(path, "SELECT filetype, filename, lang, status, day FROM backgroundloads"))
+        rows << Download{row.value(0), row.value(1), row.value(2), row.value(3), row.value(4).toInt()};
+    const QList<QStringList> settings = testsupport::readRows(path, "SELECT language FROM settings");
+    if (!settings.isEmpty()) *language = settings.first().value(0);
     return rows;
 }
 

@@ -5,6 +5,23 @@
 #include <QProcess>
 #include <algorithm>
 
+QStringList flowTestArguments(const QString& storage, const QString& trace, int seed, int quitAfterMs,
+                              const QString& server) {
+    QStringList arguments{"-platform",
+                          "offscreen",
+                          "--storage",
+                          storage,
+                          "--flow-test",
+                          "--seed",
+                          QString::number(seed),
+                          "--trace",
+                          trace,
+                          "--quit-after",
+                          QString::number(quitAfterMs)};
+    if (!server.isEmpty()) arguments << "--server" << server;
+    return arguments;
+}
+
 GameRun runGame(const QStringList& arguments, int timeoutMs) {
     QProcess process;
     process.start(QStringLiteral(VESPERINE_BIN), arguments);
@@ -19,22 +36,7 @@ GameRun runGame(const QStringList& arguments, int timeoutMs) {
 }
 
 GameRun runGameServed(const QStringList& arguments, int timeoutMs) {
-    QProcess process;
-    process.start(QStringLiteral(VESPERINE_BIN), arguments);
-    GameRun run;
-    if (!process.waitForStarted(10000)) return run;
-    QElapsedTimer waited;
-    waited.start();
-    while (process.state() != QProcess::NotRunning && waited.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        process.waitForFinished(5);
-    }
-    run.finished = process.state() == QProcess::NotRunning;
-    if (!run.finished) process.kill(), process.waitForFinished(5000);
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return runGamesTogether({arguments}, timeoutMs).first();
 }
 
 QList<GameRun> runGamesTogether(const QList<QStringList>& argumentLists, int timeoutMs) {

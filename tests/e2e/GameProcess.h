@@ -11,6 +11,11 @@ struct GameRun {
     QByteArray err;
 };
 
+// The command line of a flow test run on that storage folder with that seed, tracing to trace,
+// quitting after quitAfterMs; against server when one is named.
+QStringList flowTestArguments(const QString& storage, const QString& trace, int seed, int quitAfterMs,
+                              const QString& server = QString());
+
 // Blocks until the game ends; this process's own event loop does not run meanwhile.
 GameRun runGame(const QStringList& arguments, int timeoutMs = 60000);
 // The same while this process's event loop keeps running, so servers in it can answer.

@@ -25,9 +25,10 @@
 #include "story/PopupSavegame.h"
 #include "story/PopupSavegameEnter.h"
 #include "support/FakeGameServer.h"
+#include "support/GameTurns.h"
+#include "support/QueueFixture.h"
+#include "support/TraceFile.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -37,12 +38,10 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
-#include <sqlite3.h>
 
 using testsupport::FakeGameServer;
 
@@ -68,39 +67,26 @@ QString databasePath(const QString& storage) {
 // The nodes of a stored game by id, read from its database.
 QMap<int, NodeState> storedNodes(const QString& storage) {
     QMap<int, NodeState> nodes;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(databasePath(storage).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT id, status, sort FROM nodes", -1, &stmt, nullptr) == SQLITE_OK)
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                nodes.insert(sqlite3_column_int(stmt, 0),
-                             {QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))),
-                              sqlite3_column_int(stmt, 2)});
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
+    for (const QStringList& row :
+         testsupport::readRows(databasePath(storage), "SELECT id, status, sort FROM nodes"))
+        nodes.insert(row.value(0).toInt(), {row.value(1), row.value(2).toInt()});
     return nodes;
 }
 
+// One value of the first row of a query on a stored game's database (empty without a row).
 QString storedValue(const QString& storage, const char* query) {
-    QString value;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(databasePath(storage).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, query, -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return value;
+    return testsupport::readRows(databasePath(storage), query).value(0).value(0);
+}
+
+// The lines of our story's nodes import file, the header first.
+QList<QByteArray> storyNodeLines() {
+    QFile nodes(QStringLiteral(TEST_SOURCE_DIR "/assets/db/content/nodes.csv"));
+    return nodes.open(QIODevice::ReadOnly) ? nodes.readAll().split('\n') : QList<QByteArray>();
 }
 
 // The lowest chapter (by its sort, as nodes name it) that the story itself can send the player
 // back to with a progress reset; the nodes of that chapter and later ones may be played anew.
-int earliestResetChapter() {
+int earliestResetChapter(const QList<QByteArray>& nodeLines) {
     QHash<int, int> sortOf; // chapter_id -> sort
     QFile chapters(QStringLiteral(TEST_SOURCE_DIR "/assets/db/content/chapters.csv"));
     if (chapters.open(QIODevice::ReadOnly))
@@ -108,25 +94,21 @@ int earliestResetChapter() {
             if (!line.trimmed().isEmpty())
                 sortOf.insert(line.split(';').value(2).toInt(), line.split(';').value(1).toInt());
     int earliest = std::numeric_limits<int>::max();
-    QFile nodes(QStringLiteral(TEST_SOURCE_DIR "/assets/db/content/nodes.csv"));
     const QRegularExpression target(QStringLiteral("\"next_chapter_id\":\"?(\\d+)"));
-    if (nodes.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : nodes.readAll().split('\n'))
-            if (line.contains("\"resetprogress\":\"1\"") || line.contains("\"resetprogress\":1")) {
-                const QRegularExpressionMatch m = target.match(QString::fromUtf8(line));
-                if (m.hasMatch()) earliest = std::min(earliest, sortOf.value(m.captured(1).toInt(), 0));
-            }
+    for (const QByteArray& line : nodeLines)
+        if (line.contains("\"resetprogress\":\"1\"") || line.contains("\"resetprogress\":1")) {
+            const QRegularExpressionMatch m = target.match(QString::fromUtf8(line));
+            if (m.hasMatch()) earliest = std::min(earliest, sortOf.value(m.captured(1).toInt(), 0));
+        }
     return earliest;
 }
 
 // The chapter (by its sort) of every node of our story.
-QHash<int, int> nodeChapters() {
+QHash<int, int> nodeChapters(const QList<QByteArray>& nodeLines) {
     QHash<int, int> chapters;
-    QFile nodes(QStringLiteral(TEST_SOURCE_DIR "/assets/db/content/nodes.csv"));
-    if (nodes.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : nodes.readAll().split('\n').mid(1))
-            if (!line.trimmed().isEmpty())
-                chapters.insert(line.split(';').value(0).toInt(), line.split(';').value(1).toInt());
+    for (const QByteArray& line : nodeLines.mid(1))
+        if (!line.trimmed().isEmpty())
+            chapters.insert(line.split(';').value(0).toInt(), line.split(';').value(1).toInt());
     return chapters;
 }
 
@@ -134,37 +116,14 @@ bool played(const QString& status) {
     return status == QLatin1String("finished") || status == QLatin1String("chosen");
 }
 
-// The lines of a trace file, decoded.
-QList<QJsonObject> traceLines(const QString& file) {
-    QList<QJsonObject> lines;
-    QFile f(file);
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (!line.trimmed().isEmpty()) lines << QJsonDocument::fromJson(line).object();
-    return lines;
-}
 QStringList traced(const QString& file, const QString& kind) {
     QStringList out;
-    for (const QJsonObject& o : traceLines(file))
+    for (const QJsonObject& o : testsupport::traceLines(file))
         if (o.value("kind").toString() == kind)
             out << (kind == QLatin1String("error")
                         ? QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact))
                         : o.value("name").toString());
     return out;
-}
-
-QStringList flowTestArguments(const QString& storage, const QString& trace, int quitAfterMs) {
-    return {"-platform",
-            "offscreen",
-            "--storage",
-            storage,
-            "--flow-test",
-            "--seed",
-            "1",
-            "--trace",
-            trace,
-            "--quit-after",
-            QString::number(quitAfterMs)};
 }
 
 // The whole game in this process, on a storage folder of a game process, as the entry point
@@ -215,23 +174,7 @@ public:
     // Turns (events, the database queue, then 16 ms of game time) until done() holds. While a
     // server request is out the game's clock stands still, so the server answers "at once".
     bool pump(const std::function<bool()>& done, qint64 clockMs = 30000, int realMs = 15000) {
-        QElapsedTimer real;
-        real.start();
-        qint64 moved = 0;
-        while (!done()) {
-            if (moved > clockMs || real.elapsed() > realMs) return false;
-            const bool waiting = !Network::getInstance()->pendingPaths().isEmpty();
-            QCoreApplication::processEvents();
-            DBConnection::getInstance()->waitForIdle();
-            QCoreApplication::processEvents();
-            if (waiting) {
-                QThread::msleep(1);
-                continue;
-            }
-            clock().advance(16);
-            moved += 16;
-        }
-        return true;
+        return testsupport::pumpGame(done, clockMs, realMs);
     }
     void run(qint64 ms) {
         const qint64 until = clock().elapsed() + ms;
@@ -285,7 +228,7 @@ TEST_F(SavegameE2E, AStoryStoredMidwayIsRestoredOnAFreshDeviceAndPlayedToItsEnd)
     const QString traceA = deviceA.filePath("flow.jsonl"), traceB = deviceB.filePath("flow.jsonl");
 
     // 1. The first device plays part of the story; running out of time ends the flow test with 1.
-    const GameRun first = runGame(flowTestArguments(deviceA.path(), traceA, MIDWAY_MS), 60000);
+    const GameRun first = runGame(flowTestArguments(deviceA.path(), traceA, 1, MIDWAY_MS), 60000);
     ASSERT_TRUE(first.finished);
     EXPECT_EQ(first.exitCode, 1) << first.err.toStdString();
     EXPECT_TRUE(traced(traceA, "error").isEmpty()) << traced(traceA, "error").join('\n').toStdString();
@@ -401,7 +344,7 @@ TEST_F(SavegameE2E, AStoryStoredMidwayIsRestoredOnAFreshDeviceAndPlayedToItsEnd)
               savedSettings.value("username").toString());
 
     // 4. The flow test finishes the story on the second device.
-    const GameRun second = runGame(flowTestArguments(deviceB.path(), traceB, 540000), 120000);
+    const GameRun second = runGame(flowTestArguments(deviceB.path(), traceB, 1, 540000), 120000);
     ASSERT_TRUE(second.finished);
     EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_TRUE(traced(traceB, "error").isEmpty()) << traced(traceB, "error").join('\n').toStdString();
@@ -411,8 +354,9 @@ TEST_F(SavegameE2E, AStoryStoredMidwayIsRestoredOnAFreshDeviceAndPlayedToItsEnd)
     // not played again (a node played anew takes a new opening number) unless the story's own
     // progress reset sent the player back to its chapter; the rest of the story was played.
     const QMap<int, NodeState> finalNodes = storedNodes(deviceB.path());
-    const int resetFloor = earliestResetChapter();
-    const QHash<int, int> chapterOf = nodeChapters();
+    const QList<QByteArray> nodeLines = storyNodeLines();
+    const int resetFloor = earliestResetChapter(nodeLines);
+    const QHash<int, int> chapterOf = nodeChapters(nodeLines);
     int finalPlayed = 0, keptBeforeReset = 0;
     for (auto it = finalNodes.cbegin(); it != finalNodes.cend(); ++it) {
         finalPlayed += played(it->status);

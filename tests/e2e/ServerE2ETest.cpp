@@ -2,25 +2,23 @@
 // keeps running whatever the server does.
 #include "GameProcess.h"
 #include "support/FakeGameServer.h"
+#include "support/QueueFixture.h"
+#include "support/TraceFile.h"
 
 #include <QFile>
-#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using testsupport::FakeGameServer;
 using testsupport::FakeReply;
 
 namespace {
 QStringList traceErrors(const QString& path) {
+    if (!QFile::exists(path)) return {"no trace"};
     QStringList errors;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {"no trace"};
-    while (!file.atEnd()) {
-        const QJsonObject line = QJsonDocument::fromJson(file.readLine()).object();
+    for (const QJsonObject& line : testsupport::traceLines(path))
         if (line.value("kind") == "error") errors << line.value("name").toString();
-    }
     return errors;
 }
 } // namespace
@@ -55,19 +53,12 @@ TEST(ServerE2E, FirstStartRegistersTheDeviceAndStoresTheAnswer) {
     EXPECT_GE(data.value("app_id").toString().size(), 12);
 
     // The answer's A/B group and start values are in the stored settings row.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(qPrintable(storage.filePath("assets/db/VesperineDB.db")), &db,
-                              SQLITE_OPEN_READONLY, nullptr),
-              SQLITE_OK);
-    sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT abtest_id, lifes, currency FROM settings", -1, &stmt, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(stmt, 0), 42);
-    EXPECT_EQ(sqlite3_column_int(stmt, 1), 7);
-    EXPECT_EQ(sqlite3_column_int(stmt, 2), 250);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    const QList<QStringList> settings = testsupport::readRows(
+        storage.filePath("assets/db/VesperineDB.db"), "SELECT abtest_id, lifes, currency FROM settings");
+    ASSERT_FALSE(settings.isEmpty()) << "no settings row could be read";
+    EXPECT_EQ(settings.first().value(0).toInt(), 42);
+    EXPECT_EQ(settings.first().value(1).toInt(), 7);
+    EXPECT_EQ(settings.first().value(2).toInt(), 250);
 }
 
 struct BadServerCase {

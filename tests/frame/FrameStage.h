@@ -77,19 +77,10 @@ protected:
 
     void insertTheme(int sort, const QByteArray& description, int active, int isDefault,
                      const char* code = "nacht") {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(
-            raw_,
-            "INSERT INTO themes (name, description, code, sort, is_active, is_default, available, "
+        // The description as text, as the shipped rows hold it (bytes would be stored as a blob).
+        run("INSERT INTO themes (name, description, code, sort, is_active, is_default, available, "
             "showinlist) VALUES ('Theme', ?, ?, ?, ?, ?, 1, 1)",
-            -1, &stmt, nullptr);
-        sqlite3_bind_text(stmt, 1, description.constData(), int(description.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 2, code, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(stmt, 3, sort);
-        sqlite3_bind_int(stmt, 4, active);
-        sqlite3_bind_int(stmt, 5, isDefault);
-        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
-        sqlite3_finalize(stmt);
+            {QString::fromUtf8(description), QString::fromUtf8(code), sort, active, isDefault});
     }
 
     // A contact of the list: available and listed.
@@ -100,13 +91,8 @@ protected:
     }
 
     void addText(const char* key, const char* text) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(raw_, "INSERT INTO texts (identifier, language, text) VALUES (?, 'de', ?)", -1,
-                           &stmt, nullptr);
-        sqlite3_bind_text(stmt, 1, key, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 2, text, -1, SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
-        sqlite3_finalize(stmt);
+        run("INSERT INTO texts (identifier, language, text) VALUES (?, 'de', ?)",
+            {QString::fromUtf8(key), QString::fromUtf8(text)});
     }
 
     // A finished text message of a contact, shown at time.
@@ -188,6 +174,10 @@ protected:
     QString value(const char* sql) {
         DBConnection::getInstance()->waitForIdle();
         return testsupport::rawValue(raw_, sql);
+    }
+    QString value(const char* sql, const QVariantList& values) {
+        DBConnection::getInstance()->waitForIdle();
+        return testsupport::rawValue(raw_, sql, values);
     }
 
     static void settle() { testsupport::settleQueue(); }

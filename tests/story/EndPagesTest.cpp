@@ -98,7 +98,7 @@ class GameOverLanguageTest : public EndPagesTest, public ::testing::WithParamInt
 
 TEST_P(GameOverLanguageTest, TheTextStaysClearOfTheButton) {
     shippedTexts();
-    sql(QStringLiteral("UPDATE settings SET language = '%1'").arg(GetParam()).toUtf8().constData());
+    sql("UPDATE settings SET language = ?", {QString::fromLatin1(GetParam())});
     startWithEpisodes("");
     app->addPage("GameOver");
     auto* page = dynamic_cast<GameOver*>(app->currentPage.data());

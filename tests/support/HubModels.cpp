@@ -41,23 +41,15 @@ QByteArray shippedThemeDescription() {
 }
 
 void insertTheme(sqlite3* db, const QByteArray& description) {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO themes (name, description, code, sort, is_active, is_default, available, "
-                       "showinlist) VALUES ('Nacht', ?, 'nacht', 1, 1, 1, 1, 1)",
-                       -1, &stmt, nullptr);
-    sqlite3_bind_text(stmt, 1, description.constData(), int(description.size()), SQLITE_TRANSIENT);
-    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
-    sqlite3_finalize(stmt);
+    // The description as text, as the shipped rows hold it (bytes would be stored as a blob).
+    rawExec(db,
+            "INSERT INTO themes (name, description, code, sort, is_active, is_default, available, "
+            "showinlist) VALUES ('Nacht', ?, 'nacht', 1, 1, 1, 1, 1)",
+            {QString::fromUtf8(description)});
 }
 
 void insertShippedTexts(sqlite3* db, const QStringList& except) {
-    const QByteArray shipped = QByteArrayLiteral(TEST_ASSETS_DIR "/db/VesperineDB.db");
-    sqlite3_stmt* attach = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS shipped", -1, &attach, nullptr), SQLITE_OK);
-    sqlite3_bind_text(attach, 1, shipped.constData(), int(shipped.size()), SQLITE_TRANSIENT);
-    EXPECT_EQ(sqlite3_step(attach), SQLITE_DONE) << sqlite3_errmsg(db);
-    sqlite3_finalize(attach);
+    rawExec(db, "ATTACH DATABASE ? AS shipped", {QStringLiteral(TEST_ASSETS_DIR "/db/VesperineDB.db")});
     rawExec(db, "CREATE TEMP TABLE kept_out (identifier TEXT)");
     for (const QString& key : except)
         rawExec(db, "INSERT INTO kept_out (identifier) VALUES (?)", {key});

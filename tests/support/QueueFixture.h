@@ -4,7 +4,9 @@
 // directly beside the game.
 #include "data/DBConnection.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <sqlite3.h>
 
@@ -21,5 +23,10 @@ void rawExec(sqlite3* db, const char* statements);
 void rawExec(sqlite3* db, const char* statement, const QVariantList& values);
 // One value of the first row, as text ("<none>" when there is no row), straight from the file.
 QString rawValue(sqlite3* db, const char* query);
+// The same with values bound to the query's ? in order, as rawExec binds them.
+QString rawValue(sqlite3* db, const char* query, const QVariantList& values);
+// Every row of a query on a database file opened read only, each column as text (NULL as "");
+// nothing when the file or the query cannot be read.
+QList<QStringList> readRows(const QString& file, const char* sql);
 
 } // namespace testsupport

@@ -413,9 +413,8 @@ def galleries():
 
     def insert_after(nid, new):
         """Puts the new nodes, one after the other, between a node and what followed it."""
-        by_id = {n["id"]: n for n in nodes}
-        before = by_id[nid]["payload"]
-        by_id[new[-1]]["payload"]["children"] = before["children"]
+        before = payload(nid)
+        payload(new[-1])["children"] = before["children"]
         before["children"] = [new[0]]
         chain(new)
 
