@@ -18,19 +18,6 @@
 #include <QPointer>
 #include <cmath>
 
-namespace {
-// The candidates of a picture in one folder under "assets/picture/", stored copy first.
-QStringList pictureCandidates(const QString& folder, const QString& name) {
-    QStringList found;
-    for (QString (*where)(const QString&) : {&assetFiles::stored, &assetFiles::shipped})
-        for (const QString& ext : {QStringLiteral(".png"), QStringLiteral(".jpg")})
-            if (const QString file = where(QStringLiteral("assets/picture/") + folder + name + ext);
-                !file.isEmpty())
-                found << file;
-    return found;
-}
-} // namespace
-
 void App::loadPicture(const QString& filename, std::function<void(const QVariant&)> cb,
                       const QVariant& cbOptions) {
     auto done = [cb, cbOptions] {
@@ -43,10 +30,10 @@ void App::loadPicture(const QString& filename, std::function<void(const QVariant
     QStringList candidates;
     if (!filename.isEmpty() && assetFiles::isPlainName(filename)) {
         if (language != QLatin1String("de"))
-            candidates = pictureCandidates(language + QLatin1Char('/'), name);
+            candidates = assetFiles::pictureCandidates(language + QLatin1Char('/'), name);
         if (candidates.isEmpty()) {
             name = filename;
-            candidates = pictureCandidates(QString(), filename);
+            candidates = assetFiles::pictureCandidates(QString(), filename);
         }
         if (store->checkStandaloneTextureName(name)) return done();
     }
