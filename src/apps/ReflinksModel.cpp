@@ -55,10 +55,7 @@ void ReflinksModel::cleanup() {
 
 void ReflinksModel::fetchReflinks() {
     if (app && !app->appActive) return;
-    // The model owns the request: an answer after it has gone is dropped.
-    con->sendRequest(
-        kGetPath, QJsonObject{}, [this](const QJsonObject& answer) { synchronise(answer); }, false, false,
-        this);
+    startUpdate([this](const QJsonObject& answer) { synchronise(answer); }, QJsonObject{}, kGetPath);
 }
 
 bool ReflinksModel::synchronise(const QJsonObject& answer) {

@@ -17,10 +17,8 @@ void AdunitsModel::cleanup() {
 }
 
 void AdunitsModel::fetchAdunits() {
-    // The model owns the request: an answer after it has gone is dropped.
-    con->sendRequest(
-        QStringLiteral("adunits/get"), QJsonObject{},
-        [this](const QJsonObject& answer) { storeAdunits(answer); }, false, false, this);
+    startUpdate([this](const QJsonObject& answer) { storeAdunits(answer); }, QJsonObject{},
+                QStringLiteral("adunits/get"));
 }
 
 bool AdunitsModel::storeAdunits(const QJsonObject& answer) {
