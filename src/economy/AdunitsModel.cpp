@@ -6,6 +6,13 @@
 #include <QMetaObject>
 #include <QPointer>
 
+namespace {
+// The load of the constructor and of every reload after a store.
+const QString kLoadSql = QStringLiteral("SELECT * FROM adunits ORDER BY id");
+} // namespace
+
+AdunitsModel::AdunitsModel() : TableModel(kLoadSql) {}
+
 void AdunitsModel::startFetchAdunits() {
     timekeeping::Clock::instance().rearm(
         fetchTimer_, FETCH_DELAY_MS, [this] { fetchAdunits(); }, this);
@@ -50,7 +57,7 @@ bool AdunitsModel::storeAdunits(const QJsonObject& answer) {
 }
 
 void AdunitsModel::reloadAdunits() {
-    reloadRows(QStringLiteral("SELECT * FROM adunits ORDER BY id"), [this] {
+    reloadRows(kLoadSql, [this] {
         dispatchEventWith(UPDATE);
         // The advert layer reads the new units itself.
         if (app && app->advertsAds) QMetaObject::invokeMethod(app->advertsAds, "updateAdunits");

@@ -11,7 +11,7 @@ class AdunitsModel : public TableModel {
 public:
     static constexpr qint64 FETCH_DELAY_MS = 15000;
 
-    AdunitsModel() : TableModel(QStringLiteral("SELECT * FROM adunits ORDER BY id")) {}
+    AdunitsModel();
     ~AdunitsModel() override { cleanup(); }
 
     const DBRows& adunits() const { return rows_; }
