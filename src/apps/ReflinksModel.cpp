@@ -40,17 +40,11 @@ void ReflinksModel::noteLoadStatus(qint64 id, const QString& status, int loadtri
 }
 
 void ReflinksModel::scheduleFetch(qint64 ms) {
-    timekeeping::Clock::instance().rearm(
-        fetchTimer_, ms, [this] { fetchReflinks(); }, this);
+    fetchTimer_.start(ms, [this] { fetchReflinks(); });
 }
 
 void ReflinksModel::startFetchReflinks() {
     scheduleFetch(FIRST_FETCH_MS);
-}
-
-void ReflinksModel::cleanup() {
-    timekeeping::Clock::instance().cancel(fetchTimer_);
-    fetchTimer_ = 0;
 }
 
 void ReflinksModel::fetchReflinks() {

@@ -14,13 +14,7 @@ const QString kLoadSql = QStringLiteral("SELECT * FROM adunits ORDER BY id");
 AdunitsModel::AdunitsModel() : TableModel(kLoadSql) {}
 
 void AdunitsModel::startFetchAdunits() {
-    timekeeping::Clock::instance().rearm(
-        fetchTimer_, FETCH_DELAY_MS, [this] { fetchAdunits(); }, this);
-}
-
-void AdunitsModel::cleanup() {
-    timekeeping::Clock::instance().cancel(fetchTimer_);
-    fetchTimer_ = 0;
+    fetchTimer_.start(FETCH_DELAY_MS, [this] { fetchAdunits(); });
 }
 
 void AdunitsModel::fetchAdunits() {

@@ -12,7 +12,6 @@ public:
     static constexpr qint64 FETCH_DELAY_MS = 15000;
 
     AdunitsModel();
-    ~AdunitsModel() override { cleanup(); }
 
     const DBRows& adunits() const { return rows_; }
 
@@ -23,8 +22,7 @@ public:
     // rows the answer does not name stay. True when it wrote anything.
     bool storeAdunits(const QJsonObject& answer);
     void reloadAdunits();
-    void cleanup();
 
 private:
-    timekeeping::TimerId fetchTimer_ = 0;
+    timekeeping::Timer fetchTimer_; // the one waiting fetch; it goes with the model
 };
