@@ -15,9 +15,6 @@ public:
 
     // Newest card first until the first synchronisation orders them by `sort`.
     ReflinksModel() : TableModel(QStringLiteral("SELECT * FROM reflinks ORDER BY id DESC")) {}
-
-    // Every cached card, whatever its picture's state (the download list reads it).
-    const DBRows& reflinks() const { return rows_; }
     // The cards whose picture is in, in cached order: what the end page shows.
     DBRows getReflinks() const;
 

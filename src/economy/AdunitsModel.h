@@ -13,8 +13,6 @@ public:
 
     AdunitsModel();
 
-    const DBRows& adunits() const { return rows_; }
-
     // Replaces a waiting fetch with one 15 s from now.
     void startFetchAdunits();
     void fetchAdunits();
