@@ -551,6 +551,9 @@ private:
     void startupTimedOut();
     void wireServices();
     template <class M> M* buildModel(M*& slot, const QString& name);
+    // Adds amount to a counting setting (whole: read as a whole number); a debit larger than
+    // the stock changes nothing and answers false.
+    bool changeCounter(const QString& key, double amount, bool whole);
     QString startupStep_;
     bool started_ = false;
     QStringList pendingModels_;

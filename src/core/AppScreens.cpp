@@ -114,22 +114,25 @@ void App::flimmerPictureFinish() {
     if (cb && node) cb(*node);
 }
 
+bool App::changeCounter(const QString& key, double amount, bool whole) {
+    if (!settingsModel) return false;
+    const double balance = whole ? static_cast<double>(settingsModel->getSettingInt(key))
+                                 : settingsModel->getSetting(key).toDouble();
+    if (amount < 0 && -amount > balance) return false;
+    settingsModel->setSetting(key, balance + amount);
+    return true;
+}
+
 bool App::changeCurrency(double amount, bool silent) {
     Q_UNUSED(silent); // the currency overlay comes with the economy
-    if (!settingsModel) return false;
-    const double balance = settingsModel->getSetting(QStringLiteral("currency")).toDouble();
-    if (amount < 0 && -amount > balance) return false;
-    settingsModel->setSetting(QStringLiteral("currency"), balance + amount);
+    if (!changeCounter(QStringLiteral("currency"), amount, false)) return false;
     dispatchCurrencyChange();
     return true;
 }
 
 bool App::changeLifes(double amount) {
     // The lives overlay, where the player could buy more, comes with the economy.
-    if (!settingsModel) return false;
-    const double lifes = std::trunc(settingsModel->getSetting(QStringLiteral("lifes")).toDouble());
-    if (amount < 0 && -amount > lifes) return false;
-    settingsModel->setSetting(QStringLiteral("lifes"), lifes + amount);
+    if (!changeCounter(QStringLiteral("lifes"), amount, true)) return false;
     dispatchLifesChange(amount > 0 ? QStringLiteral("add") : QStringLiteral("sub"));
     return true;
 }
