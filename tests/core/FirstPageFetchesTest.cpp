@@ -141,15 +141,12 @@ TEST_F(FirstPageFetchesTest, TheCardsFollowTheServerAndFetchingGoesOnEveryTenMin
 
 TEST_F(FirstPageFetchesTest, ALevelLeftOpenCostsALifeOnTheNextStart) {
     struct Case {
-        const char* lifes;
+        int lifes;
         const char* expected;
     };
-    for (const Case c : {Case{"3", "2"}, Case{"0", "0"}}) {
+    for (const Case c : {Case{3, "2"}, Case{0, "0"}}) {
         SCOPED_TRACE(c.lifes);
-        sql(QStringLiteral("UPDATE settings SET game_playing = 1, lifes = %1")
-                .arg(c.lifes)
-                .toUtf8()
-                .constData());
+        sql("UPDATE settings SET game_playing = 1, lifes = ?", {c.lifes});
         startReturning();
         EXPECT_EQ(stored("SELECT lifes FROM settings"), c.expected);
         EXPECT_EQ(stored("SELECT game_playing FROM settings"), "0");
