@@ -40,25 +40,16 @@ void ReflinksModel::noteLoadStatus(qint64 id, const QString& status, int loadtri
 }
 
 void ReflinksModel::scheduleFetch(qint64 ms) {
-    timekeeping::Clock::instance().rearm(
-        fetchTimer_, ms, [this] { fetchReflinks(); }, this);
+    fetchTimer_.start(ms, [this] { fetchReflinks(); });
 }
 
 void ReflinksModel::startFetchReflinks() {
     scheduleFetch(FIRST_FETCH_MS);
 }
 
-void ReflinksModel::cleanup() {
-    timekeeping::Clock::instance().cancel(fetchTimer_);
-    fetchTimer_ = 0;
-}
-
 void ReflinksModel::fetchReflinks() {
     if (app && !app->appActive) return;
-    // The model owns the request: an answer after it has gone is dropped.
-    con->sendRequest(
-        kGetPath, QJsonObject{}, [this](const QJsonObject& answer) { synchronise(answer); }, false, false,
-        this);
+    startUpdate([this](const QJsonObject& answer) { synchronise(answer); }, QJsonObject{}, kGetPath);
 }
 
 bool ReflinksModel::synchronise(const QJsonObject& answer) {

@@ -15,10 +15,6 @@ public:
 
     // Newest card first until the first synchronisation orders them by `sort`.
     ReflinksModel() : TableModel(QStringLiteral("SELECT * FROM reflinks ORDER BY id DESC")) {}
-    ~ReflinksModel() override { cleanup(); }
-
-    // Every cached card, whatever its picture's state (the download list reads it).
-    const DBRows& reflinks() const { return rows_; }
     // The cards whose picture is in, in cached order: what the end page shows.
     DBRows getReflinks() const;
 
@@ -34,9 +30,8 @@ public:
     // A tap on a card of the end page, or on a store link of a story picture.
     void countclick(int id);
     void countclickNode(const QString& value);
-    void cleanup();
 
 private:
     void scheduleFetch(qint64 ms);
-    timekeeping::TimerId fetchTimer_ = 0;
+    timekeeping::Timer fetchTimer_; // the one waiting fetch; it goes with the model
 };

@@ -551,6 +551,11 @@ private:
     void startupTimedOut();
     void wireServices();
     template <class M> M* buildModel(M*& slot, const QString& name);
+    // Adds amount to a counting setting (whole: read as a whole number); a debit larger than
+    // the stock changes nothing and answers false.
+    bool changeCounter(const QString& key, double amount, bool whole);
+    // The tester's panel is up and its status is "running".
+    bool panelRunning() const;
     QString startupStep_;
     bool started_ = false;
     QStringList pendingModels_;

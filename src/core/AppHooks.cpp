@@ -199,11 +199,13 @@ void App::keepAblauftest() {
     if (testOverlay && testOverlay->parent()) testOverlay->removeFromParent(false);
 }
 
+bool App::panelRunning() const {
+    const auto* panel = dynamic_cast<const AblauftestPanel*>(testOverlay);
+    return panel && panel->status() == QLatin1String("running");
+}
+
 bool App::ablauftestActive() const {
-    if (testOverlay) {
-        const auto* panel = dynamic_cast<const AblauftestPanel*>(testOverlay);
-        return panel && panel->status() == QLatin1String("running");
-    }
+    if (testOverlay) return panelRunning();
     // The data layer's switch stands in while no panel exists; guarded, in case it is ever
     // pointed back here.
     static bool asking = false;

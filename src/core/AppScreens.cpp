@@ -18,19 +18,6 @@
 #include <QPointer>
 #include <cmath>
 
-namespace {
-// The candidates of a picture in one folder under "assets/picture/", stored copy first.
-QStringList pictureCandidates(const QString& folder, const QString& name) {
-    QStringList found;
-    for (QString (*where)(const QString&) : {&assetFiles::stored, &assetFiles::shipped})
-        for (const QString& ext : {QStringLiteral(".png"), QStringLiteral(".jpg")})
-            if (const QString file = where(QStringLiteral("assets/picture/") + folder + name + ext);
-                !file.isEmpty())
-                found << file;
-    return found;
-}
-} // namespace
-
 void App::loadPicture(const QString& filename, std::function<void(const QVariant&)> cb,
                       const QVariant& cbOptions) {
     auto done = [cb, cbOptions] {
@@ -43,10 +30,10 @@ void App::loadPicture(const QString& filename, std::function<void(const QVariant
     QStringList candidates;
     if (!filename.isEmpty() && assetFiles::isPlainName(filename)) {
         if (language != QLatin1String("de"))
-            candidates = pictureCandidates(language + QLatin1Char('/'), name);
+            candidates = assetFiles::pictureCandidates(language + QLatin1Char('/'), name);
         if (candidates.isEmpty()) {
             name = filename;
-            candidates = pictureCandidates(QString(), filename);
+            candidates = assetFiles::pictureCandidates(QString(), filename);
         }
         if (store->checkStandaloneTextureName(name)) return done();
     }
@@ -127,22 +114,25 @@ void App::flimmerPictureFinish() {
     if (cb && node) cb(*node);
 }
 
+bool App::changeCounter(const QString& key, double amount, bool whole) {
+    if (!settingsModel) return false;
+    const double balance = whole ? static_cast<double>(settingsModel->getSettingInt(key))
+                                 : settingsModel->getSetting(key).toDouble();
+    if (amount < 0 && -amount > balance) return false;
+    settingsModel->setSetting(key, balance + amount);
+    return true;
+}
+
 bool App::changeCurrency(double amount, bool silent) {
     Q_UNUSED(silent); // the currency overlay comes with the economy
-    if (!settingsModel) return false;
-    const double balance = settingsModel->getSetting(QStringLiteral("currency")).toDouble();
-    if (amount < 0 && -amount > balance) return false;
-    settingsModel->setSetting(QStringLiteral("currency"), balance + amount);
+    if (!changeCounter(QStringLiteral("currency"), amount, false)) return false;
     dispatchCurrencyChange();
     return true;
 }
 
 bool App::changeLifes(double amount) {
     // The lives overlay, where the player could buy more, comes with the economy.
-    if (!settingsModel) return false;
-    const double lifes = std::trunc(settingsModel->getSetting(QStringLiteral("lifes")).toDouble());
-    if (amount < 0 && -amount > lifes) return false;
-    settingsModel->setSetting(QStringLiteral("lifes"), lifes + amount);
+    if (!changeCounter(QStringLiteral("lifes"), amount, true)) return false;
     dispatchLifesChange(amount > 0 ? QStringLiteral("add") : QStringLiteral("sub"));
     return true;
 }

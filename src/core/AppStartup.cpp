@@ -139,9 +139,8 @@ void App::wireServices() {
     // It asks whichever hub is current, so it never outlives the hub that installed it.
     if (!hooks.ablauftestActive)
         hooks.ablauftestActive = [] {
-            if (!App::hasInstance()) return false;
-            const auto* panel = dynamic_cast<const AblauftestPanel*>(App::getInstance()->testOverlay);
-            return panel && panel->status() == QLatin1String("running");
+            const App* hub = App::existingInstance();
+            return hub && hub->panelRunning();
         };
     con->setUserdataProvider([this]() {
         QJsonObject userdata;
@@ -503,10 +502,12 @@ void App::startupTimedOut() {
                 startScope_);
             return;
         }
-        platform::reportError(QStringLiteral("start-up"),
-                              QStringLiteral("the settings request has not ended after %1 s; going on without it")
-                                  .arg(waited / 1000));
-        clock.singleShot(STARTUP_TIMEOUT_MS, [this] { startupTimedOut(); }, startScope_);
+        platform::reportError(
+            QStringLiteral("start-up"),
+            QStringLiteral("the settings request has not ended after %1 s; going on without it")
+                .arg(waited / 1000));
+        clock.singleShot(
+            STARTUP_TIMEOUT_MS, [this] { startupTimedOut(); }, startScope_);
         firstSettingsLoadFinished(std::nullopt);
         return;
     }

@@ -38,4 +38,16 @@ bool isPlainName(const QString& name) {
            !name.contains(QStringLiteral(".."));
 }
 
+QStringList pictureCandidates(const QString& folder, const QString& name) {
+    QStringList found;
+    if (!isPlainName(name)) return found;
+    for (bool storedCopy : {true, false})
+        for (const QString& ext : {QStringLiteral(".png"), QStringLiteral(".jpg")}) {
+            const QString relative = QStringLiteral("assets/picture/") + folder + name + ext;
+            const QString file = storedCopy ? stored(relative) : shipped(relative);
+            if (!file.isEmpty()) found << file;
+        }
+    return found;
+}
+
 } // namespace assetFiles

@@ -3,6 +3,7 @@
 // shipped with the game (the read-only application folder) or in the writable storage
 // (downloads, copies). Paths that leave their folder are refused.
 #include <QString>
+#include <QStringList>
 
 namespace assetFiles {
 // The shipped file, or empty when there is none.
@@ -14,4 +15,7 @@ QString stored(const QString& relative);
 QString storedCopy(const QString& relative);
 // A name callers pass for a sound, a track or a picture: a plain file name, never a path.
 bool isPlainName(const QString& name);
+// The files of a story picture under "assets/picture/<folder>" (folder empty or ending in "/"):
+// the stored copy before the shipped one, ".png" before ".jpg"; none for a name that is a path.
+QStringList pictureCandidates(const QString& folder, const QString& name);
 } // namespace assetFiles

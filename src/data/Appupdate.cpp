@@ -34,7 +34,8 @@ const QStringList CUSTOM_KEYWORDS = {
     QStringLiteral("CREATE"), QStringLiteral("DROP"),   QStringLiteral("ALTER")};
 
 SettingsModel* store() {
-    return App::hasInstance() ? App::getInstance()->settingsModel : nullptr;
+    App* app = App::existingInstance();
+    return app ? app->settingsModel : nullptr;
 }
 
 bool decodeUtf8(const QByteArray& bytes, QString* text) {
@@ -100,7 +101,7 @@ QString Appupdate::storagePath(const QString& relative) const {
 
 ZipUtil* Appupdate::zip() {
     if (zip_) return zip_;
-    if (App::hasInstance() && App::getInstance()->zipUtil) return App::getInstance()->zipUtil;
+    if (App* app = App::existingInstance(); app && app->zipUtil) return app->zipUtil;
     if (!ownZip_) ownZip_ = new ZipUtil(this);
     return ownZip_;
 }

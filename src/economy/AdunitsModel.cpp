@@ -6,21 +6,20 @@
 #include <QMetaObject>
 #include <QPointer>
 
-void AdunitsModel::startFetchAdunits() {
-    timekeeping::Clock::instance().rearm(
-        fetchTimer_, FETCH_DELAY_MS, [this] { fetchAdunits(); }, this);
-}
+namespace {
+// The load of the constructor and of every reload after a store.
+const QString kLoadSql = QStringLiteral("SELECT * FROM adunits ORDER BY id");
+} // namespace
 
-void AdunitsModel::cleanup() {
-    timekeeping::Clock::instance().cancel(fetchTimer_);
-    fetchTimer_ = 0;
+AdunitsModel::AdunitsModel() : TableModel(kLoadSql) {}
+
+void AdunitsModel::startFetchAdunits() {
+    fetchTimer_.start(FETCH_DELAY_MS, [this] { fetchAdunits(); });
 }
 
 void AdunitsModel::fetchAdunits() {
-    // The model owns the request: an answer after it has gone is dropped.
-    con->sendRequest(
-        QStringLiteral("adunits/get"), QJsonObject{},
-        [this](const QJsonObject& answer) { storeAdunits(answer); }, false, false, this);
+    startUpdate([this](const QJsonObject& answer) { storeAdunits(answer); }, QJsonObject{},
+                QStringLiteral("adunits/get"));
 }
 
 bool AdunitsModel::storeAdunits(const QJsonObject& answer) {
@@ -52,7 +51,7 @@ bool AdunitsModel::storeAdunits(const QJsonObject& answer) {
 }
 
 void AdunitsModel::reloadAdunits() {
-    reloadRows(QStringLiteral("SELECT * FROM adunits ORDER BY id"), [this] {
+    reloadRows(kLoadSql, [this] {
         dispatchEventWith(UPDATE);
         // The advert layer reads the new units itself.
         if (app && app->advertsAds) QMetaObject::invokeMethod(app->advertsAds, "updateAdunits");

@@ -11,10 +11,7 @@ class AdunitsModel : public TableModel {
 public:
     static constexpr qint64 FETCH_DELAY_MS = 15000;
 
-    AdunitsModel() : TableModel(QStringLiteral("SELECT * FROM adunits ORDER BY id")) {}
-    ~AdunitsModel() override { cleanup(); }
-
-    const DBRows& adunits() const { return rows_; }
+    AdunitsModel();
 
     // Replaces a waiting fetch with one 15 s from now.
     void startFetchAdunits();
@@ -23,8 +20,7 @@ public:
     // rows the answer does not name stay. True when it wrote anything.
     bool storeAdunits(const QJsonObject& answer);
     void reloadAdunits();
-    void cleanup();
 
 private:
-    timekeeping::TimerId fetchTimer_ = 0;
+    timekeeping::Timer fetchTimer_; // the one waiting fetch; it goes with the model
 };

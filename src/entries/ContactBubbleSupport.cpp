@@ -273,18 +273,6 @@ void hideParts(const QList<display::DisplayObject*>& parts) {
 }
 
 namespace {
-QStringList candidatesIn(const QString& folder, const QString& name) {
-    QStringList found;
-    if (!assetFiles::isPlainName(name)) return found;
-    for (bool storedCopy : {true, false})
-        for (const QString& ext : {QStringLiteral(".png"), QStringLiteral(".jpg")}) {
-            const QString relative = QStringLiteral("assets/picture/") + folder + name + ext;
-            const QString file = storedCopy ? assetFiles::stored(relative) : assetFiles::shipped(relative);
-            if (!file.isEmpty()) found << file;
-        }
-    return found;
-}
-
 QSet<QString>& reported() {
     static QSet<QString> names;
     return names;
@@ -296,11 +284,11 @@ QStringList pictureFiles(const QString& name, const QString& lang, QString* text
     QString texture = name;
     if (!name.isEmpty() && lang != QLatin1String("de")) {
         texture = name + QLatin1Char('_') + lang;
-        files = candidatesIn(lang + QLatin1Char('/'), texture);
+        files = assetFiles::pictureCandidates(lang + QLatin1Char('/'), texture);
     }
     if (files.isEmpty()) {
         texture = name;
-        files = candidatesIn(QString(), name);
+        files = assetFiles::pictureCandidates(QString(), name);
     }
     if (textureName) *textureName = texture;
     return files;

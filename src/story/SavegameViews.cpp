@@ -51,8 +51,8 @@ display::Button* button(const QString& name, const QString& key) {
 }
 
 bool picturesPending() {
-    if (!App::hasInstance()) return false;
-    App* app = App::getInstance();
+    App* app = App::existingInstance();
+    if (!app) return false;
     // The download list's rule, which also knows the pictures that came in during this run.
     const bool pending =
         app->backgroundloadsModel && !app->backgroundloadsModel->getUnfinishedReflinkFiles().isEmpty();

@@ -18,6 +18,7 @@
 #include "platform/time/Clock.h"
 #include "support/DbFixture.h"
 #include "support/FakeGameServer.h"
+#include "support/QueueFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,6 +98,13 @@ protected:
         const int rc = sqlite3_exec(db, statements, nullptr, nullptr, &error);
         EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << statements;
         sqlite3_free(error);
+        sqlite3_close(db);
+    }
+    // One statement with values bound to its ? in order, before the game opens the database.
+    void sql(const char* statement, const QVariantList& values) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(workingCopy().toUtf8().constData(), &db), SQLITE_OK);
+        testsupport::rawExec(db, statement, values);
         sqlite3_close(db);
     }
     // One value of the stored database, as text ("<none>" without a row); waits for the queue.

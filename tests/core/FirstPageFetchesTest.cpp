@@ -68,7 +68,7 @@ TEST_F(FirstPageFetchesTest, TheAdvertUnitsAreFetchedOnce15sAfterTheLastWalkAndS
     EXPECT_EQ(stored("SELECT adunit FROM adunits WHERE type = 'banner'"), "keep") << "unnamed rows stay";
     EXPECT_EQ(stored("SELECT count(*) FROM adunits"), "3");
     wait(1000);
-    EXPECT_EQ(app->adunitsModel->adunits().size(), 3);
+    EXPECT_EQ(app->adunitsModel->rows().size(), 3);
 }
 
 TEST_F(FirstPageFetchesTest, AnEmptyOrFailedAdvertAnswerChangesNothing) {
@@ -124,8 +124,8 @@ TEST_F(FirstPageFetchesTest, TheCardsFollowTheServerAndFetchingGoesOnEveryTenMin
         "0");
     EXPECT_EQ(app->langModel->getLang("ref_title_10"), "Titel") << "the player's language at once";
     // The list is read again by sort; a new card shows once its picture is in, in this run.
-    ASSERT_EQ(app->reflinksModel->reflinks().size(), 3);
-    EXPECT_EQ(app->reflinksModel->reflinks()[0].value("id").toInt(), 10);
+    ASSERT_EQ(app->reflinksModel->rows().size(), 3);
+    EXPECT_EQ(app->reflinksModel->rows()[0].value("id").toInt(), 10);
     EXPECT_TRUE(pump([&] { return stored("SELECT status FROM reflinks WHERE id = 12") == "loaded"; }));
     QStringList shown;
     for (const DBRow& row : app->reflinksModel->getReflinks())
@@ -141,15 +141,12 @@ TEST_F(FirstPageFetchesTest, TheCardsFollowTheServerAndFetchingGoesOnEveryTenMin
 
 TEST_F(FirstPageFetchesTest, ALevelLeftOpenCostsALifeOnTheNextStart) {
     struct Case {
-        const char* lifes;
+        int lifes;
         const char* expected;
     };
-    for (const Case c : {Case{"3", "2"}, Case{"0", "0"}}) {
+    for (const Case c : {Case{3, "2"}, Case{0, "0"}}) {
         SCOPED_TRACE(c.lifes);
-        sql(QStringLiteral("UPDATE settings SET game_playing = 1, lifes = %1")
-                .arg(c.lifes)
-                .toUtf8()
-                .constData());
+        sql("UPDATE settings SET game_playing = 1, lifes = ?", {c.lifes});
         startReturning();
         EXPECT_EQ(stored("SELECT lifes FROM settings"), c.expected);
         EXPECT_EQ(stored("SELECT game_playing FROM settings"), "0");
