@@ -60,11 +60,6 @@ void MediaModel::addMedia(const QVariantMap& given) {
 }
 
 void MediaModel::reloadRows() {
-    QPointer<MediaModel> self(this);
-    DBConnection::getInstance()->query(LOAD_SQL, {}, [self](std::optional<DBRows> rows) {
-        if (!self) return;
-        // A failed read keeps what the cache had: better an old list than an empty one.
-        if (rows) self->rows_ = *rows;
-        self->dispatchEventWith(NEW_MEDIA);
-    });
+    // A failed read keeps what the cache had: better an old list than an empty one.
+    TableModel::reloadRows(LOAD_SQL, [this] { dispatchEventWith(NEW_MEDIA); });
 }

@@ -94,13 +94,14 @@ void App::dispatchAblauftestUpdate(const QVariantMap& data) {
 void App::wireStoryRelays() {
     NodesModel::Relays& relays = NodesModel::relays();
     relays.isNextNodeNewType = [](const Node& node) {
-        return App::hasInstance() && App::getInstance()->isNextNodeNewType(node);
+        App* app = App::existingInstance();
+        return app && app->isNextNodeNewType(node);
     };
     relays.removeNodeEntry = [](const Node& node) {
-        if (App::hasInstance()) App::getInstance()->replaceNode(node);
+        if (App* app = App::existingInstance()) app->replaceNode(node);
     };
     relays.removeAllNodes = [](int chatTypeId) {
-        if (App::hasInstance()) App::getInstance()->removeAllNodes(chatTypeId);
+        if (App* app = App::existingInstance()) app->removeAllNodes(chatTypeId);
     };
     relays.prepareNextChapter = ChapterProgression::relay();
 }

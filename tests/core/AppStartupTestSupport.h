@@ -18,6 +18,7 @@
 #include "platform/time/Clock.h"
 #include "support/DbFixture.h"
 #include "support/FakeGameServer.h"
+#include "support/GameTurns.h"
 #include "support/QueueFixture.h"
 
 #include <QCoreApplication>
@@ -155,32 +156,10 @@ protected:
         DBConnection::getInstance()->close();
     }
 
-    // One turn: events, the database queue, then the clock by stepMs.
-    static void turn(qint64 stepMs = 0) {
-        QCoreApplication::processEvents();
-        DBConnection::getInstance()->waitForIdle();
-        QCoreApplication::processEvents();
-        clock().advance(stepMs);
-    }
-    // Turns until done() holds: at most clockMs of game time and realMs of real time. While a
-    // server request is out the game's clock stands still and real time passes instead, so the
-    // server (in this process, in real time) answers "at once" as far as the game can tell.
+    static void turn(qint64 stepMs = 0) { testsupport::turn(stepMs); }
     static bool pump(const std::function<bool()>& done, qint64 clockMs = 20000, int realMs = 10000,
                      qint64 stepMs = 16) {
-        QElapsedTimer real;
-        real.start();
-        qint64 moved = 0;
-        while (!done()) {
-            if (moved > clockMs || real.elapsed() > realMs) return false;
-            if (!Network::getInstance()->pendingPaths().isEmpty()) {
-                turn(0);
-                QThread::msleep(1);
-                continue;
-            }
-            turn(stepMs);
-            moved += stepMs;
-        }
-        return true;
+        return testsupport::pumpGame(done, clockMs, realMs, stepMs);
     }
     // Turns for ms of game time, whatever happens.
     static void run(qint64 ms, qint64 stepMs = 16) {
