@@ -232,24 +232,23 @@ BENCHMARK(BM_StartFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(
 // Not a figure of the start: one frame of the main page under each display effect, half way
 // through its first pass, beside the same frame without one (BM_PageFrame), to show what the
 // post-processing adds to a frame.
-Game& pageGameSlot() {
-    static Game game;
-    return game;
-}
-
-Game& pageGame() {
-    static Storage storage;
-    Game& game = pageGameSlot();
-    if (!game.app) {
+// Each run starts its own game and quits it afterwards, outside the timed loop: the hub is one
+// per process, so a game kept between runs would be gone once an interleaved start benchmark
+// has quit its own.
+struct PageGame {
+    PageGame() {
+        static Storage storage;
         setUpRun();
         device::Storage::setApplicationStorage(storage.dir.path());
         game.start();
     }
-    return game;
-}
+    ~PageGame() { game.quit(); }
+    Game game;
+};
 
 void BM_PageFrame(benchmark::State& state) {
-    Game& game = pageGame();
+    PageGame page;
+    Game& game = page.game;
     for (auto _ : state)
         benchmark::DoNotOptimize(game.paint().constBits());
 }
@@ -257,7 +256,8 @@ BENCHMARK(BM_PageFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EffectFrame(benchmark::State& state) {
     static const char* effects[] = {"blur", "sine", "pixelate", "line", "newspaper"};
-    Game& game = pageGame();
+    PageGame page;
+    Game& game = page.game;
     Node node;
     node.nodePayload = QJsonObject{{"effect", effects[state.range(0)]}};
     game.app->playFiltereffect(node);
@@ -271,8 +271,4 @@ BENCHMARK(BM_EffectFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseR
 
 } // namespace
 
-int main(int argc, char** argv) {
-    return runBenchmarks(argc, argv, [] {
-        if (Game& game = pageGameSlot(); game.app) game.quit();
-    });
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

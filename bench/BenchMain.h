@@ -2,20 +2,16 @@
 // The main of every benchmark program: an offscreen Qt application, then Google Benchmark.
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
-#include <functional>
 #include <map>
 #include <string>
 
-// afterRun lets a program take down what its benchmarks kept between runs while Qt is still up:
-// left to the exit handlers, a game would go down after the function statics it writes through.
-inline int runBenchmarks(int argc, char** argv, const std::function<void()>& afterRun = {}) {
+inline int runBenchmarks(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (afterRun) afterRun();
     return 0;
 }
 
