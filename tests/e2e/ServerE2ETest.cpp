@@ -61,6 +61,41 @@ TEST(ServerE2E, FirstStartRegistersTheDeviceAndStoresTheAnswer) {
     EXPECT_EQ(settings.first().value(2).toInt(), 250);
 }
 
+TEST(ServerE2E, AnAnswerWithValuesNoGameShouldStoreLeavesTheRowAsItWas) {
+    FakeGameServer server;
+    ASSERT_TRUE(server.isListening());
+    // Written by hand: the interval is a 40-digit number in the JSON text.
+    const QByteArray answer =
+        R"({"success":true,"premium_currency_start":1e19,"lifes_start":1e308,"abtest_id":"abc",)"
+        R"("timeout_settings":-600,"ads_time_between":1234567890123456789012345678901234567890})";
+    server.setReply("devices/saveInfo", FakeReply::rawBody(answer.toBase64()));
+    QTemporaryDir storage;
+    const QString trace = storage.filePath("t.jsonl");
+    const GameRun run = runGameServed({"-platform", "offscreen", "--storage", storage.path(), "--server",
+                                       server.baseUrl(), "--trace", trace, "--quit-after", "4000"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_GE(server.count("devices/saveInfo"), 1);
+
+    const char* columns =
+        "SELECT currency, premium_currency_init, lifes, lifes_max, abtest_id, timeout_settings, "
+        "ads_time_between FROM settings";
+    const QList<QStringList> shipped = testsupport::readRows(TEST_ASSETS_DIR "/db/VesperineDB.db", columns);
+    const QList<QStringList> stored =
+        testsupport::readRows(storage.filePath("assets/db/VesperineDB.db"), columns);
+    ASSERT_FALSE(shipped.isEmpty());
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(stored.first().join('/').toStdString(), shipped.first().join('/').toStdString());
+    QStringList refused;
+    for (const QJsonObject& line : testsupport::traceLines(trace))
+        if (line.value("kind") == "error" && line.value("name") == "setting")
+            refused << line.value("key").toString();
+    refused.sort();
+    EXPECT_EQ(refused.join(' ').toStdString(),
+              "abtest_id ads_time_between lifes_start premium_currency_start timeout_settings")
+        << "one log line for each refused key";
+}
+
 struct BadServerCase {
     const char* name;
     std::function<FakeReply()> reply; // none: no server listens at all
