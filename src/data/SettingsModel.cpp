@@ -252,6 +252,12 @@ bool SettingsModel::isFirstStartAppId(const QString& appId) {
     return appId == QLatin1String("null") || appId.size() <= 1;
 }
 
+bool SettingsModel::isRegistrationPending() const {
+    // Only the mark this store sets: an installation from before it (no value) was registered.
+    const QVariant mark = getSetting(QStringLiteral("app_init"));
+    return mark.isValid() && mark.toString() == QString::number(REGISTRATION_PENDING);
+}
+
 bool SettingsModel::ensureAppId() {
     if (!isFirstStartAppId(getSettingString(QStringLiteral("app_id")))) return false;
     setSetting(QStringLiteral("app_id"), makeAppId());
@@ -266,6 +272,8 @@ void SettingsModel::deviceSaveStart(SettingsCallback cb) {
     Config* config = Config::getInstance();
     if (ensureAppId()) {
         if (app) app->firstStart = true;
+        // Until the server's answer is in, every start of this installation is still its first.
+        setSetting(QStringLiteral("app_init"), REGISTRATION_PENDING);
         if (VariablesModel* variables = variablesOf(app)) {
             if (Variable* os = variables->getVariableByName(QStringLiteral("os"))) {
                 os->value =
@@ -334,7 +342,13 @@ void SettingsModel::deviceSaveFinish(const QJsonObject& answer) {
         return;
     }
     // A store that is no longer the hub's holds an old copy of the row: it writes nothing.
-    if (isCurrentStore()) saveSettings(answer, firstStart);
+    if (isCurrentStore()) {
+        // The server knows the installation now: later requests are no first start, and the
+        // start values have had their one answer.
+        if (isRegistrationPending()) setSetting(QStringLiteral("app_init"), REGISTERED, false);
+        saveSettings(answer, firstStart);
+        if (app) app->firstStart = false;
+    }
     if (cb) cb(answer);
 }
 
