@@ -75,8 +75,8 @@ qint64 Appupdate::announcementId(const QJsonObject& data) {
     // as every numeric setting the server sends.
     const QJsonValue v = data.value(QStringLiteral("id"));
     if (!v.isDouble() && !v.isString()) return 0;
-    const std::optional<qint64> id =
-        SettingBounds::checked(QStringLiteral("appupdate_id"), v.toVariant(), QStringLiteral("appupdate"));
+    const std::optional<qint64> id = SettingBounds::checked(QStringLiteral("appupdate_id"), v.toVariant(),
+                                                            QStringLiteral("devices/saveInfo"));
     return id && *id >= 1 ? *id : 0;
 }
 
