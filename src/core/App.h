@@ -514,7 +514,9 @@ public:
     void loadFirstPage(bool skipBgload = false);
     // The start-of-day gate: true when it opened the download view (the caller then waits).
     bool checkBackgroundload();
-    // A start-up that has not reached its first page after this long shows the error panel.
+    // A start-up that has neither reached its first page nor handed over to a page that waits
+    // for the player (the language page, the download screen) after this long shows the error
+    // panel.
     static constexpr qint64 STARTUP_TIMEOUT_MS = 60000;
     // The first settings request is waited for this long at most (above the client's idle
     // time-out, so only a server that trickles its answer gets here); then the start goes on
@@ -558,6 +560,7 @@ private:
     bool panelRunning() const;
     QString startupStep_;
     bool started_ = false;
+    bool waitsForPlayer_ = false; // handed over to a page or screen that waits for the player
     QStringList pendingModels_;
     qint64 settingsAskedAt_ = 0; // clock time of the first settings request
 

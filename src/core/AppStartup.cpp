@@ -171,6 +171,7 @@ void App::init() {
     buildLayers();
     _initCounter = 0;
     started_ = false;
+    waitsForPlayer_ = false;
     timekeeping::Clock::instance().singleShot(
         STARTUP_TIMEOUT_MS, [this] { startupTimedOut(); }, startScope_);
     if (!buildModel(settingsModel, QStringLiteral("SettingsModel"))) return;
@@ -192,7 +193,11 @@ template <class M> M* App::buildModel(M*& slot, const QString& name) {
 void App::initSettingsModel() {
     step(QStringLiteral("initSettingsModel"));
     settingsModel->removeEventListeners(MainModel::INIT);
-    firstStart = SettingsModel::isFirstStartAppId(settingsModel->getSettingString(QStringLiteral("app_id")));
+    // A first start lasts until the server's first settings answer has been applied, also over
+    // later starts of an installation that was offline on its first.
+    firstStart =
+        SettingsModel::isFirstStartAppId(settingsModel->getSettingString(QStringLiteral("app_id"))) ||
+        settingsModel->isRegistrationPending();
     _initCounter = 1;
     dispatchEventWith(MainModel::INIT, false, QVariantMap{{"model", QStringLiteral("SettingsModel")}});
     loadPreloader();
@@ -220,6 +225,19 @@ void App::initPreloader() {
         // A failed patch shows the update-error panel; skipping it goes on unpatched.
         setLoadingSkip([this] { initModelStart(); });
         DBPatcher::Options options;
+        // The patcher reads and advances the store's row, and the store reads its row again
+        // after the last patch: a stale row in memory would be written back over the patches
+        // by the next settings answer (the old version, so the patches ran again on every start).
+        QPointer<SettingsModel> store(settingsModel);
+        options.getSetting = [store](const QString& key) {
+            return store ? store->getSetting(key) : QVariant();
+        };
+        options.setSetting = [store](const QString& key, const QVariant& value) {
+            if (store) store->setSetting(key, value, false);
+        };
+        options.reloadSettings = [store] {
+            if (store) store->reloadSettings();
+        };
         options.startLoading = [this] { startLoading(); };
         options.showLoadingError = [this] { showLoadingError([this] { initModelStart(); }); };
         dbPatcher = new DBPatcher([this] { initModelStart(); }, options, this);
@@ -344,7 +362,6 @@ void App::prepareApp() {
     showAblauftest(); // the flow-test panel of the run comes back on the new top layer
     if (preloader) preloader->removeFromParent(true);
     if (!isReloading) registerLifecycleHandlers();
-    firstStart = false;
     isReloading = false;
     // The media downloader once per run, a new writing queue for every start.
     prepareDownloads();
@@ -360,7 +377,11 @@ void App::checkLanguage() {
     const bool chosen =
         !language.isEmpty() && language != QStringLiteral("null") && !SettingsModel::isFirstStartAppId(appId);
     if (chosen) {
-        if (checkBackgroundload()) return;
+        // The gate waits for a player who has made the gender choice: on a first install the
+        // intro and the first pages come first, and the walk runs the gate after them.
+        const Variable* gender =
+            variablesModel ? variablesModel->getVariableByName(QStringLiteral("geschlecht")) : nullptr;
+        if (gender && !gender->value.isEmpty() && checkBackgroundload()) return;
         startApp();
         return;
     }
@@ -379,6 +400,8 @@ void App::checkLanguage() {
             startScope_);
         return;
     }
+    // The language page waits for the player, who may take as long as they like over it.
+    waitsForPlayer_ = true;
     startApp(false);
     timekeeping::Clock::instance().singleShot(
         25,
@@ -490,7 +513,8 @@ void App::loadFirstPage(bool skipBgload) {
 }
 
 void App::startupTimedOut() {
-    if (started_) return;
+    // The bound is on what the start-up itself waits for, not on the player's pace.
+    if (started_ || waitsForPlayer_) return;
     if (startupStep_ == QLatin1String("firstSettingsLoad")) {
         // A slow server is no hang: the client's idle time-out ends a silent request. Only one
         // that keeps trickling is given up on, and the start goes on without its settings.
