@@ -31,10 +31,35 @@ protected:
         addNode(4, "textstatus", R"({"text_id":"t4","children":[]})");
         addNode(5, "textstatus", R"({"text_id":"t5","children":[]})");
     }
+    // A second page of that chat built from the tables alone, as a reload builds it, on a node
+    // store of its own; dropPages takes both pages away and gives the hub its store back.
+    Chat* pageFromTables(int chatTypeId) {
+        app->nodesModel->flushWrites();
+        settle();
+        freshNodes_ = std::make_unique<NodesModel>();
+        settle();
+        liveNodes_ = app->nodesModel;
+        app->nodesModel = freshNodes_.get();
+        auto* again = new Chat(*app->chatTypesModel->getTypeById(chatTypeId));
+        app->bottomLayer()->addChild(again);
+        advance(100);
+        return again;
+    }
+    void dropPages(Chat* again, Chat* chat) {
+        again->removeFromParent(true);
+        app->chats.clear();
+        chat->removeFromParent(true);
+        app->nodesModel = liveNodes_;
+        freshNodes_.reset();
+    }
     ChatWriting* indicator(Chat* chat) {
         const QList<ChatEntry*> list = entries(chat, "writing");
         return list.isEmpty() ? nullptr : static_cast<ChatWriting*>(list.first());
     }
+
+private:
+    std::unique_ptr<NodesModel> freshNodes_;
+    NodesModel* liveNodes_ = nullptr;
 };
 
 TEST_F(ChatPageTest, TypingShowsForTheWritingDelayAndThenTheBubble) {
@@ -223,26 +248,14 @@ TEST_F(ChatPageTest, TheHistoryIsRebuiltIdenticallyAfterAReload) {
     EXPECT_EQ(liveIds, QList<int>({1, 2, 3, 4, 5}));
 
     // A new page from the tables alone, as a reload builds it.
-    app->nodesModel->flushWrites();
-    settle();
-    auto* fresh = new NodesModel();
-    settle();
-    NodesModel* old = app->nodesModel;
-    app->nodesModel = fresh;
-    auto* again = new Chat(*app->chatTypesModel->getTypeById(1));
-    app->bottomLayer()->addChild(again);
-    advance(100);
+    Chat* again = pageFromTables(1);
     EXPECT_EQ(kinds(again), liveKinds);
     EXPECT_EQ(nodeIds(again), liveIds);
     QList<double> gaps;
     for (ChatEntry* entry : entries(again))
         gaps << entry->gap;
     EXPECT_EQ(gaps, liveGaps);
-    again->removeFromParent(true);
-    app->chats.clear();
-    chat->removeFromParent(true);
-    app->nodesModel = old;
-    delete fresh;
+    dropPages(again, chat);
 }
 
 // The game's first message is a start node without a clock: shown, it takes one, which the
@@ -263,22 +276,10 @@ TEST_F(ChatPageTest, AShownNodeKeepsTheClockItFirstShows) {
 
     // An hour later a page built from the tables alone shows the same clock.
     clock().advance(3600 * 1000);
-    app->nodesModel->flushWrites();
-    settle();
-    auto* fresh = new NodesModel();
-    settle();
-    NodesModel* old = app->nodesModel;
-    app->nodesModel = fresh;
-    auto* again = new Chat(*app->chatTypesModel->getTypeById(1));
-    app->bottomLayer()->addChild(again);
-    advance(100);
+    Chat* again = pageFromTables(1);
     ASSERT_EQ(nodeIds(again), QList<int>({1, 2}));
-    EXPECT_EQ(fresh->getChatEntryTime(*entries(again, "message").first()->node), first);
-    again->removeFromParent(true);
-    app->chats.clear();
-    chat->removeFromParent(true);
-    app->nodesModel = old;
-    delete fresh;
+    EXPECT_EQ(app->nodesModel->getChatEntryTime(*entries(again, "message").first()->node), first);
+    dropPages(again, chat);
 }
 
 // The trace names every node the chat shows once, with its chat and the time it shows.

@@ -44,27 +44,10 @@ constexpr int FIRST_MESSAGE = 26644; // the game's start node, shown before anyt
 constexpr int FIRST_PICTURE = 1006;
 constexpr int AFTER_PICTURE = 1007; // the message that follows the picture
 
-// From fresh storage to the contact list: the language page (the tile of that language), the
-// intro, the episode's page.
+// From fresh storage to the contact list in that language, the first start's call declined and
+// the popup after it answered.
 void startNewGame(InProcessGame& game, const QString& language) {
-    ASSERT_TRUE(game.pump([&] { return game.app->languageChoice && game.app->languageChoice->isOnStage(); }));
-    game.run(600);
-    LanguageChoiceOption* tile = nullptr;
-    for (LanguageChoiceOption* option : game.app->languageChoice->options())
-        if (option->language == language) tile = option;
-    ASSERT_NE(tile, nullptr) << language.toStdString();
-    game.tap(tile);
-    game.tap(game.app->languageChoice->confirmButton());
-    ASSERT_TRUE(game.pump(
-        [&] {
-            auto* intro = dynamic_cast<Episodeinfo*>(game.app->currentPage.data());
-            return intro && intro->startButton() && intro->startButton()->visible();
-        },
-        60000, 30000))
-        << game.traced("page").join(' ').toStdString();
-    game.run(1000);
-    game.tap(dynamic_cast<Episodeinfo*>(game.app->currentPage.data())->startButton());
-    ASSERT_TRUE(game.pump([&] { return game.app->currentPageName == QLatin1String("ContainerPage"); }));
+    ASSERT_NO_FATAL_FAILURE(game.walkToContactList(language));
     // The first start's unknown caller, declined, and the popup that follows.
     auto call = [&] { return dynamic_cast<PhoneCall*>(game.app->phoneCall); };
     ASSERT_TRUE(game.pump([&] { return call() && call()->visible() && call()->declineButton()->visible(); }));

@@ -5,11 +5,15 @@
 #include "data/AppServices.h"
 #include "data/DBConnection.h"
 #include "data/Network.h"
+#include "frame/LanguageChoice.h"
+#include "frame/LanguageChoiceOption.h"
 #include "frame/Popup.h"
 #include "platform/Trace.h"
 #include "platform/device/Storage.h"
+#include "platform/display/Button.h"
 #include "platform/display/Stage.h"
 #include "platform/time/Clock.h"
+#include "story/Episodeinfo.h"
 #include "story/NodesModel.h"
 #include "support/FakeGameServer.h"
 #include "support/GameTurns.h"
@@ -89,6 +93,26 @@ void InProcessGame::tap(display::DisplayObject* object) {
     ASSERT_NE(object, nullptr);
     ASSERT_NE(object->stage(), nullptr);
     stage_->tap(object->getBounds(stage_.get()).center());
+}
+
+void InProcessGame::walkToContactList(const QString& language) {
+    ASSERT_TRUE(pump([&] { return app->languageChoice && app->languageChoice->isOnStage(); }));
+    run(600);
+    LanguageChoiceOption* tile = app->languageChoice->selectedOption();
+    for (LanguageChoiceOption* option : app->languageChoice->options())
+        if (option->language == language) tile = option;
+    ASSERT_NE(tile, nullptr) << language.toStdString();
+    tap(tile);
+    tap(app->languageChoice->confirmButton());
+    auto startButton = [&]() -> display::DisplayObject* {
+        auto* intro = dynamic_cast<Episodeinfo*>(app->currentPage.data());
+        return intro && intro->startButton() && intro->startButton()->visible() ? intro->startButton() : nullptr;
+    };
+    ASSERT_TRUE(pump([&] { return startButton() != nullptr; }, 60000, 30000)) << traced("page").join(' ').toStdString();
+    run(1000);
+    tap(startButton());
+    ASSERT_TRUE(pump([&] { return app->currentPageName == QLatin1String("ContainerPage"); }))
+        << traced("page").join(' ').toStdString();
 }
 
 display::DisplayObject* InProcessGame::shownPopupChild(const char* name) const {

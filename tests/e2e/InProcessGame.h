@@ -32,6 +32,10 @@ public:
 
     // A finger on the middle of what is shown.
     void tap(display::DisplayObject* object);
+    // A first start as a player walks it: the language page (the tile of language, or the one
+    // preselected when empty), the intro, the episode's page, up to the contact list. A failure
+    // is the test's (check with ASSERT_NO_FATAL_FAILURE).
+    void walkToContactList(const QString& language = QString());
 
     // The view of that class inside the popup frame, once the frame has shown it.
     template <class View> View* popupView(const char* name) {

@@ -179,23 +179,9 @@ TEST_F(SavegameE2E, AStoryStoredMidwayIsRestoredOnAFreshDeviceAndPlayedToItsEnd)
     // eingeben", the code typed, "Code einlösen".
     {
         InProcessGame game(deviceB.path(), server->baseUrl());
-        ASSERT_TRUE(
-            game.pump([&] { return game.app->languageChoice && game.app->languageChoice->isOnStage(); }));
-        game.run(600);
-        game.tap(game.app->languageChoice->selectedOption());
-        game.tap(game.app->languageChoice->confirmButton());
-        // The intro, then the episode's page, whose start leads to the main page.
-        ASSERT_TRUE(game.pump(
-            [&] {
-                auto* intro = dynamic_cast<Episodeinfo*>(game.app->currentPage.data());
-                return intro && intro->startButton() && intro->startButton()->visible();
-            },
-            60000, 30000))
-            << game.traced("page").join(' ').toStdString();
-        game.run(1000);
-        game.tap(dynamic_cast<Episodeinfo*>(game.app->currentPage.data())->startButton());
-        ASSERT_TRUE(game.pump([&] { return game.app->currentPageName == QLatin1String("ContainerPage"); }))
-            << game.traced("page").join(' ').toStdString();
+        // The preselected language, the intro, then the episode's page, whose start leads to the
+        // main page.
+        ASSERT_NO_FATAL_FAILURE(game.walkToContactList());
         // The fresh story has begun here; the restore replaces it.
         game.run(3000);
         game.app->showPopupSavegame();
