@@ -329,7 +329,8 @@ void BackgroundloadsModel::save(const QVariantMap& entry, std::function<void()> 
     const QVariant id = entry.value(QStringLiteral("id"));
     const QString status = text(entry, "status");
     const int tries = whole(entry.value(QStringLiteral("loadtries")));
-    const bool preview = type == QLatin1String("gallery") && entry.value(QStringLiteral("is_preview")).toBool();
+    const bool preview =
+        type == QLatin1String("gallery") && entry.value(QStringLiteral("is_preview")).toBool();
     // A gallery entry keeps its preview's tries in a text column.
     const QVariant triesValue = preview ? QVariant(QString::number(tries)) : QVariant(tries);
     QString sql;

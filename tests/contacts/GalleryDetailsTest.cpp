@@ -111,7 +111,8 @@ TEST_F(GalleryDetailsTest, APictureDownloadedDuringTheRunShowsItsTile) {
     ASSERT_TRUE(server.isListening());
     Config::getInstance()->setUrl(server.baseUrl());
     QByteArray picture, preview;
-    for (auto [bytes, color] : {std::pair{&picture, QColor(0x3f5f8a)}, std::pair{&preview, QColor(0x8a6a3f)}}) {
+    for (auto [bytes, color] :
+         {std::pair{&picture, QColor(0x3f5f8a)}, std::pair{&preview, QColor(0x8a6a3f)}}) {
         QImage img(130, 130, QImage::Format_RGB32);
         img.fill(color);
         QBuffer buffer(bytes);
@@ -121,10 +122,10 @@ TEST_F(GalleryDetailsTest, APictureDownloadedDuringTheRunShowsItsTile) {
     server.serveFile("gallery/7/default/flur.jpg", picture);
     server.serveFile("gallery/7/default/flur_prev.jpg", preview);
     addDetailsContact(1, "chattype_1", "mara", 50, 0, "", 1, 7);
-    run("INSERT INTO galleries (id, gallery_group_id, gallery_id, lang, filepath, filename, filename_preview, "
-        "filetype, status, status_preview, loadtries, loadtries_preview, is_available, sort) VALUES "
-        "(1, 7, 11, 'default', '/gallery/7/', 'flur.jpg', 'flur_prev.jpg', 'image', 'notloaded', 'notloaded', "
-        "0, '0', 1, 1)");
+    run("INSERT INTO galleries (id, gallery_group_id, gallery_id, lang, filepath, filename, "
+        "filename_preview, filetype, status, status_preview, loadtries, loadtries_preview, "
+        "is_available, sort) VALUES (1, 7, 11, 'default', '/gallery/7/', 'flur.jpg', "
+        "'flur_prev.jpg', 'image', 'notloaded', 'notloaded', 0, '0', 1, 1)");
     start();
     app->backgroundLoader = new Backgroundloader(app);
     settle();

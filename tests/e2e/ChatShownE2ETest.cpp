@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr int MARA = 1;            // the first contact of our story
+constexpr int MARA = 1;              // the first contact of our story
 constexpr int FIRST_MESSAGE = 26644; // the game's start node, shown before anything is played
 constexpr int FIRST_PICTURE = 1006;
 constexpr int AFTER_PICTURE = 1007; // the message that follows the picture
@@ -151,8 +151,8 @@ TEST(ChatShownE2E, TheFirstMessageStaysAfterTheNameAndThePicture) {
             game.run(100);
         }
         game.run(2000);
-        ASSERT_TRUE(game.stage()->saveScreenshot(
-            screenshotPath(QStringLiteral("chat_first_message_after_picture_%1.png").arg(QLatin1String(how)))));
+        ASSERT_TRUE(game.stage()->saveScreenshot(screenshotPath(
+            QStringLiteral("chat_first_message_after_picture_%1.png").arg(QLatin1String(how)))));
 
         ChatEntry* first = entryOf(chat, FIRST_MESSAGE);
         ASSERT_NE(first, nullptr) << "the first message left the list";
@@ -194,9 +194,9 @@ struct StoredNode {
 
 QHash<int, StoredNode> storedNodes(const QString& storage) {
     QHash<int, StoredNode> nodes;
-    for (const QStringList& row : testsupport::readRows(
-             storage + "/assets/db/VesperineDB.db",
-             "SELECT id, chat_type_id, type, status, sort, date_start, payload FROM nodes"))
+    for (const QStringList& row :
+         testsupport::readRows(storage + "/assets/db/VesperineDB.db",
+                               "SELECT id, chat_type_id, type, status, sort, date_start, payload FROM nodes"))
         nodes.insert(row.value(0).toInt(),
                      {row.value(1).toInt(), row.value(2), row.value(3), row.value(5), row.value(4).toInt(),
                       QJsonDocument::fromJson(row.value(6).toUtf8()).object()});
@@ -241,7 +241,8 @@ TEST(ChatShownE2E, TheFirstMinutesShowEveryPlayedNodeOnceInOrderWithOneClock) {
     QList<QStringList> arguments, environments;
     for (const QString& language : languages) {
         storages << std::make_shared<QTemporaryDir>();
-        arguments << flowTestArguments(storages.last()->path(), storages.last()->filePath("t.jsonl"), 1, 20000);
+        arguments << flowTestArguments(storages.last()->path(), storages.last()->filePath("t.jsonl"), 1,
+                                       20000);
         environments << QStringList{"LC_ALL=" + language + "_" + language.toUpper() + ".UTF-8", "TZ=" + zone};
     }
     const QList<GameRun> runs = runGamesTogether(arguments, 120000, environments);
@@ -253,11 +254,12 @@ TEST(ChatShownE2E, TheFirstMinutesShowEveryPlayedNodeOnceInOrderWithOneClock) {
         EXPECT_EQ(runs[i].exitCode, 1) << "the story should still run at the end of its first minutes";
         const QString storage = storages[i]->path();
         const QString trace = storages[i]->filePath("t.jsonl");
-        EXPECT_EQ(testsupport::readRows(storage + "/assets/db/VesperineDB.db", "SELECT language FROM settings")
-                      .value(0)
-                      .value(0)
-                      .toStdString(),
-                  language.toStdString());
+        EXPECT_EQ(
+            testsupport::readRows(storage + "/assets/db/VesperineDB.db", "SELECT language FROM settings")
+                .value(0)
+                .value(0)
+                .toStdString(),
+            language.toStdString());
         EXPECT_TRUE(traced(trace, "error").isEmpty()) << traced(trace, "error").join('\n').toStdString();
         ASSERT_EQ(traced(trace, "step").count("init"), 1) << "a reload builds every chat anew";
 

@@ -106,9 +106,11 @@ void InProcessGame::walkToContactList(const QString& language) {
     tap(app->languageChoice->confirmButton());
     auto startButton = [&]() -> display::DisplayObject* {
         auto* intro = dynamic_cast<Episodeinfo*>(app->currentPage.data());
-        return intro && intro->startButton() && intro->startButton()->visible() ? intro->startButton() : nullptr;
+        return intro && intro->startButton() && intro->startButton()->visible() ? intro->startButton()
+                                                                                : nullptr;
     };
-    ASSERT_TRUE(pump([&] { return startButton() != nullptr; }, 60000, 30000)) << traced("page").join(' ').toStdString();
+    ASSERT_TRUE(pump([&] { return startButton() != nullptr; }, 60000, 30000))
+        << traced("page").join(' ').toStdString();
     run(1000);
     tap(startButton());
     ASSERT_TRUE(pump([&] { return app->currentPageName == QLatin1String("ContainerPage"); }))
