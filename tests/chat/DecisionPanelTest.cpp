@@ -286,7 +286,7 @@ TEST_F(DecisionPanel, TheBadgeShowsMinutesWithinTheHour) {
     badge->removeCountdown();
 }
 
-TEST_F(DecisionPanel, APriceIsSettledBeforeTheChoiceIsReported) {
+TEST_F(DecisionPanel, APriceIsSettledAfterTheChoiceIsReported) {
     startServer();
     struct Case {
         const char* name;
@@ -317,12 +317,15 @@ TEST_F(DecisionPanel, APriceIsSettledBeforeTheChoiceIsReported) {
         stage()->tap(row(0)->getBounds(nullptr).center());
         EXPECT_EQ(app->settingsModel->getSetting(QStringLiteral("currency")).toInt(), c.balanceAfter);
         EXPECT_EQ(resolved.size(), c.resolves ? 1 : 0);
-        const auto sent = statsRequests(c.resolves);
-        EXPECT_EQ(sent.size(), c.resolves ? 1 : 0);
+        // Affordable or not, the choice is reported and noted.
+        const auto sent = statsRequests(true);
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0].data.toObject().value("node_id").toInt(), 61);
+        EXPECT_EQ(variable("decision_latest"), "61");
         if (!c.resolves) {
-            // Declined: still open and tappable, no countdown, no report; a free option goes.
+            // Declined: still open and tappable, no countdown, no event; a free option goes.
             EXPECT_TRUE(panel->isListOpen());
-            EXPECT_EQ(variable("decision_latest"), "");
+            server->clearRequests();
             stage()->tap(row(1)->getBounds(nullptr).center());
             ASSERT_EQ(resolved.size(), 1);
             EXPECT_EQ(resolved[0], QVariant(62));

@@ -39,11 +39,18 @@ GameRun runGameServed(const QStringList& arguments, int timeoutMs) {
     return runGamesTogether({arguments}, timeoutMs).first();
 }
 
-QList<GameRun> runGamesTogether(const QList<QStringList>& argumentLists, int timeoutMs) {
+QList<GameRun> runGamesTogether(const QList<QStringList>& argumentLists, int timeoutMs,
+                                const QList<QStringList>& environments) {
     QList<QProcess*> processes;
-    for (const QStringList& arguments : argumentLists) {
+    for (qsizetype i = 0; i < argumentLists.size(); ++i) {
         auto* process = new QProcess();
-        process->start(QStringLiteral(VESPERINE_BIN), arguments);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& variable : environments.value(i)) {
+            const qsizetype at = variable.indexOf(QLatin1Char('='));
+            environment.insert(variable.left(at), variable.mid(at + 1));
+        }
+        process->setProcessEnvironment(environment);
+        process->start(QStringLiteral(VESPERINE_BIN), argumentLists[i]);
         processes << process;
     }
     QElapsedTimer waited;

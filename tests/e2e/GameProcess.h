@@ -21,5 +21,7 @@ GameRun runGame(const QStringList& arguments, int timeoutMs = 60000);
 // The same while this process's event loop keeps running, so servers in it can answer.
 GameRun runGameServed(const QStringList& arguments, int timeoutMs = 60000);
 // Several games at once, each with its own arguments, until all have ended; this process's event
-// loop keeps running meanwhile, so servers in it can answer.
-QList<GameRun> runGamesTogether(const QList<QStringList>& argumentLists, int timeoutMs = 60000);
+// loop keeps running meanwhile, so servers in it can answer. environments[i], when given, adds
+// variables ("LC_ALL=fr_FR.UTF-8") to the environment of game i.
+QList<GameRun> runGamesTogether(const QList<QStringList>& argumentLists, int timeoutMs = 60000,
+                                const QList<QStringList>& environments = {});
