@@ -62,6 +62,8 @@ struct Options {
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("show the version")};
 
     void addTo(QCommandLineParser& parser) const {
+        // "-bogus" is one unknown option, not six short ones.
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.setApplicationDescription(QStringLiteral("A horror story told as chats on a simulated smartphone."));
         for (const QCommandLineOption* o :
              {&storage, &server, &seed, &screenshot, &quitAfter, &trace, &flowTest, &help, &version})
@@ -123,9 +125,9 @@ QString CommandLine::helpText() {
     const Options o;
     QCommandLineParser parser;
     o.addTo(parser);
-    QString text = parser.helpText();
-    // Read before the application exists, the parser knows no program name.
-    text.replace(QStringLiteral("<executable_name> [options]"),
-                 QStringLiteral("vesperine [options] [Qt options such as -platform offscreen]"));
-    return text;
+    // The parser's own first line names whatever binary runs it (none before the application
+    // exists); the usage is the game's.
+    const QString text = parser.helpText();
+    return QStringLiteral("Usage: vesperine [options] [Qt options such as -platform offscreen]") +
+           text.mid(text.indexOf(QLatin1Char('\n')));
 }

@@ -10,6 +10,9 @@
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
+#include "platform/Trace.h"
+
+#include <QJsonObject>
 
 #include <cmath>
 
@@ -192,13 +195,18 @@ void LoadingView::showLoadingError(ErrorKind kind, const QString& detail) {
     skipButton_->setText(QString());
     layoutErrorPanel();
     const QStringList keys = errorKeys(kind);
+    const QString language = panelLanguage(settingsLanguage(app));
     ShippedTextReader::read(
-        panelLanguage(settingsLanguage(app)), keys,
-        [this, kind, keys](const QHash<QString, QString>& texts) {
+        language, keys,
+        [this, kind, keys, language](const QHash<QString, QString>& texts) {
             if (kind != errorKind_) return; // another panel took its place meanwhile
             message_->setText(texts.value(keys.value(0)));
             if (keys.size() > 1) skipButton_->setText(texts.value(keys.value(1)));
             layoutErrorPanel();
+            // Testers see which panel a player got, and in which language.
+            platform::trace(QStringLiteral("popup"), keys.value(0),
+                            QJsonObject{{QStringLiteral("language"), language},
+                                        {QStringLiteral("text"), message_->text()}});
         },
         this);
 }
