@@ -19,6 +19,7 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("Chat"),
     QStringLiteral("Apps"),
     QStringLiteral("Medien"),
+    QStringLiteral("Profil"),
     QStringLiteral("Spiel"),
     QStringLiteral("Einstellungen"),
     QStringLiteral("CHATS"),
