@@ -14,8 +14,9 @@ void ShippedTextReader::read(const QString& databasePath, const QString& languag
     auto* connection = new DBConnection();
     QPointer<const QObject> alive(context);
     auto deliver = [connection, alive, cb = std::move(cb)](const QHash<QString, QString>& texts) {
-        // Not deleted inside its own callback.
-        connection->deleteLater();
+        // Not deleted inside its own callback: on the next turn of the event loop.
+        QMetaObject::invokeMethod(
+            connection, [connection] { delete connection; }, Qt::QueuedConnection);
         if (alive && cb) cb(texts);
     };
     connection->openReadOnly(databasePath, nullptr);

@@ -213,7 +213,7 @@ void TextInput::clearFocus() {
     if (!preedit_.isEmpty()) {
         const QString composed = preedit_;
         setPreedit(QString(), 0);
-        insertText(composed);
+        if (editable_) insertText(composed); // a field closed for editing keeps what it had
     }
     if (im) im->reset();
     focusHolder() = nullptr;
