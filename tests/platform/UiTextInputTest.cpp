@@ -311,3 +311,20 @@ TEST_F(UiTextInputTest, APreeditIsNeitherLostOnFocusOutNorTakenWithoutTheFocus) 
     EXPECT_EQ(stage.inputMethodClient(), nullptr);
     EXPECT_EQ(events.count("change"), 3);
 }
+
+TEST_F(UiTextInputTest, AFieldBeingComposedInShowsThePreeditNotItsPrompt) {
+    input->setPrompt(QStringLiteral("Dein Vorname"));
+    input->setPromptColor(Qt::green);
+    input->setFocus();
+    auto greenPixels = [this] {
+        const QImage frame = stage.renderToImage();
+        int green = 0;
+        for (int y = 50; y < 100; ++y)
+            for (int x = 50; x < 350; ++x)
+                if (frame.pixelColor(x, y).green() > 150 && frame.pixelColor(x, y).red() < 100) ++green;
+        return green;
+    };
+    EXPECT_GT(greenPixels(), 20) << "the prompt while nothing is typed";
+    compose(stage, QStringLiteral("´"));
+    EXPECT_EQ(greenPixels(), 0) << "the composed accent, not the prompt";
+}

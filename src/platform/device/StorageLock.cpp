@@ -13,27 +13,18 @@ StorageLock::StorageLock(const QString& folder)
         state_ = State::Held;
         return;
     }
-    switch (file_->error()) {
-    case QLockFile::LockFailedError: {
-        qint64 pid = 0;
-        QString host, application;
-        state_ = State::InUse;
-        if (file_->getLockInfo(&pid, &host, &application))
-            holder_ = QStringLiteral("process %1 (%2 on %3)")
-                          .arg(pid)
-                          .arg(application.isEmpty() ? QStringLiteral("unknown program") : application,
-                               host.isEmpty() ? QStringLiteral("an unknown host") : host);
-        else
-            holder_ = QStringLiteral("another process");
-        break;
-    }
-    case QLockFile::PermissionError:
-        problem_ = QStringLiteral("no permission to create %1").arg(file_->fileName());
-        break;
-    default:
-        problem_ = QStringLiteral("%1 cannot be created").arg(file_->fileName());
-        break;
-    }
+    // Any other error: no lock file can be made, and the game finds out why when it writes.
+    if (file_->error() != QLockFile::LockFailedError) return;
+    state_ = State::InUse;
+    qint64 pid = 0;
+    QString host, application;
+    if (file_->getLockInfo(&pid, &host, &application))
+        holder_ = QStringLiteral("process %1 (%2 on %3)")
+                      .arg(pid)
+                      .arg(application.isEmpty() ? QStringLiteral("unknown program") : application,
+                           host.isEmpty() ? QStringLiteral("an unknown host") : host);
+    else
+        holder_ = QStringLiteral("another process");
 }
 
 } // namespace device

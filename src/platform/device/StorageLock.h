@@ -20,16 +20,13 @@ public:
     explicit StorageLock(const QString& folder);
 
     State state() const { return state_; }
-    // InUse: who holds it, as "process 1234 (vesperine on host)".
+    // InUse: who holds it, as "process 1234 (Vesperine on host)".
     QString holder() const { return holder_; }
-    // Unavailable: why.
-    QString problem() const { return problem_; }
 
 private:
     std::unique_ptr<QLockFile> file_;
     State state_ = State::Unavailable;
     QString holder_;
-    QString problem_;
 };
 
 } // namespace device

@@ -1,8 +1,9 @@
 #pragma once
 // The top of the display tree: owns the root object and, when shown, the window. One stage
 // unit is one pixel; the stage keeps the size it was built with, and a window of another size
-// shows the frame scaled to fit (see StageWindow). Each frame (16 ms, from the clock) sends "enterFrame" to every object on
-// stage that listens for it, then repaints only when something changed since the last paint.
+// shows the frame scaled to fit (see StageWindow). Each frame (16 ms, from the clock) sends
+// "enterFrame" to every object on stage that listens for it, then repaints only when something
+// changed since the last paint.
 // Without a window the stage paints into an image, which is how tests and screenshots see it.
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/InputMethodClient.h"

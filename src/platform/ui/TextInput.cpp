@@ -615,7 +615,7 @@ void TextInput::ensureLayout() const {
 QPointF TextInput::textOrigin() const {
     ensureLayout();
     const double innerW = w_ - padLeft_ - padRight_, innerH = h_ - padTop_ - padBottom_;
-    const QTextLayout& shown = text_.isEmpty() && !prompt_.isEmpty() ? *promptLayout_ : *layout_;
+    const QTextLayout& shown = text_.isEmpty() && preedit_.isEmpty() && !prompt_.isEmpty() ? *promptLayout_ : *layout_;
     const QRectF bounds = shown.boundingRect();
     const double textH = std::max(lineHeight_, bounds.height());
     double x = padLeft_, y = padTop_;
@@ -693,7 +693,7 @@ void TextInput::render(QPainter& painter) {
     painter.save();
     painter.setClipRect(QRectF(0, 0, w_, h_), Qt::IntersectClip);
     const QPointF origin = textOrigin();
-    const bool showPrompt = text_.isEmpty() && !prompt_.isEmpty();
+    const bool showPrompt = text_.isEmpty() && preedit_.isEmpty() && !prompt_.isEmpty();
     if (showPrompt) {
         painter.setPen(promptColor_);
         promptLayout_->draw(&painter, origin);
