@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -118,19 +119,43 @@ TEST(StorageE2EDamaged, TheDamagedCopyIsKeptAsideAndTheNextStartPlays) {
 }
 
 TEST(StorageE2EPermissions, AFolderWithoutWritePermissionIsReported) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    // Root writes into any folder: as root the game runs as "nobody" for this case.
+    QString program = QStringLiteral(VESPERINE_BIN);
+    QStringList prefix;
+    if (geteuid() == 0) {
+        program = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (program.isEmpty()) GTEST_SKIP() << "running as root without setpriv";
+        prefix = {"--reuid=65534", "--regid=65534", "--clear-groups", QStringLiteral(VESPERINE_BIN)};
+    }
     QTemporaryDir dir;
+    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                     QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QFile::setPermissions(dir.path(), all);
     const QString storage = dir.filePath("readonly");
+    const QString traces = dir.filePath("traces");
     QDir().mkpath(storage);
-    QFile::setPermissions(storage, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const QString trace = dir.filePath("trace.jsonl");
-    const GameRun run = runGame({"-platform", "offscreen", "--storage", storage, "--trace", trace, "--quit-after", "1500"},
-                                60000, localeOf("de_DE.UTF-8"));
-    QFile::setPermissions(storage, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(run.exitCode, 1);
+    QDir().mkpath(traces);
+    QFile::setPermissions(storage, all & ~QFileDevice::WriteOwner);
+    QFile::setPermissions(traces, all | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    const QString trace = traces + "/trace.jsonl";
+
+    QProcess game;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "de_DE.UTF-8");
+    env.insert("HOME", dir.path());
+    game.setProcessEnvironment(env);
+    game.start(program, prefix + QStringList{"-platform", "offscreen", "--storage", storage, "--trace", trace,
+                                             "--quit-after", "1500"});
+    ASSERT_TRUE(game.waitForFinished(60000));
+    QFile::setPermissions(storage, all);
+    EXPECT_EQ(game.exitCode(), 1) << game.readAllStandardError().toStdString();
+    const QList<QJsonObject> errors = traceLines(trace, "error");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first().value("path").toString(), storage);
     const QList<QJsonObject> panels = traceLines(trace, "popup");
     ASSERT_EQ(panels.size(), 1);
     EXPECT_EQ(panels.first().value("name").toString(), "loading_error_storage");
+    EXPECT_EQ(panels.first().value("language").toString(), "de");
 }
 
 TEST(StorageE2ELock, ASecondGameOnTheSameStorageStopsAndNamesTheFirst) {
