@@ -273,7 +273,7 @@ void DecisionContainer::setDisplayMode(const QString& mode) {
     ensureBuilt();
     displayMode_ = mode == QLatin1String("chat_kind") ? mode : QStringLiteral("default");
     sendbutton_->setDisplayMode(displayMode_);
-    // While a name or an answer is typed the prompt keeps its cursor only; the mode follows
+    // While a name or an answer is typed the prompt stays empty; the mode follows
     // when the input goes.
     if (!textInput_) active_->setDisplayMode(displayMode_);
 }

@@ -2,6 +2,7 @@
 // The hub: root of the display tree, owner of the three layers, the models of the current start,
 // the pages and overlays, and the one event channel between subsystems. Later subsystems add
 // their operations here as they land; the fields below are their slots.
+#include "core/LoadingErrorKind.h"
 #include "platform/display/Sprite.h"
 
 #include <QJsonObject>
@@ -171,8 +172,12 @@ public:
     // Begins a start: the three layers, then the settings model (the start-up's first step).
     void init();
     // Opens the database (copying the shipped one into storage on a first start) and starts
-    // the game when it is open; the entry point calls it once the stage shows the hub.
+    // the game when it is open; the entry point calls it once the stage shows the hub. A
+    // storage that cannot be written, a damaged working copy (set aside first) or a missing
+    // shipped file ends here instead: the loading view's error panel says which, the log names
+    // the path and the reason, and storageFailed() turns true.
     void openDatabase();
+    bool storageFailed() const { return storageFailed_; }
 
     // Operations of the other subsystems are declared in the sections below, each implemented
     // in a source file of its own topic (App<Topic>.cpp beside App.cpp).
@@ -241,6 +246,8 @@ public:
     void setLoadingSkip(std::function<void()> onSkip);
     // The panel's skip button: hides the panel, then runs the continuation once.
     void skipLoadingError();
+    // The storage cannot hold the game: the loading view with the panel of kind and the path.
+    void showStorageError(LoadingErrorKind kind, const QString& path, const QString& reason);
     class LoadingView* loadingView() const;
     QPointer<class LoadingView> _loading;
     std::function<void()> loadingSkip_;
@@ -561,6 +568,7 @@ private:
     QString startupStep_;
     bool started_ = false;
     bool waitsForPlayer_ = false; // handed over to a page or screen that waits for the player
+    bool storageFailed_ = false;
     QStringList pendingModels_;
     qint64 settingsAskedAt_ = 0; // clock time of the first settings request
 

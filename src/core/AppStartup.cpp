@@ -52,7 +52,9 @@
 #include "story/UsernamesoundsModel.h"
 #include "story/VariablesModel.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <algorithm>
 
@@ -109,19 +111,48 @@ void App::openDatabase() {
     const QString shipped =
         QDir(device::Storage::applicationFolder()).filePath(QStringLiteral("assets/db/") + Config::DB_NAME);
     wireServices();
+    // A storage that cannot be written would fail at the first save, long after the player began.
+    const QString problem = device::Storage::writeProblem(QFileInfo(working).absolutePath());
+    if (!problem.isEmpty()) {
+        showStorageError(LoadingErrorKind::StorageUnwritable, device::Storage::applicationStorage(), problem);
+        return;
+    }
     QPointer<App> self(this);
-    db->open(working, shipped, [this, self](bool ok, const QString& error) {
+    db->open(working, shipped, [this, self, working, shipped](bool ok, const QString& error) {
         if (!self) return;
         if (ok) {
             init();
             return;
         }
-        // A damaged or unreadable database stays where it is for support; the player sees why.
-        platform::reportError(QStringLiteral("database"), error);
-        buildLayers();
-        startLoading();
-        showLoadingError([] {});
+        switch (db->openFailure()) {
+        case DBConnection::OpenFailure::Damaged: {
+            // Kept for support, out of the way: the next start begins a new game.
+            QString why;
+            const QString kept = DBConnection::setAside(working, &why);
+            if (kept.isEmpty())
+                showStorageError(LoadingErrorKind::StorageUnwritable, working, error + QStringLiteral("; ") + why);
+            else
+                showStorageError(LoadingErrorKind::SaveDamaged, kept, error);
+            break;
+        }
+        case DBConnection::OpenFailure::Missing:
+            showStorageError(LoadingErrorKind::GameFilesMissing, shipped, error);
+            break;
+        default:
+            showStorageError(LoadingErrorKind::StorageUnwritable, working, error);
+            break;
+        }
     });
+}
+
+void App::showStorageError(LoadingErrorKind kind, const QString& path, const QString& reason) {
+    storageFailed_ = true;
+    qWarning().noquote() << "vesperine: the game's storage cannot be used:" << path << "-" << reason;
+    platform::trace(QStringLiteral("error"), QStringLiteral("storage"),
+                    QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("message"), reason}});
+    buildLayers();
+    startLoading();
+    if (_loading) _loading->showLoadingError(kind, path);
 }
 
 void App::wireServices() {

@@ -19,6 +19,7 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("Chat"),
     QStringLiteral("Apps"),
     QStringLiteral("Medien"),
+    QStringLiteral("Profil"),
     QStringLiteral("Spiel"),
     QStringLiteral("Einstellungen"),
     QStringLiteral("CHATS"),
@@ -185,6 +186,12 @@ inline const QStringList kRequiredTextKeys = {
     // The chat page.
     QStringLiteral("securechat_desc_2lines"),
     QStringLiteral("show_past_video"),
+    // The loading view's error panels (read from the shipped database)
+    QStringLiteral("loading_error_update"),
+    QStringLiteral("loading_error_skip"),
+    QStringLiteral("loading_error_storage"),
+    QStringLiteral("loading_error_damaged"),
+    QStringLiteral("loading_error_gamefiles"),
     // Downloads: the connection state and a full or unwritable storage
     QStringLiteral("Verbindungsfehler"),
     QStringLiteral("bgload_storage_full"),

@@ -37,8 +37,9 @@ struct TabRule {
 TabRule ruleOf(const QString& tab) {
     if (tab == QLatin1String("apps"))
         return {QStringLiteral("Apps"), QStringLiteral("header_subtitle_apps"), false};
+    // The tab holds the player's profile: its header says so, as its tab does.
     if (tab == QLatin1String("media"))
-        return {QStringLiteral("Medien"), QStringLiteral("header_subtitle_media"), true};
+        return {QStringLiteral("Profil"), QStringLiteral("header_subtitle_media"), true};
     return {QStringLiteral("Chat"), QStringLiteral("header_subtitle_chat"), true};
 }
 

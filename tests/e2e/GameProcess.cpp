@@ -22,8 +22,15 @@ QStringList flowTestArguments(const QString& storage, const QString& trace, int 
     return arguments;
 }
 
-GameRun runGame(const QStringList& arguments, int timeoutMs) {
+GameRun runGame(const QStringList& arguments, int timeoutMs, const QStringList& environment) {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& change : environment) {
+        const qsizetype eq = change.indexOf(QLatin1Char('='));
+        if (eq < 0) env.remove(change);
+        else env.insert(change.left(eq), change.mid(eq + 1));
+    }
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(VESPERINE_BIN), arguments);
     GameRun run;
     if (!process.waitForStarted(10000)) return run;

@@ -16,8 +16,9 @@ struct GameRun {
 QStringList flowTestArguments(const QString& storage, const QString& trace, int seed, int quitAfterMs,
                               const QString& server = QString());
 
-// Blocks until the game ends; this process's own event loop does not run meanwhile.
-GameRun runGame(const QStringList& arguments, int timeoutMs = 60000);
+// Blocks until the game ends; this process's own event loop does not run meanwhile. environment:
+// "NAME=value" sets a variable for the game, a bare "NAME" takes it away.
+GameRun runGame(const QStringList& arguments, int timeoutMs = 60000, const QStringList& environment = {});
 // The same while this process's event loop keeps running, so servers in it can answer.
 GameRun runGameServed(const QStringList& arguments, int timeoutMs = 60000);
 // Several games at once, each with its own arguments, until all have ended; this process's event
