@@ -181,7 +181,8 @@ public:
     // "fade"; empty leaves it where it is), brings the named page to its place on the page layer
     // and shows it, records the name, announces "pageChange" and points the tutorial circle at
     // the new page. options for "ContainerPage": `subpage` (a tab), `activeApp` (an app of the
-    // apps screen, opened on the next turn). A name without a page only hides the current one.
+    // apps screen, opened on the next turn). A name without a page in this build is logged and
+    // changes nothing.
     void addPage(const QString& name, const QVariantMap& chatType = {},
                  const QString& hideCurrent = QStringLiteral("left"), const QVariantMap& options = {});
     // Whether addPage has a page of that name to show in this build.
