@@ -271,6 +271,7 @@ public:
     // then never called); cbFinish once when it has ended, failed, timed out or been closed.
     // path: a file name looked up in filepath ("assets/video/" by default, with the language
     // variant first) or a web address, which plays as a stream with controls (a tap closes it).
+    // fadeout: at the end the last picture fades away over the screen cbFinish shows next.
     void playVideo(const QString& path, std::function<void()> cbFinish = {}, bool fadeout = false,
                    bool isStream = false, bool showControls = false, const QString& filepath = QString());
     // The local file a video name resolves to for a language (empty when none exists).

@@ -21,8 +21,8 @@ double stageH() {
 }
 } // namespace
 
-VideoContainer::VideoContainer(std::function<void()> cbFinish)
-    : media::VideoView(stageW(), stageH()), cbFinish_(std::move(cbFinish)) {
+VideoContainer::VideoContainer(std::function<void()> cbFinish, bool fadeout)
+    : media::VideoView(stageW(), stageH()), cbFinish_(std::move(cbFinish)), fadeout_(fadeout) {
     setName(QStringLiteral("videoContainer"));
     onEnded = [this](EndReason reason) { ending(reason); };
 }
@@ -157,7 +157,7 @@ void VideoContainer::ending(EndReason reason) {
     if (reason == EndReason::Failed && !isStream_)
         playerFiles::reportDamaged(QStringLiteral("VideoContainer"), name_);
     if (bgload_) bgload_->setVisible(false);
-    setBackdropVisible(false);
+    if (!fadeout_) setBackdropVisible(false);
     if (App::hasInstance()) App::getInstance()->musicHigher();
     std::function<void()> cb = takeCompletion();
     if (cb) platform::guarded("VideoContainer::cbFinish", cb);
