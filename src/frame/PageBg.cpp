@@ -74,22 +74,23 @@ void PageBg::startInlineDownload(const QString& name) {
     holder_->setPosition(config->stageWidth / 2, config->stageHeight / 2);
     QPointer<PageBg> self(this);
     QPointer<display::Sprite> holder(holder_);
-    bgload_ = new BgloadInline({name + QStringLiteral(".jpg"), name + QStringLiteral(".png")},
-                               240 * config->stageScaleX, QStringLiteral("default"), [self, holder, name](bool) {
-                                   if (!self || !holder || self->holder_ != holder) return;
-                                   holder->setVisible(false);
-                                   self->holder_ = nullptr;
-                                   self->bgload_ = nullptr;
-                                   // Dropped on the next turn: this runs inside the bar's report.
-                                   timekeeping::Clock::instance().singleShot(
-                                       0,
-                                       [holder] {
-                                           if (holder) holder->removeFromParent(true);
-                                       },
-                                       self.data());
-                                   // Whatever came: the storage files are looked for as if it had.
-                                   self->loadFromStorage(name);
-                               });
+    bgload_ =
+        new BgloadInline({name + QStringLiteral(".jpg"), name + QStringLiteral(".png")},
+                         240 * config->stageScaleX, QStringLiteral("default"), [self, holder, name](bool) {
+                             if (!self || !holder || self->holder_ != holder) return;
+                             holder->setVisible(false);
+                             self->holder_ = nullptr;
+                             self->bgload_ = nullptr;
+                             // Dropped on the next turn: this runs inside the bar's report.
+                             timekeeping::Clock::instance().singleShot(
+                                 0,
+                                 [holder] {
+                                     if (holder) holder->removeFromParent(true);
+                                 },
+                                 self.data());
+                             // Whatever came: the storage files are looked for as if it had.
+                             self->loadFromStorage(name);
+                         });
     holder_->addChild(bgload_);
     bgload_->setPosition(-bgload_->width() / 2, -bgload_->height() / 2);
     bgload_->startBgload();
@@ -154,8 +155,7 @@ void PageBg::setUp() {
         removeChild(image_, true);
         image_ = nullptr;
     }
-    // Under the download bar, should one still be on its way out.
-    image_ = addChildAt(new display::Image(texture), 0);
+    image_ = addChild(new display::Image(texture));
     image_->setColor(QColor(QRgb(color_)));
 
     // Stage pixels; the sizing adds and removes the same pixels on both sides rather than

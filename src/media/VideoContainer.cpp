@@ -85,8 +85,9 @@ void VideoContainer::playLocal() {
     // A listed file that has not come counts as missing, unless the game ships it: played
     // without a server, or after a download that failed, the shipped copy plays.
     const QString found = App::resolveVideoFile(name_, language_, folder_);
-    file_ = playerFiles::isPendingDownload(listedName(), language_) && !assetFiles::isShipped(found) ? QString()
-                                                                                                   : found;
+    file_ = playerFiles::isPendingDownload(listedName(), language_) && !assetFiles::isShipped(found)
+                ? QString()
+                : found;
     if (file_.isEmpty() || QFileInfo(file_).size() < MIN_SIZE_EXPECTED) {
         // Missing or cut short: fetched once more, then the caller goes on without the video.
         playerFiles::resetDownload(listedName());
@@ -96,7 +97,8 @@ void VideoContainer::playLocal() {
             ++retryOnError_;
             downloadThen([this] { playLocal(); });
         } else {
-            if (App::hasInstance()) App::getInstance()->log(QStringLiteral("VideoContainer file is missing: ") + name_);
+            if (App::hasInstance())
+                App::getInstance()->log(QStringLiteral("VideoContainer file is missing: ") + name_);
             stop();
         }
         return;

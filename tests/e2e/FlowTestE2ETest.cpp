@@ -51,8 +51,10 @@ FlowRun readRun(const GameRun& run, const QString& storage) {
     FlowRun result{run, {}, {}, {}};
     for (const QJsonObject& o : testsupport::traceLines(storage + "/t.jsonl")) {
         const QString kind = o.value("kind").toString(), name = o.value("name").toString();
-        if (kind == "error") result.errors << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-        if (kind == "log" && (name.contains(" is missing") || name.contains(" is damaged"))) result.missing << name;
+        if (kind == "error")
+            result.errors << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+        if (kind == "log" && (name.contains(" is missing") || name.contains(" is damaged")))
+            result.missing << name;
     }
     for (const QByteArray& line : run.err.split('\n'))
         if (line.contains("no texture named")) result.missing << QString::fromUtf8(line);

@@ -116,10 +116,18 @@ TEST_F(NavigationTest, EveryPageTheCodeAsksForExistsOrIsKnownToBeLaterWork) {
     // Built in this build: asking shows that page. Not built yet (their areas come later): asking
     // must leave the player where they are (the test above).
     const QHash<QString, bool> built = {
-        {"ContainerPage", true}, {"Settings", true},     {"GenderChoice", true},
-        {"Episodeinfo", true},   {"Episodewait", true},  {"GameOver", true},
-        {"Chat", true},          {"chat_alternative", true}, {"ContactAdd", true},
-        {"ContactCall", true},   {"Reflinks", false},    {"ContactList", false},
+        {"ContainerPage", true},
+        {"Settings", true},
+        {"GenderChoice", true},
+        {"Episodeinfo", true},
+        {"Episodewait", true},
+        {"GameOver", true},
+        {"Chat", true},
+        {"chat_alternative", true},
+        {"ContactAdd", true},
+        {"ContactCall", true},
+        {"Reflinks", false},
+        {"ContactList", false},
         {"MinigameOverview", false},
     };
     app->addPage("Settings");

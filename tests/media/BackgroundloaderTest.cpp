@@ -78,7 +78,8 @@ TEST_F(BackgroundloaderTest, ABatchRunsOneAtATimeAndAFurtherAddRunsBesideIt) {
     for (const char* day1 : {"a", "b", "c", "d"})
         server.setReply(QString("backgroundloads/picture/default/ep1/%1.jpg").arg(day1),
                         testsupport::FakeReply::file(kPicture).stalled());
-    server.setReply("backgroundloads/picture/default/ep3/e.jpg", testsupport::FakeReply::file(kPicture).stalled());
+    server.setReply("backgroundloads/picture/default/ep3/e.jpg",
+                    testsupport::FakeReply::file(kPicture).stalled());
     startDownloads();
     auto fetched = [&] {
         QStringList names;
@@ -104,7 +105,8 @@ TEST_F(BackgroundloaderTest, ABatchRunsOneAtATimeAndAFurtherAddRunsBesideIt) {
     EXPECT_EQ(fetched(), (QStringList{"a", "b", "c", "d", "e"}));
     server.releaseStalled();
     ASSERT_TRUE(waitFor([&] { return count("finished") == 1; }));
-    EXPECT_EQ(value("SELECT group_concat(status) FROM backgroundloads"), "loaded,loaded,loaded,loaded,loaded");
+    EXPECT_EQ(value("SELECT group_concat(status) FROM backgroundloads"),
+              "loaded,loaded,loaded,loaded,loaded");
 }
 
 TEST_F(BackgroundloaderTest, BadDownloadsEndAsTheyShouldWithNothingHalfWritten) {

@@ -126,9 +126,10 @@ TEST_F(ShippedMediaTest, TheShippedCopyOfEachDownloadIsTheFileTheServerHolds) {
     for (const QStringList& row : rows) {
         const QString filetype = row.value(0), filename = row.value(1), lang = row.value(2);
         const QString base = filename.section('.', 0, 0), ext = filename.section('.', 1);
-        const QString shippedName = lang == "default" || lang == "de"
-                                        ? "assets/" + filetype + "/" + filename
-                                        : "assets/" + filetype + "/" + lang + "/" + base + "_" + lang + "." + ext;
+        const QString shippedName =
+            lang == "default" || lang == "de"
+                ? "assets/" + filetype + "/" + filename
+                : "assets/" + filetype + "/" + lang + "/" + base + "_" + lang + "." + ext;
         const QString shipped = assetFiles::shipped(shippedName);
         ASSERT_FALSE(shipped.isEmpty()) << shippedName.toStdString() << " is not shipped";
         const QString served = store + filetype + "/" + lang + "/ep" + row.value(3) + "/" + filename;

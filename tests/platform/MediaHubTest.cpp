@@ -270,7 +270,8 @@ TEST_F(MediaHubTest, AVideoAskedToFadeOutFadesOverTheNextScreenThenLeaves) {
     begin();
     for (bool fadeout : {false, true}) {
         int calls = 0;
-        app->playVideo("missing.mp4", [&] { ++calls; }, fadeout);
+        app->playVideo(
+            "missing.mp4", [&] { ++calls; }, fadeout);
         QPointer<media::VideoView> view = app->videoContainer;
         ASSERT_NE(view, nullptr);
         advance(0);
