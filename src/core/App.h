@@ -186,7 +186,8 @@ public:
     // "fade"; empty leaves it where it is), brings the named page to its place on the page layer
     // and shows it, records the name, announces "pageChange" and points the tutorial circle at
     // the new page. options for "ContainerPage": `subpage` (a tab), `activeApp` (an app of the
-    // apps screen, opened on the next turn). A name without a page only hides the current one.
+    // apps screen, opened on the next turn). A name without a page in this build is logged and
+    // changes nothing.
     void addPage(const QString& name, const QVariantMap& chatType = {},
                  const QString& hideCurrent = QStringLiteral("left"), const QVariantMap& options = {});
     // Whether addPage has a page of that name to show in this build.
@@ -277,6 +278,7 @@ public:
     // then never called); cbFinish once when it has ended, failed, timed out or been closed.
     // path: a file name looked up in filepath ("assets/video/" by default, with the language
     // variant first) or a web address, which plays as a stream with controls (a tap closes it).
+    // fadeout: at the end the last picture fades away over the screen cbFinish shows next.
     void playVideo(const QString& path, std::function<void()> cbFinish = {}, bool fadeout = false,
                    bool isStream = false, bool showControls = false, const QString& filepath = QString());
     // The local file a video name resolves to for a language (empty when none exists).

@@ -269,14 +269,10 @@ void ContainerPage::disconnectHandlers() {
 }
 
 void ContainerPage::leaveFor(const QString& pageName, const QString& direction, const QVariantMap& chatType) {
-    if (!app->isPageAvailable(pageName)) {
-        // Leaving for a page this build cannot show would leave the player an empty screen.
-        qInfo().noquote() << "page" << pageName << "is not built yet";
-        return;
-    }
     QPointer<ContainerPage> self(this);
     app->addPage(pageName, chatType);
-    if (self) hide(direction);
+    // A page this build cannot show is refused by the navigation: the home screen stays.
+    if (self && app->currentPageName == pageName) hide(direction);
 }
 
 void ContainerPage::show(const QString& animation) {

@@ -9,6 +9,7 @@
 #include "frame/Preloader.h"
 #include "media/Backgroundloader.h"
 #include "media/BgloadWrapper.h"
+#include "media/VideoContainer.h"
 #include "platform/display/Button.h"
 #include "platform/media/VideoView.h"
 #include "platform/ui/TextInput.h"
@@ -428,8 +429,9 @@ TEST_F(StartupTest, TheIntroVideoWithSoundPlaysThroughAndTheWalkGoesOn) {
     QElapsedTimer playing;
     playing.start();
     ASSERT_TRUE(pump([&] { return app->currentPageName == "ContainerPage"; }, 1000000000, 20000, 1));
-    EXPECT_TRUE(video.isNull());
     EXPECT_GE(playing.elapsed(), 5500) << "it played its seven seconds, it did not fail";
+    // Its last picture fades away over the first page, then the overlay goes.
+    EXPECT_TRUE(pump([&] { return video.isNull(); }, qint64(VideoContainer::FADE_OUT_SECONDS * 1000) + 100));
 }
 
 struct SkipCase {
