@@ -1,0 +1,333 @@
+// The turn sequence after a move: the step queue, gravity, portals, anchors, colour shifts, the
+// refill and the dead-board rule.
+#include "board/PlayingField.h"
+
+#include "core/Config.h"
+
+#include <cmath>
+
+void PlayingField::queue(BoardStep step, int delay, bool isRecheck) {
+    if (s_.queueHead == s_.actionQueue.size()) {
+        s_.actionQueue.clear();
+        s_.queueHead = 0;
+    }
+    s_.actionQueue.push_back({step, isRecheck, delay});
+}
+
+void PlayingField::advanceActionQueue() {
+    while (s_.queueHead < s_.actionQueue.size()) {
+        s_.nextAction = s_.actionQueue[s_.queueHead++];
+        if (s_.nextAction.delay > 0 && stepTimers_) {
+            stepTimer_ = clock_.singleShot(s_.nextAction.delay, [this] {
+                stepTimer_ = 0;
+                executeNextAction();
+                advanceActionQueue();
+            });
+            return;
+        }
+        executeNextAction();
+    }
+    endTurn();
+}
+
+void PlayingField::executeNextAction() {
+    const BoardState::Action action = s_.nextAction;
+    BoardEvent e;
+    e.type = BoardEvent::Type::StepRun;
+    e.step = action.step;
+    e.delay = action.delay;
+    emit(e);
+    switch (action.step) {
+    case BoardStep::CheckBombProgress:
+        return checkBombProgress();
+    case BoardStep::RearrangeBlocks:
+        return rearrangeBlocks();
+    case BoardStep::CheckForPortals:
+        return checkForPortals(action.isRecheck);
+    case BoardStep::CheckAnkerProgress:
+        return checkAnkerProgress(action.isRecheck);
+    case BoardStep::ProcessColorshifts:
+        return processColorshifts();
+    case BoardStep::FillFields:
+        return fillFields();
+    case BoardStep::ProcessBombrandom:
+        return processBombrandom();
+    case BoardStep::CheckForMovableBlocks:
+        return checkForMovableBlocks();
+    case BoardStep::ResolveFireMovement:
+        return resolveFireMovement();
+    case BoardStep::StartShowhints:
+        return startShowhints();
+    case BoardStep::CheckForMovableBlocksProcess:
+        return checkForMovableBlocksProcess();
+    case BoardStep::ShiftAllColors:
+        return shiftAllColors();
+    }
+}
+
+void PlayingField::endTurn() {
+    s_.actionQueue.clear();
+    s_.queueHead = 0;
+    if (!s_.currentBlockResolves.empty()) {
+        processBombs();
+        if (listener_) listener_->processBlockResolve(s_.currentBlockResolves, true);
+    }
+    s_.isProcessing = false;
+    // The dead-board flight is the views' business; the next test may run once the turn is over.
+    s_.isCheckingForMovableBlocks = false;
+    rebuildFireBlockGroups();
+}
+
+// ---- gravity ----
+
+int PlayingField::getEmptySpot(int col) const {
+    for (int row = s_.rows - 1; row >= 0; --row) {
+        const int b = blockAt(col, row);
+        if (b < 0 || rec(b).live() || (cellLive(col, row) & kindBit(RecordKind::Anker))) continue;
+        if (!isEmptySpotBlocked(col, row)) return row;
+    }
+    return -1;
+}
+
+int PlayingField::getNextMovableBlocks(int col, int row) const {
+    for (int r = row; r >= 0; --r)
+        if (!isSpotBlocked(col, r) && cellHasMovable(col, r)) return r;
+    return -1;
+}
+
+void PlayingField::rearrangeBlocks() {
+    for (int col = s_.cols - 1; col >= 0; --col) {
+        for (;;) {
+            const int spot = getEmptySpot(col);
+            if (spot < 0) break;
+            const int source = getNextMovableBlocks(col, spot);
+            if (source < 0 || source == spot) break;
+            const int empty = blockAt(col, spot);
+            bool blockMoved = false;
+            for (int i = cell(col, source).head; i >= 0;) {
+                const int next = rec(i).nextInCell;
+                if (rec(i).live() && rec(i).movable()) {
+                    blockMoved |= rec(i).kind == RecordKind::Default;
+                    moveRecord(i, col, spot, BoardEvent::Motion::Fall);
+                }
+                i = next;
+            }
+            // The cells exchange their block records, so every cell keeps exactly one.
+            if (blockMoved) moveRecord(empty, col, source, BoardEvent::Motion::Fall);
+        }
+    }
+    queue(BoardStep::CheckForPortals, 120);
+}
+
+// ---- portals ----
+
+void PlayingField::checkForPortals(bool isRecheck) {
+    bool moved = false;
+    for (int col = 0; col < s_.cols; ++col) {
+        const int top = getTopRow(col);
+        for (int exit : s_.portals) {
+            const BoardRecord& x = rec(exit);
+            if (x.kind != RecordKind::PortalExit || !x.live() || x.col != col || x.row != top) continue;
+            const int entry = getPortalentry(x.group);
+            if (entry < 0 || !rec(entry).live()) continue;
+            const int fromCol = rec(entry).col, fromRow = rec(entry).row;
+            if (cellHasMovable(col, top) || !cellHasMovable(fromCol, fromRow)) continue;
+            const int empty = blockAt(col, top);
+            bool blockMoved = false;
+            for (int i = cell(fromCol, fromRow).head; i >= 0;) {
+                const int next = rec(i).nextInCell;
+                if (rec(i).live() && rec(i).movable()) {
+                    blockMoved |= rec(i).kind == RecordKind::Default;
+                    moveRecord(i, col, top, BoardEvent::Motion::Portal);
+                }
+                i = next;
+            }
+            if (blockMoved && empty >= 0) moveRecord(empty, fromCol, fromRow, BoardEvent::Motion::Portal);
+            moved = true;
+        }
+    }
+    if (moved)
+        queue(BoardStep::RearrangeBlocks);
+    else
+        queue(BoardStep::CheckAnkerProgress, 120, isRecheck);
+}
+
+// ---- anchors ----
+
+void PlayingField::checkAnkerProgress(bool isRecheck) {
+    std::vector<ResolveEntry> collected;
+    for (int col = 0; col < s_.cols; ++col) {
+        const int bottom = getBottomRow(col);
+        if (bottom < 0) continue;
+        const int anker = getBlockByIndex(col, bottom, RecordKind::Anker, true);
+        if (anker < 0 || getBlockByIndex(col, bottom, RecordKind::PortalEntry, true) >= 0) continue;
+        collected.push_back({ResolveEntry::Kind::Anker, rec(anker).id, col, bottom, 0});
+        removeView(anker, true);
+        const int block = liveBlockAt(col, bottom);
+        if (block >= 0) removeView(block, false);
+    }
+    if (!collected.empty()) {
+        s_.ankerspawn_count = 0;
+        s_.anker_processed = int(collected.size());
+        if (listener_) listener_->processBlockResolve(collected, false);
+        queue(BoardStep::RearrangeBlocks, 120);
+    } else if (isRecheck) {
+        queue(BoardStep::ProcessBombrandom);
+        queue(BoardStep::CheckForMovableBlocks);
+        queue(BoardStep::ResolveFireMovement);
+    } else {
+        queue(BoardStep::ProcessColorshifts);
+    }
+}
+
+// ---- colour shifts ----
+
+void PlayingField::processColorshifts() {
+    for (std::size_t k = 0; k < s_.colorshifts.size(); ++k) {
+        const BoardRecord& shift = rec(s_.colorshifts[k]);
+        if (!shift.live()) continue;
+        const int block = liveBlockAt(shift.col, shift.row);
+        if (block < 0) continue;
+        const std::uint32_t current = colorOf(rec(block));
+        shiftColorTo(block, getRandomBlockKind(-1, false, &current));
+    }
+    for (BoardState::PendingColorshift& pending : s_.pendingColorshifts)
+        --pending.turns_waiting;
+    queue(BoardStep::FillFields, 120);
+}
+
+// ---- the refill ----
+
+bool PlayingField::isWildcardReady() {
+    if (!s_.wildcard_turnlimit_processed && level_.wildcard_turnlimit > 0 &&
+        (level_.turns_count + 1) % level_.wildcard_turnlimit == 0) {
+        s_.wildcard_turnlimit_processed = true;
+        return true;
+    }
+    if (level_.wildcard_spawnlimit != 0 &&
+        s_.wildcardspawn_count < level_.wildcard_spawnlimit * s_.wildcard_processed) {
+        ++s_.wildcardspawn_count;
+        return true;
+    }
+    return false;
+}
+
+bool PlayingField::isAnkerReady() {
+    if (!s_.anker_turnlimit_processed && level_.anker_turnlimit > 0 &&
+        (level_.turns_count + 1) % level_.anker_turnlimit == 0) {
+        s_.anker_turnlimit_processed = true;
+        return true;
+    }
+    if (level_.anker_spawnlimit > 0 && s_.ankerspawn_count < level_.anker_spawnlimit * s_.anker_processed) {
+        ++s_.ankerspawn_count;
+        return true;
+    }
+    return false;
+}
+
+bool PlayingField::isColorshiftReady() {
+    for (auto it = s_.pendingColorshifts.begin(); it != s_.pendingColorshifts.end(); ++it)
+        if (it->turns_waiting <= 0) {
+            if (!it->infinite) s_.pendingColorshifts.erase(it);
+            return true;
+        }
+    return false;
+}
+
+void PlayingField::fillFields() {
+    int filled = 0;
+    for (std::size_t k = 0; k < s_.defaults.size(); ++k) {
+        const int index = s_.defaults[k];
+        if (rec(index).live()) continue;
+        const int col = rec(index).col, row = rec(index).row;
+        if (isEmptySpotBlocked(col, row, true)) continue;
+        if (isWildcardReady()) {
+            rec(index).payload = 0;
+            rec(index).is_wildcard = true;
+        } else {
+            rec(index).payload = std::uint8_t(getRandomBlockKind());
+            rec(index).is_wildcard = false;
+            // The harder setting keeps a new block from closing a square of its colour at once.
+            if (minigames_harder_ && getNeighbourGroupBlocks(index).size() == 3) {
+                const std::uint32_t current = colorOf(rec(index));
+                rec(index).payload = std::uint8_t(getRandomBlockKind(-1, false, &current));
+            }
+        }
+        rec(index).isHidden = false;
+        giveView(index);
+        BoardEvent fall;
+        fall.type = BoardEvent::Type::ViewMoved;
+        fall.index = index;
+        fall.id = rec(index).id;
+        fall.motion = BoardEvent::Motion::Refill;
+        emit(fall);
+        if (isColorshiftReady()) {
+            const int shift = addOverlay(RecordKind::Colorshift, col, row, 0);
+            fall.index = shift;
+            fall.id = rec(shift).id;
+            emit(fall);
+        }
+        if (row == getTopRow(col) && isAnkerAllowedOnCol(col) && isAnkerReady()) {
+            const int anker = addOverlay(RecordKind::Anker, col, row, 0);
+            fall.index = anker;
+            fall.id = rec(anker).id;
+            emit(fall);
+        }
+        ++filled;
+    }
+    s_.anker_processed = 0;
+    s_.wildcard_processed = 0;
+    queue(BoardStep::CheckForPortals, filled ? 120 : 0, true);
+}
+
+// ---- the dead board ----
+
+void PlayingField::checkForMovableBlocks() {
+    if (s_.isCheckingForMovableBlocks) return;
+    if (areMovesPossible())
+        queue(BoardStep::StartShowhints);
+    else
+        queue(BoardStep::CheckForMovableBlocksProcess, 500);
+}
+
+void PlayingField::checkForMovableBlocksProcess() {
+    s_.isCheckingForMovableBlocks = true;
+    BoardEvent e;
+    e.type = BoardEvent::Type::DeadBoardShuffled;
+    emit(e);
+    queue(BoardStep::ShiftAllColors);
+    queue(BoardStep::CheckForMovableBlocks);
+}
+
+// Every block gets a new colour; a board that still has no move is recoloured again, a few
+// times at most, and then a move is dealt, so no board is left without one where a move can be.
+// Wildcards stay wildcards.
+void PlayingField::shiftAllColors() {
+    for (int attempt = 0; attempt < DEAD_BOARD_RECOLORS; ++attempt) {
+        for (int index : s_.defaults) {
+            if (!rec(index).live() || rec(index).is_wildcard) continue;
+            const std::uint32_t current = colorOf(rec(index));
+            shiftColorTo(index, getRandomBlockKind(-1, false, &current));
+        }
+        if (areMovesPossible()) return;
+    }
+    dealMove();
+}
+
+// Gives one block the colour of a neighbour that may start a chain with it, chosen at random
+// among all such pairs; nothing when no two such blocks touch.
+void PlayingField::dealMove() {
+    std::vector<std::pair<int, int>> pairs;
+    for (int a : s_.defaults) {
+        const BoardRecord& ra = rec(a);
+        if (!ra.live() || ra.is_wildcard || !isBlockSelectable(ra.col, ra.row)) continue;
+        const int cells[4][2] = {{ra.col + 1, ra.row}, {ra.col - 1, ra.row}, {ra.col, ra.row + 1}, {ra.col, ra.row - 1}};
+        for (const auto& c : cells) {
+            const int b = liveBlockAt(c[0], c[1]);
+            if (b >= 0 && !rec(b).is_wildcard && isBlockConnectable(c[0], c[1])) pairs.emplace_back(a, b);
+        }
+    }
+    if (pairs.empty()) return;
+    const auto [a, b] = pairs[std::size_t(random_.randomRange(0, int(pairs.size()) - 1))];
+    shiftColorTo(b, rec(a).payload);
+}
