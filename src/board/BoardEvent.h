@@ -18,7 +18,8 @@ struct BoardEvent {
         BlockHidden,  // the block `index` is covered by fire
         ChainShaken,  // the chain rock `index` was hit from a side it does not break from
         Pulse,        // the block `index` pulses
-        HintShown,    // the block `index` and the three of `hint` pulse as a hint
+        HintShown,    // the block `index` pulses as a hint with the three that close its square
+                      // (getNeighbourGroupBlocks)
         LineAdded,    // line `id` from block `other` to block `index`, in `color`
         LineRecolored, // line `id` is drawn in `color`
         LineRemoved,   // line `id`
@@ -36,7 +37,6 @@ struct BoardEvent {
     int other = -1;
     std::uint32_t color = 0;
     int delay = 0;
-    int hint[3] = {-1, -1, -1};
     BoardSound sound = BoardSound::Markieren;
     BoardStep step = BoardStep::CheckBombProgress;
     Motion motion = Motion::Fall;

@@ -7,20 +7,24 @@
 #include <limits>
 
 enum class RecordKind : std::uint8_t {
+    // The kinds that travel with the block of their cell, first, so the board can move their
+    // counts together.
     Default, // a coloured block or a wildcard
+    Lock,
+    Colorshift,
+    Anker,
+    Fire,
+    // The kinds that stay on their cell.
     Ice,
     Cross,
-    Lock,
     Obstacle,
     PortalEntry,
     PortalExit,
     Chain, // a chain rock
-    Anker,
     Water,
-    Fire,
-    Colorshift,
     Bomb,
 };
+constexpr int MOVABLE_KIND_COUNT = 5;
 
 // The bit of a kind in a cell's set of kinds.
 constexpr std::uint16_t kindBit(RecordKind kind) { return std::uint16_t(1u << unsigned(kind)); }
@@ -33,9 +37,6 @@ struct BoardRecord {
     RecordKind kind = RecordKind::Default;
     std::int16_t col = 0;
     std::int16_t row = 0;
-    double x = 0; // drawing origin in board coordinates
-    double y = 0;
-    double size = 0;
 
     // The payload, by kind. Default: the index of its block kind in the board's kind table.
     // Ice, cross, lock, obstacle: the layer number of its code ("g3" is 3, "c1" is 1). Bomb: its
@@ -44,27 +45,25 @@ struct BoardRecord {
     // Chain rock: the side it breaks from ('t', 'r', 'b', 'l'). Water that flowed in: the side it
     // grew towards ('t' top, 'b' bottom, 'l' left, 'r' right); 0 for water of the layout.
     char direction = 0;
-    // Portal group; bomb step (`value`) and start turn (`turn_start`); NaN where the layout's
-    // text is not a number.
-    double group = 0;
-    double value = 0;
-    double turn_start = 0;
-
-    int latest_resolve = NOT_RESOLVED; // turns_count of the move that last hit this overlay
-    bool isHidden = false;              // a block under fire, not drawn
+    bool isHidden = false; // a block under fire, not drawn
     bool is_wildcard = false;
     bool isInit = false;      // fire of the layout
     bool is_original = false; // colour shift of the layout
     bool bomb_blocking = false;
+    // Portal group; bomb step (`value`) and start turn (`turn_start`); NaN where the layout's
+    // text is not a number.
+    float group = 0;
+    float value = 0;
+    float turn_start = 0;
 
-    int nextInCell = -1; // the next record on the same cell, in list order (the board's index)
+    int latest_resolve = NOT_RESOLVED; // turns_count of the move that last hit this overlay
+
+    // The next record on the same cell, in list order (the board's index by cell).
+    int nextInCell = -1;
 
     bool live() const { return id != 0; }
     // Blocks and what travels with them through gravity and portals.
-    bool movable() const {
-        return kind == RecordKind::Default || kind == RecordKind::Lock || kind == RecordKind::Colorshift ||
-               kind == RecordKind::Anker || kind == RecordKind::Fire;
-    }
+    bool movable() const { return int(kind) < MOVABLE_KIND_COUNT; }
     // "default", "ice", ... as the level format and the views name the kinds.
     static const char* kindName(RecordKind kind);
     // The texture the record's view shows (blocks take theirs from their block kind).

@@ -17,16 +17,18 @@ struct BoardState {
 
     // The board's index by position: every record lies on exactly one cell's list.
     struct Cell {
-        int head = -1;              // the first record on the cell, in list order
+        int head = -1;              // the first record on the cell that does not travel, in list order
+        int movers = -1;            // the first live record that travels with the block, in list order
         std::int16_t block = -1;    // the cell's "default" record; -1: a position without a cell
         std::uint16_t live = 0;     // which kinds have a live record here
+        std::uint16_t dead = 0;     // which kinds (blocks aside) have had a record die here
         std::uint8_t liveCount[BoardRecord::KIND_COUNT + 1] = {};
     };
     struct PendingBomb {
         int col = 0;
         int row = 0;
-        double value = 0;
-        double turn_start = 0;
+        float value = 0;
+        float turn_start = 0;
     };
     struct PendingColorshift {
         int turns_waiting = 1;
@@ -50,11 +52,13 @@ struct BoardState {
     int cols = 0;
     int rows = 0;
     std::vector<Cell> cells; // row by row from the top
-    // Per cell, what the move test needs of its block in one word: the colour of its live block
-    // with WILDCARD_KEY for a wildcard; 0 where no live block lies.
-    static constexpr std::uint32_t WILDCARD_KEY = 1u << 24;
-    static constexpr std::uint32_t LIVE_KEY = 1u << 25;
-    std::vector<std::uint32_t> keys;
+    // Per cell, what the move test needs of its block in one byte: 0 where no live block lies;
+    // else the number of its colour among the level's colours (0 for white), with WILDCARD_CODE
+    // for a wildcard. Two blocks have the same colour exactly when the low bits agree.
+    static constexpr std::uint8_t WILDCARD_CODE = 0x80;
+    std::vector<std::uint8_t> codes;
+    // Per column, a bit for every row whose cell's block record is empty: where gravity may work.
+    std::vector<std::uint32_t> emptyRows;
     std::vector<int> topRow; // per column: the first and last row with a cell, -1 for none
     std::vector<int> bottomRow;
 
@@ -71,7 +75,10 @@ struct BoardState {
 
     std::vector<PendingBomb> pendingBombs;
     std::vector<PendingColorshift> pendingColorshifts;
+    // The first fireGroupCount entries are the groups; the others keep their lists' room for
+    // the next rebuild.
     std::vector<FireGroup> fireBlockGroups;
+    std::size_t fireGroupCount = 0;
     std::array<std::array<int, 2>, 4> fireCoordsToCheck{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
 
     // The chain being drawn.

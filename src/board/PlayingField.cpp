@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <cmath>
 
 PlayingField::PlayingField(BoardLevel& level, Config& random, timekeeping::Clock& clock,
@@ -66,54 +67,62 @@ void PlayingField::countLive(const BoardRecord& record, int delta) {
     };
     adjust(int(record.kind));
     if (record.kind == RecordKind::Bomb && record.bomb_blocking) adjust(BoardState::BLOCKING_BOMB_BIT);
-    if (record.kind == RecordKind::Default) refreshKey(record.row * s_.cols + record.col);
+    if (record.kind == RecordKind::Default) refreshKey(record.col, record.row);
 }
 
-void PlayingField::refreshKey(int c) {
-    const int b = s_.cells[std::size_t(c)].block;
-    std::uint32_t key = 0;
+
+void PlayingField::refreshKey(int col, int row) {
+    const int b = s_.cells[std::size_t(row * s_.cols + col)].block;
+    std::uint8_t code = 0;
     if (b >= 0 && rec(b).live()) {
-        key = s_.kinds[rec(b).payload].color | BoardState::LIVE_KEY;
-        if (rec(b).is_wildcard) key |= BoardState::WILDCARD_KEY;
+        const BoardRecord& block = rec(b);
+        code = block.payload == 0 ? BoardState::WILDCARD_CODE
+                                  : std::uint8_t(colorCodes_[block.payload] | (block.is_wildcard ? BoardState::WILDCARD_CODE : 0));
     }
-    s_.keys[std::size_t(c)] = key;
+    setKey(col, row, code);
 }
 
-// Each cell's list keeps list order, so "the first record of a kind" is the same as a scan of
-// the whole board list would find.
+void PlayingField::setKey(int col, int row, std::uint8_t code) {
+    const std::size_t c = std::size_t(row * s_.cols + col);
+    s_.codes[c] = code;
+    std::uint32_t& rows = s_.emptyRows[std::size_t(col)];
+    if (!code && s_.cells[c].block >= 0)
+        rows |= 1u << unsigned(row);
+    else
+        rows &= ~(1u << unsigned(row));
+}
+
+// A cell's records sit in two lists, each in list order, so "the first record of a kind" is the
+// one a scan of the whole board list would find: its live movable records (locks, colour
+// shifts, anchors, fires), which travel together, and all the others (which never move) with
+// every dead record (dead records never move either). The block record is the cell's own.
+void PlayingField::insertOrdered(int& head, int index) {
+    int* at = &head;
+    while (*at >= 0 && *at < index)
+        at = &rec(*at).nextInCell;
+    rec(index).nextInCell = *at;
+    *at = index;
+}
+
+void PlayingField::removeFrom(int& head, int index) {
+    int* at = &head;
+    while (*at >= 0 && *at != index)
+        at = &rec(*at).nextInCell;
+    if (*at == index) *at = rec(index).nextInCell;
+    rec(index).nextInCell = -1;
+}
+
 void PlayingField::link(int index) {
     BoardRecord& r = rec(index);
     BoardState::Cell& c = s_.cells[std::size_t(r.row * s_.cols + r.col)];
-    if (c.head < 0 || c.head > index) {
-        r.nextInCell = c.head;
-        c.head = index;
-    } else {
-        int at = c.head;
-        while (rec(at).nextInCell >= 0 && rec(at).nextInCell < index)
-            at = rec(at).nextInCell;
-        r.nextInCell = rec(at).nextInCell;
-        rec(at).nextInCell = index;
-    }
-    if (r.kind == RecordKind::Default) c.block = std::int16_t(index);
-    if (r.live()) countLive(r, +1);
-    else if (r.kind == RecordKind::Default) refreshKey(r.row * s_.cols + r.col);
-}
-
-void PlayingField::unlink(int index) {
-    BoardRecord& r = rec(index);
-    BoardState::Cell& c = s_.cells[std::size_t(r.row * s_.cols + r.col)];
-    if (c.head == index) {
-        c.head = r.nextInCell;
-    } else {
-        int at = c.head;
-        while (at >= 0 && rec(at).nextInCell != index)
-            at = rec(at).nextInCell;
-        if (at >= 0) rec(at).nextInCell = r.nextInCell;
-    }
-    r.nextInCell = -1;
-    if (r.kind == RecordKind::Default && c.block == index) c.block = -1;
-    if (r.live()) countLive(r, -1);
-    else if (r.kind == RecordKind::Default) refreshKey(r.row * s_.cols + r.col);
+    if (r.kind == RecordKind::Default)
+        c.block = std::int16_t(index);
+    else
+        insertOrdered(r.live() && r.movable() ? c.movers : c.head, index);
+    if (r.live())
+        countLive(r, +1);
+    else if (r.kind == RecordKind::Default)
+        refreshKey(r.col, r.row);
 }
 
 int PlayingField::appendRecord(const BoardRecord& record) {
@@ -141,58 +150,88 @@ int PlayingField::appendRecord(const BoardRecord& record) {
     return index;
 }
 
-void PlayingField::setPosition(BoardRecord& r) const {
+PlayingField::Geometry PlayingField::geometry(const BoardRecord& r) const {
     const double x = double(r.col) * pitch_;
     const double y = double(r.row) * pitch_;
     switch (r.kind) {
     case RecordKind::Default:
     case RecordKind::Fire:
-        r.x = x;
-        r.y = y;
-        r.size = size_;
-        break;
+        return {x, y, size_};
     case RecordKind::Lock:
     case RecordKind::Obstacle:
-        r.x = x;
-        r.y = y;
-        r.size = size_ + padding_;
-        break;
+        return {x, y, size_ + padding_};
     default:
-        r.x = x - padding_ / 2;
-        r.y = y - padding_ / 2;
-        r.size = size_ + padding_;
-        break;
+        return {x - padding_ / 2, y - padding_ / 2, size_ + padding_};
     }
 }
 
-void PlayingField::moveRecord(int index, int col, int row, BoardEvent::Motion motion) {
-    unlink(index);
-    BoardRecord& r = rec(index);
-    r.col = std::int16_t(col);
-    r.row = std::int16_t(row);
-    setPosition(r);
-    link(index);
-    if (r.live()) {
-        BoardEvent e;
-        e.type = BoardEvent::Type::ViewMoved;
-        e.index = index;
-        e.id = r.id;
-        e.motion = motion;
+// Every live movable record of one cell goes to another that holds none (gravity, portals); the
+// cells exchange their block records when the block went, so each cell keeps exactly one.
+bool PlayingField::moveMovables(int fromCol, int fromRow, int toCol, int toRow, BoardEvent::Motion motion) {
+    const int fromIndex = fromRow * s_.cols + fromCol, toIndex = toRow * s_.cols + toCol;
+    BoardState::Cell& from = s_.cells[std::size_t(fromIndex)];
+    BoardState::Cell& to = s_.cells[std::size_t(toIndex)];
+    const int block = from.block;
+    const bool blockMoves = s_.codes[std::size_t(fromIndex)] != 0;
+    const int movers = from.movers;
+    from.movers = -1;
+    to.movers = movers;
+    constexpr std::uint16_t TRAVELLING = (1u << MOVABLE_KIND_COUNT) - 1 - kindBit(RecordKind::Default);
+    const std::uint16_t moving = std::uint16_t(from.live & (TRAVELLING | (blockMoves ? kindBit(RecordKind::Default) : 0)));
+    // The spot holds no live movable record: the counts of the kinds that go change hands.
+    for (int k = blockMoves ? 0 : 1; k < MOVABLE_KIND_COUNT; ++k) {
+        to.liveCount[k] = from.liveCount[k];
+        from.liveCount[k] = 0;
+    }
+    to.live |= moving;
+    from.live &= std::uint16_t(~moving);
+    if (blockMoves) {
+        const int empty = to.block;
+        to.block = std::int16_t(block);
+        from.block = std::int16_t(empty);
+        rec(block).col = std::int16_t(toCol);
+        rec(block).row = std::int16_t(toRow);
+        if (empty >= 0) {
+            rec(empty).col = std::int16_t(fromCol);
+            rec(empty).row = std::int16_t(fromRow);
+        }
+        setKey(toCol, toRow, s_.codes[std::size_t(fromIndex)]);
+        setKey(fromCol, fromRow, 0);
+    }
+    // The moves are reported in list order, the block among its overlays.
+    BoardEvent e;
+    e.type = BoardEvent::Type::ViewMoved;
+    e.motion = motion;
+    bool blockReported = !blockMoves;
+    for (int i = movers; i >= 0; i = rec(i).nextInCell) {
+        rec(i).col = std::int16_t(toCol);
+        rec(i).row = std::int16_t(toRow);
+        if (!blockReported && block < i) {
+            e.index = block;
+            e.id = rec(block).id;
+            emit(e);
+            blockReported = true;
+        }
+        e.index = i;
+        e.id = rec(i).id;
         emit(e);
     }
+    if (!blockReported) {
+        e.index = block;
+        e.id = rec(block).id;
+        emit(e);
+    }
+    return movers >= 0 || blockMoves;
 }
 
 // ---- lookups ----
 
-int PlayingField::getBlockByIndex(int col, int row, RecordKind kind, bool excludeEmpty) const {
-    const int c = cellIndex(col, row);
-    if (c < 0) return -1;
-    if (kind == RecordKind::Default) {
-        const int b = s_.cells[std::size_t(c)].block;
-        return b >= 0 && (!excludeEmpty || rec(b).live()) ? b : -1;
-    }
+int PlayingField::findOnCell(const BoardState::Cell& at, RecordKind kind, bool excludeEmpty) const {
+    if (at.live & kindBit(kind))
+        for (int i = at.movers; i >= 0; i = rec(i).nextInCell)
+            if (rec(i).kind == kind) return i;
     int dead = -1;
-    for (int i = s_.cells[std::size_t(c)].head; i >= 0; i = rec(i).nextInCell) {
+    for (int i = at.head; i >= 0; i = rec(i).nextInCell) {
         if (rec(i).kind != kind) continue;
         if (rec(i).live()) return i;
         if (dead < 0) dead = i;
@@ -205,18 +244,21 @@ bool PlayingField::cellHasRecord(int col, int row, RecordKind kind) const {
 }
 
 bool PlayingField::cellHasMovable(int col, int row) const {
-    constexpr std::uint16_t MOVABLE = kindBit(RecordKind::Default) | kindBit(RecordKind::Lock) |
-                                      kindBit(RecordKind::Colorshift) | kindBit(RecordKind::Anker) |
-                                      kindBit(RecordKind::Fire);
-    return cellLive(col, row) & MOVABLE;
+    return cellLive(col, row) & ((1u << MOVABLE_KIND_COUNT) - 1);
 }
 
 std::vector<int> PlayingField::getBlocksByIndex(int col, int row, bool excludeEmpty, bool excludeUnmovable) const {
     std::vector<int> out;
     const int c = cellIndex(col, row);
     if (c < 0 || (excludeUnmovable && isSpotBlocked(col, row))) return out;
-    for (int i = s_.cells[std::size_t(c)].head; i >= 0; i = rec(i).nextInCell)
-        if (rec(i).movable() && (!excludeEmpty || rec(i).live())) out.push_back(i);
+    const BoardState::Cell& at = s_.cells[std::size_t(c)];
+    if (at.block >= 0 && (!excludeEmpty || rec(at.block).live())) out.push_back(at.block);
+    for (int i = at.movers; i >= 0; i = rec(i).nextInCell)
+        out.push_back(i);
+    if (!excludeEmpty)
+        for (int i = at.head; i >= 0; i = rec(i).nextInCell)
+            if (rec(i).movable()) out.push_back(i);
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -237,7 +279,7 @@ int PlayingField::portalOn(RecordKind kind, int col, int row) const {
     return -1;
 }
 
-int PlayingField::getPortalentry(double group) const {
+int PlayingField::getPortalentry(float group) const {
     for (int p : s_.portals)
         if (rec(p).kind == RecordKind::PortalEntry && rec(p).group == group) return p;
     return -1;
@@ -259,20 +301,20 @@ bool PlayingField::isEmptySpotBlocked(int col, int row, bool fillMode) const {
 }
 
 bool PlayingField::isAnkerAllowedOnCol(int col) const {
-    const QString& limit = level_.anker_collimit;
-    if (BoardLevel::isUnset(limit) || limit == QLatin1String("undefined")) return true;
-    const QString number = QString::number(col);
-    for (const QString& item : limit.split(u','))
-        if (item == number) return true;
-    return false;
+    return col >= 0 && col < int(ankerCols_.size()) && ankerCols_[std::size_t(col)];
 }
 
 // ---- views and sounds ----
 
 void PlayingField::giveView(int index) {
     BoardRecord& r = rec(index);
-    const bool wasLive = r.live();
-    if (wasLive) countLive(r, -1);
+    if (r.live()) {
+        countLive(r, -1);
+    } else if (r.kind != RecordKind::Default && r.movable()) {
+        BoardState::Cell& c = s_.cells[std::size_t(r.row * s_.cols + r.col)];
+        removeFrom(c.head, index); // live from here on: it travels with the block
+        insertOrdered(c.movers, index);
+    }
     r.id = s_.nextId++;
     countLive(r, +1);
     BoardEvent e;
@@ -290,21 +332,39 @@ void PlayingField::removeView(int index, bool animated) {
     e.index = index;
     e.id = r.id;
     e.animated = animated;
-    countLive(r, -1);
     r.id = 0;
+    countLive(r, -1);
+    // Only blocks ever move once they are dead; any other record stays where it died.
+    if (r.kind != RecordKind::Default) {
+        BoardState::Cell& c = s_.cells[std::size_t(r.row * s_.cols + r.col)];
+        c.dead |= kindBit(r.kind);
+        if (r.movable()) {
+            removeFrom(c.movers, index);
+            insertOrdered(c.head, index);
+        }
+    }
     emit(e);
 }
 
 // A layer or stage change: the old view goes and a new one shows the record's new look.
 void PlayingField::replaceView(int index, bool animated) {
-    removeView(index, animated);
-    giveView(index);
+    BoardRecord& r = rec(index);
+    BoardEvent e;
+    e.type = BoardEvent::Type::ViewRemoved;
+    e.index = index;
+    e.id = r.id;
+    e.animated = animated;
+    emit(e);
+    r.id = s_.nextId++;
+    e.type = BoardEvent::Type::ViewAdded;
+    e.id = r.id;
+    emit(e);
 }
 
 void PlayingField::shiftColorTo(int index, int kind, bool playUnselect, bool animateUnselect) {
     BoardRecord& r = rec(index);
     r.payload = std::uint8_t(kind);
-    if (r.kind == RecordKind::Default) refreshKey(r.row * s_.cols + r.col);
+    if (r.kind == RecordKind::Default) refreshKey(r.col, r.row);
     if (!r.live()) return;
     BoardEvent e;
     e.type = BoardEvent::Type::ColorShifted;

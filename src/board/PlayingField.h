@@ -13,6 +13,7 @@
 #include "platform/time/Clock.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 class Config;
@@ -83,8 +84,17 @@ public:
     const std::vector<BoardState::PendingColorshift>& pendingColorshifts() const {
         return s_.pendingColorshifts;
     }
-    const std::vector<BoardState::FireGroup>& fireBlockGroups() const { return s_.fireBlockGroups; }
+    std::span<const BoardState::FireGroup> fireBlockGroups() const {
+        return {s_.fireBlockGroups.data(), s_.fireGroupCount};
+    }
     const std::array<std::uint8_t, 100>& bonuschance() const { return s_.bonuschance; }
+    // Where a record's view is drawn: its origin in board coordinates and its side.
+    struct Geometry {
+        double x = 0;
+        double y = 0;
+        double size = 0;
+    };
+    Geometry geometry(const BoardRecord& record) const;
     double size() const { return size_; }
     double padding() const { return padding_; }
     int pitch() const { return pitch_; }
@@ -95,7 +105,14 @@ public:
 
     // ---- lookups by cell (indices into blocks(), -1 for none) ----
     bool hasCell(int col, int row) const { return cellIndex(col, row) >= 0 && cell(col, row).block >= 0; }
-    int getBlockByIndex(int col, int row, RecordKind kind = RecordKind::Default, bool excludeEmpty = false) const;
+    int getBlockByIndex(int col, int row, RecordKind kind = RecordKind::Default, bool excludeEmpty = false) const {
+        const int c = cellIndex(col, row);
+        if (c < 0) return -1;
+        const BoardState::Cell& at = s_.cells[std::size_t(c)];
+        if (kind == RecordKind::Default) return at.block >= 0 && (!excludeEmpty || s_.codes[std::size_t(c)]) ? at.block : -1;
+        if (!((excludeEmpty ? at.live : at.live | at.dead) & kindBit(kind))) return -1;
+        return findOnCell(at, kind, excludeEmpty);
+    }
     // The movable records of a cell in list order; with excludeUnmovable none on a fixed cell.
     std::vector<int> getBlocksByIndex(int col, int row, bool excludeEmpty = false,
                                       bool excludeUnmovable = false) const;
@@ -104,7 +121,7 @@ public:
     std::vector<int> getAllNeighbours(RecordKind kind, int col, int row, bool includeMyPosition = false) const;
     int hasPortalentry(int col, int row) const { return portalOn(RecordKind::PortalEntry, col, row); }
     int hasPortalexit(int col, int row) const { return portalOn(RecordKind::PortalExit, col, row); }
-    int getPortalentry(double group) const;
+    int getPortalentry(float group) const;
     bool areBlocksNeighbours(int a, int b) const;
     // May the block of the cell start a chain / join one? (Its block must be live as well.)
     bool isBlockSelectable(int col, int row) const { return !(cellLive(col, row) & SELECT_BLOCKERS); }
@@ -147,17 +164,19 @@ private:
     BoardRecord& rec(int index) { return s_.blocks[std::size_t(index)]; }
     const BoardRecord& rec(int index) const { return s_.blocks[std::size_t(index)]; }
     int blockAt(int col, int row) const; // the cell's "default" record, -1 without a cell
+    int findOnCell(const BoardState::Cell& cell, RecordKind kind, bool excludeEmpty) const;
     int liveBlockAt(int col, int row) const;
     int appendRecord(const BoardRecord& record);
     void link(int index);
-    void unlink(int index);
+    void insertOrdered(int& head, int index);
+    void removeFrom(int& head, int index);
     void countLive(const BoardRecord& record, int delta);
-    void refreshKey(int cellIndex);
-    void moveRecord(int index, int col, int row, BoardEvent::Motion motion);
+    void refreshKey(int col, int row);
+    void setKey(int col, int row, std::uint8_t code);
+    bool moveMovables(int fromCol, int fromRow, int toCol, int toRow, BoardEvent::Motion motion);
     int portalOn(RecordKind kind, int col, int row) const;
     bool cellHasRecord(int col, int row, RecordKind kind) const; // live or dead
     bool cellHasMovable(int col, int row) const;
-    void setPosition(BoardRecord& record) const; // x, y for its kind at its cell
 
     // ---- views and sounds ----
     void emit(const BoardEvent& event) {
@@ -213,8 +232,7 @@ private:
     void executeNextAction();
     void endTurn();
     void rearrangeBlocks();
-    int getEmptySpot(int col) const;
-    int getNextMovableBlocks(int col, int row) const;
+    void applyFalls(int col, const std::int8_t (*falls)[2], int count);
     void checkForPortals(bool isRecheck);
     void checkAnkerProgress(bool isRecheck);
     void processColorshifts();
@@ -229,7 +247,7 @@ private:
 
     // ---- bombs and fire (PlayingFieldHazards.cpp) ----
     void checkBombProgress();
-    int placeBomb(int col, int row, double value, double turnStart);
+    int placeBomb(int col, int row, float value, float turnStart);
     void processBombs();
     void processBombrandom();
     void resolveFireMovement();
@@ -252,4 +270,11 @@ private:
     timekeeping::TimerId stepTimer_ = 0;
     timekeeping::TimerId hintTimer_ = 0;
     bool hintsStarted_ = false;
+    // Read from the level at set-up: whole weight steps per colour, columns open to new anchors.
+    std::vector<int> colorSteps_;
+    std::vector<std::uint8_t> colorCodes_; // per block kind: its colour's number (BoardState::codes)
+    std::vector<bool> ankerCols_;
+    // Scratch lists of the turn sequence, kept to spare allocations.
+    std::vector<int> scratch_;
+    std::vector<ResolveEntry> collected_;
 };

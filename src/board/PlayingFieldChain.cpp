@@ -202,7 +202,6 @@ void PlayingField::showhints() {
             e.type = BoardEvent::Type::HintShown;
             e.index = index;
             e.id = rec(index).id;
-            std::copy(square.begin(), square.end(), e.hint);
             emit(e);
             pulse(index);
             for (int other : square)
@@ -253,35 +252,30 @@ bool PlayingField::hasUsableNeighbour(int index) const {
 // a pair, not wherever it lies. The test reads one word per cell (colour and wildcard flag), so
 // it costs little more than a scan for two equal neighbours.
 bool PlayingField::areMovesPossible() const {
-    const int cols = s_.cols;
-    const std::uint32_t* keys = s_.keys.data();
-    const std::uint32_t colorMask = 0xFFFFFF;
-    auto pairMoves = [this, keys, colorMask](int a, int b) {
-        const std::uint32_t ka = keys[a], kb = keys[b];
-        const int ca = a % s_.cols, ra = a / s_.cols, cb = b % s_.cols, rb = b / s_.cols;
-        const bool aStarts = isBlockSelectable(ca, ra) && isBlockConnectable(cb, rb);
-        const bool bStarts = isBlockSelectable(cb, rb) && isBlockConnectable(ca, ra);
-        const bool same = ((ka ^ kb) & colorMask) == 0;
-        const bool aWhite = (ka & BoardState::WILDCARD_KEY) && (ka & colorMask) == BlockKind::WILDCARD_COLOR &&
-                            isWhiteWildcard(s_.cells[std::size_t(a)].block);
-        const bool bWhite = (kb & BoardState::WILDCARD_KEY) && (kb & colorMask) == BlockKind::WILDCARD_COLOR &&
-                            isWhiteWildcard(s_.cells[std::size_t(b)].block);
-        return (aStarts && (same || (kb & BoardState::WILDCARD_KEY) || aWhite)) ||
-               (bStarts && (same || (ka & BoardState::WILDCARD_KEY) || bWhite));
+    const int cols = s_.cols, rows = s_.rows;
+    const std::uint8_t* codes = s_.codes.data();
+    constexpr std::uint8_t WILD = BoardState::WILDCARD_CODE;
+    // Two neighbours of one colour, or where a wildcard is involved, need a closer look.
+    auto pairMoves = [this, codes, cols](int a, int b) {
+        const std::uint8_t ka = codes[a], kb = codes[b];
+        const bool aStarts = isBlockSelectable(a % cols, a / cols) && isBlockConnectable(b % cols, b / cols);
+        const bool bStarts = isBlockSelectable(b % cols, b / cols) && isBlockConnectable(a % cols, a / cols);
+        const bool same = ((ka ^ kb) & ~WILD) == 0;
+        return (aStarts && (same || (kb & WILD) || ka == WILD)) || (bStarts && (same || (ka & WILD) || kb == WILD));
     };
-    const int count = int(s_.keys.size());
-    for (int i = 0; i < count; ++i) {
-        const std::uint32_t k = keys[i];
-        if (!k) continue;
-        const bool hasRight = (i % cols) + 1 < cols;
-        const bool hasBelow = i + cols < count;
-        if (hasRight) {
-            const std::uint32_t kr = keys[i + 1];
-            if (kr && (k == kr || ((k | kr) & BoardState::WILDCARD_KEY)) && pairMoves(i, i + 1)) return true;
-        }
-        if (hasBelow) {
-            const std::uint32_t kb = keys[i + cols];
-            if (kb && (k == kb || ((k | kb) & BoardState::WILDCARD_KEY)) && pairMoves(i, i + cols)) return true;
+    for (int row = 0, i = 0; row < rows; ++row) {
+        const bool below = row + 1 < rows;
+        for (int col = 0; col < cols; ++col, ++i) {
+            const std::uint8_t k = codes[i];
+            if (!k) continue;
+            if (col + 1 < cols) {
+                const std::uint8_t n = codes[i + 1];
+                if (n && (k == n || ((k | n) & WILD)) && pairMoves(i, i + 1)) return true;
+            }
+            if (below) {
+                const std::uint8_t n = codes[i + cols];
+                if (n && (k == n || ((k | n) & WILD)) && pairMoves(i, i + cols)) return true;
+            }
         }
     }
     return false;

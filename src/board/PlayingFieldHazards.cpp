@@ -6,12 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 template <class It> void PlayingField::shuffle(It first, It last) { std::shuffle(first, last, random_.generator()); }
 
 // ---- bombs ----
 
-int PlayingField::placeBomb(int col, int row, double value, double turnStart) {
+int PlayingField::placeBomb(int col, int row, float value, float turnStart) {
     const int index = addOverlay(RecordKind::Bomb, col, row, 1);
     rec(index).value = value;
     rec(index).turn_start = turnStart;
@@ -34,7 +35,7 @@ void PlayingField::checkBombProgress() {
 }
 
 void PlayingField::processBombs() {
-    const double move = level_.turns_count + 1;
+    const float move = float(level_.turns_count + 1);
     for (std::size_t k = 0; k < s_.bombs.size(); ++k) {
         const int bomb = s_.bombs[k];
         if (!rec(bomb).live()) continue;
@@ -48,8 +49,8 @@ void PlayingField::processBombs() {
             removeView(bomb, false);
             continue;
         }
-        const double value = rec(bomb).value;
-        const double n = move - rec(bomb).turn_start;
+        const float value = rec(bomb).value;
+        const float n = move - rec(bomb).turn_start;
         if (rec(bomb).payload >= 4 || !(n > 0) || !(value != 0) || std::fmod(n, value) != 0) continue;
         removeView(bomb, false);
         ++rec(bomb).payload;
@@ -76,18 +77,20 @@ void PlayingField::processBombrandom() {
     const int every = *l.bombrandom_turn;
     if (l.turns_count != turnstart && every > 1 && l.turns_count % every != 0) return;
 
-    std::vector<int> candidates;
+    std::vector<int>& candidates = scratch_;
+    candidates.clear();
+    // Any ice, lock or cross record keeps bombs away, a broken one too.
+    constexpr std::uint16_t KEEPS_AWAY = kindBit(RecordKind::Ice) | kindBit(RecordKind::Lock) | kindBit(RecordKind::Cross);
     for (int index : s_.defaults) {
         const BoardRecord& r = rec(index);
-        if (!r.live() || (cellLive(r.col, r.row) & kindBit(RecordKind::Bomb))) continue;
-        if (cellHasRecord(r.col, r.row, RecordKind::Ice) || cellHasRecord(r.col, r.row, RecordKind::Lock) ||
-            cellHasRecord(r.col, r.row, RecordKind::Cross))
-            continue;
+        if (!r.live()) continue;
+        const BoardState::Cell& cell = s_.cells[std::size_t(r.row * s_.cols + r.col)];
+        if ((cell.live & kindBit(RecordKind::Bomb)) || ((cell.live | cell.dead) & KEEPS_AWAY)) continue;
         candidates.push_back(index);
     }
     if (candidates.empty()) return;
     const int pick = candidates[std::size_t(random_.randomRange(0, int(candidates.size()) - 1))];
-    placeBomb(rec(pick).col, rec(pick).row, *l.bombrandom_definition, l.turns_count);
+    placeBomb(rec(pick).col, rec(pick).row, float(*l.bombrandom_definition), float(l.turns_count));
     playSound(BoardSound::Bombstep);
     ++s_.bombrandom_count;
 }
@@ -95,30 +98,41 @@ void PlayingField::processBombrandom() {
 // ---- fire ----
 
 void PlayingField::addFireBlockToGroup(int fire, bool playSound) {
-    for (const BoardState::FireGroup& group : s_.fireBlockGroups)
-        if (std::find(group.blocks.begin(), group.blocks.end(), fire) != group.blocks.end()) return;
-    const std::vector<int> neighbours = getAllNeighbours(RecordKind::Fire, rec(fire).col, rec(fire).row);
+    auto holds = [](const BoardState::FireGroup& group, int record) {
+        return std::find(group.blocks.begin(), group.blocks.end(), record) != group.blocks.end();
+    };
+    const std::span<BoardState::FireGroup> groups(s_.fireBlockGroups.data(), s_.fireGroupCount);
+    for (const BoardState::FireGroup& group : groups)
+        if (holds(group, fire)) return;
+    // The live fires beside it, right, left, below, above.
+    int neighbours[4];
+    int count = 0;
+    const int col = rec(fire).col, row = rec(fire).row;
+    for (const auto& n : {std::pair{col + 1, row}, std::pair{col - 1, row}, std::pair{col, row + 1}, std::pair{col, row - 1}}) {
+        const int found = getBlockByIndex(n.first, n.second, RecordKind::Fire, true);
+        if (found >= 0) neighbours[count++] = found;
+    }
     BoardState::FireGroup* joined = nullptr;
-    if (!neighbours.empty())
-        for (BoardState::FireGroup& group : s_.fireBlockGroups) {
-            for (int n : neighbours)
-                if (std::find(group.blocks.begin(), group.blocks.end(), n) != group.blocks.end()) {
-                    joined = &group;
-                    break;
-                }
-            if (joined) break;
-        }
-    if (joined)
-        joined->blocks.push_back(fire);
-    else
-        s_.fireBlockGroups.push_back({{fire}, false});
+    for (BoardState::FireGroup& group : groups) {
+        for (int k = 0; k < count && !joined; ++k)
+            if (holds(group, neighbours[k])) joined = &group;
+        if (joined) break;
+    }
+    if (!joined) {
+        if (s_.fireGroupCount == s_.fireBlockGroups.size()) s_.fireBlockGroups.emplace_back();
+        joined = &s_.fireBlockGroups[s_.fireGroupCount++];
+        joined->blocks.clear();
+        joined->blocksRemoved = false;
+    }
+    joined->blocks.push_back(fire);
     if (playSound) playSoundOnce(BoardSound::Burn);
-    for (int n : neighbours)
-        addFireBlockToGroup(n);
+    for (int k = 0; k < count; ++k)
+        addFireBlockToGroup(neighbours[k]);
 }
 
 void PlayingField::removeFireBlockFromGroups(int fire) {
-    for (BoardState::FireGroup& group : s_.fireBlockGroups) {
+    for (std::size_t g = 0; g < s_.fireGroupCount; ++g) {
+        BoardState::FireGroup& group = s_.fireBlockGroups[g];
         const auto it = std::find(group.blocks.begin(), group.blocks.end(), fire);
         if (it == group.blocks.end()) continue;
         group.blocks.erase(it);
@@ -129,24 +143,34 @@ void PlayingField::removeFireBlockFromGroups(int fire) {
 
 // The groups become the sets of touching live fires again, every mark cleared.
 void PlayingField::rebuildFireBlockGroups() {
-    if (s_.fireBlockGroups.empty()) return;
-    std::vector<int> fires;
-    for (const BoardState::FireGroup& group : s_.fireBlockGroups)
-        fires.insert(fires.end(), group.blocks.begin(), group.blocks.end());
-    s_.fireBlockGroups.clear();
+    if (s_.fireGroupCount == 0) return;
+    std::vector<int>& fires = scratch_;
+    fires.clear();
+    for (std::size_t g = 0; g < s_.fireGroupCount; ++g)
+        fires.insert(fires.end(), s_.fireBlockGroups[g].blocks.begin(), s_.fireBlockGroups[g].blocks.end());
+    s_.fireGroupCount = 0;
     for (int fire : fires)
         if (rec(fire).live()) addFireBlockToGroup(fire);
 }
 
 void PlayingField::resolveFireMovement() {
     shuffle(s_.fireCoordsToCheck.begin(), s_.fireCoordsToCheck.end());
-    std::vector<std::vector<int>> spreading;
-    for (const BoardState::FireGroup& group : s_.fireBlockGroups)
-        if (!group.blocksRemoved && !group.blocks.empty()) spreading.push_back(group.blocks);
-    for (std::vector<int>& fires : spreading) {
-        shuffle(fires.begin(), fires.end());
+    // The fires of the groups that spread, copied first (fires this spread adds do not spread
+    // again in it), one group after the other; ends[g] is where group g's fires end.
+    std::vector<int>& fires = scratch_;
+    fires.clear();
+    int ends[64];
+    int groups = 0;
+    for (const BoardState::FireGroup& group : fireBlockGroups())
+        if (!group.blocksRemoved && !group.blocks.empty() && groups < 64) {
+            fires.insert(fires.end(), group.blocks.begin(), group.blocks.end());
+            ends[groups++] = int(fires.size());
+        }
+    for (int g = 0, begin = 0; g < groups; begin = ends[g++]) {
+        shuffle(fires.begin() + begin, fires.begin() + ends[g]);
         bool spread = false;
-        for (int fire : fires) {
+        for (int k = begin; k < ends[g] && !spread; ++k) {
+            const int fire = fires[std::size_t(k)];
             for (const auto& offset : s_.fireCoordsToCheck) {
                 const int col = rec(fire).col + offset[0], row = rec(fire).row + offset[1];
                 const int block = liveBlockAt(col, row);
@@ -155,7 +179,6 @@ void PlayingField::resolveFireMovement() {
                 r.kind = RecordKind::Fire;
                 r.col = std::int16_t(col);
                 r.row = std::int16_t(row);
-                setPosition(r);
                 const int added = appendRecord(r);
                 giveView(added);
                 addFireBlockToGroup(added, true);
@@ -164,7 +187,6 @@ void PlayingField::resolveFireMovement() {
                 spread = true;
                 break;
             }
-            if (spread) break;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/Trace.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,10 +27,10 @@ constexpr OverlayToken OVERLAYS[] = {
 bool isNoCell(const QString& code) { return code.isEmpty() || code == QLatin1String("0"); }
 
 // A layout argument as the number it stands for; NaN when it is not one.
-double number(const QString& text) {
+float number(const QString& text) {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && !text.trimmed().isEmpty() ? value : std::nan("");
+    const float value = text.trimmed().toFloat(&ok);
+    return ok && !text.trimmed().isEmpty() ? value : std::nanf("");
 }
 
 } // namespace
@@ -71,7 +72,7 @@ void PlayingField::setupField() {
         s_.pendingColorshifts.assign(std::size_t(level_.colorshift_amount + 1), {1, false});
 
     s_.kinds.push_back(BlockKind::wildcard());
-    s_.colorCount = int(level_.colors.size());
+    s_.colorCount = std::min(int(level_.colors.size()), 127);
     for (int bonus = 0; bonus < 2; ++bonus)
         for (const BoardLevel::Color& entry : level_.colors) {
             const int palette = BlockKind::paletteIndex(entry.color);
@@ -81,11 +82,35 @@ void PlayingField::setupField() {
             if (palette < 0 && bonus) kind.type = BlockKind::Type::Bonus;
             s_.kinds.push_back(kind);
         }
+    // Each kind's colour by the first level colour of that value, so equal colours share a number.
+    colorCodes_.assign(s_.kinds.size(), 0);
+    for (std::size_t k = 1; k < s_.kinds.size(); ++k)
+        for (int i = 0; i < s_.colorCount; ++i)
+            if (level_.colors[i].color == s_.kinds[k].color) {
+                colorCodes_[k] = std::uint8_t(i + 1);
+                break;
+            }
 
-    s_.rows = int(options_.size());
-    s_.cols = s_.rows ? int(options_.first().size()) : 0;
+    // The level format allows no larger board; a layout made in code is cut to that size.
+    s_.rows = std::min(int(options_.size()), BoardLevel::MAX_ROWS);
+    s_.cols = s_.rows ? std::min(int(options_.first().size()), BoardLevel::MAX_COLS) : 0;
+
+    // The level's weights and anchor columns do not change during a play.
+    colorSteps_.clear();
+    for (const BoardLevel::Color& entry : level_.colors) {
+        const double weight = level_.calcColorPct(entry);
+        colorSteps_.push_back(!(weight > 0) ? 0 : weight >= 1e6 ? 1000000 : int(std::ceil(weight)));
+    }
+    ankerCols_.assign(std::size_t(s_.cols), true);
+    const QString& limit = level_.anker_collimit;
+    if (!BoardLevel::isUnset(limit) && limit != QLatin1String("undefined")) {
+        const QStringList items = limit.split(u',');
+        for (int col = 0; col < s_.cols; ++col)
+            ankerCols_[std::size_t(col)] = items.contains(QString::number(col));
+    }
     s_.cells.assign(std::size_t(s_.rows * s_.cols), BoardState::Cell{});
-    s_.keys.assign(s_.cells.size(), 0);
+    s_.codes.assign(s_.cells.size(), 0);
+    s_.emptyRows.assign(std::size_t(s_.cols), 0);
     s_.topRow.assign(std::size_t(s_.cols), -1);
     s_.bottomRow.assign(std::size_t(s_.cols), -1);
     std::vector<ResolveEntry> water;
@@ -109,7 +134,6 @@ int PlayingField::addOverlay(RecordKind kind, int col, int row, std::uint8_t lay
     r.col = std::int16_t(col);
     r.row = std::int16_t(row);
     r.payload = layer;
-    setPosition(r);
     const int index = appendRecord(r);
     giveView(index);
     return index;
@@ -131,7 +155,7 @@ void PlayingField::setupCell(int col, int row, QString& code, std::vector<Resolv
         } else if (name == QLatin1String("wc")) {
             wildcard = true;
         } else if (name == QLatin1String("porte") || name == QLatin1String("porta")) {
-            const double group = number(arg);
+            const float group = number(arg);
             if (std::isnan(group)) continue;
             const int index = addOverlay(name == QLatin1String("porte") ? RecordKind::PortalEntry
                                                                          : RecordKind::PortalExit,
@@ -192,7 +216,6 @@ void PlayingField::setupCell(int col, int row, QString& code, std::vector<Resolv
     block.payload = std::uint8_t(wildcard ? 0 : kind);
     block.isHidden = fire;
     block.is_wildcard = wildcard;
-    setPosition(block);
     const int index = appendRecord(block);
     if (!startsEmpty && !hidesBlock) giveView(index);
 
@@ -226,22 +249,17 @@ void PlayingField::fillRandomWildcards() {
 // weight of 2.5 counts three steps, 0 or less none): one draw over the summed steps gives
 // exactly the chances that a list holding each colour once per step would.
 int PlayingField::getColorIndex(const std::uint32_t* exclude) const {
-    const int count = int(level_.colors.size());
+    const int count = int(colorSteps_.size());
     if (count == 0) return -1;
-    auto steps = [this, exclude](const BoardLevel::Color& entry) {
-        const double weight = level_.calcColorPct(entry);
-        if ((exclude && entry.color == *exclude) || !(weight > 0)) return 0;
-        return weight >= 1e6 ? 1000000 : int(std::ceil(weight));
-    };
     int total = 0;
-    for (const BoardLevel::Color& entry : level_.colors)
-        total += steps(entry);
+    for (int i = 0; i < count; ++i)
+        if (!exclude || level_.colors[i].color != *exclude) total += colorSteps_[std::size_t(i)];
     if (total == 0) return random_.randomRange(0, count - 1);
     int pick = random_.randomRange(0, total - 1);
     for (int i = 0; i < count; ++i) {
-        const int own = steps(level_.colors[i]);
-        if (pick < own) return i;
-        pick -= own;
+        if (exclude && level_.colors[i].color == *exclude) continue;
+        if (pick < colorSteps_[std::size_t(i)]) return i;
+        pick -= colorSteps_[std::size_t(i)];
     }
     return count - 1;
 }

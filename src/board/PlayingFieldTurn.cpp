@@ -4,6 +4,8 @@
 
 #include "core/Config.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 void PlayingField::queue(BoardStep step, int delay, bool isRecheck) {
@@ -80,43 +82,142 @@ void PlayingField::endTurn() {
 
 // ---- gravity ----
 
-int PlayingField::getEmptySpot(int col) const {
-    for (int row = s_.rows - 1; row >= 0; --row) {
-        const int b = blockAt(col, row);
-        if (b < 0 || rec(b).live() || (cellLive(col, row) & kindBit(RecordKind::Anker))) continue;
-        if (!isEmptySpotBlocked(col, row)) return row;
-    }
-    return -1;
-}
-
-int PlayingField::getNextMovableBlocks(int col, int row) const {
-    for (int r = row; r >= 0; --r)
-        if (!isSpotBlocked(col, r) && cellHasMovable(col, r)) return r;
-    return -1;
-}
-
 void PlayingField::rearrangeBlocks() {
-    for (int col = s_.cols - 1; col >= 0; --col) {
-        for (;;) {
-            const int spot = getEmptySpot(col);
-            if (spot < 0) break;
-            const int source = getNextMovableBlocks(col, spot);
-            if (source < 0 || source == spot) break;
-            const int empty = blockAt(col, spot);
-            bool blockMoved = false;
-            for (int i = cell(col, source).head; i >= 0;) {
-                const int next = rec(i).nextInCell;
-                if (rec(i).live() && rec(i).movable()) {
-                    blockMoved |= rec(i).kind == RecordKind::Default;
-                    moveRecord(i, col, spot, BoardEvent::Motion::Fall);
-                }
-                i = next;
-            }
-            // The cells exchange their block records, so every cell keeps exactly one.
-            if (blockMoved) moveRecord(empty, col, source, BoardEvent::Motion::Fall);
+    // Per column, on a copy of what the column holds (one byte a row): the spot is the lowest
+    // empty cell that no anchor holds and that something may fall into (going up from it, a
+    // block comes before anything fixed); the source is the nearest cell at or above it whose
+    // records may move. A fall never opens a spot below the last one, so the search goes on
+    // upwards from there; the column's falls are then made on the board together.
+    enum : std::uint8_t { CELL = 1, FIXED_CELL = 2, BLOCK = 4, ANKER = 8, MOVABLE = 16, BLOCKED = 32 };
+    std::uint8_t flags[BoardLevel::MAX_ROWS];
+    auto fillable = [&flags](int row) { return (flags[row] & (CELL | BLOCK | ANKER | BLOCKED)) == CELL; };
+    auto block = [&flags](int from, int to) { // the blocked marks of rows from..to-1
+        bool blocked = from > 0 && (flags[from - 1] & BLOCKED);
+        for (int row = from; row < to; ++row) {
+            if (flags[row] & FIXED_CELL)
+                blocked = true;
+            else if (flags[row] & BLOCK)
+                blocked = false;
+            flags[row] = blocked ? std::uint8_t(flags[row] | BLOCKED) : std::uint8_t(flags[row] & ~BLOCKED);
         }
+    };
+    constexpr std::uint16_t MOVABLE_KINDS = (1u << MOVABLE_KIND_COUNT) - 1;
+    std::int8_t falls[BoardLevel::MAX_ROWS][2];
+    for (int col = s_.cols - 1; col >= 0; --col) {
+        if (!s_.emptyRows[std::size_t(col)]) continue; // every cell holds its block: nothing falls
+        int count = 0;
+        for (int row = 0, c = col; row < s_.rows; ++row, c += s_.cols) {
+            const BoardState::Cell& cell = s_.cells[std::size_t(c)];
+            std::uint8_t f = 0;
+            if (cell.block >= 0) f |= CELL;
+            if (cell.live & FIXED) f |= FIXED_CELL;
+            if (s_.codes[std::size_t(c)]) f |= BLOCK;
+            if (cell.live & kindBit(RecordKind::Anker)) f |= ANKER;
+            if (cell.live & MOVABLE_KINDS) f |= MOVABLE;
+            flags[row] = f;
+        }
+        block(0, s_.rows);
+        int spot = s_.rows - 1;
+        while (spot >= 0 && !fillable(spot))
+            --spot;
+        while (spot >= 0) {
+            int source = spot;
+            while (source >= 0 && ((flags[source] & FIXED_CELL) || !(flags[source] & MOVABLE)))
+                --source;
+            if (source < 0 || source == spot) break;
+            const std::uint8_t moving = flags[source] & (BLOCK | ANKER | MOVABLE);
+            flags[spot] |= moving;
+            flags[source] &= std::uint8_t(~moving);
+            falls[count][0] = std::int8_t(source);
+            falls[count][1] = std::int8_t(spot);
+            ++count;
+            block(source, spot);
+            while (--spot >= 0 && !fillable(spot)) {
+            }
+        }
+        if (count) applyFalls(col, falls, count);
     }
     queue(BoardStep::CheckForPortals, 120);
+}
+
+// The falls of one column, in the order found: each takes every live record that travels from
+// its source to its spot, and the two cells exchange their block records when the block went.
+// Worked on a copy of the column and written back once; a record falls at most once in a pass.
+void PlayingField::applyFalls(int col, const std::int8_t (*falls)[2], int count) {
+    const int rows = s_.rows, cols = s_.cols;
+    int block[BoardLevel::MAX_ROWS], movers[BoardLevel::MAX_ROWS];
+    std::uint8_t key[BoardLevel::MAX_ROWS];
+    for (int row = 0, c = col; row < rows; ++row, c += cols) {
+        block[row] = s_.cells[std::size_t(c)].block;
+        movers[row] = s_.cells[std::size_t(c)].movers;
+        key[row] = s_.codes[std::size_t(c)];
+    }
+    constexpr std::uint16_t TRAVELLING = (1u << MOVABLE_KIND_COUNT) - 1 - kindBit(RecordKind::Default);
+    int fallen[BoardLevel::MAX_ROWS][2]; // per fall: its travelling records and its block, or -1
+    std::uint32_t changed = 0;
+    for (int k = 0; k < count; ++k) {
+        const int source = falls[k][0], spot = falls[k][1];
+        BoardState::Cell& from = s_.cells[std::size_t(source * cols + col)];
+        BoardState::Cell& to = s_.cells[std::size_t(spot * cols + col)];
+        const bool blockMoves = key[source] != 0;
+        const std::uint16_t moving =
+            std::uint16_t(from.live & (TRAVELLING | (blockMoves ? kindBit(RecordKind::Default) : 0)));
+        for (int kind = blockMoves ? 0 : 1; kind < MOVABLE_KIND_COUNT; ++kind) {
+            to.liveCount[kind] = from.liveCount[kind];
+            from.liveCount[kind] = 0;
+        }
+        to.live |= moving;
+        from.live &= std::uint16_t(~moving);
+        movers[spot] = movers[source];
+        movers[source] = -1;
+        if (blockMoves) {
+            std::swap(block[source], block[spot]);
+            key[spot] = key[source];
+            key[source] = 0;
+        }
+        fallen[k][0] = movers[spot];
+        fallen[k][1] = blockMoves ? block[spot] : -1;
+        changed |= (1u << source) | (1u << spot);
+    }
+    std::uint32_t& empty = s_.emptyRows[std::size_t(col)];
+    for (std::uint32_t bits = changed; bits; bits &= bits - 1) {
+        const int row = std::countr_zero(bits);
+        BoardState::Cell& cell = s_.cells[std::size_t(row * cols + col)];
+        cell.block = std::int16_t(block[row]);
+        cell.movers = movers[row];
+        s_.codes[std::size_t(row * cols + col)] = key[row];
+        if (key[row] || block[row] < 0)
+            empty &= ~(1u << row);
+        else
+            empty |= 1u << row;
+        if (block[row] >= 0) rec(block[row]).row = std::int16_t(row);
+        for (int i = movers[row]; i >= 0; i = rec(i).nextInCell)
+            rec(i).row = std::int16_t(row);
+    }
+    // Reported in the order of the falls, each fall's records in list order.
+    BoardEvent e;
+    e.type = BoardEvent::Type::ViewMoved;
+    e.motion = BoardEvent::Motion::Fall;
+    for (int k = 0; k < count; ++k) {
+        const int blockIndex = fallen[k][1];
+        bool blockReported = blockIndex < 0;
+        for (int i = fallen[k][0]; i >= 0; i = rec(i).nextInCell) {
+            if (!blockReported && blockIndex < i) {
+                e.index = blockIndex;
+                e.id = rec(blockIndex).id;
+                emit(e);
+                blockReported = true;
+            }
+            e.index = i;
+            e.id = rec(i).id;
+            emit(e);
+        }
+        if (!blockReported) {
+            e.index = blockIndex;
+            e.id = rec(blockIndex).id;
+            emit(e);
+        }
+    }
 }
 
 // ---- portals ----
@@ -132,17 +233,7 @@ void PlayingField::checkForPortals(bool isRecheck) {
             if (entry < 0 || !rec(entry).live()) continue;
             const int fromCol = rec(entry).col, fromRow = rec(entry).row;
             if (cellHasMovable(col, top) || !cellHasMovable(fromCol, fromRow)) continue;
-            const int empty = blockAt(col, top);
-            bool blockMoved = false;
-            for (int i = cell(fromCol, fromRow).head; i >= 0;) {
-                const int next = rec(i).nextInCell;
-                if (rec(i).live() && rec(i).movable()) {
-                    blockMoved |= rec(i).kind == RecordKind::Default;
-                    moveRecord(i, col, top, BoardEvent::Motion::Portal);
-                }
-                i = next;
-            }
-            if (blockMoved && empty >= 0) moveRecord(empty, fromCol, fromRow, BoardEvent::Motion::Portal);
+            moveMovables(fromCol, fromRow, col, top, BoardEvent::Motion::Portal);
             moved = true;
         }
     }
@@ -155,7 +246,8 @@ void PlayingField::checkForPortals(bool isRecheck) {
 // ---- anchors ----
 
 void PlayingField::checkAnkerProgress(bool isRecheck) {
-    std::vector<ResolveEntry> collected;
+    std::vector<ResolveEntry>& collected = collected_;
+    collected.clear();
     for (int col = 0; col < s_.cols; ++col) {
         const int bottom = getBottomRow(col);
         if (bottom < 0) continue;
@@ -235,10 +327,15 @@ bool PlayingField::isColorshiftReady() {
 }
 
 void PlayingField::fillFields() {
+    // The empty block records, in list order.
+    std::vector<int>& empty = scratch_;
+    empty.clear();
+    for (int col = 0; col < s_.cols; ++col)
+        for (std::uint32_t rows = s_.emptyRows[std::size_t(col)]; rows; rows &= rows - 1)
+            empty.push_back(s_.cells[std::size_t(std::countr_zero(rows) * s_.cols + col)].block);
+    std::sort(empty.begin(), empty.end());
     int filled = 0;
-    for (std::size_t k = 0; k < s_.defaults.size(); ++k) {
-        const int index = s_.defaults[k];
-        if (rec(index).live()) continue;
+    for (const int index : empty) {
         const int col = rec(index).col, row = rec(index).row;
         if (isEmptySpotBlocked(col, row, true)) continue;
         if (isWildcardReady()) {

@@ -95,6 +95,18 @@ TEST_F(BoardTurnTimed, ABoardWithoutAMoveIsRecolouredHalfASecondAfterTheTestAndT
     EXPECT_EQ(h.level.turns_count, 0);
 }
 
+TEST(BoardTurn, AMoveThatTakesTheLastPairAwayIsFollowedByTheDeadBoardRule) {
+    // The crosses keep the chained cells from refilling; what is left has no two alike.
+    BoardHarness h(boardLevel(QStringLiteral("c1 c1 / color-2 color-2 / color-0 color-1")));
+    h.chain({{0, 1}, {1, 1}});
+    EXPECT_EQ(h.eventsOf(Type::DeadBoardShuffled).size(), 1u);
+    EXPECT_TRUE(h.board.areMovesPossible());
+    // The recoloured board is tested inside the recolouring; the test after it stands down.
+    const QStringList steps = h.steps();
+    EXPECT_EQ(steps.mid(steps.indexOf(QStringLiteral("checkForMovableBlocksProcess"))).join(u',').toStdString(),
+              "checkForMovableBlocksProcess,shiftAllColors,checkForMovableBlocks");
+}
+
 TEST(BoardTurn, ATapRunsOnlyTheMoveTest) {
     BoardHarness h(boardLevel(QStringLiteral("fire 1 1 / 1 1 b-1-0")));
     const std::string before = h.text();
