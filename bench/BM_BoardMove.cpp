@@ -32,7 +32,9 @@ constexpr int ROWS = BoardLevel::MAX_ROWS;
 constexpr int CELLS = COLS * ROWS;
 constexpr std::uint8_t NO_CELL = 255;
 
-int at(int col, int row) { return row * COLS + col; }
+int at(int col, int row) {
+    return row * COLS + col;
+}
 
 // The special cells; every other cell holds a plain block.
 const char* feature(int col, int row) {
@@ -41,20 +43,20 @@ const char* feature(int col, int row) {
         const char* code;
     };
     static const Cell cells[] = {
-        {0, 0, "0"},          {3, 3, "0"},              // no cell: blocks fall across (3,3)
-        {2, 0, "porta-1"},    {6, 9, "porte-1"},        // the portal from column 6 to column 2
-        {7, 0, "fire"},       {7, 1, "fire"},           // a fire group that spreads
-        {2, 8, "fire"},                                 // fire beside the chain, put out
-        {1, 8, "chain-b"},    {5, 9, "o1"},             // a chain rock and an obstacle that break
-        {4, 8, "l2"},         {4, 9, "c2"},             // a lock and a cross that break
-        {2, 9, "g2"},         {0, 6, "g1"},             // ice
-        {0, 9, "wass"},                                 // water the chain starts beside
-        {3, 8, "ank"},                                  // an anchor that reaches the bottom
-        {6, 5, "cs"},                                   // a colour-shift cell
-        {5, 2, "b-1-0"},      {6, 2, "b-2-1"},          // a bomb that steps, one still to come
-        {5, 0, "2"},                                    // a cell that starts empty
-        {7, 9, "l1_wc"},                                // a locked wildcard, which is no move
-        {1, 4, "l1"},         {0, 2, "c1"},             // a lock that falls with its block, a cross
+        {0, 0, "0"},       {3, 3, "0"},       // no cell: blocks fall across (3,3)
+        {2, 0, "porta-1"}, {6, 9, "porte-1"}, // the portal from column 6 to column 2
+        {7, 0, "fire"},    {7, 1, "fire"},    // a fire group that spreads
+        {2, 8, "fire"},                       // fire beside the chain, put out
+        {1, 8, "chain-b"}, {5, 9, "o1"},      // a chain rock and an obstacle that break
+        {4, 8, "l2"},      {4, 9, "c2"},      // a lock and a cross that break
+        {2, 9, "g2"},      {0, 6, "g1"},      // ice
+        {0, 9, "wass"},                       // water the chain starts beside
+        {3, 8, "ank"},                        // an anchor that reaches the bottom
+        {6, 5, "cs"},                         // a colour-shift cell
+        {5, 2, "b-1-0"},   {6, 2, "b-2-1"},   // a bomb that steps, one still to come
+        {5, 0, "2"},                          // a cell that starts empty
+        {7, 9, "l1_wc"},                      // a locked wildcard, which is no move
+        {1, 4, "l1"},      {0, 2, "c1"},      // a lock that falls with its block, a cross
     };
     for (const Cell& c : cells)
         if (c.col == col && c.row == row) return c.code;
@@ -79,7 +81,9 @@ BoardLevel benchLevel() {
         QStringList codes;
         for (int col = 0; col < COLS; ++col) {
             const QString code = QString::fromLatin1(feature(col, row));
-            codes.append(code == QLatin1String("0") ? code : code + QStringLiteral("_color-%1").arg(colorAt(col, row)));
+            codes.append(code == QLatin1String("0")
+                             ? code
+                             : code + QStringLiteral("_color-%1").arg(colorAt(col, row)));
         }
         level.playingfield.append(codes);
     }
@@ -133,8 +137,10 @@ struct Board {
                 const int b = field.getBlockByIndex(col, row);
                 out[std::size_t(at(col, row))] =
                     b < 0 ? NO_CELL
-                          : !field.record(b).live() ? 0
-                                                     : std::uint8_t(1 + std::max(0, BlockKind::paletteIndex(field.colorOf(field.record(b)))));
+                    : !field.record(b).live()
+                        ? 0
+                        : std::uint8_t(1 +
+                                       std::max(0, BlockKind::paletteIndex(field.colorOf(field.record(b)))));
             }
         return out;
     }
@@ -235,9 +241,10 @@ bool sameOutput() {
     for (int i = 0; i < CELLS; ++i) {
         const bool filledModel = model[std::size_t(i)] != 0;
         const bool filledFloor = floorCells[std::size_t(i)] != 0;
-        if (filledModel != filledFloor || (!drawn[std::size_t(i)] && model[std::size_t(i)] != floorCells[std::size_t(i)])) {
-            std::fprintf(stderr, "BM_BoardMove: the floor differs at column %d, row %d (%d against %d)\n", i % COLS,
-                         i / COLS, model[std::size_t(i)], floorCells[std::size_t(i)]);
+        if (filledModel != filledFloor ||
+            (!drawn[std::size_t(i)] && model[std::size_t(i)] != floorCells[std::size_t(i)])) {
+            std::fprintf(stderr, "BM_BoardMove: the floor differs at column %d, row %d (%d against %d)\n",
+                         i % COLS, i / COLS, model[std::size_t(i)], floorCells[std::size_t(i)]);
             same = false;
         }
     }
@@ -284,7 +291,8 @@ void BM_MovesPossibleFloor(benchmark::State& state) {
         for (int i = 0; i < CELLS && !possible; ++i) {
             const std::uint8_t v = cells[i];
             if (v == 0 || v == NO_CELL) continue;
-            possible = ((i % COLS) + 1 < COLS && cells[i + 1] == v) || (i + COLS < CELLS && cells[i + COLS] == v);
+            possible =
+                ((i % COLS) + 1 < COLS && cells[i + 1] == v) || (i + COLS < CELLS && cells[i + COLS] == v);
         }
         benchmark::DoNotOptimize(possible);
     }
@@ -311,8 +319,9 @@ int main(int argc, char** argv) {
         const auto f = reporter.best.find(figure);
         const auto g = reporter.best.find(floor);
         if (f == reporter.best.end() || g == reporter.best.end() || g->second <= 0) return;
-        std::printf("%s %.3f us, %s %.3f us (best of each): ratio %.2f (at most %.0f wanted, and under %.0f us)\n",
-                    figure, f->second, floor, g->second, f->second / g->second, most, limitUs);
+        std::printf(
+            "%s %.3f us, %s %.3f us (best of each): ratio %.2f (at most %.0f wanted, and under %.0f us)\n",
+            figure, f->second, floor, g->second, f->second / g->second, most, limitUs);
     };
     ratio("BM_BoardMove", "BM_BoardMoveFloor", 3, 1000);
     ratio("BM_MovesPossible", "BM_MovesPossibleFloor", 2, 50);

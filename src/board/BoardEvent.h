@@ -15,18 +15,18 @@ struct BoardEvent {
         ColorShifted, // block `index` shows its new kind; `playUnselect`, `animateUnselect` as named
         BlockSelected,
         BlockUnselected,
-        BlockHidden,  // the block `index` is covered by fire
-        ChainShaken,  // the chain rock `index` was hit from a side it does not break from
-        Pulse,        // the block `index` pulses
-        HintShown,    // the block `index` pulses as a hint with the three that close its square
-                      // (getNeighbourGroupBlocks)
-        LineAdded,    // line `id` from block `other` to block `index`, in `color`
+        BlockHidden,   // the block `index` is covered by fire
+        ChainShaken,   // the chain rock `index` was hit from a side it does not break from
+        Pulse,         // the block `index` pulses
+        HintShown,     // the block `index` pulses as a hint with the three that close its square
+                       // (getNeighbourGroupBlocks)
+        LineAdded,     // line `id` from block `other` to block `index`, in `color`
         LineRecolored, // line `id` is drawn in `color`
         LineRemoved,   // line `id`
         LinesCleared,
-        WaterTile,    // the background of record `index`'s cell fills with water (`index`: the water)
-        Sound,        // `sound`
-        StepRun,      // `step` runs (after waiting `delay` ms)
+        WaterTile,         // the background of record `index`'s cell fills with water (`index`: the water)
+        Sound,             // `sound`
+        StepRun,           // `step` runs (after waiting `delay` ms)
         DeadBoardShuffled, // no move was possible: every block flew and got a new colour
     };
     enum class Motion : std::uint8_t { Fall, Portal, Refill };

@@ -95,7 +95,8 @@ const char* boardBoostName(BoardBoost boost) {
 }
 
 BoardBoost boardBoostFromName(const QString& name) {
-    for (BoardBoost boost : {BoardBoost::Eraser, BoardBoost::Shot, BoardBoost::Colorburst, BoardBoost::Chargebonus})
+    for (BoardBoost boost :
+         {BoardBoost::Eraser, BoardBoost::Shot, BoardBoost::Colorburst, BoardBoost::Chargebonus})
         if (name == QLatin1String(boardBoostName(boost))) return boost;
     return BoardBoost::None;
 }

@@ -27,7 +27,9 @@ enum class RecordKind : std::uint8_t {
 constexpr int MOVABLE_KIND_COUNT = 5;
 
 // The bit of a kind in a cell's set of kinds.
-constexpr std::uint16_t kindBit(RecordKind kind) { return std::uint16_t(1u << unsigned(kind)); }
+constexpr std::uint16_t kindBit(RecordKind kind) {
+    return std::uint16_t(1u << unsigned(kind));
+}
 
 struct BoardRecord {
     static constexpr int KIND_COUNT = 13;

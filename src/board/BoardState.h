@@ -17,11 +17,11 @@ struct BoardState {
 
     // The board's index by position: every record lies on exactly one cell's list.
     struct Cell {
-        int head = -1;              // the first record on the cell that does not travel, in list order
-        int movers = -1;            // the first live record that travels with the block, in list order
-        std::int16_t block = -1;    // the cell's "default" record; -1: a position without a cell
-        std::uint16_t live = 0;     // which kinds have a live record here
-        std::uint16_t dead = 0;     // which kinds (blocks aside) have had a record die here
+        int head = -1;          // the first record on the cell that does not travel, in list order
+        int movers = -1;        // the first live record that travels with the block, in list order
+        int block = -1;         // the cell's "default" record; -1: a position without a cell
+        std::uint16_t live = 0; // which kinds have a live record here
+        std::uint16_t dead = 0; // which kinds (blocks aside) have had a record die here
         std::uint8_t liveCount[BoardRecord::KIND_COUNT + 1] = {};
     };
     struct PendingBomb {

@@ -17,7 +17,9 @@ PlayingField::PlayingField(BoardLevel& level, Config& random, timekeeping::Clock
     pitch_ = int(std::floor(size_ + padding_));
 }
 
-PlayingField::~PlayingField() { stop(); }
+PlayingField::~PlayingField() {
+    stop();
+}
 
 void PlayingField::stop() {
     if (stepTimer_) clock_.cancel(stepTimer_);
@@ -67,22 +69,22 @@ void PlayingField::countLive(const BoardRecord& record, int delta) {
     };
     adjust(int(record.kind));
     if (record.kind == RecordKind::Bomb && record.bomb_blocking) adjust(BoardState::BLOCKING_BOMB_BIT);
-    if (record.kind == RecordKind::Default) refreshKey(record.col, record.row);
+    if (record.kind == RecordKind::Default) refreshCode(record.col, record.row);
 }
 
-
-void PlayingField::refreshKey(int col, int row) {
+void PlayingField::refreshCode(int col, int row) {
     const int b = s_.cells[std::size_t(row * s_.cols + col)].block;
     std::uint8_t code = 0;
     if (b >= 0 && rec(b).live()) {
         const BoardRecord& block = rec(b);
         code = block.payload == 0 ? BoardState::WILDCARD_CODE
-                                  : std::uint8_t(colorCodes_[block.payload] | (block.is_wildcard ? BoardState::WILDCARD_CODE : 0));
+                                  : std::uint8_t(colorCodes_[block.payload] |
+                                                 (block.is_wildcard ? BoardState::WILDCARD_CODE : 0));
     }
-    setKey(col, row, code);
+    setCode(col, row, code);
 }
 
-void PlayingField::setKey(int col, int row, std::uint8_t code) {
+void PlayingField::setCode(int col, int row, std::uint8_t code) {
     const std::size_t c = std::size_t(row * s_.cols + col);
     s_.codes[c] = code;
     std::uint32_t& rows = s_.emptyRows[std::size_t(col)];
@@ -116,13 +118,13 @@ void PlayingField::link(int index) {
     BoardRecord& r = rec(index);
     BoardState::Cell& c = s_.cells[std::size_t(r.row * s_.cols + r.col)];
     if (r.kind == RecordKind::Default)
-        c.block = std::int16_t(index);
+        c.block = index;
     else
         insertOrdered(r.live() && r.movable() ? c.movers : c.head, index);
     if (r.live())
         countLive(r, +1);
     else if (r.kind == RecordKind::Default)
-        refreshKey(r.col, r.row);
+        refreshCode(r.col, r.row);
 }
 
 int PlayingField::appendRecord(const BoardRecord& record) {
@@ -167,7 +169,7 @@ PlayingField::Geometry PlayingField::geometry(const BoardRecord& r) const {
 
 // Every live movable record of one cell goes to another that holds none (gravity, portals); the
 // cells exchange their block records when the block went, so each cell keeps exactly one.
-bool PlayingField::moveMovables(int fromCol, int fromRow, int toCol, int toRow, BoardEvent::Motion motion) {
+void PlayingField::moveMovables(int fromCol, int fromRow, int toCol, int toRow, BoardEvent::Motion motion) {
     const int fromIndex = fromRow * s_.cols + fromCol, toIndex = toRow * s_.cols + toCol;
     BoardState::Cell& from = s_.cells[std::size_t(fromIndex)];
     BoardState::Cell& to = s_.cells[std::size_t(toIndex)];
@@ -177,7 +179,8 @@ bool PlayingField::moveMovables(int fromCol, int fromRow, int toCol, int toRow, 
     from.movers = -1;
     to.movers = movers;
     constexpr std::uint16_t TRAVELLING = (1u << MOVABLE_KIND_COUNT) - 1 - kindBit(RecordKind::Default);
-    const std::uint16_t moving = std::uint16_t(from.live & (TRAVELLING | (blockMoves ? kindBit(RecordKind::Default) : 0)));
+    const std::uint16_t moving =
+        std::uint16_t(from.live & (TRAVELLING | (blockMoves ? kindBit(RecordKind::Default) : 0)));
     // The spot holds no live movable record: the counts of the kinds that go change hands.
     for (int k = blockMoves ? 0 : 1; k < MOVABLE_KIND_COUNT; ++k) {
         to.liveCount[k] = from.liveCount[k];
@@ -187,41 +190,39 @@ bool PlayingField::moveMovables(int fromCol, int fromRow, int toCol, int toRow, 
     from.live &= std::uint16_t(~moving);
     if (blockMoves) {
         const int empty = to.block;
-        to.block = std::int16_t(block);
-        from.block = std::int16_t(empty);
+        to.block = block;
+        from.block = empty;
         rec(block).col = std::int16_t(toCol);
         rec(block).row = std::int16_t(toRow);
         if (empty >= 0) {
             rec(empty).col = std::int16_t(fromCol);
             rec(empty).row = std::int16_t(fromRow);
         }
-        setKey(toCol, toRow, s_.codes[std::size_t(fromIndex)]);
-        setKey(fromCol, fromRow, 0);
+        setCode(toCol, toRow, s_.codes[std::size_t(fromIndex)]);
+        setCode(fromCol, fromRow, 0);
     }
-    // The moves are reported in list order, the block among its overlays.
-    BoardEvent e;
-    e.type = BoardEvent::Type::ViewMoved;
-    e.motion = motion;
-    bool blockReported = !blockMoves;
     for (int i = movers; i >= 0; i = rec(i).nextInCell) {
         rec(i).col = std::int16_t(toCol);
         rec(i).row = std::int16_t(toRow);
-        if (!blockReported && block < i) {
-            e.index = block;
-            e.id = rec(block).id;
-            emit(e);
-            blockReported = true;
-        }
-        e.index = i;
-        e.id = rec(i).id;
-        emit(e);
     }
-    if (!blockReported) {
-        e.index = block;
-        e.id = rec(block).id;
+    reportMoved(movers, blockMoves ? block : -1, motion);
+}
+
+// The records that moved together, in list order, the block among its overlays.
+void PlayingField::reportMoved(int movers, int block, BoardEvent::Motion motion) {
+    BoardEvent e;
+    e.type = BoardEvent::Type::ViewMoved;
+    e.motion = motion;
+    for (int i = movers; i >= 0 || block >= 0;) {
+        const bool blockFirst = block >= 0 && (i < 0 || block < i);
+        e.index = blockFirst ? block : i;
+        e.id = rec(e.index).id;
         emit(e);
+        if (blockFirst)
+            block = -1;
+        else
+            i = rec(i).nextInCell;
     }
-    return movers >= 0 || blockMoves;
 }
 
 // ---- lookups ----
@@ -239,15 +240,12 @@ int PlayingField::findOnCell(const BoardState::Cell& at, RecordKind kind, bool e
     return excludeEmpty ? -1 : dead;
 }
 
-bool PlayingField::cellHasRecord(int col, int row, RecordKind kind) const {
-    return getBlockByIndex(col, row, kind) >= 0;
-}
-
 bool PlayingField::cellHasMovable(int col, int row) const {
     return cellLive(col, row) & ((1u << MOVABLE_KIND_COUNT) - 1);
 }
 
-std::vector<int> PlayingField::getBlocksByIndex(int col, int row, bool excludeEmpty, bool excludeUnmovable) const {
+std::vector<int> PlayingField::getBlocksByIndex(int col, int row, bool excludeEmpty,
+                                                bool excludeUnmovable) const {
     std::vector<int> out;
     const int c = cellIndex(col, row);
     if (c < 0 || (excludeUnmovable && isSpotBlocked(col, row))) return out;
@@ -262,7 +260,8 @@ std::vector<int> PlayingField::getBlocksByIndex(int col, int row, bool excludeEm
     return out;
 }
 
-std::vector<int> PlayingField::getAllNeighbours(RecordKind kind, int col, int row, bool includeMyPosition) const {
+std::vector<int> PlayingField::getAllNeighbours(RecordKind kind, int col, int row,
+                                                bool includeMyPosition) const {
     const bool liveOnly = kind == RecordKind::Fire || kind == RecordKind::Chain;
     std::vector<int> out;
     const int cells[5][2] = {{col, row}, {col + 1, row}, {col - 1, row}, {col, row + 1}, {col, row - 1}};
@@ -364,7 +363,7 @@ void PlayingField::replaceView(int index, bool animated) {
 void PlayingField::shiftColorTo(int index, int kind, bool playUnselect, bool animateUnselect) {
     BoardRecord& r = rec(index);
     r.payload = std::uint8_t(kind);
-    if (r.kind == RecordKind::Default) refreshKey(r.col, r.row);
+    if (r.kind == RecordKind::Default) refreshCode(r.col, r.row);
     if (!r.live()) return;
     BoardEvent e;
     e.type = BoardEvent::Type::ColorShifted;
@@ -385,7 +384,9 @@ void PlayingField::emitBlock(BoardEvent::Type type, int index) {
     emit(e);
 }
 
-void PlayingField::pulse(int index) { emitBlock(BoardEvent::Type::Pulse, index); }
+void PlayingField::pulse(int index) {
+    emitBlock(BoardEvent::Type::Pulse, index);
+}
 
 void PlayingField::playSound(BoardSound sound) {
     BoardEvent e;

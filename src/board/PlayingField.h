@@ -105,11 +105,13 @@ public:
 
     // ---- lookups by cell (indices into blocks(), -1 for none) ----
     bool hasCell(int col, int row) const { return cellIndex(col, row) >= 0 && cell(col, row).block >= 0; }
-    int getBlockByIndex(int col, int row, RecordKind kind = RecordKind::Default, bool excludeEmpty = false) const {
+    int getBlockByIndex(int col, int row, RecordKind kind = RecordKind::Default,
+                        bool excludeEmpty = false) const {
         const int c = cellIndex(col, row);
         if (c < 0) return -1;
         const BoardState::Cell& at = s_.cells[std::size_t(c)];
-        if (kind == RecordKind::Default) return at.block >= 0 && (!excludeEmpty || s_.codes[std::size_t(c)]) ? at.block : -1;
+        if (kind == RecordKind::Default)
+            return at.block >= 0 && (!excludeEmpty || s_.codes[std::size_t(c)]) ? at.block : -1;
         if (!((excludeEmpty ? at.live : at.live | at.dead) & kindBit(kind))) return -1;
         return findOnCell(at, kind, excludeEmpty);
     }
@@ -118,7 +120,8 @@ public:
                                       bool excludeUnmovable = false) const;
     // The record of the kind on the own cell (when asked), then right, left, below, above.
     // Fire and chain rocks: live ones only; the other kinds may give dead records.
-    std::vector<int> getAllNeighbours(RecordKind kind, int col, int row, bool includeMyPosition = false) const;
+    std::vector<int> getAllNeighbours(RecordKind kind, int col, int row,
+                                      bool includeMyPosition = false) const;
     int hasPortalentry(int col, int row) const { return portalOn(RecordKind::PortalEntry, col, row); }
     int hasPortalexit(int col, int row) const { return portalOn(RecordKind::PortalExit, col, row); }
     int getPortalentry(float group) const;
@@ -145,18 +148,20 @@ public:
 
 private:
     static constexpr std::uint16_t BLOCKING_BOMB = std::uint16_t(1u << BoardState::BLOCKING_BOMB_BIT);
-    static constexpr std::uint16_t CONNECT_BLOCKERS = BLOCKING_BOMB | kindBit(RecordKind::Fire) |
-                                                      kindBit(RecordKind::Chain) | kindBit(RecordKind::Anker) |
-                                                      kindBit(RecordKind::Obstacle) | kindBit(RecordKind::Lock);
+    static constexpr std::uint16_t CONNECT_BLOCKERS =
+        BLOCKING_BOMB | kindBit(RecordKind::Fire) | kindBit(RecordKind::Chain) | kindBit(RecordKind::Anker) |
+        kindBit(RecordKind::Obstacle) | kindBit(RecordKind::Lock);
     static constexpr std::uint16_t SELECT_BLOCKERS = CONNECT_BLOCKERS | kindBit(RecordKind::Cross);
-    static constexpr std::uint16_t FIXED =
-        BLOCKING_BOMB | kindBit(RecordKind::Cross) | kindBit(RecordKind::Obstacle) | kindBit(RecordKind::Chain);
+    static constexpr std::uint16_t FIXED = BLOCKING_BOMB | kindBit(RecordKind::Cross) |
+                                           kindBit(RecordKind::Obstacle) | kindBit(RecordKind::Chain);
 
     // ---- the index by cell (PlayingField.cpp) ----
     int cellIndex(int col, int row) const {
         return col < 0 || row < 0 || col >= s_.cols || row >= s_.rows ? -1 : row * s_.cols + col;
     }
-    const BoardState::Cell& cell(int col, int row) const { return s_.cells[std::size_t(row * s_.cols + col)]; }
+    const BoardState::Cell& cell(int col, int row) const {
+        return s_.cells[std::size_t(row * s_.cols + col)];
+    }
     std::uint16_t cellLive(int col, int row) const {
         const int c = cellIndex(col, row);
         return c < 0 ? 0 : s_.cells[std::size_t(c)].live;
@@ -171,11 +176,11 @@ private:
     void insertOrdered(int& head, int index);
     void removeFrom(int& head, int index);
     void countLive(const BoardRecord& record, int delta);
-    void refreshKey(int col, int row);
-    void setKey(int col, int row, std::uint8_t code);
-    bool moveMovables(int fromCol, int fromRow, int toCol, int toRow, BoardEvent::Motion motion);
+    void refreshCode(int col, int row);
+    void setCode(int col, int row, std::uint8_t code);
+    void moveMovables(int fromCol, int fromRow, int toCol, int toRow, BoardEvent::Motion motion);
+    void reportMoved(int movers, int block, BoardEvent::Motion motion);
     int portalOn(RecordKind kind, int col, int row) const;
-    bool cellHasRecord(int col, int row, RecordKind kind) const; // live or dead
     bool cellHasMovable(int col, int row) const;
 
     // ---- views and sounds ----
@@ -277,4 +282,5 @@ private:
     // Scratch lists of the turn sequence, kept to spare allocations.
     std::vector<int> scratch_;
     std::vector<ResolveEntry> collected_;
+    std::vector<std::uint64_t> marks_;
 };

@@ -150,7 +150,9 @@ void PlayingField::clearChain() {
     emit(e);
 }
 
-void PlayingField::activateBoost(BoardBoost boost) { s_.activeBoost = boost; }
+void PlayingField::activateBoost(BoardBoost boost) {
+    s_.activeBoost = boost;
+}
 
 void PlayingField::resolveActiveBoost(int index) {
     const BoardBoost boost = s_.activeBoost;
@@ -179,9 +181,9 @@ void PlayingField::startShowhints() {
     if (!hintsStarted_) {
         if (level_.id == VIDEOHINT_EXCLUDE_ID) return;
         const bool derived = BoardLevel::isUnset(level_.difficulty);
-        const bool easy = level_.difficulty == QLatin1String("leicht") ||
-                          (derived && level_.stars_max > 0 &&
-                           double(level_.stars_earned) / level_.stars_max * 100 <= 33);
+        const bool easy =
+            level_.difficulty == QLatin1String("leicht") ||
+            (derived && level_.stars_max > 0 && double(level_.stars_earned) / level_.stars_max * 100 <= 33);
         if (!easy) return;
         hintsStarted_ = true;
     }
@@ -261,7 +263,8 @@ bool PlayingField::areMovesPossible() const {
         const bool aStarts = isBlockSelectable(a % cols, a / cols) && isBlockConnectable(b % cols, b / cols);
         const bool bStarts = isBlockSelectable(b % cols, b / cols) && isBlockConnectable(a % cols, a / cols);
         const bool same = ((ka ^ kb) & ~WILD) == 0;
-        return (aStarts && (same || (kb & WILD) || ka == WILD)) || (bStarts && (same || (ka & WILD) || kb == WILD));
+        return (aStarts && (same || (kb & WILD) || ka == WILD)) ||
+               (bStarts && (same || (ka & WILD) || kb == WILD));
     };
     for (int row = 0, i = 0; row < rows; ++row) {
         const bool below = row + 1 < rows;

@@ -5,10 +5,13 @@
 #include "core/Config.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <span>
 
-template <class It> void PlayingField::shuffle(It first, It last) { std::shuffle(first, last, random_.generator()); }
+template <class It> void PlayingField::shuffle(It first, It last) {
+    std::shuffle(first, last, random_.generator());
+}
 
 // ---- bombs ----
 
@@ -40,11 +43,11 @@ void PlayingField::processBombs() {
         const int bomb = s_.bombs[k];
         if (!rec(bomb).live()) continue;
         const int col = rec(bomb).col, row = rec(bomb).row;
-        const bool defused = std::any_of(s_.currentBlockResolves.begin(), s_.currentBlockResolves.end(),
-                                         [col, row](const ResolveEntry& e) {
-                                             return e.kind == ResolveEntry::Kind::Block && e.col == col &&
-                                                    e.row == row;
-                                         });
+        const bool defused =
+            std::any_of(s_.currentBlockResolves.begin(), s_.currentBlockResolves.end(),
+                        [col, row](const ResolveEntry& e) {
+                            return e.kind == ResolveEntry::Kind::Block && e.col == col && e.row == row;
+                        });
         if (defused) {
             removeView(bomb, false);
             continue;
@@ -77,20 +80,36 @@ void PlayingField::processBombrandom() {
     const int every = *l.bombrandom_turn;
     if (l.turns_count != turnstart && every > 1 && l.turns_count % every != 0) return;
 
-    std::vector<int>& candidates = scratch_;
-    candidates.clear();
-    // Any ice, lock or cross record keeps bombs away, a broken one too.
-    constexpr std::uint16_t KEEPS_AWAY = kindBit(RecordKind::Ice) | kindBit(RecordKind::Lock) | kindBit(RecordKind::Cross);
-    for (int index : s_.defaults) {
-        const BoardRecord& r = rec(index);
-        if (!r.live()) continue;
-        const BoardState::Cell& cell = s_.cells[std::size_t(r.row * s_.cols + r.col)];
-        if ((cell.live & kindBit(RecordKind::Bomb)) || ((cell.live | cell.dead) & KEEPS_AWAY)) continue;
-        candidates.push_back(index);
+    // The candidates are the live blocks, in list order, on cells without a live bomb and without
+    // any ice, lock or cross record (a broken one too). They are marked by record index, so the
+    // cells can be read in their own order.
+    constexpr std::uint16_t KEEPS_AWAY =
+        kindBit(RecordKind::Ice) | kindBit(RecordKind::Lock) | kindBit(RecordKind::Cross);
+    std::vector<std::uint64_t>& marks = marks_;
+    marks.assign((s_.blocks.size() + 63) / 64, 0);
+    int candidates = 0;
+    for (std::size_t c = 0; c < s_.cells.size(); ++c) {
+        const BoardState::Cell& cell = s_.cells[c];
+        if (!s_.codes[c] || (cell.live & kindBit(RecordKind::Bomb)) || ((cell.live | cell.dead) & KEEPS_AWAY))
+            continue;
+        marks[std::size_t(cell.block) / 64] |= std::uint64_t(1) << (cell.block % 64);
+        ++candidates;
     }
-    if (candidates.empty()) return;
-    const int pick = candidates[std::size_t(random_.randomRange(0, int(candidates.size()) - 1))];
-    placeBomb(rec(pick).col, rec(pick).row, float(*l.bombrandom_definition), float(l.turns_count));
+    if (candidates == 0) return;
+    int pick = random_.randomRange(0, candidates - 1);
+    int chosen = -1;
+    for (std::size_t w = 0; w < marks.size() && chosen < 0; ++w) {
+        const int here = std::popcount(marks[w]);
+        if (pick >= here) {
+            pick -= here;
+            continue;
+        }
+        std::uint64_t bits = marks[w];
+        for (; pick > 0; --pick)
+            bits &= bits - 1;
+        chosen = int(w * 64) + std::countr_zero(bits);
+    }
+    placeBomb(rec(chosen).col, rec(chosen).row, float(*l.bombrandom_definition), float(l.turns_count));
     playSound(BoardSound::Bombstep);
     ++s_.bombrandom_count;
 }
@@ -108,7 +127,8 @@ void PlayingField::addFireBlockToGroup(int fire, bool playSound) {
     int neighbours[4];
     int count = 0;
     const int col = rec(fire).col, row = rec(fire).row;
-    for (const auto& n : {std::pair{col + 1, row}, std::pair{col - 1, row}, std::pair{col, row + 1}, std::pair{col, row - 1}}) {
+    for (const auto& n : {std::pair{col + 1, row}, std::pair{col - 1, row}, std::pair{col, row + 1},
+                          std::pair{col, row - 1}}) {
         const int found = getBlockByIndex(n.first, n.second, RecordKind::Fire, true);
         if (found >= 0) neighbours[count++] = found;
     }

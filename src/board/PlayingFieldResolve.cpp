@@ -27,16 +27,19 @@ void PlayingField::resolveConnections() {
     s_.currentBlockResolves.clear();
     s_.soundQueue = 0;
     s_.isProcessing = true;
-    const bool isMove = int(s_.connections.size()) >= MIN_CONNECTION_AMOUNT || s_.activeBoost != BoardBoost::None;
+    const bool isMove =
+        int(s_.connections.size()) >= MIN_CONNECTION_AMOUNT || s_.activeBoost != BoardBoost::None;
     if (isMove) {
         if (s_.circularConnectionActive) {
             // A loop takes every free block of its colour on the board, wherever it lies.
             const std::uint32_t color = colorOf(rec(s_.connections.front()));
-            constexpr std::uint16_t HOLDS = kindBit(RecordKind::Anker) | kindBit(RecordKind::Fire) | kindBit(RecordKind::Chain);
+            constexpr std::uint16_t HOLDS =
+                kindBit(RecordKind::Anker) | kindBit(RecordKind::Fire) | kindBit(RecordKind::Chain);
             std::vector<int> taken;
             for (int index : s_.defaults) {
                 const BoardRecord& r = rec(index);
-                if (r.live() && colorOf(r) == color && !(cellLive(r.col, r.row) & HOLDS)) taken.push_back(index);
+                if (r.live() && colorOf(r) == color && !(cellLive(r.col, r.row) & HOLDS))
+                    taken.push_back(index);
             }
             for (int index : taken)
                 resolveBlock(index);
@@ -56,7 +59,8 @@ void PlayingField::resolveConnections() {
     BoardEvent cleared;
     cleared.type = BoardEvent::Type::LinesCleared;
     emit(cleared);
-    if (!s_.currentBlockResolves.empty()) s_.anker_turnlimit_processed = s_.wildcard_turnlimit_processed = false;
+    if (!s_.currentBlockResolves.empty())
+        s_.anker_turnlimit_processed = s_.wildcard_turnlimit_processed = false;
     if (isMove) {
         queue(BoardStep::CheckBombProgress);
         queue(BoardStep::RearrangeBlocks, s_.rearrangeDelay);

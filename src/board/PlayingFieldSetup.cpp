@@ -18,13 +18,15 @@ struct OverlayToken {
 };
 
 constexpr OverlayToken OVERLAYS[] = {
-    {"g1", RecordKind::Ice, 1},      {"g2", RecordKind::Ice, 2},      {"g3", RecordKind::Ice, 3},
-    {"g4", RecordKind::Ice, 4},      {"c1", RecordKind::Cross, 1},    {"c2", RecordKind::Cross, 2},
-    {"l1", RecordKind::Lock, 1},     {"l2", RecordKind::Lock, 2},     {"o1", RecordKind::Obstacle, 1},
+    {"g1", RecordKind::Ice, 1},      {"g2", RecordKind::Ice, 2},   {"g3", RecordKind::Ice, 3},
+    {"g4", RecordKind::Ice, 4},      {"c1", RecordKind::Cross, 1}, {"c2", RecordKind::Cross, 2},
+    {"l1", RecordKind::Lock, 1},     {"l2", RecordKind::Lock, 2},  {"o1", RecordKind::Obstacle, 1},
     {"o2", RecordKind::Obstacle, 2},
 };
 
-bool isNoCell(const QString& code) { return code.isEmpty() || code == QLatin1String("0"); }
+bool isNoCell(const QString& code) {
+    return code.isEmpty() || code == QLatin1String("0");
+}
 
 // A layout argument as the number it stands for; NaN when it is not one.
 float number(const QString& text) {
@@ -45,9 +47,11 @@ void PlayingField::chooseLayout() {
         }
         if (saved) error = QStringLiteral("it has no rows");
         // A saved board that cannot be read is dropped: the level starts from its own layout.
-        const QString message = QStringLiteral("level %1: saved board not used: %2").arg(level_.id).arg(error);
+        const QString message =
+            QStringLiteral("level %1: saved board not used: %2").arg(level_.id).arg(error);
         qWarning().noquote() << "board:" << message;
-        platform::trace(QStringLiteral("error"), QStringLiteral("board"), {{QStringLiteral("message"), message}});
+        platform::trace(QStringLiteral("error"), QStringLiteral("board"),
+                        {{QStringLiteral("message"), message}});
     }
     const BoardLevel::Layout* layout = &level_.playingfield;
     if (level_.stars_earned == 1 && !level_.playingfield2.isEmpty()) layout = &level_.playingfield2;
@@ -157,9 +161,9 @@ void PlayingField::setupCell(int col, int row, QString& code, std::vector<Resolv
         } else if (name == QLatin1String("porte") || name == QLatin1String("porta")) {
             const float group = number(arg);
             if (std::isnan(group)) continue;
-            const int index = addOverlay(name == QLatin1String("porte") ? RecordKind::PortalEntry
-                                                                         : RecordKind::PortalExit,
-                                         col, row, 0);
+            const int index =
+                addOverlay(name == QLatin1String("porte") ? RecordKind::PortalEntry : RecordKind::PortalExit,
+                           col, row, 0);
             rec(index).group = group;
         } else if (name == QLatin1String("chain")) {
             if (arg.isEmpty()) continue;
@@ -219,7 +223,8 @@ void PlayingField::setupCell(int col, int row, QString& code, std::vector<Resolv
     const int index = appendRecord(block);
     if (!startsEmpty && !hidesBlock) giveView(index);
 
-    if (!hasColor) code += QStringLiteral("_color-%1").arg(BlockKind::paletteIndex(s_.kinds[std::size_t(kind)].color));
+    if (!hasColor)
+        code += QStringLiteral("_color-%1").arg(BlockKind::paletteIndex(s_.kinds[std::size_t(kind)].color));
 }
 
 int PlayingField::kindOfColor(std::uint32_t color, bool bonus) const {

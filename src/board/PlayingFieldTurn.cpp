@@ -183,7 +183,7 @@ void PlayingField::applyFalls(int col, const std::int8_t (*falls)[2], int count)
     for (std::uint32_t bits = changed; bits; bits &= bits - 1) {
         const int row = std::countr_zero(bits);
         BoardState::Cell& cell = s_.cells[std::size_t(row * cols + col)];
-        cell.block = std::int16_t(block[row]);
+        cell.block = block[row];
         cell.movers = movers[row];
         s_.codes[std::size_t(row * cols + col)] = key[row];
         if (key[row] || block[row] < 0)
@@ -194,30 +194,8 @@ void PlayingField::applyFalls(int col, const std::int8_t (*falls)[2], int count)
         for (int i = movers[row]; i >= 0; i = rec(i).nextInCell)
             rec(i).row = std::int16_t(row);
     }
-    // Reported in the order of the falls, each fall's records in list order.
-    BoardEvent e;
-    e.type = BoardEvent::Type::ViewMoved;
-    e.motion = BoardEvent::Motion::Fall;
-    for (int k = 0; k < count; ++k) {
-        const int blockIndex = fallen[k][1];
-        bool blockReported = blockIndex < 0;
-        for (int i = fallen[k][0]; i >= 0; i = rec(i).nextInCell) {
-            if (!blockReported && blockIndex < i) {
-                e.index = blockIndex;
-                e.id = rec(blockIndex).id;
-                emit(e);
-                blockReported = true;
-            }
-            e.index = i;
-            e.id = rec(i).id;
-            emit(e);
-        }
-        if (!blockReported) {
-            e.index = blockIndex;
-            e.id = rec(blockIndex).id;
-            emit(e);
-        }
-    }
+    for (int k = 0; k < count; ++k) // in the order of the falls
+        reportMoved(fallen[k][0], fallen[k][1], BoardEvent::Motion::Fall);
 }
 
 // ---- portals ----
@@ -418,7 +396,8 @@ void PlayingField::dealMove() {
     for (int a : s_.defaults) {
         const BoardRecord& ra = rec(a);
         if (!ra.live() || ra.is_wildcard || !isBlockSelectable(ra.col, ra.row)) continue;
-        const int cells[4][2] = {{ra.col + 1, ra.row}, {ra.col - 1, ra.row}, {ra.col, ra.row + 1}, {ra.col, ra.row - 1}};
+        const int cells[4][2] = {
+            {ra.col + 1, ra.row}, {ra.col - 1, ra.row}, {ra.col, ra.row + 1}, {ra.col, ra.row - 1}};
         for (const auto& c : cells) {
             const int b = liveBlockAt(c[0], c[1]);
             if (b >= 0 && !rec(b).is_wildcard && isBlockConnectable(c[0], c[1])) pairs.emplace_back(a, b);

@@ -16,8 +16,9 @@ void GamelevelsModel::init(const DBRows& rows) {
             const QString line = QStringLiteral("level %1: %2").arg(levels.back().id).arg(error);
             loadErrors.append(line);
             qWarning().noquote() << "gamelevels:" << line;
-            platform::trace(QStringLiteral("error"), QStringLiteral("gamelevels"),
-                            {{QStringLiteral("level_id"), levels.back().id}, {QStringLiteral("message"), error}});
+            platform::trace(
+                QStringLiteral("error"), QStringLiteral("gamelevels"),
+                {{QStringLiteral("level_id"), levels.back().id}, {QStringLiteral("message"), error}});
         }
     }
 }

@@ -131,8 +131,9 @@ Level Level::fromRow(const DBRow& row, QStringList* errors) {
         bool ok = false;
         const double pct = number(entry.value(QStringLiteral("pct")), &ok);
         if (!color || BlockKind::paletteIndex(*color) < 0 || !ok) {
-            r.error(QStringLiteral("colors"), QStringLiteral("%1 is not a palette colour with a weight")
-                                                  .arg(QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact))));
+            r.error(QStringLiteral("colors"),
+                    QStringLiteral("%1 is not a palette colour with a weight")
+                        .arg(QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact))));
             continue;
         }
         Color c{*color, pct, std::nullopt};
@@ -153,8 +154,9 @@ Level Level::fromRow(const DBRow& row, QStringList* errors) {
         if (color) goal.color = *color;
         const bool colored = goal.kind == QLatin1String("block") || goal.kind == QLatin1String("bonusblock");
         if (goal.kind.isEmpty() || !ok || (colored && !color)) {
-            r.error(QStringLiteral("goals"), QStringLiteral("%1 is not a goal")
-                                                 .arg(QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact))));
+            r.error(QStringLiteral("goals"),
+                    QStringLiteral("%1 is not a goal")
+                        .arg(QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact))));
             continue;
         }
         level.goals.append(goal);
@@ -168,7 +170,8 @@ Level Level::fromRow(const DBRow& row, QStringList* errors) {
         turns.value = number(entry.value(QStringLiteral("value")), &okValue);
         turns.valuelose = entry.value(QStringLiteral("valuelose")).toVariant().toString();
         if (!okRound || !okValue) {
-            r.error(QStringLiteral("turns_max"), QStringLiteral("an entry without a readable round and value"));
+            r.error(QStringLiteral("turns_max"),
+                    QStringLiteral("an entry without a readable round and value"));
             continue;
         }
         level.turns_max.append(turns);

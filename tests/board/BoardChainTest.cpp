@@ -17,8 +17,8 @@ TEST(BoardChain, CellFeaturesDecideWhetherABlockMayStartOrJoinAChain) {
         bool joins;
     };
     const Case cases[] = {
-        {"1", true, true},       {"g2", true, true},        {"c1", false, true}, {"l1", false, false},
-        {"fire", false, false},  {"ank", false, false},     {"b-3-0", true, true},
+        {"1", true, true},      {"g2", true, true},    {"c1", false, true},   {"l1", false, false},
+        {"fire", false, false}, {"ank", false, false}, {"b-3-0", true, true},
     };
     for (const Case& c : cases) {
         const QString cell = QString::fromLatin1(c.feature) + QStringLiteral("_color-2");
@@ -86,7 +86,8 @@ TEST(BoardChain, GoingBackFromAWildcardShowsItWhiteAndUnselectedAgain) {
 }
 
 TEST(BoardChain, ASquareClosesALoopThatOnlyGoingBackOpens) {
-    BoardHarness h(boardLevel(QStringLiteral("color-2 color-2 color-2 / color-2 color-2 color-0 / color-0 color-1 color-2")));
+    BoardHarness h(boardLevel(
+        QStringLiteral("color-2 color-2 color-2 / color-2 color-2 color-0 / color-0 color-1 color-2")));
     const int a = h.board.getBlockByIndex(0, 0);
     h.board.onTouchBeginn(0, 0);
     h.board.onTouchMoved(1, 0);
@@ -124,7 +125,8 @@ TEST(BoardChain, ASquareClosesALoopThatOnlyGoingBackOpens) {
 
 TEST(BoardChain, MovesThatAreNotANeighbourOrTheBlockBeforeChangeNothing) {
     // A chain of three reds in an L; then: a diagonal block, the last block itself, the first.
-    BoardHarness h(boardLevel(QStringLiteral("color-2 color-2 color-0 / color-0 color-2 color-2 / color-0 color-0 color-2")));
+    BoardHarness h(boardLevel(
+        QStringLiteral("color-2 color-2 color-0 / color-0 color-2 color-2 / color-0 color-0 color-2")));
     h.board.onTouchBeginn(0, 0);
     h.board.onTouchMoved(1, 0);
     h.board.onTouchMoved(1, 1);
@@ -168,12 +170,13 @@ TEST(BoardChain, ArmedBoostsResolveTheirBlocksOnATapAndEndBoostModeEitherWay) {
     };
     // B B R / R o1 R / B R B : tap (0,0)
     const Case cases[] = {
-        {BoardBoost::Eraser, 0, 0, 1},      {BoardBoost::Shot, 0, 0, 5},       {BoardBoost::Colorburst, 0, 0, 4},
+        {BoardBoost::Eraser, 0, 0, 1},      {BoardBoost::Shot, 0, 0, 5},   {BoardBoost::Colorburst, 0, 0, 4},
         {BoardBoost::Chargebonus, 0, 0, 0}, {BoardBoost::Eraser, 1, 1, 0},
     };
     for (const Case& c : cases) {
-        BoardHarness h(boardLevel(QStringLiteral("color-0 color-0 color-2 / color-2 o1 color-2 / color-0 color-2 color-0"),
-                                  QStringLiteral("BR")));
+        BoardHarness h(boardLevel(
+            QStringLiteral("color-0 color-0 color-2 / color-2 o1 color-2 / color-0 color-2 color-0"),
+            QStringLiteral("BR")));
         h.board.activateBoost(c.boost);
         h.board.onTouchMoved(2, 2); // a slide does nothing while a boost is armed
         h.board.onTouchBeginn(c.col, c.row);
@@ -237,10 +240,11 @@ TEST(BoardChain, AWildcardCountsAsAMoveOnlyWhereItCanJoinAChain) {
         bool move;
     };
     const Case cases[] = {
-        {"l1_wc color-0 / color-1 color-2", false},      // locked: it can neither start nor join
-        {"wc color-0 / color-1 color-2", true},          // free beside any block
-        {"c1_wc l1_color-0 / l1_color-1 color-2", false}, // under a cross it could join, but nothing starts beside it
-        {"c1_wc color-0 / color-1 color-2", true},       // blue may start and join it
+        {"l1_wc color-0 / color-1 color-2", false}, // locked: it can neither start nor join
+        {"wc color-0 / color-1 color-2", true},     // free beside any block
+        {"c1_wc l1_color-0 / l1_color-1 color-2",
+         false}, // under a cross it could join, but nothing starts beside it
+        {"c1_wc color-0 / color-1 color-2", true}, // blue may start and join it
         {"color-2 color-0 / color-1 color-2", false},
         {"color-2 color-2 / color-1 color-0", true},
         {"c1_color-2 c1_color-2 / color-1 color-0", false}, // neither may start

@@ -16,7 +16,8 @@ int bombStage(const PlayingField& board, int col, int row) {
 
 // A board of red on the left and blue on the right: moves on column 0 never touch column 3.
 QString sides(const QString& right) {
-    return QStringLiteral("color-2 color-2 color-1 %1 / color-2 color-2 color-1 color-0 / color-0 color-1 color-0 color-1")
+    return QStringLiteral("color-2 color-2 color-1 %1 / color-2 color-2 color-1 color-0 / color-0 color-1 "
+                          "color-0 color-1")
         .arg(right);
 }
 
@@ -71,7 +72,8 @@ TEST(BoardHazards, BombsSteppingTogetherSoundOnceAndTheLastStageAddsItsOwnSound)
     for (int move = 0; move < 3; ++move) {
         h.clear();
         h.chain({{0, 0}, {0, 1}});
-        sounds.emplace_back(h.sounds().count(QStringLiteral("bombstep")), h.sounds().count(QStringLiteral("bomb-finish")));
+        sounds.emplace_back(h.sounds().count(QStringLiteral("bombstep")),
+                            h.sounds().count(QStringLiteral("bomb-finish")));
     }
     EXPECT_EQ(sounds, (std::vector<std::pair<int, int>>{{1, 0}, {1, 0}, {0, 1}}));
     EXPECT_EQ(bombStage(h.board, 2, 1), 4);
@@ -114,7 +116,8 @@ TEST(BoardHazards, RandomBombsComeByTheirTurnsAndTheirLimit) {
             h.clear();
             h.chain({{0, 2}, {1, 2}});
             for (const BoardEvent& e : h.eventsOf(BoardEvent::Type::ViewAdded))
-                if (h.board.record(e.index).kind == RecordKind::Bomb && h.board.record(e.index).turn_start == turns) {
+                if (h.board.record(e.index).kind == RecordKind::Bomb &&
+                    h.board.record(e.index).turn_start == turns) {
                     placed.push_back(turns);
                     break;
                 }
@@ -137,8 +140,9 @@ TEST(BoardHazards, ARandomBombNeverGoesWhereIceOnceWasOrALockOrCrossIs) {
 
 TEST(BoardHazards, FireSpreadsOneCellPerGroupAndNotFromAGroupThatLostAFire) {
     // Two fire groups: (3,0) far from the move, (0,2) next to it.
-    BoardHarness h(boardLevel(QStringLiteral("color-2 color-2 color-0 fire / color-1 color-1 color-0 color-0 / "
-                                             "fire color-2 color-2 color-1")));
+    BoardHarness h(
+        boardLevel(QStringLiteral("color-2 color-2 color-0 fire / color-1 color-1 color-0 color-0 / "
+                                  "fire color-2 color-2 color-1")));
     h.chain({{1, 2}, {2, 2}}); // puts out the fire at (0,2)
     int fires = 0;
     for (const BoardRecord& r : h.board.blocks())
@@ -154,7 +158,8 @@ TEST(BoardHazards, FireSpreadsOneCellPerGroupAndNotFromAGroupThatLostAFire) {
 TEST(BoardHazards, FireNeverSpreadsOntoALockAnAnchorAnotherFireOrDiagonally) {
     // The fires at (1,1) and (2,1) may reach (2,0) and (2,2) only; the moves are made in
     // column 4, beyond a column without cells.
-    BoardHarness h(boardLevel(QStringLiteral("1 l1 1 0 1 / ank fire fire 0 1 / 1 l2 1 0 1"), QStringLiteral("R")));
+    BoardHarness h(
+        boardLevel(QStringLiteral("1 l1 1 0 1 / ank fire fire 0 1 / 1 l2 1 0 1"), QStringLiteral("R")));
     for (int move = 0; move < 4; ++move)
         h.chain({{4, 1}, {4, 2}});
     std::vector<std::pair<int, int>> burning;

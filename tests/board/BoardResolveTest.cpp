@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-using testsupport::BoardHarness;
 using testsupport::boardColor;
+using testsupport::BoardHarness;
 using testsupport::boardLevel;
 using Kind = ResolveEntry::Kind;
 
@@ -63,9 +63,9 @@ TEST(BoardResolve, OverlaysTakeTheirNumberOfMovesOneLayerAMove) {
         Kind entry;
     };
     const Case cases[] = {
-        {"g1", true, 1, Kind::Ice},       {"g3", true, 3, Kind::Ice},      {"g4", true, 4, Kind::Ice},
-        {"c2", true, 1, Kind::Cross},     {"c1", true, 2, Kind::Cross},    {"l2", false, 1, Kind::Lock},
-        {"l1", false, 2, Kind::Lock},     {"o1", false, 1, Kind::Obstacle}, {"o2", false, 2, Kind::Obstacle},
+        {"g1", true, 1, Kind::Ice},   {"g3", true, 3, Kind::Ice},       {"g4", true, 4, Kind::Ice},
+        {"c2", true, 1, Kind::Cross}, {"c1", true, 2, Kind::Cross},     {"l2", false, 1, Kind::Lock},
+        {"l1", false, 2, Kind::Lock}, {"o1", false, 1, Kind::Obstacle}, {"o2", false, 2, Kind::Obstacle},
     };
     for (const Case& c : cases) {
         // All red: (0,0) and (0,1) are chained each move; the overlay's cell is (1,0).

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-using testsupport::BoardHarness;
 using testsupport::boardColor;
+using testsupport::BoardHarness;
 using testsupport::boardLayout;
 using testsupport::boardLevel;
 
@@ -151,7 +151,8 @@ TEST(BoardSetup, TheBonusTableGivesExactlyTheBonusChance) {
         std::optional<double> chance;
         int ones;
     };
-    for (const Case& c : {Case{0.0, 0}, Case{1.0, 1}, Case{37.0, 37}, Case{100.0, 100}, Case{std::nullopt, 10}}) {
+    for (const Case& c :
+         {Case{0.0, 0}, Case{1.0, 1}, Case{37.0, 37}, Case{100.0, 100}, Case{std::nullopt, 10}}) {
         BoardLevel level = boardLevel(QStringLiteral("1"));
         level.bonus_chance = c.chance;
         BoardHarness h(level);
@@ -171,7 +172,8 @@ TEST(BoardSetup, TheBonusTableGivesExactlyTheBonusChance) {
 }
 
 TEST(BoardSetup, TheStartBoardHasNoBonusBlocksWhileEveryRefillIsOneAtAHundredPercent) {
-    BoardLevel level = boardLevel(QStringLiteral("1 1 1 1 1 1 / 1 1 1 1 1 1 / 1 1 1 1 1 1"), QStringLiteral("R"));
+    BoardLevel level =
+        boardLevel(QStringLiteral("1 1 1 1 1 1 / 1 1 1 1 1 1 / 1 1 1 1 1 1"), QStringLiteral("R"));
     level.bonus_chance = 100;
     BoardHarness h(level);
     EXPECT_FALSE(h.dump().contains(u'+'));

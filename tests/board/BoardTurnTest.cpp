@@ -54,13 +54,14 @@ TEST_F(BoardTurnTimed, AMoveRunsItsStepsAfterTheirWaitsAndHoldsTouchesOffMeanwhi
         clock.advance(1);
         for (std::size_t k = before; k < h.events.size(); ++k)
             if (h.events[k].type == Type::StepRun)
-                timeline.emplace_back(QString::fromLatin1(boardStepName(h.events[k].step)), clock.elapsed() - begin);
+                timeline.emplace_back(QString::fromLatin1(boardStepName(h.events[k].step)),
+                                      clock.elapsed() - begin);
     }
     const std::vector<std::pair<QString, qint64>> expected = {
-        {"rearrangeBlocks", 30},        {"checkForPortals", 150},      {"checkAnkerProgress", 270},
-        {"processColorshifts", 270},    {"fillFields", 390},           {"checkForPortals", 510},
-        {"checkAnkerProgress", 630},    {"processBombrandom", 630},    {"checkForMovableBlocks", 630},
-        {"resolveFireMovement", 630},   {"startShowhints", 630},
+        {"rearrangeBlocks", 30},      {"checkForPortals", 150},   {"checkAnkerProgress", 270},
+        {"processColorshifts", 270},  {"fillFields", 390},        {"checkForPortals", 510},
+        {"checkAnkerProgress", 630},  {"processBombrandom", 630}, {"checkForMovableBlocks", 630},
+        {"resolveFireMovement", 630}, {"startShowhints", 630},
     };
     EXPECT_EQ(timeline, expected);
     EXPECT_FALSE(h.board.isProcessing());
@@ -103,8 +104,9 @@ TEST(BoardTurn, AMoveThatTakesTheLastPairAwayIsFollowedByTheDeadBoardRule) {
     EXPECT_TRUE(h.board.areMovesPossible());
     // The recoloured board is tested inside the recolouring; the test after it stands down.
     const QStringList steps = h.steps();
-    EXPECT_EQ(steps.mid(steps.indexOf(QStringLiteral("checkForMovableBlocksProcess"))).join(u',').toStdString(),
-              "checkForMovableBlocksProcess,shiftAllColors,checkForMovableBlocks");
+    EXPECT_EQ(
+        steps.mid(steps.indexOf(QStringLiteral("checkForMovableBlocksProcess"))).join(u',').toStdString(),
+        "checkForMovableBlocksProcess,shiftAllColors,checkForMovableBlocks");
 }
 
 TEST(BoardTurn, ATapRunsOnlyTheMoveTest) {
@@ -192,7 +194,8 @@ TEST(BoardTurn, AnAnchorReachingTheBottomIsCountedBeforeTheTurn) {
 }
 
 TEST(BoardTurn, AnAnchorOnAPortalEntryInTheBottomRowTravelsInsteadOfBeingCollected) {
-    BoardHarness h(boardLevel(QStringLiteral("porta-1_color-2 color-1 / color-2 color-0 / color-2 porte-1_ank_color-0")));
+    BoardHarness h(boardLevel(
+        QStringLiteral("porta-1_color-2 color-1 / color-2 color-0 / color-2 porte-1_ank_color-0")));
     h.chain({{0, 0}, {0, 1}, {0, 2}});
     // Carried to the top of column 0, it fell to its bottom and was collected there.
     ASSERT_FALSE(h.resolves.empty());
@@ -206,8 +209,8 @@ TEST(BoardTurn, AnchorsMaySpawnOnlyInTheColumnsTheLevelNames) {
         std::vector<bool> allowed; // columns 0 to 3
     };
     const Case cases[] = {
-        {"1,3", {false, true, false, true}}, {"1, 3", {false, true, false, false}},
-        {"", {true, true, true, true}},      {"null", {true, true, true, true}},
+        {"1,3", {false, true, false, true}},     {"1, 3", {false, true, false, false}},
+        {"", {true, true, true, true}},          {"null", {true, true, true, true}},
         {"undefined", {true, true, true, true}},
     };
     for (const Case& c : cases) {
@@ -299,9 +302,10 @@ TEST(BoardTurn, AClearedRefillColourShiftComesBackTwoPassesLaterAndALayoutOneNev
 }
 
 TEST(BoardTurn, TheSameSeedAndTheSameChainsGiveTheSameBoardMoveForMove) {
-    BoardLevel level = boardLevel(QStringLiteral("porta-1 1 g2 1 ank / 1 cs fire 1 1 / wass 1 0 l1 1 / 1 o2 1 1 porte-1 / "
-                                                 "b-2-0 1 c1 chain-t 1"),
-                                  QStringLiteral("BGRY"));
+    BoardLevel level =
+        boardLevel(QStringLiteral("porta-1 1 g2 1 ank / 1 cs fire 1 1 / wass 1 0 l1 1 / 1 o2 1 1 porte-1 / "
+                                  "b-2-0 1 c1 chain-t 1"),
+                   QStringLiteral("BGRY"));
     level.bonus_chance = 20;
     level.colorshift_amount = 2;
     level.anker_turnlimit = 3;
@@ -332,7 +336,8 @@ TEST(BoardTurn, TheSameSeedAndTheSameChainsGiveTheSameBoardMoveForMove) {
 }
 
 TEST(BoardTurn, ARestoredBoardPlaysOnAsBefore) {
-    BoardLevel level = boardLevel(QStringLiteral("1 1 1 1 / 1 fire 1 1 / 1 1 b-1-0 1"), QStringLiteral("BGR"));
+    BoardLevel level =
+        boardLevel(QStringLiteral("1 1 1 1 / 1 fire 1 1 / 1 1 b-1-0 1"), QStringLiteral("BGR"));
     BoardHarness h(level, 77);
     const BoardHarness::Snapshot saved = h.save();
     const auto chain = firstPair(h.board);

@@ -38,12 +38,14 @@ TEST_F(GamelevelsModelTest, RowsBecomeRecordsInTheOrderOfSortThenCategory) {
 }
 
 TEST_F(GamelevelsModelTest, ColumnsAreReadAsTheBoardAndTheGoalsNeedThem) {
-    insert("id, playingfield, playingfield2, playingfield3, colors, goals, bonus_chance, bombrandom_turn, "
-           "bombrandom_definition, anker_collimit, difficulty",
-           "1, '[[\"1\",0,\"g2_color-1\"],[\"0\",\"wass\",\"1\"]]', NULL, 'null', "
-           "'[{\"color\":\"437dc0\",\"pct\":100},{\"color\":\"cb6568\",\"pct\":\"50\",\"pct_lose\":\"10\"}]', "
-           "'[{\"color\":\"437dc0\",\"amount\":\"12\",\"kind\":\"block\"},{\"color\":\"\",\"amount\":3,\"kind\":\"anker\"}]', "
-           "'', '', '4', '1,3', 'leicht'");
+    insert(
+        "id, playingfield, playingfield2, playingfield3, colors, goals, bonus_chance, bombrandom_turn, "
+        "bombrandom_definition, anker_collimit, difficulty",
+        "1, '[[\"1\",0,\"g2_color-1\"],[\"0\",\"wass\",\"1\"]]', NULL, 'null', "
+        "'[{\"color\":\"437dc0\",\"pct\":100},{\"color\":\"cb6568\",\"pct\":\"50\",\"pct_lose\":\"10\"}]', "
+        "'[{\"color\":\"437dc0\",\"amount\":\"12\",\"kind\":\"block\"},{\"color\":\"\",\"amount\":3,\"kind\":"
+        "\"anker\"}]', "
+        "'', '', '4', '1,3', 'leicht'");
     insert("id, bonus_chance, bombrandom_turn", "2, '25', 3");
     insert("id, bonus_chance", "3, 'viel'");
     GamelevelsModel model;
@@ -76,15 +78,17 @@ TEST_F(GamelevelsModelTest, ColumnsAreReadAsTheBoardAndTheGoalsNeedThem) {
 TEST_F(GamelevelsModelTest, BrokenContentIsReportedByLevelAndColumnAndTheRestStaysReadable) {
     insert("id, playingfield, playingfield2, playingfield3, goals, colors, turns_max",
            "7, '[[\"1\",\"1\"],[\"1\"]]', '[[\"1\",\"1\",\"1\",\"1\",\"1\",\"1\",\"1\",\"1\",\"1\"]]', "
-           "'[[\"1\"]', '[{\"amount\":2}]', '[{\"color\":\"123456\",\"pct\":100},{\"color\":\"46c17d\",\"pct\":100}]', "
+           "'[[\"1\"]', '[{\"amount\":2}]', "
+           "'[{\"color\":\"123456\",\"pct\":100},{\"color\":\"46c17d\",\"pct\":100}]', "
            "'{\"1\":{\"round\":\"0\",\"value\":\"15\"}}'");
     GamelevelsModel model;
     LocalDataDb::settle();
     ASSERT_EQ(model.levels.size(), 1u);
     const QString errors = model.loadErrors.join(QStringLiteral("\n"));
     for (const char* column : {"playingfield:", "playingfield2:", "playingfield3:", "goals:", "colors:"})
-        EXPECT_TRUE(errors.contains(QStringLiteral("level 7: ") + QLatin1String(column))) << column << "\n"
-                                                                                            << errors.toStdString();
+        EXPECT_TRUE(errors.contains(QStringLiteral("level 7: ") + QLatin1String(column)))
+            << column << "\n"
+            << errors.toStdString();
     const Level& level = model.levels[0];
     EXPECT_TRUE(level.playingfield.isEmpty());
     EXPECT_TRUE(level.goals.isEmpty());
@@ -115,13 +119,17 @@ TEST_F(GamelevelsModelTest, TheTurnsOfAPassAreThoseOfTheLastEntryItHasReached) {
     };
     int id = 1;
     for (const Case& c : cases)
-        insert("id, sort, turns_max, stars_earned, bonusturns",
-               QStringLiteral("%1, %1, '%2', %3, %4").arg(id++).arg(QString::fromLatin1(c.turns)).arg(c.stars).arg(c.bonus));
+        insert("id, sort, turns_max, stars_earned, bonusturns", QStringLiteral("%1, %1, '%2', %3, %4")
+                                                                    .arg(id++)
+                                                                    .arg(QString::fromLatin1(c.turns))
+                                                                    .arg(c.stars)
+                                                                    .arg(c.bonus));
     GamelevelsModel model;
     LocalDataDb::settle();
     ASSERT_EQ(model.levels.size(), std::size(cases));
     for (std::size_t k = 0; k < std::size(cases); ++k) {
-        EXPECT_EQ(model.getTurnsMax(model.levels[k]), cases[k].expected) << cases[k].turns << " " << cases[k].stars;
+        EXPECT_EQ(model.getTurnsMax(model.levels[k]), cases[k].expected)
+            << cases[k].turns << " " << cases[k].stars;
         EXPECT_EQ(model.getTurnsMax(model.levels[k], false), cases[k].expected - cases[k].bonus);
     }
 }

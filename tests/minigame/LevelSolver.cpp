@@ -15,7 +15,8 @@ using Chain = std::vector<Cell>;
 constexpr Cell STEPS[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 bool joinable(const PlayingField& board, int col, int row) {
-    return board.getBlockByIndex(col, row, RecordKind::Default, true) >= 0 && board.isBlockConnectable(col, row);
+    return board.getBlockByIndex(col, row, RecordKind::Default, true) >= 0 &&
+           board.isBlockConnectable(col, row);
 }
 
 // The colour rule of a chain: the same colour, onto a wildcard, or on from a white wildcard.
@@ -58,7 +59,8 @@ std::vector<Chain> candidates(const PlayingField& board) {
     };
     for (int row = 0; row < board.rows(); ++row)
         for (int col = 0; col < board.cols(); ++col) {
-            if (board.getBlockByIndex(col, row, RecordKind::Default, true) < 0 || !board.isBlockSelectable(col, row))
+            if (board.getBlockByIndex(col, row, RecordKind::Default, true) < 0 ||
+                !board.isBlockSelectable(col, row))
                 continue;
             for (const Cell& step : STEPS) {
                 const Cell next{col + step.first, row + step.second};

@@ -35,7 +35,8 @@ TEST_F(OurLevels, TheCategoryHoldsAtLeastTwelveReadableLevelsOfThreePassesEach) 
         EXPECT_EQ(level->stars_max, 3) << level->id;
         EXPECT_EQ(level->stars_needed, stars) << level->id << ": one star of every level before it";
         stars += 1;
-        for (const BoardLevel::Layout* layout : {&level->playingfield, &level->playingfield2, &level->playingfield3})
+        for (const BoardLevel::Layout* layout :
+             {&level->playingfield, &level->playingfield2, &level->playingfield3})
             EXPECT_FALSE(layout->isEmpty()) << level->id;
         EXPECT_FALSE(level->colors.isEmpty()) << level->id;
         EXPECT_FALSE(level->goals.isEmpty()) << level->id;
@@ -51,8 +52,9 @@ TEST_F(OurLevels, TheCategoryHoldsAtLeastTwelveReadableLevelsOfThreePassesEach) 
 
 TEST_F(OurLevels, TogetherTheyUseEverySpecialCellAndEveryGoalKind) {
     std::set<RecordKind> kinds;
-    bool pendingBomb = false, emptyStart = false, wildcard = false, randomWildcards = false, randomBombs = false,
-         bonus = false, shifts = false, anchorSpawns = false, wildcardSpawns = false, holes = false;
+    bool pendingBomb = false, emptyStart = false, wildcard = false, randomWildcards = false,
+         randomBombs = false, bonus = false, shifts = false, anchorSpawns = false, wildcardSpawns = false,
+         holes = false;
     std::set<QString> goalKinds;
     for (Level* level : levels) {
         for (const Level::Goal& goal : level->goals)
@@ -81,8 +83,8 @@ TEST_F(OurLevels, TogetherTheyUseEverySpecialCellAndEveryGoalKind) {
     EXPECT_EQ(kinds.size(), std::size_t(BoardRecord::KIND_COUNT));
     EXPECT_TRUE(pendingBomb && emptyStart && wildcard && randomWildcards && randomBombs && bonus && shifts &&
                 anchorSpawns && wildcardSpawns && holes);
-    EXPECT_EQ(goalKinds, (std::set<QString>{"block", "bonusblock", "water", "ice", "obstacle", "cross", "lock",
-                                            "anker"}));
+    EXPECT_EQ(goalKinds, (std::set<QString>{"block", "bonusblock", "water", "ice", "obstacle", "cross",
+                                            "lock", "anker"}));
 }
 
 TEST_F(OurLevels, EveryPassOfEveryLevelCanBeWonWithinItsTurnsFromItsSeeds) {
@@ -92,7 +94,8 @@ TEST_F(OurLevels, EveryPassOfEveryLevelCanBeWonWithinItsTurnsFromItsSeeds) {
                 Level copy = *level;
                 copy.stars_earned = pass;
                 const int turns = model->getTurnsMax(copy);
-                const LevelSolveResult result = solveLevel(copy, seed * 1000 + std::uint64_t(level->id), turns);
+                const LevelSolveResult result =
+                    solveLevel(copy, seed * 1000 + std::uint64_t(level->id), turns);
                 EXPECT_TRUE(result.won) << "level " << level->id << " pass " << pass + 1 << " seed " << seed
                                         << ": " << result.turnsUsed << " of " << turns << " turns\n"
                                         << result.goals << "\n"

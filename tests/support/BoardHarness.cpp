@@ -66,15 +66,18 @@ void BoardHarness::processBlockResolve(const std::vector<ResolveEntry>& entries,
     if (won) return;
     for (const ResolveEntry& entry : entries)
         for (Goal& goal : goals) {
-            const bool block = entry.kind == ResolveEntry::Kind::Block &&
-                               (goal.kind == QLatin1String("block") || goal.kind == QLatin1String("bonusblock")) &&
-                               goal.color == entry.color;
-            if (block || (goal.kind != QLatin1String("block") && goal.kind == QLatin1String(entry.kindName()))) {
+            const bool block =
+                entry.kind == ResolveEntry::Kind::Block &&
+                (goal.kind == QLatin1String("block") || goal.kind == QLatin1String("bonusblock")) &&
+                goal.color == entry.color;
+            if (block ||
+                (goal.kind != QLatin1String("block") && goal.kind == QLatin1String(entry.kindName()))) {
                 ++goal.count;
                 break;
             }
         }
-    if (!goals.empty() && std::all_of(goals.begin(), goals.end(), [](const Goal& g) { return g.count >= g.amount; })) {
+    if (!goals.empty() &&
+        std::all_of(goals.begin(), goals.end(), [](const Goal& g) { return g.count >= g.amount; })) {
         won = true;
         return;
     }

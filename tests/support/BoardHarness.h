@@ -4,11 +4,11 @@
 // level play controller: it counts goals and, as the page does, one turn per move that did not
 // win.
 //
-// Text boards, one row per line, one token per cell, separated by one blank: "#" no cell, "." a cell without a block,
-// B G R Y V a block of that colour ("+" after it: a bonus block), W a white wildcard, b g r y v
-// a wildcard showing that colour; then the cell's live records: g1-g4 ice, c1 c2 cross, l1 l2
-// lock, o1 o2 obstacle, k<side> chain rock, a anchor, ~ water, f fire, s colour shift,
-// b1-b4 bomb, e<group> portal entry, x<group> portal exit.
+// Text boards, one row per line, one token per cell, separated by one blank: "#" no cell, "." a cell without
+// a block, B G R Y V a block of that colour ("+" after it: a bonus block), W a white wildcard, b g r y v a
+// wildcard showing that colour; then the cell's live records: g1-g4 ice, c1 c2 cross, l1 l2 lock, o1 o2
+// obstacle, k<side> chain rock, a anchor, ~ water, f fire, s colour shift, b1-b4 bomb, e<group> portal entry,
+// x<group> portal exit.
 #include "board/PlayingField.h"
 
 #include <QString>

@@ -12,11 +12,9 @@ water, "fire", "cs" colour shifts, "b-V-T" bombs, "wc" wildcards, "2" an empty s
 joined by "_"). The tests play every level from fixed seeds and fail when one cannot be won.
 """
 import json
-import os
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-OUT = os.path.join(ROOT, "assets", "db", "content")
+from make_story import write  # the import files' writer, into assets/db/content/
 
 MAX_COLS, MAX_ROWS = 8, 10
 COLORS = {"B": "437dc0", "G": "46c17d", "R": "cb6568", "Y": "cbbc65", "V": "c146a8"}
@@ -213,17 +211,6 @@ def level_rows():
         }
         rows.append([values[c] for c in COLUMNS])
     return rows
-
-
-def write(name, header, rows):
-    # The import format knows no quoting: a value may hold neither ";" nor a line break.
-    with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
-        for r in [header] + rows:
-            values = [str(v) for v in r]
-            for v in values:
-                if ";" in v or "\n" in v:
-                    sys.exit("%s: a value holds ';' or a line break: %s" % (name, v))
-            f.write(";".join(values) + "\n")
 
 
 def main():
