@@ -266,19 +266,17 @@ bool PlayingField::areMovesPossible() const {
         return (aStarts && (same || (kb & WILD) || ka == WILD)) ||
                (bStarts && (same || (ka & WILD) || kb == WILD));
     };
-    for (int row = 0, i = 0; row < rows; ++row) {
-        const bool below = row + 1 < rows;
-        for (int col = 0; col < cols; ++col, ++i) {
-            const std::uint8_t k = codes[i];
+    // Worth a closer look: both live and of one code, or a wildcard among them.
+    auto candidate = [](std::uint8_t k, std::uint8_t n) { return n && (k == n || ((k | n) & WILD)); };
+    for (int row = 0; row < rows; ++row) {
+        const std::uint8_t* here = codes + row * cols;
+        const std::uint8_t* below = row + 1 < rows ? here + cols : nullptr;
+        for (int col = 0; col < cols; ++col) {
+            const std::uint8_t k = here[col];
             if (!k) continue;
-            if (col + 1 < cols) {
-                const std::uint8_t n = codes[i + 1];
-                if (n && (k == n || ((k | n) & WILD)) && pairMoves(i, i + 1)) return true;
-            }
-            if (below) {
-                const std::uint8_t n = codes[i + cols];
-                if (n && (k == n || ((k | n) & WILD)) && pairMoves(i, i + cols)) return true;
-            }
+            const int i = row * cols + col;
+            if (col + 1 < cols && candidate(k, here[col + 1]) && pairMoves(i, i + 1)) return true;
+            if (below && candidate(k, below[col]) && pairMoves(i, i + cols)) return true;
         }
     }
     return false;
