@@ -105,6 +105,8 @@ public:
     int randomSort(const void* a = nullptr, const void* b = nullptr);
     // Seeds the one random source; the game seeds it from the device unless --seed is given.
     void seed(std::uint64_t value);
+    // The one random source itself, for std::shuffle and for saving and restoring its state.
+    std::mt19937_64& generator() { return rng_; }
     std::uint64_t currentSeed() const { return seed_; }
 
     static int getNumberOfDay(qint64 testDate);
