@@ -360,6 +360,17 @@ public:
     static std::function<QObject*()>& attributionSdkFactory();
     QPointer<QObject> advertsAds;
     QPointer<QObject> attributionSDK;
+    // The rewarded videos of the advert layer (AppAdverts.cpp; advertsAds implements
+    // RewardedVideos, when there is one): adverts on (the setting ads_ironsource_active is 1 and
+    // a layer exists), a video of type ready (asking starts a load), and playing one: true when
+    // it started, and its result comes as "adHasBeenFinished" {result: "success" or "closed"}
+    // 300 ms after the video ended; false after a popup that says why not.
+    bool adsActive() const;
+    bool isAdReady(const QString& type);
+    bool playAd(const QString& type, bool checkCd = false);
+    // latest_ad minus now, in ms: above 0 while the cool-down after a lives video runs.
+    qint64 getAdCountdown() const;
+    static constexpr qint64 AD_RESULT_DELAY_MS = 300;
 
     // Story and minigame hooks (AppHooks.cpp).
     // Pays wins of the level × duzeModifier (rounded, halves up) into the currency; an empty
