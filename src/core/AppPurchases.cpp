@@ -1,7 +1,17 @@
-// Purchases that wait for currency, and the delayed start of the advert layer.
+// The economy's operations of the hub, handed over to the Economy of the current start; the
+// currency and lives overlays with the missing-currency question; and the delayed start of the
+// advert layer.
 #include "core/App.h"
 
 #include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "data/SettingsModel.h"
+#include "economy/Economy.h"
+#include "economy/EconomyHost.h"
+#include "economy/view/LifesOverlay.h"
+#include "economy/view/PaymentOverlay.h"
+#include "economy/view/PopupDuze.h"
+#include "minigame/GameboostsModel.h"
 #include "platform/Guard.h"
 #include "platform/time/Clock.h"
 
@@ -9,24 +19,130 @@
 #include <QVariant>
 
 namespace {
-using PurchaseCallback = std::function<void(bool)>;
+
+// The hub as the economy's host: the settings row, the hub's events and overlays, the stocks.
+class HubEconomyHost : public EconomyHost {
+public:
+    explicit HubEconomyHost(App& app) : app_(app) {}
+
+    SettingsModel* settings() const override { return app_.settingsModel; }
+    void currencyChanged() override { app_.dispatchCurrencyChange(); }
+    void lifesChanged(const QString& kind) override { app_.dispatchLifesChange(kind); }
+    void askForCurrency(double missing) override { app_.showPopupDuze(missing); }
+    void offerLifes() override { app_.showLifesOverlay(); }
+    std::optional<qint64> boostAmount(const QString& type) const override {
+        if (!app_.gameboostsModel) return std::nullopt;
+        const DBRow* row = app_.gameboostsModel->getBoostByType(type);
+        if (!row) return std::nullopt;
+        return row->value(QStringLiteral("amount")).toLongLong();
+    }
+    void storeBoostAmount(const QString& type, qint64 amount) override {
+        GameboostsModel* boosts = app_.gameboostsModel;
+        DBRow* row = boosts ? boosts->getBoostByType(type) : nullptr;
+        if (!row) return;
+        row->insert(QStringLiteral("amount"), amount);
+        boosts->saveBoost(*row, {{QStringLiteral("amount"), amount}});
+        boosts->dispatchBoostChange();
+    }
+
+private:
+    App& app_;
+};
+
+// The overlays' pictures are loaded on their first opening, not with the start.
+const QString kPaymentscreenFolder = QStringLiteral("assets/graphics/content/paymentscreen");
+
+bool paymentscreenLoaded(MyAssetManager* assets, const QString& atlas) {
+    return assets->getTextureAtlas(atlas) || assets->checkStandaloneTextureName(QStringLiteral("payments_closebtn"));
+}
+
 } // namespace
 
+Economy& App::economy() {
+    if (!economy_)
+        economy_ = new Economy(std::make_unique<HubEconomyHost>(*this), startScope_ ? startScope_ : this);
+    return *economy_;
+}
+
+bool App::changeCurrency(double amount, bool silent) {
+    return economy().changeCurrency(amount, silent);
+}
+
+bool App::changeLifes(double amount) {
+    return economy().changeLifes(amount);
+}
+
+void App::lifeUsed() {
+    economy().lifeUsed();
+}
+
+bool App::changeBoostAmount(const QString& type, double amount) {
+    return economy().changeBoostAmount(type, amount);
+}
+
 void App::addPendingPurchase(const QString& kind, double amount, double price, std::function<void(bool)> cb) {
-    QVariantMap record{{"kind", kind}, {"amount", amount}, {"price", price}};
-    if (cb) record.insert(QStringLiteral("cb"), QVariant::fromValue(PurchaseCallback(std::move(cb))));
-    pending_purchases.append(record);
+    economy().addPendingPurchase(PendingPurchase{kind, amount, price, std::move(cb)});
 }
 
-QVariantMap App::getPendingPurchase(const QString& kind) const {
-    for (const QVariantMap& record : pending_purchases)
-        if (record.value(QStringLiteral("kind")).toString() == kind) return record;
-    return {};
+const PendingPurchase* App::getPendingPurchase(const QString& kind) const {
+    return economy_ ? economy_->pendingPurchase(kind) : nullptr;
 }
 
-std::function<void(bool)> App::pendingPurchaseCallback(const QVariantMap& purchase) {
-    const QVariant cb = purchase.value(QStringLiteral("cb"));
-    return cb.canConvert<PurchaseCallback>() ? cb.value<PurchaseCallback>() : PurchaseCallback();
+void App::resolvePendingPurchases(bool success) {
+    economy().resolvePendingPurchases(success);
+}
+
+void App::showPopupDuze(double missing) {
+    // The question of the last shortfall replaces the one before, view and all.
+    QPointer<display::DisplayObject> previous = popupDuze;
+    auto* view = new PopupDuze(missing);
+    popupDuze = view;
+    QPointer<App> self(this);
+    QPointer<display::DisplayObject> shown(view);
+    showPopupSprite(view, QStringLiteral("choice"), [self, shown](bool yes) {
+        if (!self) return;
+        // The popup has let go of its content by now.
+        if (shown && !shown->parent()) delete shown.data();
+        if (yes)
+            self->showPaymentOverlay();
+        else
+            self->resolvePendingPurchases(false);
+    });
+    if (previous && !previous->parent()) delete previous.data();
+}
+
+void App::showPaymentOverlay() {
+    QPointer<App> self(this);
+    auto open = [self] {
+        if (!self) return;
+        if (self->paymentOverlay) self->removeOverlay(self->paymentOverlay.data(), true);
+        auto* overlay = new PaymentOverlay();
+        self->paymentOverlay = overlay;
+        self->addOverlay(overlay);
+    };
+    if (paymentscreenLoaded(assets, QStringLiteral("paymentscreen_0"))) return open();
+    assets->enqueue(kPaymentscreenFolder);
+    QPointer<QObject> scope(startScope_);
+    assets->loadQueue([scope, open] {
+        if (scope) open();
+    });
+}
+
+void App::showLifesOverlay() {
+    QPointer<App> self(this);
+    auto open = [self] {
+        if (!self) return;
+        if (self->lifesOverlay) self->removeOverlay(self->lifesOverlay.data(), true);
+        auto* overlay = new LifesOverlay();
+        self->lifesOverlay = overlay;
+        self->addOverlay(overlay);
+    };
+    if (paymentscreenLoaded(assets, QStringLiteral("paymentscreen"))) return open();
+    assets->enqueue(kPaymentscreenFolder);
+    QPointer<QObject> scope(startScope_);
+    assets->loadQueue([scope, open] {
+        if (scope) open();
+    });
 }
 
 std::function<QObject*()>& App::advertsAdsFactory() {

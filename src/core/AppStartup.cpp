@@ -21,6 +21,7 @@
 #include "data/SettingsModel.h"
 #include "data/ZipUtil.h"
 #include "economy/AdunitsModel.h"
+#include "economy/Economy.h"
 #include "economy/IapsLifesModel.h"
 #include "frame/ContainerPage.h"
 #include "frame/LanguageChoice.h"
@@ -164,6 +165,9 @@ void App::wireServices() {
     hooks.showErrorPopup = [this] { showPopupKey(QStringLiteral("con_error_1571")); };
     hooks.showInfoPopup = [this](const QString& text) { showPopup(text); };
     hooks.showInfoPopupKey = [this](const QString& key) { showPopupKey(key); };
+    hooks.updateIaps = [this](const QJsonArray& items) {
+        if (iapsLifesModel) iapsLifesModel->updateIaps(items);
+    };
     // The data layer's skip-delay mode follows the tester's panel (asked directly: the hub's
     // own answer falls back to this hook when there is no panel). A switch set before the
     // first start (tests) stays.
@@ -198,7 +202,8 @@ void App::wireServices() {
 
 void App::init() {
     step(QStringLiteral("init"));
-    pending_purchases.clear();
+    // The economy of the start before goes with its queue of pending purchases.
+    delete economy_.data();
     buildLayers();
     _initCounter = 0;
     started_ = false;

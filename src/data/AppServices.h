@@ -1,7 +1,9 @@
 #pragma once
 // The hub's services that the data layer calls: the loading view, the error popup, the reload,
-// the flow-test switch and the tracking wrappers. App sets the hooks when it is built; until a
-// hook is set its call does nothing (or answers "no"), and tests set them to record the calls.
+// the flow-test switch, the tracking wrappers and the price list. App sets the hooks when it is
+// built; until a hook is set its call does nothing (or answers "no"), and tests set them to
+// record the calls.
+#include <QJsonArray>
 #include <QString>
 #include <functional>
 
@@ -23,6 +25,8 @@ public:
         std::function<bool()> ablauftestActive;
         std::function<FbUtil*()> fbUtil;
         std::function<FirebaseUtil*()> firebaseUtil;
+        // The lives offers of a settings answer, for the price list.
+        std::function<void(const QJsonArray& items)> updateIaps;
     };
 
     static Hooks& hooks() {
@@ -53,4 +57,7 @@ public:
     static bool ablauftestActive() { return hooks().ablauftestActive && hooks().ablauftestActive(); }
     static FbUtil* fbUtil() { return hooks().fbUtil ? hooks().fbUtil() : nullptr; }
     static FirebaseUtil* firebaseUtil() { return hooks().firebaseUtil ? hooks().firebaseUtil() : nullptr; }
+    static void updateIaps(const QJsonArray& items) {
+        if (hooks().updateIaps) hooks().updateIaps(items);
+    }
 };
