@@ -49,13 +49,6 @@ private:
     App& app_;
 };
 
-// The overlays' pictures are loaded on their first opening, not with the start.
-const QString kPaymentscreenFolder = QStringLiteral("assets/graphics/content/paymentscreen");
-
-bool paymentscreenLoaded(MyAssetManager* assets, const QString& atlas) {
-    return assets->getTextureAtlas(atlas) || assets->checkStandaloneTextureName(QStringLiteral("payments_closebtn"));
-}
-
 } // namespace
 
 Economy& App::economy() {
@@ -111,38 +104,39 @@ void App::showPopupDuze(double missing) {
     if (previous && !previous->parent()) delete previous.data();
 }
 
-void App::showPaymentOverlay() {
-    QPointer<App> self(this);
-    auto open = [self] {
+namespace {
+
+// Opens a new overlay of type T in slot; the one still on the overlay layer goes. The overlays'
+// pictures are loaded on the first opening, not with the start (known by the atlas they would
+// come in, or by one of the pictures themselves).
+template <class T>
+void openPurchaseOverlay(App* app, QPointer<display::DisplayObject> App::*slot, const QString& atlas) {
+    QPointer<App> self(app);
+    auto open = [self, slot] {
         if (!self) return;
-        if (self->paymentOverlay) self->removeOverlay(self->paymentOverlay.data(), true);
-        auto* overlay = new PaymentOverlay();
-        self->paymentOverlay = overlay;
+        if ((self.data()->*slot)) self->removeOverlay((self.data()->*slot).data(), true);
+        auto* overlay = new T();
+        self.data()->*slot = overlay;
         self->addOverlay(overlay);
     };
-    if (paymentscreenLoaded(assets, QStringLiteral("paymentscreen_0"))) return open();
-    assets->enqueue(kPaymentscreenFolder);
-    QPointer<QObject> scope(startScope_);
+    MyAssetManager* assets = app->assets;
+    if (assets->getTextureAtlas(atlas) || assets->checkStandaloneTextureName(QStringLiteral("payments_closebtn")))
+        return open();
+    assets->enqueue(QStringLiteral("assets/graphics/content/paymentscreen"));
+    QPointer<QObject> scope(app->startScope());
     assets->loadQueue([scope, open] {
         if (scope) open();
     });
 }
 
+} // namespace
+
+void App::showPaymentOverlay() {
+    openPurchaseOverlay<PaymentOverlay>(this, &App::paymentOverlay, QStringLiteral("paymentscreen_0"));
+}
+
 void App::showLifesOverlay() {
-    QPointer<App> self(this);
-    auto open = [self] {
-        if (!self) return;
-        if (self->lifesOverlay) self->removeOverlay(self->lifesOverlay.data(), true);
-        auto* overlay = new LifesOverlay();
-        self->lifesOverlay = overlay;
-        self->addOverlay(overlay);
-    };
-    if (paymentscreenLoaded(assets, QStringLiteral("paymentscreen"))) return open();
-    assets->enqueue(kPaymentscreenFolder);
-    QPointer<QObject> scope(startScope_);
-    assets->loadQueue([scope, open] {
-        if (scope) open();
-    });
+    openPurchaseOverlay<LifesOverlay>(this, &App::lifesOverlay, QStringLiteral("paymentscreen"));
 }
 
 std::function<QObject*()>& App::advertsAdsFactory() {
