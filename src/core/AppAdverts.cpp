@@ -44,10 +44,11 @@ bool App::playAd(const QString& type, bool checkCd) {
             },
             self.data());
         if (self->settingsModel)
-            self->settingsModel->saveEvent({{"kind", "play_add_finished"},
-                                            {"network", "ironsource"},
-                                            {"reason", result == QLatin1String("success") ? "success" : "no_success"},
-                                            {"type", type}});
+            self->settingsModel->saveEvent(
+                {{"kind", "play_add_finished"},
+                 {"network", "ironsource"},
+                 {"reason", result == QLatin1String("success") ? "success" : "no_success"},
+                 {"type", type}});
     });
     // A video that could not be shown after all leaves the sounds on and reports nothing.
     if (started) adIsPlaying = true;

@@ -120,7 +120,8 @@ void openPurchaseOverlay(App* app, QPointer<display::DisplayObject> App::*slot, 
         self->addOverlay(overlay);
     };
     MyAssetManager* assets = app->assets;
-    if (assets->getTextureAtlas(atlas) || assets->checkStandaloneTextureName(QStringLiteral("payments_closebtn")))
+    if (assets->getTextureAtlas(atlas) ||
+        assets->checkStandaloneTextureName(QStringLiteral("payments_closebtn")))
         return open();
     assets->enqueue(QStringLiteral("assets/graphics/content/paymentscreen"));
     QPointer<QObject> scope(app->startScope());

@@ -75,7 +75,8 @@ void Network::send(const QString& path, const QJsonValue& data, NetworkCallback 
     if (pending_.contains(path) || waiting_.contains(path)) {
         if (reportPaths().contains(path)) {
             // Behind the pending one and the reports already waiting, so they go out in order.
-            waiting_[path].append(Waiting{data, std::move(cb), showLoader, showError, owner, owner != nullptr});
+            waiting_[path].append(
+                Waiting{data, std::move(cb), showLoader, showError, owner, owner != nullptr});
             platform::trace(QStringLiteral("request"), path, {{"sent", false}, {"reason", "waiting"}});
             return;
         }
@@ -162,8 +163,8 @@ void Network::sendWaiting(const QString& path) {
     // The report still goes when its sender is gone (a reload dropped the model that used a
     // life); only its answer has nobody left to hear it.
     const bool senderGone = next.hasOwner && next.owner.isNull();
-    post(path, next.data, senderGone ? NetworkCallback() : std::move(next.cb), next.showLoader, next.showError,
-         senderGone ? nullptr : next.owner.data());
+    post(path, next.data, senderGone ? NetworkCallback() : std::move(next.cb), next.showLoader,
+         next.showError, senderGone ? nullptr : next.owner.data());
     // A report that could not go out at all (offline) holds no path: the next one follows.
     if (!pending_.contains(path) && waiting_.contains(path))
         QMetaObject::invokeMethod(

@@ -92,8 +92,8 @@ private:
     void send(const QString& path, const QJsonValue& data, NetworkCallback cb, bool showLoader,
               bool showError, const QObject* owner);
     // Sends without the pending-path gate.
-    void post(const QString& path, const QJsonValue& data, NetworkCallback cb, bool showLoader, bool showError,
-              const QObject* owner);
+    void post(const QString& path, const QJsonValue& data, NetworkCallback cb, bool showLoader,
+              bool showError, const QObject* owner);
     void sendWaiting(const QString& path);
     void failSoon(const QString& path, int code, NetworkCallback cb, bool showLoader, bool showError,
                   const QObject* owner);

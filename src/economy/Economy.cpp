@@ -20,7 +20,8 @@ const QString kLifesMax = QStringLiteral("lifes_max");
 
 // The row keeps whole amounts as whole numbers.
 QVariant stored(double value) {
-    return value == std::floor(value) && std::fabs(value) < 9.0e15 ? QVariant(qint64(value)) : QVariant(value);
+    return value == std::floor(value) && std::fabs(value) < 9.0e15 ? QVariant(qint64(value))
+                                                                   : QVariant(value);
 }
 
 bool isBoostKind(const QString& kind) {
@@ -29,7 +30,8 @@ bool isBoostKind(const QString& kind) {
 
 } // namespace
 
-Economy::Economy(std::unique_ptr<EconomyHost> host, QObject* parent) : QObject(parent), host_(std::move(host)) {}
+Economy::Economy(std::unique_ptr<EconomyHost> host, QObject* parent)
+    : QObject(parent), host_(std::move(host)) {}
 
 Economy::~Economy() = default;
 
@@ -43,7 +45,8 @@ bool Economy::changeCurrency(double amount, bool silent) {
     const double held = settings->getSetting(kCurrency).toDouble();
     // Spending exactly what is held is allowed.
     if (amount < 0 && held < -amount) {
-        platform::trace(QStringLiteral("log"), kCurrency, {{"amount", amount}, {"currency", held}, {"refused", "short"}});
+        platform::trace(QStringLiteral("log"), kCurrency,
+                        {{"amount", amount}, {"currency", held}, {"refused", "short"}});
         if (!silent) host_->askForCurrency(-amount - held);
         return false;
     }
@@ -168,7 +171,9 @@ void Economy::settle(const PendingPurchase& purchase, bool success) {
         return;
     }
     if (settings)
-        settings->saveEvent(
-            {{"kind", "boost_bought"}, {"boost_kind", purchase.kind}, {"boost_amount", amount}, {"price", price}});
+        settings->saveEvent({{"kind", "boost_bought"},
+                             {"boost_kind", purchase.kind},
+                             {"boost_amount", amount},
+                             {"price", price}});
     changeBoostAmount(purchase.kind, double(amount));
 }

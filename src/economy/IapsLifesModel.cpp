@@ -72,8 +72,9 @@ void IapsLifesModel::updateIaps(const QJsonArray& items) {
         statements << DBStatement{
             QStringLiteral("INSERT INTO iaps_lifes (name, identifier, price, icon, sort, quantity, kind) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {textOf(item.value(QStringLiteral("description"))), textOf(item.value(QStringLiteral("identifier"))),
-             *price, textOf(item.value(QStringLiteral("icon"))),
+            {textOf(item.value(QStringLiteral("description"))),
+             textOf(item.value(QStringLiteral("identifier"))), *price,
+             textOf(item.value(QStringLiteral("icon"))),
              std::isfinite(sort) ? qint64(std::trunc(std::clamp(sort, -1e15, 1e15))) : qint64(0), *quantity,
              textOf(item.value(QStringLiteral("kind")))}};
     }
@@ -99,13 +100,14 @@ void IapsLifesModel::reloadIaps() {
 void IapsLifesModel::getIaps(IapsCallback cb, const QString& kind) {
     QPointer<IapsLifesModel> self(this);
     // Each call reads for itself and is answered on its own: two callers never share a slot.
-    DBConnection::getInstance()->query(kListSql, {}, [self, cb = std::move(cb), kind](std::optional<DBRows> rows) {
-        if (!self || !cb) return;
-        QList<IapOffer> offers;
-        for (const IapOffer& offer : offersOf(rows.value_or(DBRows{})))
-            if (kind.isEmpty() || offer.kind == kind) offers.append(offer);
-        cb(offers);
-    });
+    DBConnection::getInstance()->query(kListSql, {},
+                                       [self, cb = std::move(cb), kind](std::optional<DBRows> rows) {
+                                           if (!self || !cb) return;
+                                           QList<IapOffer> offers;
+                                           for (const IapOffer& offer : offersOf(rows.value_or(DBRows{})))
+                                               if (kind.isEmpty() || offer.kind == kind) offers.append(offer);
+                                           cb(offers);
+                                       });
 }
 
 const QHash<QString, QString>& IapsLifesModel::iapIcons() {
@@ -118,5 +120,6 @@ const QHash<QString, QString>& IapsLifesModel::iapIcons() {
 }
 
 QString IapsLifesModel::iconOf(const IapOffer& offer) {
-    return iapIcons().value(offer.kind + QLatin1Char('_') + QString::number(offer.sort), QStringLiteral("pay6"));
+    return iapIcons().value(offer.kind + QLatin1Char('_') + QString::number(offer.sort),
+                            QStringLiteral("pay6"));
 }

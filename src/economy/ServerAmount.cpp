@@ -12,19 +12,26 @@ namespace {
 void refuse(const QJsonObject& record, const QString& field, const QString& source, const QString& why) {
     const QJsonValue v = record.value(field);
     QString shown;
-    if (v.isString()) shown = v.toString();
-    else if (v.isDouble()) shown = QString::number(v.toDouble());
-    else if (v.isBool()) shown = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    else if (v.isArray()) shown = QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
-    else if (v.isObject()) shown = QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
-    else shown = v.isNull() ? QStringLiteral("null") : QString();
+    if (v.isString())
+        shown = v.toString();
+    else if (v.isDouble())
+        shown = QString::number(v.toDouble());
+    else if (v.isBool())
+        shown = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    else if (v.isArray())
+        shown = QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    else if (v.isObject())
+        shown = QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    else
+        shown = v.isNull() ? QStringLiteral("null") : QString();
     platform::trace(QStringLiteral("log"), QStringLiteral("amount refused"),
                     {{"source", source}, {"field", field}, {"value", shown.left(64)}, {"reason", why}});
 }
 
 } // namespace
 
-std::optional<double> ServerAmount::read(const QJsonObject& record, const QString& field, const QString& source) {
+std::optional<double> ServerAmount::read(const QJsonObject& record, const QString& field,
+                                         const QString& source) {
     const QJsonValue v = record.value(field);
     double number = 0;
     if (v.isDouble()) {
@@ -37,7 +44,8 @@ std::optional<double> ServerAmount::read(const QJsonObject& record, const QStrin
             return std::nullopt;
         }
     } else {
-        refuse(record, field, source, v.isUndefined() ? QStringLiteral("missing") : QStringLiteral("not a number"));
+        refuse(record, field, source,
+               v.isUndefined() ? QStringLiteral("missing") : QStringLiteral("not a number"));
         return std::nullopt;
     }
     if (!std::isfinite(number)) {
@@ -51,8 +59,8 @@ std::optional<double> ServerAmount::read(const QJsonObject& record, const QStrin
     return number;
 }
 
-std::optional<qint64> ServerAmount::whole(const QJsonObject& record, const QString& field, const QString& source,
-                                          qint64 max) {
+std::optional<qint64> ServerAmount::whole(const QJsonObject& record, const QString& field,
+                                          const QString& source, qint64 max) {
     const std::optional<double> number = read(record, field, source);
     if (!number) return std::nullopt;
     if (*number != std::floor(*number)) {

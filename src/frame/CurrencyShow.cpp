@@ -20,7 +20,8 @@ constexpr double kIconGap = 5;
 const QString kCount = QStringLiteral("currentCurrency");
 
 double heldCurrency(App* app) {
-    return app && app->settingsModel ? app->settingsModel->getSetting(QStringLiteral("currency")).toDouble() : 0;
+    return app && app->settingsModel ? app->settingsModel->getSetting(QStringLiteral("currency")).toDouble()
+                                     : 0;
 }
 
 QString shown(double value) {
@@ -83,8 +84,8 @@ void CurrencyShow::onAddedToStage() {
     const bool returning = built_;
     if (!built_) build();
     if (!currencyListener_)
-        currencyListener_ =
-            app->addEventListener(App::CURRENCY_CHANGED, [this](const display::Event&) { setCurrency(); }, this);
+        currencyListener_ = app->addEventListener(
+            App::CURRENCY_CHANGED, [this](const display::Event&) { setCurrency(); }, this);
     if (!touchListener_)
         touchListener_ = addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
             const auto* touch = display::TouchEvent::from(e);

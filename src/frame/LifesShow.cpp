@@ -80,13 +80,16 @@ void LifesShow::onAddedToStage() {
     if (!lifesListener_)
         lifesListener_ = app->addEventListener(
             App::LIFES_CHANGED,
-            [this](const display::Event& e) { lifesChanged(e.data.toMap().value(QStringLiteral("kind")).toString()); },
+            [this](const display::Event& e) {
+                lifesChanged(e.data.toMap().value(QStringLiteral("kind")).toString());
+            },
             this);
     if (!networkListener_) {
         networkSource_ = app->networkUtil ? static_cast<display::EventDispatcher*>(app->networkUtil)
                                           : static_cast<display::EventDispatcher*>(app);
         networkListener_ = networkSource_->addEventListener(
-            App::NETWORK_CHANGED, [this](const display::Event& e) { onNetworkChanged(e.data.toMap()); }, this);
+            App::NETWORK_CHANGED, [this](const display::Event& e) { onNetworkChanged(e.data.toMap()); },
+            this);
     }
     if (!touchListener_)
         touchListener_ = addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
@@ -110,7 +113,8 @@ void LifesShow::onRemovedFromStage() {
 }
 
 void LifesShow::armRequest(qint64 delayMs) {
-    Clock::instance().rearm(timeoutLifeCd, delayMs, [this] { fetchLifeCd(); }, this);
+    Clock::instance().rearm(
+        timeoutLifeCd, delayMs, [this] { fetchLifeCd(); }, this);
 }
 
 void LifesShow::fetchLifeCd() {
@@ -136,7 +140,8 @@ void LifesShow::onAnswer(const QJsonObject& answer) {
     const bool answered = !answer.contains(QStringLiteral("con_error"));
     if (lifes < lifesMax && answered) {
         if (answer.contains(QStringLiteral("new_life"))) {
-            const std::optional<double> newLife = ServerAmount::read(answer, QStringLiteral("new_life"), kSource);
+            const std::optional<double> newLife =
+                ServerAmount::read(answer, QStringLiteral("new_life"), kSource);
             // No cap here: the server's count stands, as lives bought above the maximum do.
             if (newLife && *newLife >= 1) {
                 lifes += qint64(std::min(std::floor(*newLife), 1000.0));
@@ -169,7 +174,8 @@ void LifesShow::lifesChanged(const QString& kind) {
     setLifes();
     SettingsModel* settings = app->settingsModel;
     if (!settings) return;
-    if (settings->getSettingInt(QStringLiteral("lifes")) == settings->getSettingInt(QStringLiteral("lifes_max"))) {
+    if (settings->getSettingInt(QStringLiteral("lifes")) ==
+        settings->getSettingInt(QStringLiteral("lifes_max"))) {
         // Full: nothing to count down, and nothing is asked until lives drop again.
         Clock::instance().cancel(timeoutLifeCd);
         timeoutLifeCd = 0;
@@ -198,7 +204,8 @@ void LifesShow::setCdCountdown(qint64 endTime) {
     removeCdCountdown();
     countdown = new CountdownTimer(endTime);
     countdown->setParent(this);
-    countdown->addEventListener(CountdownEvent::COUNTDOWN_UPDATE, [this](const display::Event&) { showCountdown(); });
+    countdown->addEventListener(CountdownEvent::COUNTDOWN_UPDATE,
+                                [this](const display::Event&) { showCountdown(); });
     countdown->addEventListener(CountdownEvent::COUNTDOWN_COMPLETE, [this](const display::Event&) {
         removeCdCountdown();
         fetchLifeCd();

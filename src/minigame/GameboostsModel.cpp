@@ -19,7 +19,7 @@ void GameboostsModel::saveBoost(const DBRow& record, const QVariantMap& values) 
         bound << it.value().toString();
     }
     bound << record.value(QStringLiteral("id"));
-    DBConnection::getInstance()->query(
-        QStringLiteral("UPDATE gameboosts SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?"),
-        bound, [](std::optional<DBRows>) {});
+    DBConnection::getInstance()->query(QStringLiteral("UPDATE gameboosts SET ") +
+                                           sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?"),
+                                       bound, [](std::optional<DBRows>) {});
 }

@@ -173,11 +173,20 @@ TEST_F(FirstPageFetchesTest, LivesChangeByAmountAndASpendBeyondTheStockIsRefused
 // The settings answer's offers reach the price list through the hub; a later answer whose list
 // is damaged leaves them.
 TEST_F(FirstPageFetchesTest, TheSettingsAnswerBringsThePriceList) {
-    const QJsonArray list{
-        QJsonObject{{"description", "Ein Herz"}, {"identifier", "h1"}, {"price", 7}, {"icon", "h"}, {"sort", 1},
-                    {"quantity", 1}, {"kind", "herzen"}},
-        QJsonObject{{"description", "Zwei Bomben"}, {"identifier", "b2"}, {"price", 9}, {"icon", "b"},
-                    {"sort", 1}, {"quantity", 2}, {"kind", "boost_bomb"}}};
+    const QJsonArray list{QJsonObject{{"description", "Ein Herz"},
+                                      {"identifier", "h1"},
+                                      {"price", 7},
+                                      {"icon", "h"},
+                                      {"sort", 1},
+                                      {"quantity", 1},
+                                      {"kind", "herzen"}},
+                          QJsonObject{{"description", "Zwei Bomben"},
+                                      {"identifier", "b2"},
+                                      {"price", 9},
+                                      {"icon", "b"},
+                                      {"sort", 1},
+                                      {"quantity", 2},
+                                      {"kind", "boost_bomb"}}};
     server().setReply("devices/saveInfo", FakeReply::success({{"iaps_lifes", list}}));
     startReturning();
     wait(500);
@@ -188,7 +197,8 @@ TEST_F(FirstPageFetchesTest, TheSettingsAnswerBringsThePriceList) {
     EXPECT_EQ(app->iapsLifesModel->iaps.size(), 2);
 
     QJsonArray damaged = list;
-    damaged.append(QJsonObject{{"description", "Geschenk"}, {"price", -100}, {"quantity", 1}, {"kind", "herzen"}});
+    damaged.append(
+        QJsonObject{{"description", "Geschenk"}, {"price", -100}, {"quantity", 1}, {"kind", "herzen"}});
     server().setReply("devices/saveInfo", FakeReply::success({{"iaps_lifes", damaged}}));
     bool answered = false;
     app->onFetchSettings([&](std::optional<QJsonObject>) { answered = true; });

@@ -333,7 +333,8 @@ TEST_F(NetworkTest, AReportWaitsBehindThePendingOneAndEachGetsItsOwnAnswer) {
     const QList<testsupport::ReceivedRequest> sent = server->requestsFor("devices/lifeUsed");
     ASSERT_EQ(sent.size(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(sent[i].data.toObject().value("current_lifes").toInt(), 5 - i) << "in the order they were made";
+        EXPECT_EQ(sent[i].data.toObject().value("current_lifes").toInt(), 5 - i)
+            << "in the order they were made";
     ASSERT_EQ(first.got.size(), 1u);
     EXPECT_EQ(first.got.front().value("n").toInt(), 1);
     EXPECT_TRUE(second.got.empty()) << "nobody is left to hear it";

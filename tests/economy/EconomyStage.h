@@ -98,14 +98,17 @@ protected:
     QList<QJsonObject> events(const QString& kind) const {
         QList<QJsonObject> found;
         for (const testsupport::ReceivedRequest& r : server->requestsFor(QStringLiteral("devices/saveEvent")))
-            if (r.data.toObject().value(QStringLiteral("kind")).toString() == kind) found << r.data.toObject();
+            if (r.data.toObject().value(QStringLiteral("kind")).toString() == kind)
+                found << r.data.toObject();
         return found;
     }
 
     void setSetting(const char* key, const QVariant& value) {
         app->settingsModel->setSetting(QString::fromLatin1(key), value);
     }
-    qint64 setting(const char* key) const { return app->settingsModel->getSettingInt(QString::fromLatin1(key)); }
+    qint64 setting(const char* key) const {
+        return app->settingsModel->getSettingInt(QString::fromLatin1(key));
+    }
 
     // An advert layer on the hub with adverts switched on.
     ScriptedAdverts* installAdverts() {

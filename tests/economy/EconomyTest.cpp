@@ -28,7 +28,8 @@ protected:
         });
     }
     void addBoost(int id, const char* type, int amount) {
-        run("INSERT INTO gameboosts (id, type, amount) VALUES (?, ?, ?)", {id, QString::fromLatin1(type), amount});
+        run("INSERT INTO gameboosts (id, type, amount) VALUES (?, ?, ?)",
+            {id, QString::fromLatin1(type), amount});
     }
     bool duzeAsked(int missing) const {
         auto* view = dynamic_cast<PopupDuze*>(app->popupDuze.data());
@@ -109,7 +110,8 @@ TEST_F(EconomyTest, APendingPurchaseIsSettledWhenCurrencyArrives) {
     EXPECT_EQ(setting("currency"), 2);
     EXPECT_EQ(setting("lifes"), 5);
     EXPECT_EQ(lifeEvents.last(), "add");
-    EXPECT_EQ(app->gameboostsModel->getBoostByType("key")->value("amount").toInt(), 1) << "not paid, not granted";
+    EXPECT_EQ(app->gameboostsModel->getBoostByType("key")->value("amount").toInt(), 1)
+        << "not paid, not granted";
     EXPECT_NE(popupShown(), "PopupDuze") << "a settlement asks nothing";
     EXPECT_EQ(turns, QList<bool>{true});
     waitForServer();
@@ -131,8 +133,9 @@ TEST_F(EconomyTest, BoostsBoughtLaterComeFromTheirStock) {
     EXPECT_EQ(value("SELECT amount FROM gameboosts WHERE type = 'bomb'"), "3");
     waitForServer();
     ASSERT_EQ(events("boost_bought").size(), 1);
-    EXPECT_EQ(events("boost_bought")[0],
-              (QJsonObject{{"kind", "boost_bought"}, {"boost_kind", "bomb"}, {"boost_amount", 2}, {"price", 5}}));
+    EXPECT_EQ(
+        events("boost_bought")[0],
+        (QJsonObject{{"kind", "boost_bought"}, {"boost_kind", "bomb"}, {"boost_amount", 2}, {"price", 5}}));
 }
 
 TEST_F(EconomyTest, SayingNoDropsEveryPendingPurchaseAndYesOpensTheCurrencyOverlay) {
@@ -213,7 +216,12 @@ TEST_F(EconomyTest, ALifeUsedIsReportedAndTheServerGivesBackWhatRegenerated) {
     const Case cases[] = {
         {"at full lives the countdown starts", 5, {{"new_life", 0}, {"life_cd", 600}}, 4, true, false},
         {"one regenerated", 3, {{"new_life", 1}, {"life_cd", 600}}, 3, false, false},
-        {"more than missing fills up to the maximum", 4, {{"new_life", 3}, {"life_cd", 600}}, 5, false, false},
+        {"more than missing fills up to the maximum",
+         4,
+         {{"new_life", 3}, {"life_cd", 600}},
+         5,
+         false,
+         false},
         {"lives above the maximum stay", 8, {{"new_life", 2}, {"life_cd", 600}}, 7, false, false},
         {"as a text", 3, {{"new_life", "2"}, {"life_cd", "600"}}, 4, false, false},
         {"without a countdown", 3, {{"new_life", 2}}, 2, false, true},
@@ -264,8 +272,10 @@ TEST_F(EconomyTest, WithoutLivesNothingIsUsedAndOfflineTheLossStands) {
 TEST_F(EconomyTest, TwoLivesUsedInQuickSuccessionReachTheServerBoth) {
     startServer();
     startWith(0, 5, 5);
-    server->queueReply("devices/lifeUsed", testsupport::FakeReply::success({{"new_life", 0}, {"life_cd", 600}}).afterMs(100));
-    server->setReply("devices/lifeUsed", testsupport::FakeReply::success({{"new_life", 1}, {"life_cd", 600}}));
+    server->queueReply("devices/lifeUsed",
+                       testsupport::FakeReply::success({{"new_life", 0}, {"life_cd", 600}}).afterMs(100));
+    server->setReply("devices/lifeUsed",
+                     testsupport::FakeReply::success({{"new_life", 1}, {"life_cd", 600}}));
     app->lifeUsed();
     app->lifeUsed();
     EXPECT_EQ(setting("lifes"), 3);

@@ -40,7 +40,9 @@ protected:
     bool loadingShown() const { return app->loadingView() && app->loadingView()->visible(); }
     // The overlay has slid away and is invisible.
     static bool gone(const PurchaseOverlay* o) { return o && !o->visible(); }
-    QString popupKeyShown(const char* key) const { return popupShown() == lang(QString::fromLatin1(key)) ? key : ""; }
+    QString popupKeyShown(const char* key) const {
+        return popupShown() == lang(QString::fromLatin1(key)) ? key : "";
+    }
 
     void heartPacks() {
         offers({offer("herzen", 1, 1, 5), offer("herzen", 2, 3, 12), offer("herzen", 3, 5, 18),
@@ -64,8 +66,8 @@ TEST_F(OverlaysTest, TheLivesOverlayListsTheHeartPacksThreeToARow) {
     EXPECT_EQ(tiles[3]->item.price, 30);
     EXPECT_EQ(tiles[3]->picture()->texture(), MyAssetManager::getInstance()->getTexture("pay8"));
     // A full row of three, then one tile below the first.
-    const QRectF a = tiles[0]->getBounds(nullptr), b = tiles[1]->getBounds(nullptr), c = tiles[2]->getBounds(nullptr),
-                 d = tiles[3]->getBounds(nullptr);
+    const QRectF a = tiles[0]->getBounds(nullptr), b = tiles[1]->getBounds(nullptr),
+                 c = tiles[2]->getBounds(nullptr), d = tiles[3]->getBounds(nullptr);
     EXPECT_DOUBLE_EQ(a.top(), c.top());
     EXPECT_NEAR(b.left() - a.right(), 15, 0.01);
     EXPECT_NEAR(d.left(), a.left(), 0.01);
@@ -227,7 +229,8 @@ TEST_F(OverlaysTest, TheVideoTileCountsTheDaysVideos) {
     const QString plural = lang("ad_duze_plural").replace("%s1", "5").remove("%s2");
     const QList<Case> cases{
         {5, 5, 2, plural, "2/5"},
-        {1, 0, 0, lang("ad_duze").replace("%s1", "1").remove("%s2"), lang("ad_duze").replace("%s1", "1").remove("%s2")},
+        {1, 0, 0, lang("ad_duze").replace("%s1", "1").remove("%s2"),
+         lang("ad_duze").replace("%s1", "1").remove("%s2")},
         {5, 3, 3, plural, lang("ad_duze_limitreached")},
     };
     for (const Case& c : cases) {

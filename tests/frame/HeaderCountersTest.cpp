@@ -95,7 +95,8 @@ TEST_F(HeaderCountersTest, TheLeftAlignedCounterShowsAtOnceAndItsTapCanBeSwitche
     right->setX(300);
     tap(right);
     advance(0);
-    EXPECT_TRUE(dynamic_cast<PaymentOverlay*>(app->paymentOverlay.data())) << "a tap opens the currency overlay";
+    EXPECT_TRUE(dynamic_cast<PaymentOverlay*>(app->paymentOverlay.data()))
+        << "a tap opens the currency overlay";
 }
 
 // What an answer does to the label and the countdown.
@@ -126,9 +127,11 @@ TEST_F(HeaderCountersTest, AnAnswerFillsTheLabelAndStartsTheCountdownToTheNextLi
         counter->fetchLifeCd();
         waitForServer(1, "devices/getLifeCd");
         EXPECT_EQ(counter->livesLabel()->text(), c.label);
-        EXPECT_TRUE(c.countdown.contains(counter->countdownLabel()->text())) << counter->countdownLabel()->text().toStdString();
+        EXPECT_TRUE(c.countdown.contains(counter->countdownLabel()->text()))
+            << counter->countdownLabel()->text().toStdString();
         EXPECT_EQ(counter->countdown != nullptr, !c.countdown.contains(""));
-        EXPECT_TRUE(timekeeping::Clock::instance().isActive(counter->timeoutLifeCd)) << "the next request is armed";
+        EXPECT_TRUE(timekeeping::Clock::instance().isActive(counter->timeoutLifeCd))
+            << "the next request is armed";
         EXPECT_EQ(requests(), 1);
         counter->removeFromParent(true);
         settle();

@@ -27,7 +27,8 @@ void PaymentOverlay::buildContent() {
         videoTile_->setPivotX(videoTile_->width() / 2);
         videoTile_->setPivotY(videoTile_->height() / 2);
         videoTile_->setPosition(videoTile_->width() / 2, videoTile_->height() / 2);
-        videoTile_->addEventListener(OfferTile::TAPPED, [this](const display::Event&) { onVideoTileTapped(); });
+        videoTile_->addEventListener(OfferTile::TAPPED,
+                                     [this](const display::Event&) { onVideoTileTapped(); });
         addTile(videoTile_);
     }
     tileGroup()->setX((viewsupport::stageWidth() - tileGroup()->width()) / 2);
@@ -70,7 +71,8 @@ void PaymentOverlay::listenForReward(App* app) {
             if (!hub) return;
             hub->removeEventListener(*id);
             SettingsModel* settings = hub->settingsModel;
-            if (!settings || e.data.toMap().value(QStringLiteral("result")).toString() != QLatin1String("success"))
+            if (!settings ||
+                e.data.toMap().value(QStringLiteral("result")).toString() != QLatin1String("success"))
                 return; // closed early: nothing is granted and the queue stays
             const qint64 reward = settings->getSettingInt(QStringLiteral("ad_duze"));
             settings->setSetting(QStringLiteral("ad_duze_count"),
@@ -81,7 +83,8 @@ void PaymentOverlay::listenForReward(App* app) {
                 [hub] {
                     // The amount as it stands then: a settings answer may have changed it.
                     if (hub && hub->settingsModel)
-                        hub->changeCurrency(double(hub->settingsModel->getSettingInt(QStringLiteral("ad_duze"))));
+                        hub->changeCurrency(
+                            double(hub->settingsModel->getSettingInt(QStringLiteral("ad_duze"))));
                 },
                 hub->startScope());
         },

@@ -21,7 +21,8 @@ PaymentOverlayEntryAd::PaymentOverlayEntryAd()
 }
 
 QString PaymentOverlayEntryAd::rewardText(int reward) {
-    QString text = viewsupport::lang(reward == 1 ? QStringLiteral("ad_duze") : QStringLiteral("ad_duze_plural"));
+    QString text =
+        viewsupport::lang(reward == 1 ? QStringLiteral("ad_duze") : QStringLiteral("ad_duze_plural"));
     const qsizetype at = text.indexOf(QStringLiteral("%s1"));
     if (at >= 0) text.replace(at, 3, QString::number(reward));
     const qsizetype second = text.indexOf(QStringLiteral("%s2"));

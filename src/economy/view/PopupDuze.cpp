@@ -31,7 +31,8 @@ PopupDuze::PopupDuze(double duze_needed) : needed_(duze_needed) {
     // Built at once: the popup measures its content as soon as it gets it.
     ground_ = addChild(new HitArea(440, 10));
     ground_->setTouchable(false);
-    title_ = addChild(label(viewsupport::lang(QStringLiteral("duze_notenough")), 36, QStringLiteral("Popup.TitleLabel")));
+    title_ = addChild(
+        label(viewsupport::lang(QStringLiteral("duze_notenough")), 36, QStringLiteral("Popup.TitleLabel")));
     title_->setY(30);
     body_ = addChild(label(missingText(duze_needed), 26, QStringLiteral("Popup.ContentLabel")));
     body_->setY(title_->y() + title_->height() + 30);

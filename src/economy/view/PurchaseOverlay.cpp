@@ -36,10 +36,11 @@ void PurchaseOverlay::build() {
     backdrop_->setColor(ground);
     backdrop_->setAlpha(0.7);
     // Only the strip the panel leaves free reaches it: the panel lies above.
-    backdropListener_ = backdrop_->addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
-        const auto* touch = display::TouchEvent::from(e);
-        if (touch && touch->getTouch(backdrop_, display::TouchPhase::Ended)) close();
-    });
+    backdropListener_ =
+        backdrop_->addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
+            const auto* touch = display::TouchEvent::from(e);
+            if (touch && touch->getTouch(backdrop_, display::TouchPhase::Ended)) close();
+        });
 
     closeButton_ = addChild(new PaymentOverlayCloseButton());
     closeButton_->setPosition(W - closeButton_->width(), 20 * sY);
@@ -78,9 +79,9 @@ bool PurchaseOverlay::isScrolling(const display::DisplayObject* obj) {
 
 void PurchaseOverlay::stopAnimations() {
     anim::Juggler& juggler = anim::Juggler::main();
-    for (display::DisplayObject* o : {static_cast<display::DisplayObject*>(backdrop_),
-                                      static_cast<display::DisplayObject*>(closeButton_),
-                                      static_cast<display::DisplayObject*>(panel_)})
+    for (display::DisplayObject* o :
+         {static_cast<display::DisplayObject*>(backdrop_), static_cast<display::DisplayObject*>(closeButton_),
+          static_cast<display::DisplayObject*>(panel_)})
         if (o) juggler.removeTweens(o);
     if (list_)
         for (int i = 0; i < list_->content()->numChildren(); ++i)
