@@ -426,6 +426,8 @@ public:
     // it asked the story engine to move on.
     bool checkStuckState();
     QPointer<class Chat> chatkind;
+    // The chat-kind page waiting to be built under its fade; hideChatkind cancels it.
+    quint64 chatkindBuild_ = 0;
     // Chat pages being built (by chat-type id), with the callbacks that wait for them.
     QMap<int, QList<std::function<void(int)>>> chatsPending_;
     // Pages of the chat screen's area for addPage ("Chat", "chat_alternative"); null for others.
@@ -485,6 +487,7 @@ public:
     QPointer<display::DisplayObject> flimmerPicture;
     std::shared_ptr<struct Node> flimmerpictureNode;
     std::function<void(const struct Node&)> flimmerpictureCb;
+    quint64 flimmerSerial_ = 0; // the latest flicker; an older one whose picture loads late stays off
     // --- life cycle and settings fetch ---
     // Fetches the server settings now (cb, when given, hears the answer or none, exactly once) and
     // schedules the next fetch after settingsFetchPeriodMs of the stored `timeout_settings`,
