@@ -353,13 +353,39 @@ public:
     // The first record of that kind; an empty record when none is queued.
     QVariantMap getPendingPurchase(const QString& kind) const;
     static std::function<void(bool)> pendingPurchaseCallback(const QVariantMap& purchase);
+
+    // Adverts and tracking (AppAdverts.cpp).
     // After delay ms, not on desktop systems: builds the advert layer and the attribution wrapper,
-    // each once per run, through the factories the phone builds set.
+    // each once per run; both outlive reloads.
     void initAdverts(int delay = 600);
-    static std::function<QObject*()>& advertsAdsFactory();
-    static std::function<QObject*()>& attributionSdkFactory();
-    QPointer<QObject> advertsAds;
-    QPointer<QObject> attributionSDK;
+    // Adverts switched on by the server (`ads_ironsource_active` 1) and an advert layer there.
+    bool adsActive() const;
+    // adsActive and a video of type loaded (asking for one otherwise).
+    bool isAdReady(const QString& type);
+    // Starts a rewarded video of type; true when it started, and then exactly one
+    // "adHasBeenFinished" {result: "success" or "closed"} follows. False after a popup that says
+    // why not: adverts off, no video ready, or (checkCd) the cool-down still running.
+    bool playAd(const QString& type, bool checkCd = false);
+    // The video's result: sounds back at once, "adHasBeenFinished" 300 ms later.
+    void playAdFinished(const QString& result, const QString& network = QString(), const QString& type = QString());
+    static constexpr qint64 AD_FINISHED_DELAY_MS = 300;
+    // `latest_ad` less now, in ms: above 0 while the cool-down runs.
+    qint64 getAdCountdown() const;
+    void prepareAds() {}
+    void setLifeNotifications() {}
+    // The banner advert: counts story nodes and loads a banner on the chat page every
+    // `bannerads_node_interval` nodes; no banner view exists in this game, so none is shown.
+    void loadBannerad();
+    void checkBannerads(int node_id = 0);
+    // The tracking pre-prompt on the overlay layer; once its button is pressed it goes at once and
+    // pressed runs.
+    void showTrackingPrePrompt(std::function<void()> pressed);
+    QPointer<class AdvertsAds> advertsAds;
+    std::unique_ptr<class AttributionSDK> attributionSDK;
+    // The social network (phones only, made by startApp) and the analytics (made as soon as the
+    // settings row is in); each once per run.
+    std::unique_ptr<class FbUtil> fbUtil;
+    std::unique_ptr<class FirebaseUtil> firebaseUtil;
 
     // Story and minigame hooks (AppHooks.cpp).
     // Pays wins of the level × duzeModifier (rounded, halves up) into the currency; an empty
