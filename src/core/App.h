@@ -377,6 +377,8 @@ public:
     // `bannerads_node_interval` nodes; no banner view exists in this game, so none is shown.
     void loadBannerad();
     void checkBannerads(int node_id = 0);
+    // Hands every recorded event on to the tracking services (the start-up calls it once).
+    void wireTrackingServices();
     // The tracking pre-prompt on the overlay layer; once its button is pressed it goes at once and
     // pressed runs.
     void showTrackingPrePrompt(std::function<void()> pressed);

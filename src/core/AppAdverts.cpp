@@ -3,9 +3,12 @@
 #include "core/App.h"
 
 #include "core/Config.h"
+#include "data/AppServices.h"
 #include "data/SettingsModel.h"
 #include "economy/AdvertsAds.h"
 #include "economy/AttributionSDK.h"
+#include "economy/FbUtil.h"
+#include "economy/FirebaseUtil.h"
 #include "economy/view/PopupAd.h"
 #include "platform/Guard.h"
 #include "platform/device/AdvertService.h"
@@ -33,6 +36,15 @@ void App::initAdverts(int delay) {
                 platform::guarded("attribution", [this] { attributionSDK = std::make_unique<AttributionSDK>(); });
         },
         startScope_);
+}
+
+void App::wireTrackingServices() {
+    // A recorded event, once its server copy is on its way, goes to the tracking services there
+    // are: the social network first, then the analytics.
+    AppServices::hooks().trackEvent = [this](const QJsonObject& payload) {
+        if (fbUtil) fbUtil->logAppEvent(payload);
+        if (firebaseUtil) firebaseUtil->trackEvent(payload.value(QStringLiteral("kind")).toString(), payload);
+    };
 }
 
 bool App::adsActive() const {

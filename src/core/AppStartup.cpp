@@ -175,11 +175,7 @@ void App::wireServices() {
             const App* hub = App::existingInstance();
             return hub && hub->panelRunning();
         };
-    // A recorded event, once its server copy is on its way, goes to the tracking services there are.
-    hooks.trackEvent = [this](const QJsonObject& payload) {
-        if (fbUtil) fbUtil->logAppEvent(payload);
-        if (firebaseUtil) firebaseUtil->trackEvent(payload.value(QStringLiteral("kind")).toString(), payload);
-    };
+    wireTrackingServices();
     con->setUserdataProvider([this]() {
         QJsonObject userdata;
         auto value = [this](const char* key) {

@@ -97,7 +97,7 @@ void PopupAd::build() {
     auto* check = panel_->addChild(image(QStringLiteral("popupad_check")));
     check->setWidth(143);
     check->setHeight(128);
-    check->setPosition(PANEL_WIDTH - 143 + 34, -40);
+    check->setPosition(PANEL_WIDTH - 143 + 10, -44);
     check->setTouchable(false);
 
     button_ = panel_->addChild(new display::Button(image(QStringLiteral("popupad_btn")), lang(QStringLiteral("popup.ad.btntext"))));

@@ -40,8 +40,8 @@ public:
         title->setText(rewarded ? QStringLiteral("Test video") : QStringLiteral("Test advert"));
         title->setPosition(40, height * 0.3 + 40);
         auto* note = addChild(label(width - 80, 120, 28, false, QColor(0xdd, 0xe4, 0xf8)));
-        note->setText(rewarded ? QStringLiteral("A rewarded video would play here on a phone.")
-                               : QStringLiteral("An advert would be shown here on a phone."));
+        note->setText(rewarded ? QStringLiteral("A phone plays a rewarded video here.")
+                               : QStringLiteral("A phone shows an advert here."));
         note->setPosition(40, height * 0.3 + 130);
         countdown_ = addChild(label(width - 80, 60, 32, true, QColor(0xff, 0xd2, 0x4a)));
         countdown_->setPosition(40, height * 0.6 + 40);
