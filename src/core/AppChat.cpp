@@ -133,9 +133,10 @@ void App::hideChatkind() {
             QPointer<Chat> guard(leaving);
             anim::Juggler::main().tween(leaving, 1.0, {{"alpha", 0.0}}, [self, guard, leaving] {
                 if (!self) return;
-                if (guard) guard->removeFromParent(true);
                 // A chat kind entered during the fade is the story's now; it keeps its setting.
-                if (self->chatkind.data() != leaving) return;
+                const bool stillLeaving = guard && self->chatkind.data() == leaving;
+                if (guard) guard->removeFromParent(true);
+                if (!stillLeaving) return;
                 self->chatkind = nullptr;
                 if (self->settingsModel) self->settingsModel->setSetting(QStringLiteral("current_chatkind"), 0);
             });

@@ -381,4 +381,27 @@ TEST_F(AdvertsAdsTest, AResultOwedToAnEarlierShowReachesItBeforeTheNextVideoStar
     EXPECT_EQ(second, QStringList{"closed"});
 }
 
+TEST_F(AdvertsAdsTest, TheBannerCountsStoryNodesFromItsFirstNode) {
+    sql("UPDATE settings SET bannerads_active = 1, bannerads_node_first = '10', bannerads_node_interval = '3'");
+    start();
+    app->currentPageName = "ContainerPage";
+    app->checkBannerads(5);
+    EXPECT_FALSE(app->banneradReady) << "before its first node nothing counts";
+    EXPECT_EQ(value("SELECT bannerads_start_reached FROM settings"), "0");
+    app->checkBannerads(10);
+    EXPECT_TRUE(app->banneradReady) << "the first node is due at once; off the chat it waits";
+    EXPECT_EQ(value("SELECT bannerads_start_reached FROM settings"), "1");
+    EXPECT_EQ(value("SELECT bannerads_node_count FROM settings"), "0");
+    app->banneradReady = false;
+    app->checkBannerads(11);
+    app->checkBannerads(12);
+    EXPECT_FALSE(app->banneradReady);
+    EXPECT_EQ(value("SELECT bannerads_node_count FROM settings"), "2");
+    app->checkBannerads(13);
+    EXPECT_TRUE(app->banneradReady) << "every third node after it";
+    EXPECT_EQ(value("SELECT bannerads_node_count FROM settings"), "0");
+    EXPECT_EQ(app->advertsAds.data(), nullptr);
+    app->loadBannerad(); // no layer, no banner view: nothing
+}
+
 } // namespace
