@@ -103,7 +103,8 @@ public:
     void dispatchCurrencyChange();
     void dispatchLifesChange(const QString& kind);
     void adIsReady(const QString& type);
-    void dispatchWritingFinished(const QVariantMap& node, int chatTypeId, const QString& status);
+    void dispatchWritingFinished(const QVariantMap& node, int chatTypeId,
+                                 const QString& status = QStringLiteral("finished"));
     void dispatchAvatarClicked(const QVariantMap& chatType, const QVariantMap& chatTypeChapter);
     void dispatchBgLoadFinished();
     void fbShareFinished(bool success);
@@ -367,7 +368,8 @@ public:
     // why not: adverts off, no video ready, or (checkCd) the cool-down still running.
     bool playAd(const QString& type, bool checkCd = false);
     // The video's result: sounds back at once, "adHasBeenFinished" 300 ms later.
-    void playAdFinished(const QString& result, const QString& network = QString(), const QString& type = QString());
+    void playAdFinished(const QString& result, const QString& network = QString(),
+                        const QString& type = QString());
     static constexpr qint64 AD_FINISHED_DELAY_MS = 300;
     // `latest_ad` less now, in ms: above 0 while the cool-down runs.
     qint64 getAdCountdown() const;

@@ -29,11 +29,12 @@ void App::initAdverts(int delay) {
                     // A full-screen advert covers the whole game.
                     QPointer<App> self(this);
                     auto host = [self]() -> display::DisplayObjectContainer* { return self.data(); };
-                    advertsAds = new AdvertsAds(device::AdvertService::create(host), device::TrackingPermission::create(),
-                                                config->os(), this);
+                    advertsAds = new AdvertsAds(device::AdvertService::create(host),
+                                                device::TrackingPermission::create(), config->os(), this);
                 });
             if (!attributionSDK)
-                platform::guarded("attribution", [this] { attributionSDK = std::make_unique<AttributionSDK>(); });
+                platform::guarded("attribution",
+                                  [this] { attributionSDK = std::make_unique<AttributionSDK>(); });
         },
         startScope_);
 }
@@ -48,7 +49,8 @@ void App::wireTrackingServices() {
 }
 
 bool App::adsActive() const {
-    return settingsModel && settingsModel->getSettingInt(QStringLiteral("ads_ironsource_active")) == 1 && advertsAds;
+    return settingsModel && settingsModel->getSettingInt(QStringLiteral("ads_ironsource_active")) == 1 &&
+           advertsAds;
 }
 
 bool App::isAdReady(const QString& type) {
@@ -93,10 +95,11 @@ void App::playAdFinished(const QString& result, const QString& network, const QS
         },
         this);
     if (settingsModel)
-        settingsModel->saveEvent(QJsonObject{{"kind", "play_add_finished"},
-                                             {"network", network},
-                                             {"reason", result == QLatin1String("success") ? "success" : "no_success"},
-                                             {"type", type}});
+        settingsModel->saveEvent(
+            QJsonObject{{"kind", "play_add_finished"},
+                        {"network", network},
+                        {"reason", result == QLatin1String("success") ? "success" : "no_success"},
+                        {"type", type}});
 }
 
 qint64 App::getAdCountdown() const {
@@ -105,7 +108,8 @@ qint64 App::getAdCountdown() const {
 }
 
 void App::loadBannerad() {
-    if (!settingsModel || settingsModel->getSettingInt(QStringLiteral("bannerads_active")) != 1 || !advertsAds)
+    if (!settingsModel || settingsModel->getSettingInt(QStringLiteral("bannerads_active")) != 1 ||
+        !advertsAds)
         return;
     QPointer<App> self(this);
     advertsAds->fetchBanner(
@@ -135,7 +139,8 @@ void App::checkBannerads(int node_id) {
     }
     const qint64 count = settingsModel->getSettingInt(QStringLiteral("bannerads_node_count")) + 1;
     settingsModel->setSetting(QStringLiteral("bannerads_node_count"), count);
-    if (!reachedNow && count < settingsModel->getSettingInt(QStringLiteral("bannerads_node_interval"))) return;
+    if (!reachedNow && count < settingsModel->getSettingInt(QStringLiteral("bannerads_node_interval")))
+        return;
     settingsModel->setSetting(QStringLiteral("bannerads_node_count"), 0);
     if (currentPageName == QLatin1String("Chat"))
         loadBannerad();

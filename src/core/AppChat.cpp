@@ -138,7 +138,8 @@ void App::hideChatkind() {
                 if (guard) guard->removeFromParent(true);
                 if (!stillLeaving) return;
                 self->chatkind = nullptr;
-                if (self->settingsModel) self->settingsModel->setSetting(QStringLiteral("current_chatkind"), 0);
+                if (self->settingsModel)
+                    self->settingsModel->setSetting(QStringLiteral("current_chatkind"), 0);
             });
             return;
         }

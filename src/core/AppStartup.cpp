@@ -228,7 +228,8 @@ void App::initSettingsModel() {
     step(QStringLiteral("initSettingsModel"));
     settingsModel->removeEventListeners(MainModel::INIT);
     // The analytics of the run, as soon as the row (and with it the app_id) is in.
-    if (!firebaseUtil) platform::guarded("analytics", [this] { firebaseUtil = std::make_unique<FirebaseUtil>(); });
+    if (!firebaseUtil)
+        platform::guarded("analytics", [this] { firebaseUtil = std::make_unique<FirebaseUtil>(); });
     // A first start lasts until the server's first settings answer has been applied, also over
     // later starts of an installation that was offline on its first.
     firstStart =

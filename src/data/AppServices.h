@@ -1,7 +1,8 @@
 #pragma once
 // The hub's services that the data layer calls: the loading view, the error popup, the reload,
-// the flow-test switch and the hand-over of tracking events. App sets the hooks when it is built; until a
-// hook is set its call does nothing (or answers "no"), and tests set them to record the calls.
+// the flow-test switch and the hand-over of tracking events. App sets the hooks when it is
+// built; until a hook is set its call does nothing (or answers "no"), and tests set them to
+// record the calls.
 #include <QJsonObject>
 #include <QString>
 #include <functional>

@@ -26,15 +26,16 @@ qint64 settingInt(const QString& key) {
 QString interstitialUnit(const QString& os) {
     SettingsModel* s = settings();
     if (!s) return QString();
-    const QString unit =
-        s->getSettingString(os == QLatin1String("ios") ? QStringLiteral("adunit_ios") : QStringLiteral("adunit_android"));
+    const QString unit = s->getSettingString(os == QLatin1String("ios") ? QStringLiteral("adunit_ios")
+                                                                        : QStringLiteral("adunit_android"));
     return unit == QLatin1String("null") ? QString() : unit.trimmed();
 }
 
 } // namespace
 
 AdvertsAds::AdvertsAds(std::unique_ptr<device::AdvertService> service,
-                       std::unique_ptr<device::TrackingPermission> tracking, const QString& os, QObject* parent)
+                       std::unique_ptr<device::TrackingPermission> tracking, const QString& os,
+                       QObject* parent)
     : QObject(parent), service_(std::move(service)), tracking_(std::move(tracking)), os_(os) {
     if (!isSupported()) return;
     // Any failure of the service's set-up leaves the layer without adverts, unseen by the player.
@@ -48,17 +49,20 @@ AdvertsAds::~AdvertsAds() {
 }
 
 bool AdvertsAds::isSupported() const {
-    return service_ && service_->isSupported() && (os_ == QLatin1String("ios") || os_ == QLatin1String("android"));
+    return service_ && service_->isSupported() &&
+           (os_ == QLatin1String("ios") || os_ == QLatin1String("android"));
 }
 
 void AdvertsAds::setUp() {
-    timekeeping::Clock::instance().singleShot(IDFA_DELAY_MS, [this] { askIdfaConsent(); }, this);
+    timekeeping::Clock::instance().singleShot(
+        IDFA_DELAY_MS, [this] { askIdfaConsent(); }, this);
     device::AdvertSetup setup;
     setup.publisherId = Config::getInstance()->adAppId();
     setup.testDeviceIds = Config::getInstance()->adTestDevices();
     setup.initialised = [this] { onInitialised(); };
     setup.consentFormClosed = [] {
-        if (App* app = App::existingInstance(); app && app->applicationUtil) app->applicationUtil->setStatusBar();
+        if (App* app = App::existingInstance(); app && app->applicationUtil)
+            app->applicationUtil->setStatusBar();
     };
     service_->initialise(setup);
     allowPersonalizedAds = true;
@@ -82,11 +86,13 @@ void AdvertsAds::updateAdunits() {
     App* app = App::existingInstance();
     if (app && app->adunitsModel)
         for (const DBRow& row : app->adunitsModel->rows())
-            units.append({row.value(QStringLiteral("type")).toString(), row.value(QStringLiteral("adunit")).toString()});
+            units.append({row.value(QStringLiteral("type")).toString(),
+                          row.value(QStringLiteral("adunit")).toString()});
     if (units.isEmpty()) units.append({DEFAULT_TYPE, Config::getInstance()->adUnitVideo()});
 
     for (const Unit& unit : units) {
-        auto same = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.type == unit.type; });
+        auto same =
+            std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.type == unit.type; });
         if (same != slots_.end() && same->id != unit.adunit) {
             slots_.erase(same);
             same = slots_.end();
@@ -100,7 +106,8 @@ void AdvertsAds::updateAdunits() {
         fetchRewardedAd(unit.type);
     }
 
-    readiness_.start(READY_INTERVAL_MS, [this] { checkReadiness(); }, true);
+    readiness_.start(
+        READY_INTERVAL_MS, [this] { checkReadiness(); }, true);
 
     if (!service_->supportsInterstitials()) return;
     const QString unit = interstitialUnit(os_);
@@ -115,10 +122,9 @@ void AdvertsAds::updateAdunits() {
 }
 
 void AdvertsAds::checkReadiness() {
-    QStringList ready;
-    for (const Slot& slot : slots_)
-        ready << slot.type;
-    for (const QString& type : ready)
+    // By type first: a listener of "adIsReady" may renew the slots.
+    const QStringList types = slotTypes();
+    for (const QString& type : types)
         if (isAdReady(type))
             if (App* app = App::existingInstance()) app->adIsReady(type);
 }

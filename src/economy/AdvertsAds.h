@@ -24,7 +24,8 @@ public:
     static inline const QString DEFAULT_TYPE = QStringLiteral("default");
 
     // result "success" or "closed", the network, the latest requested type.
-    using ResultCallback = std::function<void(const QString& result, const QString& network, const QString& type)>;
+    using ResultCallback =
+        std::function<void(const QString& result, const QString& network, const QString& type)>;
 
     // os: "ios", "android" or "win" (adverts run on the first two only). With an unsupported
     // service nothing is set up and no video is ever ready.

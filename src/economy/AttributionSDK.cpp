@@ -3,7 +3,8 @@
 #include "core/Config.h"
 #include "platform/Guard.h"
 
-AttributionSDK::AttributionSDK(std::unique_ptr<device::AttributionService> service) : service_(std::move(service)) {
+AttributionSDK::AttributionSDK(std::unique_ptr<device::AttributionService> service)
+    : service_(std::move(service)) {
     if (!service_ || !service_->isSupported()) {
         service_.reset();
         return;

@@ -7,7 +7,8 @@
 
 class AttributionSDK {
 public:
-    explicit AttributionSDK(std::unique_ptr<device::AttributionService> service = device::AttributionService::create());
+    explicit AttributionSDK(
+        std::unique_ptr<device::AttributionService> service = device::AttributionService::create());
 
     bool isActive() const { return service_ != nullptr; }
 

@@ -20,7 +20,8 @@ public:
     void logAppEvent(const QJsonObject& payload);
     // The share dialog for link (title and description are not passed on); its result goes to
     // fbShareFinished of the hub.
-    void shareLink(const QString& link, const QString& title = QString(), const QString& description = QString());
+    void shareLink(const QString& link, const QString& title = QString(),
+                   const QString& description = QString());
 
 private:
     std::unique_ptr<device::SocialService> service_;

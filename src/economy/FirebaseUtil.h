@@ -11,7 +11,8 @@ class FirebaseUtil {
 public:
     // Starts the service and takes the app_id as it reads at this moment as the user id (on the
     // very first start there is none yet).
-    explicit FirebaseUtil(std::unique_ptr<device::AnalyticsService> service = device::AnalyticsService::create());
+    explicit FirebaseUtil(
+        std::unique_ptr<device::AnalyticsService> service = device::AnalyticsService::create());
 
     bool isActive() const { return service_ != nullptr; }
     // The service knows a single event: every tracking event is logged as "add_to_cart",

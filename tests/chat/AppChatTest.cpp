@@ -275,8 +275,9 @@ TEST_F(AppChatTest, AChatTypeThatBecomesActiveOpensItsChatOrIsAnnounced) {
     start();
     app->listenToChatTypes();
     QStringList updates;
-    app->addEventListener(App::ABLAUFTEST_UPDATE,
-                          [&](const display::Event& e) { updates << e.data.toMap().value("kind").toString(); });
+    app->addEventListener(App::ABLAUFTEST_UPDATE, [&](const display::Event& e) {
+        updates << e.data.toMap().value("kind").toString();
+    });
     struct Case {
         const char* name;
         int chatType;

@@ -34,7 +34,8 @@ protected:
     // Loads filename and answers how often the callback came, with which options.
     QVariantList load(const QString& filename) {
         QVariantList calls;
-        app->loadPicture(filename, [&calls](const QVariant& options) { calls << options; }, QStringLiteral("opts"));
+        app->loadPicture(
+            filename, [&calls](const QVariant& options) { calls << options; }, QStringLiteral("opts"));
         advance(0);
         return calls;
     }
@@ -62,8 +63,18 @@ TEST_F(ScreensTest, APictureLoadsInThePlayersLanguageOrAsItsBaseFile) {
     const Case cases[] = {
         {"English with its own file", "en", {"en/room_en.png", "room.png"}, "room", {"room_en"}, {"room"}},
         {"English with the base file only", "en", {"room.jpg"}, "room", {"room"}, {"room_en"}},
-        {"German never looks at a language file", "de", {"en/room_en.png", "de/room_de.png"}, "room", {}, {"room", "room_en", "room_de"}},
-        {"a language the game does not have", "es", {"es/room_es.png", "room.png"}, "room", {"room"}, {"room_es"}},
+        {"German never looks at a language file",
+         "de",
+         {"en/room_en.png", "de/room_de.png"},
+         "room",
+         {},
+         {"room", "room_en", "room_de"}},
+        {"a language the game does not have",
+         "es",
+         {"es/room_es.png", "room.png"},
+         "room",
+         {"room"},
+         {"room_es"}},
         {"a name that is a path", "en", {"room.png"}, "../picture/room", {}, {"room"}},
         {"no name", "en", {"room.png"}, "", {}, {"room"}},
     };

@@ -63,9 +63,9 @@ TEST_F(AdvertsAdsTest, ARefreshKeepsUnchangedSlotsReplacesChangedOnesAndKeepsThe
     ASSERT_TRUE(fallback && fallback->isLoaded());
 
     // The server names two types.
-    ASSERT_TRUE(app->adunitsModel->storeAdunits(QJsonObject{
-        {"adunits", QJsonArray{QJsonObject{{"type", "duze"}, {"adunit", "u-duze"}},
-                               QJsonObject{{"type", "reward"}, {"adunit", "u-reward"}}}}}));
+    ASSERT_TRUE(app->adunitsModel->storeAdunits(
+        QJsonObject{{"adunits", QJsonArray{QJsonObject{{"type", "duze"}, {"adunit", "u-duze"}},
+                                           QJsonObject{{"type", "reward"}, {"adunit", "u-reward"}}}}}));
     advance(500); // the transaction and the rows read again: the new slots ask for their videos
     EXPECT_EQ(ads->slotTypes(), (QStringList{"default", "duze", "reward"}));
     advance(100);
@@ -76,9 +76,9 @@ TEST_F(AdvertsAdsTest, ARefreshKeepsUnchangedSlotsReplacesChangedOnesAndKeepsThe
     EXPECT_EQ(ads->getRewardedAd("bonusturns"), fallback) << "a type without a slot plays through it";
 
     // The same identifier keeps slot and video; a new one replaces the slot and loads.
-    ASSERT_TRUE(app->adunitsModel->storeAdunits(QJsonObject{
-        {"adunits", QJsonArray{QJsonObject{{"type", "duze"}, {"adunit", "u-duze"}},
-                               QJsonObject{{"type", "reward"}, {"adunit", "u-reward-2"}}}}}));
+    ASSERT_TRUE(app->adunitsModel->storeAdunits(
+        QJsonObject{{"adunits", QJsonArray{QJsonObject{{"type", "duze"}, {"adunit", "u-duze"}},
+                                           QJsonObject{{"type", "reward"}, {"adunit", "u-reward-2"}}}}}));
     AdvertScript slow;
     slow.loadMs = 5000;
     this->ads->scripts.insert("u-reward-2", slow);
@@ -228,7 +228,8 @@ TEST_F(AdvertsAdsTest, RefusalsSayWhyAndStartNoVideo) {
         if (c.withLayer) {
             EXPECT_EQ(ads->video("")->shows, started ? 1 : 0);
         }
-        EXPECT_EQ(app->adsActive(), c.withLayer && QByteArray(c.settings).indexOf("ads_ironsource_active") < 0);
+        EXPECT_EQ(app->adsActive(),
+                  c.withLayer && QByteArray(c.settings).indexOf("ads_ironsource_active") < 0);
     }
 }
 
@@ -267,8 +268,9 @@ TEST_F(AdvertsAdsTest, EveryTwentySecondsReadyTypesAreAnnouncedAndFailedLoadsAsk
     sql("INSERT INTO adunits (type, adunit) VALUES ('duze', 'u-duze'), ('reward', 'u-reward')");
     start();
     QStringList announced;
-    app->addEventListener(App::AD_READY,
-                          [&](const display::Event& e) { announced << e.data.toMap().value("type").toString(); });
+    app->addEventListener(App::AD_READY, [&](const display::Event& e) {
+        announced << e.data.toMap().value("type").toString();
+    });
     AdvertScript failing;
     failing.loads = false;
     prepare = [failing](testsupport::FakeAdvertService& s) { s.scripts.insert("u-reward", failing); };
@@ -346,7 +348,8 @@ TEST_F(AdvertsAdsTest, WithoutATimeoutOrAUnitThereIsNoInterstitial) {
         {"timeout 0", "UPDATE settings SET interstitial_timeout = 0, adunit_android = 'i-1'", true},
         {"no unit", "UPDATE settings SET interstitial_timeout = 30, adunit_android = NULL", false},
         {"unit null", "UPDATE settings SET interstitial_timeout = 30, adunit_android = 'null'", false},
-        {"the other system's unit", "UPDATE settings SET interstitial_timeout = 30, adunit_ios = 'i-1'", false},
+        {"the other system's unit", "UPDATE settings SET interstitial_timeout = 30, adunit_ios = 'i-1'",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,10 +374,12 @@ TEST_F(AdvertsAdsTest, AResultOwedToAnEarlierShowReachesItBeforeTheNextVideoStar
     readyLayer(closed);
     AdvertsAds* layer = app->advertsAds.data();
     QStringList first, second;
-    ASSERT_TRUE(layer->playRewardedVideo("duze", [&](const QString& r, const QString&, const QString&) { first << r; }));
+    ASSERT_TRUE(layer->playRewardedVideo(
+        "duze", [&](const QString& r, const QString&, const QString&) { first << r; }));
     advance(1100); // dismissed 100 ms ago; its result is not due yet, but the next video loads
     ads->video("")->makeLoaded();
-    ASSERT_TRUE(layer->playRewardedVideo("duze", [&](const QString& r, const QString&, const QString&) { second << r; }));
+    ASSERT_TRUE(layer->playRewardedVideo(
+        "duze", [&](const QString& r, const QString&, const QString&) { second << r; }));
     EXPECT_EQ(first, QStringList{"closed"});
     advance(2000);
     EXPECT_EQ(first, QStringList{"closed"});
@@ -382,7 +387,8 @@ TEST_F(AdvertsAdsTest, AResultOwedToAnEarlierShowReachesItBeforeTheNextVideoStar
 }
 
 TEST_F(AdvertsAdsTest, TheBannerCountsStoryNodesFromItsFirstNode) {
-    sql("UPDATE settings SET bannerads_active = 1, bannerads_node_first = '10', bannerads_node_interval = '3'");
+    sql("UPDATE settings SET bannerads_active = 1, bannerads_node_first = '10', bannerads_node_interval = "
+        "'3'");
     start();
     app->currentPageName = "ContainerPage";
     app->checkBannerads(5);

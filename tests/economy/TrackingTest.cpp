@@ -111,7 +111,10 @@ TEST_F(TrackingTest, TheStepReadsTheSystemsAnswerOrAsksAfterThePrePrompt) {
         SCOPED_TRACE(c.name);
         if (&c != &cases[0]) restart();
         social = {};
-        sql(QStringLiteral("UPDATE settings SET ask_idfa = %1, idfa_result = 7").arg(c.askIdfa).toUtf8().constData());
+        sql(QStringLiteral("UPDATE settings SET ask_idfa = %1, idfa_result = 7")
+                .arg(c.askIdfa)
+                .toUtf8()
+                .constData());
         start();
         runStep(c.status, c.offered);
         EXPECT_EQ(prePrompt() != nullptr, c.prompt);
@@ -247,8 +250,9 @@ TEST_F(TrackingTest, AShareAnswersTheHubOnceWithItsResult) {
     FakeSocial* fake = service.get();
     app->fbUtil = std::make_unique<FbUtil>(std::move(service));
     QList<bool> results;
-    app->addEventListener(App::SHARE_FINISHED,
-                          [&](const display::Event& e) { results << e.data.toMap().value("success").toBool(); });
+    app->addEventListener(App::SHARE_FINISHED, [&](const display::Event& e) {
+        results << e.data.toMap().value("success").toBool();
+    });
     for (auto [answer, expected] : {std::pair{device::SocialService::ShareResult::Completed, true},
                                     std::pair{device::SocialService::ShareResult::Cancelled, false},
                                     std::pair{device::SocialService::ShareResult::Failed, false}}) {

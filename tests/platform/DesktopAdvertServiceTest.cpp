@@ -28,11 +28,14 @@ protected:
         clock().useReal();
     }
     static timekeeping::Clock& clock() { return timekeeping::Clock::instance(); }
-    display::DisplayObject* advertOnStage() const { return stage.getChildByName(QStringLiteral("testAdvert")); }
+    display::DisplayObject* advertOnStage() const {
+        return stage.getChildByName(QStringLiteral("testAdvert"));
+    }
     // An advert of the service with its reports written into `reports`.
     std::unique_ptr<device::AdvertObject> advert(bool rewarded) {
-        std::unique_ptr<device::AdvertObject> a =
-            rewarded ? service.createRewardedVideo(QStringLiteral("unit")) : service.createInterstitial(QStringLiteral("unit"));
+        std::unique_ptr<device::AdvertObject> a = rewarded
+                                                      ? service.createRewardedVideo(QStringLiteral("unit"))
+                                                      : service.createInterstitial(QStringLiteral("unit"));
         device::AdHandlers h;
         h.loaded = [this] { reports << "loaded"; };
         h.shown = [this] { reports << "shown"; };
@@ -84,7 +87,8 @@ TEST_F(DesktopAdvertServiceTest, ClosingEarlyDismissesWithoutTheReward) {
         clock().advance(DesktopAdvertService::LOAD_MS);
         a->show();
         clock().advance(1000);
-        auto* close = dynamic_cast<display::Button*>(stage.getChildByName(QStringLiteral("testAdvertClose"), true));
+        auto* close =
+            dynamic_cast<display::Button*>(stage.getChildByName(QStringLiteral("testAdvertClose"), true));
         ASSERT_NE(close, nullptr);
         stage.tap(close->getBounds(nullptr).center());
         EXPECT_EQ(reports, (QStringList{"loaded", "shown", "dismissed"}));

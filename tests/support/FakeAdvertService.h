@@ -15,7 +15,7 @@ namespace testsupport {
 struct AdvertScript {
     enum class Show { Reward, ClosedEarly, FailsToShow };
     bool loads = true;
-    qint64 loadMs = 100;   // from the load request to "loaded" (or to the failure)
+    qint64 loadMs = 100; // from the load request to "loaded" (or to the failure)
     Show show = Show::Reward;
     qint64 rewardMs = 3000;  // after the show
     qint64 dismissMs = 3100; // after the show; below rewardMs: the reward comes after dismissal

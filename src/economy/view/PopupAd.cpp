@@ -64,9 +64,8 @@ void PopupAd::build() {
 
     // The headline sits on the panel's dark crown, the rest on its white card.
     double y = 58;
-    auto* headline =
-        text(panel_, QStringLiteral("popup.ad.headline"), QStringLiteral("Lato-Bold"), 36,
-             display::HAlign::Center, kTextWidth, kHeadline);
+    auto* headline = text(panel_, QStringLiteral("popup.ad.headline"), QStringLiteral("Lato-Bold"), 36,
+                          display::HAlign::Center, kTextWidth, kHeadline);
     headline->setPosition((PANEL_WIDTH - kTextWidth) / 2, y);
     y = 236;
     for (const char* key : {"popup.ad.text.1", "popup.ad.text.2"}) {
@@ -87,8 +86,8 @@ void PopupAd::build() {
         picture->setHeight(kIconHeight);
         picture->setPosition(left, y);
         picture->setTouchable(false);
-        auto* reason = text(panel_, QLatin1String(key), QStringLiteral("Lato-Regular"), 28, display::HAlign::Left,
-                            kReasonTextWidth, kBody);
+        auto* reason = text(panel_, QLatin1String(key), QStringLiteral("Lato-Regular"), 28,
+                            display::HAlign::Left, kReasonTextWidth, kBody);
         // Beside its icon, centred on it while it is the shorter of the two.
         reason->setPosition(left + kIconWidth + 20, y + std::max(0.0, (kIconHeight - reason->height()) / 2));
         y += std::max(kIconHeight, reason->height()) + 8;
@@ -100,7 +99,8 @@ void PopupAd::build() {
     check->setPosition(PANEL_WIDTH - 143 + 10, -44);
     check->setTouchable(false);
 
-    button_ = panel_->addChild(new display::Button(image(QStringLiteral("popupad_btn")), lang(QStringLiteral("popup.ad.btntext"))));
+    button_ = panel_->addChild(
+        new display::Button(image(QStringLiteral("popupad_btn")), lang(QStringLiteral("popup.ad.btntext"))));
     button_->setName(QStringLiteral("popupAdButton"));
     display::TextFormat format;
     format.font = QStringLiteral("Lato-Bold");
@@ -142,7 +142,8 @@ void PopupAd::hide() {
     stopAnimations();
     anim::Juggler& juggler = anim::Juggler::main();
     juggler.tween(dim_, 1.0, {{"alpha", 0.0}});
-    juggler.tween(panel_, 0.7, {{"alpha", 0.0}, {"scaleX", 0.0}, {"scaleY", 0.0}, {"easing", "easeInOutBack"}},
+    juggler.tween(panel_, 0.7,
+                  {{"alpha", 0.0}, {"scaleX", 0.0}, {"scaleY", 0.0}, {"easing", "easeInOutBack"}},
                   [this] { setVisible(false); });
     const std::function<void(bool)> cb = std::move(cb_);
     cb_ = nullptr;

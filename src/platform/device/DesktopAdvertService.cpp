@@ -59,8 +59,10 @@ public:
 
         endsAt_ = timekeeping::Clock::instance().elapsed() + DesktopAdvertService::SHOW_MS;
         tick();
-        timekeeping::Clock::instance().repeating(1000, [this] { tick(); }, this);
-        timekeeping::Clock::instance().singleShot(DesktopAdvertService::SHOW_MS, [this] { end(true); }, this);
+        timekeeping::Clock::instance().repeating(
+            1000, [this] { tick(); }, this);
+        timekeeping::Clock::instance().singleShot(
+            DesktopAdvertService::SHOW_MS, [this] { end(true); }, this);
     }
 
 private:

@@ -34,7 +34,7 @@ private:
     TimerId id_ = 0;
     std::function<void()> fn_;
     qint64 period_ = 0;
-    qint64 deadline_ = 0; // in Clock::elapsed() time, while running
+    qint64 deadline_ = 0;  // in Clock::elapsed() time, while running
     qint64 remaining_ = 0; // while paused
     bool started_ = false;
     bool running_ = false;
