@@ -94,6 +94,11 @@ void AdvertsAds::updateAdunits() {
         auto same =
             std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.type == unit.type; });
         if (same != slots_.end() && same->id != unit.adunit) {
+            // A video dropped while it shows never reports back: its show ends as closed.
+            if (same->adunit.get() == showing_) {
+                showing_ = nullptr;
+                report(QStringLiteral("closed"));
+            }
             slots_.erase(same);
             same = slots_.end();
         }
@@ -188,7 +193,8 @@ bool AdvertsAds::playRewardedVideo(const QString& type, ResultCallback cb) {
         return false;
     }
     latestType_ = type;
-    slotFor(type)->adunit->show();
+    showing_ = slotFor(type)->adunit.get();
+    showing_->show();
     return true;
 }
 
@@ -213,6 +219,7 @@ void AdvertsAds::onRewardEarned() {
 }
 
 void AdvertsAds::onDismissed() {
+    showing_ = nullptr;
     fetchRewardedAd(latestType_);
     // A reward that comes just after the dismissal still counts; only this show's result is due.
     const quint64 serial = showSerial_;
@@ -227,6 +234,7 @@ void AdvertsAds::onDismissed() {
 void AdvertsAds::onShowFailed() {
     // A video that loaded but could not be shown ends its show as closed, so the caller hears
     // its one result and the game's sounds come back.
+    showing_ = nullptr;
     report(QStringLiteral("closed"));
     fetchRewardedAd(latestType_);
 }

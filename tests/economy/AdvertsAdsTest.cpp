@@ -386,6 +386,25 @@ TEST_F(AdvertsAdsTest, AResultOwedToAnEarlierShowReachesItBeforeTheNextVideoStar
     EXPECT_EQ(second, QStringList{"closed"});
 }
 
+TEST_F(AdvertsAdsTest, AVideoWhoseSlotIsReplacedWhileItShowsEndsAsClosed) {
+    start();
+    listen();
+    readyLayer(AdvertScript{});
+    ASSERT_TRUE(app->playAd("duze"));
+    advance(1000);
+    // The unit refresh names another identifier for the type that is playing.
+    ASSERT_TRUE(app->adunitsModel->storeAdunits(
+        QJsonObject{{"adunits", QJsonArray{QJsonObject{{"type", "default"}, {"adunit", "u-new"}}}}}));
+    advance(500);
+    EXPECT_EQ(ads->video(""), nullptr) << "the old video is gone";
+    EXPECT_FALSE(app->adIsPlaying) << "sounds are back";
+    advance(App::AD_FINISHED_DELAY_MS);
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results.first().result, "closed");
+    advance(10000);
+    EXPECT_EQ(results.size(), 1);
+}
+
 TEST_F(AdvertsAdsTest, TheBannerCountsStoryNodesFromItsFirstNode) {
     sql("UPDATE settings SET bannerads_active = 1, bannerads_node_first = '10', bannerads_node_interval = "
         "'3'");
