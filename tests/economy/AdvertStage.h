@@ -180,14 +180,7 @@ protected:
     static timekeeping::Clock& clock() { return timekeeping::Clock::instance(); }
     static void settle() { testsupport::settleQueue(); }
     // In frames of 16 ms, so that tweens run as in play.
-    static void advance(qint64 ms) {
-        while (ms > 16) {
-            clock().advance(16);
-            ms -= 16;
-        }
-        clock().advance(ms);
-        settle();
-    }
+    static void advance(qint64 ms) { testsupport::advanceInFrames(ms); }
     display::Stage* stage() const { return stage_.get(); }
     static MyAssetManager* assets() { return MyAssetManager::getInstance(); }
 
