@@ -1,11 +1,6 @@
-// Purchases that wait for currency, and the delayed start of the advert layer.
+// Purchases that wait for currency.
 #include "core/App.h"
 
-#include "core/Config.h"
-#include "platform/Guard.h"
-#include "platform/time/Clock.h"
-
-#include <QPointer>
 #include <QVariant>
 
 namespace {
@@ -27,35 +22,4 @@ QVariantMap App::getPendingPurchase(const QString& kind) const {
 std::function<void(bool)> App::pendingPurchaseCallback(const QVariantMap& purchase) {
     const QVariant cb = purchase.value(QStringLiteral("cb"));
     return cb.canConvert<PurchaseCallback>() ? cb.value<PurchaseCallback>() : PurchaseCallback();
-}
-
-std::function<QObject*()>& App::advertsAdsFactory() {
-    static std::function<QObject*()> factory;
-    return factory;
-}
-
-std::function<QObject*()>& App::attributionSdkFactory() {
-    static std::function<QObject*()> factory;
-    return factory;
-}
-
-void App::initAdverts(int delay) {
-    timekeeping::Clock::instance().singleShot(
-        std::max(0, delay),
-        [this] {
-            // Desktop systems have neither service.
-            if (config->os() == QLatin1String("win")) return;
-            // Both live for the whole run; a failure to build one is passed over.
-            if (!advertsAds && advertsAdsFactory())
-                platform::guarded("advert layer", [this] {
-                    advertsAds = advertsAdsFactory()();
-                    if (advertsAds && !advertsAds->parent()) advertsAds->setParent(this);
-                });
-            if (!attributionSDK && attributionSdkFactory())
-                platform::guarded("attribution", [this] {
-                    attributionSDK = attributionSdkFactory()();
-                    if (attributionSDK && !attributionSDK->parent()) attributionSDK->setParent(this);
-                });
-        },
-        startScope_);
 }

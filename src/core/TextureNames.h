@@ -235,4 +235,12 @@ inline const QStringList kRequiredTextures = {
     "loading_back",
     "zk",
     "textbg",
+    // The tracking pre-prompt (the adverts atlas).
+    "popupad_bg",
+    "popupad_check",
+    "popupad_book",
+    "popupad_present",
+    "popupad_person",
+    "popupad_star",
+    "popupad_btn",
 };

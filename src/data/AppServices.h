@@ -1,12 +1,11 @@
 #pragma once
 // The hub's services that the data layer calls: the loading view, the error popup, the reload,
-// the flow-test switch and the tracking wrappers. App sets the hooks when it is built; until a
-// hook is set its call does nothing (or answers "no"), and tests set them to record the calls.
+// the flow-test switch and the hand-over of tracking events. App sets the hooks when it is
+// built; until a hook is set its call does nothing (or answers "no"), and tests set them to
+// record the calls.
+#include <QJsonObject>
 #include <QString>
 #include <functional>
-
-class FbUtil;
-class FirebaseUtil;
 
 class AppServices {
 public:
@@ -21,8 +20,9 @@ public:
         std::function<void(const QString& text)> showInfoPopup;
         std::function<void(const QString& key)> showInfoPopupKey;
         std::function<bool()> ablauftestActive;
-        std::function<FbUtil*()> fbUtil;
-        std::function<FirebaseUtil*()> firebaseUtil;
+        // A recorded event, after its server copy has gone: the hub hands it to the social
+        // network and the analytics service it has.
+        std::function<void(const QJsonObject& payload)> trackEvent;
     };
 
     static Hooks& hooks() {
@@ -51,6 +51,7 @@ public:
         if (hooks().showInfoPopupKey) hooks().showInfoPopupKey(key);
     }
     static bool ablauftestActive() { return hooks().ablauftestActive && hooks().ablauftestActive(); }
-    static FbUtil* fbUtil() { return hooks().fbUtil ? hooks().fbUtil() : nullptr; }
-    static FirebaseUtil* firebaseUtil() { return hooks().firebaseUtil ? hooks().firebaseUtil() : nullptr; }
+    static void trackEvent(const QJsonObject& payload) {
+        if (hooks().trackEvent) hooks().trackEvent(payload);
+    }
 };

@@ -196,4 +196,16 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("Verbindungsfehler"),
     QStringLiteral("bgload_storage_full"),
     QStringLiteral("bgload_write_error"),
+    // Adverts: why no video plays, and the tracking pre-prompt
+    QStringLiteral("ads_novideo"),
+    QStringLiteral("ads_loading"),
+    QStringLiteral("ads_nextvideo_unavailable"),
+    QStringLiteral("popup.ad.headline"),
+    QStringLiteral("popup.ad.text.1"),
+    QStringLiteral("popup.ad.text.2"),
+    QStringLiteral("popup.ad.reason.1"),
+    QStringLiteral("popup.ad.reason.2"),
+    QStringLiteral("popup.ad.reason.3"),
+    QStringLiteral("popup.ad.reason.4"),
+    QStringLiteral("popup.ad.btntext"),
 };
