@@ -4,6 +4,9 @@
 #include "core/MyAssetManager.h"
 
 #include "data/Network.h"
+#include "economy/AttributionSDK.h"
+#include "economy/FbUtil.h"
+#include "economy/FirebaseUtil.h"
 #include "platform/Guard.h"
 #include "platform/Trace.h"
 #include "platform/display/Image.h"

@@ -103,7 +103,8 @@ public:
     void dispatchCurrencyChange();
     void dispatchLifesChange(const QString& kind);
     void adIsReady(const QString& type);
-    void dispatchWritingFinished(const QVariantMap& node, int chatTypeId, const QString& status);
+    void dispatchWritingFinished(const QVariantMap& node, int chatTypeId,
+                                 const QString& status = QStringLiteral("finished"));
     void dispatchAvatarClicked(const QVariantMap& chatType, const QVariantMap& chatTypeChapter);
     void dispatchBgLoadFinished();
     void fbShareFinished(bool success);
@@ -370,24 +371,42 @@ public:
     // "Nein" settles the pending purchases with false.
     void showPopupDuze(double missing);
     QPointer<display::DisplayObject> popupDuze;
+
+    // Adverts and tracking (AppAdverts.cpp).
     // After delay ms, not on desktop systems: builds the advert layer and the attribution wrapper,
-    // each once per run, through the factories the phone builds set.
+    // each once per run; both outlive reloads.
     void initAdverts(int delay = 600);
-    static std::function<QObject*()>& advertsAdsFactory();
-    static std::function<QObject*()>& attributionSdkFactory();
-    QPointer<QObject> advertsAds;
-    QPointer<QObject> attributionSDK;
-    // The rewarded videos of the advert layer (AppAdverts.cpp; advertsAds implements
-    // RewardedVideos, when there is one): adverts on (the setting ads_ironsource_active is 1 and
-    // a layer exists), a video of type ready (asking starts a load), and playing one: true when
-    // it started, and its result comes as "adHasBeenFinished" {result: "success" or "closed"}
-    // 300 ms after the video ended; false after a popup that says why not.
+    // Adverts switched on by the server (`ads_ironsource_active` 1) and an advert layer there.
     bool adsActive() const;
+    // adsActive and a video of type loaded (asking for one otherwise).
     bool isAdReady(const QString& type);
+    // Starts a rewarded video of type; true when it started, and then exactly one
+    // "adHasBeenFinished" {result: "success" or "closed"} follows. False after a popup that says
+    // why not: adverts off, no video ready, or (checkCd) the cool-down still running.
     bool playAd(const QString& type, bool checkCd = false);
-    // latest_ad minus now, in ms: above 0 while the cool-down after a lives video runs.
+    // The video's result: sounds back at once, "adHasBeenFinished" 300 ms later.
+    void playAdFinished(const QString& result, const QString& network = QString(),
+                        const QString& type = QString());
+    static constexpr qint64 AD_FINISHED_DELAY_MS = 300;
+    // `latest_ad` less now, in ms: above 0 while the cool-down runs.
     qint64 getAdCountdown() const;
-    static constexpr qint64 AD_RESULT_DELAY_MS = 300;
+    void prepareAds() {}
+    void setLifeNotifications() {}
+    // The banner advert: counts story nodes and loads a banner on the chat page every
+    // `bannerads_node_interval` nodes; no banner view exists in this game, so none is shown.
+    void loadBannerad();
+    void checkBannerads(int node_id = 0);
+    // Hands every recorded event on to the tracking services (the start-up calls it once).
+    void wireTrackingServices();
+    // The tracking pre-prompt on the overlay layer; once its button is pressed it goes at once and
+    // pressed runs.
+    void showTrackingPrePrompt(std::function<void()> pressed);
+    QPointer<class AdvertsAds> advertsAds;
+    std::unique_ptr<class AttributionSDK> attributionSDK;
+    // The social network (phones only, made by startApp) and the analytics (made as soon as the
+    // settings row is in); each once per run.
+    std::unique_ptr<class FbUtil> fbUtil;
+    std::unique_ptr<class FirebaseUtil> firebaseUtil;
 
     // Story and minigame hooks (AppHooks.cpp).
     // Pays wins of the level × duzeModifier (rounded, halves up) into the currency; an empty
@@ -454,6 +473,8 @@ public:
     // it asked the story engine to move on.
     bool checkStuckState();
     QPointer<class Chat> chatkind;
+    // The chat-kind page waiting to be built under its fade; hideChatkind cancels it.
+    quint64 chatkindBuild_ = 0;
     // Chat pages being built (by chat-type id), with the callbacks that wait for them.
     QMap<int, QList<std::function<void(int)>>> chatsPending_;
     // Pages of the chat screen's area for addPage ("Chat", "chat_alternative"); null for others.
@@ -507,6 +528,7 @@ public:
     QPointer<display::DisplayObject> flimmerPicture;
     std::shared_ptr<struct Node> flimmerpictureNode;
     std::function<void(const struct Node&)> flimmerpictureCb;
+    quint64 flimmerSerial_ = 0; // the latest flicker; an older one whose picture loads late stays off
     // --- life cycle and settings fetch ---
     // Fetches the server settings now (cb, when given, hears the answer or none, exactly once) and
     // schedules the next fetch after settingsFetchPeriodMs of the stored `timeout_settings`,

@@ -1,9 +1,7 @@
 // The economy's operations of the hub, handed over to the Economy of the current start; the
-// currency and lives overlays with the missing-currency question; and the delayed start of the
-// advert layer.
+// currency and lives overlays with the missing-currency question.
 #include "core/App.h"
 
-#include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
 #include "economy/Economy.h"
@@ -12,8 +10,6 @@
 #include "economy/view/PaymentOverlay.h"
 #include "economy/view/PopupDuze.h"
 #include "minigame/GameboostsModel.h"
-#include "platform/Guard.h"
-#include "platform/time/Clock.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -138,35 +134,4 @@ void App::showPaymentOverlay() {
 
 void App::showLifesOverlay() {
     openPurchaseOverlay<LifesOverlay>(this, &App::lifesOverlay, QStringLiteral("paymentscreen"));
-}
-
-std::function<QObject*()>& App::advertsAdsFactory() {
-    static std::function<QObject*()> factory;
-    return factory;
-}
-
-std::function<QObject*()>& App::attributionSdkFactory() {
-    static std::function<QObject*()> factory;
-    return factory;
-}
-
-void App::initAdverts(int delay) {
-    timekeeping::Clock::instance().singleShot(
-        std::max(0, delay),
-        [this] {
-            // Desktop systems have neither service.
-            if (config->os() == QLatin1String("win")) return;
-            // Both live for the whole run; a failure to build one is passed over.
-            if (!advertsAds && advertsAdsFactory())
-                platform::guarded("advert layer", [this] {
-                    advertsAds = advertsAdsFactory()();
-                    if (advertsAds && !advertsAds->parent()) advertsAds->setParent(this);
-                });
-            if (!attributionSDK && attributionSdkFactory())
-                platform::guarded("attribution", [this] {
-                    attributionSDK = attributionSdkFactory()();
-                    if (attributionSDK && !attributionSDK->parent()) attributionSDK->setParent(this);
-                });
-        },
-        startScope_);
 }

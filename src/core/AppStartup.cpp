@@ -22,6 +22,8 @@
 #include "data/ZipUtil.h"
 #include "economy/AdunitsModel.h"
 #include "economy/Economy.h"
+#include "economy/FbUtil.h"
+#include "economy/FirebaseUtil.h"
 #include "economy/IapsLifesModel.h"
 #include "frame/ContainerPage.h"
 #include "frame/LanguageChoice.h"
@@ -177,6 +179,7 @@ void App::wireServices() {
             const App* hub = App::existingInstance();
             return hub && hub->panelRunning();
         };
+    wireTrackingServices();
     con->setUserdataProvider([this]() {
         QJsonObject userdata;
         auto value = [this](const char* key) {
@@ -229,6 +232,9 @@ template <class M> M* App::buildModel(M*& slot, const QString& name) {
 void App::initSettingsModel() {
     step(QStringLiteral("initSettingsModel"));
     settingsModel->removeEventListeners(MainModel::INIT);
+    // The analytics of the run, as soon as the row (and with it the app_id) is in.
+    if (!firebaseUtil)
+        platform::guarded("analytics", [this] { firebaseUtil = std::make_unique<FirebaseUtil>(); });
     // A first start lasts until the server's first settings answer has been applied, also over
     // later starts of an installation that was offline on its first.
     firstStart =
@@ -479,6 +485,9 @@ void App::startApp(bool loadFirstPageToo, bool skipBgload) {
         changeLifes(-1);
         settingsModel->setSetting(QStringLiteral("game_playing"), 0);
     }
+    // The social network of the run; desktop systems have none.
+    if (!fbUtil && config->os() != QLatin1String("win"))
+        platform::guarded("social network", [this] { fbUtil = std::make_unique<FbUtil>(); });
     if (!loadFirstPageToo) return;
     if (!containerPage) {
         containerPage = new ContainerPage();
@@ -585,12 +594,15 @@ void App::startupTimedOut() {
 void App::reload() {
     isReloading = true;
     bgloadFailed = false;
+    if (adunitsModel) adunitsModel->cleanup();
     // Pages, popups and overlays go with their layers; models, their timers, listeners and
     // pending answers go with the start's scope, so nothing of the old start acts on the new one.
     containerPage = nullptr;
     settings = nullptr;
     currentPage = nullptr;
     chats.clear();
+    chatsPending_.clear(); // their builds go with the start's scope
+    audioPlayer = nullptr; // goes with the overlay layer
     contactDetailStack.clear();
     contactGroupStack.clear();
     keepAblauftest(); // a run object: it must not go down with the top layer

@@ -92,6 +92,10 @@ public:
     QString adUnitBanner() const;
     QString adMediationKey() const;
     QString socialAppId() const;
+    // The devices that get test adverts only, and the attribution service's app identifiers.
+    QStringList adTestDevices() const;
+    QString attributionAppIdAndroid() const;
+    QString attributionAppIdIos() const;
 
     // "win" for every desktop system, "ios" on iPhone and iPad, "android" otherwise.
     QString os() const;

@@ -245,4 +245,12 @@ inline const QStringList kRequiredTextures = {
     "pay7",
     "pay8",
     "payments_closebtn",
+    // The tracking pre-prompt (the adverts atlas).
+    "popupad_bg",
+    "popupad_check",
+    "popupad_book",
+    "popupad_present",
+    "popupad_person",
+    "popupad_star",
+    "popupad_btn",
 };

@@ -3,8 +3,6 @@
 #include "core/App.h"
 #include "data/AppServices.h"
 #include "data/SettingBounds.h"
-#include "economy/FbUtil.h"
-#include "economy/FirebaseUtil.h"
 #include "platform/Trace.h"
 #include "platform/time/Clock.h"
 #include "story/ChapterProgression.h"
@@ -458,9 +456,7 @@ void SettingsModel::saveSettings(const QJsonObject& answer, bool startValues) {
 
 void SettingsModel::saveEvent(const QJsonObject& payload) {
     startUpdate(nullptr, payload, QStringLiteral("devices/saveEvent"));
-    if (FbUtil* fb = AppServices::fbUtil()) fb->logAppEvent(payload);
-    if (FirebaseUtil* firebase = AppServices::firebaseUtil())
-        firebase->trackEvent(payload.value(QStringLiteral("kind")).toString(), payload);
+    AppServices::trackEvent(payload);
 }
 
 void SettingsModel::sendGenderChoice() {

@@ -287,22 +287,12 @@ TEST_F(HubTest, PendingPurchasesKeepTheirOrderAndTheirCallbacks) {
 TEST_F(HubTest, OnADesktopTheAdvertStartBuildsNothing) {
     start();
     ASSERT_EQ(Config::getInstance()->os(), "win");
-    int built = 0;
-    App::advertsAdsFactory() = [&built]() -> QObject* {
-        ++built;
-        return new QObject();
-    };
-    App::attributionSdkFactory() = [&built]() -> QObject* {
-        ++built;
-        return new QObject();
-    };
     app->initAdverts();
     app->initAdverts(0);
     advance(600);
-    EXPECT_EQ(built, 0);
     EXPECT_TRUE(app->advertsAds.isNull());
-    App::advertsAdsFactory() = {};
-    App::attributionSdkFactory() = {};
+    EXPECT_EQ(app->attributionSDK, nullptr);
+    EXPECT_FALSE(app->adsActive());
 }
 
 // --- story and minigame hooks ---

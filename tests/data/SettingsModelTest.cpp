@@ -4,7 +4,6 @@
 #include "core/Config.h"
 #include "data/AppServices.h"
 #include "data/SettingsModel.h"
-#include "economy/FbUtil.h"
 #include "platform/Trace.h"
 #include "platform/time/Clock.h"
 #include "story/NodesModel.h"
@@ -32,7 +31,7 @@ protected:
         h.stopLoading = [this] { ++calls.stopLoading; };
         h.reload = [this] { ++calls.reload; };
         h.showErrorPopup = [this] { ++calls.errorPopup; };
-        h.fbUtil = [this] { return &fb; };
+        h.trackEvent = [this](const QJsonObject& payload) { tracked.append(payload); };
         ASSERT_TRUE(platform::Trace::instance().open(traceDir.filePath("trace.jsonl")));
     }
     void TearDown() override {
@@ -78,7 +77,7 @@ protected:
     QTemporaryDir traceDir;
     LocalDataDb db;
     Calls calls;
-    FbUtil fb;
+    QList<QJsonObject> tracked; // events handed on to the hub's tracking services
     SettingsModel* settings = nullptr;
     NodesModel* nodes = nullptr;
     VariablesModel* variables = nullptr;
@@ -427,8 +426,8 @@ TEST_F(RestartTest, ResetsTheStoryAndKeepsTheInstallationAndSwitches) {
     EXPECT_EQ(calls.errorPopup, 0);
     EXPECT_FALSE(nextNodesRan) << "the pending story step is cancelled";
     ASSERT_EQ(traced("request", "devices/saveEvent").size(), 1);
-    ASSERT_EQ(traced("log", "appEvent").size(), 1);
-    EXPECT_EQ(traced("log", "appEvent").first().value("event").toString(), "game_reset");
+    ASSERT_EQ(tracked.size(), 1);
+    EXPECT_EQ(tracked.first().value("kind").toString(), "game_reset");
 
     const std::pair<const char*, const char*> expected[] = {
         // the settings row: reset

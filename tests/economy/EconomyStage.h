@@ -1,49 +1,25 @@
 #pragma once
 // The stage the economy's tests run on: the page frame's stage with the price list and the boost
-// stocks beside its models, the shipped texts, an optional fake game server, an advert layer
-// whose videos the test scripts, and the trace read back for the log lines of refused amounts.
+// stocks beside its models, the shipped texts, an optional fake game server, the advert layer
+// over the scripted advert service, and the trace read back for the log lines of refused amounts.
 #include "frame/FrameStage.h"
 
+#include "core/Config.h"
 #include "data/Network.h"
+#include "economy/AdvertsAds.h"
 #include "economy/Economy.h"
 #include "economy/IapsLifesModel.h"
-#include "economy/RewardedVideos.h"
 #include "frame/Popup.h"
 #include "minigame/GameboostsModel.h"
 #include "platform/Trace.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
+#include "support/FakeAdvertLayer.h"
 #include "support/FakeGameServer.h"
 #include "support/TraceFile.h"
 
 #include <QJsonArray>
 #include <functional>
-
-// An advert layer whose readiness the test sets and whose shown video ends when the test says.
-class ScriptedAdverts : public QObject, public RewardedVideos {
-public:
-    bool ready = true;
-    bool showFails = false;
-    QStringList asked, played;
-    std::function<void(const QString&)> running;
-
-    bool isAdReady(const QString& type) override {
-        asked << type;
-        return ready;
-    }
-    bool playRewardedVideo(const QString& type, std::function<void(const QString&)> cb) override {
-        if (showFails || !ready) return false;
-        played << type;
-        running = std::move(cb);
-        return true;
-    }
-    // The shown video ends with result ("success" or "closed").
-    void finish(const QString& result) {
-        auto cb = std::move(running);
-        running = nullptr;
-        if (cb) cb(result);
-    }
-};
 
 class EconomyStage : public FrameStage {
 protected:
@@ -55,11 +31,10 @@ protected:
     }
     void TearDown() override {
         if (app) {
-            app->advertsAds = nullptr;
+            delete app->advertsAds.data();
             app->settingsModel->setSetting(QStringLiteral("ads_ironsource_active"), 0, false);
         }
-        delete adverts;
-        adverts = nullptr;
+        adverts = {};
         if (server) {
             testsupport::waitUntil([] { return Network::getInstance()->pendingPaths().isEmpty(); });
             server.reset();
@@ -110,12 +85,25 @@ protected:
         return app->settingsModel->getSettingInt(QString::fromLatin1(key));
     }
 
-    // An advert layer on the hub with adverts switched on.
-    ScriptedAdverts* installAdverts() {
-        adverts = new ScriptedAdverts();
-        app->advertsAds = adverts;
+    // A new advert layer on the hub over the scripted advert service, with adverts switched on.
+    // Its one video (the default slot, which every type plays through) follows script and has
+    // had the time to load.
+    void installAdverts(const testsupport::AdvertScript& script = {}) {
+        adverts = testsupport::installAdvertLayer(
+            app, QStringLiteral("android"),
+            [script](testsupport::FakeAdvertService& service) { service.defaultScript = script; });
         setSetting("ads_ironsource_active", 1);
-        return adverts;
+        advance(script.loadMs);
+    }
+    // A script whose video never loads: no video is ever ready.
+    static testsupport::AdvertScript noFill() {
+        testsupport::AdvertScript script;
+        script.loads = false;
+        return script;
+    }
+    // The video the layer plays.
+    testsupport::FakeAdvert* video() const {
+        return adverts.service ? adverts.service->video(Config::getInstance()->adUnitVideo()) : nullptr;
     }
 
     // The price list as the server would send it, stored and read back.
@@ -160,7 +148,7 @@ protected:
     }
 
     std::unique_ptr<testsupport::FakeGameServer> server;
-    ScriptedAdverts* adverts = nullptr;
+    testsupport::FakeAdvertLayer adverts;
 
 private:
     QTemporaryDir traceDir_;

@@ -19,6 +19,7 @@
 
 namespace {
 
+using testsupport::AdvertScript;
 using viewsupport::lang;
 
 class OverlaysTest : public EconomyStage {
@@ -204,9 +205,7 @@ TEST_F(OverlaysTest, TheVideoTileIsOfferedOnlyWhenAVideoCanBeWatched) {
         setSetting("ad_duze", c.adDuze);
         setSetting("ad_duze_noad", c.noad);
         if (c.adverts) {
-            if (!adverts) installAdverts();
-            adverts->ready = c.ready;
-            setSetting("ads_ironsource_active", 1);
+            installAdverts(c.ready ? AdvertScript{} : noFill());
         } else {
             setSetting("ads_ironsource_active", 0);
         }
@@ -256,26 +255,27 @@ TEST_F(OverlaysTest, TheVideoTileCountsTheDaysVideos) {
 
 TEST_F(OverlaysTest, AVideoTapThatCannotPlayAnswersAndKeepsTheOverlay) {
     start();
-    installAdverts();
     setSetting("ad_duze", 5);
     setSetting("ad_duze_noad", 1);
+    // Ready for the tile's own look, gone by the time the hub would start it.
+    AdvertScript expires;
+    expires.loadedLooks = 1;
     struct Case {
         const char* name;
-        bool ready, showFails;
+        AdvertScript script;
         int limit, count;
         const char* answer;
         bool stays;
     };
     const Case cases[] = {
-        {"none ready", false, false, 0, 0, "ads_error_novideo", true},
-        {"the day's limit", true, false, 3, 3, "ad_duze_limit", true},
-        {"the video does not start", true, true, 0, 0, "ads_error_notloaded", false},
+        {"none ready", noFill(), 0, 0, "ads_error_novideo", true},
+        {"the day's limit", {}, 3, 3, "ad_duze_limit", true},
+        {"the video does not start", expires, 0, 0, "ads_error_notloaded", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app->hidePopup();
-        adverts->ready = c.ready;
-        adverts->showFails = c.showFails;
+        installAdverts(c.script);
         setSetting("ad_duze_limit", c.limit);
         setSetting("ad_duze_count", c.count);
         PaymentOverlay* overlay = openPayment();
@@ -284,17 +284,18 @@ TEST_F(OverlaysTest, AVideoTapThatCannotPlayAnswersAndKeepsTheOverlay) {
         advance(300);
         EXPECT_EQ(popupKeyShown(c.answer), c.answer) << popupShown().toStdString();
         EXPECT_EQ(overlay->visible(), c.stays);
-        EXPECT_TRUE(adverts->played.isEmpty());
+        ASSERT_TRUE(video());
+        EXPECT_EQ(video()->shows, 0);
+        EXPECT_FALSE(app->adIsPlaying);
     }
 }
 
 // A successful video with ad_duze 5 while a heart pack of price 4 waits at balance 0: 2.5 s after
 // the result the balance is 5, and 1 ms later the pack is bought (balance 1). A video closed
-// early grants nothing and leaves the pack waiting.
+// early, or one that fails to show, grants nothing and leaves the pack waiting.
 TEST_F(OverlaysTest, TheVideosRewardBuysThePurchaseThatWaitedForIt) {
     startServer();
     start();
-    installAdverts();
     setSetting("ad_duze", 5);
     setSetting("ad_duze_limit", 3);
     setSetting("ad_duze_count", 0);
@@ -302,25 +303,35 @@ TEST_F(OverlaysTest, TheVideosRewardBuysThePurchaseThatWaitedForIt) {
     setSetting("lifes", 1);
     app->addPendingPurchase("hearts", 2, 4);
 
+    for (const AdvertScript::Show show : {AdvertScript::Show::ClosedEarly, AdvertScript::Show::FailsToShow}) {
+        SCOPED_TRACE(show == AdvertScript::Show::ClosedEarly ? "closed early" : "fails to show");
+        AdvertScript script;
+        script.show = show;
+        installAdverts(script);
+        PaymentOverlay* overlay = openPayment();
+        ASSERT_TRUE(overlay && overlay->videoTile());
+        tap(overlay->videoTile());
+        EXPECT_TRUE(app->adIsPlaying);
+        advance(300);
+        EXPECT_TRUE(gone(overlay)) << "it hides while the video plays";
+        ASSERT_TRUE(video());
+        EXPECT_EQ(video()->shows, 1);
+        EXPECT_EQ(adverts.layer->latestRequestedType(), "duze");
+        advance(script.dismissMs + AdvertsAds::CLOSED_DELAY_MS + App::AD_FINISHED_DELAY_MS + 3000);
+        EXPECT_EQ(setting("currency"), 0) << "nothing";
+        EXPECT_EQ(setting("ad_duze_count"), 0);
+        EXPECT_EQ(app->economy().pendingPurchases().size(), 1);
+        EXPECT_FALSE(app->adIsPlaying);
+    }
+
+    const AdvertScript rewarded;
+    installAdverts(rewarded);
     PaymentOverlay* overlay = openPayment();
     ASSERT_TRUE(overlay && overlay->videoTile());
     tap(overlay->videoTile());
-    advance(300);
-    EXPECT_TRUE(gone(overlay)) << "it hides while the video plays";
-    ASSERT_EQ(adverts->played, QStringList{"duze"});
-    EXPECT_TRUE(app->adIsPlaying);
-    adverts->finish("closed");
-    advance(App::AD_RESULT_DELAY_MS + 3000);
-    EXPECT_EQ(setting("currency"), 0) << "closed early: nothing";
+    advance(rewarded.rewardMs + App::AD_FINISHED_DELAY_MS - 1);
     EXPECT_EQ(setting("ad_duze_count"), 0);
-    EXPECT_EQ(app->economy().pendingPurchases().size(), 1);
-    EXPECT_FALSE(app->adIsPlaying);
-
-    overlay = openPayment();
-    tap(overlay->videoTile());
-    advance(300);
-    adverts->finish("success");
-    advance(App::AD_RESULT_DELAY_MS);
+    advance(1);
     EXPECT_EQ(setting("ad_duze_count"), 1) << "counted at once";
     advance(PaymentOverlay::REWARD_DELAY_MS - 1);
     EXPECT_EQ(setting("currency"), 0);
