@@ -27,6 +27,8 @@ App::App() {
 
 App::~App() {
     if (instance == this) instance = nullptr;
+    // The missing-currency question's view is ours while no popup holds it.
+    if (popupDuze && !popupDuze->parent()) delete popupDuze.data();
     delete startScope_;
 }
 

@@ -152,7 +152,6 @@ public:
 
     // Start state.
     QString currentPageName;
-    QList<QVariantMap> pending_purchases;
     int _initCounter = 0;
     bool firstStart = false;
     bool isReloading = false;
@@ -347,13 +346,31 @@ public:
     void replaceNode(const struct Node& removedNode);
     void removeAllNodes(int chat_type_id);
 
-    // Pending purchases and the advert start (AppPurchases.cpp). A record is {kind, amount,
-    // price, cb}; cb, a std::function<void(bool)>, is read with pendingPurchaseCallback.
+    // The economy (AppPurchases.cpp): every part spends and earns through these operations,
+    // which hand over to the Economy of the current start (made on first use; a reload drops it
+    // with its queue of pending purchases).
+    class Economy& economy();
+    // See Economy: currency, lives, one life lost in the minigame, boost stocks.
+    bool changeCurrency(double amount, bool silent = false);
+    bool changeLifes(double amount);
+    void lifeUsed();
+    bool changeBoostAmount(const QString& type, double amount);
+    // Queues a purchase the currency did not cover ({kind, amount, price, cb}); no check.
     void addPendingPurchase(const QString& kind, double amount, double price,
                             std::function<void(bool)> cb = {});
-    // The first record of that kind; an empty record when none is queued.
-    QVariantMap getPendingPurchase(const QString& kind) const;
-    static std::function<void(bool)> pendingPurchaseCallback(const QVariantMap& purchase);
+    // The first queued purchase of kind; null when none.
+    const struct PendingPurchase* getPendingPurchase(const QString& kind) const;
+    void resolvePendingPurchases(bool success = true);
+    // The currency overlay and the lives overlay, each built anew on every call (the one still on
+    // the overlay layer goes), after their pictures are loaded.
+    void showPaymentOverlay();
+    void showLifesOverlay();
+    QPointer<display::DisplayObject> paymentOverlay;
+    QPointer<display::DisplayObject> lifesOverlay;
+    // The missing-currency question for the amount missing; "Ja" opens the currency overlay,
+    // "Nein" settles the pending purchases with false.
+    void showPopupDuze(double missing);
+    QPointer<display::DisplayObject> popupDuze;
 
     // Adverts and tracking (AppAdverts.cpp).
     // After delay ms, not on desktop systems: builds the advert layer and the attribution wrapper,
@@ -499,17 +516,11 @@ public:
     static QString storeLinkFor(const QString& force, const QString& os, const QString& language);
     void gotoStore(const QString& force = QString());
     // Story services (AppScreens.cpp): story pictures in the player's language, the flicker
-    // picture, the currency, and the answer to a chat type that has become active.
+    // picture, and the answer to a chat type that has become active.
     void loadPicture(const QString& filename, std::function<void(const QVariant&)> cb = {},
                      const QVariant& cbOptions = {});
     void showFlimmerPicture(const struct Node& node, std::function<void(const struct Node&)> cb = {});
     void flimmerPictureFinish();
-    // Adds amount to the setting "currency" and announces it; a debit larger than the balance
-    // changes nothing and answers false.
-    bool changeCurrency(double amount, bool silent = false);
-    // Adds amount to the setting "lifes" and announces it ("add" or "sub"); spending more lives
-    // than held changes nothing and answers false.
-    bool changeLifes(double amount);
     void onChatTypeActivate(const QVariantMap& chatType);
     // Starts listening to the chat types' "chatTypeNowActive" (the start-up calls it once the
     // models are in).
@@ -595,9 +606,6 @@ private:
     void startupTimedOut();
     void wireServices();
     template <class M> M* buildModel(M*& slot, const QString& name);
-    // Adds amount to a counting setting (whole: read as a whole number); a debit larger than
-    // the stock changes nothing and answers false.
-    bool changeCounter(const QString& key, double amount, bool whole);
     // The tester's panel is up and its status is "running".
     bool panelRunning() const;
     QString startupStep_;
@@ -612,4 +620,5 @@ private:
     display::Sprite* _middleLayer = nullptr;
     display::Sprite* _topLayer = nullptr;
     QObject* startScope_ = nullptr;
+    QPointer<class Economy> economy_;
 };

@@ -1,5 +1,5 @@
-// The hub's story services: story pictures in the player's language, the flicker picture, the
-// currency, and the answer to a chat type that has just become active.
+// The hub's story services: story pictures in the player's language, the flicker picture, and the
+// answer to a chat type that has just become active.
 #include "core/App.h"
 
 #include "core/AssetFiles.h"
@@ -120,29 +120,6 @@ void App::flimmerPictureFinish() {
     auto node = std::move(flimmerpictureNode);
     flimmerpictureCb = nullptr;
     if (cb && node) cb(*node);
-}
-
-bool App::changeCounter(const QString& key, double amount, bool whole) {
-    if (!settingsModel) return false;
-    const double balance = whole ? static_cast<double>(settingsModel->getSettingInt(key))
-                                 : settingsModel->getSetting(key).toDouble();
-    if (amount < 0 && -amount > balance) return false;
-    settingsModel->setSetting(key, balance + amount);
-    return true;
-}
-
-bool App::changeCurrency(double amount, bool silent) {
-    Q_UNUSED(silent); // the currency overlay comes with the economy
-    if (!changeCounter(QStringLiteral("currency"), amount, false)) return false;
-    dispatchCurrencyChange();
-    return true;
-}
-
-bool App::changeLifes(double amount) {
-    // The lives overlay, where the player could buy more, comes with the economy.
-    if (!changeCounter(QStringLiteral("lifes"), amount, true)) return false;
-    dispatchLifesChange(amount > 0 ? QStringLiteral("add") : QStringLiteral("sub"));
-    return true;
 }
 
 void App::onChatTypeActivate(const QVariantMap& chatType) {

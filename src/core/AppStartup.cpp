@@ -21,6 +21,7 @@
 #include "data/SettingsModel.h"
 #include "data/ZipUtil.h"
 #include "economy/AdunitsModel.h"
+#include "economy/Economy.h"
 #include "economy/FbUtil.h"
 #include "economy/FirebaseUtil.h"
 #include "economy/IapsLifesModel.h"
@@ -166,6 +167,9 @@ void App::wireServices() {
     hooks.showErrorPopup = [this] { showPopupKey(QStringLiteral("con_error_1571")); };
     hooks.showInfoPopup = [this](const QString& text) { showPopup(text); };
     hooks.showInfoPopupKey = [this](const QString& key) { showPopupKey(key); };
+    hooks.updateIaps = [this](const QJsonArray& items) {
+        if (iapsLifesModel) iapsLifesModel->updateIaps(items);
+    };
     // The data layer's skip-delay mode follows the tester's panel (asked directly: the hub's
     // own answer falls back to this hook when there is no panel). A switch set before the
     // first start (tests) stays.
@@ -201,7 +205,8 @@ void App::wireServices() {
 
 void App::init() {
     step(QStringLiteral("init"));
-    pending_purchases.clear();
+    // The economy of the start before goes with its queue of pending purchases.
+    delete economy_.data();
     buildLayers();
     _initCounter = 0;
     started_ = false;

@@ -235,6 +235,16 @@ inline const QStringList kRequiredTextures = {
     "loading_back",
     "zk",
     "textbg",
+    // The header's currency and lives counters (the frame atlas).
+    "duze_icon",
+    "life_icon",
+    // The currency and lives overlays (graphics/content/paymentscreen, loaded on first opening):
+    // the video card, the heart-pack cards and the close button.
+    "pay0",
+    "pay6",
+    "pay7",
+    "pay8",
+    "payments_closebtn",
     // The tracking pre-prompt (the adverts atlas).
     "popupad_bg",
     "popupad_check",

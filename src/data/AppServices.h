@@ -1,8 +1,9 @@
 #pragma once
 // The hub's services that the data layer calls: the loading view, the error popup, the reload,
-// the flow-test switch and the hand-over of tracking events. App sets the hooks when it is
-// built; until a hook is set its call does nothing (or answers "no"), and tests set them to
-// record the calls.
+// the flow-test switch, the hand-over of tracking events and the price list. App sets the hooks
+// when it is built; until a hook is set its call does nothing (or answers "no"), and tests set
+// them to record the calls.
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <functional>
@@ -23,6 +24,8 @@ public:
         // A recorded event, after its server copy has gone: the hub hands it to the social
         // network and the analytics service it has.
         std::function<void(const QJsonObject& payload)> trackEvent;
+        // The lives offers of a settings answer, for the price list.
+        std::function<void(const QJsonArray& items)> updateIaps;
     };
 
     static Hooks& hooks() {
@@ -53,5 +56,8 @@ public:
     static bool ablauftestActive() { return hooks().ablauftestActive && hooks().ablauftestActive(); }
     static void trackEvent(const QJsonObject& payload) {
         if (hooks().trackEvent) hooks().trackEvent(payload);
+    }
+    static void updateIaps(const QJsonArray& items) {
+        if (hooks().updateIaps) hooks().updateIaps(items);
     }
 };

@@ -93,7 +93,10 @@ public:
     void saveEvent(const QJsonObject& payload);
     void sendGenderChoice();
     void sendOrientation();
+    // devices/getLifeCd; a call while this store's request is pending hears the same answer, so
+    // every caller is answered once.
     void fetchLifeCd(NetworkCallback cb);
+    // devices/lifeUsed; every call is its own report with its own answer.
     void saveLifeUsed(NetworkCallback cb, int max_lifes, int current_lifes);
     void sendStatsBackgroundloads(const QJsonObject& data, NetworkCallback cb);
 
@@ -116,10 +119,11 @@ protected:
 private:
     void load();
     void restartFinished(bool committed, const QList<PayloadChange>& payloads);
+    void sendLifeCd();
 
     bool loaded_ = false;
-    NetworkCallback lifeCdCb_;
-    NetworkCallback lifeUsedCb_;
+    QList<NetworkCallback> lifeCdWaiting_; // the callers of the getLifeCd request in flight
+    quint64 lifeCdPathTimer_ = 0;
     SettingsCallback settingsCb_;
     void sendSaveInfo();
     bool isCurrentStore() const;

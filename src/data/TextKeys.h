@@ -196,6 +196,19 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("Verbindungsfehler"),
     QStringLiteral("bgload_storage_full"),
     QStringLiteral("bgload_write_error"),
+
+    // The economy: the missing-currency question, the currency overlay's video, the adverts'
+    // refusals and the heart packs
+    QStringLiteral("duze_notenough"),
+    QStringLiteral("duze_missing"),
+    QStringLiteral("ad_duze"),
+    QStringLiteral("ad_duze_plural"),
+    QStringLiteral("ad_duze_limitreached"),
+    QStringLiteral("ad_duze_limit"),
+    QStringLiteral("ads_error_novideo"),
+    QStringLiteral("ads_error_notloaded"),
+    QStringLiteral("x Herz"),
+    QStringLiteral("x Herzen"),
     // Adverts: why no video plays, and the tracking pre-prompt
     QStringLiteral("ads_novideo"),
     QStringLiteral("ads_loading"),

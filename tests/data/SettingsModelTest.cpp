@@ -322,17 +322,28 @@ TEST_F(SettingsModelTest, ASecondStartKeepsTheWorkingCopyAndItsIdentifier) {
         << "the shipped file stays as shipped";
 }
 
-TEST_F(SettingsModelTest, OnlyTheLatestLivesCallbackHearsTheAnswer) {
+// A second caller while the countdown request is on its way is answered as well, and each once;
+// every used life is a report of its own with its own answer.
+TEST_F(SettingsModelTest, EveryLivesCallbackHearsItsAnswerOnce) {
     db.run("INSERT INTO settings (lifes, lifes_max) VALUES (2, 5)");
     start();
-    int first = 0, second = 0;
+    int first = 0, second = 0, usedA = 0, usedB = 0;
     settings->fetchLifeCd([&](const QJsonObject&) { ++first; });
     settings->fetchLifeCd([&](const QJsonObject& a) {
         ++second;
         EXPECT_TRUE(a.contains("con_error"));
     });
+    settings->saveLifeUsed([&](const QJsonObject&) { ++usedA; }, 5, 5);
+    settings->saveLifeUsed([&](const QJsonObject&) { ++usedB; }, 5, 4);
     LocalDataDb::settle();
-    EXPECT_EQ(first, 0);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(usedA, 1);
+    EXPECT_EQ(usedB, 1);
+    // The next call is a request of its own again.
+    settings->fetchLifeCd([&](const QJsonObject&) { ++first; });
+    LocalDataDb::settle();
+    EXPECT_EQ(first, 2);
     EXPECT_EQ(second, 1);
 }
 

@@ -17,7 +17,7 @@
 #include "platform/display/TextField.h"
 #include "platform/time/Clock.h"
 
-#include "support/FakeAdvertService.h"
+#include "support/FakeAdvertLayer.h"
 #include "support/FakeGameServer.h"
 #include "support/GameTurns.h"
 #include "support/HubModels.h"
@@ -34,27 +34,6 @@
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
-
-// The system's tracking permission as a test scripts it.
-class FakeTrackingPermission : public device::TrackingPermission {
-public:
-    bool offered = true;
-    Status current = Status::NotDetermined;
-    int requests = 0;
-    std::function<void(Status)> pending;
-
-    bool available() const override { return offered; }
-    Status status() const override { return current; }
-    void request(std::function<void(Status)> answered) override {
-        ++requests;
-        pending = std::move(answered);
-    }
-    // The player's answer to the system's prompt.
-    void answer(Status status) {
-        current = status;
-        if (auto cb = std::move(pending)) cb(status);
-    }
-};
 
 class AdvertStage : public ::testing::Test {
 protected:
@@ -127,14 +106,10 @@ protected:
 
     // The advert layer of a phone of that system over the scripted service, initialised.
     AdvertsAds* layer(const QString& os = QStringLiteral("android")) {
-        auto service = std::make_unique<testsupport::FakeAdvertService>();
-        auto tracking = std::make_unique<FakeTrackingPermission>();
-        ads = service.get();
-        permission = tracking.get();
-        prepare(*ads);
-        app->advertsAds = new AdvertsAds(std::move(service), std::move(tracking), os, app);
-        advance(0);
-        return app->advertsAds.data();
+        const testsupport::FakeAdvertLayer made = testsupport::installAdvertLayer(app, os, prepare);
+        ads = made.service;
+        permission = made.permission;
+        return made.layer;
     }
     // Scripts the service before the layer is made.
     std::function<void(testsupport::FakeAdvertService&)> prepare = [](testsupport::FakeAdvertService&) {};
@@ -186,7 +161,7 @@ protected:
 
     App* app = nullptr;
     testsupport::FakeAdvertService* ads = nullptr;
-    FakeTrackingPermission* permission = nullptr;
+    testsupport::FakeTrackingPermission* permission = nullptr;
     QList<QJsonObject> events;
 
 private:

@@ -32,8 +32,14 @@ void FakeAdvert::load(const device::AdRequest& request) {
     later(script.loadMs, [this] {
         loading_ = false;
         loaded_ = script.loads;
+        looks_ = 0;
         call(script.loads ? handlers_.loaded : handlers_.loadFailed);
     });
+}
+
+bool FakeAdvert::isLoaded() const {
+    if (loaded_ && script.loadedLooks >= 0 && looks_++ >= script.loadedLooks) loaded_ = false;
+    return loaded_;
 }
 
 void FakeAdvert::show() {

@@ -19,6 +19,9 @@ struct AdvertScript {
     Show show = Show::Reward;
     qint64 rewardMs = 3000;  // after the show
     qint64 dismissMs = 3100; // after the show; below rewardMs: the reward comes after dismissal
+    // A loaded video answers "loaded" this many times and then has expired (its fill is gone
+    // between two looks, as a phone's can be); -1: it never expires.
+    int loadedLooks = -1;
 };
 
 class FakeAdvert;
@@ -37,13 +40,16 @@ public:
     QString adUnitId() const override { return id_; }
     void setHandlers(device::AdHandlers handlers) override { handlers_ = std::move(handlers); }
     void load(const device::AdRequest& request) override;
-    bool isLoaded() const override { return loaded_; }
+    bool isLoaded() const override;
     void show() override;
 
     bool rewarded() const { return rewarded_; }
     bool hasHandlers() const { return bool(handlers_.dismissed) || bool(handlers_.rewardEarned); }
     // Loaded at once, without a request (a video that was ready before the test looked).
-    void makeLoaded() { loaded_ = true; }
+    void makeLoaded() {
+        loaded_ = true;
+        looks_ = 0;
+    }
 
     AdvertScript script;
     int loadRequests = 0;
@@ -58,7 +64,8 @@ private:
     bool rewarded_;
     std::shared_ptr<FakeAdverts> made_;
     device::AdHandlers handlers_;
-    bool loaded_ = false;
+    mutable bool loaded_ = false; // an expiry shows on a look
+    mutable int looks_ = 0;       // since the video loaded
     bool loading_ = false;
     QList<quint64> timers_;
 };
