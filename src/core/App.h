@@ -199,6 +199,8 @@ public:
     // addPage that asks for them).
     QPointer<class ContainerPage> containerPage;
     QPointer<class Settings> settings;
+    // The minigame page: built once by startApp on the page layer, hidden until "Minigame".
+    QPointer<class Minigame> minigame;
     // --- popups, toast, loading view, overlays ---
     // The one popup of the top layer, built on first use: text, one button ("info") or "Nein"
     // and "Ja" (every other mode); cb(true) for the confirming button. A new show replaces the
@@ -353,6 +355,14 @@ public:
     // The first record of that kind; an empty record when none is queued.
     QVariantMap getPendingPurchase(const QString& kind) const;
     static std::function<void(bool)> pendingPurchaseCallback(const QVariantMap& purchase);
+    // Least forms until the economy and the advert layer bring theirs (AppPurchases.cpp):
+    // adverts are off and none is ever ready or started; a used life is taken and reported.
+    bool adsActive() const;
+    bool isAdReady(const QString& type) const;
+    bool playAd(const QString& type);
+    // One life less (none when none is left), reported to the server; the answer may give back
+    // lives regenerated meanwhile, never above `lifes_max`. "lifeHasChanged" follows either way.
+    void lifeUsed();
     // After delay ms, not on desktop systems: builds the advert layer and the attribution wrapper,
     // each once per run, through the factories the phone builds set.
     void initAdverts(int delay = 600);
@@ -365,6 +375,7 @@ public:
     // Pays wins of the level × duzeModifier (rounded, halves up) into the currency; an empty
     // level has no wins and pays 0, the currency change is announced all the same.
     int rewardLevelWin(const QVariantMap& level, double duzeModifier);
+    int rewardLevelWin(const struct Level& level, double duzeModifier);
     // The story's end: every chat becomes unavailable; the cross-promotion page opens 50 ms later
     // once its pictures are in (missing ones are queued for download first).
     void resolveMoerderChoiceGameover();

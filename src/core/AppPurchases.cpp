@@ -2,6 +2,7 @@
 #include "core/App.h"
 
 #include "core/Config.h"
+#include "data/SettingsModel.h"
 #include "platform/Guard.h"
 #include "platform/time/Clock.h"
 
@@ -27,6 +28,43 @@ QVariantMap App::getPendingPurchase(const QString& kind) const {
 std::function<void(bool)> App::pendingPurchaseCallback(const QVariantMap& purchase) {
     const QVariant cb = purchase.value(QStringLiteral("cb"));
     return cb.canConvert<PurchaseCallback>() ? cb.value<PurchaseCallback>() : PurchaseCallback();
+}
+
+// Least forms: the desktop has no advert layer, so adverts are off and none is ever ready.
+bool App::adsActive() const {
+    return false;
+}
+
+bool App::isAdReady(const QString& type) const {
+    Q_UNUSED(type);
+    return false;
+}
+
+bool App::playAd(const QString& type) {
+    Q_UNUSED(type);
+    return false;
+}
+
+void App::lifeUsed() {
+    if (!settingsModel) return;
+    const int lifesMax = int(settingsModel->getSettingInt(QStringLiteral("lifes_max")));
+    const int lifes = int(settingsModel->getSettingInt(QStringLiteral("lifes")));
+    if (lifes <= 0) return;
+    settingsModel->setSetting(QStringLiteral("lifes"), lifes - 1);
+    QPointer<App> self(this);
+    settingsModel->saveLifeUsed(
+        [self](const QJsonObject& answer) {
+            if (!self || !self->settingsModel) return;
+            SettingsModel* settings = self->settingsModel;
+            const int max = int(settings->getSettingInt(QStringLiteral("lifes_max")));
+            const int now = int(settings->getSettingInt(QStringLiteral("lifes")));
+            const int regained = answer.value(QStringLiteral("new_life")).toInt();
+            if (answer.contains(QStringLiteral("life_cd")) && answer.contains(QStringLiteral("new_life")) &&
+                regained > 0)
+                settings->setSetting(QStringLiteral("lifes"), std::min(now + regained, max));
+            self->dispatchLifesChange(QStringLiteral("sub"));
+        },
+        lifesMax, lifes);
 }
 
 std::function<QObject*()>& App::advertsAdsFactory() {
