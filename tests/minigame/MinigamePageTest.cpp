@@ -217,3 +217,287 @@ INSTANTIATE_TEST_SUITE_P(Looks, EveryKindOnThePage,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+class MinigameEnds : public MinigameStage {
+protected:
+    // A level whose first move (the blue top row) reaches its goal.
+    void winnableLevel(int turns = 5) { addLevel(1, THREE_BY_THREE, THREE_BLUE, turns); }
+    void tapSkip() {
+        tap(game()->skipButton());
+        advance(0);
+    }
+    QVariantMap pending(const QString& kind) const { return app->getPendingPurchase(kind); }
+};
+
+TEST_F(MinigameEnds, TheMoveThatFillsTheLastGoalWinsOnTheLastTurnToo) {
+    settingsRow();
+    winnableLevel(1);
+    start();
+    play(1);
+    drawChain({{0, 0}, {1, 0}, {2, 0}});
+    EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
+    EXPECT_EQ(level(1)->turns_current, 0);
+    EXPECT_NE(popupText(), app->langModel->getLang("nomoreturns")) << "no turns are offered for a won level";
+}
+
+struct RewardCase {
+    int newScheme;
+    int paid;
+};
+class WinReward : public MinigameEnds, public ::testing::WithParamInterface<RewardCase> {};
+
+TEST_P(WinReward, TheOldSchemePaysTheWinTheNewOneOnlyAnAdvert) {
+    settingsRow(20, 3, GetParam().newScheme ? "win_doublerewards_new = 1" : "win_doublerewards_new = 0");
+    winnableLevel();
+    start();
+    play(1);
+    drawChain({{0, 0}, {1, 0}, {2, 0}});
+    EXPECT_EQ(setting("currency"), 20 + GetParam().paid);
+}
+INSTANTIATE_TEST_SUITE_P(Schemes, WinReward, ::testing::Values(RewardCase{0, 1}, RewardCase{1, 0}));
+
+TEST_F(MinigameEnds, APaidSkipEndsThePlayAtOnceAndWinsItOnceWithoutPay) {
+    settingsRow(25);
+    winnableLevel();
+    start();
+    play(1);
+    tapSkip();
+    EXPECT_TRUE(popupText().contains(QStringLiteral("10"))) << popupText().toStdString();
+    answerPopup(true, 0);
+    // Paid is over: the board takes no move in the 300 ms before the win.
+    EXPECT_EQ(setting("currency"), 15);
+    EXPECT_EQ(level(1)->skipped, 1);
+    EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
+    EXPECT_TRUE(page->isPlayOpen()) << "the win is still to come";
+    advance(250);
+    EXPECT_EQ(level(1)->stars_earned, 0);
+    drawChain({{0, 0}, {1, 0}, {2, 0}}, 0);
+    EXPECT_TRUE(board().connections().empty());
+    advance(2000);
+    EXPECT_EQ(game()->goals().count(0), 0);
+    EXPECT_EQ(level(1)->turns_current, 0);
+    EXPECT_EQ(level(1)->stars_earned, 1);
+    EXPECT_EQ(setting("currency"), 15) << "a skipped win pays nothing";
+    EXPECT_EQ(popup()->infoButton()->text(), app->langModel->getLang("ok"));
+    answerPopup(true);
+    EXPECT_EQ(app->currentPageName, QStringLiteral("ContainerPage"));
+    advance(3000);
+    EXPECT_FALSE(popupShown()) << "no reward dialog and no rating prompt follow";
+    EXPECT_EQ(level(1)->stars_earned, 1);
+}
+
+TEST_F(MinigameEnds, ASkipThatWaitsForCurrencyIsPaidWhileItsPlayRunsAndDroppedWithIt) {
+    settingsRow(4);
+    winnableLevel();
+    start();
+    play(1);
+    tapSkip();
+    answerPopup(true);
+    EXPECT_EQ(setting("currency"), 4);
+    EXPECT_TRUE(game()->gameover.isEmpty()) << "the level goes on meanwhile";
+    const QVariantMap waiting = pending(QStringLiteral("skip_level"));
+    ASSERT_FALSE(waiting.isEmpty());
+    EXPECT_EQ(waiting.value("price").toInt(), 10);
+    // Currency came while the play runs: the skip is paid without a second question.
+    app->changeCurrency(16);
+    App::pendingPurchaseCallback(waiting)(true);
+    EXPECT_EQ(setting("currency"), 10);
+    advance(400);
+    EXPECT_EQ(level(1)->stars_earned, 1);
+}
+
+TEST_F(MinigameEnds, APendingSkipOfAQuitPlayNeverPaysOrWins) {
+    settingsRow(4);
+    winnableLevel();
+    start();
+    play(1);
+    tapSkip();
+    answerPopup(true);
+    const QVariantMap waiting = pending(QStringLiteral("skip_level"));
+    ASSERT_FALSE(waiting.isEmpty());
+    tap(page->backButton());
+    advance(0);
+    EXPECT_EQ(popupText(), app->langModel->getLang("game_end_warning"));
+    answerPopup(true);
+    EXPECT_EQ(setting("lifes"), 2);
+    EXPECT_TRUE(pending(QStringLiteral("skip_level")).isEmpty()) << "it left the queue with its play";
+    app->changeCurrency(50);
+    App::pendingPurchaseCallback(waiting)(true);
+    advance(1000);
+    EXPECT_EQ(setting("currency"), 54);
+    EXPECT_EQ(level(1)->stars_earned, 0);
+}
+
+TEST_F(MinigameEnds, PendingTurnsOfALostPlayAreNeitherBoughtNorRestored) {
+    settingsRow(2, 3, "turns_buy_amount = 3, turns_buy_price = 5");
+    addLevel(1, THREE_BY_THREE, MANY_BLUE, 1);
+    start();
+    play(1);
+    drawChain(anyMove());
+    answerPopup(true); // buy them: too little currency, the purchase waits
+    const QVariantMap waiting = pending(QStringLiteral("turns"));
+    ASSERT_FALSE(waiting.isEmpty());
+    EXPECT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
+    // While the play waits, the currency that comes pays the turns a second later.
+    app->changeCurrency(10);
+    App::pendingPurchaseCallback(waiting)(true);
+    advance(999);
+    EXPECT_EQ(setting("currency"), 12);
+    advance(2);
+    EXPECT_EQ(setting("currency"), 7);
+    EXPECT_TRUE(game()->gameover.isEmpty());
+    // Out again and waiting again; then the player quits: the second purchase goes with the play.
+    app->changeCurrency(-5);
+    drawChain(anyMove());
+    ASSERT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
+    answerPopup(true);
+    const QVariantMap second = pending(QStringLiteral("turns"));
+    ASSERT_FALSE(second.isEmpty());
+    tap(page->backButton());
+    advance(0);
+    answerPopup(true);
+    EXPECT_TRUE(pending(QStringLiteral("turns")).isEmpty());
+    app->changeCurrency(10);
+    App::pendingPurchaseCallback(second)(true);
+    advance(2000);
+    EXPECT_EQ(setting("currency"), 12);
+    EXPECT_EQ(app->gamelevelsModel->buyturns, 1);
+}
+
+// The dialogs of a test: answers given in turn, each question recorded.
+class ScriptedDialogs : public MinigameDialogs {
+public:
+    QStringList buyAnswers;
+    QStringList asked;
+    void showStart(Level&, std::function<void(const QString&)> answer) override {
+        asked << "start";
+        answer("start");
+    }
+    void showTutorial(Level&) override { asked << "tutorial"; }
+    void showWinInfo(Level&, bool, std::function<void()> closed) override {
+        asked << "wininfo";
+        closed();
+    }
+    void showWin(Level&, std::function<void(bool)> answer) override {
+        asked << "win";
+        answer(false);
+    }
+    void showAdReward(Level&, std::function<void()> closed) override { closed(); }
+    void showLose(Level&, std::function<void(bool)> answer) override {
+        asked << "lose";
+        answer(false);
+    }
+    void showBuyTurns(Level&, int, std::function<void(const QString&)> answer) override {
+        asked << "buyturns";
+        answer(buyAnswers.isEmpty() ? QStringLiteral("cancelled") : buyAnswers.takeFirst());
+    }
+};
+
+TEST_F(MinigameEnds, TurnsForAnAdvertWithoutOneAskAgainAndNeverLeaveTheLevelStuck) {
+    settingsRow(20, 3, "turns_adview = 5, turns_adview_limit = 3");
+    addLevel(1, THREE_BY_THREE, MANY_BLUE, 1);
+    start();
+    auto* dialogs = new ScriptedDialogs;
+    dialogs->buyAnswers = {"ad", "cancelled"};
+    page->setDialogs(std::unique_ptr<MinigameDialogs>(dialogs));
+    page->setLevel(level(1));
+    app->addPage(QStringLiteral("Minigame"));
+    advance(0);
+    drawChain(anyMove());
+    // No advert to watch: the player hears so and is asked again.
+    EXPECT_EQ(popupText(), app->langModel->getLang("ads_novideo"));
+    EXPECT_EQ(dialogs->asked.count("buyturns"), 1);
+    answerPopup(true);
+    EXPECT_EQ(dialogs->asked.count("buyturns"), 2);
+    // The second answer ends the level: the loss is booked, nothing hangs.
+    EXPECT_EQ(setting("lifes"), 2);
+    EXPECT_TRUE(dialogs->asked.contains("lose"));
+    EXPECT_FALSE(page->isPlayOpen());
+}
+
+TEST_F(MinigameEnds, AWonPlayCannotBeQuitAsALoss) {
+    settingsRow();
+    winnableLevel();
+    start();
+    play(1);
+    drawChain({{0, 0}, {1, 0}, {2, 0}}, 0);
+    ASSERT_TRUE(advanceUntil([this] { return !game()->gameover.isEmpty(); }));
+    ASSERT_EQ(level(1)->stars_earned, 1);
+    tap(page->backButton()); // before the win dialog opens
+    advance(0);
+    EXPECT_NE(popupText(), app->langModel->getLang("game_end_warning"));
+    advance(200);
+    answerPopup(true);
+    EXPECT_EQ(setting("lifes"), 3);
+    EXPECT_EQ(level(1)->unlock_tries, 0);
+    EXPECT_EQ(level(1)->stars_earned, 1);
+}
+
+TEST_F(MinigameEnds, QuittingAsksFirstAndNeinPlaysOn) {
+    settingsRow();
+    winnableLevel();
+    start();
+    play(1);
+    tap(page->backButton());
+    advance(0);
+    EXPECT_EQ(popupText(), app->langModel->getLang("game_end_warning"));
+    answerPopup(false);
+    EXPECT_TRUE(page->isPlayOpen());
+    EXPECT_EQ(setting("lifes"), 3);
+    tap(page->backButton()); // the button answers again
+    advance(0);
+    answerPopup(true);
+    EXPECT_EQ(setting("lifes"), 2);
+    EXPECT_EQ(level(1)->unlock_tries, 1);
+    EXPECT_EQ(setting("game_playing"), 0);
+    EXPECT_EQ(page->outbreakgame, nullptr);
+    EXPECT_EQ(app->currentPageName, QStringLiteral("ContainerPage"));
+    EXPECT_EQ(popupText().split('\n').first(), app->langModel->getLang("lose_title_popup"));
+}
+
+TEST_F(MinigameEnds, DecliningTheStartKeepsTheBoardForTheNextPlayAndEveryOtherEndClearsIt) {
+    settingsRow();
+    winnableLevel();
+    // A second pass of its own, so that a fresh board of the next pass can be told apart.
+    run(R"(UPDATE gamelevels SET playingfield2 = '[["color-1","color-1"],["color-2","color-2"]]' WHERE id = 1)");
+    start();
+    play(1, false);
+    EXPECT_EQ(setting("lifes"), 3) << "declining costs nothing";
+    EXPECT_EQ(app->currentPageName, QStringLiteral("ContainerPage"));
+    const QString saved = level(1)->playingfield_current;
+    ASSERT_FALSE(BoardLevel::isUnset(saved));
+    EXPECT_EQ(value("SELECT playingfield_current FROM gamelevels WHERE id = 1"), saved);
+    play(1);
+    EXPECT_EQ(board().optionsCurrentJson(), saved) << "the next play starts from the saved board";
+    drawChain({{0, 0}, {1, 0}, {2, 0}});
+    EXPECT_TRUE(BoardLevel::isUnset(level(1)->playingfield_current));
+    EXPECT_EQ(value("SELECT playingfield_current FROM gamelevels WHERE id = 1"), "null");
+    answerPopup(true);
+    play(1);
+    EXPECT_EQ(board().cols(), 2) << "the second star's layout is played";
+}
+
+TEST_F(MinigameEnds, NoBoardInputWhileADialogIsShown) {
+    settingsRow(25);
+    winnableLevel();
+    start();
+    page->setLevel(level(1));
+    app->addPage(QStringLiteral("Minigame"));
+    advance(800);
+    ASSERT_TRUE(popupShown()); // the start dialog
+    drawChain({{0, 0}, {1, 0}, {2, 0}});
+    EXPECT_EQ(game()->goals().count(0), 0);
+    answerPopup(true);
+    tapSkip(); // the skip question
+    advance(800);
+    drawChain({{0, 0}, {1, 0}, {2, 0}});
+    EXPECT_EQ(game()->goals().count(0), 0);
+    EXPECT_TRUE(board().connections().empty());
+    answerPopup(false);
+    drawChain({{0, 0}, {1, 0}, {2, 0}});
+    EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON) << "with the dialog gone the board takes the move";
+}
+
+} // namespace

@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
 #include <utility>
@@ -134,15 +135,24 @@ protected:
     bool popupShown() const { return popup() && popup()->visible(); }
     QString popupText() const { return popup() && popup()->label() ? popup()->label()->text() : QString(); }
     // The button of the shared popup that answers true (confirm / the one of an info popup).
-    void answerPopup(bool yes) {
-        advance(800); // the panel has grown
+    // The panel has grown first; afterMs passes after the tap (the panel's closing).
+    void answerPopup(bool yes, qint64 afterMs = 800) {
+        advance(800);
         ASSERT_TRUE(popupShown());
         display::Button* button = popup()->infoBar() && popup()->infoBar()->visible()
                                       ? popup()->infoButton()
                                       : (yes ? popup()->confirmButton() : popup()->closeButton());
         ASSERT_NE(button, nullptr);
         tap(button);
-        advance(800);
+        advance(afterMs);
+    }
+    // Frame by frame until done holds (false after maxMs).
+    static bool advanceUntil(const std::function<bool()>& done, qint64 maxMs = 5000) {
+        for (qint64 t = 0; t < maxMs; t += 16) {
+            if (done()) return true;
+            advance(16);
+        }
+        return done();
     }
     void tap(display::DisplayObject* target) { stage_->tap(target->getBounds(nullptr).center()); }
 
