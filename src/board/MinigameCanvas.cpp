@@ -2,6 +2,7 @@
 
 #include "board/Block.h"
 #include "board/DefaultBlock.h"
+#include "board/LineBatch.h"
 #include "board/PlayingField.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
@@ -9,42 +10,9 @@
 #include "platform/anim/Tween.h"
 #include "platform/display/Image.h"
 
-#include <QPainter>
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
-
-// Every chain line in one object, painted in list order (a later line over an earlier one).
-class LineBatch : public display::DisplayObject {
-public:
-    struct Band {
-        QPolygonF polygon;
-        QColor color;
-    };
-    std::vector<Band> bands;
-
-    void set(std::vector<Band> next) {
-        bands = std::move(next);
-        setRequiresRedraw();
-    }
-    QRectF localBounds() const override {
-        QRectF box;
-        for (const Band& band : bands)
-            box = box.united(band.polygon.boundingRect());
-        return box;
-    }
-    DisplayObject* hitTest(QPointF) override { return nullptr; }
-    void render(QPainter& painter) override {
-        if (bands.empty()) return;
-        painter.setPen(Qt::NoPen);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        for (const Band& band : bands) {
-            painter.setBrush(band.color);
-            painter.drawPolygon(band.polygon);
-        }
-        painter.setRenderHint(QPainter::Antialiasing, false);
-    }
-};
 
 MinigameCanvas::MinigameCanvas(double size, double padding, const BoardLook& look)
     : size_(size), padding_(padding), look_(look) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 class Block;
+class LineBatch;
 class PlayingField;
 namespace display {
 class Image;
@@ -125,7 +126,7 @@ private:
     std::vector<PulseEntry> animations_;
     int nextAnimationId_ = 1;
     display::Sprite* lineLayer_ = nullptr;
-    class LineBatch* lineBatch_ = nullptr;
+    LineBatch* lineBatch_ = nullptr;
     display::Sprite* groundLayer_ = nullptr;
     display::Sprite* blockLayer_ = nullptr;
     display::Sprite* animationLayer_ = nullptr;

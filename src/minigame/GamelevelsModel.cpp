@@ -19,7 +19,8 @@ GamelevelsModel::GamelevelsModel()
     : TableModel(QStringLiteral("SELECT * FROM gamelevels ORDER BY sort, category_id, id")) {}
 
 GamelevelsModel::~GamelevelsModel() {
-    if (playing_) endPlay();
+    // A play still open leaves the hub's queue clean; a hub that went first took its queue along.
+    if (playing_ && app && App::existingInstance() == app) endPlay();
 }
 
 void GamelevelsModel::init(const DBRows& rows) {
