@@ -31,9 +31,15 @@ inline BoardLevel largestLevel() {
     BoardLevel level;
     level.id = 1;
     const char* rows[] = {
-        "1 1 g4 g3 g2 g1 1 1",          "c1 c2 1 l1 l2 1 o1 o2",   "chain-t chain-r chain-b chain-l 1 ank 1 wc",
-        "wass wass 1 1 fire 1 cs 1",     "b-1-0 1 1 porte-1 1 b-3-0 1 1", "0 1 1 1 1 1 1 0",
-        "1 1 1 porta-1 1 1 1 1",         "1 1 wc 1 1 1 1 1",         "1 1 1 1 1 1 1 1",
+        "1 1 g4 g3 g2 g1 1 1",
+        "c1 c2 1 l1 l2 1 o1 o2",
+        "chain-t chain-r chain-b chain-l 1 ank 1 wc",
+        "wass wass 1 1 fire 1 cs 1",
+        "b-1-0 1 1 porte-1 1 b-3-0 1 1",
+        "0 1 1 1 1 1 1 0",
+        "1 1 1 porta-1 1 1 1 1",
+        "1 1 wc 1 1 1 1 1",
+        "1 1 1 1 1 1 1 1",
         "1 1 1 1 1 1 1 1",
     };
     for (const char* row : rows)
@@ -73,8 +79,10 @@ inline void longest(const PlayingField& board, std::vector<std::pair<int, int>>&
     for (const auto& step : {std::pair{1, 0}, std::pair{0, 1}, std::pair{-1, 0}, std::pair{0, -1}}) {
         const std::pair<int, int> next{col + step.first, row + step.second};
         const int index = board.getBlockByIndex(next.first, next.second, RecordKind::Default, true);
-        if (index < 0 || board.record(index).is_wildcard || !board.isBlockConnectable(next.first, next.second) ||
-            board.colorOf(board.record(index)) != color || std::find(path.begin(), path.end(), next) != path.end())
+        if (index < 0 || board.record(index).is_wildcard ||
+            !board.isBlockConnectable(next.first, next.second) ||
+            board.colorOf(board.record(index)) != color ||
+            std::find(path.begin(), path.end(), next) != path.end())
             continue;
         path.push_back(next);
         longest(board, path, best);
@@ -121,11 +129,14 @@ inline std::unique_ptr<Scene> buildScene(const QString& assetsDir) {
             longest(board, path, best);
         }
     display::Stage& stage = *scene->stage;
-    stage.injectTouch(display::TouchPhase::Began, scene->view->cellCenterOnStage(best[0].first, best[0].second));
+    stage.injectTouch(display::TouchPhase::Began,
+                      scene->view->cellCenterOnStage(best[0].first, best[0].second));
     for (std::size_t k = 1; k < best.size(); ++k)
-        stage.injectTouch(display::TouchPhase::Moved, scene->view->cellCenterOnStage(best[k].first, best[k].second));
+        stage.injectTouch(display::TouchPhase::Moved,
+                          scene->view->cellCenterOnStage(best[k].first, best[k].second));
     stage.injectTouch(display::TouchPhase::Moved,
-                      scene->view->cellCenterOnStage(best.back().first, best.back().second) + QPointF(31, 27));
+                      scene->view->cellCenterOnStage(best.back().first, best.back().second) +
+                          QPointF(31, 27));
     scene->chainLength = int(best.size());
 
     // A block that leaves the board meanwhile, half way through its shrinking.
@@ -160,7 +171,8 @@ struct Flat {
 };
 
 // A tinted picture as the display tree tints it: every channel scaled by the colour.
-inline const QImage& tinted(const display::Texture& texture, const QColor& color, std::deque<QImage>& images) {
+inline const QImage& tinted(const display::Texture& texture, const QColor& color,
+                            std::deque<QImage>& images) {
     QImage& out = images.emplace_back(texture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
     const uint r = color.red(), g = color.green(), b = color.blue(), a = color.alpha();
     for (int y = 0; y < out.height(); ++y) {
@@ -184,7 +196,8 @@ inline void flatten(const display::DisplayObject* obj, QTransform world, double 
         return;
     }
     if (const auto* quad = dynamic_cast<const display::Quad*>(obj)) {
-        flat.ops.push_back({DrawOp::Fill, world.mapRect(quad->localBounds()), {}, nullptr, quad->color(), opacity, {}});
+        flat.ops.push_back(
+            {DrawOp::Fill, world.mapRect(quad->localBounds()), {}, nullptr, quad->color(), opacity, {}});
     } else if (const auto* image = dynamic_cast<const display::Image*>(obj)) {
         if (!image->texture()) return;
         const display::Texture& texture = *image->texture();
@@ -207,8 +220,13 @@ inline void flatten(const display::DisplayObject* obj, QTransform world, double 
         p.translate(-target.topLeft());
         p.drawImage(target, source, src);
         p.end();
-        flat.ops.push_back({DrawOp::Picture, QRectF(QPointF(qRound(onScreen.x()), qRound(onScreen.y())), QSizeF(size)),
-                            QRectF(copy.rect()), &copy, {}, opacity, {}});
+        flat.ops.push_back({DrawOp::Picture,
+                            QRectF(QPointF(qRound(onScreen.x()), qRound(onScreen.y())), QSizeF(size)),
+                            QRectF(copy.rect()),
+                            &copy,
+                            {},
+                            opacity,
+                            {}});
     } else if (const auto* lines = dynamic_cast<const LineBatch*>(obj)) {
         DrawOp op{DrawOp::Bands, {}, {}, nullptr, {}, opacity, {}};
         for (const LineBatch::Band& band : lines->bands())

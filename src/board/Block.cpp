@@ -49,7 +49,8 @@ display::Image* Block::makeImage(const QString& texture) {
 void Block::onAddedToStage() {
     if (kind_ == RecordKind::Water) {
         setAlpha(0);
-        anim::Juggler::main().tween(this, WATER_APPEAR_SECONDS, {{"alpha", 1.0}, {"delay", WATER_APPEAR_DELAY}});
+        anim::Juggler::main().tween(this, WATER_APPEAR_SECONDS,
+                                    {{"alpha", 1.0}, {"delay", WATER_APPEAR_DELAY}});
     }
 }
 

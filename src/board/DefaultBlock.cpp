@@ -7,7 +7,8 @@
 
 #include <QPointer>
 
-DefaultBlock::DefaultBlock(const BlockKind& kind, bool isWildcard, double side, const BoardLook& look, bool hidden)
+DefaultBlock::DefaultBlock(const BlockKind& kind, bool isWildcard, double side, const BoardLook& look,
+                           bool hidden)
     : Block(RecordKind::Default, QString(), side), blockKind_(kind), isWildcard_(isWildcard), look_(look) {
     Block::setHidden(hidden);
     addElements();

@@ -8,7 +8,8 @@
 
 class DefaultBlock : public Block {
 public:
-    DefaultBlock(const BlockKind& kind, bool isWildcard, double side, const BoardLook& look, bool hidden = false);
+    DefaultBlock(const BlockKind& kind, bool isWildcard, double side, const BoardLook& look,
+                 bool hidden = false);
 
     const BlockKind& blockKind() const { return blockKind_; }
     // The texture names the pictures show now (with "_c" when they were built colour-blind).

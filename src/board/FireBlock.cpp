@@ -29,7 +29,7 @@ void FireBlock::playExplosion() {
         return;
     }
     if (look_.particle)
-        look_.particle(PARTICLE, localToGlobal(QPointF(0, 0)), PARTICLE_SCALE * Config::getInstance()->stageScaleY,
-                       PARTICLE_SECONDS);
+        look_.particle(PARTICLE, localToGlobal(QPointF(0, 0)),
+                       PARTICLE_SCALE * Config::getInstance()->stageScaleY, PARTICLE_SECONDS);
     anim::Juggler::main().tween(image(), FADE_SECONDS, {{"alpha", 1.0}, {"delay", FADE_DELAY}});
 }

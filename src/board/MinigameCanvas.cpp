@@ -56,7 +56,8 @@ void MinigameCanvas::renderLines() {
     bands.reserve(lines_.size() + 1);
     for (const LineEntry& entry : lines_)
         if (!entry.element.isEmpty()) bands.push_back({entry.element, entry.color});
-    if (activeLine_ && !activeLine_->element.isEmpty()) bands.push_back({activeLine_->element, activeLine_->color});
+    if (activeLine_ && !activeLine_->element.isEmpty())
+        bands.push_back({activeLine_->element, activeLine_->color});
     lineBatch_->set(std::move(bands));
 }
 
@@ -172,7 +173,8 @@ bool MinigameCanvas::addBlock(const PlayingField& board, int index) {
 }
 
 bool MinigameCanvas::removeBlock(int id, bool animated) {
-    auto it = std::find_if(blocks_.begin(), blocks_.end(), [id](const BlockEntry& e) { return id && e.id == id; });
+    auto it =
+        std::find_if(blocks_.begin(), blocks_.end(), [id](const BlockEntry& e) { return id && e.id == id; });
     if (it == blocks_.end()) return false;
     Block* view = it->element;
     const RecordKind kind = it->kind;
@@ -256,7 +258,8 @@ void MinigameCanvas::updateAnimation(int id, double size, double alpha) {
 }
 
 void MinigameCanvas::removeAnimation(int id) {
-    auto it = std::find_if(animations_.begin(), animations_.end(), [id](const PulseEntry& e) { return e.id == id; });
+    auto it = std::find_if(animations_.begin(), animations_.end(),
+                           [id](const PulseEntry& e) { return e.id == id; });
     if (it == animations_.end()) return;
     display::Image* glow = it->element;
     animations_.erase(it);
@@ -268,7 +271,9 @@ namespace {
 class PulseDriver : public QObject, public anim::Animatable {
 public:
     PulseDriver(MinigameCanvas* canvas, int id, double size) : canvas_(canvas), id_(id), size_(size) {}
-    double animProperty(const QString& name) const override { return name == QLatin1String("size") ? size_ : alpha_; }
+    double animProperty(const QString& name) const override {
+        return name == QLatin1String("size") ? size_ : alpha_;
+    }
     void setAnimProperty(const QString& name, double value) override {
         (name == QLatin1String("size") ? size_ : alpha_) = value;
     }

@@ -39,7 +39,8 @@ void PlayingFieldBg::processWaterblockQueue() {
         water->setPosition(fill.x, fill.y);
         if (fill.direction.isEmpty()) continue;
         // It grows away from the side it comes in at: the pivot holds that side still.
-        const bool vertical = fill.direction == QLatin1String("top") || fill.direction == QLatin1String("bottom");
+        const bool vertical =
+            fill.direction == QLatin1String("top") || fill.direction == QLatin1String("bottom");
         if (fill.direction == QLatin1String("top")) water->setPivotY(fill.size);
         if (fill.direction == QLatin1String("left")) water->setPivotX(fill.size);
         water->setPosition(fill.x + water->pivotX(), fill.y + water->pivotY());

@@ -132,7 +132,8 @@ void PlayingField::setupField() {
     if (!water.empty() && listener_) listener_->processBlockResolve(water, false);
 }
 
-int PlayingField::addOverlay(RecordKind kind, int col, int row, std::uint8_t layer, char direction, bool isInit) {
+int PlayingField::addOverlay(RecordKind kind, int col, int row, std::uint8_t layer, char direction,
+                             bool isInit) {
     BoardRecord r;
     r.kind = kind;
     r.col = std::int16_t(col);

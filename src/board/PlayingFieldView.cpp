@@ -132,7 +132,8 @@ void PlayingFieldView::boardEvent(const BoardEvent& e) {
         moveView(e);
         break;
     case T::ColorShifted:
-        canvas_->shiftColorTo(e.id, board_.blockKind(board_.record(e.index)), e.playUnselect, e.animateUnselect);
+        canvas_->shiftColorTo(e.id, board_.blockKind(board_.record(e.index)), e.playUnselect,
+                              e.animateUnselect);
         break;
     case T::BlockSelected:
         canvas_->playBlockSelect(e.id);
@@ -209,15 +210,17 @@ void PlayingFieldView::moveView(const BoardEvent& e) {
     if (!view) return;
     const BoardRecord& r = board_.record(e.index);
     const double x = r.col * board_.pitch(), y = r.row * board_.pitch();
-    const QPointF from(view->x(), e.motion == BoardEvent::Motion::Refill ? canvas_->getRealElementY(REFILL_FROM_Y)
-                                                                          : view->y());
+    const QPointF from(view->x(), e.motion == BoardEvent::Motion::Refill
+                                      ? canvas_->getRealElementY(REFILL_FROM_Y)
+                                      : view->y());
     anim::Juggler::main().removeTweens(view);
     canvas_->moveBlockTo(e.id, x, y);
     // A portal moves a block at once; gravity and the refill let it glide in.
     if (e.motion == BoardEvent::Motion::Portal) return;
     const QPointF to = QPointF(view->x(), view->y());
     view->setPosition(from.x(), from.y());
-    anim::Juggler::main().tween(view, FALL_SECONDS, {{"x", to.x()}, {"y", to.y()}, {"easing", "easeOutBack"}});
+    anim::Juggler::main().tween(view, FALL_SECONDS,
+                                {{"x", to.x()}, {"y", to.y()}, {"easing", "easeOutBack"}});
 }
 
 // A board without a move: every coloured block flies to the middle, out towards the edge on its
@@ -240,8 +243,9 @@ void PlayingFieldView::flyAbout() {
             middle + QPointF(config->randomRange(-15, 15) * scale, config->randomRange(-15, 15) * scale));
         const double inX = config->randomRange(0, int(120 * scale));
         const double inY = config->randomRange(int(200 * scale), int(650 * scale));
-        const QPointF edge = canvas_->globalToLocal(QPointF(onStage.x() < middle.x() ? inX : screen.width() - inX,
-                                                            onStage.y() < middle.y() ? inY : screen.height() - inY));
+        const QPointF edge =
+            canvas_->globalToLocal(QPointF(onStage.x() < middle.x() ? inX : screen.width() - inX,
+                                           onStage.y() < middle.y() ? inY : screen.height() - inY));
         juggler.removeTweens(view);
         auto* in = new anim::Tween(view, 0.3, QStringLiteral("linear"));
         in->moveTo(centre.x(), centre.y());

@@ -19,10 +19,9 @@
 // and leaves the player where they are.
 bool App::isPageAvailable(const QString& name) const {
     return name == QLatin1String("ContainerPage") || name == QLatin1String("Settings") ||
-           name == QLatin1String("Minigame") ||
-           name == QLatin1String("GenderChoice") || name == QLatin1String("Episodeinfo") ||
-           chatAreaPageNames().contains(name) || contactsAreaPageNames().contains(name) ||
-           endAreaPageNames().contains(name);
+           name == QLatin1String("Minigame") || name == QLatin1String("GenderChoice") ||
+           name == QLatin1String("Episodeinfo") || chatAreaPageNames().contains(name) ||
+           contactsAreaPageNames().contains(name) || endAreaPageNames().contains(name);
 }
 
 QString App::tutorialKindForPage(const QString& name) const {

@@ -147,7 +147,8 @@ int GamelevelsModel::getCatSkipCosts(const DBRow& category) const {
                            ? countEarnedStarsByCatId(id)
                            : getEarnedStarPctByCatId(id);
     const double missing = goal > 0 ? 1 - won / goal : 0;
-    return std::max(0, int(std::floor(category.value(QStringLiteral("cost_skip")).toDouble() * missing + 0.5)));
+    return std::max(0,
+                    int(std::floor(category.value(QStringLiteral("cost_skip")).toDouble() * missing + 0.5)));
 }
 
 // ---- storing ----
@@ -161,8 +162,9 @@ void GamelevelsModel::saveLevel(const Level& level, const QVariantMap& columns) 
     for (auto it = columns.constBegin(); it != columns.constEnd(); ++it) {
         // Column names go into the SQL text: only the table's own are taken.
         if (!row || !row->contains(it.key())) {
-            platform::trace(QStringLiteral("error"), QStringLiteral("saveLevel"),
-                            {{"message", "unknown level or column"}, {"level_id", level.id}, {"column", it.key()}});
+            platform::trace(
+                QStringLiteral("error"), QStringLiteral("saveLevel"),
+                {{"message", "unknown level or column"}, {"level_id", level.id}, {"column", it.key()}});
             return;
         }
         sets << it.key() + QStringLiteral(" = ?");

@@ -108,7 +108,9 @@ public:
 
     void dispatchGameStarted() { dispatchEventWith(GAME_STARTED); }
     void dispatchGameFinished() { dispatchEventWith(GAME_FINISHED); }
-    void dispatchGameover(const GameOverRecord& record) { dispatchEventWith(GAME_OVER, false, record.toMap()); }
+    void dispatchGameover(const GameOverRecord& record) {
+        dispatchEventWith(GAME_OVER, false, record.toMap());
+    }
     void dispatchGameRestored() { dispatchEventWith(GAME_RESTORED); }
 
     static constexpr qint64 RETRY_BUYTURNS_MS = 1000;

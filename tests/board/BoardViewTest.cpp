@@ -84,11 +84,16 @@ protected:
             if (board->record(i).kind == kind && board->record(i).live()) return i;
         return -1;
     }
-    Block* viewOf(RecordKind kind) const { return canvas()->getBlockElement(board->record(recordOf(kind)).id); }
-    DefaultBlock* blockAt(int col, int row) const {
-        return dynamic_cast<DefaultBlock*>(canvas()->getBlockElement(board->record(board->getBlockByIndex(col, row)).id));
+    Block* viewOf(RecordKind kind) const {
+        return canvas()->getBlockElement(board->record(recordOf(kind)).id);
     }
-    void finger(display::TouchPhase phase, int col, int row) { stage->injectTouch(phase, view->cellCenterOnStage(col, row)); }
+    DefaultBlock* blockAt(int col, int row) const {
+        return dynamic_cast<DefaultBlock*>(
+            canvas()->getBlockElement(board->record(board->getBlockByIndex(col, row)).id));
+    }
+    void finger(display::TouchPhase phase, int col, int row) {
+        stage->injectTouch(phase, view->cellCenterOnStage(col, row));
+    }
 
     BoardLevel level;
     BoardLook look;
@@ -104,12 +109,18 @@ TEST_F(BoardOnStage, EveryKindLiesInItsLayerCentredOnItsCell) {
         display::Sprite* (MinigameCanvas::*layer)() const;
     };
     const Case cases[] = {
-        {RecordKind::Default, &MinigameCanvas::blockLayer},      {RecordKind::Ice, &MinigameCanvas::overlayLayer},
-        {RecordKind::Cross, &MinigameCanvas::overlayLayer},      {RecordKind::Lock, &MinigameCanvas::overlayLayer},
-        {RecordKind::Obstacle, &MinigameCanvas::overlayLayer},   {RecordKind::Chain, &MinigameCanvas::overlayLayer},
-        {RecordKind::Anker, &MinigameCanvas::overlayLayer},      {RecordKind::Water, &MinigameCanvas::groundLayer},
-        {RecordKind::Fire, &MinigameCanvas::groundLayer},        {RecordKind::Colorshift, &MinigameCanvas::groundLayer},
-        {RecordKind::Bomb, &MinigameCanvas::overlayLayer},       {RecordKind::PortalEntry, &MinigameCanvas::overlayLayer},
+        {RecordKind::Default, &MinigameCanvas::blockLayer},
+        {RecordKind::Ice, &MinigameCanvas::overlayLayer},
+        {RecordKind::Cross, &MinigameCanvas::overlayLayer},
+        {RecordKind::Lock, &MinigameCanvas::overlayLayer},
+        {RecordKind::Obstacle, &MinigameCanvas::overlayLayer},
+        {RecordKind::Chain, &MinigameCanvas::overlayLayer},
+        {RecordKind::Anker, &MinigameCanvas::overlayLayer},
+        {RecordKind::Water, &MinigameCanvas::groundLayer},
+        {RecordKind::Fire, &MinigameCanvas::groundLayer},
+        {RecordKind::Colorshift, &MinigameCanvas::groundLayer},
+        {RecordKind::Bomb, &MinigameCanvas::overlayLayer},
+        {RecordKind::PortalEntry, &MinigameCanvas::overlayLayer},
         {RecordKind::PortalExit, &MinigameCanvas::overlayLayer},
     };
     const double pitch = board->pitch();
@@ -124,11 +135,15 @@ TEST_F(BoardOnStage, EveryKindLiesInItsLayerCentredOnItsCell) {
         EXPECT_DOUBLE_EQ(block->y(), r.row * pitch + pitch / 2) << BoardRecord::kindName(c.kind);
     }
     // Layers from the bottom: lines, ground, blocks, pulses, overlays.
-    EXPECT_LT(canvas()->getChildIndex(canvas()->lineLayer()), canvas()->getChildIndex(canvas()->groundLayer()));
-    EXPECT_LT(canvas()->getChildIndex(canvas()->blockLayer()), canvas()->getChildIndex(canvas()->animationLayer()));
-    EXPECT_LT(canvas()->getChildIndex(canvas()->animationLayer()), canvas()->getChildIndex(canvas()->overlayLayer()));
+    EXPECT_LT(canvas()->getChildIndex(canvas()->lineLayer()),
+              canvas()->getChildIndex(canvas()->groundLayer()));
+    EXPECT_LT(canvas()->getChildIndex(canvas()->blockLayer()),
+              canvas()->getChildIndex(canvas()->animationLayer()));
+    EXPECT_LT(canvas()->getChildIndex(canvas()->animationLayer()),
+              canvas()->getChildIndex(canvas()->overlayLayer()));
     // The broken side names the rock's picture; the background has a square per position.
-    EXPECT_EQ(viewOf(RecordKind::Chain)->image()->texture()->name(), QStringLiteral("minigame_fels_riss_oben"));
+    EXPECT_EQ(viewOf(RecordKind::Chain)->image()->texture()->name(),
+              QStringLiteral("minigame_fels_riss_oben"));
     EXPECT_EQ(view->background()->cellCount(), 18);
 }
 
@@ -139,10 +154,12 @@ TEST_F(BoardOnStage, ARemovedIdIsDeadAtOnceWhileItsEffectRunsForAsLongAsItsKindS
         qint64 goneAfterMs; // 0: at once
     };
     const Case cases[] = {
-        {RecordKind::Default, true, 300}, {RecordKind::Default, false, 0}, {RecordKind::Ice, true, 300},
-        {RecordKind::Lock, true, 300},    {RecordKind::Obstacle, true, 300}, {RecordKind::Anker, true, 150},
-        {RecordKind::Chain, true, 150},   {RecordKind::Cross, true, 0},      {RecordKind::Water, true, 0},
-        {RecordKind::Fire, true, 0},      {RecordKind::Bomb, true, 0},       {RecordKind::PortalEntry, true, 0},
+        {RecordKind::Default, true, 300},  {RecordKind::Default, false, 0},
+        {RecordKind::Ice, true, 300},      {RecordKind::Lock, true, 300},
+        {RecordKind::Obstacle, true, 300}, {RecordKind::Anker, true, 150},
+        {RecordKind::Chain, true, 150},    {RecordKind::Cross, true, 0},
+        {RecordKind::Water, true, 0},      {RecordKind::Fire, true, 0},
+        {RecordKind::Bomb, true, 0},       {RecordKind::PortalEntry, true, 0},
     };
     for (const Case& c : cases) {
         build(QStringLiteral("g2 c1 l1 o1 chain-t ank / wass fire cs b-1-0 porte-1 porta-1"));
@@ -197,7 +214,8 @@ TEST_F(BoardOnStage, ColourBlindPicturesAreMarkedExceptAWildcardsAndAPulsesAndFo
     finger(display::TouchPhase::Moved, 1, 0);
     EXPECT_EQ(wild->textureName(), QStringLiteral("minigame_form_red"));
     // A pulse glows in the plain picture.
-    const int pulse = canvas()->addAnimation(board->record(board->getBlockByIndex(0, 0)).id, board->size(), 1);
+    const int pulse =
+        canvas()->addAnimation(board->record(board->getBlockByIndex(0, 0)).id, board->size(), 1);
     ASSERT_GT(pulse, 0);
     EXPECT_EQ(canvas()->animationCount(), 3) << "the two blocks of the chain pulse, and this one";
     // The switch counts for pictures built from now on.
@@ -252,9 +270,14 @@ TEST_F(BoardOnStage, AFingerIsMappedByPixelToItsCellAndDrawsTheLines) {
         int col, row;
     };
     const Case cases[] = {
-        {{0, 0}, 0, 0},          {{pitch - 0.5, 1}, 0, 0}, {{double(pitch), 0}, 1, 0},
-        {{2.0 * pitch + 79, pitch + 1.0}, 2, 1}, {{-0.5, 10}, 0, 0}, // cut toward zero first
-        {{-1, 10}, -1, -1},      {{3.0 * pitch, 0}, -1, -1}, {{10, 2.0 * pitch}, -1, -1},
+        {{0, 0}, 0, 0},
+        {{pitch - 0.5, 1}, 0, 0},
+        {{double(pitch), 0}, 1, 0},
+        {{2.0 * pitch + 79, pitch + 1.0}, 2, 1},
+        {{-0.5, 10}, 0, 0}, // cut toward zero first
+        {{-1, 10}, -1, -1},
+        {{3.0 * pitch, 0}, -1, -1},
+        {{10, 2.0 * pitch}, -1, -1},
     };
     for (const Case& c : cases) {
         const auto cell = view->cellAt(c.at);

@@ -11,13 +11,16 @@ class LevelRecords : public MinigameStage {
 protected:
     void SetUp() override {
         MinigameStage::SetUp();
-        settingsRow(10, 3, "turns_buy_amount = 5, turns_buy_price = 0, bonusturns_active = 1, bonusturns_amount = 5");
-        run("INSERT INTO gamecategories (id, name, type) VALUES (1, 'A', 'stars'), (2, 'B', 'pct'), (3, 'C', 'stars')");
+        settingsRow(
+            10, 3, "turns_buy_amount = 5, turns_buy_price = 0, bonusturns_active = 1, bonusturns_amount = 5");
+        run("INSERT INTO gamecategories (id, name, type) VALUES (1, 'A', 'stars'), (2, 'B', 'pct'), (3, 'C', "
+            "'stars')");
         for (int id = 1; id <= 4; ++id)
             run("INSERT INTO gamelevels (id, category_id, sort, stars_max, turns_max) VALUES (?, ?, ?, ?, "
                 "'{\"1\":{\"round\":\"0\",\"value\":\"20\"}}')",
                 {id, id <= 2 ? 1 : 2, id, id == 4 ? 197 : 3});
-        run("INSERT INTO gameboosts (id, type, amount) VALUES (1, 'key', 2), (2, 'eraser', 0), (3, 'key', 9)");
+        run("INSERT INTO gameboosts (id, type, amount) VALUES (1, 'key', 2), (2, 'eraser', 0), (3, 'key', "
+            "9)");
         start();
     }
     GamelevelsModel* model() const { return app->gamelevelsModel; }
@@ -59,8 +62,9 @@ TEST_F(LevelRecords, AWinAddsAStarUpToTheMaximumAndClearsTriesAndBonusTurns) {
     EXPECT_EQ(l.unlock_tries, 0);
     EXPECT_EQ(l.bonusturns, 0);
     EXPECT_EQ(l.bonusturns_count, 2);
-    EXPECT_EQ(value("SELECT stars_earned || '/' || unlock_tries || '/' || bonusturns FROM gamelevels WHERE id = 2"),
-              "3/0/0");
+    EXPECT_EQ(
+        value("SELECT stars_earned || '/' || unlock_tries || '/' || bonusturns FROM gamelevels WHERE id = 2"),
+        "3/0/0");
     // What the savegame reads follows the stored columns.
     for (const DBRow& row : model()->rows())
         if (row.value("id").toInt() == 2) {
@@ -90,11 +94,13 @@ TEST_F(LevelRecords, StoringTakesOnlyTheTablesColumns) {
     Level& l = *level(1);
     l.playingfield_current = QStringLiteral("[[\"1\"]]");
     model()->saveLevel(l, {{"playingfield_current", l.playingfield_current}, {"popup_shown", 1}});
-    EXPECT_EQ(value("SELECT playingfield_current || '/' || popup_shown FROM gamelevels WHERE id = 1"), "[[\"1\"]]/1");
+    EXPECT_EQ(value("SELECT playingfield_current || '/' || popup_shown FROM gamelevels WHERE id = 1"),
+              "[[\"1\"]]/1");
     model()->saveLevel(l, {{"playingfield_current", QVariant()}});
     EXPECT_EQ(value("SELECT playingfield_current FROM gamelevels WHERE id = 1"), "null");
     model()->saveLevel(l, {{"popup_shown = 0; DROP TABLE gamelevels; --", 1}, {"unlock_tries", 5}});
-    EXPECT_EQ(value("SELECT unlock_tries FROM gamelevels WHERE id = 1"), "0") << "nothing of a refused call is stored";
+    EXPECT_EQ(value("SELECT unlock_tries FROM gamelevels WHERE id = 1"), "0")
+        << "nothing of a refused call is stored";
 }
 
 TEST_F(LevelRecords, TurnsForNothingAreBoughtAtOnceAndNeverBelowNone) {
@@ -117,7 +123,9 @@ TEST_F(LevelRecords, EveryBuyTurnsQuestionIsAnsweredOnceAndAnEndedPlayAnswersNot
     Level& l = *level(1);
     model()->beginPlay();
     GamelevelsModel::BuyTurnsAnswer held;
-    model()->buyTurnsDialog = [&held](int, GamelevelsModel::BuyTurnsAnswer answer) { held = std::move(answer); };
+    model()->buyTurnsDialog = [&held](int, GamelevelsModel::BuyTurnsAnswer answer) {
+        held = std::move(answer);
+    };
     std::vector<bool> answers;
     model()->buyTurns(l, [&](bool added) { answers.push_back(added); });
     held("cancelled");
@@ -158,8 +166,10 @@ TEST_F(LevelRecords, BoostStocksAreFoundByTypeAndStoredByRow) {
 
 TEST(LevelGoalsCount, EachEntryGoesToTheFirstGoalThatMatchesIt) {
     const QList<Level::Goal> goals{
-        {0x437DC0, 2, QStringLiteral("bonusblock")}, {0x437DC0, 3, QStringLiteral("block")},
-        {0, 1, QStringLiteral("ice")},               {0x437DC0, 5, QStringLiteral("lock")},
+        {0x437DC0, 2, QStringLiteral("bonusblock")},
+        {0x437DC0, 3, QStringLiteral("block")},
+        {0, 1, QStringLiteral("ice")},
+        {0x437DC0, 5, QStringLiteral("lock")},
     };
     LevelGoals counts(goals);
     auto entry = [](ResolveEntry::Kind kind, std::uint32_t color = 0) {
@@ -174,9 +184,14 @@ TEST(LevelGoalsCount, EachEntryGoesToTheFirstGoalThatMatchesIt) {
         int goal;
     };
     const Case cases[] = {
-        {entry(K::Block, 0x437DC0), 0}, {entry(K::Block, 0x437DC0), 0}, {entry(K::Block, 0x437DC0), 0}, // full, still first
-        {entry(K::Block, 0x46C17D), -1}, {entry(K::Ice, 0x46C17D), 2},    {entry(K::Lock), 3},
-        {entry(K::Cross), -1},           {entry(K::Water), -1},
+        {entry(K::Block, 0x437DC0), 0},
+        {entry(K::Block, 0x437DC0), 0},
+        {entry(K::Block, 0x437DC0), 0}, // full, still first
+        {entry(K::Block, 0x46C17D), -1},
+        {entry(K::Ice, 0x46C17D), 2},
+        {entry(K::Lock), 3},
+        {entry(K::Cross), -1},
+        {entry(K::Water), -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(counts.incrGoal(c.entry), c.goal);

@@ -203,7 +203,8 @@ LevelSolveResult solveLevel(const Level& level, std::uint64_t seed, int turnsMax
 }
 
 std::vector<std::pair<int, int>> chooseLevelMove(const Level& level, const BoardState& board,
-                                                 const std::vector<int>& goalCounts, int turnsCount, int turnsMax) {
+                                                 const std::vector<int>& goalCounts, int turnsCount,
+                                                 int turnsMax) {
     // The harness seeds the one random source; the game's draws go on where they stood.
     const std::mt19937_64 random = Config::getInstance()->generator();
     BoardHarness h(level);
@@ -211,7 +212,8 @@ std::vector<std::pair<int, int>> chooseLevelMove(const Level& level, const Board
     h.level.turns_count = turnsCount;
     for (int i = 0; i < level.goals.size(); ++i) {
         const Level::Goal& goal = level.goals[i];
-        h.goals.push_back({goal.color, goal.amount, goal.kind, i < int(goalCounts.size()) ? goalCounts[i] : 0});
+        h.goals.push_back(
+            {goal.color, goal.amount, goal.kind, i < int(goalCounts.size()) ? goalCounts[i] : 0});
     }
     Chain move = chooseMove(h, turnsMax);
     Config::getInstance()->generator() = random;

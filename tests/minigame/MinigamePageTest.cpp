@@ -124,7 +124,8 @@ TEST_F(MinigamePage, PlayingOneOfOurLevelsToItsWinWithAFinger) {
         std::vector<int> counts;
         for (int i = 0; i < game()->goals().goals().size(); ++i)
             counts.push_back(game()->goals().count(i));
-        const auto move = chooseLevelMove(*level(id), board().snapshot(), counts, level(id)->turns_current, turnsMax);
+        const auto move =
+            chooseLevelMove(*level(id), board().snapshot(), counts, level(id)->turns_current, turnsMax);
         ASSERT_FALSE(move.empty());
         drawChain(move);
     }
@@ -140,20 +141,20 @@ TEST_F(MinigamePage, PlayingOneOfOurLevelsToItsWinWithAFinger) {
 namespace {
 
 // The largest board: every kind of cell the board knows, two blocked corners, start wildcards.
-constexpr const char* EVERY_KIND =
-    R"([["1","1","g4","g3","g2","g1","1","1"],)"
-    R"(["c1","c2","1","l1","l2","1","o1","o2"],)"
-    R"(["chain-t","chain-r","chain-b","chain-l","1","ank","1","wc"],)"
-    R"(["wass","wass","1","1","fire","1","cs","1"],)"
-    R"(["b-1-0","1","1","porte-1","1","b-3-0","1","1"],)"
-    R"(["0","1","1","1","1","1","1","0"],)"
-    R"(["1","1","1","porta-1","1","1","1","1"],)"
-    R"(["1","1","wc","1","1","1","1","1"],)"
-    R"(["1","1","1","1","1","1","1","1"],)"
-    R"(["1","1","1","1","1","1","1","1"]])";
-constexpr const char* EVERY_GOAL = R"([{"color":"437dc0","amount":30,"kind":"block"},)"
-                                   R"({"color":"","amount":4,"kind":"ice"},{"color":"","amount":2,"kind":"lock"},)"
-                                   R"({"color":"","amount":1,"kind":"anker"},{"color":"","amount":6,"kind":"water"}])";
+constexpr const char* EVERY_KIND = R"([["1","1","g4","g3","g2","g1","1","1"],)"
+                                   R"(["c1","c2","1","l1","l2","1","o1","o2"],)"
+                                   R"(["chain-t","chain-r","chain-b","chain-l","1","ank","1","wc"],)"
+                                   R"(["wass","wass","1","1","fire","1","cs","1"],)"
+                                   R"(["b-1-0","1","1","porte-1","1","b-3-0","1","1"],)"
+                                   R"(["0","1","1","1","1","1","1","0"],)"
+                                   R"(["1","1","1","porta-1","1","1","1","1"],)"
+                                   R"(["1","1","wc","1","1","1","1","1"],)"
+                                   R"(["1","1","1","1","1","1","1","1"],)"
+                                   R"(["1","1","1","1","1","1","1","1"]])";
+constexpr const char* EVERY_GOAL =
+    R"([{"color":"437dc0","amount":30,"kind":"block"},)"
+    R"({"color":"","amount":4,"kind":"ice"},{"color":"","amount":2,"kind":"lock"},)"
+    R"({"color":"","amount":1,"kind":"anker"},{"color":"","amount":6,"kind":"water"}])";
 constexpr const char* FIVE_COLORS =
     R"([{"color":"437dc0","pct":100},{"color":"46c17d","pct":100},{"color":"cb6568","pct":100},)"
     R"({"color":"cbbc65","pct":100},{"color":"c146a8","pct":100}])";
@@ -185,9 +186,11 @@ TEST_P(EveryKindOnThePage, ALevelInPlayWithEveryKindAndAChainBeingDrawn) {
     const auto chain = chooseLevelMove(*level(1), board().snapshot(), counts(), 1, 30);
     ASSERT_GE(chain.size(), 2u);
     PlayingFieldView* view = boardView();
-    stage()->injectTouch(display::TouchPhase::Began, view->cellCenterOnStage(chain[0].first, chain[0].second));
+    stage()->injectTouch(display::TouchPhase::Began,
+                         view->cellCenterOnStage(chain[0].first, chain[0].second));
     for (std::size_t k = 1; k < chain.size(); ++k)
-        stage()->injectTouch(display::TouchPhase::Moved, view->cellCenterOnStage(chain[k].first, chain[k].second));
+        stage()->injectTouch(display::TouchPhase::Moved,
+                             view->cellCenterOnStage(chain[k].first, chain[k].second));
     const QPointF last = view->cellCenterOnStage(chain.back().first, chain.back().second);
     stage()->injectTouch(display::TouchPhase::Moved, last + QPointF(30, 26));
     advance(450);

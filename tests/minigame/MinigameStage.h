@@ -30,8 +30,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
 #include <utility>
@@ -73,13 +73,15 @@ protected:
 
     // The one settings row; extra is a list of "column = value" SQL pieces.
     void settingsRow(int currency = 20, int lifes = 3, const char* extra = "") {
-        run(QStringLiteral("INSERT INTO settings (language, currency, lifes, lifes_max, sound, music, app_id) "
-                           "VALUES ('de', %1, %2, 5, 0, 0, '0123456789abcdef')")
+        run(QStringLiteral(
+                "INSERT INTO settings (language, currency, lifes, lifes_max, sound, music, app_id) "
+                "VALUES ('de', %1, %2, 5, 0, 0, '0123456789abcdef')")
                 .arg(currency)
                 .arg(lifes)
                 .toUtf8()
                 .constData());
-        if (*extra) run(QStringLiteral("UPDATE settings SET %1").arg(QString::fromUtf8(extra)).toUtf8().constData());
+        if (*extra)
+            run(QStringLiteral("UPDATE settings SET %1").arg(QString::fromUtf8(extra)).toUtf8().constData());
     }
     // Our category and its fourteen levels, as the game ships them.
     void shippedLevels() {
@@ -93,16 +95,19 @@ protected:
         if (testsupport::rawValue(raw_, "SELECT COUNT(*) FROM gamecategories WHERE id = 1") == "0")
             run("INSERT INTO gamecategories (id, name, type) VALUES (1, 'Test', 'stars')");
         const QString turnsJson = QStringLiteral("{\"1\":{\"round\":\"0\",\"value\":\"%1\"}}").arg(turns);
-        run(QStringLiteral("INSERT INTO gamelevels (id, category_id, sort, stars_max, stars_needed, turns_max, "
-                           "playingfield, playingfield2, goals, colors, bonus_chance, difficulty%1) VALUES "
-                           "(?, 1, ?, 3, 0, ?, ?, ?, ?, ?, 0, 'schwer'%2)")
+        run(QStringLiteral(
+                "INSERT INTO gamelevels (id, category_id, sort, stars_max, stars_needed, turns_max, "
+                "playingfield, playingfield2, goals, colors, bonus_chance, difficulty%1) VALUES "
+                "(?, 1, ?, 3, 0, ?, ?, ?, ?, ?, 0, 'schwer'%2)")
                 .arg(QString::fromUtf8(extraColumns), QString::fromUtf8(extraValues))
                 .toUtf8()
                 .constData(),
-            {id, id, turnsJson, QString::fromUtf8(layout), QString::fromUtf8(layout), QString::fromUtf8(goals),
-             QString::fromUtf8(colors ? colors
-                                      : "[{\"color\":\"437dc0\",\"pct\":100},{\"color\":\"46c17d\",\"pct\":100},"
-                                        "{\"color\":\"cb6568\",\"pct\":100}]")});
+            {id, id, turnsJson, QString::fromUtf8(layout), QString::fromUtf8(layout),
+             QString::fromUtf8(goals),
+             QString::fromUtf8(colors
+                                   ? colors
+                                   : "[{\"color\":\"437dc0\",\"pct\":100},{\"color\":\"46c17d\",\"pct\":100},"
+                                     "{\"color\":\"cb6568\",\"pct\":100}]")});
     }
 
     void start() {
@@ -167,10 +172,13 @@ protected:
     // A finger over the cells, in order, then lifted; the move's turn sequence settles.
     void drawChain(const std::vector<Cell>& cells, qint64 settleMs = 2500) {
         PlayingFieldView* view = boardView();
-        stage_->injectTouch(display::TouchPhase::Began, view->cellCenterOnStage(cells.front().first, cells.front().second));
+        stage_->injectTouch(display::TouchPhase::Began,
+                            view->cellCenterOnStage(cells.front().first, cells.front().second));
         for (std::size_t k = 1; k < cells.size(); ++k)
-            stage_->injectTouch(display::TouchPhase::Moved, view->cellCenterOnStage(cells[k].first, cells[k].second));
-        stage_->injectTouch(display::TouchPhase::Ended, view->cellCenterOnStage(cells.back().first, cells.back().second));
+            stage_->injectTouch(display::TouchPhase::Moved,
+                                view->cellCenterOnStage(cells[k].first, cells[k].second));
+        stage_->injectTouch(display::TouchPhase::Ended,
+                            view->cellCenterOnStage(cells.back().first, cells.back().second));
         advance(settleMs);
     }
     // Two neighbours that make a move on the board as it is now, found the way a player looks.
@@ -198,7 +206,9 @@ protected:
         DBConnection::getInstance()->waitForIdle();
         return testsupport::rawValue(raw_, sql);
     }
-    int setting(const char* key) const { return int(app->settingsModel->getSettingInt(QString::fromLatin1(key))); }
+    int setting(const char* key) const {
+        return int(app->settingsModel->getSettingInt(QString::fromLatin1(key)));
+    }
     void screenshot(const QString& name) {
         QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
         EXPECT_TRUE(stage_->saveScreenshot(QStringLiteral(TEST_OUTPUT_DIR "/") + name + ".png"));

@@ -35,7 +35,9 @@ protected:
     bool numberWarns() const {
         return left->number()->format().color == QColor::fromRgb(Outbreakgame::TURNS_WARNING_COLOR);
     }
-    bool barWarns() const { return bar->bar()->color() == QColor::fromRgb(Outbreakgame::TURNS_WARNING_COLOR); }
+    bool barWarns() const {
+        return bar->bar()->color() == QColor::fromRgb(Outbreakgame::TURNS_WARNING_COLOR);
+    }
 
     TurnsLeft* left = nullptr;
     TurnsProgress* bar = nullptr;
@@ -49,9 +51,10 @@ TEST_F(TurnIndicators, TheWarningComesWithAFifthOfTheBudgetLeft) {
         bool warning;
     };
     const Case cases[] = {
-        {1, 0, "20", 1, false}, {1, 15, "5", 0.25, false}, {1, 16, "4", 0.2, true}, {1, 20, "0", 0, true},
-        {1, 25, "0", 0, true},  {2, 7, "3", 0.3, false},   {2, 8, "2", 0.2, true},  {3, 0, "18", 1, false},
-        {3, 14, "4", 4 / 18.0, false}, {3, 15, "3", 3 / 18.0, true}, {4, 0, "0", 0, true},
+        {1, 0, "20", 1, false},       {1, 15, "5", 0.25, false}, {1, 16, "4", 0.2, true},
+        {1, 20, "0", 0, true},        {1, 25, "0", 0, true},     {2, 7, "3", 0.3, false},
+        {2, 8, "2", 0.2, true},       {3, 0, "18", 1, false},    {3, 14, "4", 4 / 18.0, false},
+        {3, 15, "3", 3 / 18.0, true}, {4, 0, "0", 0, true},
     };
     for (const Case& c : cases) {
         show(c.level, c.used);

@@ -23,7 +23,8 @@ QString LevelGoalsView::iconFor(const QString& kind, quint32 color) {
     const int index = BlockKind::paletteIndex(color);
     if (index < 0) return QStringLiteral("trans_white");
     // The marked picture, so that a goal reads in every colour vision.
-    const BlockKind block = kind == QLatin1String("bonusblock") ? BlockKind::bonus(index) : BlockKind::plain(index);
+    const BlockKind block =
+        kind == QLatin1String("bonusblock") ? BlockKind::bonus(index) : BlockKind::plain(index);
     return QString::fromLatin1(block.texture) + QStringLiteral("_c");
 }
 

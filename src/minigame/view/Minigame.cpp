@@ -32,15 +32,6 @@ template <class M> void resolveActiveCategory(M* categories) {
     }
 }
 
-// "%s1" and "%s2" of a text, each first one replaced.
-QString fillTwo(QString text, const QString& first, const QString& second) {
-    qsizetype at = text.indexOf(QStringLiteral("%s1"));
-    if (at >= 0) text.replace(at, 3, first);
-    at = text.indexOf(QStringLiteral("%s2"));
-    if (at >= 0) text.replace(at, 3, second);
-    return text;
-}
-
 const QString MINIGAME = QStringLiteral("minigame");
 
 } // namespace
@@ -104,7 +95,8 @@ void Minigame::build() {
     body_ = addChild(new PageContent());
     body_->setBg(QStringLiteral("minigame_bg"), true, true);
 
-    header = addChild(new Header(viewsupport::themeColor(QStringLiteral("Header.BackgroundMinigame")).rgb() & 0xFFFFFF, true));
+    header = addChild(new Header(
+        viewsupport::themeColor(QStringLiteral("Header.BackgroundMinigame")).rgb() & 0xFFFFFF, true));
     const double safe = header->safeSpace;
     backButton_ = header->addChild(new BackButton());
     backButton_->setPosition(20, safe);
@@ -193,7 +185,8 @@ void Minigame::setLevel(Level* level, const QString& type) {
     if (levels)
         gameOverListener_ = levels->addEventListener(
             GamelevelsModel::GAME_OVER,
-            [this](const display::Event& event) { onGameOver(GameOverRecord::fromMap(event.data.toMap())); }, this);
+            [this](const display::Event& event) { onGameOver(GameOverRecord::fromMap(event.data.toMap())); },
+            this);
 }
 
 void Minigame::decrTurn() {
@@ -217,7 +210,8 @@ void Minigame::updateTurnsDisplay() {
 void Minigame::resetPlayingfieldCurrent() {
     if (!level_) return;
     level_->playingfield_current.clear();
-    if (app && app->gamelevelsModel) app->gamelevelsModel->saveLevel(*level_, {{"playingfield_current", QVariant()}});
+    if (app && app->gamelevelsModel)
+        app->gamelevelsModel->saveLevel(*level_, {{"playingfield_current", QVariant()}});
 }
 
 // The play's end: what it bought and has not paid goes, and later records are not taken.
@@ -271,14 +265,15 @@ void Minigame::bookWin() {
     resolveActiveCategory(app->gamecategoriesModel);
     // A skip pays nothing; the new scheme pays only through the advert.
     const int paid = latestUnlockCosts != 0 && !newScheme ? app->rewardLevelWin(*level_, 1) : 0;
-    levelEvent(QStringLiteral("level_won"), {{"gamecategory_id", level_->category_id},
-                                             {"difficulty", level_->stars_earned},
-                                             {"cost", paid},
-                                             {"turns_adview", levels->buyturnsByAds},
-                                             {"turns_bought", levels->buyturns},
-                                             {"bonusturns", level_->bonusturns},
-                                             {"unlock_tries", level_->unlock_tries},
-                                             {"remaining_turns", turnsLeft ? turnsLeft->getRestTurns() : QString()}});
+    levelEvent(QStringLiteral("level_won"),
+               {{"gamecategory_id", level_->category_id},
+                {"difficulty", level_->stars_earned},
+                {"cost", paid},
+                {"turns_adview", levels->buyturnsByAds},
+                {"turns_bought", levels->buyturns},
+                {"bonusturns", level_->bonusturns},
+                {"unlock_tries", level_->unlock_tries},
+                {"remaining_turns", turnsLeft ? turnsLeft->getRestTurns() : QString()}});
     resetPlayingfieldCurrent();
     endPlay();
 }
@@ -308,7 +303,8 @@ void Minigame::showWinDialogs() {
 void Minigame::playRewardAd() {
     if (!app) return;
     if (!app->adsActive() || !app->isAdReady(QStringLiteral("reward")))
-        return app->showPopupKey(QStringLiteral("ads_error_novideo"), QStringLiteral("info"), {}, {}, MINIGAME);
+        return app->showPopupKey(QStringLiteral("ads_error_novideo"), QStringLiteral("info"), {}, {},
+                                 MINIGAME);
     QPointer<Minigame> self(this);
     Level* won = level_;
     timekeeping::Clock::instance().singleShot(
@@ -321,11 +317,14 @@ void Minigame::playRewardAd() {
                 [self, won](const display::Event& event) {
                     if (!self || !self->app) return;
                     self->app->removeEventListener(std::exchange(self->adListener_, 0));
-                    if (event.data.toMap().value(QStringLiteral("result")).toString() != QLatin1String("success"))
+                    if (event.data.toMap().value(QStringLiteral("result")).toString() !=
+                        QLatin1String("success"))
                         return;
-                    self->levelEvent(QStringLiteral("level_reward_ad"),
-                                     {{"difficulty", won->stars_earned},
-                                      {"cost", self->app->gamelevelsModel ? self->app->gamelevelsModel->getLevelWins(won) : 1}});
+                    self->levelEvent(
+                        QStringLiteral("level_reward_ad"),
+                        {{"difficulty", won->stars_earned},
+                         {"cost",
+                          self->app->gamelevelsModel ? self->app->gamelevelsModel->getLevelWins(won) : 1}});
                     self->app->rewardLevelWin(*won, 1);
                     timekeeping::Clock::instance().singleShot(
                         AD_REWARD_POPUP_MS,
@@ -340,7 +339,8 @@ void Minigame::playRewardAd() {
                 self.data());
             if (!hub->playAd(QStringLiteral("reward"))) {
                 hub->removeEventListener(std::exchange(self->adListener_, 0));
-                hub->showPopupKey(QStringLiteral("ads_error_notloaded"), QStringLiteral("info"), {}, {}, MINIGAME);
+                hub->showPopupKey(QStringLiteral("ads_error_notloaded"), QStringLiteral("info"), {}, {},
+                                  MINIGAME);
             }
         },
         this);
@@ -354,15 +354,14 @@ void Minigame::lose() {
         app->lifeUsed();
         if (levels) levels->addUnlockTries(*level_);
         showPopupLose(0);
-        levelEvent(QStringLiteral("level_lost"),
-                   {{"gamecategory_id", level_->category_id},
-                    {"difficulty", level_->stars_earned},
-                    {"reason", currentResult},
-                    {"turns_adview", levels ? levels->buyturnsByAds : 0},
-                    {"turns_bought", levels ? levels->buyturns : 0},
-                    {"bonusturns", level_->bonusturns},
-                    {"unlock_tries", level_->unlock_tries},
-                    {"remaining_turns", 0}});
+        levelEvent(QStringLiteral("level_lost"), {{"gamecategory_id", level_->category_id},
+                                                  {"difficulty", level_->stars_earned},
+                                                  {"reason", currentResult},
+                                                  {"turns_adview", levels ? levels->buyturnsByAds : 0},
+                                                  {"turns_bought", levels ? levels->buyturns : 0},
+                                                  {"bonusturns", level_->bonusturns},
+                                                  {"unlock_tries", level_->unlock_tries},
+                                                  {"remaining_turns", 0}});
         resetPlayingfieldCurrent();
         endPlay();
         if (levels) levels->dispatchGameFinished();
@@ -390,7 +389,8 @@ void Minigame::showPopupLose(qint64 delayMs) {
 void Minigame::playBonusturnsAd() {
     if (!app || !level_) return;
     if (!app->adsActive() || !app->isAdReady(QStringLiteral("bonusturns")))
-        return app->showPopupKey(QStringLiteral("ads_error_novideo"), QStringLiteral("info"), {}, {}, MINIGAME);
+        return app->showPopupKey(QStringLiteral("ads_error_novideo"), QStringLiteral("info"), {}, {},
+                                 MINIGAME);
     QPointer<Minigame> self(this);
     Level* lost = level_;
     timekeeping::Clock::instance().singleShot(
@@ -403,18 +403,21 @@ void Minigame::playBonusturnsAd() {
                 [self, lost](const display::Event& event) {
                     if (!self || !self->app) return;
                     self->app->removeEventListener(std::exchange(self->adListener_, 0));
-                    if (event.data.toMap().value(QStringLiteral("result")).toString() != QLatin1String("success"))
+                    if (event.data.toMap().value(QStringLiteral("result")).toString() !=
+                        QLatin1String("success"))
                         return;
                     GamelevelsModel* levels = self->app->gamelevelsModel;
                     if (!levels) return;
                     self->levelEvent(QStringLiteral("level_bonusturns_ad"),
-                                     {{"difficulty", lost->stars_earned}, {"bonusturns", levels->getNextBonusturn(*lost)}});
+                                     {{"difficulty", lost->stars_earned},
+                                      {"bonusturns", levels->getNextBonusturn(*lost)}});
                     levels->setBonusturns(*lost);
                 },
                 self.data());
             if (!hub->playAd(QStringLiteral("bonusturns"))) {
                 hub->removeEventListener(std::exchange(self->adListener_, 0));
-                hub->showPopupKey(QStringLiteral("ads_error_notloaded"), QStringLiteral("info"), {}, {}, MINIGAME);
+                hub->showPopupKey(QStringLiteral("ads_error_notloaded"), QStringLiteral("info"), {}, {},
+                                  MINIGAME);
             }
         },
         this);
@@ -435,7 +438,8 @@ void Minigame::onBackClicked() {
             // The play goes on (or ended meanwhile): the back button answers again while shown.
             if (self->backButton_ && !self->backListener_ && !self->isHidden)
                 self->backListener_ = self->backButton_->addEventListener(
-                    BackButton::BACK_CLICKED, [raw = self.data()](const display::Event&) { raw->onBackClicked(); });
+                    BackButton::BACK_CLICKED,
+                    [raw = self.data()](const display::Event&) { raw->onBackClicked(); });
         },
         {}, MINIGAME);
 }
@@ -487,14 +491,16 @@ void Minigame::rateCheck() {
             if (!self || !self->app) return;
             App* hub = self->app;
             const int max = self->setting("lifes_max");
-            const QString text = fillTwo(viewsupport::lang(QStringLiteral("rateus_popup_content")),
-                                         QString::number(max), QString::number(max + 1));
+            const QString text =
+                viewsupport::replaceFirstPair(viewsupport::lang(QStringLiteral("rateus_popup_content")),
+                                              QString::number(max), QString::number(max + 1));
             hub->showPopup(
                 text, QStringLiteral("choice"),
                 [self](bool rate) {
                     if (!self || !self->app || !self->app->tutorialsModel) return;
                     App* app = self->app;
-                    if (Tutorial* tutorial = app->tutorialsModel->getTutorialByKind(QStringLiteral("rate_game"))) {
+                    if (Tutorial* tutorial =
+                            app->tutorialsModel->getTutorialByKind(QStringLiteral("rate_game"))) {
                         tutorial->status = 2;
                         app->tutorialsModel->saveTutorial(*tutorial, {{"status", 2}});
                     }

@@ -30,7 +30,8 @@ Outbreakgame::Outbreakgame(Level& level, Minigame* page) : level_(level), page_(
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         // The board leaves with its controller: its step queue and timers stop.
         if (board_) board_->stop();
-        if (restoredListener_ && app && app->gamelevelsModel) app->gamelevelsModel->removeEventListener(restoredListener_);
+        if (restoredListener_ && app && app->gamelevelsModel)
+            app->gamelevelsModel->removeEventListener(restoredListener_);
         restoredListener_ = 0;
         if (skipTimer_) timekeeping::Clock::instance().cancel(skipTimer_);
         skipTimer_ = 0;
@@ -75,8 +76,8 @@ void Outbreakgame::build() {
     hintFormat.font = QStringLiteral("Lato-Light");
     hintFormat.size = 28 * s;
     hintFormat.color = Qt::white;
-    auto* hint = skipButton_->addChild(
-        new display::TextField(width - 80 * s, 36 * s, viewsupport::lang(QStringLiteral("minigame_videohint")), hintFormat));
+    auto* hint = skipButton_->addChild(new display::TextField(
+        width - 80 * s, 36 * s, viewsupport::lang(QStringLiteral("minigame_videohint")), hintFormat));
     hint->setWordWrap(false);
     hint->setTouchable(false);
     hint->setPosition(0, icon->height() + 4 * s);
@@ -84,20 +85,24 @@ void Outbreakgame::build() {
     skipButton_->addChild(new HitArea(hint->width(), hint->y() + hint->height()));
     skipButton_->addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
         const auto* touch = display::TouchEvent::from(e);
-        if (touch && touch->getTouch(skipButton_, display::TouchPhase::Ended) && inputAllowed()) startLevelSkip();
+        if (touch && touch->getTouch(skipButton_, display::TouchPhase::Ended) && inputAllowed())
+            startLevelSkip();
     });
 
     // The board lays out and colours its cells at once, so the start dialog opens over it.
-    board_ = std::make_unique<PlayingField>(level_, *Config::getInstance(), timekeeping::Clock::instance(), this);
+    board_ =
+        std::make_unique<PlayingField>(level_, *Config::getInstance(), timekeeping::Clock::instance(), this);
     SettingsModel* settings = app ? app->settingsModel : nullptr;
     board_->setMinigamesHarder(settings && settings->getSettingInt(QStringLiteral("minigames_harder")) == 1);
     BoardLook look;
     look.colorblind = [] {
         App* hub = App::existingInstance();
-        return hub && hub->settingsModel && hub->settingsModel->getSettingInt(QStringLiteral("colorblind")) == 1;
+        return hub && hub->settingsModel &&
+               hub->settingsModel->getSettingInt(QStringLiteral("colorblind")) == 1;
     };
     look.particle = [](const QString& name, QPointF at, double scale, double seconds) {
-        if (App* hub = App::existingInstance()) hub->playParticleAnimation(name, at.x(), at.y(), scale, seconds);
+        if (App* hub = App::existingInstance())
+            hub->playParticleAnimation(name, at.x(), at.y(), scale, seconds);
     };
     boardView_ = addChild(new PlayingFieldView(*board_, look));
     boardView_->inputAllowed = [this] { return inputAllowed(); };
@@ -125,7 +130,8 @@ void Outbreakgame::layout() {
     if (boardW <= 0 || boardH <= 0) return;
     const double scale = std::min({1.0, width / boardW, std::max(0.1, areaBottom - areaTop) / boardH});
     boardView_->setScale(scale);
-    boardView_->setPosition((width - boardW * scale) / 2, areaTop + (areaBottom - areaTop - boardH * scale) / 2);
+    boardView_->setPosition((width - boardW * scale) / 2,
+                            areaTop + (areaBottom - areaTop - boardH * scale) / 2);
 }
 
 void Outbreakgame::showStartDialog() {

@@ -13,15 +13,6 @@ App* hub() {
     return App::existingInstance();
 }
 
-// "%s1" and "%s2" of a text, each first one replaced.
-QString fill(QString text, const QString& first, const QString& second) {
-    qsizetype at = text.indexOf(QStringLiteral("%s1"));
-    if (at >= 0) text.replace(at, 3, first);
-    at = text.indexOf(QStringLiteral("%s2"));
-    if (at >= 0) text.replace(at, 3, second);
-    return text;
-}
-
 int setting(const char* key) {
     App* app = hub();
     return app && app->settingsModel ? int(app->settingsModel->getSettingInt(QString::fromLatin1(key))) : 0;
@@ -35,25 +26,28 @@ void PlainMinigameDialogs::showStart(Level& level, std::function<void(const QStr
     if (!app) return answer(QStringLiteral("cancel"));
     app->showPopupKey(
         QStringLiteral("level_start_popup"), QStringLiteral("choice"),
-        [answer](bool start) { answer(start ? QStringLiteral("start") : QStringLiteral("cancel")); }, {}, MINIGAME);
+        [answer](bool start) { answer(start ? QStringLiteral("start") : QStringLiteral("cancel")); }, {},
+        MINIGAME);
 }
 
 void PlainMinigameDialogs::showTutorial(Level& level) {
-    if (App* app = hub()) app->showPopup(viewsupport::lang(level.popup_content), QStringLiteral("info"), {}, {}, MINIGAME);
+    if (App* app = hub())
+        app->showPopup(viewsupport::lang(level.popup_content), QStringLiteral("info"), {}, {}, MINIGAME);
 }
 
 void PlainMinigameDialogs::showWinInfo(Level& level, bool skipped, std::function<void()> closed) {
     Q_UNUSED(level);
     App* app = hub();
     if (!app) return closed();
-    const QString text =
-        viewsupport::lang(QStringLiteral("win_title1_popup")) + u'\n' + viewsupport::lang(QStringLiteral("win_title2_popup"));
-    app->showPopup(text, QStringLiteral("info"), [closed](bool) { closed(); },
-                   {{"text_key", QStringLiteral("win_title1_popup")},
-                    {"btn_ok", viewsupport::lang(skipped ? QStringLiteral("ok") : QStringLiteral("button_get_reward"))},
-                    {"sound", QStringLiteral("spiel-gewonnen")},
-                    {"streifenAnimation", true}},
-                   MINIGAME);
+    const QString text = viewsupport::lang(QStringLiteral("win_title1_popup")) + u'\n' +
+                         viewsupport::lang(QStringLiteral("win_title2_popup"));
+    app->showPopup(
+        text, QStringLiteral("info"), [closed](bool) { closed(); },
+        {{"text_key", QStringLiteral("win_title1_popup")},
+         {"btn_ok", viewsupport::lang(skipped ? QStringLiteral("ok") : QStringLiteral("button_get_reward"))},
+         {"sound", QStringLiteral("spiel-gewonnen")},
+         {"streifenAnimation", true}},
+        MINIGAME);
 }
 
 void PlainMinigameDialogs::showWin(Level& level, std::function<void(bool)> answer) {
@@ -66,29 +60,34 @@ void PlainMinigameDialogs::showAdReward(Level& level, std::function<void()> clos
     Q_UNUSED(level);
     App* app = hub();
     if (!app) return closed();
-    app->showPopupKey(QStringLiteral("reward_bonus_popup"), QStringLiteral("info"), [closed](bool) { closed(); }, {},
-                      MINIGAME);
+    app->showPopupKey(
+        QStringLiteral("reward_bonus_popup"), QStringLiteral("info"), [closed](bool) { closed(); }, {},
+        MINIGAME);
 }
 
 void PlainMinigameDialogs::showLose(Level& level, std::function<void(bool)> answer) {
     Q_UNUSED(level);
     App* app = hub();
     if (!app) return answer(false);
-    const QString text =
-        viewsupport::lang(QStringLiteral("lose_title_popup")) + u'\n' + viewsupport::lang(QStringLiteral("lose_heart_popup"));
-    app->showPopup(text, QStringLiteral("info"), [answer](bool) { answer(false); },
-                   {{"text_key", QStringLiteral("lose_title_popup")}, {"sound", QStringLiteral("spiel-verloren")}},
-                   MINIGAME);
+    const QString text = viewsupport::lang(QStringLiteral("lose_title_popup")) + u'\n' +
+                         viewsupport::lang(QStringLiteral("lose_heart_popup"));
+    app->showPopup(
+        text, QStringLiteral("info"), [answer](bool) { answer(false); },
+        {{"text_key", QStringLiteral("lose_title_popup")}, {"sound", QStringLiteral("spiel-verloren")}},
+        MINIGAME);
 }
 
-void PlainMinigameDialogs::showBuyTurns(Level& level, int turnsByAds, std::function<void(const QString&)> answer) {
+void PlainMinigameDialogs::showBuyTurns(Level& level, int turnsByAds,
+                                        std::function<void(const QString&)> answer) {
     Q_UNUSED(level);
     Q_UNUSED(turnsByAds);
     App* app = hub();
     if (!app) return answer(QStringLiteral("cancelled"));
-    const QString text = fill(viewsupport::lang(QStringLiteral("nomoreturns")),
-                              QString::number(setting("turns_buy_amount")), QString::number(setting("turns_buy_price")));
-    app->showPopup(text, QStringLiteral("choice"),
-                   [answer](bool buy) { answer(buy ? QStringLiteral("purchase") : QStringLiteral("cancelled")); },
-                   {{"text_key", QStringLiteral("nomoreturns")}}, MINIGAME);
+    const QString text = viewsupport::replaceFirstPair(viewsupport::lang(QStringLiteral("nomoreturns")),
+                                                       QString::number(setting("turns_buy_amount")),
+                                                       QString::number(setting("turns_buy_price")));
+    app->showPopup(
+        text, QStringLiteral("choice"),
+        [answer](bool buy) { answer(buy ? QStringLiteral("purchase") : QStringLiteral("cancelled")); },
+        {{"text_key", QStringLiteral("nomoreturns")}}, MINIGAME);
 }

@@ -28,7 +28,8 @@ void TurnsLeft::build() {
     display::TextFormat small;
     small.size = 24 * s;
     small.color = QColor::fromRgb(CAPTION_COLOR);
-    caption_ = addChild(new display::TextField(76 * s, 26 * s, viewsupport::lang(QStringLiteral("turns")), small));
+    caption_ =
+        addChild(new display::TextField(76 * s, 26 * s, viewsupport::lang(QStringLiteral("turns")), small));
     caption_->setWordWrap(false);
     caption_->setPosition(-38 * s, number_->height() - 16 * s);
     if (level_) setTurns();
