@@ -13,6 +13,7 @@
 #include "minigame/view/TurnsLeft.h"
 #include "minigame/view/TurnsProgress.h"
 #include "platform/display/Image.h"
+#include "platform/display/Quad.h"
 
 namespace {
 
@@ -499,8 +500,15 @@ TEST_F(MinigameEnds, NoBoardInputWhileADialogIsShown) {
     EXPECT_EQ(game()->goals().count(0), 0);
     EXPECT_TRUE(board().connections().empty());
     answerPopup(false);
+    // An overlay over the page (a call, a purchase sheet) holds the board too, while it is drawn.
+    auto* overlay = new display::Quad(640, 1136);
+    overlay->setTouchable(false); // the finger reaches the board beneath it
+    app->addOverlay(overlay);
     drawChain({{0, 0}, {1, 0}, {2, 0}});
-    EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON) << "with the dialog gone the board takes the move";
+    EXPECT_EQ(game()->goals().count(0), 0);
+    overlay->setAlpha(0);
+    drawChain({{0, 0}, {1, 0}, {2, 0}});
+    EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON) << "with nothing over it the board takes the move";
 }
 
 } // namespace

@@ -134,11 +134,12 @@ void Minigame::hide(const QString& direction) {
 
 bool Minigame::isModalShown() const {
     if (!app) return false;
-    if (Popup* popup = app->popup(); popup && popup->visible()) return true;
-    if (PopupPicture* picture = app->popupPicture(); picture && picture->visible()) return true;
+    // What is drawn counts: an overlay that stays on its layer faded out or hidden covers nothing.
+    if (Popup* popup = app->popup(); popup && popup->hasVisibleArea()) return true;
+    if (PopupPicture* picture = app->popupPicture(); picture && picture->hasVisibleArea()) return true;
     if (display::Sprite* overlays = app->middleLayer())
         for (display::DisplayObject* overlay : overlays->children())
-            if (overlay->visible()) return true;
+            if (overlay->hasVisibleArea()) return true;
     return false;
 }
 
