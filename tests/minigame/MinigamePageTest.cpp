@@ -48,6 +48,7 @@ TEST_F(MinigamePage, AChainThatReachesTheGoalWinsAndTheWinIsBookedAtOnce) {
     EXPECT_EQ(setting("minigame_latestresult"), 0); // text "win": not a number
     EXPECT_EQ(app->settingsModel->getSetting("minigame_latestresult").toString(), QStringLiteral("win"));
     EXPECT_FALSE(page->visible());
+    EXPECT_DOUBLE_EQ(page->x(), 640) << "it went out to the right";
     EXPECT_EQ(level(1)->stars_earned, 1) << "booked once";
 }
 

@@ -16,6 +16,7 @@
 #include "minigame/view/PlainMinigameDialogs.h"
 #include "minigame/view/TurnsLeft.h"
 #include "minigame/view/TurnsProgress.h"
+#include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
 #include "platform/time/Clock.h"
 #include "story/TutorialsModel.h"
@@ -475,7 +476,9 @@ void Minigame::leaveToApps() {
         app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"),
                      {{"subpage", QStringLiteral("apps")},
                       {"activeApp", earn ? QStringLiteral("earnbics") : QStringLiteral("minigames")}});
-    if (!isHidden) hide(QStringLiteral("right"));
+    // The page goes out to the right whatever way the navigation sent it.
+    anim::Juggler::main().removeTweens(this);
+    hide(QStringLiteral("right"));
 }
 
 void Minigame::rateCheck() {
