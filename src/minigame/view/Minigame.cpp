@@ -303,43 +303,51 @@ void Minigame::showWinDialogs() {
 }
 
 void Minigame::playRewardAd() {
+    Level* won = level_;
+    QPointer<Minigame> self(this);
+    playAdvert(QStringLiteral("reward"), [self, won] {
+        GamelevelsModel* levels = self->app->gamelevelsModel;
+        self->levelEvent(
+            QStringLiteral("level_reward_ad"),
+            {{"difficulty", won->stars_earned}, {"cost", levels ? levels->getLevelWins(won) : 1}});
+        self->app->rewardLevelWin(*won, 1);
+        timekeeping::Clock::instance().singleShot(
+            AD_REWARD_POPUP_MS,
+            [self, won] {
+                if (self)
+                    self->dialogs_->showAdReward(*won, [self] {
+                        if (self) self->rateCheck();
+                    });
+            },
+            self.data());
+    });
+}
+
+// A rewarded advert of that type: none to show says so; one that cannot start says so; one that
+// ends with "success" calls paid (with the page still there), any other end nothing.
+void Minigame::playAdvert(const QString& type, std::function<void()> paid) {
     if (!app) return;
-    if (!app->adsActive() || !app->isAdReady(QStringLiteral("reward")))
+    if (!app->adsActive() || !app->isAdReady(type))
         return app->showPopupKey(QStringLiteral("ads_error_novideo"), QStringLiteral("info"), {}, {},
                                  MINIGAME);
     QPointer<Minigame> self(this);
-    Level* won = level_;
     timekeeping::Clock::instance().singleShot(
         AD_START_DELAY_MS,
-        [self, won] {
-            if (!self || !self->app || self->level_ != won) return;
+        [self, type, paid] {
+            if (!self || !self->app) return;
             App* hub = self->app;
+            if (self->adListener_) hub->removeEventListener(std::exchange(self->adListener_, 0));
             self->adListener_ = hub->addEventListener(
                 App::AD_FINISHED,
-                [self, won](const display::Event& event) {
+                [self, paid](const display::Event& event) {
                     if (!self || !self->app) return;
                     self->app->removeEventListener(std::exchange(self->adListener_, 0));
-                    if (event.data.toMap().value(QStringLiteral("result")).toString() !=
+                    if (event.data.toMap().value(QStringLiteral("result")).toString() ==
                         QLatin1String("success"))
-                        return;
-                    self->levelEvent(
-                        QStringLiteral("level_reward_ad"),
-                        {{"difficulty", won->stars_earned},
-                         {"cost",
-                          self->app->gamelevelsModel ? self->app->gamelevelsModel->getLevelWins(won) : 1}});
-                    self->app->rewardLevelWin(*won, 1);
-                    timekeeping::Clock::instance().singleShot(
-                        AD_REWARD_POPUP_MS,
-                        [self, won] {
-                            if (self)
-                                self->dialogs_->showAdReward(*won, [self] {
-                                    if (self) self->rateCheck();
-                                });
-                        },
-                        self.data());
+                        paid();
                 },
                 self.data());
-            if (!hub->playAd(QStringLiteral("reward"))) {
+            if (!hub->playAd(type)) {
                 hub->removeEventListener(std::exchange(self->adListener_, 0));
                 hub->showPopupKey(QStringLiteral("ads_error_notloaded"), QStringLiteral("info"), {}, {},
                                   MINIGAME);
@@ -389,40 +397,17 @@ void Minigame::showPopupLose(qint64 delayMs) {
 }
 
 void Minigame::playBonusturnsAd() {
-    if (!app || !level_) return;
-    if (!app->adsActive() || !app->isAdReady(QStringLiteral("bonusturns")))
-        return app->showPopupKey(QStringLiteral("ads_error_novideo"), QStringLiteral("info"), {}, {},
-                                 MINIGAME);
-    QPointer<Minigame> self(this);
+    if (!level_) return;
     Level* lost = level_;
-    timekeeping::Clock::instance().singleShot(
-        AD_START_DELAY_MS,
-        [self, lost] {
-            if (!self || !self->app) return;
-            App* hub = self->app;
-            self->adListener_ = hub->addEventListener(
-                App::AD_FINISHED,
-                [self, lost](const display::Event& event) {
-                    if (!self || !self->app) return;
-                    self->app->removeEventListener(std::exchange(self->adListener_, 0));
-                    if (event.data.toMap().value(QStringLiteral("result")).toString() !=
-                        QLatin1String("success"))
-                        return;
-                    GamelevelsModel* levels = self->app->gamelevelsModel;
-                    if (!levels) return;
-                    self->levelEvent(QStringLiteral("level_bonusturns_ad"),
-                                     {{"difficulty", lost->stars_earned},
-                                      {"bonusturns", levels->getNextBonusturn(*lost)}});
-                    levels->setBonusturns(*lost);
-                },
-                self.data());
-            if (!hub->playAd(QStringLiteral("bonusturns"))) {
-                hub->removeEventListener(std::exchange(self->adListener_, 0));
-                hub->showPopupKey(QStringLiteral("ads_error_notloaded"), QStringLiteral("info"), {}, {},
-                                  MINIGAME);
-            }
-        },
-        this);
+    QPointer<Minigame> self(this);
+    playAdvert(QStringLiteral("bonusturns"), [self, lost] {
+        GamelevelsModel* levels = self->app->gamelevelsModel;
+        if (!levels) return;
+        self->levelEvent(
+            QStringLiteral("level_bonusturns_ad"),
+            {{"difficulty", lost->stars_earned}, {"bonusturns", levels->getNextBonusturn(*lost)}});
+        levels->setBonusturns(*lost);
+    });
 }
 
 void Minigame::onBackClicked() {

@@ -13,6 +13,7 @@
 #include "minigame/GameOverRecord.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 namespace display {
@@ -81,6 +82,7 @@ private:
     void bookWin();
     void showWinDialogs();
     void playRewardAd();
+    void playAdvert(const QString& type, std::function<void()> paid);
     void lose();
     void onBackClicked();
     void quit();
