@@ -376,6 +376,7 @@ class ScriptedDialogs : public MinigameDialogs {
 public:
     QStringList buyAnswers;
     QStringList asked;
+    bool watch = false; // the answer to an advert offer
     void showStart(Level&, std::function<void(const QString&)> answer) override {
         asked << "start";
         answer("start");
@@ -387,12 +388,12 @@ public:
     }
     void showWin(Level&, std::function<void(bool)> answer) override {
         asked << "win";
-        answer(false);
+        answer(watch);
     }
     void showAdReward(Level&, std::function<void()> closed) override { closed(); }
     void showLose(Level&, std::function<void(bool)> answer) override {
         asked << "lose";
-        answer(false);
+        answer(watch);
     }
     void showBuyTurns(Level&, int, std::function<void(const QString&)> answer) override {
         asked << "buyturns";
@@ -420,6 +421,31 @@ TEST_F(MinigameEnds, TurnsForAnAdvertWithoutOneAskAgainAndNeverLeaveTheLevelStuc
     EXPECT_EQ(setting("lifes"), 2);
     EXPECT_TRUE(dialogs->asked.contains("lose"));
     EXPECT_FALSE(page->isPlayOpen());
+}
+
+TEST_F(MinigameEnds, AnAdvertAskedForWithoutOneSaysSoAndPaysNothing) {
+    settingsRow(20, 3, "bonusturns_amount = 5, ad_double_rewards = 1");
+    addLevel(1, THREE_BY_THREE, THREE_BLUE, 1);
+    // The second play's pass asks for more than a move can give.
+    run(R"(UPDATE gamelevels SET playingfield2 = '[["color-1","color-1"],["color-2","color-2"]]' WHERE id = 1)");
+    start();
+    auto* dialogs = new ScriptedDialogs;
+    dialogs->watch = true;
+    page->setDialogs(std::unique_ptr<MinigameDialogs>(dialogs));
+    for (bool win : {true, false}) {
+        page->setLevel(level(1));
+        app->addPage(QStringLiteral("Minigame"));
+        advance(0);
+        advance(500); // the apps screen has slid away
+        drawChain(win ? std::vector<Cell>{{0, 0}, {1, 0}, {2, 0}} : anyMove());
+        advance(200);
+        EXPECT_EQ(popupText(), app->langModel->getLang("ads_error_novideo")) << win;
+        answerPopup(true);
+    }
+    EXPECT_EQ(setting("currency"), 21) << "the win's own currency, no advert's";
+    EXPECT_EQ(level(1)->bonusturns, 0);
+    EXPECT_EQ(dialogs->asked.count("win"), 1);
+    EXPECT_EQ(dialogs->asked.count("lose"), 1);
 }
 
 TEST_F(MinigameEnds, AWonPlayCannotBeQuitAsALoss) {

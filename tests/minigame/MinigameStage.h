@@ -138,7 +138,10 @@ protected:
     PlayingFieldView* boardView() const { return game()->boardView(); }
     Popup* popup() const { return app->popup(); }
     bool popupShown() const { return popup() && popup()->visible(); }
-    QString popupText() const { return popup() && popup()->label() ? popup()->label()->text() : QString(); }
+    // The text of the shared popup while it is shown; empty otherwise.
+    QString popupText() const {
+        return popupShown() && popup()->label() ? popup()->label()->text() : QString();
+    }
     // The button of the shared popup that answers true (confirm / the one of an info popup).
     // The panel has grown first; afterMs passes after the tap (the panel's closing).
     void answerPopup(bool yes, qint64 afterMs = 800) {
