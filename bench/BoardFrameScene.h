@@ -246,8 +246,9 @@ inline void paintFlat(QPainter& p, const Flat& flat, const QColor& background) {
     p.fillRect(QRect(QPoint(0, 0), STAGE), background);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    double opacity = 1;
     for (const DrawOp& op : flat.ops) {
-        p.setOpacity(op.opacity);
+        if (op.opacity != opacity) p.setOpacity(opacity = op.opacity);
         switch (op.kind) {
         case DrawOp::Fill:
             p.fillRect(op.target, op.color);
