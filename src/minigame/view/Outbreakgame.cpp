@@ -22,6 +22,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <algorithm>
+#include <cmath>
 
 Outbreakgame::Outbreakgame(Level& level, Minigame* page) : level_(level), page_(page), goals_(level.goals) {
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
@@ -130,8 +131,9 @@ void Outbreakgame::layout() {
     if (boardW <= 0 || boardH <= 0) return;
     const double scale = std::min({1.0, width / boardW, std::max(0.1, areaBottom - areaTop) / boardH});
     boardView_->setScale(scale);
-    boardView_->setPosition((width - boardW * scale) / 2,
-                            areaTop + (areaBottom - areaTop - boardH * scale) / 2);
+    // On whole pixels, so that the pictures are drawn sharp.
+    boardView_->setPosition(std::round((width - boardW * scale) / 2),
+                            std::round(areaTop + (areaBottom - areaTop - boardH * scale) / 2));
 }
 
 void Outbreakgame::showStartDialog() {
