@@ -199,7 +199,8 @@ private:
     // ---- set-up (PlayingFieldSetup.cpp) ----
     void chooseLayout();
     void setupCell(int col, int row, QString& code, std::vector<ResolveEntry>& water);
-    int addOverlay(RecordKind kind, int col, int row, std::uint8_t layer);
+    int addOverlay(RecordKind kind, int col, int row, std::uint8_t layer, char direction = 0,
+                   bool isInit = false);
     void fillRandomWildcards();
     int getRandomBlockKind(int colorIndex = -1, bool init = false, const std::uint32_t* exclude = nullptr);
     int kindOfColor(std::uint32_t color, bool bonus) const;

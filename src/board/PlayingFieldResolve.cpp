@@ -136,8 +136,7 @@ void PlayingField::resolveWaterMovement(int index) {
 }
 
 int PlayingField::addWaterBlock(int col, int row, char direction) {
-    const int index = addOverlay(RecordKind::Water, col, row, 0);
-    rec(index).direction = direction;
+    const int index = addOverlay(RecordKind::Water, col, row, 0, direction);
     BoardEvent e;
     e.type = BoardEvent::Type::WaterTile;
     e.index = index;

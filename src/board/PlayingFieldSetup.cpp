@@ -132,12 +132,16 @@ void PlayingField::setupField() {
     if (!water.empty() && listener_) listener_->processBlockResolve(water, false);
 }
 
-int PlayingField::addOverlay(RecordKind kind, int col, int row, std::uint8_t layer) {
+int PlayingField::addOverlay(RecordKind kind, int col, int row, std::uint8_t layer, char direction,
+                             bool isInit) {
     BoardRecord r;
     r.kind = kind;
     r.col = std::int16_t(col);
     r.row = std::int16_t(row);
     r.payload = layer;
+    // Set before the view is made: a view shows its record as it is when it comes.
+    r.direction = direction;
+    r.isInit = isInit;
     const int index = appendRecord(r);
     giveView(index);
     return index;
@@ -167,9 +171,8 @@ void PlayingField::setupCell(int col, int row, QString& code, std::vector<Resolv
             rec(index).group = group;
         } else if (name == QLatin1String("chain")) {
             if (arg.isEmpty()) continue;
-            const int index = addOverlay(RecordKind::Chain, col, row, 0);
-            rec(index).direction = arg.at(0).toLatin1();
-            if (arg.size() != 1) rec(index).direction = '?'; // a side it can never be hit from
+            // A side of more than one letter is a side it can never be hit from.
+            addOverlay(RecordKind::Chain, col, row, 0, arg.size() == 1 ? arg.at(0).toLatin1() : '?');
             hidesBlock = true;
         } else if (name == QLatin1String("ank")) {
             addOverlay(RecordKind::Anker, col, row, 0);
@@ -182,8 +185,7 @@ void PlayingField::setupCell(int col, int row, QString& code, std::vector<Resolv
             e.id = rec(index).id;
             emit(e);
         } else if (name == QLatin1String("fire")) {
-            const int index = addOverlay(RecordKind::Fire, col, row, 0);
-            rec(index).isInit = true;
+            const int index = addOverlay(RecordKind::Fire, col, row, 0, 0, true);
             addFireBlockToGroup(index);
             fire = true;
         } else if (name == QLatin1String("cs")) {

@@ -199,6 +199,8 @@ public:
     // addPage that asks for them).
     QPointer<class ContainerPage> containerPage;
     QPointer<class Settings> settings;
+    // The minigame page: built once by startApp on the page layer, hidden until "Minigame".
+    QPointer<class Minigame> minigame;
     // --- popups, toast, loading view, overlays ---
     // The one popup of the top layer, built on first use: text, one button ("info") or "Nein"
     // and "Ja" (every other mode); cb(true) for the confirming button. A new show replaces the
@@ -412,6 +414,7 @@ public:
     // Pays wins of the level × duzeModifier (rounded, halves up) into the currency; an empty
     // level has no wins and pays 0, the currency change is announced all the same.
     int rewardLevelWin(const QVariantMap& level, double duzeModifier);
+    int rewardLevelWin(const struct Level& level, double duzeModifier);
     // The story's end: every chat becomes unavailable; the cross-promotion page opens 50 ms later
     // once its pictures are in (missing ones are queued for download first).
     void resolveMoerderChoiceGameover();

@@ -28,16 +28,16 @@ public:
     void offerLifes() override { app_.showLifesOverlay(); }
     std::optional<qint64> boostAmount(const QString& type) const override {
         if (!app_.gameboostsModel) return std::nullopt;
-        const DBRow* row = app_.gameboostsModel->getBoostByType(type);
-        if (!row) return std::nullopt;
-        return row->value(QStringLiteral("amount")).toLongLong();
+        const GameboostsModel::Boost* boost = app_.gameboostsModel->getBoostByType(type);
+        if (!boost) return std::nullopt;
+        return boost->amount;
     }
     void storeBoostAmount(const QString& type, qint64 amount) override {
         GameboostsModel* boosts = app_.gameboostsModel;
-        DBRow* row = boosts ? boosts->getBoostByType(type) : nullptr;
-        if (!row) return;
-        row->insert(QStringLiteral("amount"), amount);
-        boosts->saveBoost(*row, {{QStringLiteral("amount"), amount}});
+        GameboostsModel::Boost* boost = boosts ? boosts->getBoostByType(type) : nullptr;
+        if (!boost) return;
+        boost->amount = int(amount);
+        boosts->saveBoost(*boost, {{QStringLiteral("amount"), amount}});
         boosts->dispatchBoostChange();
     }
 

@@ -35,6 +35,7 @@
 #include "minigame/GameboostsModel.h"
 #include "minigame/GamecategoriesModel.h"
 #include "minigame/GamelevelsModel.h"
+#include "minigame/view/Minigame.h"
 #include "platform/Guard.h"
 #include "platform/Trace.h"
 #include "platform/anim/Juggler.h"
@@ -492,6 +493,11 @@ void App::startApp(bool loadFirstPageToo, bool skipBgload) {
     if (!containerPage) {
         containerPage = new ContainerPage();
         _bottomLayer->addChild(containerPage.data());
+    }
+    // The minigame page, once per start: it builds itself hidden and waits for its level.
+    if (!minigame) {
+        minigame = new Minigame();
+        _bottomLayer->addChildAt(minigame.data(), 0);
     }
     chats.clear();
     loadFirstPage(skipBgload);

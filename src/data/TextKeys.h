@@ -80,6 +80,21 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("minigame_videohint"),
     QStringLiteral("win_doublerewards_new_popup"),
 
+    // The minigame page and its dialogs
+    QStringLiteral("turns"),
+    QStringLiteral("level_start_popup"),
+    QStringLiteral("win_title1_popup"),
+    QStringLiteral("win_title2_popup"),
+    QStringLiteral("button_get_reward"),
+    QStringLiteral("ok"),
+    QStringLiteral("lose_title_popup"),
+    QStringLiteral("lose_heart_popup"),
+    QStringLiteral("nomoreturns"),
+    QStringLiteral("reward_bonus_popup"),
+    QStringLiteral("game_end_warning"),
+    QStringLiteral("skip_hack_popup"),
+    QStringLiteral("rateus_popup_content"),
+
     // Apps screen tiles
     QStringLiteral("Notizen"),
     QStringLiteral("Erfahre alles über den bisherigen Spielverlauf!"),

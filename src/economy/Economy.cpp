@@ -129,6 +129,11 @@ bool Economy::changeBoostAmount(const QString& type, double amount) {
     return true;
 }
 
+void Economy::dropPurchasesOfPlay(int play) {
+    if (play == 0) return;
+    pending_.removeIf([play](const PendingPurchase& p) { return p.play == play; });
+}
+
 void Economy::addPendingPurchase(PendingPurchase purchase) {
     pending_.append(std::move(purchase));
 }

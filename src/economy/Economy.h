@@ -44,6 +44,8 @@ public:
     // and retry themselves; without success every buyer hears false. Purchases queued while
     // this runs wait for the next settlement.
     void resolvePendingPurchases(bool success = true);
+    // Drops, unanswered, every queued purchase made for that level play.
+    void dropPurchasesOfPlay(int play);
 
 private:
     void settle(const PendingPurchase& purchase, bool success);

@@ -13,4 +13,6 @@ struct PendingPurchase {
     // The buyer's continuation: true when the purchase went through or the buyer should retry,
     // false when it failed. May be empty.
     std::function<void(bool)> cb;
+    // The level play it was made for (0: none); the play's end drops it from the queue.
+    int play = 0;
 };

@@ -1,25 +1,43 @@
 #include "minigame/GameboostsModel.h"
 
-#include <QStringList>
+#include "platform/Trace.h"
 
-DBRow* GameboostsModel::getBoostByType(const QString& type) {
-    for (DBRow& row : rows_)
-        if (row.value(QStringLiteral("type")).toString() == type) return &row;
+GameboostsModel::GameboostsModel() : TableModel(QStringLiteral("SELECT * FROM gameboosts ORDER BY id")) {}
+
+void GameboostsModel::init(const DBRows& rows) {
+    TableModel::init(rows);
+    boosts.clear();
+    for (const DBRow& row : rows)
+        boosts.append({row.value(QStringLiteral("id")).toInt(), row.value(QStringLiteral("type")).toString(),
+                       row.value(QStringLiteral("amount")).toInt()});
+}
+
+GameboostsModel::Boost* GameboostsModel::getBoostByType(const QString& type) {
+    for (Boost& boost : boosts)
+        if (boost.type == type) return &boost;
     return nullptr;
 }
 
-void GameboostsModel::saveBoost(const DBRow& record, const QVariantMap& values) {
-    if (values.isEmpty()) return;
+void GameboostsModel::saveBoost(const Boost& boost, const QVariantMap& columns) {
     QStringList sets;
-    QVariantList bound;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        // Column names are the caller's own, never the server's; quoted all the same.
-        sets << QLatin1Char('"') + QString(it.key()).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                    QStringLiteral("\" = ?");
-        bound << it.value().toString();
+    QVariantList values;
+    for (auto it = columns.constBegin(); it != columns.constEnd(); ++it) {
+        // Column names go into the SQL text: only the table's own are taken.
+        if (it.key() != QLatin1String("type") && it.key() != QLatin1String("amount")) {
+            platform::trace(QStringLiteral("error"), QStringLiteral("saveBoost"),
+                            {{"message", "unknown column"}, {"column", it.key()}});
+            return;
+        }
+        sets << it.key() + QStringLiteral(" = ?");
+        values << it.value().toString();
     }
-    bound << record.value(QStringLiteral("id"));
-    DBConnection::getInstance()->query(QStringLiteral("UPDATE gameboosts SET ") +
-                                           sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?"),
-                                       bound, [](std::optional<DBRows>) {});
+    if (sets.isEmpty()) return;
+    for (DBRow& row : rows_)
+        if (row.value(QStringLiteral("id")).toInt() == boost.id)
+            for (auto it = columns.constBegin(); it != columns.constEnd(); ++it)
+                row.insert(it.key(), it.value());
+    values << boost.id;
+    DBConnection::getInstance()->exec(
+        QStringLiteral("UPDATE gameboosts SET %1 WHERE id = ?").arg(sets.join(QStringLiteral(", "))), values,
+        [](std::optional<qint64>) {});
 }

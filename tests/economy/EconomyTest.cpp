@@ -110,7 +110,7 @@ TEST_F(EconomyTest, APendingPurchaseIsSettledWhenCurrencyArrives) {
     EXPECT_EQ(setting("currency"), 2);
     EXPECT_EQ(setting("lifes"), 5);
     EXPECT_EQ(lifeEvents.last(), "add");
-    EXPECT_EQ(app->gameboostsModel->getBoostByType("key")->value("amount").toInt(), 1)
+    EXPECT_EQ(app->gameboostsModel->getBoostByType("key")->amount, 1)
         << "not paid, not granted";
     EXPECT_NE(popupShown(), "PopupDuze") << "a settlement asks nothing";
     EXPECT_EQ(turns, QList<bool>{true});
@@ -129,7 +129,7 @@ TEST_F(EconomyTest, BoostsBoughtLaterComeFromTheirStock) {
     app->changeCurrency(5);
     advance(1);
     EXPECT_EQ(setting("currency"), 0);
-    EXPECT_EQ(app->gameboostsModel->getBoostByType("bomb")->value("amount").toInt(), 3);
+    EXPECT_EQ(app->gameboostsModel->getBoostByType("bomb")->amount, 3);
     EXPECT_EQ(value("SELECT amount FROM gameboosts WHERE type = 'bomb'"), "3");
     waitForServer();
     ASSERT_EQ(events("boost_bought").size(), 1);
@@ -311,7 +311,7 @@ TEST_F(EconomyTest, BoostStocksNeverGoBelowZero) {
         EXPECT_EQ(app->changeBoostAmount(c.type, c.amount), c.made);
         made += c.made ? 1 : 0;
         if (QString(c.type) == "key") {
-            EXPECT_EQ(app->gameboostsModel->getBoostByType("key")->value("amount").toInt(), c.after);
+            EXPECT_EQ(app->gameboostsModel->getBoostByType("key")->amount, c.after);
         }
     }
     EXPECT_EQ(announced, made);

@@ -1,5 +1,7 @@
 #include "LevelSolver.h"
 
+#include "core/Config.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <functional>
@@ -135,6 +137,45 @@ std::string goalsText(const BoardHarness& h) {
     return text;
 }
 
+// The move worth playing on the harness's board: every candidate is tried; the few best are tried
+// once more with the best reply each allows, and the one with the best pair wins. Empty when the
+// board offers none.
+Chain chooseMove(BoardHarness& h, int turnsMax) {
+    constexpr std::size_t LOOKAHEAD = 3;
+    const std::vector<Chain> moves = candidates(h.board);
+    if (moves.empty()) return {};
+    const BoardHarness::Snapshot start = h.save();
+    std::vector<std::pair<double, std::size_t>> scored;
+    for (std::size_t k = 0; k < moves.size(); ++k) {
+        h.chain(moves[k]);
+        scored.emplace_back(evaluate(h) + 0.01 * double(moves[k].size()), k);
+        h.load(start);
+    }
+    std::sort(scored.begin(), scored.end(), std::greater<>());
+    std::size_t best = scored.front().second;
+    double bestPair = -1e18;
+    for (std::size_t k = 0; k < std::min(LOOKAHEAD, scored.size()); ++k) {
+        h.chain(moves[scored[k].second]);
+        double pair = scored[k].first;
+        if (!h.won && h.level.turns_count < turnsMax) {
+            const BoardHarness::Snapshot after = h.save();
+            for (const Chain& reply : candidates(h.board)) {
+                h.chain(reply);
+                pair = std::max(pair, evaluate(h));
+                h.load(after);
+            }
+        } else if (h.won) {
+            pair += 1e6;
+        }
+        if (pair > bestPair) {
+            bestPair = pair;
+            best = scored[k].second;
+        }
+        h.load(start);
+    }
+    return moves[best];
+}
+
 } // namespace
 
 LevelSolveResult solveLevel(const Level& level, std::uint64_t seed, int turnsMax) {
@@ -149,46 +190,32 @@ LevelSolveResult solveLevel(const Level& level, std::uint64_t seed, int turnsMax
                     ++goal.count;
                     break;
                 }
-    // Each move: every candidate is tried; the few best are tried once more with the best reply
-    // each allows, and the one with the best pair is played.
-    constexpr std::size_t LOOKAHEAD = 3;
     while (!h.won && h.level.turns_count < turnsMax) {
-        const std::vector<Chain> moves = candidates(h.board);
-        if (moves.empty()) break;
-        const BoardHarness::Snapshot start = h.save();
-        std::vector<std::pair<double, std::size_t>> scored;
-        for (std::size_t k = 0; k < moves.size(); ++k) {
-            h.chain(moves[k]);
-            scored.emplace_back(evaluate(h) + 0.01 * double(moves[k].size()), k);
-            h.load(start);
-        }
-        std::sort(scored.begin(), scored.end(), std::greater<>());
-        std::size_t best = scored.front().second;
-        double bestPair = -1e18;
-        for (std::size_t k = 0; k < std::min(LOOKAHEAD, scored.size()); ++k) {
-            h.chain(moves[scored[k].second]);
-            double pair = scored[k].first;
-            if (!h.won && h.level.turns_count < turnsMax) {
-                const BoardHarness::Snapshot after = h.save();
-                for (const Chain& reply : candidates(h.board)) {
-                    h.chain(reply);
-                    pair = std::max(pair, evaluate(h));
-                    h.load(after);
-                }
-            } else if (h.won) {
-                pair += 1e6;
-            }
-            if (pair > bestPair) {
-                bestPair = pair;
-                best = scored[k].second;
-            }
-            h.load(start);
-        }
+        const Chain move = chooseMove(h, turnsMax);
+        if (move.empty()) break;
         h.events.clear();
         h.resolves.clear();
         const int before = h.level.turns_count;
-        h.chain(moves[best]);
+        h.chain(move);
         if (!h.won && h.level.turns_count == before) break; // the move changed nothing
     }
     return {h.won, h.level.turns_count, h.text(), goalsText(h)};
+}
+
+std::vector<std::pair<int, int>> chooseLevelMove(const Level& level, const BoardState& board,
+                                                 const std::vector<int>& goalCounts, int turnsCount,
+                                                 int turnsMax) {
+    // The harness seeds the one random source; the game's draws go on where they stood.
+    const std::mt19937_64 random = Config::getInstance()->generator();
+    BoardHarness h(level);
+    h.board.restore(board);
+    h.level.turns_count = turnsCount;
+    for (int i = 0; i < level.goals.size(); ++i) {
+        const Level::Goal& goal = level.goals[i];
+        h.goals.push_back(
+            {goal.color, goal.amount, goal.kind, i < int(goalCounts.size()) ? goalCounts[i] : 0});
+    }
+    Chain move = chooseMove(h, turnsMax);
+    Config::getInstance()->generator() = random;
+    return move;
 }

@@ -7,6 +7,8 @@
 #include "support/BoardHarness.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 struct LevelSolveResult {
     bool won = false;
@@ -17,3 +19,8 @@ struct LevelSolveResult {
 
 // Plays the pass that `level.stars_earned` selects, from the seed, within `turnsMax` turns.
 LevelSolveResult solveLevel(const Level& level, std::uint64_t seed, int turnsMax);
+// The move the solver would play next on a board as it stands (a level play on the page), with
+// the goals counted so far; the game's random source is left as it was. Empty when none is left.
+std::vector<std::pair<int, int>> chooseLevelMove(const Level& level, const BoardState& board,
+                                                 const std::vector<int>& goalCounts, int turnsCount,
+                                                 int turnsMax);
