@@ -390,3 +390,29 @@ TEST(ZipEntryNames, OnlyPlainNamesInTheFolderPass) {
 }
 
 } // namespace
+
+namespace {
+
+// Each file is unpacked as "<name>.part" and renamed: an entry named like that temporary file
+// would be overwritten by its sibling, so such an archive is refused before anything is written.
+TEST(ZipExtract, AnEntryNamedLikeAnUnfinishedFileIsRefused) {
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("a.zip");
+    QFile f(archive);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(makeZip({{"a.txt.part", "kept?"}, {"a.txt", "text"}}));
+    f.close();
+    EXPECT_NE(ZipUtil::extract(archive, dir.filePath("out"), {}), QString());
+    EXPECT_TRUE(QDir(dir.filePath("out")).entryList(QDir::Files).isEmpty());
+
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(makeZip({{"a.txt", "text"}, {"b/c.txt", "deeper"}}));
+    f.close();
+    QStringList written;
+    EXPECT_EQ(ZipUtil::extract(archive, dir.filePath("out"), {}, &written), QString());
+    EXPECT_EQ(written.size(), 2);
+    EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::Files), QStringList{"a.txt"});
+    EXPECT_FALSE(QFile::exists(dir.filePath("out/a.txt.part")));
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "platform/net/Download.h"
 
 #include "platform/Guard.h"
+#include "platform/device/DurableFile.h"
 #include "platform/net/ServerAddress.h"
 
 #include <QFile>
@@ -8,68 +9,22 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
-#include <cstdio>
 
 namespace net {
 
-// The file a body streams into beside its target, put in place only by commit(): a QSaveFile
-// (synced to the disk first) or "<target>.part" renamed over the target without the sync (one
-// download a target at a time, so the name is its own; a stale one from a crash is overwritten).
+// The file a body streams into beside its target, put in place only by commit() (synced to the
+// disk first when asked); one download a target at a time, so its temporary name is its own.
 class TargetFile : public QObject {
 public:
-    TargetFile(const QString& target, bool sync, QObject* parent) : QObject(parent), target_(target) {
-        if (sync)
-            save_ = new QSaveFile(target, this);
-        else
-            temp_ = new QFile(target + QStringLiteral(".part"), this);
-    }
-    bool open() {
-        if (save_) return save_->open(QIODevice::WriteOnly);
-        return temp_->open(QIODevice::WriteOnly | QIODevice::Truncate);
-    }
-    bool write(const QByteArray& bytes) { return device()->write(bytes) == bytes.size(); }
-    QString errorString() const { return error_.isEmpty() ? device()->errorString() : error_; }
-    bool commit() {
-        if (save_) return save_->flush() && save_->commit();
-        if (!temp_->flush()) return false;
-        temp_->close();
-        // rename() replaces the target in one step where the system allows it.
-        if (std::rename(QFile::encodeName(temp_->fileName()).constData(),
-                        QFile::encodeName(target_).constData()) != 0) {
-            QFile::remove(target_);
-            if (!QFile::rename(temp_->fileName(), target_)) {
-                error_ = QStringLiteral("rename failed");
-                return false;
-            }
-        }
-        committed_ = true;
-        return true;
-    }
-    void cancel() {
-        if (save_) {
-            save_->cancelWriting();
-            return;
-        }
-        temp_->close();
-        temp_->remove();
-    }
+    TargetFile(const QString& target, bool sync, QObject* parent) : QObject(parent), file_(target, sync) {}
+    bool open() { return file_.open(); }
+    bool write(const QByteArray& bytes) { return file_.write(bytes); }
+    QString errorString() const { return file_.errorString(); }
+    bool commit() { return file_.commit(); }
+    void cancel() { file_.cancel(); }
 
 private:
-    QFileDevice* device() const { return save_ ? static_cast<QFileDevice*>(save_) : temp_; }
-    QString target_;
-    QSaveFile* save_ = nullptr;
-    QFile* temp_ = nullptr;
-    QString error_;
-    bool committed_ = false;
-
-public:
-    ~TargetFile() override {
-        if (temp_ && !committed_ && temp_->exists()) {
-            temp_->close();
-            temp_->remove();
-        }
-    }
+    device::DurableFile file_;
 };
 
 Download::Download(QObject* parent, Finished finished, Progress progress, qint64 maxBytes)
