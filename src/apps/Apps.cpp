@@ -1,7 +1,7 @@
 #include "apps/Apps.h"
 
+#include "app/App.h"
 #include "apps/AppTile.h"
-#include "core/App.h"
 #include "frame/ContainerPage.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"

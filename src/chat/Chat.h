@@ -7,7 +7,7 @@
 // Sources: Chat.cpp (frame, history, show and hide, listeners), ChatPlayback.cpp (playing a
 // node by its type), ChatAnswers.cpp (entries, grouping, the step request and the answers),
 // ChatEffects.cpp (rewrites, inputs, music, overlays, calls of played nodes).
-#include "core/App.h"
+#include "app/App.h"
 #include "frame/Page.h"
 #include "story/ChatType.h"
 #include "story/Node.h"

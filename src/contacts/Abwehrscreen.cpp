@@ -1,8 +1,8 @@
 #include "contacts/Abwehrscreen.h"
 
+#include "app/App.h"
 #include "contacts/CallSupport.h"
 #include "contacts/DetailsSupport.h"
-#include "core/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/CountdownTimer.h"

@@ -1,9 +1,9 @@
 #include "contacts/CodeInput.h"
 
+#include "app/App.h"
 #include "contacts/CallSupport.h"
 #include "contacts/DetailsSupport.h"
 #include "contacts/MyNumberpad.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/LanguageModel.h"

@@ -1,7 +1,7 @@
 #include "contacts/GalleriesModel.h"
 
+#include "app/App.h"
 #include "contacts/ContactsRecords.h"
-#include "core/App.h"
 #include "data/SettingsModel.h"
 #include "media/Backgroundloader.h"
 

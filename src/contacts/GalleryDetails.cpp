@@ -1,10 +1,10 @@
 #include "contacts/GalleryDetails.h"
 
+#include "app/App.h"
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsSupport.h"
 #include "contacts/GalleriesModel.h"
 #include "contacts/GalleryEntryDetails.h"
-#include "core/App.h"
 #include "core/AssetFiles.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"

@@ -1,8 +1,8 @@
 #include "contacts/GalleryEntryDetails.h"
 
+#include "app/App.h"
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsSupport.h"
-#include "core/App.h"
 #include "data/SettingsModel.h"
 
 GalleryEntryDetails::GalleryEntryDetails(const QVariantMap& row) : DetailsTile(row) {}

@@ -1,8 +1,8 @@
 #include "contacts/MediaEntryDetails.h"
 
+#include "app/App.h"
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsSupport.h"
-#include "core/App.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "media/BackgroundloadsModel.h"

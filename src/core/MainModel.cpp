@@ -1,6 +1,6 @@
 #include "core/MainModel.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 
 #include <QPointer>

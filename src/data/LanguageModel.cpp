@@ -1,6 +1,6 @@
 #include "data/LanguageModel.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/SettingsModel.h"
 #include "platform/time/Clock.h"
 #include "story/VariablesModel.h"

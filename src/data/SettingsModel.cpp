@@ -1,6 +1,6 @@
 #include "data/SettingsModel.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/AppServices.h"
 #include "data/SettingBounds.h"
 #include "economy/FbUtil.h"

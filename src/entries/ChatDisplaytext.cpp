@@ -1,6 +1,6 @@
 #include "entries/ChatDisplaytext.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "entries/ChatEntryAvatar.h"
 #include "entries/ContactBubbleSupport.h"
 #include "entries/FileContainer.h"

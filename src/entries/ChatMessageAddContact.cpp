@@ -1,6 +1,6 @@
 #include "entries/ChatMessageAddContact.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "entries/ChatEntryAvatar.h"
 #include "entries/ContactBubbleSupport.h"
 #include "platform/display/Image.h"

@@ -1,7 +1,7 @@
 #include "entries/ChatMessageLeft.h"
 
+#include "app/App.h"
 #include "chat/Chat.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "entries/ChatEntryAvatar.h"

@@ -1,6 +1,6 @@
 #include "entries/ChatMessageRight.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"

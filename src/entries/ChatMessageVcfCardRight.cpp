@@ -1,6 +1,6 @@
 #include "entries/ChatMessageVcfCardRight.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "entries/ChatEntryAvatar.h"
 #include "entries/ContactBubbleSupport.h"

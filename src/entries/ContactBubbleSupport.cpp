@@ -1,9 +1,9 @@
 #include "entries/ContactBubbleSupport.h"
 
+#include "app/App.h"
 #include "chat/Chat.h"
 #include "chat/ChatEntry.h"
 #include "chat/ChatList.h"
-#include "core/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"

@@ -1,7 +1,7 @@
 #include "entries/Picture.h"
 
+#include "app/App.h"
 #include "apps/ReflinksModel.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/Network.h"

@@ -1,6 +1,6 @@
 #include "entries/Sticker.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/MyAssetManager.h"
 #include "entries/ChatEntryAvatar.h"

@@ -1,10 +1,10 @@
 #include "frame/ContainerPage.h"
 
+#include "app/App.h"
 #include "apps/Apps.h"
 #include "apps/UserProfile.h"
 #include "contacts/CallSupport.h"
 #include "contacts/ContactList.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "data/SettingsModel.h"
 #include "frame/ContactAddButton.h"

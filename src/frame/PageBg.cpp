@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"

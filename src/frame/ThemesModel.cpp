@@ -1,6 +1,6 @@
 #include "frame/ThemesModel.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/DBConnection.h"
 #include "platform/Trace.h"
 #include "platform/time/Clock.h"

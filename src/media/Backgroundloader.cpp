@@ -1,7 +1,7 @@
 #include "media/Backgroundloader.h"
 
+#include "app/App.h"
 #include "contacts/GalleriesModel.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "core/NetworkUtil.h"
 #include "data/Network.h"

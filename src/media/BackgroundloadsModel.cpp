@@ -1,8 +1,8 @@
 #include "media/BackgroundloadsModel.h"
 
+#include "app/App.h"
 #include "apps/ReflinksModel.h"
 #include "contacts/GalleriesModel.h"
-#include "core/App.h"
 #include "core/AssetFiles.h"
 #include "data/DBConnection.h"
 #include "data/SettingsModel.h"

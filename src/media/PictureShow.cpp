@@ -1,7 +1,7 @@
 #include "media/PictureShow.h"
 
+#include "app/App.h"
 #include "contacts/DetailsSupport.h"
-#include "core/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"

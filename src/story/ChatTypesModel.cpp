@@ -1,6 +1,6 @@
 #include "story/ChatTypesModel.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/DBConnection.h"
 #include "data/LanguageModel.h"
 #include "platform/Trace.h"

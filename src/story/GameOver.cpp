@@ -1,6 +1,6 @@
 #include "story/GameOver.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "frame/PageContent.h"

@@ -1,6 +1,6 @@
 #include "story/NodesModel.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "platform/Trace.h"

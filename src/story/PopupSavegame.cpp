@@ -1,6 +1,6 @@
 #include "story/PopupSavegame.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/ScrollContainer.h"

@@ -1,6 +1,6 @@
 #include "story/PopupSavegameEnter.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"

@@ -1,6 +1,6 @@
 #include "story/SavegameViews.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "frame/ViewSupport.h"
 #include "media/Backgroundloader.h"
 #include "media/BackgroundloadsModel.h"

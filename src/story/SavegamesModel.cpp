@@ -1,7 +1,7 @@
 #include "story/SavegamesModel.h"
 
+#include "app/App.h"
 #include "contacts/MediaModel.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "data/AppServices.h"
 #include "data/Network.h"

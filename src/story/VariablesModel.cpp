@@ -1,6 +1,6 @@
 #include "story/VariablesModel.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/DBConnection.h"
 #include "data/SettingsModel.h"
 

@@ -3,7 +3,7 @@
 // on the platform clock, answers that come after a reload, and the life cycle on the desktop.
 #include "LocalDataDb.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/ApplicationUtil.h"
 #include "core/Config.h"
 #include "core/VolumeUtil.h"

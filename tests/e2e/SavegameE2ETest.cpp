@@ -5,7 +5,7 @@
 #include "GameProcess.h"
 #include "InProcessGame.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "frame/LanguageChoice.h"
 #include "frame/LanguageChoiceOption.h"

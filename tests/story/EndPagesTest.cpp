@@ -1,5 +1,5 @@
 // The end-of-episode pages, the savegame popups and the store links on the offscreen stage.
-#include "core/AppHubTestSupport.h"
+#include "app/AppHubTestSupport.h"
 
 #include "frame/Popup.h"
 #include "media/BackgroundloadsModel.h"

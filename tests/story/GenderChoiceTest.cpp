@@ -1,6 +1,6 @@
 // The profile page: the gender step and the name step, the name's checks, and what the page
 // stores and hands back when both are in.
-#include "core/AppHubTestSupport.h"
+#include "app/AppHubTestSupport.h"
 
 #include "frame/Popup.h"
 #include "platform/display/Button.h"

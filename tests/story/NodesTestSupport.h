@@ -5,7 +5,7 @@
 // on the manual clock.
 #include "../data/LocalDataDb.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/AppServices.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"

@@ -2,8 +2,8 @@
 // failure leaves the game and the currency as they were; records that are not ours are refused.
 #include "../data/LocalDataDb.h"
 
+#include "app/App.h"
 #include "contacts/MediaModel.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "data/AppServices.h"
 #include "data/LanguageModel.h"

@@ -4,7 +4,7 @@
 // test may change before the start), the baked assets, the manual clock, the trace, and a fake
 // game server when the test wants one. pump() turns the event loop, drains the database queue
 // and moves the clock on until a condition holds.
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"

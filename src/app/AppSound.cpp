@@ -1,5 +1,5 @@
 // The hub's sound effects, background music and full-screen video, and the gates they ask.
-#include "core/App.h"
+#include "app/App.h"
 
 #include "core/AssetFiles.h"
 #include "core/Config.h"

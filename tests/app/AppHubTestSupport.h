@@ -3,8 +3,8 @@
 // made from the shipped schema (with the shipped theme), opened on the game's connection; the
 // models the hub's hooks read are built by start(), after the test has added its rows. FakeChat
 // stands in for a cached chat page.
+#include "app/App.h"
 #include "apps/ReflinksModel.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"

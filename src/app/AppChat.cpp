@@ -1,6 +1,6 @@
 // The chat screen's services of the hub: the chat pages of the chat cache, the chat kinds, the
 // writing queue, the story watchdog and the forced continuation of a chat.
-#include "core/App.h"
+#include "app/App.h"
 
 #include "chat/Chat.h"
 #include "chat/WritingQueue.h"

@@ -1,7 +1,7 @@
-#include "core/Vesperine.h"
+#include "app/Vesperine.h"
 
+#include "app/App.h"
 #include "apps/TestOverlay.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "data/DBConnection.h"
 #include "platform/display/Stage.h"

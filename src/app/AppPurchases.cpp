@@ -1,5 +1,5 @@
 // Purchases that wait for currency, and the delayed start of the advert layer.
-#include "core/App.h"
+#include "app/App.h"
 
 #include "core/Config.h"
 #include "platform/Guard.h"

@@ -1,6 +1,6 @@
 // The start-up chain of App: from the open database to the first page, and the reload that runs
 // it again. Each step starts something asynchronous and the next step runs in its completion.
-#include "core/App.h"
+#include "app/App.h"
 
 #include "apps/DiarynotesModel.h"
 #include "apps/LogsModel.h"

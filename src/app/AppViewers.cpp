@@ -1,5 +1,5 @@
 // The media viewers' services of the hub: the one audio message overlay and the picture viewers.
-#include "core/App.h"
+#include "app/App.h"
 
 #include "media/ChatAudioPlayer.h"
 #include "media/PictureChatShow.h"

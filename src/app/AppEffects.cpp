@@ -4,7 +4,7 @@
 // The display tree paints with QPainter and has no GPU filters, so an effect is post-processing:
 // while one runs, the hub paints its children into one cached image of the stage, the filter
 // works on that image, and the result is drawn in their place.
-#include "core/App.h"
+#include "app/App.h"
 
 #include "core/Config.h"
 #include "core/MyAssetManager.h"

@@ -1,5 +1,5 @@
 // The savegame popups, the store links and the end-of-episode pages of the hub.
-#include "core/App.h"
+#include "app/App.h"
 
 #include "core/Config.h"
 #include "data/LanguageModel.h"

@@ -5,7 +5,7 @@
 // Several of these lean on operations that other subsystems bring (the economy's currency, the
 // cross-promotion list, the downloader, the story engine's current nodes). Each is asked for by
 // the shape its subsystem gives it; until it exists, the stated rule is applied here directly.
-#include "core/App.h"
+#include "app/App.h"
 
 #include "apps/ReflinksModel.h"
 #include "contacts/ContactDetails.h"

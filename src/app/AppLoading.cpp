@@ -1,5 +1,5 @@
 // The hub's loading view, its update-error panel and the link to the support contact form.
-#include "core/App.h"
+#include "app/App.h"
 
 #include "core/Config.h"
 #include "data/DBConnection.h"

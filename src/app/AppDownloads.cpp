@@ -1,6 +1,6 @@
 // The downloads' services of the hub: the downloader of the run, and the start-of-day gate that
 // holds the player on the download screen until the day's preload media are in.
-#include "core/App.h"
+#include "app/App.h"
 
 #include "core/Config.h"
 #include "data/LanguageModel.h"

@@ -1,6 +1,6 @@
 // The hub's life cycle: background and foreground, the periodic server-settings fetch and the
 // device services that live for the whole run.
-#include "core/App.h"
+#include "app/App.h"
 
 #include "core/ApplicationUtil.h"
 #include "core/Config.h"

@@ -1,5 +1,5 @@
 // The hub's popups, toast and tutorial circle: one of each per start, built on first use.
-#include "core/App.h"
+#include "app/App.h"
 
 #include "core/Config.h"
 #include "data/LanguageModel.h"

@@ -1,6 +1,6 @@
-#include "core/App.h"
+#include "app/App.h"
+#include "app/Vesperine.h"
 #include "core/Config.h"
-#include "core/Vesperine.h"
 #include "platform/Guard.h"
 #include "platform/Trace.h"
 #include "platform/display/Stage.h"

@@ -1,6 +1,6 @@
 // The hub's story services: story pictures in the player's language, the flicker picture, the
 // currency, and the answer to a chat type that has just become active.
-#include "core/App.h"
+#include "app/App.h"
 
 #include "core/AssetFiles.h"
 #include "core/Config.h"

@@ -1,5 +1,5 @@
 // Page navigation: the one switch between the full-screen pages of the page layer.
-#include "core/App.h"
+#include "app/App.h"
 
 #include "apps/Apps.h"
 #include "frame/ContainerPage.h"

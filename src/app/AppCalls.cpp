@@ -1,6 +1,6 @@
 // The contacts area's services of the hub: the one call overlay, and the dial and add-contact
 // pages, each made on first use and kept for the start (a reload drops them with the layers).
-#include "core/App.h"
+#include "app/App.h"
 
 #include "contacts/ContactAdd.h"
 #include "contacts/ContactCall.h"
