@@ -2,7 +2,7 @@
 // The cross-promotion cards (table `reflinks`). A card shows once its picture is in; the list
 // follows the server: after the first page of every start the model fetches "reflinks/get",
 // writes what changed, and fetches again every ten minutes while the server has something.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 #include "platform/time/Clock.h"
 

@@ -2,7 +2,7 @@
 // The pictures and videos of the contacts' galleries (table `galleries`), cached in `sort` order.
 // A row counts for the player when its `lang` is "default" or the language setting. The story
 // makes pictures available one by one; the download queue writes their states back via save.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 #include <QVariantMap>
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 // Every text the app shows, looked up by key in the current language, with the forms for the
 // player's gender and orientation, the story variables' placeholders and the player's name.
-#include "core/MainModel.h"
 #include "data/DBConnection.h"
+#include "data/MainModel.h"
 
 #include <QHash>
 #include <QString>

@@ -3,8 +3,8 @@
 // written through to the database. Around it the installation's small services: language,
 // switches, tracking events, the lives requests, statistics and the game restart.
 #include "core/Config.h"
-#include "core/MainModel.h"
 #include "data/DBConnection.h"
+#include "data/MainModel.h"
 
 #include <QJsonObject>
 #include <QSet>

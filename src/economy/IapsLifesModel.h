@@ -1,6 +1,6 @@
 #pragma once
 // The model of the price list of lives. It keeps its rows; its subsystem adds the operations on them.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 class IapsLifesModel : public TableModel {
 public:

@@ -9,7 +9,7 @@
 // the table is written. Outcomes of gallery pictures go to the gallery's own rows (through
 // GalleriesModel), which the gallery section reads; those of cards are kept here as well, over
 // the rows their model reads.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 // The model of the minigame's boosts. It keeps its rows; its subsystem adds the operations on them.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 class GameboostsModel : public TableModel {
 public:

@@ -3,8 +3,8 @@
 // a snapshot of the story and game state (the savegame record) and the server answers a code;
 // the currency goes with it. A restore fetches the record of a code, checks it, writes it over
 // the local tables in one transaction, reports the result to the server and reloads the game.
-#include "core/MainModel.h"
 #include "data/DBConnection.h"
+#include "data/MainModel.h"
 
 #include <QJsonObject>
 #include <QSet>

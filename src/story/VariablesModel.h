@@ -1,7 +1,7 @@
 #pragma once
 // The story variables in memory, loaded from `variables`.
-#include "core/MainModel.h"
 #include "data/DBConnection.h"
+#include "data/MainModel.h"
 #include "story/Variable.h"
 
 #include <QHash>

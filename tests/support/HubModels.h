@@ -3,7 +3,7 @@
 // schema with the shipped theme, and the models a hub's pages read, built on the game's
 // connection in the start-up's order and owned by the harness.
 #include "app/App.h"
-#include "core/MainModel.h"
+#include "data/MainModel.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,8 +2,8 @@
 // A model that keeps the rows of one table: it loads them in its constructor and reports INIT
 // exactly once, also when the table is empty or the query failed. Most models start as this and
 // add their operations on top.
-#include "core/MainModel.h"
 #include "data/DBConnection.h"
+#include "data/MainModel.h"
 
 class TableModel : public MainModel {
 public:

@@ -1,4 +1,4 @@
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "core/MainModel.h"
+#include "data/MainModel.h"
 
 #include "app/App.h"
 #include "core/Config.h"
