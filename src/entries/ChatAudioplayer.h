@@ -4,7 +4,7 @@
 // variant exists (or, for kind "usernamefile", the game server's recording of the player's first
 // name). While it plays the background music is silent; any page change pauses it. A missing or
 // damaged file leaves the bubble without its player, logged once, and the chat goes on.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 #include "platform/anim/Juggler.h"
 #include "platform/time/Clock.h"
 

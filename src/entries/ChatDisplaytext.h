@@ -1,7 +1,7 @@
 #pragma once
 // A longer story text shown in the chat as a file tile in the speaker's bubble; a tap opens the
 // text full screen (a new view each time). It has no time label and its content never changes.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 
 #include <QVariantMap>
 #include <functional>

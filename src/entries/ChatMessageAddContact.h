@@ -3,7 +3,7 @@
 // "contact_add" that the player taps to add that contact. The tap does what typing the chapter's
 // activation code on the add-contact pad does, once: it opens the chapter and uses the code up.
 // Only the end of a tap on the add text acts; a touch that becomes a drag or a scroll does not.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 
 #include <QVariantMap>
 

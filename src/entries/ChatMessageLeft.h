@@ -2,7 +2,7 @@
 // The contact's text message on the left of a chat: the speaker's avatar and name, the text in
 // the node's font, an optional row of smileys and quote of an earlier message, and the time
 // below the bubble. History entries show at once and silently; live ones fade in with a sound.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 
 #include <QVariantMap>
 

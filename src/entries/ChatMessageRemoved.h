@@ -1,7 +1,7 @@
 #pragma once
 // The small centred line that stands where a contact's message has been withdrawn. It never
 // groups, has no time, plays no sound and ignores touches.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 #include "platform/anim/Juggler.h"
 
 namespace display {

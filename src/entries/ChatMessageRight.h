@@ -2,7 +2,7 @@
 // The player's own text or chosen answer: a right-aligned bubble with text and smileys, the time,
 // the delivery ticks and, for an answer that changed a relationship, a label saying so. It never
 // shows an avatar or a name and takes no taps.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 #include "platform/anim/Juggler.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 // A centred status line of a chat (a contact went offline, a warning, a message not delivered):
 // a small rounded bubble with an optional icon and one line of text. It never groups, has no
 // time and ignores touches.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 #include "platform/anim/Juggler.h"
 
 namespace display {

@@ -3,7 +3,7 @@
 // saying whether a contact or a chat history was forwarded. A chat-history card (payload type 1)
 // opens the linked contact's chat when tapped. A card whose linked chat type does not exist is
 // skipped: it draws nothing, takes no room and logs the fault once.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 
 namespace display {
 class Image;

@@ -2,7 +2,6 @@
 
 #include "app/App.h"
 #include "chat/Chat.h"
-#include "chat/ChatEntry.h"
 #include "chat/ChatList.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
@@ -10,6 +9,7 @@
 #include "data/AppServices.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
+#include "entries/ChatEntry.h"
 #include "entries/ChatEntryAvatar.h"
 #include "frame/ThemesModel.h"
 #include "platform/anim/Juggler.h"

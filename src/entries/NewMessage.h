@@ -2,7 +2,7 @@
 // The centred "new message" marker that a chat page puts above the first message of a chapter
 // the story has moved over to. It belongs to no node, takes no touches, plays no sound and
 // shows no time; it becomes visible through the list.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 
 namespace display {
 class Image;

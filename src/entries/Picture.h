@@ -6,7 +6,7 @@
 // story may go on: "pictureIsReady" once the picture is revealed (or on the first tap of a node
 // that waits for it) and "pictureWasClosed" when what a tap opened has closed again. A node with
 // a clicked state switches to its other preview, file and kind after the first tap.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 
 #include <QVariantMap>
 

@@ -2,7 +2,7 @@
 // A large sticker without a bubble: on the player's side unless the node puts it on the
 // contact's, with the speaker's avatar on the left and, in a group chat, a small name bubble.
 // It reports "pictureIsReady" whenever it is shown, so that the chat can go on.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 
 #include <QVariantMap>
 

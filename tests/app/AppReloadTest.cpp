@@ -4,8 +4,8 @@
 #include "AppStartupTestSupport.h"
 
 #include "chat/Chat.h"
-#include "chat/ChatEntry.h"
 #include "chat/ChatList.h"
+#include "entries/ChatEntry.h"
 #include "frame/ContainerPage.h"
 #include "platform/display/Quad.h"
 #include "platform/ui/ScrollContainer.h"
