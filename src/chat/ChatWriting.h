@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QVariantMap>
 
+class Chat;
 class ChatEntryAvatar;
 class Writing;
 namespace display {

@@ -31,7 +31,7 @@ namespace {
 constexpr qint64 kUpdateMs = 16; // the played time follows every frame
 } // namespace
 
-ChatAudioplayer::ChatAudioplayer(Chat* parentChat, Node* node, bool sound, bool showArrow, double gap)
+ChatAudioplayer::ChatAudioplayer(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap)
     : ChatEntry(QStringLiteral("audioplayer")), parentChat_(parentChat), sound_(sound),
       showArrow_(showArrow) {
     this->node = node;

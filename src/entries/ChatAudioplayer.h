@@ -29,7 +29,7 @@ public:
 
     enum class PlayerState { Preparing, Ready, Playing, Seeking, Paused };
 
-    ChatAudioplayer(Chat* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
+    ChatAudioplayer(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
     ~ChatAudioplayer() override;
     void show() override;
     void hide() override;
@@ -107,7 +107,7 @@ protected:
     void showPlaceholder();
     void dispatchReady();
 
-    Chat* parentChat_ = nullptr;
+    ChatHost* parentChat_ = nullptr;
     bool sound_ = true;
     bool showArrow_ = true;
     bool built_ = false;

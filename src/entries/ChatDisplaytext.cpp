@@ -26,7 +26,7 @@ std::function<display::DisplayObject*(Node* node)>& ChatDisplaytext::displaytext
     return factory;
 }
 
-ChatDisplaytext::ChatDisplaytext(Chat* parentChat, Node* node, bool sound, bool showArrow, double gap)
+ChatDisplaytext::ChatDisplaytext(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap)
     : ChatEntry(QStringLiteral("displaytext")), parentChat(parentChat), sound(sound), showArrow(showArrow) {
     this->node = node;
     this->gap = gap;

@@ -16,7 +16,7 @@ class TextField;
 
 class ChatDisplaytext : public ChatEntry {
 public:
-    ChatDisplaytext(Chat* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
+    ChatDisplaytext(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
 
     void show() override;
     void hide() override;
@@ -31,7 +31,7 @@ public:
     // is used when it is part of the build; a test or another build may put its own here.
     static std::function<display::DisplayObject*(Node* node)>& displaytextFactory();
 
-    Chat* parentChat = nullptr;
+    ChatHost* parentChat = nullptr;
     bool sound = true;
     bool showArrow = true;
     QVariantMap chatTypeChapter;

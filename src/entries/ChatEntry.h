@@ -8,7 +8,7 @@
 #include <QVariantMap>
 
 struct Node;
-class Chat;
+class ChatHost;
 
 class ChatEntry : public MainView {
 public:

@@ -21,7 +21,7 @@ Chapter* chapterOf(int chapterId) {
 }
 } // namespace
 
-ChatMessageAddContact::ChatMessageAddContact(Chat* parentChat, Node* node, bool sound, bool showArrow,
+ChatMessageAddContact::ChatMessageAddContact(ChatHost* parentChat, Node* node, bool sound, bool showArrow,
                                              double gap)
     : ChatEntry(QStringLiteral("message")), parentChat(parentChat), sound(sound), showArrow(showArrow) {
     this->node = node;

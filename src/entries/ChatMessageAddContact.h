@@ -20,7 +20,7 @@ public:
     static constexpr bool NAME_LABEL_ACTIVE = false;
     static constexpr double BUBBLE_PADDING = 15;
 
-    ChatMessageAddContact(Chat* parentChat, Node* node, bool sound = true, bool showArrow = true,
+    ChatMessageAddContact(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true,
                           double gap = 0);
 
     void show() override;
@@ -35,7 +35,7 @@ public:
     // Puts the contact's current name into its label and places it.
     void setBubbleText();
 
-    Chat* parentChat = nullptr;
+    ChatHost* parentChat = nullptr;
     bool sound = true;
     bool showArrow = true;
     QVariantMap chatTypeChapter;

@@ -17,7 +17,7 @@ public:
     static constexpr double BUBBLE_PADDING = 15;
     static constexpr double COMMENT_PADDING = 20;
 
-    ChatMessageLeft(Chat* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
+    ChatMessageLeft(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
     ~ChatMessageLeft() override;
 
     void show() override;
@@ -35,7 +35,7 @@ public:
     // "witcherfont" is set in "Theban"; anything else in the theme's chat font.
     QString getFontName(const QString& font) const;
 
-    Chat* parentChat = nullptr;
+    ChatHost* parentChat = nullptr;
     bool sound = true;
     bool showArrow = true;
     QVariantMap chatTypeChapter;

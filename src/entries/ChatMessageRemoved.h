@@ -12,7 +12,7 @@ class TextField;
 
 class ChatMessageRemoved : public ChatEntry {
 public:
-    ChatMessageRemoved(Chat* parentChat, Node* node);
+    ChatMessageRemoved(ChatHost* parentChat, Node* node);
     void show() override;
     void hide() override;
 
@@ -20,7 +20,7 @@ public:
 
     // The page that made the line; for a message withdrawn live, the page that played the
     // withdrawal, which may belong to another chat than the one that shows the line.
-    Chat* parentChat = nullptr;
+    ChatHost* parentChat = nullptr;
     bool initialized = false;
     bool appearDelay = false;
 

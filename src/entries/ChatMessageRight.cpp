@@ -29,7 +29,7 @@ std::optional<int> leadingNumber(const QString& text) {
 }
 } // namespace
 
-ChatMessageRight::ChatMessageRight(Chat* parentChat, Node* node, bool sound, bool showArrow, double gap,
+ChatMessageRight::ChatMessageRight(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap,
                                    int delay)
     : ChatEntry(QStringLiteral("messageright")), parentChat_(parentChat), sound_(sound),
       showArrow_(showArrow), delay_(delay) {

@@ -15,7 +15,7 @@ class TextField;
 
 class ChatMessageRight : public ChatEntry {
 public:
-    ChatMessageRight(Chat* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0,
+    ChatMessageRight(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0,
                      int delay = 0);
     void show() override;
     void hide() override;
@@ -52,7 +52,7 @@ private:
     double maxBubbleWidth() const;
     bool timeShown_ = true;
 
-    Chat* parentChat_ = nullptr;
+    ChatHost* parentChat_ = nullptr;
     bool sound_ = true;
     bool showArrow_ = true;
     int delay_ = 0;

@@ -15,7 +15,7 @@ class ChatEntryAvatar;
 
 class ChatMessageVcfCardRight : public ChatEntry {
 public:
-    ChatMessageVcfCardRight(Chat* parentChat, Node* node, bool sound = true, bool showArrow = true,
+    ChatMessageVcfCardRight(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true,
                             double gap = 0);
     void show() override;
     void hide() override;
@@ -49,7 +49,7 @@ private:
     void build();
     void setName();
     void onTap();
-    Chat* parentChat_ = nullptr;
+    ChatHost* parentChat_ = nullptr;
     bool sound_ = true;
     bool showArrow_ = true;
     bool built_ = false;

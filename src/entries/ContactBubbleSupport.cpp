@@ -1,8 +1,6 @@
 #include "entries/ContactBubbleSupport.h"
 
 #include "app/App.h"
-#include "chat/Chat.h"
-#include "chat/ChatList.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
@@ -11,6 +9,7 @@
 #include "data/SettingsModel.h"
 #include "entries/ChatEntry.h"
 #include "entries/ChatEntryAvatar.h"
+#include "entries/ChatHost.h"
 #include "frame/ThemesModel.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
@@ -224,13 +223,8 @@ ChatEntryAvatar* addSpeakerAvatar(display::DisplayObjectContainer* entry, const 
     return avatar;
 }
 
-bool listMoves(Chat* chat) {
-    if (!chat || !chat->chatContainer) return false;
-    // Both are asked: getHasScrolled clears its flag, so it must be read even when the list can
-    // scroll anyway.
-    const bool scrolled = chat->chatContainer->getHasScrolled();
-    const bool canScroll = chat->chatContainer->getCanScroll();
-    return scrolled || canScroll;
+bool listMoves(ChatHost* chat) {
+    return chat && chat->listMoves();
 }
 
 void fadeIn(const QList<display::DisplayObject*>& targets, double delay, double seconds,
@@ -252,7 +246,7 @@ void stopFades(const QList<display::DisplayObject*>& targets) {
         if (target) anim::Juggler::main().removeTweens(target);
 }
 
-void showParts(const QList<display::DisplayObject*>& parts, Chat* chat, bool first, bool sound) {
+void showParts(const QList<display::DisplayObject*>& parts, ChatHost* chat, bool first, bool sound) {
     if (first) {
         const double delay = listMoves(chat) ? ChatEntry::INIT_DELAY : 0;
         fadeIn(parts, delay, ChatEntry::INIT_RUNTIME, [sound] {

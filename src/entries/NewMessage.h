@@ -11,7 +11,7 @@ class TextField;
 
 class NewMessage : public ChatEntry {
 public:
-    explicit NewMessage(Chat* parentChat);
+    explicit NewMessage(ChatHost* parentChat);
 
     void show() override;
     void hide() override;
@@ -19,7 +19,7 @@ public:
     void setBubbleText(const QString& text);
     void dispose() override;
 
-    Chat* parentChat = nullptr;
+    ChatHost* parentChat = nullptr;
     bool initialized = false;
 
     display::Image* bubble() const { return bubble_; }

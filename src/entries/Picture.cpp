@@ -50,7 +50,7 @@ QString clickedPreview(const Node* node) {
 
 } // namespace
 
-Picture::Picture(Chat* parentChat, Node* node, bool sound, bool showArrow, double gap)
+Picture::Picture(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap)
     : ChatEntry(QStringLiteral("picture")), parentChat(parentChat), sound(sound), showArrow(showArrow) {
     this->node = node;
     this->gap = gap;

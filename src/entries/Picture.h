@@ -35,7 +35,7 @@ public:
     static inline const QString KELVARO2_STORE_ANDROID =
         QStringLiteral("https://corvundel.example/store/android");
 
-    Picture(Chat* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
+    Picture(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
     ~Picture() override;
 
     void show() override;
@@ -56,7 +56,7 @@ public:
     double animProperty(const QString& name) const override;
     void setAnimProperty(const QString& name, double value) override;
 
-    Chat* parentChat = nullptr;
+    ChatHost* parentChat = nullptr;
     bool sound = true;
     bool showArrow = true;
     QString language;

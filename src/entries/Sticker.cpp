@@ -14,7 +14,7 @@
 
 using namespace contactBubble;
 
-Sticker::Sticker(Chat* parentChat, Node* node, bool sound, bool showArrow, double gap)
+Sticker::Sticker(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap)
     : ChatEntry(QStringLiteral("sticker")), parentChat(parentChat), sound(sound), showArrow(showArrow) {
     this->node = node;
     this->gap = gap;

@@ -18,7 +18,7 @@ public:
     static constexpr double NAME_PADDING = 10;
     static constexpr double BOX_SIZE = 250;
 
-    Sticker(Chat* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
+    Sticker(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
     ~Sticker() override;
 
     void show() override;
@@ -29,7 +29,7 @@ public:
     bool arrowShown() const override { return showArrow; }
     void dispose() override;
 
-    Chat* parentChat = nullptr;
+    ChatHost* parentChat = nullptr;
     bool sound = true;
     bool showArrow = true;
     QVariantMap chatTypeChapter;
