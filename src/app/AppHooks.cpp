@@ -7,7 +7,6 @@
 // the shape its subsystem gives it; until it exists, the stated rule is applied here directly.
 #include "app/App.h"
 
-#include "apps/ReflinksModel.h"
 #include "contacts/ContactDetails.h"
 #include "core/Config.h"
 #include "data/AppServices.h"
@@ -15,6 +14,7 @@
 #include "frame/Page.h"
 #include "media/Backgroundloader.h"
 #include "media/BackgroundloadsModel.h"
+#include "media/ReflinksModel.h"
 #include "minigame/GamelevelsModel.h"
 #include "platform/Trace.h"
 #include "platform/time/Clock.h"

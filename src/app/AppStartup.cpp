@@ -4,8 +4,6 @@
 
 #include "apps/DiarynotesModel.h"
 #include "apps/LogsModel.h"
-#include "apps/ReflinksModel.h"
-#include "contacts/GalleriesModel.h"
 #include "contacts/LinksModel.h"
 #include "contacts/MediaModel.h"
 #include "contacts/NotesModel.h"
@@ -29,6 +27,8 @@
 #include "frame/Settings.h"
 #include "frame/ThemesModel.h"
 #include "media/BackgroundloadsModel.h"
+#include "media/GalleriesModel.h"
+#include "media/ReflinksModel.h"
 #include "minigame/GameboostsModel.h"
 #include "minigame/GamecategoriesModel.h"
 #include "minigame/GamelevelsModel.h"

@@ -3,13 +3,13 @@
 #include "app/App.h"
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsSupport.h"
-#include "contacts/GalleriesModel.h"
 #include "contacts/GalleryEntryDetails.h"
 #include "core/AssetFiles.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
 #include "media/Backgroundloader.h"
 #include "media/BackgroundloadsModel.h"
+#include "media/GalleriesModel.h"
 
 #include <QPointer>
 

@@ -1,7 +1,6 @@
 #include "entries/Picture.h"
 
 #include "app/App.h"
-#include "apps/ReflinksModel.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/Network.h"
@@ -12,6 +11,7 @@
 #include "frame/Loading.h"
 #include "media/BackgroundloadsModel.h"
 #include "media/BgloadInline.h"
+#include "media/ReflinksModel.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"

@@ -1,11 +1,11 @@
 #include "media/BackgroundloadsModel.h"
 
 #include "app/App.h"
-#include "apps/ReflinksModel.h"
-#include "contacts/GalleriesModel.h"
 #include "core/AssetFiles.h"
 #include "data/DBConnection.h"
 #include "data/SettingsModel.h"
+#include "media/GalleriesModel.h"
+#include "media/ReflinksModel.h"
 #include "story/Variable.h"
 #include "story/VariablesModel.h"
 

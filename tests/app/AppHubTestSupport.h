@@ -4,7 +4,6 @@
 // models the hub's hooks read are built by start(), after the test has added its rows. FakeChat
 // stands in for a cached chat page.
 #include "app/App.h"
-#include "apps/ReflinksModel.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"
@@ -14,6 +13,7 @@
 #include "frame/Page.h"
 #include "frame/ThemesModel.h"
 #include "media/BackgroundloadsModel.h"
+#include "media/ReflinksModel.h"
 #include "minigame/GamelevelsModel.h"
 #include "platform/display/Stage.h"
 #include "platform/time/Clock.h"

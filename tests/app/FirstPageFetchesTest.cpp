@@ -3,9 +3,9 @@
 // left open costs on the next start.
 #include "AppStartupTestSupport.h"
 
-#include "apps/ReflinksModel.h"
 #include "data/LanguageModel.h"
 #include "economy/AdunitsModel.h"
+#include "media/ReflinksModel.h"
 
 #include <QJsonArray>
 

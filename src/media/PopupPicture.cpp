@@ -1,4 +1,4 @@
-#include "frame/PopupPicture.h"
+#include "media/PopupPicture.h"
 
 #include "app/App.h"
 #include "core/MyAssetManager.h"

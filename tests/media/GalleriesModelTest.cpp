@@ -1,6 +1,6 @@
 // The gallery table: the order the contact's pictures show in, making a picture available, the
 // language rows, the groups, and saving download states with only the table's own columns.
-#include "ContactsStage.h"
+#include "contacts/ContactsStage.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "contacts/GalleriesModel.h"
+#include "media/GalleriesModel.h"
 
 #include "app/App.h"
 #include "contacts/ContactsRecords.h"

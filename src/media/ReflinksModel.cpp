@@ -1,4 +1,4 @@
-#include "apps/ReflinksModel.h"
+#include "media/ReflinksModel.h"
 
 #include "app/App.h"
 #include "data/LanguageModel.h"

@@ -1,8 +1,8 @@
 // The picture popup: which file of a picture is shown for a language, the store's copy used
 // without loading again, a tap that closes it, replacement, and names that are no file names.
-#include "PopupTestSupport.h"
+#include "frame/PopupTestSupport.h"
 
-#include "frame/PopupPicture.h"
+#include "media/PopupPicture.h"
 #include "platform/device/Storage.h"
 #include "platform/display/Image.h"
 

@@ -1,4 +1,4 @@
-#include "frame/FadeText.h"
+#include "media/FadeText.h"
 
 #include "app/App.h"
 #include "core/MyAssetManager.h"

@@ -1,8 +1,8 @@
 // The fade text: the language rule for its pictures, its timeline in both timing modes, the
 // story day it moves on, the page it returns to, and the pictures it holds only while shown.
-#include "PopupTestSupport.h"
+#include "frame/PopupTestSupport.h"
 
-#include "frame/FadeText.h"
+#include "media/FadeText.h"
 #include "platform/display/Image.h"
 
 #include <QJsonDocument>
