@@ -1,9 +1,9 @@
 #include "media/GalleriesModel.h"
 
 #include "app/App.h"
-#include "contacts/ContactsRecords.h"
 #include "data/SettingsModel.h"
 #include "media/Backgroundloader.h"
+#include "story/PayloadValues.h"
 
 #include <QSet>
 #include <algorithm>
@@ -35,7 +35,7 @@ const QStringList& columns() {
 }
 
 int num(const DBRow& row, const char* key) {
-    return contactsrecords::wholeNumber(row.value(QString::fromLatin1(key)));
+    return story::wholeNumber(row.value(QString::fromLatin1(key)));
 }
 } // namespace
 
@@ -78,7 +78,7 @@ QList<int> GalleriesModel::getGalleryGroupIds() const {
 DBRow* GalleriesModel::getGalleryById(int gallery_id) {
     for (DBRow& row : rows_)
         if (num(row, "gallery_id") == gallery_id && row.contains(QStringLiteral("gallery_id")) &&
-            contactsrecords::isSet(row.value(QStringLiteral("gallery_id"))) && countsForLanguage(row))
+            story::isSetValue(row.value(QStringLiteral("gallery_id"))) && countsForLanguage(row))
             return &row;
     return nullptr;
 }
@@ -110,7 +110,7 @@ void GalleriesModel::setAvailableById(int gallery_id) {
 void GalleriesModel::save(const QVariantMap& given, SaveCallback cb) {
     QVariantMap entry = given;
     entry.remove(QStringLiteral("type"));
-    const int id = contactsrecords::wholeNumber(entry.value(QStringLiteral("id")), INT_MIN);
+    const int id = story::wholeNumber(entry.value(QStringLiteral("id")), INT_MIN);
     if (DBRow* cached = getGalleryByDBId(id))
         for (auto it = entry.cbegin(); it != entry.cend(); ++it)
             cached->insert(it.key(), it.value());

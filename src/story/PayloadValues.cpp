@@ -128,4 +128,23 @@ QList<int> childIds(const QJsonObject& payload) {
     return ids;
 }
 
+bool isSetValue(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return false;
+    const QString text = value.toString();
+    return !text.isEmpty() && text != QLatin1String("null");
+}
+
+QString recordText(const QVariant& value) {
+    return isSetValue(value) ? value.toString() : QString();
+}
+
+int wholeNumber(const QVariant& value, int fallback) {
+    const QString text = value.toString().trimmed();
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (ok) return n;
+    const double d = text.toDouble(&ok);
+    return ok ? int(d) : fallback;
+}
+
 } // namespace story

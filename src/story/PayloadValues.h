@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace story {
@@ -35,5 +36,13 @@ bool isSet(const QJsonValue& value);
 
 // The ids of a payload's "children" (numbers or texts of numbers); others are left out.
 QList<int> childIds(const QJsonObject& payload);
+
+// --- values read from a table row or a record (QVariant) ---
+// There NULL, an empty text and the text "null" all mean "not set".
+bool isSetValue(const QVariant& value);
+// The value as text; "" when it is not set.
+QString recordText(const QVariant& value);
+// A whole number ("3", 3, 3.0, " 3 "; "2.7" gives 2); fallback when the value is none.
+int wholeNumber(const QVariant& value, int fallback = 0);
 
 } // namespace story
