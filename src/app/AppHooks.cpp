@@ -20,11 +20,11 @@
 #include "platform/time/Clock.h"
 #include "story/ChapterProgression.h"
 #include "story/ChatTypesModel.h"
-#include "story/Episodeinfo.h"
-#include "story/GenderChoice.h"
 #include "story/Node.h"
 #include "story/NodesModel.h"
 #include "story/TutorialsModel.h"
+#include "story/view/Episodeinfo.h"
+#include "story/view/GenderChoice.h"
 
 #include <QPointer>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "platform/Trace.h"
 #include "story/Node.h"
 #include "story/NodesModel.h"
-#include "story/SavegamesModel.h"
+#include "story/view/SavegamesModel.h"
 
 #include <QDebug>
 #include <QDesktopServices>

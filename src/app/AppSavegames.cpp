@@ -7,11 +7,11 @@
 #include "frame/Page.h"
 #include "frame/ViewSupport.h"
 #include "platform/time/Clock.h"
-#include "story/EpisodeWaitEN.h"
-#include "story/GameOver.h"
-#include "story/PopupSavegame.h"
-#include "story/PopupSavegameEnter.h"
-#include "story/SavegamesModel.h"
+#include "story/view/EpisodeWaitEN.h"
+#include "story/view/GameOver.h"
+#include "story/view/PopupSavegame.h"
+#include "story/view/PopupSavegameEnter.h"
+#include "story/view/SavegamesModel.h"
 
 #include <QPointer>
 

@@ -47,10 +47,10 @@
 #include "story/EpisodesettingsModel.h"
 #include "story/NodesModel.h"
 #include "story/PhonecallsModel.h"
-#include "story/SavegamesModel.h"
 #include "story/TutorialsModel.h"
 #include "story/UsernamesoundsModel.h"
 #include "story/VariablesModel.h"
+#include "story/view/SavegamesModel.h"
 
 #include <QDebug>
 #include <QDir>

@@ -20,8 +20,8 @@
 #include "platform/display/Touch.h"
 #include "platform/ui/ScrollContainer.h"
 #include "platform/ui/TextInput.h"
-#include "story/Episodeinfo.h"
 #include "story/NodesModel.h"
+#include "story/view/Episodeinfo.h"
 #include "support/QueueFixture.h"
 #include "support/TraceFile.h"
 

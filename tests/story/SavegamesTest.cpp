@@ -17,9 +17,9 @@
 #include "story/ChaptersModel.h"
 #include "story/ChatTypesModel.h"
 #include "story/NodesModel.h"
-#include "story/SavegamesModel.h"
 #include "story/TutorialsModel.h"
 #include "story/VariablesModel.h"
+#include "story/view/SavegamesModel.h"
 #include "support/FakeGameServer.h"
 #include "support/QueueFixture.h"
 

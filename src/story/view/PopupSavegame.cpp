@@ -1,10 +1,10 @@
-#include "story/PopupSavegame.h"
+#include "story/view/PopupSavegame.h"
 
 #include "app/App.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/ScrollContainer.h"
-#include "story/SavegameViews.h"
+#include "story/view/SavegameViews.h"
 
 PopupSavegame::PopupSavegame() {
     setName(QStringLiteral("PopupSavegame"));

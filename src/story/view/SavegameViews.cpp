@@ -1,4 +1,4 @@
-#include "story/SavegameViews.h"
+#include "story/view/SavegameViews.h"
 
 #include "app/App.h"
 #include "frame/ViewSupport.h"

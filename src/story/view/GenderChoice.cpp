@@ -1,4 +1,4 @@
-#include "story/GenderChoice.h"
+#include "story/view/GenderChoice.h"
 
 #include "app/App.h"
 #include "core/Config.h"

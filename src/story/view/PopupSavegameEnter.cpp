@@ -1,4 +1,4 @@
-#include "story/PopupSavegameEnter.h"
+#include "story/view/PopupSavegameEnter.h"
 
 #include "app/App.h"
 #include "frame/ViewSupport.h"
@@ -7,7 +7,7 @@
 #include "platform/display/TextField.h"
 #include "platform/ui/ScrollContainer.h"
 #include "platform/ui/TextInput.h"
-#include "story/SavegameViews.h"
+#include "story/view/SavegameViews.h"
 
 PopupSavegameEnter::PopupSavegameEnter() {
     setName(QStringLiteral("PopupSavegameEnter"));

@@ -1,4 +1,4 @@
-#include "story/EpisodeWaitEN.h"
+#include "story/view/EpisodeWaitEN.h"
 
 #include "app/App.h"
 #include "core/Config.h"

@@ -1,4 +1,4 @@
-#include "story/GameOver.h"
+#include "story/view/GameOver.h"
 
 #include "app/App.h"
 #include "core/Config.h"

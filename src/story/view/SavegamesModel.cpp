@@ -1,4 +1,4 @@
-#include "story/SavegamesModel.h"
+#include "story/view/SavegamesModel.h"
 
 #include "app/App.h"
 #include "contacts/MediaModel.h"

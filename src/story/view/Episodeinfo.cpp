@@ -1,4 +1,4 @@
-#include "story/Episodeinfo.h"
+#include "story/view/Episodeinfo.h"
 
 #include "app/App.h"
 #include "core/Config.h"
