@@ -337,6 +337,7 @@ struct Models {
         app->variablesModel = variables;
         app->chatTypesModel = chatTypes;
         app->tutorialsModel = tutorials;
+        app->wireStartModels();
         settleDb();
         nodes = new NodesModel();
         app->nodesModel = nodes;

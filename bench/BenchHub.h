@@ -121,6 +121,7 @@ struct Hub {
         app->variablesModel = make<VariablesModel>();
         settle();
         app->langModel = make<LanguageModel>();
+        app->wireStartModels();
         app->themesModel = make<ThemesModel>();
         app->tutorialsModel = make<TutorialsModel>();
         app->chatTypesModel = make<ChatTypesModel>();

@@ -375,6 +375,9 @@ public:
     // Points the story engine's relays (isNextNodeNewType, the removal of entries, the chapter
     // progression) at the hub of the run; they outlive reloads and ask the hub that exists then.
     static void wireStoryRelays();
+    // Hands the settings and language models of this start the story's variables and points the
+    // settings' relays at the story and the economy models of the hub (asked when they run).
+    void wireStartModels();
     // The contact details of chatType above the pages; chapterChatType: the group it was opened
     // from. Popping shows the chat page of the popped group, else of the page's own chat type.
     void pushContactDetails(const QVariantMap& chatType, const QVariantMap& chapterChatType = {});

@@ -10,7 +10,9 @@
 #include "contacts/ContactDetails.h"
 #include "core/Config.h"
 #include "data/AppServices.h"
+#include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
+#include "economy/IapsLifesModel.h"
 #include "frame/Page.h"
 #include "media/Backgroundloader.h"
 #include "media/BackgroundloadsModel.h"
@@ -20,16 +22,32 @@
 #include "platform/time/Clock.h"
 #include "story/ChapterProgression.h"
 #include "story/ChatTypesModel.h"
+#include "story/EpisodesettingsModel.h"
 #include "story/Node.h"
 #include "story/NodesModel.h"
 #include "story/TutorialsModel.h"
+#include "story/VariablesModel.h"
 #include "story/view/Episodeinfo.h"
 #include "story/view/GenderChoice.h"
 
+#include <QJsonArray>
 #include <QPointer>
 #include <cmath>
 
 namespace {
+
+// The lives offers go to their model once it has an operation that takes them (its subsystem adds it).
+template <class M> bool handOverIaps(M* model, const QJsonArray& list) {
+    if constexpr (requires { model->updateIaps(list); }) {
+        model->updateIaps(list);
+        return true;
+    } else if constexpr (requires { model->updateIaps(list.toVariantList()); }) {
+        model->updateIaps(list.toVariantList());
+        return true;
+    } else {
+        return false;
+    }
+}
 
 template <class M> int levelWins(M* model, const QVariantMap& level) {
     if constexpr (requires { model->getLevelWins(level); }) {
@@ -104,6 +122,43 @@ void App::wireStoryRelays() {
         if (App* app = App::existingInstance()) app->removeAllNodes(chatTypeId);
     };
     relays.prepareNextChapter = ChapterProgression::relay();
+}
+
+void App::wireStartModels() {
+    if (langModel) langModel->setVariableStore(variablesModel);
+    if (!settingsModel) return;
+    settingsModel->setVariableStore(variablesModel);
+    SettingsModel::Relays& relays = settingsModel->relays;
+    relays.holdStory = [this] {
+        if (nodesModel) nodesModel->holdNextNodesTimeout();
+    };
+    relays.resumeStory = [this] {
+        if (nodesModel) nodesModel->resumeNextNodesTimeout();
+    };
+    relays.storyPayloads = [this] {
+        QList<SettingsModel::NodePayload> payloads;
+        if (!nodesModel) return payloads;
+        payloads.reserve(nodesModel->nodes.size());
+        for (const Node& node : nodesModel->nodes)
+            payloads.append({node.id, node.nodePayload});
+        return payloads;
+    };
+    relays.storyWasReset = [this](const QList<SettingsModel::NodePayload>& changed) {
+        // The chapter start nodes still waiting to open belong to the story that was just reset.
+        ChapterProgression::instance().cancelPending();
+        if (!nodesModel) return;
+        nodesModel->cancelNextNodesTimeout();
+        for (const SettingsModel::NodePayload& change : changed)
+            if (Node* node = nodesModel->getNodeById(change.nodeId)) node->nodePayload = change.payload;
+    };
+    relays.episodesettingsArrived = [this](const QJsonArray& list) {
+        if (episodesettingsModel) episodesettingsModel->setSettings(list);
+    };
+    relays.iapsLifesArrived = [this](const QJsonArray& list) {
+        if (iapsLifesModel && !handOverIaps(iapsLifesModel, list))
+            platform::trace(QStringLiteral("log"), QStringLiteral("saveSettings"),
+                            {{"message", "the lives offers model takes no list yet"}});
+    };
 }
 
 QString App::contactDetailsTutorialKind() const {

@@ -300,6 +300,7 @@ void App::initModelStart() {
     count(buildModel(slot, QStringLiteral(#Type)), QStringLiteral(#Type));
     VESPERINE_START_MODELS(VESPERINE_BUILD_MODEL)
 #undef VESPERINE_BUILD_MODEL
+    wireStartModels();
 }
 
 void App::initModel(const QString& modelName) {

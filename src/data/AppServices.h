@@ -1,12 +1,10 @@
 #pragma once
 // The hub's services that the data layer calls: the loading view, the error popup, the reload,
-// the flow-test switch and the tracking wrappers. App sets the hooks when it is built; until a
+// the flow-test switch and the tracking of events. App sets the hooks when it is built; until a
 // hook is set its call does nothing (or answers "no"), and tests set them to record the calls.
+#include <QJsonObject>
 #include <QString>
 #include <functional>
-
-class FbUtil;
-class FirebaseUtil;
 
 class AppServices {
 public:
@@ -21,8 +19,8 @@ public:
         std::function<void(const QString& text)> showInfoPopup;
         std::function<void(const QString& key)> showInfoPopupKey;
         std::function<bool()> ablauftestActive;
-        std::function<FbUtil*()> fbUtil;
-        std::function<FirebaseUtil*()> firebaseUtil;
+        // An event for the tracking services (the social network's log, analytics).
+        std::function<void(const QJsonObject& payload)> trackEvent;
     };
 
     static Hooks& hooks() {
@@ -51,6 +49,7 @@ public:
         if (hooks().showInfoPopupKey) hooks().showInfoPopupKey(key);
     }
     static bool ablauftestActive() { return hooks().ablauftestActive && hooks().ablauftestActive(); }
-    static FbUtil* fbUtil() { return hooks().fbUtil ? hooks().fbUtil() : nullptr; }
-    static FirebaseUtil* firebaseUtil() { return hooks().firebaseUtil ? hooks().firebaseUtil() : nullptr; }
+    static void trackEvent(const QJsonObject& payload) {
+        if (hooks().trackEvent) hooks().trackEvent(payload);
+    }
 };

@@ -61,6 +61,19 @@ void VariablesModel::saveVariable(const Variable& variable, std::function<void(b
         });
 }
 
+std::optional<QString> VariablesModel::variableValue(const QString& name) const {
+    auto it = byName_.constFind(name);
+    if (it == byName_.constEnd()) return std::nullopt;
+    return variables.at(*it).value;
+}
+
+void VariablesModel::setVariableValue(const QString& name, const QString& value) {
+    if (Variable* v = getVariableByName(name)) {
+        v->value = value;
+        saveVariable(*v);
+    }
+}
+
 QString VariablesModel::insertVars(const QString& text) const {
     QString result = text;
     for (const Variable& v : variables) {

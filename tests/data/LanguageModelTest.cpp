@@ -41,6 +41,7 @@ protected:
         LocalDataDb::settle();
         lang = new LanguageModel();
         app->langModel = lang;
+        app->wireStartModels();
         lang->addEventListener(MainModel::INIT, [this](const display::Event&) { ++inits; });
         LocalDataDb::settle();
         ASSERT_EQ(inits, 1);

@@ -9,9 +9,11 @@
 #include "core/VolumeUtil.h"
 #include "data/AppServices.h"
 #include "data/SettingsModel.h"
+#include "economy/IapsLifesModel.h"
 #include "platform/Trace.h"
 #include "platform/device/ApplicationState.h"
 #include "platform/time/Clock.h"
+#include "story/EpisodesettingsModel.h"
 #include "story/VariablesModel.h"
 #include "support/FakeGameServer.h"
 #include "support/TraceFile.h"
@@ -72,6 +74,7 @@ protected:
         }
         store = new SettingsModel();
         app->settingsModel = store;
+        app->wireStartModels();
         LocalDataDb::settle();
         ASSERT_TRUE(store->isLoaded());
     }
@@ -219,6 +222,35 @@ TEST_F(ServerSettingsTest, AnAnswerStoresItsKeysAndLeavesTheOthers) {
     for (const QString& key : SettingsModel::serverSettingKeys())
         EXPECT_TRUE(store->settings.contains(key)) << key.toStdString();
     EXPECT_TRUE(db.failedSql().isEmpty());
+}
+
+TEST_F(ServerSettingsTest, TheAnswersListsGoToTheModelsThatOwnThem) {
+    start("INSERT INTO settings (app_id) VALUES ('abcdefabcdef')");
+    QTemporaryDir traceDir;
+    const QString tracePath = traceDir.filePath("trace.jsonl");
+    ASSERT_TRUE(platform::Trace::instance().open(tracePath));
+    EpisodesettingsModel episodes;
+    IapsLifesModel offers;
+    app->episodesettingsModel = &episodes;
+    app->iapsLifesModel = &offers;
+    LocalDataDb::settle();
+
+    store->saveSettings(
+        {{"episodesettings", QJsonArray{QJsonObject{{"language", "en"}, {"link_forum", "f"}}}},
+         {"iaps_lifes", QJsonArray{QJsonObject{{"id", 1}}}}});
+    LocalDataDb::settle();
+    app->episodesettingsModel = nullptr;
+    app->iapsLifesModel = nullptr;
+    platform::Trace::instance().close();
+
+    ASSERT_EQ(episodes.episodesettings().size(), 1);
+    EXPECT_EQ(episodes.episodesettings().first().value("link_forum").toString(), "f");
+    // The offers model takes no list yet: the answer says so rather than dropping it unseen.
+    int noted = 0;
+    for (const QJsonObject& line : testsupport::traceLines(tracePath))
+        noted += line.value("name").toString() == "saveSettings" &&
+                 line.value("message").toString() == "the lives offers model takes no list yet";
+    EXPECT_EQ(noted, 1);
 }
 
 TEST_F(ServerSettingsTest, ValuesTheRowMayNotHoldAreRefusedAndLoggedAndTheStoredOnesStay) {

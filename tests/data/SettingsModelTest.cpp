@@ -32,7 +32,7 @@ protected:
         h.stopLoading = [this] { ++calls.stopLoading; };
         h.reload = [this] { ++calls.reload; };
         h.showErrorPopup = [this] { ++calls.errorPopup; };
-        h.fbUtil = [this] { return &fb; };
+        h.trackEvent = [this](const QJsonObject& payload) { fb.logAppEvent(payload); };
         ASSERT_TRUE(platform::Trace::instance().open(traceDir.filePath("trace.jsonl")));
     }
     void TearDown() override {
@@ -59,6 +59,7 @@ protected:
         }
         settings = new SettingsModel();
         app->settingsModel = settings;
+        app->wireStartModels();
         LocalDataDb::settle();
         ASSERT_TRUE(settings->isLoaded());
     }

@@ -136,6 +136,7 @@ protected:
         app->chaptersModel = chapters;
         app->tutorialsModel = tutorials;
         app->nodesModel = nodes;
+        app->wireStartModels();
         LocalDataDb::settle();
     }
 

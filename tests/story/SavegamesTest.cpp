@@ -75,6 +75,7 @@ INSERT INTO media (id, kind, text_id, filename, chat_type_id, read) VALUES (9, '
         app->variablesModel = variables = new VariablesModel();
         LocalDataDb::settle();
         app->langModel = lang = new LanguageModel();
+        app->wireStartModels();
         app->tutorialsModel = tutorials = new TutorialsModel();
         app->chatTypesModel = chatTypes = new ChatTypesModel();
         app->chaptersModel = chapters = new ChaptersModel();
