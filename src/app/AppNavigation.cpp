@@ -1,6 +1,7 @@
 // Page navigation: the one switch between the full-screen pages of the page layer.
 #include "app/App.h"
 
+#include "app/HomeTabs.h"
 #include "apps/Apps.h"
 #include "frame/ContainerPage.h"
 #include "frame/Page.h"
@@ -78,7 +79,7 @@ void App::addPage(const QString& name, const QVariantMap& chatType, const QStrin
     // 3. The page to its place, shown at once.
     Page* page = nullptr;
     if (name == QLatin1String("ContainerPage")) {
-        if (!containerPage) containerPage = new ContainerPage();
+        if (!containerPage) containerPage = new ContainerPage(std::make_unique<HomeTabs>());
         page = containerPage.data();
     } else if (name == QLatin1String("Settings")) {
         if (!settings) settings = new Settings();

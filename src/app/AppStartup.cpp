@@ -2,6 +2,7 @@
 // it again. Each step starts something asynchronous and the next step runs in its completion.
 #include "app/App.h"
 
+#include "app/HomeTabs.h"
 #include "apps/DiarynotesModel.h"
 #include "apps/LogsModel.h"
 #include "contacts/LinksModel.h"
@@ -477,7 +478,7 @@ void App::startApp(bool loadFirstPageToo, bool skipBgload) {
     }
     if (!loadFirstPageToo) return;
     if (!containerPage) {
-        containerPage = new ContainerPage();
+        containerPage = new ContainerPage(std::make_unique<HomeTabs>());
         _bottomLayer->addChild(containerPage.data());
     }
     chats.clear();

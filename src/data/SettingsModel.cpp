@@ -221,6 +221,11 @@ QString SettingsModel::getUserAvatar() {
     return QStringLiteral("avatar_user_m");
 }
 
+QString SettingsModel::pendingCallNumber() const {
+    const QString number = getSettingString(QStringLiteral("activationcode_call"));
+    return number == QLatin1String("null") ? QString() : number;
+}
+
 QString SettingsModel::makeAppId() {
     static const char hex[] = "0123456789abcdef";
     QRandomGenerator* source = QRandomGenerator::system();

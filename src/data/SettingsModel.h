@@ -79,6 +79,8 @@ public:
     void toggleSkipDelays();
     bool isBicAdsActive();
     QString getUserAvatar();
+    // The number the story wants the player to dial (setting "activationcode_call"); empty when none.
+    QString pendingCallNumber() const;
 
     // Installation identifier: 12 to 20 lower-case hex characters from the system's
     // cryptographic source (never the game's seeded one).
