@@ -40,6 +40,7 @@ class GalleriesModel;
 class NotesModel;
 class LinksModel;
 class BackgroundloadsModel;
+class BackgroundDownloads;
 class IapsLifesModel;
 class AdunitsModel;
 class GamecategoriesModel;
@@ -139,6 +140,8 @@ public:
     NotesModel* notesModel = nullptr;
     LinksModel* linksModel = nullptr;
     BackgroundloadsModel* backgroundloadsModel = nullptr;
+    // The same model as page backgrounds see it; null while there is none.
+    BackgroundDownloads* backgroundDownloads() const;
     IapsLifesModel* iapsLifesModel = nullptr;
     AdunitsModel* adunitsModel = nullptr;
     GamecategoriesModel* gamecategoriesModel = nullptr;

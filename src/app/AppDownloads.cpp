@@ -23,6 +23,10 @@ int currentDay(App* app) {
 
 } // namespace
 
+BackgroundDownloads* App::backgroundDownloads() const {
+    return backgroundloadsModel;
+}
+
 bool App::checkBackgroundload() {
     const int day = currentDay(this);
     const bool finished = !backgroundloadsModel || backgroundloadsModel->hasDayFinishedLoading(day);
