@@ -24,10 +24,6 @@ namespace {
 
 const QString kFolder = QStringLiteral("graphics/content/fadetexts/");
 
-QString payloadText(const Node& node, const char* key) {
-    return story::textOf(node.nodePayload, QLatin1StringView(key));
-}
-
 // Picture names come from the story's content: plain file names only.
 bool isPlainName(const QString& name) {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
@@ -81,7 +77,7 @@ QString FadeText::pictureFile(const QString& name, bool inLanguageFolder) const 
 void FadeText::build() {
     built_ = true;
     App* hub = App::getInstance();
-    language_ = hub->settingsModel ? hub->settingsModel->getLangugeString() : QStringLiteral("de");
+    language_ = viewsupport::language();
     times_ = timings(hub->settingsModel && hub->settingsModel->isSkipDelayActive());
 
     ground_ = addChild(image(QStringLiteral("trans_white")));
@@ -89,8 +85,8 @@ void FadeText::build() {
     ground_->setHeight(stageHeight());
     ground_->setAlpha(0);
 
-    const QString bg = payloadText(node_, "bg");
-    const QString text = payloadText(node_, "text_image");
+    const QString bg = story::payloadText(node_, "bg");
+    const QString text = story::payloadText(node_, "text_image");
     if (!bg.isEmpty()) bgName_ = localName(bg, language_);
     if (!text.isEmpty()) {
         textImageName_ = localName(text, language_);
@@ -150,7 +146,7 @@ void FadeText::setUp() {
         textLine_->setWordWrap(false);
         textLine_->setAutoSize(display::TextAutoSize::Vertical);
         textLine_->setTouchable(false);
-        textLine_->setText(lang(payloadText(node_, "text_id")));
+        textLine_->setText(lang(story::payloadText(node_, "text_id")));
         textLine_->setY(stageHeight() * 0.4);
         textLine_->setAlpha(0);
     }
@@ -171,7 +167,7 @@ void FadeText::show() {
 
 void FadeText::downloadStep() {
     App* hub = App::getInstance();
-    const int day = payloadText(node_, "next_day").toInt();
+    const int day = story::payloadText(node_, "next_day").toInt();
     if (!hub->backgroundloadsModel || hub->backgroundloadsModel->hasDayFinishedLoading(day)) {
         hide(false);
         return;
@@ -201,10 +197,10 @@ void FadeText::downloadStep() {
 void FadeText::hide(bool cancelled) {
     App* hub = App::getInstance();
     if (!cancelled) {
-        const QString nextDay = payloadText(node_, "next_day");
+        const QString nextDay = story::payloadText(node_, "next_day");
         if (!nextDay.isEmpty() && hub->settingsModel)
             hub->settingsModel->setSetting(QStringLiteral("current_day"), nextDay);
-        if (payloadText(node_, "past_nodes_remove") == QLatin1String("1")) {
+        if (story::payloadText(node_, "past_nodes_remove") == QLatin1String("1")) {
             if (hub->nodesModel) hub->nodesModel->removeAllPastNodes(node_.id);
             if (hub->chatTypesModel) hub->chatTypesModel->removeAllPastTypes();
         }

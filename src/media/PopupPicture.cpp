@@ -81,7 +81,7 @@ void PopupPicture::build() {
     content_ = addChild(new display::Sprite());
     content_->setPosition(stageWidth() / 2, stageHeight() / 2);
     App* hub = App::getInstance();
-    language_ = hub->settingsModel ? hub->settingsModel->getLangugeString() : QStringLiteral("de");
+    language_ = viewsupport::language();
 
     const QStringList files{pictureName_ + ".png", pictureName_ + ".jpg"};
     bool download = false;
