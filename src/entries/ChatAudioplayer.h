@@ -29,7 +29,8 @@ public:
 
     enum class PlayerState { Preparing, Ready, Playing, Seeking, Paused };
 
-    ChatAudioplayer(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
+    ChatAudioplayer(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true,
+                    double gap = 0);
     ~ChatAudioplayer() override;
     void show() override;
     void hide() override;

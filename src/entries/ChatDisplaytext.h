@@ -16,7 +16,8 @@ class TextField;
 
 class ChatDisplaytext : public ChatEntry {
 public:
-    ChatDisplaytext(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
+    ChatDisplaytext(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true,
+                    double gap = 0);
 
     void show() override;
     void hide() override;

@@ -17,7 +17,8 @@ public:
     static constexpr double BUBBLE_PADDING = 15;
     static constexpr double COMMENT_PADDING = 20;
 
-    ChatMessageLeft(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
+    ChatMessageLeft(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true,
+                    double gap = 0);
     ~ChatMessageLeft() override;
 
     void show() override;

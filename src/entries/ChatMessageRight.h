@@ -15,8 +15,8 @@ class TextField;
 
 class ChatMessageRight : public ChatEntry {
 public:
-    ChatMessageRight(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0,
-                     int delay = 0);
+    ChatMessageRight(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true,
+                     double gap = 0, int delay = 0);
     void show() override;
     void hide() override;
     void refreshContent() override;

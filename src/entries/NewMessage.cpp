@@ -7,7 +7,8 @@
 
 using namespace contactBubble;
 
-NewMessage::NewMessage(ChatHost* parentChat) : ChatEntry(QStringLiteral("newmessage")), parentChat(parentChat) {
+NewMessage::NewMessage(ChatHost* parentChat)
+    : ChatEntry(QStringLiteral("newmessage")), parentChat(parentChat) {
     addEventListener(ADDED, [this](const display::Event& e) {
         if (e.target == this && !built_) build();
     });
