@@ -5,12 +5,11 @@
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"
-#include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "entries/ChatEntry.h"
 #include "entries/ChatEntryAvatar.h"
 #include "entries/ChatHost.h"
-#include "frame/ThemesModel.h"
+#include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
@@ -129,34 +128,27 @@ QColor nameColor(const QVariantMap& chatType) {
 }
 
 QColor themeColor(const QString& key) {
-    App* app = hub();
-    const quint32 v = app && app->themesModel ? app->themesModel->getUint(key) : 0;
-    return QColor::fromRgb(QRgb(0xFF000000u | (v & 0xFFFFFFu)));
+    return viewsupport::themeColor(key);
 }
 
 double themeNumber(const QString& key) {
-    App* app = hub();
-    return app && app->themesModel ? app->themesModel->getNumber(key) : 1;
+    return viewsupport::themeNumber(key);
 }
 
 QString themeFont(const QString& key) {
-    App* app = hub();
-    return app && app->themesModel ? app->themesModel->getFontName(key) : QStringLiteral("Lato-Regular");
+    return viewsupport::themeFont(key);
 }
 
 QString lang(const QString& key) {
-    App* app = hub();
-    return app && app->langModel ? app->langModel->getLang(key) : key;
+    return viewsupport::lang(key);
 }
 
 QString langOrEmpty(const QString& key) {
-    App* app = hub();
-    return app && app->langModel ? app->langModel->getLang(key, true) : QString();
+    return viewsupport::langOrEmpty(key);
 }
 
 QString language() {
-    App* app = hub();
-    return app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
+    return viewsupport::language();
 }
 
 QString entryTime(const Node* node) {

@@ -29,7 +29,14 @@ struct Lookups {
     QString missingText;
     QString missingTextOrEmpty;
     QString language;
+    bool operator==(const Lookups&) const = default;
 };
+
+void PrintTo(const Lookups& l, std::ostream* os) {
+    *os << l.color.name().toStdString() << " " << l.number << " " << l.font.toStdString() << " "
+        << l.background.toStdString() << " '" << l.text.toStdString() << "' '" << l.missingText.toStdString()
+        << "' '" << l.missingTextOrEmpty.toStdString() << "' " << l.language.toStdString();
+}
 
 Lookups lookUp() {
     using namespace viewsupport;
@@ -45,15 +52,8 @@ Lookups lookUp() {
 
 TEST_F(ViewSupportTest, TheLookupsReadTheStartsModelsAndAnswerPlainlyWithoutThem) {
     start();
-    const Lookups with = lookUp();
-    EXPECT_EQ(with.color, QColor(0x10, 0x20, 0x30));
-    EXPECT_DOUBLE_EQ(with.number, 0.9);
-    EXPECT_EQ(with.font, "Lato-Bold");
-    EXPECT_EQ(with.background, "bg_keller");
-    EXPECT_EQ(with.text, "Hello");
-    EXPECT_EQ(with.missingText, "no_such_key");
-    EXPECT_EQ(with.missingTextOrEmpty, "");
-    EXPECT_EQ(with.language, "en");
+    EXPECT_EQ(lookUp(), (Lookups{QColor(0x10, 0x20, 0x30), 0.9, "Lato-Bold", "bg_keller", "Hello",
+                                 "no_such_key", "", "en"}));
     // A key the theme lacks keeps the theme store's own answer.
     EXPECT_DOUBLE_EQ(viewsupport::themeNumber("Chat.NoSuchNumber"), 1);
     EXPECT_EQ(viewsupport::themeFont("Chat.NoSuchFont"), "Lato-Regular");
@@ -65,14 +65,8 @@ TEST_F(ViewSupportTest, TheLookupsReadTheStartsModelsAndAnswerPlainlyWithoutThem
     app->themesModel = themes;
     app->langModel = texts;
     app->settingsModel = settings;
-    EXPECT_EQ(without.color, QColor(Qt::black));
-    EXPECT_DOUBLE_EQ(without.number, 1);
-    EXPECT_EQ(without.font, "Lato-Regular");
-    EXPECT_EQ(without.background, "bg_chat");
-    EXPECT_EQ(without.text, "greeting");
-    EXPECT_EQ(without.missingText, "no_such_key");
-    EXPECT_EQ(without.missingTextOrEmpty, "");
-    EXPECT_EQ(without.language, "de");
+    EXPECT_EQ(without, (Lookups{QColor(Qt::black), 1, "Lato-Regular", "bg_chat", "greeting", "no_such_key",
+                                "", "de"}));
 }
 
 } // namespace
