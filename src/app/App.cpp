@@ -4,6 +4,9 @@
 #include "core/MyAssetManager.h"
 
 #include "data/Network.h"
+#include "economy/AttributionSDK.h"
+#include "economy/FbUtil.h"
+#include "economy/FirebaseUtil.h"
 #include "platform/Guard.h"
 #include "platform/Trace.h"
 #include "platform/display/Image.h"
@@ -24,6 +27,8 @@ App::App() {
 
 App::~App() {
     if (instance == this) instance = nullptr;
+    // The missing-currency question's view is ours while no popup holds it.
+    if (popupDuze && !popupDuze->parent()) delete popupDuze.data();
     delete startScope_;
 }
 

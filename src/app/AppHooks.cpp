@@ -36,19 +36,6 @@
 
 namespace {
 
-// The lives offers go to their model once it has an operation that takes them (its subsystem adds it).
-template <class M> bool handOverIaps(M* model, const QJsonArray& list) {
-    if constexpr (requires { model->updateIaps(list); }) {
-        model->updateIaps(list);
-        return true;
-    } else if constexpr (requires { model->updateIaps(list.toVariantList()); }) {
-        model->updateIaps(list.toVariantList());
-        return true;
-    } else {
-        return false;
-    }
-}
-
 template <class M> int levelWins(M* model, const QVariantMap& level) {
     if constexpr (requires { model->getLevelWins(level); }) {
         if (model) return int(model->getLevelWins(level));
@@ -66,6 +53,13 @@ int chatTypeIdOf(const QVariantMap& chatType) {
 int App::rewardLevelWin(const QVariantMap& level, double duzeModifier) {
     const int wins = levelWins(gamelevelsModel, level);
     // Halves go up: 2.5 pays 3.
+    const int amount = int(std::floor(wins * duzeModifier + 0.5));
+    changeCurrency(amount);
+    return amount;
+}
+
+int App::rewardLevelWin(const Level& level, double duzeModifier) {
+    const int wins = gamelevelsModel ? gamelevelsModel->getLevelWins(&level) : 1;
     const int amount = int(std::floor(wins * duzeModifier + 0.5));
     changeCurrency(amount);
     return amount;
@@ -153,11 +147,6 @@ void App::wireStartModels() {
     };
     relays.episodesettingsArrived = [this](const QJsonArray& list) {
         if (episodesettingsModel) episodesettingsModel->setSettings(list);
-    };
-    relays.iapsLifesArrived = [this](const QJsonArray& list) {
-        if (iapsLifesModel && !handOverIaps(iapsLifesModel, list))
-            platform::trace(QStringLiteral("log"), QStringLiteral("saveSettings"),
-                            {{"message", "the lives offers model takes no list yet"}});
     };
 }
 

@@ -6,6 +6,7 @@
 #include "frame/ContainerPage.h"
 #include "frame/Page.h"
 #include "frame/Settings.h"
+#include "minigame/view/Minigame.h"
 #include "platform/Trace.h"
 #include "platform/time/Clock.h"
 #include "story/TutorialsModel.h"
@@ -19,9 +20,9 @@
 // and leaves the player where they are.
 bool App::isPageAvailable(const QString& name) const {
     return name == QLatin1String("ContainerPage") || name == QLatin1String("Settings") ||
-           name == QLatin1String("GenderChoice") || name == QLatin1String("Episodeinfo") ||
-           chatAreaPageNames().contains(name) || contactsAreaPageNames().contains(name) ||
-           endAreaPageNames().contains(name);
+           name == QLatin1String("Minigame") || name == QLatin1String("GenderChoice") ||
+           name == QLatin1String("Episodeinfo") || chatAreaPageNames().contains(name) ||
+           contactsAreaPageNames().contains(name) || endAreaPageNames().contains(name);
 }
 
 QString App::tutorialKindForPage(const QString& name) const {
@@ -84,6 +85,9 @@ void App::addPage(const QString& name, const QVariantMap& chatType, const QStrin
     } else if (name == QLatin1String("Settings")) {
         if (!settings) settings = new Settings();
         page = settings.data();
+    } else if (name == QLatin1String("Minigame")) {
+        if (!minigame) minigame = new Minigame();
+        page = minigame.data();
     } else {
         page = storyPage(name, options); // "GenderChoice", "Episodeinfo"
         if (!page && chatAreaPageNames().contains(name)) page = chatAreaPage(name, chatType, options);

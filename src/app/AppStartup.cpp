@@ -20,6 +20,9 @@
 #include "data/SettingsModel.h"
 #include "data/ZipUtil.h"
 #include "economy/AdunitsModel.h"
+#include "economy/Economy.h"
+#include "economy/FbUtil.h"
+#include "economy/FirebaseUtil.h"
 #include "economy/IapsLifesModel.h"
 #include "frame/ContainerPage.h"
 #include "frame/LanguageChoice.h"
@@ -33,6 +36,7 @@
 #include "minigame/GameboostsModel.h"
 #include "minigame/GamecategoriesModel.h"
 #include "minigame/GamelevelsModel.h"
+#include "minigame/view/Minigame.h"
 #include "platform/Guard.h"
 #include "platform/Trace.h"
 #include "platform/anim/Juggler.h"
@@ -165,6 +169,9 @@ void App::wireServices() {
     hooks.showErrorPopup = [this] { showPopupKey(QStringLiteral("con_error_1571")); };
     hooks.showInfoPopup = [this](const QString& text) { showPopup(text); };
     hooks.showInfoPopupKey = [this](const QString& key) { showPopupKey(key); };
+    hooks.updateIaps = [this](const QJsonArray& items) {
+        if (iapsLifesModel) iapsLifesModel->updateIaps(items);
+    };
     // The data layer's skip-delay mode follows the tester's panel (asked directly: the hub's
     // own answer falls back to this hook when there is no panel). A switch set before the
     // first start (tests) stays.
@@ -174,6 +181,7 @@ void App::wireServices() {
             const App* hub = App::existingInstance();
             return hub && hub->panelRunning();
         };
+    wireTrackingServices();
     con->setUserdataProvider([this]() {
         QJsonObject userdata;
         auto value = [this](const char* key) {
@@ -199,7 +207,8 @@ void App::wireServices() {
 
 void App::init() {
     step(QStringLiteral("init"));
-    pending_purchases.clear();
+    // The economy of the start before goes with its queue of pending purchases.
+    delete economy_.data();
     buildLayers();
     _initCounter = 0;
     started_ = false;
@@ -225,6 +234,9 @@ template <class M> M* App::buildModel(M*& slot, const QString& name) {
 void App::initSettingsModel() {
     step(QStringLiteral("initSettingsModel"));
     settingsModel->removeEventListeners(MainModel::INIT);
+    // The analytics of the run, as soon as the row (and with it the app_id) is in.
+    if (!firebaseUtil)
+        platform::guarded("analytics", [this] { firebaseUtil = std::make_unique<FirebaseUtil>(); });
     // A first start lasts until the server's first settings answer has been applied, also over
     // later starts of an installation that was offline on its first.
     firstStart =
@@ -476,10 +488,18 @@ void App::startApp(bool loadFirstPageToo, bool skipBgload) {
         changeLifes(-1);
         settingsModel->setSetting(QStringLiteral("game_playing"), 0);
     }
+    // The social network of the run; desktop systems have none.
+    if (!fbUtil && config->os() != QLatin1String("win"))
+        platform::guarded("social network", [this] { fbUtil = std::make_unique<FbUtil>(); });
     if (!loadFirstPageToo) return;
     if (!containerPage) {
         containerPage = new ContainerPage(std::make_unique<HomeTabs>());
         _bottomLayer->addChild(containerPage.data());
+    }
+    // The minigame page, once per start: it builds itself hidden and waits for its level.
+    if (!minigame) {
+        minigame = new Minigame();
+        _bottomLayer->addChildAt(minigame.data(), 0);
     }
     chats.clear();
     loadFirstPage(skipBgload);
@@ -582,12 +602,15 @@ void App::startupTimedOut() {
 void App::reload() {
     isReloading = true;
     bgloadFailed = false;
+    if (adunitsModel) adunitsModel->cleanup();
     // Pages, popups and overlays go with their layers; models, their timers, listeners and
     // pending answers go with the start's scope, so nothing of the old start acts on the new one.
     containerPage = nullptr;
     settings = nullptr;
     currentPage = nullptr;
     chats.clear();
+    chatsPending_.clear(); // their builds go with the start's scope
+    audioPlayer = nullptr; // goes with the overlay layer
     contactDetailStack.clear();
     contactGroupStack.clear();
     keepAblauftest(); // a run object: it must not go down with the top layer

@@ -433,7 +433,7 @@ void SettingsModel::saveSettings(const QJsonObject& answer, bool startValues) {
 
     // 4. and 5. The lists replace their tables through the models that own them.
     const QJsonValue iaps = answer.value(QStringLiteral("iaps_lifes"));
-    if (iaps.isArray() && relays.iapsLifesArrived) relays.iapsLifesArrived(iaps.toArray());
+    if (iaps.isArray()) AppServices::updateIaps(iaps.toArray());
     const QJsonValue episodes = answer.value(QStringLiteral("episodesettings"));
     if (episodes.isArray() && relays.episodesettingsArrived)
         relays.episodesettingsArrived(episodes.toArray());
@@ -463,35 +463,48 @@ void SettingsModel::sendOrientation() {
 }
 
 void SettingsModel::fetchLifeCd(NetworkCallback cb) {
-    lifeCdCb_ = std::move(cb);
+    const bool inFlight = !lifeCdWaiting_.isEmpty();
+    lifeCdWaiting_.append(std::move(cb));
+    // Our request is on its way: this caller hears its answer too.
+    if (!inFlight) sendLifeCd();
+}
+
+void SettingsModel::sendLifeCd() {
+    const QString path = QStringLiteral("devices/getLifeCd");
+    if (con->isPending(path)) {
+        // The path is held by the request of a store that a reload dropped; its answer goes
+        // nowhere. Ours goes out once the path is free.
+        if (!lifeCdPathTimer_)
+            lifeCdPathTimer_ = timekeeping::Clock::instance().singleShot(
+                250,
+                [this] {
+                    lifeCdPathTimer_ = 0;
+                    sendLifeCd();
+                },
+                this);
+        return;
+    }
     QPointer<SettingsModel> self(this);
     startUpdate(
         [self](const QJsonObject& answer) {
             if (!self) return;
-            NetworkCallback slot = std::move(self->lifeCdCb_);
-            self->lifeCdCb_ = nullptr;
-            if (slot) slot(answer);
+            for (const NetworkCallback& one : std::exchange(self->lifeCdWaiting_, {}))
+                if (one) one(answer);
         },
         {{"cd_start", false},
          {"current_lifes", getSettingInt(QStringLiteral("lifes"))},
          {"lifes_max", getSettingInt(QStringLiteral("lifes_max"))}},
-        QStringLiteral("devices/getLifeCd"));
+        path);
 }
 
 void SettingsModel::saveLifeUsed(NetworkCallback cb, int max_lifes, int current_lifes) {
-    lifeUsedCb_ = std::move(cb);
-    QPointer<SettingsModel> self(this);
-    startUpdate(
-        [self](const QJsonObject& answer) {
-            if (!self) return;
-            NetworkCallback slot = std::move(self->lifeUsedCb_);
-            self->lifeUsedCb_ = nullptr;
-            if (slot) slot(answer);
-        },
-        {{"cd_start", current_lifes == max_lifes},
-         {"current_lifes", current_lifes},
-         {"lifes_max", max_lifes}},
-        QStringLiteral("devices/lifeUsed"));
+    // A report of its own for every life: the server client sends them one after another, and
+    // each answer goes to the call that made it.
+    startUpdate(std::move(cb),
+                {{"cd_start", current_lifes == max_lifes},
+                 {"current_lifes", current_lifes},
+                 {"lifes_max", max_lifes}},
+                QStringLiteral("devices/lifeUsed"));
 }
 
 void SettingsModel::sendStatsBackgroundloads(const QJsonObject& data, NetworkCallback cb) {

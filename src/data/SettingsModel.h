@@ -39,9 +39,8 @@ public:
         // The restart went through: the story drops its pending steps and chapter starts, and its
         // nodes take the payloads the restart changed.
         std::function<void(const QList<NodePayload>& changed)> storyWasReset;
-        // The lists of a settings answer, for the models that own them.
+        // The episode settings of a settings answer, for the story's model that owns them.
         std::function<void(const QJsonArray& list)> episodesettingsArrived;
-        std::function<void(const QJsonArray& list)> iapsLifesArrived;
     };
     Relays relays;
     // The story's variables (language, os, avatar, gender, orientation); none until installed.
@@ -120,7 +119,10 @@ public:
     void saveEvent(const QJsonObject& payload);
     void sendGenderChoice();
     void sendOrientation();
+    // devices/getLifeCd; a call while this store's request is pending hears the same answer, so
+    // every caller is answered once.
     void fetchLifeCd(NetworkCallback cb);
+    // devices/lifeUsed; every call is its own report with its own answer.
     void saveLifeUsed(NetworkCallback cb, int max_lifes, int current_lifes);
     void sendStatsBackgroundloads(const QJsonObject& data, NetworkCallback cb);
 
@@ -139,11 +141,12 @@ protected:
 private:
     void load();
     void restartFinished(bool committed, const QList<NodePayload>& changed);
+    void sendLifeCd();
 
     bool loaded_ = false;
     VariableStore* variables_ = nullptr;
-    NetworkCallback lifeCdCb_;
-    NetworkCallback lifeUsedCb_;
+    QList<NetworkCallback> lifeCdWaiting_; // the callers of the getLifeCd request in flight
+    quint64 lifeCdPathTimer_ = 0;
     SettingsCallback settingsCb_;
     void sendSaveInfo();
     bool isCurrentStore() const;

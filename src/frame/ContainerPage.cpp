@@ -6,9 +6,11 @@
 #include "frame/ContactAddButton.h"
 #include "frame/ContactCallButton.h"
 #include "frame/ContainerTabs.h"
+#include "frame/CurrencyShow.h"
 #include "frame/Header.h"
 #include "frame/HeaderLabels.h"
 #include "frame/HitArea.h"
+#include "frame/LifesShow.h"
 #include "frame/PageContent.h"
 #include "frame/Subheader.h"
 #include "frame/ThemesModel.h"
@@ -94,8 +96,13 @@ void ContainerPage::onAddedToStage() {
     contactCallButton_ = header_->addChild(new ContactCallButton());
     contactCallButton_->setPosition(contactAddButton_->x() + contactAddButton_->width() + 5, safe);
     setCallButtonVisible(false);
-    // The lives counter (at the contact-add button's place) and the currency counter (right
-    // edge at W - 15 sX) come with the economy.
+    // The lives counter takes the contact-add button's place while a minigame app is open; it
+    // keeps asking for the countdown while hidden.
+    lifesShow_ = header_->addChild(new LifesShow());
+    lifesShow_->setPosition(20 * sX, safe);
+    lifesShow_->setVisible(false);
+    currencyShow_ = header_->addChild(new CurrencyShow(QStringLiteral("right")));
+    currencyShow_->setPosition(W - 15 * sX - currencyShow_->width(), safe);
 
     titleBlock_ = header_->addChild(new display::Sprite());
     titleBlock_->setTouchable(false);
@@ -202,6 +209,7 @@ void ContainerPage::showSubPage(const QString& name) {
     }
 
     // The header follows the tab.
+    if (lifesShow_) lifesShow_->setVisible(false);
     contactAddButton_->setVisible(true);
     const TabRule rule = ruleOf(name);
     setCallButtonVisible(rule.callButton && callNumberPending(app));
@@ -347,6 +355,12 @@ void ContainerPage::onRemovedFromStage() {
     disconnectHandlers();
     app->removeEventListener(callUpdateListener_);
     callUpdateListener_ = 0;
+    // The counters go with the page: a dropped page's lives counter asks the server nothing more.
+    for (display::DisplayObject* counter : {static_cast<display::DisplayObject*>(lifesShow_),
+                                            static_cast<display::DisplayObject*>(currencyShow_)})
+        if (counter) counter->removeFromParent(true);
+    lifesShow_ = nullptr;
+    currencyShow_ = nullptr;
 }
 
 void ContainerPage::reloadContactList() {
@@ -354,7 +368,7 @@ void ContainerPage::reloadContactList() {
 }
 
 void ContainerPage::showLife() {
-    // The lives counter takes this place once the economy brings it.
+    if (lifesShow_) lifesShow_->setVisible(true);
     if (contactAddButton_) contactAddButton_->setVisible(false);
 }
 

@@ -4,6 +4,7 @@
 #include "AppHubTestSupport.h"
 
 #include "contacts/ContactDetails.h"
+#include "economy/Economy.h"
 #include "frame/BackButton.h"
 #include "frame/Settings.h"
 #include "platform/Trace.h"
@@ -265,42 +266,33 @@ TEST_F(HubTest, PendingPurchasesKeepTheirOrderAndTheirCallbacks) {
     app->addPendingPurchase("hearts", 5, 50);
     app->addPendingPurchase("turns", 5, 20, [&](bool ok) { results << ok; });
     app->addPendingPurchase("turns", 10, 35);
-    ASSERT_EQ(app->pending_purchases.size(), 3);
-    EXPECT_EQ(app->pending_purchases[0].value("kind"), "hearts");
+    const QList<PendingPurchase>& queued = app->economy().pendingPurchases();
+    ASSERT_EQ(queued.size(), 3);
+    EXPECT_EQ(queued[0].kind, "hearts");
 
-    const QVariantMap turns = app->getPendingPurchase("turns");
-    EXPECT_EQ(turns.value("amount").toInt(), 5) << "the first of its kind";
-    EXPECT_EQ(turns.value("price").toInt(), 20);
-    auto cb = App::pendingPurchaseCallback(turns);
-    ASSERT_TRUE(bool(cb));
-    cb(false);
+    const PendingPurchase* turns = app->getPendingPurchase("turns");
+    ASSERT_NE(turns, nullptr);
+    EXPECT_EQ(turns->amount, 5) << "the first of its kind";
+    EXPECT_EQ(turns->price, 20);
+    ASSERT_TRUE(bool(turns->cb));
+    turns->cb(false);
     EXPECT_EQ(results, QList<bool>{false});
-    EXPECT_FALSE(bool(App::pendingPurchaseCallback(app->getPendingPurchase("hearts"))));
-    EXPECT_TRUE(app->getPendingPurchase("bomb").isEmpty());
+    EXPECT_FALSE(bool(app->getPendingPurchase("hearts")->cb));
+    EXPECT_EQ(app->getPendingPurchase("bomb"), nullptr);
 
     app->reload(); // every start begins with an empty queue
-    EXPECT_TRUE(app->pending_purchases.isEmpty());
+    EXPECT_TRUE(app->economy().pendingPurchases().isEmpty());
 }
 
 TEST_F(HubTest, OnADesktopTheAdvertStartBuildsNothing) {
     start();
     ASSERT_EQ(Config::getInstance()->os(), "win");
-    int built = 0;
-    App::advertsAdsFactory() = [&built]() -> QObject* {
-        ++built;
-        return new QObject();
-    };
-    App::attributionSdkFactory() = [&built]() -> QObject* {
-        ++built;
-        return new QObject();
-    };
     app->initAdverts();
     app->initAdverts(0);
     advance(600);
-    EXPECT_EQ(built, 0);
     EXPECT_TRUE(app->advertsAds.isNull());
-    App::advertsAdsFactory() = {};
-    App::attributionSdkFactory() = {};
+    EXPECT_EQ(app->attributionSDK, nullptr);
+    EXPECT_FALSE(app->adsActive());
 }
 
 // --- story and minigame hooks ---

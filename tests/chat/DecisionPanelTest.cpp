@@ -324,8 +324,11 @@ TEST_F(DecisionPanel, APriceIsSettledAfterTheChoiceIsReported) {
         EXPECT_EQ(sent[0].data.toObject().value("node_id").toInt(), 61);
         EXPECT_EQ(variable("decision_latest"), "61");
         if (!c.resolves) {
-            // Declined: still open and tappable, no countdown, no event; a free option goes.
+            // Declined: still open and tappable, no countdown, no event; a free option goes once
+            // the player has said no to getting more currency.
             EXPECT_TRUE(panel->isListOpen());
+            ASSERT_TRUE(app->popup() && app->popup()->visible()) << "the missing-currency question";
+            app->hidePopup();
             server->clearRequests();
             stage()->tap(row(1)->getBounds(nullptr).center());
             ASSERT_EQ(resolved.size(), 1);

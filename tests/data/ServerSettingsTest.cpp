@@ -9,7 +9,6 @@
 #include "core/VolumeUtil.h"
 #include "data/AppServices.h"
 #include "data/SettingsModel.h"
-#include "economy/IapsLifesModel.h"
 #include "platform/Trace.h"
 #include "platform/device/ApplicationState.h"
 #include "platform/time/Clock.h"
@@ -226,13 +225,10 @@ TEST_F(ServerSettingsTest, AnAnswerStoresItsKeysAndLeavesTheOthers) {
 
 TEST_F(ServerSettingsTest, TheAnswersListsGoToTheModelsThatOwnThem) {
     start("INSERT INTO settings (app_id) VALUES ('abcdefabcdef')");
-    QTemporaryDir traceDir;
-    const QString tracePath = traceDir.filePath("trace.jsonl");
-    ASSERT_TRUE(platform::Trace::instance().open(tracePath));
     EpisodesettingsModel episodes;
-    IapsLifesModel offers;
     app->episodesettingsModel = &episodes;
-    app->iapsLifesModel = &offers;
+    QList<QJsonArray> offers; // the lives offers handed on for the price list
+    AppServices::hooks().updateIaps = [&offers](const QJsonArray& items) { offers.append(items); };
     LocalDataDb::settle();
 
     store->saveSettings(
@@ -240,17 +236,11 @@ TEST_F(ServerSettingsTest, TheAnswersListsGoToTheModelsThatOwnThem) {
          {"iaps_lifes", QJsonArray{QJsonObject{{"id", 1}}}}});
     LocalDataDb::settle();
     app->episodesettingsModel = nullptr;
-    app->iapsLifesModel = nullptr;
-    platform::Trace::instance().close();
 
     ASSERT_EQ(episodes.episodesettings().size(), 1);
     EXPECT_EQ(episodes.episodesettings().first().value("link_forum").toString(), "f");
-    // The offers model takes no list yet: the answer says so rather than dropping it unseen.
-    int noted = 0;
-    for (const QJsonObject& line : testsupport::traceLines(tracePath))
-        noted += line.value("name").toString() == "saveSettings" &&
-                 line.value("message").toString() == "the lives offers model takes no list yet";
-    EXPECT_EQ(noted, 1);
+    ASSERT_EQ(offers.size(), 1);
+    EXPECT_EQ(offers.first(), (QJsonArray{QJsonObject{{"id", 1}}}));
 }
 
 TEST_F(ServerSettingsTest, ValuesTheRowMayNotHoldAreRefusedAndLoggedAndTheStoredOnesStay) {

@@ -45,16 +45,19 @@ struct FlowRun {
     QStringList errors;
     QStringList missing;
     QSet<int> chapters;
+    QList<double> currencySpent; // the amounts of the currency changes made, spending below 0
 };
 
 FlowRun readRun(const GameRun& run, const QString& storage) {
-    FlowRun result{run, {}, {}, {}};
+    FlowRun result{run, {}, {}, {}, {}};
     for (const QJsonObject& o : testsupport::traceLines(storage + "/t.jsonl")) {
         const QString kind = o.value("kind").toString(), name = o.value("name").toString();
         if (kind == "error")
             result.errors << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
         if (kind == "log" && (name.contains(" is missing") || name.contains(" is damaged")))
             result.missing << name;
+        if (kind == "log" && name == "currency" && !o.contains("refused"))
+            result.currencySpent << o.value("amount").toDouble();
     }
     for (const QByteArray& line : run.err.split('\n'))
         if (line.contains("no texture named")) result.missing << QString::fromUtf8(line);
@@ -123,13 +126,18 @@ TEST(FlowTestE2E, EverySeedPlaysToTheEndAndTogetherTheyReachEveryChapter) {
     // The seeds play side by side: the whole test takes as long as the slowest run.
     const QList<GameRun> runs = runGamesTogether(flowArguments(seeds, storages), 560000);
     QSet<int> reached;
+    bool spent = false;
     for (int i = 0; i < seeds.size(); ++i) {
         SCOPED_TRACE("seed " + std::to_string(seeds[i]));
         const FlowRun r = readRun(runs[i], storages[i]->path());
         expectCleanEnd(r);
         if (!r.run.finished) continue;
         reached += r.chapters;
+        EXPECT_TRUE(r.currencySpent.contains(20)) << "the story pays its reward";
+        for (double amount : r.currencySpent)
+            spent = spent || amount < 0;
     }
+    EXPECT_TRUE(spent) << "some seed buys the story's priced option";
     const QSet<int> all = storyChapters();
     ASSERT_FALSE(all.isEmpty());
     for (int chapter : all)

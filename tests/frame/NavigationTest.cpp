@@ -56,7 +56,7 @@ TEST_F(NavigationTest, AnEmptyDirectionLeavesTheCurrentPageWhereItIs) {
 TEST_F(NavigationTest, ANameWithoutAPageLeavesThePlayerWhereTheyAre) {
     app->addPage("ContainerPage");
     ContainerPage* home = app->containerPage.data();
-    for (const char* name : {"Reflinks", "ContactList", "MinigameOverview", "Gallery", "Minigame"}) {
+    for (const char* name : {"Reflinks", "ContactList", "MinigameOverview", "Gallery"}) {
         EXPECT_FALSE(app->isPageAvailable(name)) << name;
         const int before = pageChanges;
         app->addPage(name, {}, "fade");
