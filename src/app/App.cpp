@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "core/Log.h"
 
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
@@ -55,7 +56,7 @@ void App::onAddedToStage() {
 }
 
 void App::uncaughtErrorHandler(const QString& where, const QString& what) {
-    qWarning().noquote() << "caught error in" << where << ":" << what;
+    qCWarning(logApp).noquote() << "caught error in" << where << ":" << what;
     platform::trace(QStringLiteral("error"), where, QJsonObject{{"message", what}});
 }
 

@@ -1,5 +1,6 @@
 // Page navigation: the one switch between the full-screen pages of the page layer.
 #include "app/App.h"
+#include "core/Log.h"
 
 #include "app/HomeTabs.h"
 #include "apps/Apps.h"
@@ -50,8 +51,8 @@ void App::addPage(const QString& name, const QVariantMap& chatType, const QStrin
     if (!isPageAvailable(name)) {
         // Sending the current page away for a page that is not there would leave a blank screen
         // (the story's end asks for "Reflinks", the bottom menu for its own names).
-        qWarning().noquote() << "addPage: no page named" << name << "in this build; staying on"
-                             << currentPageName;
+        qCWarning(logApp).noquote() << "addPage: no page named" << name << "in this build; staying on"
+                                    << currentPageName;
         log(QStringLiteral("no page named ") + name);
         return;
     }

@@ -1,6 +1,7 @@
 // The start-up chain of App: from the open database to the first page, and the reload that runs
 // it again. Each step starts something asynchronous and the next step runs in its completion.
 #include "app/App.h"
+#include "core/Log.h"
 
 #include "app/HomeTabs.h"
 #include "apps/DiarynotesModel.h"
@@ -135,7 +136,8 @@ void App::openDatabase() {
             QString why;
             const QString kept = DBConnection::setAside(working, &why);
             if (kept.isEmpty())
-                showStorageError(LoadingErrorKind::StorageUnwritable, working, error + QStringLiteral("; ") + why);
+                showStorageError(LoadingErrorKind::StorageUnwritable, working,
+                                 error + QStringLiteral("; ") + why);
             else
                 showStorageError(LoadingErrorKind::SaveDamaged, kept, error);
             break;
@@ -152,7 +154,7 @@ void App::openDatabase() {
 
 void App::showStorageError(LoadingErrorKind kind, const QString& path, const QString& reason) {
     storageFailed_ = true;
-    qWarning().noquote() << "vesperine: the game's storage cannot be used:" << path << "-" << reason;
+    qCWarning(logApp).noquote() << "vesperine: the game's storage cannot be used:" << path << "-" << reason;
     platform::trace(QStringLiteral("error"), QStringLiteral("storage"),
                     QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("message"), reason}});
     buildLayers();

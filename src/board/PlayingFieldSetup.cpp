@@ -1,6 +1,7 @@
 // Building the board: the layout the level plays, its cell codes turned into records, the
 // colours of new blocks, the wildcards of the start.
 #include "board/PlayingField.h"
+#include "core/Log.h"
 
 #include "core/Config.h"
 #include "platform/Trace.h"
@@ -49,7 +50,7 @@ void PlayingField::chooseLayout() {
         // A saved board that cannot be read is dropped: the level starts from its own layout.
         const QString message =
             QStringLiteral("level %1: saved board not used: %2").arg(level_.id).arg(error);
-        qWarning().noquote() << "board:" << message;
+        qCWarning(logBoard).noquote() << "board:" << message;
         platform::trace(QStringLiteral("error"), QStringLiteral("board"),
                         {{QStringLiteral("message"), message}});
     }

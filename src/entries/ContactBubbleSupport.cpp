@@ -1,4 +1,5 @@
 #include "entries/ContactBubbleSupport.h"
+#include "core/Log.h"
 
 #include "app/App.h"
 #include "core/AssetFiles.h"
@@ -301,7 +302,7 @@ bool reportOnce(const QString& key, const QString& message) {
         if (app->ablauftestActive())
             app->dispatchAblauftestUpdate(QVariantMap{{"kind", QStringLiteral("log")}, {"message", message}});
     } else {
-        qWarning().noquote() << message;
+        qCWarning(logChat).noquote() << message;
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "frame/PageBg.h"
+#include "core/Log.h"
 
 #include <algorithm>
 
@@ -138,7 +139,7 @@ void PageBg::setUp() {
     MyAssetManager* assets = MyAssetManager::getInstance();
     if (!assets->checkStandaloneTextureName(current_bg_)) {
         // The load ended without a picture: the background keeps what it showed.
-        qWarning().noquote() << "page background" << current_bg_ << "has no picture";
+        qCWarning(logFrame).noquote() << "page background" << current_bg_ << "has no picture";
         return;
     }
     display::TexturePtr texture = assets->getTexture(current_bg_);

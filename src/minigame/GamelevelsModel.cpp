@@ -1,4 +1,5 @@
 #include "minigame/GamelevelsModel.h"
+#include "core/Log.h"
 
 #include "app/App.h"
 #include "core/Config.h"
@@ -12,8 +13,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-}
+namespace {}
 
 GamelevelsModel::GamelevelsModel()
     : TableModel(QStringLiteral("SELECT * FROM gamelevels ORDER BY sort, category_id, id")) {}
@@ -33,7 +33,7 @@ void GamelevelsModel::init(const DBRows& rows) {
         for (const QString& error : errors) {
             const QString line = QStringLiteral("level %1: %2").arg(levels.back().id).arg(error);
             loadErrors.append(line);
-            qWarning().noquote() << "gamelevels:" << line;
+            qCWarning(logMinigame).noquote() << "gamelevels:" << line;
             platform::trace(
                 QStringLiteral("error"), QStringLiteral("gamelevels"),
                 {{QStringLiteral("level_id"), levels.back().id}, {QStringLiteral("message"), error}});
@@ -201,7 +201,8 @@ void GamelevelsModel::addPlayPurchase(const QString& kind, double amount, double
     QPointer<GamelevelsModel> self(this);
     app->economy().addPendingPurchase(PendingPurchase{kind, amount, price,
                                                       [self, play, cb](bool success) {
-                                                          if (self && self->playing_ && self->play_ == play && cb)
+                                                          if (self && self->playing_ && self->play_ == play &&
+                                                              cb)
                                                               cb(success);
                                                       },
                                                       play});

@@ -1,4 +1,5 @@
 #include "story/NodesModel.h"
+#include "core/Log.h"
 
 #include "app/App.h"
 #include "data/LanguageModel.h"
@@ -455,7 +456,7 @@ void NodesModel::logFault(const QString& key, int nodeId, const QString& message
     faultKeys_.insert(key);
     const QString line = QStringLiteral("node %1: %2").arg(nodeId).arg(message);
     faults_.append(line);
-    qWarning().noquote() << "story:" << line;
+    qCWarning(logStory).noquote() << "story:" << line;
     platform::trace(QStringLiteral("error"), QStringLiteral("story"),
                     {{QStringLiteral("node_id"), nodeId}, {QStringLiteral("message"), message}});
 }
