@@ -1,8 +1,8 @@
 #include "apps/Apps.h"
 #include "core/Log.h"
 
+#include "app/App.h"
 #include "apps/AppTile.h"
-#include "core/App.h"
 #include "frame/ContainerPage.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"

@@ -1,7 +1,7 @@
 #include "apps/FlowTestDriver.h"
 
+#include "app/App.h"
 #include "apps/TestOverlay.h"
-#include "core/App.h"
 #include "frame/LanguageChoice.h"
 #include "frame/LanguageChoiceOption.h"
 #include "frame/Page.h"

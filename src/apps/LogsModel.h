@@ -1,6 +1,6 @@
 #pragma once
 // The model of the flow test's and debug tools' log. It keeps its rows; its subsystem adds the operations on them.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 class LogsModel : public TableModel {
 public:

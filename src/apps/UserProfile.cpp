@@ -1,7 +1,7 @@
 #include "apps/UserProfile.h"
 
+#include "app/App.h"
 #include "apps/UserProfileTogglebutton.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"

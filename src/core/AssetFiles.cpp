@@ -57,4 +57,9 @@ QStringList pictureCandidates(const QString& folder, const QString& name) {
     return found;
 }
 
+QString baseName(const QString& filename) {
+    const qsizetype dot = filename.indexOf(QLatin1Char('.'));
+    return dot < 0 ? filename : filename.left(dot);
+}
+
 } // namespace assetFiles

@@ -1,6 +1,6 @@
 #include "media/BackgroundloaderFile.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "media/Backgroundloader.h"
 #include "media/BackgroundloadsModel.h"

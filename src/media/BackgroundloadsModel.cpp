@@ -1,11 +1,12 @@
 #include "media/BackgroundloadsModel.h"
 
-#include "apps/ReflinksModel.h"
-#include "contacts/GalleriesModel.h"
-#include "core/App.h"
+#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "data/DBConnection.h"
 #include "data/SettingsModel.h"
+#include "media/BgloadInline.h"
+#include "media/GalleriesModel.h"
+#include "media/ReflinksModel.h"
 #include "story/Variable.h"
 #include "story/VariablesModel.h"
 
@@ -265,6 +266,26 @@ bool BackgroundloadsModel::isFileLoaded(const QString& filename, const QString& 
     return std::any_of(records_.begin(), records_.end(), [&](const QVariantMap& r) {
         return isFor(r, language) && text(r, "filename") == filename && text(r, "status") == kLoaded;
     });
+}
+
+bool BackgroundloadsModel::listsPicture(const QString& name) const {
+    return isFileInBackgroundload(name, QStringLiteral("default"), true);
+}
+
+bool BackgroundloadsModel::pictureStored(const QString& name) const {
+    const QString any = QStringLiteral("default");
+    return isFileLoaded(name + QStringLiteral(".jpg"), any) ||
+           isFileLoaded(name + QStringLiteral(".png"), any);
+}
+
+MainView* BackgroundloadsModel::downloadPicture(display::DisplayObjectContainer* holder, const QString& name,
+                                                double width, std::function<void(bool)> done) {
+    auto* bar = new BgloadInline({name + QStringLiteral(".jpg"), name + QStringLiteral(".png")}, width,
+                                 QStringLiteral("default"), std::move(done));
+    holder->addChild(bar);
+    bar->setPosition(-bar->width() / 2, -bar->height() / 2);
+    bar->startBgload();
+    return bar;
 }
 
 QList<QVariantMap> BackgroundloadsModel::getFilesByFilenames(const QStringList& filenames,

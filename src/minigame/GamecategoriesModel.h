@@ -1,6 +1,6 @@
 #pragma once
 // The model of the minigame's level categories. It keeps its rows; its subsystem adds the operations on them.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 class GamecategoriesModel : public TableModel {
 public:

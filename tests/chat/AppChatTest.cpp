@@ -2,7 +2,7 @@
 // chat kinds and the answer to a chat type that has become active.
 #include "ChatStage.h"
 
-#include "frame/FadeText.h"
+#include "media/FadeText.h"
 #include "frame/Toast.h"
 
 namespace {

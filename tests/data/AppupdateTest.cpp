@@ -3,7 +3,7 @@
 // each rejected and reported with the database, the storage and everything outside it unchanged.
 #include "LocalDataDb.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "data/AppServices.h"
 #include "data/Appupdate.h"

@@ -6,7 +6,7 @@
 // through the stage: taps on popup buttons, chains drawn by finger over the board's cells.
 #include "board/PlayingField.h"
 #include "board/PlayingFieldView.h"
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"

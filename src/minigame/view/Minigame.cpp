@@ -1,6 +1,6 @@
 #include "minigame/view/Minigame.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
@@ -8,7 +8,7 @@
 #include "frame/Header.h"
 #include "frame/PageContent.h"
 #include "frame/Popup.h"
-#include "frame/PopupPicture.h"
+#include "media/PopupPicture.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
 #include "minigame/GamelevelsModel.h"

@@ -3,7 +3,7 @@
 #include "board/MinigameCanvas.h"
 #include "board/PlayingField.h"
 #include "board/PlayingFieldView.h"
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "data/SettingsModel.h"
 #include "frame/HitArea.h"

@@ -1,6 +1,6 @@
 #include "minigame/view/PlainMinigameDialogs.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "minigame/Level.h"
