@@ -538,6 +538,14 @@ public:
     std::shared_ptr<struct Node> flimmerpictureNode;
     std::function<void(const struct Node&)> flimmerpictureCb;
     quint64 flimmerSerial_ = 0; // the latest flicker; an older one whose picture loads late stays off
+    // Minigame and its story gate (AppMinigame.cpp).
+    // The story goes on from the node of that id, or from the story's latest node when there is
+    // none: a node already "finished" or "chosen" runs the chapter change it held back, any other
+    // steps on from itself. False when no node can be found at all.
+    bool continueStoryFrom(int nodeId);
+    // A tutorial of kind at status 0 becomes 1 (saved) and its circle shows; without its record,
+    // or at another status, nothing happens.
+    void startTutorialOnce(const QString& kind);
     // --- life cycle and settings fetch ---
     // Fetches the server settings now (cb, when given, hears the answer or none, exactly once) and
     // schedules the next fetch after settingsFetchPeriodMs of the stored `timeout_settings`,

@@ -21,10 +21,6 @@ namespace {
 // as done (content of the shipped story).
 constexpr int kStuckCategoryId = 13;
 constexpr int kStuckNodeId = 25551;
-
-template <class M> void resolveActiveCategoryForced(M* model) {
-    if constexpr (requires { model->resolveActiveCategory(true); }) model->resolveActiveCategory(true);
-}
 } // namespace
 
 void App::prepareChat(int chatTypeId, std::function<void(int)> cb) {
@@ -167,7 +163,7 @@ bool App::checkStuckState() {
         const Node* node = nodesModel->getNodeById(kStuckNodeId);
         if (category && category->value(QStringLiteral("id")).toInt() == kStuckCategoryId && node &&
             node->status == QLatin1String("finished")) {
-            resolveActiveCategoryForced(gamecategoriesModel);
+            gamecategoriesModel->resolveActiveCategory(true);
             return false;
         }
     }

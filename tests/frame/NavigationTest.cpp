@@ -126,6 +126,7 @@ TEST_F(NavigationTest, EveryPageTheCodeAsksForExistsOrIsKnownToBeLaterWork) {
         {"chat_alternative", true},
         {"ContactAdd", true},
         {"ContactCall", true},
+        {"Minigame", true},
         {"Reflinks", false},
         {"ContactList", false},
         {"MinigameOverview", false},

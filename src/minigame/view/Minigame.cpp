@@ -26,13 +26,6 @@
 
 namespace {
 
-// The story's category waits for its goal after every win; categories bring that step.
-template <class M> void resolveActiveCategory(M* categories) {
-    if constexpr (requires { categories->resolveActiveCategory(false); }) {
-        if (categories) categories->resolveActiveCategory(false);
-    }
-}
-
 const QString MINIGAME = QStringLiteral("minigame");
 
 } // namespace
@@ -264,7 +257,8 @@ void Minigame::bookWin() {
     if (!levels) return endPlay();
     const bool newScheme = setting("win_doublerewards_new") == 1;
     levels->saveEarnedStar(level_->id);
-    resolveActiveCategory(app->gamecategoriesModel);
+    // The story's category waits for its goal: every win tests it, whichever category was played.
+    if (app->gamecategoriesModel) app->gamecategoriesModel->resolveActiveCategory(false);
     // A skip pays nothing; the new scheme pays only through the advert.
     const int paid = latestUnlockCosts != 0 && !newScheme ? app->rewardLevelWin(*level_, 1) : 0;
     levelEvent(QStringLiteral("level_won"),
