@@ -13,6 +13,7 @@
 #include "data/DBConnection.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
+#include "economy/IapsLifesModel.h"
 #include "frame/PageBg.h"
 #include "frame/Popup.h"
 #include "minigame/GameboostsModel.h"
@@ -127,6 +128,7 @@ protected:
         models_.add(app->gamelevelsModel);
         models_.add(app->gamecategoriesModel);
         models_.add(app->gameboostsModel);
+        models_.add(app->iapsLifesModel);
         settle();
         page = new Minigame();
         app->minigame = page;

@@ -63,7 +63,7 @@ void PopupWinWrapper::show(PopupWin* sprite, std::function<void(bool)> cb_close,
     if (offer) button(QStringLiteral("close"))->setText(lang(QStringLiteral("Nein")));
     // The fixed word, the same in every language.
     button(QStringLiteral("ok"))->setText(QStringLiteral("Ok"));
-    open(sprite, offer ? offerBar_ : singleBar_, offer ? offerText_->height() + 55 : 60, sound);
+    open(sprite, offer ? offerBar_ : singleBar_, offer ? offerText_->height() + 55 : 30, sound);
 }
 
 void PopupWinWrapper::answered(const QString& name) {
