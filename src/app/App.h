@@ -372,6 +372,14 @@ public:
     void showLifesOverlay();
     QPointer<display::DisplayObject> paymentOverlay;
     QPointer<display::DisplayObject> lifesOverlay;
+    // The boost offer sheets (key, bomb, block packs), each built anew on every call: the open
+    // one of the same kind goes.
+    void showBoostKeyOverlay();
+    void showBoostBombOverlay();
+    void showBoostBlockOverlay();
+    QPointer<display::DisplayObject> boostKeyOverlay;
+    QPointer<display::DisplayObject> boostBombOverlay;
+    QPointer<display::DisplayObject> boostBlockOverlay;
     // The missing-currency question for the amount missing; "Ja" opens the currency overlay,
     // "Nein" settles the pending purchases with false.
     void showPopupDuze(double missing);

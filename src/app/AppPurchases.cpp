@@ -10,6 +10,9 @@
 #include "economy/view/PaymentOverlay.h"
 #include "economy/view/PopupDuze.h"
 #include "minigame/GameboostsModel.h"
+#include "minigame/view/BlockBoostOverlay.h"
+#include "minigame/view/BombBoostOverlay.h"
+#include "minigame/view/KeyBoostOverlay.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -134,4 +137,16 @@ void App::showPaymentOverlay() {
 
 void App::showLifesOverlay() {
     openPurchaseOverlay<LifesOverlay>(this, &App::lifesOverlay, QStringLiteral("paymentscreen"));
+}
+
+void App::showBoostKeyOverlay() {
+    openPurchaseOverlay<KeyBoostOverlay>(this, &App::boostKeyOverlay, QStringLiteral("paymentscreen"));
+}
+
+void App::showBoostBombOverlay() {
+    openPurchaseOverlay<BombBoostOverlay>(this, &App::boostBombOverlay, QStringLiteral("paymentscreen"));
+}
+
+void App::showBoostBlockOverlay() {
+    openPurchaseOverlay<BlockBoostOverlay>(this, &App::boostBlockOverlay, QStringLiteral("paymentscreen"));
 }

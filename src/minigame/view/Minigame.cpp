@@ -13,7 +13,7 @@
 #include "minigame/GamecategoriesModel.h"
 #include "minigame/GamelevelsModel.h"
 #include "minigame/view/Outbreakgame.h"
-#include "minigame/view/PlainMinigameDialogs.h"
+#include "minigame/view/PopupMinigameDialogs.h"
 #include "minigame/view/TurnsLeft.h"
 #include "minigame/view/TurnsProgress.h"
 #include "platform/anim/Juggler.h"
@@ -30,7 +30,7 @@ const QString MINIGAME = QStringLiteral("minigame");
 
 } // namespace
 
-Minigame::Minigame() : dialogs_(std::make_unique<PlainMinigameDialogs>()) {
+Minigame::Minigame() : dialogs_(std::make_unique<PopupMinigameDialogs>()) {
     setName(QStringLiteral("Minigame"));
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
         if (built_) return;
@@ -139,12 +139,17 @@ bool Minigame::isModalShown() const {
 
 // ---- a play ----
 
-void Minigame::setLevel(Level* level, const QString& type) {
-    if (!level) return;
+bool Minigame::setLevel(Level* level, const QString& type) {
+    if (!level) return false;
+    if (level->goals.isEmpty()) {
+        if (app) app->uncaughtErrorHandler(QStringLiteral("Minigame.setLevel"),
+                                           QStringLiteral("level %1 has no goals").arg(level->id));
+        return false;
+    }
     if (!built_ || !content_) {
         pendingLevel_ = level;
         pendingType_ = type;
-        return;
+        return true;
     }
     // A double-reward advert still running for the level before pays nothing any more.
     if (adListener_ && app) app->removeEventListener(std::exchange(adListener_, 0));
@@ -182,6 +187,7 @@ void Minigame::setLevel(Level* level, const QString& type) {
             GamelevelsModel::GAME_OVER,
             [this](const display::Event& event) { onGameOver(GameOverRecord::fromMap(event.data.toMap())); },
             this);
+    return true;
 }
 
 void Minigame::decrTurn() {
