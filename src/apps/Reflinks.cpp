@@ -6,12 +6,14 @@
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
+#include "frame/HitArea.h"
 #include "frame/PageContent.h"
 #include "frame/ViewSupport.h"
 #include "platform/device/Storage.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TouchEvent.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/ScrollContainer.h"
 #include "story/TutorialsModel.h"
@@ -208,13 +210,12 @@ void Reflinks::buildCards() {
         auto* desc = page->addChild(appstext::wrapped(lang(card.value(QStringLiteral("text_token")).toString()),
                                                       Config::DEFAULT_FONT_REG, 26 * sY, color, areaW - 60 * sY));
         desc->setPosition(30 * sY, title->y() + title->height() + 16 * sY);
-        auto* hit = page->addChild(new display::Button(image(QStringLiteral("trans"))));
-        hit->setWidth(areaW);
-        hit->setHeight(CARD_HEIGHT * sY);
-        hit->setAlpha(0);
-        hit->setScaleWhenDown(1);
+        auto* hit = page->addChild(new HitArea(areaW, CARD_HEIGHT * sY));
         hit->setName(QStringLiteral("card_") + card.value(QStringLiteral("id")).toString());
-        hit->addEventListener(display::Button::TRIGGERED, [this, index](const display::Event&) { onCardTapped(index); });
+        hit->addEventListener(display::TouchEvent::TOUCH, [this, hit, index](const display::Event& e) {
+            const auto* touch = display::TouchEvent::from(e);
+            if (touch && touch->getTouch(hit, display::TouchPhase::Ended)) onCardTapped(index);
+        });
         cardButtons_ << hit;
         ++index;
     }

@@ -17,6 +17,7 @@ class TextField;
 namespace ui {
 class ScrollContainer;
 }
+class HitArea;
 
 class Reflinks : public Page {
 public:
@@ -35,7 +36,7 @@ public:
     display::Button* rightArrow() const { return right_; }
     ui::ScrollContainer* carousel() const { return carousel_; }
     display::Sprite* cardArea() const { return cardArea_; }
-    const QList<display::Button*>& cardButtons() const { return cardButtons_; }
+    const QList<HitArea*>& cardButtons() const { return cardButtons_; }
     const QList<display::Button*>& icons() const { return icons_; }
     display::TextField* followTitle() const { return followTitle_; }
 
@@ -53,7 +54,7 @@ private:
     display::Sprite* cardArea_ = nullptr;
     ui::ScrollContainer* carousel_ = nullptr;
     display::TextField* followTitle_ = nullptr;
-    QList<display::Button*> cardButtons_;
+    QList<HitArea*> cardButtons_;
     QList<display::Button*> icons_;
     bool built_ = false;
 };

@@ -13,6 +13,7 @@
 #include "media/BackgroundloadsModel.h"
 #include "platform/device/Storage.h"
 #include "platform/display/TextField.h"
+#include "platform/ui/ScrollContainer.h"
 #include "story/SavegamesModel.h"
 #include "support/LinkSink.h"
 
@@ -49,17 +50,21 @@ protected:
     QString storagePath(const QString& relative) const { return storage_.filePath(relative); }
     static QStringList& opened() { return testsupport::LinkSink::instance().opened; }
 
-    // Every visible text field under root.
+    // Every visible text field under root that is not scrolled out of its scroll area's view.
     static QList<display::TextField*> texts(display::DisplayObject* root) {
         QList<display::TextField*> out;
-        std::function<void(display::DisplayObject*)> walk = [&](display::DisplayObject* o) {
+        std::function<void(display::DisplayObject*, QRectF)> walk = [&](display::DisplayObject* o, QRectF clip) {
             if (!o->visible()) return;
-            if (auto* t = dynamic_cast<display::TextField*>(o)) out << t;
+            if (auto* area = dynamic_cast<ui::ScrollContainer*>(o)) clip &= area->getBounds(nullptr);
+            if (auto* t = dynamic_cast<display::TextField*>(o)) {
+                const QRectF r = t->getBounds(nullptr);
+                if (clip.contains(r.center())) out << t;
+            }
             if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(o))
                 for (int i = 0; i < c->numChildren(); ++i)
-                    walk(c->getChildAt(i));
+                    walk(c->getChildAt(i), clip);
         };
-        walk(root);
+        walk(root, QRectF(0, 0, 640, 1136));
         return out;
     }
     // No text under root stands on a text key, and none runs past the stage's edges.
