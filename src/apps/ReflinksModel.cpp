@@ -51,9 +51,10 @@ bool ReflinksModel::isSafeCardFile(const QString& filepath, const QString& filen
         return true;
     };
     if (!plain(filename)) return false;
-    if (filepath.isEmpty()) return true;
-    // "reflinks/" or "a/b/": relative parts, each plain, and the closing "/" that joins the name.
-    if (filepath.startsWith(QLatin1Char('/')) || !filepath.endsWith(QLatin1Char('/'))) return false;
+    // "reflinks/" or "a/b/": relative parts, each plain, and the closing "/" that joins the name;
+    // a picture always has a folder of its own below the storage's assets.
+    if (filepath.isEmpty() || filepath.startsWith(QLatin1Char('/')) || !filepath.endsWith(QLatin1Char('/')))
+        return false;
     const QStringList parts = filepath.chopped(1).split(QLatin1Char('/'));
     for (const QString& part : parts)
         if (!plain(part)) return false;

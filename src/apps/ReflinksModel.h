@@ -18,7 +18,7 @@ public:
     static inline const QString TEXT_KEY_PREFIX = QStringLiteral("ref_");
     static bool isCardTextKey(const QString& key);
     // A card picture's folder and file name as the server gives them: a folder of plain relative
-    // parts ending in "/" (or none) and a plain file name; no "..", no "\", no leading "/", no
+    // parts ending in "/" and a plain file name; no "..", no "\", no leading "/", no
     // scheme or host. The picture then stays under storage and on the game server's host.
     static bool isSafeCardFile(const QString& filepath, const QString& filename);
 
