@@ -1,6 +1,7 @@
 #include "apps/Apps.h"
 
 #include "apps/AppTile.h"
+#include "apps/theme/ThemeChoiceList.h"
 #include "core/App.h"
 #include "frame/ContainerPage.h"
 #include "frame/ViewSupport.h"
@@ -101,8 +102,18 @@ void Apps::showApp(const QString& kind) {
 }
 
 void Apps::onTileClicked(const QString& kind) {
-    if (kind == QLatin1String("userprofile"))
+    if (kind == QLatin1String("userprofile")) {
         showApp(kind);
-    else
+    } else if (kind == QLatin1String("themes")) {
+        // The chooser is made on its first opening and kept, with its page, until the reload.
+        hideCurrentApp();
+        if (!themeChoice_) {
+            themeChoice_ = appArea_->addChild(new ThemeChoiceList());
+            themeChoice_->setMaxHeight(maxHeight);
+        }
+        currentApp = themeChoice_;
+        themeChoice_->show();
+    } else {
         qInfo().noquote() << "app" << kind << "is not built yet";
+    }
 }

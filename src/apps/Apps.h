@@ -30,6 +30,7 @@ public:
     double maxHeight = 0;
     IPage* currentApp = nullptr;
     const QList<AppTile*>& tiles() const { return tiles_; }
+    class ThemeChoiceList* themeChoice() const { return themeChoice_; }
 
 private:
     void onAddedToStage();
@@ -41,5 +42,6 @@ private:
     display::Sprite* tileArea_ = nullptr;
     display::Sprite* appArea_ = nullptr;
     QList<AppTile*> tiles_;
+    class ThemeChoiceList* themeChoice_ = nullptr;
     bool built_ = false;
 };
