@@ -262,9 +262,10 @@ public:
     // The contact-form address: the page of the language, "?data=" and the Base64 of the
     // query of installation and story position (each value percent-encoded), percent-encoded.
     QString contactFormUrl() const;
-    // Opens an https:// address (http:// only to a loopback host) in the browser through
-    // QDesktopServices; any other address is refused and logged. True when it was handed over.
+    // Opens an outside link in the browser (device::LinkOpener: absolute https:// addresses
+    // with a host only; any other is refused and logged). True when it was handed over.
     bool openLink(const QString& url);
+    // An address the game itself may fetch or stream: https://, or http:// to a loopback host.
     static bool isSafeLink(const QString& url);
     // Points the connection's transaction progress and update error at the loading view; the
     // hub calls it once before the database opens.
@@ -426,9 +427,16 @@ public:
     // level has no wins and pays 0, the currency change is announced all the same.
     int rewardLevelWin(const QVariantMap& level, double duzeModifier);
     int rewardLevelWin(const struct Level& level, double duzeModifier);
-    // The story's end: every chat becomes unavailable; the cross-promotion page opens 50 ms later
-    // once its pictures are in (missing ones are queued for download first).
+    // The story's end: every chat becomes unavailable and the end page ("Reflinks") opens: 50 ms
+    // later when no card picture is missing; else the missing pictures are fetched first and the
+    // page opens as soon as one is in, or after END_PAGE_WAIT_MS whatever has come (without any
+    // card it shows without its carousel).
     void resolveMoerderChoiceGameover();
+    static constexpr qint64 END_PAGE_DELAY_MS = 50;
+    static constexpr qint64 END_PAGE_WAIT_MS = 4000;
+    QPointer<class Reflinks> reflinksPage; // the end page of this start, made by its first opening
+    quint64 endPageTimer_ = 0;             // the pending opening of the end page, one at a time
+    quint64 endPageSerial_ = 0;            // the story end whose first card picture may open it
     bool isNextNodeNewType(const struct Node& node);
     void updateChatlist(const QVariantMap& chatType);
     void uploadOnlineStatus(const QVariantMap& chatType);

@@ -64,17 +64,35 @@ int App::rewardLevelWin(const Level& level, double duzeModifier) {
 }
 
 void App::resolveMoerderChoiceGameover() {
-    const DBRows loaded = reflinksModel ? reflinksModel->getReflinks() : DBRows();
     const QList<QVariantMap> missing =
         backgroundloadsModel ? backgroundloadsModel->getUnfinishedReflinkFiles() : QList<QVariantMap>();
     if (chatTypesModel) chatTypesModel->setTypesUnavailable();
-    if (loaded.isEmpty()) return; // nothing to show: every chat simply stays closed
-    if (!missing.isEmpty()) {
-        if (backgroundLoader) backgroundLoader->startLoadingReflinks();
+    auto openIn = [this](qint64 ms) {
+        timekeeping::Clock& clock = timekeeping::Clock::instance();
+        clock.cancel(endPageTimer_);
+        QPointer<App> self(this);
+        endPageTimer_ = clock.singleShot(
+            ms,
+            [self] {
+                if (!self) return;
+                self->endPageTimer_ = 0;
+                self->addPage(QStringLiteral("Reflinks"), {}, QStringLiteral("left"));
+            },
+            startScope_);
+    };
+    // The story is over whether or not the cards have come: the page never waits for ever.
+    if (missing.isEmpty() || !backgroundLoader) {
+        openIn(END_PAGE_DELAY_MS);
         return;
     }
-    timekeeping::Clock::instance().singleShot(
-        50, [this] { addPage(QStringLiteral("Reflinks"), {}, QStringLiteral("left")); }, startScope_);
+    QPointer<App> self(this);
+    const quint64 serial = ++endPageSerial_;
+    backgroundLoader->startLoadingReflinks(true, [self, serial, openIn](const QVariantMap& report) {
+        if (!self || serial != self->endPageSerial_ || !report.value(QStringLiteral("success")).toBool()) return;
+        ++self->endPageSerial_; // the first picture in opens the page; later ones change nothing
+        openIn(END_PAGE_DELAY_MS);
+    });
+    openIn(END_PAGE_WAIT_MS);
 }
 
 bool App::isNextNodeNewType(const Node& node) {

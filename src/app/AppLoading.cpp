@@ -8,12 +8,12 @@
 #include "frame/LoadingView.h"
 #include "platform/Guard.h"
 #include "platform/Trace.h"
+#include "platform/device/LinkOpener.h"
 #include "story/Node.h"
 #include "story/NodesModel.h"
 #include "story/view/SavegamesModel.h"
 
 #include <QDebug>
-#include <QDesktopServices>
 #include <QHostAddress>
 #include <QUrl>
 
@@ -113,16 +113,7 @@ bool App::isSafeLink(const QString& address) {
 }
 
 bool App::openLink(const QString& address) {
-    if (!isSafeLink(address)) {
-        qCWarning(logApp).noquote() << "refused to open link" << address.left(200);
-        platform::trace(QStringLiteral("error"), QStringLiteral("openLink"),
-                        QJsonObject{{QStringLiteral("message"), QStringLiteral("refused")},
-                                    {QStringLiteral("url"), address.left(200)}});
-        return false;
-    }
-    platform::trace(QStringLiteral("log"), QStringLiteral("openLink"),
-                    QJsonObject{{QStringLiteral("url"), address}});
-    return QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
+    return device::LinkOpener::open(address);
 }
 
 void App::wireLoadingServices() {

@@ -1,6 +1,8 @@
 // The savegame popups, the store links and the end-of-episode pages of the hub.
 #include "app/App.h"
 
+#include "apps/Reflinks.h"
+
 #include "core/Config.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
@@ -39,11 +41,20 @@ Page* App::endAreaPage(const QString& name, const QVariantMap& chatType, const Q
         }
         return gameOver.data();
     }
+    if (name == QLatin1String("Reflinks")) {
+        // Once per start: later openings show the same page with the cards of its first.
+        if (!reflinksPage || reflinksPage->parent() != _bottomLayer) {
+            reflinksPage = new Reflinks();
+            _bottomLayer->addChild(reflinksPage.data());
+        }
+        return reflinksPage.data();
+    }
     return nullptr;
 }
 
 const QStringList& App::endAreaPageNames() {
-    static const QStringList names{QStringLiteral("Episodewait"), QStringLiteral("GameOver")};
+    static const QStringList names{QStringLiteral("Episodewait"), QStringLiteral("GameOver"),
+                                   QStringLiteral("Reflinks")};
     return names;
 }
 

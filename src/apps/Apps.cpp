@@ -5,6 +5,7 @@
 #include "apps/AppTile.h"
 #include "apps/EarnbicsGameApp.h"
 #include "apps/MinigameApp.h"
+#include "apps/theme/ThemeChoiceList.h"
 #include "frame/ContainerPage.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
@@ -146,8 +147,19 @@ void Apps::showApp(const QString& kind) {
 }
 
 void Apps::onTileClicked(const QString& kind) {
-    if (kind == QLatin1String("userprofile") || kind == QLatin1String("minigames") || kind == QLatin1String("earnbics"))
+    if (kind == QLatin1String("userprofile") || kind == QLatin1String("minigames") ||
+        kind == QLatin1String("earnbics")) {
         showApp(kind);
-    else
+    } else if (kind == QLatin1String("themes")) {
+        // The chooser is made on its first opening and kept, with its page, until the reload.
+        hideCurrentApp();
+        if (!themeChoice_) {
+            themeChoice_ = appArea_->addChild(new ThemeChoiceList());
+            themeChoice_->setMaxHeight(maxHeight);
+        }
+        currentApp = themeChoice_;
+        themeChoice_->show();
+    } else {
         qCInfo(logApps).noquote() << "app" << kind << "is not built yet";
+    }
 }

@@ -38,6 +38,7 @@ public:
     EarnbicsGameApp* earnbicsGameApp = nullptr;
     Gamecategories* gamecategories = nullptr;
     Gamecategories* earnbics = nullptr;
+    class ThemeChoiceList* themeChoice() const { return themeChoice_; }
 
 private:
     void onAddedToStage();
@@ -52,5 +53,6 @@ private:
     display::Sprite* tileArea_ = nullptr;
     display::Sprite* appArea_ = nullptr;
     QList<AppTile*> tiles_;
+    class ThemeChoiceList* themeChoice_ = nullptr;
     bool built_ = false;
 };

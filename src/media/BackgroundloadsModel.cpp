@@ -404,6 +404,9 @@ QString BackgroundloadsModel::localFileName(const QVariantMap& record, const QSt
     const QString type = typeOf(record);
     const QString filename = text(record, "filename");
     if (!isPlainPart(filename)) return QString();
+    // A card's folder and name come from the server as they stand: the card rule first.
+    if (type == QLatin1String("reflink") && !ReflinksModel::isSafeCardFile(text(record, "filepath"), filename))
+        return QString();
     const QString lang = text(record, "lang");
     const bool version =
         language != QLatin1String("de") && lang != kDefault && type != QLatin1String("reflink");
@@ -429,6 +432,8 @@ QString BackgroundloadsModel::remotePath(const QVariantMap& record) {
     const QString type = typeOf(record);
     const QString filename = text(record, "filename");
     if (!isPlainPart(filename)) return QString();
+    if (type == QLatin1String("reflink") && !ReflinksModel::isSafeCardFile(text(record, "filepath"), filename))
+        return QString();
     QStringList parts;
     if (type == QLatin1String("reflink")) {
         const auto folder = pathParts(text(record, "filepath"));

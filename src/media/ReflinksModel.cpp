@@ -5,6 +5,7 @@
 #include "data/SettingsModel.h"
 #include "media/Backgroundloader.h"
 
+#include <QDebug>
 #include <QHash>
 #include <QJsonArray>
 #include <QPointer>
@@ -14,15 +15,51 @@ namespace {
 const QString kGetPath = QStringLiteral("reflinks/get");
 const QString kCountPath = QStringLiteral("reflinks/countclick");
 
-// Removes a card and every text of its two keys, in all languages.
+// Removes a card and every text of its two keys, in all languages; a key outside the cards' own
+// is left alone.
 void addDeletion(QList<DBStatement>& out, const DBRow& row) {
-    out << DBStatement{QStringLiteral("DELETE FROM texts WHERE identifier = ? OR identifier = ?"),
-                       {row.value(QStringLiteral("title_token")).toString(),
-                        row.value(QStringLiteral("text_token")).toString()}};
+    for (const char* column : {"title_token", "text_token"}) {
+        const QString key = row.value(QLatin1String(column)).toString();
+        if (ReflinksModel::isCardTextKey(key))
+            out << DBStatement{QStringLiteral("DELETE FROM texts WHERE identifier = ?"), {key}};
+    }
     out << DBStatement{QStringLiteral("DELETE FROM reflinks WHERE id = ?"),
                        {row.value(QStringLiteral("id"))}};
 }
+
+QString field(const QJsonObject& card, const char* name) {
+    const QJsonValue v = card.value(QLatin1String(name));
+    return v.isString() ? v.toString() : QString();
+}
+
+void refuse(const QJsonObject& card, const char* why) {
+    qWarning().noquote() << "card" << card.value(QStringLiteral("id")).toVariant().toString() << "refused:" << why;
+}
 } // namespace
+
+bool ReflinksModel::isCardTextKey(const QString& key) {
+    return key.startsWith(TEXT_KEY_PREFIX) && key.size() > TEXT_KEY_PREFIX.size();
+}
+
+bool ReflinksModel::isSafeCardFile(const QString& filepath, const QString& filename) {
+    auto plain = [](const QString& part) {
+        if (part.isEmpty() || part == QLatin1String(".") || part.contains(QStringLiteral(".."))) return false;
+        for (const QChar c : part)
+            if (c.unicode() < 0x20 || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
+                c == QLatin1Char('%') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('@'))
+                return false;
+        return true;
+    };
+    if (!plain(filename)) return false;
+    // "reflinks/" or "a/b/": relative parts, each plain, and the closing "/" that joins the name;
+    // a picture always has a folder of its own below the storage's assets.
+    if (filepath.isEmpty() || filepath.startsWith(QLatin1Char('/')) || !filepath.endsWith(QLatin1Char('/')))
+        return false;
+    const QStringList parts = filepath.chopped(1).split(QLatin1Char('/'));
+    for (const QString& part : parts)
+        if (!plain(part)) return false;
+    return true;
+}
 
 DBRows ReflinksModel::getReflinks() const {
     DBRows out;
@@ -60,11 +97,13 @@ bool ReflinksModel::synchronise(const QJsonObject& answer) {
     QList<DBStatement> changes;
     QHash<QString, QString> current;
     QSet<int> matched;
-    auto textsOf = [&](const QJsonObject& card, bool insert) {
+    // A card writes only the texts of its own two keys, and only inside the cards' key space.
+    auto textsOf = [&](const QJsonObject& card, bool insert, const QStringList& ownKeys) {
         for (const char* list : {"titles", "texts"})
             for (const QJsonValue& v : card.value(QLatin1String(list)).toArray()) {
                 const QJsonObject t = v.toObject();
                 const QString identifier = t.value(QStringLiteral("identifier")).toString();
+                if (!ownKeys.contains(identifier) || !isCardTextKey(identifier)) continue;
                 const QString lang = t.value(QStringLiteral("language")).toString();
                 const QString text = t.value(QStringLiteral("text")).toString();
                 if (insert)
@@ -90,6 +129,15 @@ bool ReflinksModel::synchronise(const QJsonObject& answer) {
         if (index >= 0) matched.insert(index);
         const bool active = card.value(QStringLiteral("is_active")).toVariant().toInt() == 1;
         if (index < 0 && active) {
+            const QString title = field(card, "title_token"), text = field(card, "text_token");
+            if (!isSafeCardFile(field(card, "filepath"), field(card, "filename"))) {
+                refuse(card, "unsafe picture path");
+                continue;
+            }
+            if (!isCardTextKey(title) || !isCardTextKey(text)) {
+                refuse(card, "text keys outside the cards' own");
+                continue;
+            }
             changes << DBStatement{
                 QStringLiteral("INSERT INTO reflinks (id, filepath, filename, url, title_token, text_token, "
                                "sort, status, loadtries) VALUES (?, ?, ?, ?, ?, ?, ?, 'notloaded', 0)"),
@@ -99,13 +147,15 @@ bool ReflinksModel::synchronise(const QJsonObject& answer) {
                  card.value(QStringLiteral("title_token")).toVariant(),
                  card.value(QStringLiteral("text_token")).toVariant(),
                  card.value(QStringLiteral("sort")).toVariant().toInt()}};
-            textsOf(card, true);
+            textsOf(card, true, {title, text});
         } else if (index >= 0 && active) {
             // A known card keeps its picture, path and text keys; only address and order follow.
             changes << DBStatement{QStringLiteral("UPDATE reflinks SET url = ?, sort = ? WHERE id = ?"),
                                    {card.value(QStringLiteral("url")).toVariant(),
                                     card.value(QStringLiteral("sort")).toVariant().toInt(), id}};
-            textsOf(card, false);
+            textsOf(card, false,
+                    {rows_[index].value(QStringLiteral("title_token")).toString(),
+                     rows_[index].value(QStringLiteral("text_token")).toString()});
         } else if (index >= 0) {
             addDeletion(deletions, rows_[index]);
         }

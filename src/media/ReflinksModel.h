@@ -13,6 +13,15 @@ public:
     static constexpr qint64 FIRST_FETCH_MS = 25000;
     static constexpr qint64 NEXT_FETCH_MS = 600000;
 
+    // The cards' own text keys begin with this; no text the game ships does, so a card can never
+    // write or delete a text of the game's own.
+    static inline const QString TEXT_KEY_PREFIX = QStringLiteral("ref_");
+    static bool isCardTextKey(const QString& key);
+    // A card picture's folder and file name as the server gives them: a folder of plain relative
+    // parts ending in "/" and a plain file name; no "..", no "\", no leading "/", no
+    // scheme or host. The picture then stays under storage and on the game server's host.
+    static bool isSafeCardFile(const QString& filepath, const QString& filename);
+
     // Newest card first until the first synchronisation orders them by `sort`.
     ReflinksModel() : TableModel(QStringLiteral("SELECT * FROM reflinks ORDER BY id DESC")) {}
     // The cards whose picture is in, in cached order: what the end page shows.

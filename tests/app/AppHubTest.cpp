@@ -322,29 +322,15 @@ TEST_F(HubTest, ALevelWinPaysItsRoundedRewardAndAnnouncesIt) {
     }
 }
 
-struct StoryEndCase {
-    const char* reflinks;
-    bool pageOpens;
-};
+class StoryEndTest : public HubTest, public ::testing::WithParamInterface<const char*> {};
 
-class StoryEndTest : public HubTest, public ::testing::WithParamInterface<StoryEndCase> {};
-
-TEST_P(StoryEndTest, EveryChatClosesAndThePromotionOpensOnceItsPicturesAreIn) {
-    if (*GetParam().reflinks)
-        sql(QByteArray("INSERT INTO reflinks (filename, status, loadtries) VALUES ")
-                .append(GetParam().reflinks)
-                .constData());
+// Without a downloader no picture can come, so the end page opens 50 ms later whatever the cards
+// are (those whose pictures wait are fetched first where there is a downloader: tests/apps).
+TEST_P(StoryEndTest, EveryChatClosesAndTheEndPageOpens) {
+    if (*GetParam())
+        sql(QByteArray("INSERT INTO reflinks (filename, status, loadtries) VALUES ").append(GetParam()).constData());
     start();
     app->currentPageName = QStringLiteral("ContainerPage");
-    // The end page belongs to the phone apps, which come later: the ask shows in the trace.
-    QTemporaryDir traceDir;
-    const QString tracePath = traceDir.filePath("t.jsonl");
-    ASSERT_TRUE(platform::Trace::instance().open(tracePath));
-    auto askedForEndPage = [&] {
-        for (const QJsonObject& line : testsupport::traceLines(tracePath))
-            if (line.value("kind") == "log" && line.value("name") == "no page named Reflinks") return true;
-        return false;
-    };
     int changed = 0;
     app->chatTypesModel->addEventListener(ChatTypesModel::CHAT_TYPE_CHANGED,
                                           [&](const display::Event&) { ++changed; });
@@ -356,20 +342,16 @@ TEST_P(StoryEndTest, EveryChatClosesAndThePromotionOpensOnceItsPicturesAreIn) {
     }
     EXPECT_EQ(value("SELECT COUNT(*) FROM chat_types WHERE active = 1 OR online_status_list = 1"), "0");
     advance(49);
-    EXPECT_FALSE(askedForEndPage());
+    EXPECT_EQ(app->currentPageName, "ContainerPage");
     advance(1);
-    EXPECT_EQ(askedForEndPage(), GetParam().pageOpens);
-    EXPECT_EQ(app->currentPageName, "ContainerPage") << "no end page yet: the player stays";
-    platform::Trace::instance().close();
+    EXPECT_EQ(app->currentPageName, "Reflinks");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reflinks, StoryEndTest,
-    ::testing::Values(StoryEndCase{"", false}, // none at all
-                      StoryEndCase{"('a.png', 'loaded', 0), ('b.png', 'notloaded', 1)",
-                                   false}, // b still loading
-                      StoryEndCase{"('a.png', 'loaded', 0), ('b.png', 'notloaded', 5)", true}, // b given up
-                      StoryEndCase{"('a.png', 'loaded', 0), ('b.png', 'loaded', 0)", true}));
+INSTANTIATE_TEST_SUITE_P(Reflinks, StoryEndTest,
+                         ::testing::Values("", // none at all
+                                           "('a.png', 'loaded', 0), ('b.png', 'notloaded', 1)",
+                                           "('a.png', 'loaded', 0), ('b.png', 'notloaded', 5)",
+                                           "('a.png', 'loaded', 0), ('b.png', 'loaded', 0)"));
 
 TEST_F(HubTest, NextNodeNewTypeAsksTheChatWithTheEntryKind) {
     start();

@@ -56,7 +56,7 @@ TEST_F(NavigationTest, AnEmptyDirectionLeavesTheCurrentPageWhereItIs) {
 TEST_F(NavigationTest, ANameWithoutAPageLeavesThePlayerWhereTheyAre) {
     app->addPage("ContainerPage");
     ContainerPage* home = app->containerPage.data();
-    for (const char* name : {"Reflinks", "ContactList", "MinigameOverview", "Gallery"}) {
+    for (const char* name : {"ContactList", "MinigameOverview", "Gallery"}) {
         EXPECT_FALSE(app->isPageAvailable(name)) << name;
         const int before = pageChanges;
         app->addPage(name, {}, "fade");
@@ -127,7 +127,7 @@ TEST_F(NavigationTest, EveryPageTheCodeAsksForExistsOrIsKnownToBeLaterWork) {
         {"ContactAdd", true},
         {"ContactCall", true},
         {"Minigame", true},
-        {"Reflinks", false},
+        {"Reflinks", true},
         {"ContactList", false},
         {"MinigameOverview", false},
     };
