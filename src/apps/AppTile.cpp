@@ -1,5 +1,6 @@
 #include "apps/AppTile.h"
 
+#include "apps/AppsBadge.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
@@ -62,6 +63,10 @@ void AppTile::onAddedToStage() {
         buttonLabel_->setFontSize(size - 1);
     buttonLabel_->setPosition(frame_->x(), frame_->y());
 
+    badge_ = addChild(new AppsBadge());
+    badge_->setPosition(frame_->x() + frame_->width() - AppsBadge::SIZE * sY, 10 * sY);
+    badge_->setBtnNumber(0);
+
     const QRectF bounds = getBounds(this);
     hitArea_->setSize(bounds.right(), std::max(bounds.bottom(), logoImage_->height()));
     setAttention(attention_);
@@ -71,6 +76,7 @@ void AppTile::onAddedToStage() {
         if (touch && touch->getTouch(this, display::TouchPhase::Ended))
             dispatchEventWith(TILE_CLICKED, false, kind);
     });
+    onBuilt();
 }
 
 void AppTile::setAttention(bool on) {

@@ -9,6 +9,7 @@ namespace display {
 class Image;
 class TextField;
 } // namespace display
+class AppsBadge;
 class HitArea;
 
 class AppTile : public MainView {
@@ -25,6 +26,12 @@ public:
     display::TextField* titleLabel() const { return title_; }
     display::Image* buttonFrame() const { return frame_; }
     display::TextField* buttonLabel() const { return buttonLabel_; }
+    // The tile's number badge, in the button's top right corner; hidden until given a count.
+    AppsBadge* badge() const { return badge_; }
+
+protected:
+    // After the tile has built itself on joining the display tree.
+    virtual void onBuilt() {}
 
 private:
     void onAddedToStage();
@@ -35,5 +42,6 @@ private:
     display::Image* frame_ = nullptr;
     display::TextField* buttonLabel_ = nullptr;
     HitArea* hitArea_ = nullptr;
+    AppsBadge* badge_ = nullptr;
     bool attention_ = false;
 };

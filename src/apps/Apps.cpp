@@ -1,6 +1,11 @@
 #include "apps/Apps.h"
 
 #include "apps/AppTile.h"
+#include "apps/NoteApp.h"
+#include "apps/diarynotelist/DiaryNotelist.h"
+#include "apps/usermedia/Usermedia.h"
+#include "apps/userprofile/Userprofile.h"
+#include "minigame/GamecategoriesModel.h"
 #include "core/App.h"
 #include "frame/ContainerPage.h"
 #include "frame/ViewSupport.h"
@@ -39,8 +44,7 @@ void Apps::onAddedToStage() {
 
     // The minigame and earn-currency tiles join once their categories can be unlocked.
     tiles_ = {
-        new AppTile(QStringLiteral("notes"), QStringLiteral("note_applogo"), QStringLiteral("Notizen"),
-                    QStringLiteral("Erfahre alles über den bisherigen Spielverlauf!")),
+        new NoteApp(),
         new AppTile(QStringLiteral("userprofile"), QStringLiteral("profil_applogo"),
                     QStringLiteral("userprofile_listtitle"), QStringLiteral("userprofile_listdesc")),
         new AppTile(QStringLiteral("themes"), QStringLiteral("themes_applogo"),
@@ -87,22 +91,60 @@ void Apps::hideCurrentApp() {
     currentApp = nullptr;
 }
 
+template <class T> T* Apps::place(T* page) {
+    appArea_->addChild(page);
+    page->addEventListener(CLOSE_APP, [this](const display::Event&) { hideCurrentApp(); });
+    return page;
+}
+
+void Apps::open(IPage* page) {
+    currentApp = page;
+    page->show();
+}
+
 void Apps::showApp(const QString& kind) {
-    if (kind == QLatin1String("minigames") || kind == QLatin1String("earnbics")) {
+    if (kind == QLatin1String("minigames") || kind == QLatin1String("earnbics") ||
+        kind == QLatin1String("userprofile"))
+        openApp(kind);
+}
+
+void Apps::openApp(const QString& kind) {
+    if (!built_) return;
+    if (kind == QLatin1String("minigames")) {
         hideCurrentApp();
-        // The category browsers come with the minigame; the header already shows the lives.
+        if (app->gamecategoriesModel && app->gamecategoriesModel->getActiveCategory()) {
+            // The category browser comes with the minigame's own views.
+            qInfo().noquote() << "app minigames: the category browser is not built yet";
+        } else {
+            if (!usermedia) {
+                usermedia = new Usermedia();
+                usermedia->setMaxHeight(maxHeight);
+                place(usermedia);
+            }
+            open(usermedia);
+        }
+        if (app->containerPage) app->containerPage->showLife();
+    } else if (kind == QLatin1String("earnbics")) {
+        hideCurrentApp();
+        qInfo().noquote() << "app earnbics: the category browser is not built yet";
         if (app->containerPage) app->containerPage->showLife();
     } else if (kind == QLatin1String("userprofile")) {
         hideCurrentApp();
-    } else {
-        return;
+        if (!userprofile) userprofile = place(new Userprofile());
+        open(userprofile);
+    } else if (kind == QLatin1String("notes")) {
+        hideCurrentApp();
+        if (!notelist) {
+            notelist = place(new DiaryNotelist());
+            notelist->setMaxHeight(maxHeight);
+        }
+        open(notelist);
+    } else if (kind == QLatin1String("themes")) {
+        hideCurrentApp();
+        // The theme chooser joins here (placed, then setMaxHeight, like the notes app) once it is
+        // built; until then its tile opens nothing.
+        qInfo().noquote() << "app themes: the theme chooser is not built yet";
     }
-    qInfo().noquote() << "app" << kind << "is not built yet";
 }
 
-void Apps::onTileClicked(const QString& kind) {
-    if (kind == QLatin1String("userprofile"))
-        showApp(kind);
-    else
-        qInfo().noquote() << "app" << kind << "is not built yet";
-}
+void Apps::onTileClicked(const QString& kind) { openApp(kind); }

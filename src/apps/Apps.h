@@ -10,6 +10,10 @@ class Image;
 class Sprite;
 } // namespace display
 class AppTile;
+class DiaryNotelist;
+class NoteApp;
+class Usermedia;
+class Userprofile;
 
 class Apps : public Page {
 public:
@@ -30,11 +34,20 @@ public:
     double maxHeight = 0;
     IPage* currentApp = nullptr;
     const QList<AppTile*>& tiles() const { return tiles_; }
+    // The apps, each made on its first opening and kept with its state (null before).
+    DiaryNotelist* notelist = nullptr;
+    Userprofile* userprofile = nullptr;
+    Usermedia* usermedia = nullptr;
 
 private:
     void onAddedToStage();
     void setAppsButtons();
     void onTileClicked(const QString& kind);
+    // Opens the app of a tile kind ("minigames", "earnbics", "userprofile", "notes", "themes").
+    void openApp(const QString& kind);
+    // Places a new app in the app area and closes the open app when it asks.
+    template <class T> T* place(T* page);
+    void open(IPage* page);
 
     display::Sprite* contentLayer_ = nullptr;
     display::Image* background_ = nullptr;

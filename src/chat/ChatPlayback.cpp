@@ -110,8 +110,12 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
                type == QLatin1String("displaytext") || type == QLatin1String("linkchattype")) {
         showAndStep(node, sound);
     } else if (type == QLatin1String("deleted") || type == QLatin1String("payment") ||
-               type == QLatin1String("minigame") || type == QLatin1String("diarynote")) {
-        // Nothing to show; the minigame and the diary keep their own records.
+               type == QLatin1String("minigame")) {
+        // Nothing to show; the minigame keeps its own records.
+        getNextNode(node);
+    } else if (type == QLatin1String("diarynote")) {
+        // The note goes to the diary; the story does not wait for it.
+        app->addDiaryNote(*node);
         getNextNode(node);
     } else if (type == QLatin1String("chapteractivate")) {
         loadMessage(node, sound);

@@ -236,4 +236,22 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("popup.ad.reason.3"),
     QStringLiteral("popup.ad.reason.4"),
     QStringLiteral("popup.ad.btntext"),
+
+    // The phone's apps: the notes app, the file app and the profile app
+    QStringLiteral("diarynotes.headline"),
+    QStringLiteral("diarynotes.nocontent"),
+    QStringLiteral("diarynotes.infotext"),
+    QStringLiteral("usermedia_title"),
+    QStringLiteral("usermedia_nofiles"),
+    QStringLiteral("klicke auf avatar"),
+    QStringLiteral("Keine Statusmeldung"),
+    QStringLiteral("Avatar wählen"),
+    QStringLiteral("Erzähl etwas über dich"),
+    QStringLiteral("Status"),
+    QStringLiteral("UserStatus"),
+    QStringLiteral("Film"),
+    QStringLiteral("Lieblingsfilm"),
+    QStringLiteral("Musik"),
+    QStringLiteral("Lieblingsmusik"),
+    QStringLiteral("Deine Stimmung"),
 };
