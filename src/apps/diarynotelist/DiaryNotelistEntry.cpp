@@ -5,6 +5,7 @@
 #include "contacts/CallSupport.h"
 #include "contacts/ContactsRecords.h"
 #include "core/App.h"
+#include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
@@ -31,6 +32,8 @@ void DiaryNotelistEntry::build() {
     const double W = viewsupport::stageWidth();
     const QColor headColor = isRead(diarynote) ? color("Color") : color("ChatBadge.BadgeColor");
 
+    // The whole row takes the tap, the texts themselves take none.
+    auto* row = addChild(new HitArea());
     headline_ = addChild(callsupport::label(viewsupport::lang(diarynote.value(QStringLiteral("headline")).toString()),
                                             QStringLiteral("Lato-Regular"), 32, headColor, W - 110 * sY, false,
                                             display::HAlign::Left));
@@ -42,6 +45,7 @@ void DiaryNotelistEntry::build() {
     arrow_->setPosition(-box / 2, -box / 2);
     arrowBox_->setRotation(qDegreesToRadians(-90.0));
     arrowBox_->setTouchable(false);
+    row->setSize(W - 80 * sY, headline_->height() + 15 * sY);
 
     text_ = addChild(callsupport::label(viewsupport::lang(diarynote.value(QStringLiteral("text")).toString()),
                                         QStringLiteral("Lato-Regular"), 26, color("ContactListEntry.DescColor"),
