@@ -45,9 +45,7 @@ int fromEnvironment(const char* name, int fallback) {
     return ok && value > 0 ? value : fallback;
 }
 
-// Off until the flow test plays on from a resumed game whose purse the killed runs emptied: it
-// now waits at the paid choice's popup ("PopupDuze", currency short) until --quit-after.
-TEST(CrashKillE2E, DISABLED_KilledAtRandomMomentsTheStorageStaysSoundAndTheLastRunPlaysToTheEnd) {
+TEST(CrashKillE2E, KilledAtRandomMomentsTheStorageStaysSoundAndTheLastRunPlaysToTheEnd) {
     const int kills = fromEnvironment("VESPERINE_CRASH_KILLS", 10);
     std::mt19937 moments(fromEnvironment("VESPERINE_CRASH_SEED", 2501));
     // From the first start's copy of the database to well into the story.
