@@ -32,6 +32,8 @@ protected:
             "WHERE type IN ('diarynote', 'media');"
             "DETACH DATABASE shipped;");
         run("UPDATE variables SET value = ? WHERE name = 'geschlecht'", {QString::fromLatin1(gender)});
+        // The theme chooser pages through the shipped theme, with its preview.
+        run("UPDATE themes SET name = 'Nachtblau', filename = 'theme_nachtblau'");
     }
 
     void addModels(testsupport::HubModels& models) override {
