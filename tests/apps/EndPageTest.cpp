@@ -130,6 +130,16 @@ TEST_P(EndPageLanguageTest, TheFollowRowHasTheLanguagesIconsAndEveryTextReads) {
     screenshot("apps_endpage_" + language);
 }
 
+TEST_P(EndPageLanguageTest, WithoutCardsThePageReadsWithoutTheCarousel) {
+    const QString language = GetParam();
+    useLanguage(language);
+    start();
+    Reflinks* page = openEndPage();
+    EXPECT_EQ(page->carousel(), nullptr);
+    expectReadable(page, kRequiredTextKeys);
+    screenshot("apps_endpage_nocards_" + language);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, EndPageLanguageTest, ::testing::Values("de", "en", "fr"));
 
 TEST_F(EndPageTest, ClosingLeadsHomeAndShowingResetsTheCodeTutorial) {
@@ -141,7 +151,6 @@ TEST_F(EndPageTest, ClosingLeadsHomeAndShowingResetsTheCodeTutorial) {
     EXPECT_EQ(page->carousel(), nullptr) << "no card: no carousel";
     EXPECT_EQ(value("SELECT status FROM tutorials WHERE kind = 'first_chatcode'"), "0");
     EXPECT_EQ(value("SELECT status FROM tutorials WHERE kind = 'first_call'"), "1");
-    screenshot("apps_endpage_nocards_de");
     tap(page->closeButton());
     advance(500);
     EXPECT_EQ(app->currentPageName, "ContainerPage");

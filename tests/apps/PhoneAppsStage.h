@@ -1,8 +1,8 @@
 #pragma once
-// The page-frame stage with the models of the phone's apps in the hub's slots (diary notes,
-// media, the download list), the shipped story's variables, tutorials and texts, and the
-// container page opened on its "apps" tab.
-#include "frame/FrameStage.h"
+// The apps' stage with the models of the phone's apps in the hub's slots as well (diary notes,
+// media), the shipped story's variables, tutorials and texts, and the container page opened on
+// its "apps" tab.
+#include "AppsStage.h"
 
 #include "apps/Apps.h"
 #include "apps/DiarynotesModel.h"
@@ -15,7 +15,7 @@
 #include <QJsonDocument>
 #include <functional>
 
-class PhoneAppsStage : public FrameStage {
+class PhoneAppsStage : public AppsStage {
 protected:
     // The shipped story's content the apps read, in the player's language.
     void useShippedStory(const char* language = "de", const char* gender = "male") {
@@ -24,17 +24,22 @@ protected:
         run("ATTACH DATABASE ? AS shipped", {QStringLiteral(TEST_ASSETS_DIR "/db/VesperineDB.db")});
         run("INSERT INTO variables SELECT * FROM shipped.variables;"
             "INSERT INTO tutorials (kind, status) SELECT kind, 0 FROM shipped.tutorials;"
+            // The first start (the unknown caller, then the popup) lies behind a player whose
+            // story has handed over notes and media; its call would cover every app.
+            "UPDATE tutorials SET status = 2 WHERE kind = 'popup_firststart';"
             "INSERT INTO nodes (id, chapter_id, type, payload, status, sort, date_start, chat_type_id) "
             "SELECT id, chapter_id, type, payload, 'closed', 0, '-1', chat_type_id FROM shipped.nodes "
             "WHERE type IN ('diarynote', 'media');"
             "DETACH DATABASE shipped;");
         run("UPDATE variables SET value = ? WHERE name = 'geschlecht'", {QString::fromLatin1(gender)});
+        // The theme chooser pages through the shipped theme, with its preview.
+        run("UPDATE themes SET name = 'Nachtblau', filename = 'theme_nachtblau'");
     }
 
     void addModels(testsupport::HubModels& models) override {
+        AppsStage::addModels(models);
         models.add(app->diarynotesModel);
         models.add(app->mediaModel);
-        models.add(app->backgroundloadsModel);
     }
 
     // The container page on its apps tab.

@@ -61,7 +61,15 @@ TEST_F(ThemeChooserTest, ItsPreviewsGoAheadOfTheOtherDownloadsAndStopNothing) {
     chooser->onFileReport({{"object", object}, {"success", false}, {"outcome", "failed"}});
     advance(50);
     EXPECT_TRUE(chooser->loadingFinished);
-    EXPECT_EQ(chooser->entries().size(), 2);
+    ASSERT_EQ(chooser->entries().size(), 2);
+    // The shipped preview shows; the one given up leaves a faint panel of the same size.
+    const display::Image* shipped = chooser->entries()[0]->preview();
+    const display::Image* missing = chooser->entries()[1]->preview();
+    ASSERT_NE(shipped->texture(), nullptr);
+    EXPECT_EQ(shipped->texture()->name(), "theme_nachtblau");
+    EXPECT_DOUBLE_EQ(shipped->alpha(), 1);
+    EXPECT_DOUBLE_EQ(missing->alpha(), ThemechoiceEntry::MISSING_PREVIEW_ALPHA);
+    EXPECT_DOUBLE_EQ(missing->height(), shipped->height());
     delete app->backgroundLoader;
     app->backgroundLoader = nullptr;
 }

@@ -49,8 +49,16 @@ void ThemechoiceEntry::onAddedToStage() {
     title_->setPosition(40 * sY, 10 * sY);
 
     const QString texture = previewTexture();
-    // A theme whose preview is nowhere shows an empty frame of the preview's size.
-    preview_ = addChild(texture.isEmpty() ? image(QStringLiteral("trans")) : image(texture));
+    display::Image* picture =
+        texture.isEmpty() ? nullptr : MyAssetManager::getInstance()->getTextureAsImage(texture);
+    if (!picture) {
+        // A theme whose preview is nowhere shows a faint panel of the preview's size, not a
+        // glaring white block.
+        picture = image(QStringLiteral("trans"));
+        picture->setColor(color);
+        picture->setAlpha(MISSING_PREVIEW_ALPHA);
+    }
+    preview_ = addChild(picture);
     preview_->setTouchable(false);
 
     buttonRow_ = addChild(new display::Sprite());

@@ -16,6 +16,7 @@ class ThemechoiceEntry : public MainView {
 public:
     static inline const QString ONTRIGGERED = QStringLiteral("onTriggered");
     static constexpr int THEME_PRICE = 25;
+    static constexpr double MISSING_PREVIEW_ALPHA = 0.08;
 
     explicit ThemechoiceEntry(Theme* theme, double height = 600);
 

@@ -17,6 +17,8 @@ UserprofileMedia::UserprofileMedia() {
 void UserprofileMedia::positionItems() {
     if (!titleLabel()) return;
     MediaDetails::positionItems();
+    // Indented on the profile, so narrowed by as much: the title stays inside the screen.
     titleLabel()->setX(40 * viewsupport::scaleX());
+    titleLabel()->setWidth(viewsupport::stageWidth() - 80 * viewsupport::scaleX());
     tileContainer()->setX((viewsupport::stageWidth() - tileContainer()->width()) / 2);
 }
