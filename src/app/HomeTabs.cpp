@@ -20,7 +20,8 @@ template <class P, class... Args> P* built(ContainerPage& page, Args&&... args) 
 Page* HomeTabs::buildTab(ContainerPage& page, const QString& name) {
     if (name == QLatin1String("chats")) return page.contactList = built<ContactList>(page);
     if (name == QLatin1String("apps")) return page.apps = built<Apps>(page);
-    if (name == QLatin1String("media")) return page.userProfile_ = built<UserProfile>(page, Config::DEBUG != 0);
+    if (name == QLatin1String("media"))
+        return page.userProfile_ = built<UserProfile>(page, Config::DEBUG != 0);
     return nullptr;
 }
 

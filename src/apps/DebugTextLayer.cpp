@@ -38,13 +38,14 @@ DebugTextLayer::DebugTextLayer(double top) {
     auto* veil = addChild(image(QStringLiteral("trans2")));
     veil->setWidth(stageWidth());
     veil->setHeight(stageHeight());
-    close_ = addChild(textButton(QStringLiteral("close"), lang(QStringLiteral("debug_close")), 120 * s, 50 * s,
-                                 QColor(0x3a, 0x4a, 0x6e)));
+    close_ = addChild(textButton(QStringLiteral("close"), lang(QStringLiteral("debug_close")), 120 * s,
+                                 50 * s, QColor(0x3a, 0x4a, 0x6e)));
     close_->setPosition(stageWidth() - 130 * s, 20 * s);
     close_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) {
         if (onClose) onClose();
     });
-    scroll_ = addChild(new ui::ScrollContainer(stageWidth() - 40 * s, std::max(1.0, stageHeight() - top - 20 * s)));
+    scroll_ =
+        addChild(new ui::ScrollContainer(stageWidth() - 40 * s, std::max(1.0, stageHeight() - top - 20 * s)));
     scroll_->setPosition(20 * s, top);
     scroll_->setHorizontalScrollPolicy(ui::ScrollPolicy::Off);
     scroll_->setVerticalScrollBarThumb(MyAssetManager::getInstance()->getTexture(QStringLiteral("scrollbar")),

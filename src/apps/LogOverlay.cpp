@@ -34,8 +34,8 @@ LogOverlay::LogOverlay() {
 void LogOverlay::build() {
     if (count_) return;
     const double s = scaleY();
-    count_ = addChild(DebugTextLayer::textButton(QStringLiteral("logCount"), QStringLiteral("0"), 90 * s, 44 * s,
-                                                 QColor(0, 0, 0, 200)));
+    count_ = addChild(DebugTextLayer::textButton(QStringLiteral("logCount"), QStringLiteral("0"), 90 * s,
+                                                 44 * s, QColor(0, 0, 0, 200)));
     count_->setPosition(stageWidth() - count_->width(), 410 * s);
     count_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { open(); });
 
@@ -47,10 +47,12 @@ void LogOverlay::build() {
     headline_->setWordWrap(false);
     headline_->setTouchable(false);
     headline_->setPosition(20 * s, 28 * s);
-    send_ = layer_->addChild(DebugTextLayer::textButton(QStringLiteral("send"), lang(QStringLiteral("debug_send")),
-                                                        180 * s, 50 * s, QColor(0x2e, 0x7d, 0x4f)));
-    reset_ = layer_->addChild(DebugTextLayer::textButton(
-        QStringLiteral("reset"), lang(QStringLiteral("debug_reset")), 180 * s, 50 * s, QColor(0x9c, 0x2f, 0x2f)));
+    send_ = layer_->addChild(DebugTextLayer::textButton(QStringLiteral("send"),
+                                                        lang(QStringLiteral("debug_send")), 180 * s, 50 * s,
+                                                        QColor(0x2e, 0x7d, 0x4f)));
+    reset_ = layer_->addChild(DebugTextLayer::textButton(QStringLiteral("reset"),
+                                                         lang(QStringLiteral("debug_reset")), 180 * s, 50 * s,
+                                                         QColor(0x9c, 0x2f, 0x2f)));
     send_->setPosition(20 * s, 90 * s);
     reset_->setPosition(220 * s, 90 * s);
     send_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { send(); });
@@ -69,7 +71,8 @@ void LogOverlay::add(const QString& message) {
 void LogOverlay::refresh() {
     if (!count_) return;
     count_->setText(QString::number(messages_.size()));
-    headline_->setText(QString::number(messages_.size()) + QLatin1Char(' ') + lang(QStringLiteral("debug_logentries")));
+    headline_->setText(QString::number(messages_.size()) + QLatin1Char(' ') +
+                       lang(QStringLiteral("debug_logentries")));
     if (layer_->visible()) layer_->setText(messages_.join(QLatin1Char('\n')));
 }
 
@@ -91,12 +94,12 @@ void LogOverlay::send() {
     app->startLoading();
     QPointer<App> hub(app);
     app->con->sendRequest(
-        LogsModel::URL_SENDLOGS, QJsonObject{{QStringLiteral("messages"), QJsonArray::fromStringList(messages_)}},
+        LogsModel::URL_SENDLOGS,
+        QJsonObject{{QStringLiteral("messages"), QJsonArray::fromStringList(messages_)}},
         [hub](const QJsonObject&) {
             if (hub) hub->stopLoading();
         },
         false, false); // no owner: the loading view goes off even when the panel has gone
-
 }
 
 void LogOverlay::reset() {

@@ -53,8 +53,8 @@ void TestOverlay::build() {
 
     panel_ = addChild(new display::Sprite());
     panel_->setY(250 * s);
-    auto* toggleButton = panel_->addChild(
-        DebugTextLayer::textButton(QStringLiteral("toggle"), QStringLiteral("-"), 40 * s, 40 * s, QColor(0, 0, 0, 180)));
+    auto* toggleButton = panel_->addChild(DebugTextLayer::textButton(
+        QStringLiteral("toggle"), QStringLiteral("-"), 40 * s, 40 * s, QColor(0, 0, 0, 180)));
     toggleButton->setX(right - box - 44 * s);
     toggleButton->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { toggle(); });
 
@@ -72,12 +72,12 @@ void TestOverlay::build() {
     const double bw = (box - 24 * s) / 2;
     const double bh = 44 * s;
     const double by = box - bh - 10 * s;
-    startButton_ = panel_->addChild(
-        DebugTextLayer::textButton(QStringLiteral("start"), QStringLiteral("Start"), bw, bh, QColor(0x2e, 0x7d, 0x4f)));
-    stopButton_ = panel_->addChild(
-        DebugTextLayer::textButton(QStringLiteral("stop"), QStringLiteral("Stop"), bw, bh, QColor(0x9c, 0x2f, 0x2f)));
-    resetButton_ = panel_->addChild(
-        DebugTextLayer::textButton(QStringLiteral("reset"), QStringLiteral("Reset"), bw, bh, QColor(0x3a, 0x4a, 0x6e)));
+    startButton_ = panel_->addChild(DebugTextLayer::textButton(
+        QStringLiteral("start"), QStringLiteral("Start"), bw, bh, QColor(0x2e, 0x7d, 0x4f)));
+    stopButton_ = panel_->addChild(DebugTextLayer::textButton(QStringLiteral("stop"), QStringLiteral("Stop"),
+                                                              bw, bh, QColor(0x9c, 0x2f, 0x2f)));
+    resetButton_ = panel_->addChild(DebugTextLayer::textButton(
+        QStringLiteral("reset"), QStringLiteral("Reset"), bw, bh, QColor(0x3a, 0x4a, 0x6e)));
     startButton_->setPosition(right - box + 8 * s, by);
     stopButton_->setPosition(right - box + 8 * s, by);
     resetButton_->setPosition(right - box + 16 * s + bw, by);
@@ -85,8 +85,8 @@ void TestOverlay::build() {
     stopButton_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { stop(); });
     resetButton_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { reset(); });
 
-    logButton_ = panel_->addChild(
-        DebugTextLayer::textButton(QStringLiteral("log"), QStringLiteral("0"), box, 40 * s, QColor(0, 0, 0, 200)));
+    logButton_ = panel_->addChild(DebugTextLayer::textButton(QStringLiteral("log"), QStringLiteral("0"), box,
+                                                             40 * s, QColor(0, 0, 0, 200)));
     logButton_->setPosition(right - box, box + 6 * s);
     logButton_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { showLog(); });
 

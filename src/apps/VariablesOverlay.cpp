@@ -18,8 +18,8 @@ void VariablesOverlay::build() {
     // Placed again on every new top layer: built once, shown as it was left.
     if (vars_) return;
     const double s = scaleY();
-    vars_ = addChild(DebugTextLayer::textButton(QStringLiteral("vars"), lang(QStringLiteral("debug_vars")), 90 * s,
-                                                44 * s, QColor(0, 0, 0, 200)));
+    vars_ = addChild(DebugTextLayer::textButton(QStringLiteral("vars"), lang(QStringLiteral("debug_vars")),
+                                                90 * s, 44 * s, QColor(0, 0, 0, 200)));
     vars_->setPosition(stageWidth() - vars_->width(), 350 * s);
     vars_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { open(); });
     layer_ = addChild(new DebugTextLayer());

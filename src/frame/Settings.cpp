@@ -48,14 +48,16 @@ void Settings::build() {
         // The development menu holds one control, under the title: the log upload.
         auto* face = new display::Quad(300 * sy, 70 * sy, QColor(0x3a, 0x4a, 0x6e));
         face->setCornerRadius(14 * sy);
-        sendLog_ = content_->addChild(new display::Button(face, viewsupport::lang(QStringLiteral("debug_sendlogs"))));
+        sendLog_ = content_->addChild(
+            new display::Button(face, viewsupport::lang(QStringLiteral("debug_sendlogs"))));
         sendLog_->setName(QStringLiteral("sendLogs"));
         display::TextFormat label = f;
         label.size = 28 * sy;
         label.vAlign = display::VAlign::Center;
         sendLog_->setTextFormat(label);
         sendLog_->setPosition((config->stageWidth - 300 * sy) / 2, 60 * sy);
-        sendLog_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { onSendLog(); });
+        sendLog_->addEventListener(display::Button::TRIGGERED,
+                                   [this](const display::Event&) { onSendLog(); });
     }
 
     bottomMenu_ = addChild(new BottomMenu());

@@ -38,10 +38,12 @@ protected:
     bool loading() const { return app->loadingView() && app->loadingView()->visible(); }
     // Waits for the server's answer to have been handled.
     void waitFor(const std::function<bool()>& done) {
-        ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
-            return done();
-        }, 20000));
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                settle();
+                return done();
+            },
+            20000));
     }
     UserProfileDebug* developerSection() {
         auto* section = app->topLayer()->addChild(new UserProfileDebug());
@@ -145,8 +147,10 @@ TEST_F(DebugToolsTest, FetchingThemesFreesTheScreenWhetherOrNotThemesCame) {
     testsupport::FakeGameServer& server = serve();
     start();
     UserProfileDebug* section = developerSection();
-    QJsonObject theme{{"id", 7}, {"name", "Probe"}, {"description", QString::fromUtf8(shippedThemeDescription())},
-                      {"is_default", 0}, {"code", "probe"}, {"available", 0}, {"sort", 7}, {"showinlist", 1}};
+    QJsonObject theme{
+        {"id", 7},         {"name", "Probe"}, {"description", QString::fromUtf8(shippedThemeDescription())},
+        {"is_default", 0}, {"code", "probe"}, {"available", 0},
+        {"sort", 7},       {"showinlist", 1}};
     const struct {
         const char* what;
         testsupport::FakeReply reply;
@@ -299,14 +303,20 @@ TEST_F(DebugToolsTest, TheSettingsPagesUploadShowsTheServersAnswer) {
         const int asked = server.requestsFor("logs/receiveLogs").size();
         tap(upload);
         EXPECT_TRUE(loading());
-        waitFor([&] { return server.requestsFor("logs/receiveLogs").size() > asked && app->popup() &&
-                             app->popup()->visible() && !loading(); });
+        waitFor([&] {
+            return server.requestsFor("logs/receiveLogs").size() > asked && app->popup() &&
+                   app->popup()->visible() && !loading();
+        });
         EXPECT_EQ(app->popup()->label()->text(), c.popup);
         advance(800);
         screenshot(QStringLiteral("apps_debug_sendlogs_en_%1").arg(++shot));
     }
-    EXPECT_TRUE(server.requestsFor("logs/receiveLogs").last().data.toObject().value("logs").toString().contains(
-        "<br><br><hr><br><br>"));
+    EXPECT_TRUE(server.requestsFor("logs/receiveLogs")
+                    .last()
+                    .data.toObject()
+                    .value("logs")
+                    .toString()
+                    .contains("<br><br><hr><br><br>"));
 }
 
 } // namespace

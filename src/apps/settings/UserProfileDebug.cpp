@@ -17,8 +17,8 @@ using namespace viewsupport;
 
 const QStringList& UserProfileDebug::buttonKeys() {
     static const QStringList keys{QStringLiteral("Unlock Levels"), QStringLiteral("Skip Minigame"),
-                                  QStringLiteral("Gameover anzeigen"), QStringLiteral("Themes vom Server laden"),
-                                  QStringLiteral("Ablauftest")};
+                                  QStringLiteral("Gameover anzeigen"),
+                                  QStringLiteral("Themes vom Server laden"), QStringLiteral("Ablauftest")};
     return keys;
 }
 
