@@ -76,6 +76,7 @@ public:
     static inline const QString CHANGE_PAGE = QStringLiteral("pageChange");
     static inline const QString _BACKGROUNDS_LOADED_PREFIX = QStringLiteral("onBackgroundloaded_");
     static inline const QString _CHANGE_USERNAME = QStringLiteral("changeUsername");
+    static inline const QString LOG_MESSAGE_RECEIVED = QStringLiteral("logMessageReceived");
 
     App();
     ~App() override;
@@ -485,6 +486,20 @@ public:
     // A story node of type "diarynote": its `headline` and `text` keys become a diary note. The
     // chat moves on without waiting for it.
     void addDiaryNote(const struct Node& node);
+    // The developers' tools. The variables panel: made on the top layer when a start has
+    // finished, only under the switch VARIABLES_VIEW (or force); one that exists comes back on
+    // every new top layer. keepVariablesOverlay takes it off before the layers go.
+    void showVariablesOverlay(bool force = false);
+    void keepVariablesOverlay();
+    display::DisplayObject* variablesOverlay = nullptr;
+    // The on-screen log panel; nothing makes one in the game.
+    display::DisplayObject* logOverlay = nullptr;
+    // "logMessageReceived" with data plus `message` and `kind`.
+    void dispatchLogMessage(const QString& message, const QString& kind = QStringLiteral("log"),
+                            QVariantMap data = {});
+    // The testers' log upload (the settings page's development menu); done hears whether the
+    // server took it. Without the logs model of a start nothing is sent.
+    void sendLogs(std::function<void(bool sent)> done = {});
     // --- screen and story services ---
     // Each group is implemented in the source file named beside it, owned by the subsystem
     // whose views it opens.

@@ -1,5 +1,6 @@
 // Page navigation: the one switch between the full-screen pages of the page layer.
 #include "app/App.h"
+#include "core/Config.h"
 #include "core/Log.h"
 
 #include "app/HomeTabs.h"
@@ -84,7 +85,7 @@ void App::addPage(const QString& name, const QVariantMap& chatType, const QStrin
         if (!containerPage) containerPage = new ContainerPage(std::make_unique<HomeTabs>());
         page = containerPage.data();
     } else if (name == QLatin1String("Settings")) {
-        if (!settings) settings = new Settings();
+        if (!settings) settings = new Settings(Config::DEBUG != 0);
         page = settings.data();
     } else if (name == QLatin1String("Minigame")) {
         if (!minigame) minigame = new Minigame();

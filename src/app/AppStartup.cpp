@@ -407,6 +407,7 @@ void App::checkIfAppReady() {
 void App::prepareApp() {
     step(QStringLiteral("prepareApp"));
     showAblauftest(); // the flow-test panel of the run comes back on the new top layer
+    showVariablesOverlay();
     if (preloader) preloader->removeFromParent(true);
     if (!isReloading) registerLifecycleHandlers();
     isReloading = false;
@@ -616,6 +617,7 @@ void App::reload() {
     contactDetailStack.clear();
     contactGroupStack.clear();
     keepAblauftest(); // a run object: it must not go down with the top layer
+    keepVariablesOverlay();
     if (_loading) _loading->removeFromParent(true);
     settingsModel = nullptr;
 #define VESPERINE_FORGET_MODEL(Type, slot) slot = nullptr;

@@ -3,12 +3,15 @@
 #include "apps/Apps.h"
 #include "apps/UserProfile.h"
 #include "contacts/ContactList.h"
+#include "core/Config.h"
 #include "frame/ContainerPage.h"
 #include "platform/display/Sprite.h"
 
+#include <utility>
+
 namespace {
-template <class P> P* built(ContainerPage& page) {
-    P* tab = page.tabContainer()->addChild(new P());
+template <class P, class... Args> P* built(ContainerPage& page, Args&&... args) {
+    P* tab = page.tabContainer()->addChild(new P(std::forward<Args>(args)...));
     tab->setMaxHeight(page.tabHeight());
     return tab;
 }
@@ -17,7 +20,8 @@ template <class P> P* built(ContainerPage& page) {
 Page* HomeTabs::buildTab(ContainerPage& page, const QString& name) {
     if (name == QLatin1String("chats")) return page.contactList = built<ContactList>(page);
     if (name == QLatin1String("apps")) return page.apps = built<Apps>(page);
-    if (name == QLatin1String("media")) return page.userProfile_ = built<UserProfile>(page);
+    if (name == QLatin1String("media"))
+        return page.userProfile_ = built<UserProfile>(page, Config::DEBUG != 0);
     return nullptr;
 }
 

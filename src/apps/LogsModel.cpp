@@ -9,11 +9,14 @@
 #include <QLocale>
 #include <QPointer>
 
+QString LogsModel::timestamp() {
+    return QLocale::c().toString(QDateTime::fromMSecsSinceEpoch(timekeeping::Clock::instance().now()).toLocalTime(),
+                                 QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 void LogsModel::insertEntry(const QString& logEntry) {
     ++sort_;
-    const QString created = QLocale::c().toString(
-        QDateTime::fromMSecsSinceEpoch(timekeeping::Clock::instance().now()).toLocalTime(),
-        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString created = timestamp();
     DBConnection::getInstance()->exec(
         QStringLiteral("INSERT INTO logs (log_entry, created, sort) VALUES (?, ?, ?)"),
         {QString::fromLatin1(logEntry.toUtf8().toBase64()), created, sort_}, {});
@@ -56,7 +59,7 @@ void LogsModel::sendLogs(std::function<void(bool)> done) {
                                                     !answer.contains(QStringLiteral("con_error"));
                                   App* app = App::existingInstance();
                                   if (app) {
-                                      app->showPopup(sent ? QStringLiteral("Logs erfolgreich gesendet")
+                                      app->showPopupKey(sent ? QStringLiteral("Logs erfolgreich gesendet")
                                                           : QStringLiteral("Fehler beim Sendne der Logs"));
                                       app->stopLoading();
                                   }

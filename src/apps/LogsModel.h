@@ -16,6 +16,8 @@ public:
     LogsModel() : TableModel(QStringLiteral("SELECT id FROM settings LIMIT 1")) {}
 
     void insertEntry(const QString& logEntry);
+    // The local time now, from the platform clock, as "yyyy-MM-dd HH:mm:ss" in Western digits.
+    static QString timestamp();
     // Builds the upload (every entry by time, then running number, then the node states) and
     // sends it; the popup says whether the server took it: only an answer with `success` true
     // counts as sent. done, when given, hears the same outcome after the popup.

@@ -1,5 +1,7 @@
 #include "apps/TestOverlay.h"
 
+#include "apps/DebugTextLayer.h"
+
 #include "core/Config.h"
 #include "data/SettingsModel.h"
 #include "frame/Page.h"
@@ -7,11 +9,9 @@
 #include "platform/anim/Juggler.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"
-#include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "platform/time/Clock.h"
-#include "platform/ui/ScrollContainer.h"
 #include "story/ChatTypesModel.h"
 
 #include <QPointer>
@@ -20,28 +20,6 @@ using namespace viewsupport;
 
 namespace {
 constexpr double BOX = 220; // design px, the status box's side
-
-display::TextFormat labelFormat(double size, display::HAlign align = display::HAlign::Left) {
-    display::TextFormat format;
-    format.font = QStringLiteral("Lato-Regular");
-    format.size = size;
-    format.color = QColor(0xec, 0xe8, 0xe1);
-    format.hAlign = align;
-    format.vAlign = display::VAlign::Top;
-    return format;
-}
-
-display::Button* textButton(const QString& name, const QString& text, double w, double h,
-                            const QColor& colour) {
-    auto* face = new display::Quad(w, h, colour);
-    face->setCornerRadius(h * 0.2);
-    auto* button = new display::Button(face, text);
-    button->setName(name);
-    display::TextFormat format = labelFormat(h * 0.5, display::HAlign::Center);
-    format.vAlign = display::VAlign::Center;
-    button->setTextFormat(format);
-    return button;
-}
 } // namespace
 
 void TestOverlay::registerFactory() {
@@ -75,8 +53,8 @@ void TestOverlay::build() {
 
     panel_ = addChild(new display::Sprite());
     panel_->setY(250 * s);
-    auto* toggleButton = panel_->addChild(
-        textButton(QStringLiteral("toggle"), QStringLiteral("-"), 40 * s, 40 * s, QColor(0, 0, 0, 180)));
+    auto* toggleButton = panel_->addChild(DebugTextLayer::textButton(
+        QStringLiteral("toggle"), QStringLiteral("-"), 40 * s, 40 * s, QColor(0, 0, 0, 180)));
     toggleButton->setX(right - box - 44 * s);
     toggleButton->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { toggle(); });
 
@@ -87,19 +65,19 @@ void TestOverlay::build() {
     ground->setTouchable(false);
 
     statusLabel_ = panel_->addChild(new display::TextField(box - 16 * s, box * 0.62));
-    statusLabel_->setFormat(labelFormat(17 * s));
+    statusLabel_->setFormat(DebugTextLayer::labelFormat(17 * s));
     statusLabel_->setTouchable(false);
     statusLabel_->setPosition(right - box + 8 * s, 8 * s);
 
     const double bw = (box - 24 * s) / 2;
     const double bh = 44 * s;
     const double by = box - bh - 10 * s;
-    startButton_ = panel_->addChild(
-        textButton(QStringLiteral("start"), QStringLiteral("Start"), bw, bh, QColor(0x2e, 0x7d, 0x4f)));
-    stopButton_ = panel_->addChild(
-        textButton(QStringLiteral("stop"), QStringLiteral("Stop"), bw, bh, QColor(0x9c, 0x2f, 0x2f)));
-    resetButton_ = panel_->addChild(
-        textButton(QStringLiteral("reset"), QStringLiteral("Reset"), bw, bh, QColor(0x3a, 0x4a, 0x6e)));
+    startButton_ = panel_->addChild(DebugTextLayer::textButton(
+        QStringLiteral("start"), QStringLiteral("Start"), bw, bh, QColor(0x2e, 0x7d, 0x4f)));
+    stopButton_ = panel_->addChild(DebugTextLayer::textButton(QStringLiteral("stop"), QStringLiteral("Stop"),
+                                                              bw, bh, QColor(0x9c, 0x2f, 0x2f)));
+    resetButton_ = panel_->addChild(DebugTextLayer::textButton(
+        QStringLiteral("reset"), QStringLiteral("Reset"), bw, bh, QColor(0x3a, 0x4a, 0x6e)));
     startButton_->setPosition(right - box + 8 * s, by);
     stopButton_->setPosition(right - box + 8 * s, by);
     resetButton_->setPosition(right - box + 16 * s + bw, by);
@@ -107,26 +85,15 @@ void TestOverlay::build() {
     stopButton_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { stop(); });
     resetButton_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { reset(); });
 
-    logButton_ = panel_->addChild(
-        textButton(QStringLiteral("log"), QStringLiteral("0"), box, 40 * s, QColor(0, 0, 0, 200)));
+    logButton_ = panel_->addChild(DebugTextLayer::textButton(QStringLiteral("log"), QStringLiteral("0"), box,
+                                                             40 * s, QColor(0, 0, 0, 200)));
     logButton_->setPosition(right - box, box + 6 * s);
     logButton_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { showLog(); });
 
     // The log: a veil over the whole screen with the messages scrolling under a close button.
-    logView_ = addChild(new display::Sprite());
+    logView_ = addChild(new DebugTextLayer());
     logView_->setName(QStringLiteral("logView"));
-    auto* veil = logView_->addChild(image(QStringLiteral("trans2")));
-    veil->setWidth(stageWidth());
-    veil->setHeight(stageHeight());
-    auto* close = logView_->addChild(textButton(QStringLiteral("close"), QStringLiteral("close"), 120 * s,
-                                                50 * s, QColor(0x3a, 0x4a, 0x6e)));
-    close->setPosition(stageWidth() - 130 * s, 20 * s);
-    close->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { hideLog(); });
-    logScroll_ = logView_->addChild(new ui::ScrollContainer(stageWidth() - 40 * s, stageHeight() - 100 * s));
-    logScroll_->setPosition(20 * s, 90 * s);
-    logLabel_ = logScroll_->addChild(new display::TextField(stageWidth() - 40 * s, 10));
-    logLabel_->setFormat(labelFormat(18 * s));
-    logLabel_->setAutoSize(display::TextAutoSize::Vertical);
+    logView_->onClose = [this] { hideLog(); };
     logView_->setVisible(false);
     if (!isShown) panel_->setX(box);
 }
@@ -156,7 +123,7 @@ void TestOverlay::reset() {
     log_.clear();
     messageCount_ = 0;
     branches_.clear();
-    if (logLabel_) logLabel_->setText(QString());
+    if (logView_) logView_->setText(QString());
     if (logButton_) logButton_->setText(QStringLiteral("0"));
     refresh();
     if (app && app->settingsModel) app->settingsModel->restartGame();
@@ -221,10 +188,7 @@ void TestOverlay::onUpdate(const QVariantMap& data) {
     } else if (kind == QLatin1String("log")) {
         log_ += data.value(QStringLiteral("message")).toString() + QLatin1Char('\n');
         ++messageCount_;
-        if (logLabel_) {
-            logLabel_->setText(log_);
-            logScroll_->refreshContent();
-        }
+        if (logView_) logView_->setText(log_);
         if (logButton_) logButton_->setText(QString::number(messageCount_));
     }
     refresh();

@@ -13,9 +13,7 @@ class Button;
 class TextField;
 class Sprite;
 } // namespace display
-namespace ui {
-class ScrollContainer;
-}
+class DebugTextLayer;
 
 class TestOverlay : public MainView, public App::AblauftestPanel {
 public:
@@ -67,7 +65,5 @@ private:
     display::Button* stopButton_ = nullptr;
     display::Button* resetButton_ = nullptr;
     display::Button* logButton_ = nullptr;
-    display::Sprite* logView_ = nullptr;
-    display::TextField* logLabel_ = nullptr;
-    ui::ScrollContainer* logScroll_ = nullptr;
+    DebugTextLayer* logView_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "apps/UserProfileTogglebutton.h"
 #include "apps/settings/UserProfileContact.h"
+#include "apps/settings/UserProfileDebug.h"
 #include "apps/settings/UserProfileRestart.h"
 #include "apps/settings/UserProfileSavegame.h"
 #include "apps/settings/UserProfileShop.h"
@@ -79,7 +80,7 @@ QList<RowSpec> rowSpecs() {
 
 } // namespace
 
-UserProfile::UserProfile() {
+UserProfile::UserProfile(bool developerSection) : withDebug_(developerSection) {
     setVisible(false);
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
 }
@@ -132,6 +133,11 @@ void UserProfile::onAddedToStage() {
         section->setY(y);
         y += section->height() + 20 * sY;
         sections_ << section;
+    }
+    if (withDebug_) {
+        debug_ = column->addChild(new UserProfileDebug());
+        debug_->setY(y);
+        y += debug_->height() + 20 * sY;
     }
 
     display::TextFormat versionFormat;

@@ -2,8 +2,8 @@
 // The "media" tab of the container page, titled "PROFIL": the player's settings (sound, music,
 // colour-blind mode, push messages, text speed, answer style) as toggle rows in one scrolling
 // column, each choice written to the settings row at once and in effect at once; below them the
-// follow-us, savegame, restart, contact, other-product and (German only) shop sections, and the
-// version label.
+// follow-us, savegame, restart, contact, other-product and (German only) shop sections, in a
+// development build the developer section, and the version label.
 #include "frame/Page.h"
 
 #include <QList>
@@ -16,10 +16,11 @@ class TextField;
 }
 class UserProfileTogglebutton;
 class UserProfileSection;
+class UserProfileDebug;
 
 class UserProfile : public Page {
 public:
-    UserProfile();
+    explicit UserProfile(bool developerSection = false);
 
     // The scroll area gets exactly this height from the page's top.
     void setMaxHeight(double height);
@@ -33,6 +34,7 @@ public:
     const QList<UserProfileTogglebutton*>& rows() const { return rows_; }
     const QList<UserProfileSection*>& sections() const { return sections_; }
     display::TextField* versionLabel() const { return version_; }
+    UserProfileDebug* developerSection() const { return debug_; } // null unless placed
 
 private:
     void onAddedToStage();
@@ -42,5 +44,7 @@ private:
     QList<UserProfileTogglebutton*> rows_;
     QList<UserProfileSection*> sections_;
     display::TextField* version_ = nullptr;
+    UserProfileDebug* debug_ = nullptr;
+    bool withDebug_ = false;
     bool built_ = false;
 };

@@ -348,4 +348,13 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("Musik"),
     QStringLiteral("Lieblingsmusik"),
     QStringLiteral("Deine Stimmung"),
+    // The developers' panels and the log upload
+    QStringLiteral("debug_vars"),
+    QStringLiteral("debug_close"),
+    QStringLiteral("debug_send"),
+    QStringLiteral("debug_reset"),
+    QStringLiteral("debug_logentries"),
+    QStringLiteral("debug_sendlogs"),
+    QStringLiteral("Logs erfolgreich gesendet"),
+    QStringLiteral("Fehler beim Sendne der Logs"),
 };

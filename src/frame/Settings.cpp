@@ -7,9 +7,11 @@
 #include "frame/PageContent.h"
 #include "frame/ThemesModel.h"
 #include "frame/ViewSupport.h"
+#include "platform/display/Button.h"
+#include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
 
-Settings::Settings() {
+Settings::Settings(bool developmentMenu) : developmentMenu_(developmentMenu) {
     setName(PAGE_NAME);
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
     addEventListener(HIDE_FINISHED, [this](const display::Event&) { setVisible(false); });
@@ -42,6 +44,22 @@ void Settings::build() {
     content_ = addChild(new display::Sprite());
     content_->setY(header_->headerHeight + header_->safeSpace - 11 * sy);
 
+    if (developmentMenu_) {
+        // The development menu holds one control, under the title: the log upload.
+        auto* face = new display::Quad(300 * sy, 70 * sy, QColor(0x3a, 0x4a, 0x6e));
+        face->setCornerRadius(14 * sy);
+        sendLog_ = content_->addChild(
+            new display::Button(face, viewsupport::lang(QStringLiteral("debug_sendlogs"))));
+        sendLog_->setName(QStringLiteral("sendLogs"));
+        display::TextFormat label = f;
+        label.size = 28 * sy;
+        label.vAlign = display::VAlign::Center;
+        sendLog_->setTextFormat(label);
+        sendLog_->setPosition((config->stageWidth - 300 * sy) / 2, 60 * sy);
+        sendLog_->addEventListener(display::Button::TRIGGERED,
+                                   [this](const display::Event&) { onSendLog(); });
+    }
+
     bottomMenu_ = addChild(new BottomMenu());
     bottomMenu_->setY(config->stageHeight - bottomMenu_->height());
 
@@ -65,9 +83,14 @@ void Settings::hide(const QString& direction) {
     Page::hide(direction);
 }
 
+void Settings::onSendLog() {
+    if (app) app->sendLogs();
+}
+
 void Settings::dispose() {
     bottomMenu_ = nullptr;
     header_ = nullptr;
     body_ = nullptr;
+    sendLog_ = nullptr;
     Page::dispose();
 }

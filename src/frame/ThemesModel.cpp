@@ -248,14 +248,17 @@ void ThemesModel::save(const Theme& theme) {
         {theme.is_active, theme.available, theme.showinlist, theme.id}, {});
 }
 
-void ThemesModel::fetchThemes(std::function<void()> callback) {
+void ThemesModel::fetchThemes(std::function<void()> callback, std::function<void()> nothingStored) {
     timekeeping::Clock::instance().cancel(fetchTimer_);
     fetchTimer_ = 0;
     fetchCallback_ = std::move(callback);
     QPointer<ThemesModel> self(this);
     startUpdate(
-        [self](const QJsonObject& answer) {
-            if (self) self->fetchThemesFinished(answer);
+        [self, nothingStored](const QJsonObject& answer) {
+            if (!self) return;
+            const bool stores = !answer.value(QStringLiteral("themes")).toArray().isEmpty();
+            self->fetchThemesFinished(answer);
+            if (!stores && nothingStored) nothingStored();
         },
         QJsonObject{}, QStringLiteral("testthemes/get"), false, false);
 }

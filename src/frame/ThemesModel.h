@@ -46,8 +46,9 @@ public:
     void save(const Theme& theme);
 
     // Merges the server's themes into the table, then loads them again; repeats every
-    // FETCH_REPEAT_MS after a merge that had themes.
-    void fetchThemes(std::function<void()> callback = {});
+    // FETCH_REPEAT_MS after a merge that had themes. callback hears a merge that stored themes;
+    // nothingStored, when given, hears an answer without themes or a failed request instead.
+    void fetchThemes(std::function<void()> callback = {}, std::function<void()> nothingStored = {});
 
     // The flattening rule, public for the tests: sections give "Section.key", other members
     // their own name.
