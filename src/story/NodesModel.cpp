@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -119,20 +120,31 @@ NodesModel::~NodesModel() {
 
 void NodesModel::loadPage(int page) {
     QPointer<NodesModel> self(this);
-    // The connection parses the payloads while it still reads the page.
+    // The connection parses the payloads while it still reads the page, and each run of rows
+    // becomes nodes as it comes, while it is fresh in the cache.
     static const QStringList jsonColumns = {QStringLiteral("payload")};
-    DBConnection::getInstance()->query(pageSql(), {PAGE_SIZE + 1, qint64(PAGE_SIZE) * (page - 1)},
-                                       jsonColumns, [self, page](std::optional<DBRows> rows) {
-                                           if (!self) return;
-                                           if (!rows) {
-                                               self->init({}, true);
-                                               return;
-                                           }
-                                           const bool more = rows->size() > PAGE_SIZE;
-                                           if (more) rows->removeLast();
-                                           self->init(*rows, !more);
-                                           if (more) self->loadPage(page + 1);
-                                       });
+    const qsizetype pageStart = nodes.size();
+    auto rowsSeen = std::make_shared<qsizetype>(0);
+    DBConnection::getInstance()->queryInBlocks(
+        pageSql(), {PAGE_SIZE + 1, qint64(PAGE_SIZE) * (page - 1)}, jsonColumns,
+        [self, rowsSeen](const DBRows& rows) {
+            if (!self) return;
+            // The row past the page only tells that another page follows.
+            const qsizetype wanted = qBound<qsizetype>(0, PAGE_SIZE - *rowsSeen, rows.size());
+            *rowsSeen += rows.size();
+            self->enterRows(rows, wanted);
+        },
+        [self, page, rowsSeen, pageStart](bool ok) {
+            if (!self) return;
+            if (!ok) {
+                // A page is taken whole or not at all.
+                self->dropNodesFrom(pageStart);
+            } else if (*rowsSeen > PAGE_SIZE) {
+                self->loadPage(page + 1);
+                return;
+            }
+            self->dispatchEventWith(INIT);
+        });
 }
 
 std::optional<Node> NodesModel::nodeFromRow(const DBRow& row) {
@@ -172,9 +184,9 @@ std::optional<Node> NodesModel::nodeFromRow(const DBRow& row) {
     return std::nullopt;
 }
 
-void NodesModel::init(const DBRows& rows, bool last) {
-    nodes.reserve(nodes.size() + rows.size());
-    for (const DBRow& row : rows) {
+void NodesModel::enterRows(const DBRows& rows, qsizetype count) {
+    for (qsizetype i = 0; i < count; ++i) {
+        const DBRow& row = rows.at(i);
         std::optional<Node> n = nodeFromRow(row);
         if (!n) {
             // The table keeps the row; the story goes round it (a parent naming it finds no
@@ -190,7 +202,13 @@ void NodesModel::init(const DBRows& rows, bool last) {
             chapterStarts_.insert(n->chapter_id, nodes.size());
         nodes.append(std::move(*n));
     }
-    if (last) dispatchEventWith(INIT);
+}
+
+void NodesModel::dropNodesFrom(qsizetype index) {
+    nodes.erase(nodes.begin() + index, nodes.end());
+    const auto past = [index](auto it) { return it.value() >= index; };
+    byId_.removeIf(past);
+    chapterStarts_.removeIf(past);
 }
 
 // ---- lookups ----
