@@ -309,15 +309,20 @@ private:
     // stops being looked at.
     class TextCache {
     public:
-        QString text(const char* data, int size) {
-            if (off_ || !data || size > kMaxBytes) return QString::fromUtf8(data, size);
+        // Appends the text to block as a value.
+        void append(const char* data, int size, QList<QVariant>& block) {
+            if (off_ || !data || size > kMaxBytes) {
+                appendMoved(QString::fromUtf8(data, size), block);
+                return;
+            }
             ++lookups_;
             for (int i = 0; i < used_; ++i) {
                 const Slot& slot = slots_[i];
                 if (slot.bytes.size() == size &&
                     std::memcmp(slot.bytes.constData(), data, size_t(size)) == 0) {
                     ++hits_;
-                    return slot.text;
+                    block.emplaceBack(slot.text);
+                    return;
                 }
             }
             QString made = QString::fromUtf8(data, size);
@@ -325,13 +330,20 @@ private:
                 off_ = true;
                 for (Slot& slot : slots_)
                     slot = Slot();
-                return made;
+                appendMoved(std::move(made), block);
+                return;
             }
             Slot& slot = slots_[used_ < kSlots ? used_++ : next_];
             if (used_ == kSlots) next_ = (next_ + 1) % kSlots;
             slot.bytes = QByteArray(data, size);
-            slot.text = made;
-            return made;
+            slot.text = std::move(made);
+            block.emplaceBack(slot.text);
+        }
+        // A text that no other value shares goes into its value without a copy: counting its
+        // users up and down again costs more than the rest of reading a short value.
+        static void appendMoved(QString text, QList<QVariant>& block) {
+            QVariant& value = block.emplaceBack(QString());
+            *static_cast<QString*>(value.data()) = std::move(text);
         }
 
         // The texts made so far stay with the rows that have them; later rows get their own. A
@@ -397,26 +409,31 @@ private:
         std::vector<Key> keys;
     };
 
-    static QVariant readValue(sqlite3_stmt* s, RowShape::Key& key) {
+    // Appends the value of the key's column to block, made in place.
+    static void appendValue(sqlite3_stmt* s, RowShape::Key& key, QList<QVariant>& block) {
         const int c = key.column;
-        const int type = sqlite3_column_type(s, c);
-        switch (type) {
+        switch (sqlite3_column_type(s, c)) {
         case SQLITE_INTEGER:
-            return QVariant(qint64(sqlite3_column_int64(s, c)));
+            block.emplaceBack(qint64(sqlite3_column_int64(s, c)));
+            return;
         case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(s, c));
+            block.emplaceBack(sqlite3_column_double(s, c));
+            return;
         case SQLITE_TEXT: {
             // Text before bytes: sqlite3_column_text may convert, and the byte count is the
             // converted one.
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-            return QVariant(key.texts.text(text, sqlite3_column_bytes(s, c)));
+            key.texts.append(text, sqlite3_column_bytes(s, c), block);
+            return;
         }
         case SQLITE_BLOB: {
             const void* blob = sqlite3_column_blob(s, c);
-            return QVariant(QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(s, c)));
+            block.emplaceBack(QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(s, c)));
+            return;
         }
         default:
-            return QVariant();
+            block.emplaceBack();
+            return;
         }
     }
 
@@ -431,9 +448,9 @@ private:
                 json.texts.push_back({block.size(), json.bytes.size(), size, type == SQLITE_BLOB});
                 if (json.bytes.isEmpty()) json.bytes.reserve((size + 16) * kBlockRows);
                 json.bytes.append(text, size);
-                block.append(QVariant());
+                block.emplaceBack();
             } else {
-                block.append(readValue(s, key));
+                appendValue(s, key, block);
             }
         }
     }

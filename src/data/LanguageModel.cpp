@@ -79,17 +79,17 @@ void LanguageModel::enterRows(const DBRows& rows, qsizetype count) {
     gender_.clear();
     orientation_.clear();
     entries_.reserve(entries_.size() + count);
-    const QString identifierKey = QStringLiteral("identifier");
-    const QString textKey = QStringLiteral("text");
-    const QString genderKey = QStringLiteral("gender");
+    static const QString identifierKey = QStringLiteral("identifier");
+    static const QString textKey = QStringLiteral("text");
+    static const QString genderKey = QStringLiteral("gender");
+    // Read where they stand, not copied: every text of the language passes here.
     for (qsizetype i = 0; i < count; ++i) {
         const DBRow& row = rows.at(i);
-        const QString identifier = row.value(identifierKey).toString();
-        const QString gender = row.value(genderKey).toString();
-        if (gender.isEmpty() || gender == QLatin1String("null"))
-            entries_.insert(identifier, row.value(textKey).toString());
-        else
-            entries_.insert(identifier + QLatin1Char('_') + gender, row.value(textKey).toString());
+        QString identifier = row.valueRef(identifierKey).toString();
+        const QString gender = row.valueRef(genderKey).toString();
+        if (!gender.isEmpty() && gender != QLatin1String("null"))
+            identifier += QLatin1Char('_') + gender;
+        entries_.insert(identifier, row.valueRef(textKey).toString());
     }
 }
 

@@ -148,18 +148,25 @@ void NodesModel::loadPage(int page) {
 }
 
 std::optional<Node> NodesModel::nodeFromRow(const DBRow& row) {
+    // Every node of every page passes here: the values are read where they stand, not copied.
+    static const QString id = QStringLiteral("id"), chapter = QStringLiteral("chapter_id"),
+                         type = QStringLiteral("type"), typeDefault = QStringLiteral("type_default"),
+                         status = QStringLiteral("status"), sort = QStringLiteral("sort"),
+                         dateStart = QStringLiteral("date_start"), chatType = QStringLiteral("chat_type_id"),
+                         clicks = QStringLiteral("clicks"), day = QStringLiteral("day"),
+                         payloadKey = QStringLiteral("payload");
     Node n;
-    n.id = intOf(row.value(QStringLiteral("id")));
-    n.chapter_id = intOf(row.value(QStringLiteral("chapter_id")));
-    n.type = row.value(QStringLiteral("type")).toString();
-    n.type_default = row.value(QStringLiteral("type_default")).toString();
-    n.status = row.value(QStringLiteral("status")).toString();
-    n.sort = intOf(row.value(QStringLiteral("sort")));
-    n.date_start = row.value(QStringLiteral("date_start")).toString();
-    n.chat_type_id = intOf(row.value(QStringLiteral("chat_type_id")));
-    n.clicks = intOf(row.value(QStringLiteral("clicks")));
-    n.day = intOf(row.value(QStringLiteral("day")));
-    const QVariant payload = row.value(QStringLiteral("payload"));
+    n.id = intOf(row.valueRef(id));
+    n.chapter_id = intOf(row.valueRef(chapter));
+    n.type = row.valueRef(type).toString();
+    n.type_default = row.valueRef(typeDefault).toString();
+    n.status = row.valueRef(status).toString();
+    n.sort = intOf(row.valueRef(sort));
+    n.date_start = row.valueRef(dateStart).toString();
+    n.chat_type_id = intOf(row.valueRef(chatType));
+    n.clicks = intOf(row.valueRef(clicks));
+    n.day = intOf(row.valueRef(day));
+    const QVariant& payload = row.valueRef(payloadKey);
     if (payload.isNull()) return n; // no payload at all: a node without content
     // Parsed by the connection: a record, or a list that is valid JSON but no record.
     if (payload.typeId() == QMetaType::QJsonObject) {
