@@ -644,6 +644,23 @@ struct DBConnection::Private {
         }
     }
 
+    void startThreads() {
+        parser = std::make_unique<platform::TaskThread>();
+        worker = std::make_unique<DBWorker>();
+    }
+
+    // The end of an open or a create: the queue runs, or every job queued meanwhile fails.
+    void openEnded() {
+        if (state == State::Open) {
+            q->execNextStmt();
+            return;
+        }
+        auto queued = std::move(stmtQueue);
+        stmtQueue.clear();
+        for (auto& job : queued)
+            failJob(job);
+    }
+
     void enqueue(std::shared_ptr<Job> job) {
         if (state == State::Closed) {
             // Nothing to run it on: the caller hears of the failure on the next turn.
@@ -936,8 +953,7 @@ void DBConnection::open(const QString& workingPath, const QString& shippedPath, 
         });
         return;
     }
-    d->parser = std::make_unique<platform::TaskThread>();
-    d->worker = std::make_unique<DBWorker>();
+    d->startThreads();
     d->onWorker<QString>(
         [workingPath, busy = d->busyTimeout](DBWorker& w) { return w.openFile(workingPath, true, busy); },
         [this, cb, workingPath](QString why) {
@@ -949,14 +965,7 @@ void DBConnection::open(const QString& workingPath, const QString& shippedPath, 
                 error = QStringLiteral("The database %1 cannot be used: %2").arg(workingPath, why);
             }
             if (cb) platform::guarded("DBConnection.open", [&] { cb(why.isEmpty(), error); });
-            if (d->state == Private::State::Open) {
-                execNextStmt();
-            } else {
-                auto queued = std::move(d->stmtQueue);
-                d->stmtQueue.clear();
-                for (auto& job : queued)
-                    d->failJob(job);
-            }
+            d->openEnded();
         });
 }
 
@@ -971,21 +980,13 @@ void DBConnection::create(const QString& path, OpenCallback cb) {
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     d->state = Private::State::Opening;
-    d->parser = std::make_unique<platform::TaskThread>();
-    d->worker = std::make_unique<DBWorker>();
+    d->startThreads();
     d->onWorker<QString>([path, busy = d->busyTimeout](DBWorker& w) { return w.openFile(path, false, busy); },
                          [this, cb](QString why) {
                              d->state = why.isEmpty() ? Private::State::Open : Private::State::Closed;
                              if (cb)
                                  platform::guarded("DBConnection.create", [&] { cb(why.isEmpty(), why); });
-                             if (d->state == Private::State::Open) {
-                                 execNextStmt();
-                             } else {
-                                 auto queued = std::move(d->stmtQueue);
-                                 d->stmtQueue.clear();
-                                 for (auto& job : queued)
-                                     d->failJob(job);
-                             }
+                             d->openEnded();
                          });
 }
 
