@@ -9,39 +9,60 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace net {
 
 // The file a body streams into beside its target, put in place only by commit(): a QSaveFile
 // (synced to the disk first) or "<target>.part" renamed over the target without the sync (one
 // download a target at a time, so the name is its own; a stale one from a crash is overwritten).
+// The part is written with the system's own calls, its chunks gathered into writes of a size
+// worth a call: a media file is a few of them, and this is all the work the main thread does.
 class TargetFile : public QObject {
 public:
     TargetFile(const QString& target, bool sync, QObject* parent) : QObject(parent), target_(target) {
         if (sync)
             save_ = new QSaveFile(target, this);
         else
-            temp_ = new QFile(target + QStringLiteral(".part"), this);
+            part_ = QFile::encodeName(target + QStringLiteral(".part"));
+    }
+    ~TargetFile() override {
+        if (fd_ >= 0 || (!save_ && opened_ && !committed_)) discardPart();
     }
     bool open() {
         if (save_) return save_->open(QIODevice::WriteOnly);
-        return temp_->open(QIODevice::WriteOnly | QIODevice::Truncate);
+        fd_ = ::open(part_.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd_ < 0) return failWith(systemError());
+        opened_ = true;
+        return true;
     }
-    bool write(const QByteArray& bytes) { return device()->write(bytes) == bytes.size(); }
-    QString errorString() const { return error_.isEmpty() ? device()->errorString() : error_; }
+    bool write(const QByteArray& bytes) {
+        if (save_) return save_->write(bytes) == bytes.size();
+        if (pending_.isEmpty())
+            pending_ = bytes; // shared, not copied, until a second chunk comes
+        else
+            pending_.append(bytes);
+        return pending_.size() < kWriteSize || writePending();
+    }
+    QString errorString() const {
+        if (!error_.isEmpty()) return error_;
+        return save_ ? save_->errorString() : QString();
+    }
     bool commit() {
         if (save_) return save_->flush() && save_->commit();
-        if (!temp_->flush()) return false;
-        temp_->close();
+        if (!writePending()) return false;
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) return failWith(systemError());
         // rename() replaces the target in one step where the system allows it.
-        if (std::rename(QFile::encodeName(temp_->fileName()).constData(),
-                        QFile::encodeName(target_).constData()) != 0) {
+        if (std::rename(part_.constData(), QFile::encodeName(target_).constData()) != 0) {
+            const QString part = QFile::decodeName(part_);
             QFile::remove(target_);
-            if (!QFile::rename(temp_->fileName(), target_)) {
-                error_ = QStringLiteral("rename failed");
-                return false;
-            }
+            if (!QFile::rename(part, target_)) return failWith(QStringLiteral("rename failed"));
         }
         committed_ = true;
         return true;
@@ -51,25 +72,45 @@ public:
             save_->cancelWriting();
             return;
         }
-        temp_->close();
-        temp_->remove();
+        discardPart();
     }
 
 private:
-    QFileDevice* device() const { return save_ ? static_cast<QFileDevice*>(save_) : temp_; }
+    static constexpr qsizetype kWriteSize = 256 * 1024;
+    static QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+    bool failWith(const QString& why) {
+        error_ = why;
+        return false;
+    }
+    bool writePending() {
+        const char* data = pending_.constData();
+        qsizetype left = pending_.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd_, data, size_t(left));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return failWith(systemError());
+            data += n;
+            left -= n;
+        }
+        pending_.clear();
+        return true;
+    }
+    void discardPart() {
+        pending_.clear();
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        if (opened_ && !committed_) ::unlink(part_.constData());
+        opened_ = false;
+    }
+
     QString target_;
     QSaveFile* save_ = nullptr;
-    QFile* temp_ = nullptr;
-    QString error_;
+    QByteArray part_; // the part's name as the system spells it
+    int fd_ = -1;
+    bool opened_ = false;
     bool committed_ = false;
-
-public:
-    ~TargetFile() override {
-        if (temp_ && !committed_ && temp_->exists()) {
-            temp_->close();
-            temp_->remove();
-        }
-    }
+    QByteArray pending_;
+    QString error_;
 };
 
 Download::Download(QObject* parent, Finished finished, Progress progress, qint64 maxBytes)
