@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <queue>
 #include <sqlite3.h>
 #include <vector>
@@ -577,13 +578,16 @@ struct DBConnection::Private {
         }
         byParser(std::move(fn));
     }
-    // From the worker: work on the parser, then fn on the main thread.
-    void byParser(std::function<void()> fn, std::function<void()> work = {}) {
+    // From the worker: work on the parser, then fn on the main thread. alsoCounted, a count of
+    // the caller's that it raised for this, goes down once fn is on its way, before atParser.
+    void byParser(std::function<void()> fn, std::function<void()> work = {},
+                  std::atomic<int>* alsoCounted = nullptr) {
         QPointer<DBConnection> self(q);
         ++atParser;
-        parser->post([this, self, work = std::move(work), fn = std::move(fn)]() mutable {
+        parser->post([this, self, work = std::move(work), fn = std::move(fn), alsoCounted]() mutable {
             if (work) work();
             if (self) QMetaObject::invokeMethod(self.data(), std::move(fn), Qt::QueuedConnection);
+            if (alsoCounted) --*alsoCounted;
             --atParser;
         });
     }
@@ -716,15 +720,34 @@ struct DBConnection::Private {
     // the block on to this thread, so the parsing overlaps the reading and stays off this thread.
     // The callback of query() still gets every row at once, in its turn; the block callback of
     // queryInBlocks() gets each block as it arrives, while the worker still reads.
-    struct Stream {
-        std::vector<QList<QVariant>> blocks;
-        std::vector<QByteArray> spent; // the buffers of the parsed texts, freed on the worker
-    };
-    // One block on its way from the worker by the parser to this thread.
+    // One block on its way from the worker to this thread, by the parser or straight.
     struct Piece {
         DBRow::ColumnsPtr columns;
         QList<QVariant> block;
         JsonTexts json;
+        qsizetype seq = 0; // its place in the result
+        bool parsed = false;
+
+        void parse() {
+            QVariant* values = block.data();
+            for (const JsonTexts::Text& text : json.texts)
+                values[text.index] =
+                    DBWorker::parsedJson(QByteArrayView(json.bytes.constData() + text.offset, text.size), text.blob);
+            parsed = true;
+        }
+    };
+    struct Stream {
+        // This thread's.
+        std::vector<QList<QVariant>> blocks;
+        std::vector<QByteArray> spent; // the buffers of the parsed texts, freed on the worker
+        std::map<qsizetype, std::shared_ptr<Piece>> early; // come before an earlier block
+        qsizetype next = 0;
+        // The worker's.
+        qsizetype handed = 0;
+        // Counted up by the worker: this result's blocks at the parser, and those sent here to
+        // be parsed by this thread and not yet taken in.
+        std::atomic<int> atParser{0};
+        std::atomic<int> atMain{0};
     };
 
     void runStreamed(const std::shared_ptr<Job>& job) {
@@ -735,26 +758,55 @@ struct DBConnection::Private {
         // their own in inflight, and a close drops them by the session like the result.
         const quint64 mySession = session;
         QPointer<DBConnection> self(q);
-        BlockSink sink = [this, self, mySession, stream, job](DBRow::ColumnsPtr columns, QList<QVariant> block,
-                                                             JsonTexts json) {
+        // This thread takes the blocks in in their order, whichever way each came.
+        auto takeIn = [self, mySession, stream, job](std::shared_ptr<Piece> piece) {
+            if (!self || self->d->session != mySession) return;
+            if (!piece->parsed) piece->parse();
+            stream->early.emplace(piece->seq, std::move(piece));
+            for (auto it = stream->early.find(stream->next); it != stream->early.end();
+                 it = stream->early.find(stream->next)) {
+                const std::shared_ptr<Piece> ready = std::move(it->second);
+                stream->early.erase(it);
+                ++stream->next;
+                if (!ready->json.bytes.isNull()) stream->spent.push_back(std::move(ready->json.bytes));
+                stream->blocks.push_back(std::move(ready->block));
+                if (job->blockCb && ready->columns && !ready->columns->names.isEmpty()) {
+                    const qsizetype count = stream->blocks.back().size() / ready->columns->names.size();
+                    const DBRows rows = DBWorker::makeRows(ready->columns, count, {stream->blocks.back()});
+                    platform::guarded("DBConnection.query", [&] { job->blockCb(rows); });
+                }
+            }
+        };
+        BlockSink sink = [this, self, stream, takeIn](DBRow::ColumnsPtr columns, QList<QVariant> block,
+                                                      JsonTexts json) {
             auto piece = std::make_shared<Piece>(Piece{std::move(columns), std::move(block), std::move(json)});
-            byParser(
-                [self, mySession, stream, job, piece] {
-                    if (!self || self->d->session != mySession) return;
-                    if (!piece->json.bytes.isNull()) stream->spent.push_back(std::move(piece->json.bytes));
-                    stream->blocks.push_back(std::move(piece->block));
-                    if (job->blockCb && piece->columns && !piece->columns->names.isEmpty()) {
-                        const qsizetype count = stream->blocks.back().size() / piece->columns->names.size();
-                        const DBRows rows = DBWorker::makeRows(piece->columns, count, {stream->blocks.back()});
-                        platform::guarded("DBConnection.query", [&] { job->blockCb(rows); });
-                    }
-                },
-                [piece] {
-                    QVariant* values = piece->block.data();
-                    for (const JsonTexts::Text& text : piece->json.texts)
-                        values[text.index] = DBWorker::parsedJson(
-                            QByteArrayView(piece->json.bytes.constData() + text.offset, text.size), text.blob);
-                });
+            piece->seq = stream->handed++;
+            piece->parsed = piece->json.texts.empty();
+            // The parser parses the texts. When it falls behind and holds nothing but this
+            // result's blocks, this thread parses the next block itself, so that the two share
+            // the work while the worker reads on, and nothing of another job is overtaken. A
+            // block without texts goes straight when the parser holds nothing.
+            const int parserHolds = atParser.load();
+            if ((piece->parsed && parserHolds == 0) ||
+                (!piece->parsed && parserHolds > 0 && parserHolds == stream->atParser.load() &&
+                 stream->atMain.load() < parserHolds)) {
+                ++stream->atMain;
+                if (self)
+                    QMetaObject::invokeMethod(
+                        self.data(),
+                        [stream, takeIn, piece] {
+                            --stream->atMain;
+                            takeIn(piece);
+                        },
+                        Qt::QueuedConnection);
+                return;
+            }
+            ++stream->atParser;
+            byParser([takeIn, piece] { takeIn(piece); },
+                     [piece, stream] { // holds the stream until its count is down
+                         if (!piece->parsed) piece->parse();
+                     },
+                     &stream->atParser);
         };
         onWorker<StepResult>(
             [stmt = job->stmt, json = job->jsonColumns, sink = std::move(sink)](DBWorker& w) {
