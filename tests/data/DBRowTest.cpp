@@ -282,12 +282,15 @@ TEST_F(DBRowTest, ManyJsonTextsAreParsedEachIntoItsOwnRowAndTheQueueKeepsItsOrde
 }
 
 TEST_F(DBRowTest, ABigLoadTakenInBlocksGivesEveryRowInOrderBeforeItsEndAndInItsTurn) {
-    // Many blocks; a short text that repeats down a column, JSON texts, some of them broken.
-    const int n = 3000;
+    // Many blocks, enough JSON for the parser to fall behind the reading (and the main thread to
+    // parse some blocks itself); a short text that repeats down a column; some texts broken.
+    const int n = 12000;
     const QString sql =
         QString("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
                 "SELECT i AS id, CASE WHEN i % 3 = 0 THEN 'finished' ELSE 'closed' END AS status, "
-                "CASE WHEN i % 89 = 7 THEN '{broken' || i ELSE '{\"id\":' || i || '}' END AS payload "
+                "CASE WHEN i % 89 = 7 THEN '{broken' || i ELSE '{\"id\":' || i || "
+                "',\"children\":[' || (i + 1) || ',' || (i + 2) || '],\"text_id\":\"' || (10000 + i) || "
+                "'\",\"delay_before\":\"2\",\"type\":\"image\",\"width\":\"480\"}' END AS payload "
                 "FROM k ORDER BY i")
             .arg(n - 1);
     const DBRows whole = query(sql, {"payload"});
