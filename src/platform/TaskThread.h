@@ -1,8 +1,8 @@
 #pragma once
 // A thread of its own that runs the tasks posted to it strictly in the order posted, for work
-// that must not hold up the main thread (a database's statements, JSON texts to parse, the disk
-// writes of downloads). An idle task, when given, runs each time the thread finds no task
-// waiting. Destroyed, it first runs every task posted before, then joins.
+// that must not hold up the main thread (a database's statements, the JSON texts of a big load).
+// An idle task, when given, runs each time the thread finds no task waiting. Destroyed, it first
+// runs every task posted before, then joins.
 #include <condition_variable>
 #include <deque>
 #include <functional>
