@@ -715,11 +715,6 @@ struct DBConnection::Private {
         });
     }
 
-    // A query with JSON columns, or one taken in by blocks: the worker hands its values over a
-    // block at a time while it steps, the parser parses each block's texts as it comes and hands
-    // the block on to this thread, so the parsing overlaps the reading and stays off this thread.
-    // The callback of query() still gets every row at once, in its turn; the block callback of
-    // queryInBlocks() gets each block as it arrives, while the worker still reads.
     // One block on its way from the worker to this thread, by the parser or straight.
     struct Piece {
         DBRow::ColumnsPtr columns;
@@ -750,6 +745,11 @@ struct DBConnection::Private {
         std::atomic<int> atMain{0};
     };
 
+    // A query with JSON columns, or one taken in by blocks: the worker hands its values over a
+    // block at a time while it steps, the parser parses each block's texts as it comes and hands
+    // the block on to this thread, so the parsing overlaps the reading and stays off this thread.
+    // The callback of query() still gets every row at once, in its turn; the block callback of
+    // queryInBlocks() gets each block as it arrives, while the worker still reads.
     void runStreamed(const std::shared_ptr<Job>& job) {
         DBStatementRunner* runner = freeRunner();
         runner->isReady = false;

@@ -21,7 +21,7 @@ namespace net {
 // (synced to the disk first) or "<target>.part" renamed over the target without the sync (one
 // download a target at a time, so the name is its own; a stale one from a crash is overwritten).
 // The part is written with the system's own calls, its chunks gathered into writes of a size
-// worth a call: a media file is a few of them, and this is all the work the main thread does.
+// worth a call, so that a small media file costs the main thread one write.
 class TargetFile : public QObject {
 public:
     TargetFile(const QString& target, bool sync, QObject* parent) : QObject(parent), target_(target) {
