@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game needs to build, run and test. Safe to run again:
-# it only installs what is missing.
+# Installs the Debian packages the build, the tests and the play command use; with --play only
+# those the game itself needs (no GoogleTest, Google Benchmark or Qt HttpServer). Safe to run
+# again: it only installs what is missing.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins
-  libquazip1-qt6-dev libsqlite3-dev sqlite3
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-lato
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  xvfb curl
+  # the build
+  build-essential cmake ninja-build ccache
+  qt6-base-dev qt6-svg-dev qt6-multimedia-dev libquazip1-qt6-dev libsqlite3-dev
+  # the game at run time: its fonts, and the decoders for its sounds and videos
+  fonts-lato gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
 )
+if [ "${1:-}" != "--play" ]; then
+  # the tests (Qt HttpServer for the fake game server; its CMake files ask for WebSockets) and
+  # the benchmarks
+  packages+=(qt6-httpserver-dev qt6-websockets-dev libgtest-dev libgmock-dev libbenchmark-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

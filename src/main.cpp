@@ -5,13 +5,41 @@
 #include "core/Vesperine.h"
 #include "platform/Trace.h"
 #include "platform/device/Storage.h"
+#include "platform/device/StorageLock.h"
 #include "platform/display/Stage.h"
 #include "platform/net/ServerAddress.h"
 #include "platform/time/Clock.h"
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+
+namespace {
+// While the application object starts, Qt's messages are held back: when it cannot reach a
+// display it ends the process with several lines and an abort; the player gets one line instead.
+QStringList& heldMessages() {
+    static QStringList messages;
+    return messages;
+}
+
+void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        heldMessages() << qFormatLogMessage(type, context, message);
+        return;
+    }
+    const QByteArray display = qgetenv("DISPLAY");
+    const QString where = display.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                              ? QStringLiteral("no display is set")
+                              : QStringLiteral("the display %1 cannot be reached")
+                                    .arg(QString::fromLocal8Bit(display.isEmpty() ? qgetenv("WAYLAND_DISPLAY")
+                                                                                  : display));
+    std::fprintf(stderr, "vesperine: cannot open a window: %s; -platform offscreen runs without one\n",
+                 qUtf8Printable(where));
+    std::fflush(stderr);
+    std::_Exit(CommandLine::EXIT_FAILURE_STATUS);
+}
+} // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("Vesperine"));
@@ -22,6 +50,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine cl = CommandLine::parse(arguments);
+    if (!cl.error.isEmpty()) {
+        std::fprintf(stderr, "vesperine: %s\nvesperine --help lists the options.\n", qUtf8Printable(cl.error));
+        return CommandLine::EXIT_USAGE;
+    }
     if (cl.help) {
         std::fputs(qUtf8Printable(CommandLine::helpText()), stdout);
         return 0;
@@ -30,17 +62,27 @@ int main(int argc, char** argv) {
         std::printf("%s\n", qUtf8Printable(Config::APP_VERSION));
         return 0;
     }
-    if (!cl.error.isEmpty()) {
-        std::fprintf(stderr, "vesperine: %s\n%s", qUtf8Printable(cl.error),
-                     qUtf8Printable(CommandLine::helpText()));
-        return 2;
+
+    // One game per storage: a second start on it stops here, before it opens a window. A folder
+    // that cannot hold the lock cannot hold the game either; the game says so on its screen.
+    if (!cl.storage.isEmpty()) device::Storage::setApplicationStorage(cl.storage);
+    const device::StorageLock lock(device::Storage::applicationStorage());
+    if (lock.state() == device::StorageLock::State::InUse) {
+        std::fprintf(stderr, "vesperine: the storage %s is in use by %s; one game at a time can play on it\n",
+                     qUtf8Printable(device::Storage::applicationStorage()), qUtf8Printable(lock.holder()));
+        return CommandLine::EXIT_FAILURE_STATUS;
     }
 
+    const QtMessageHandler previousHandler = qInstallMessageHandler(startupMessageHandler);
     QGuiApplication app(argc, argv);
-    if (!cl.storage.isEmpty()) device::Storage::setApplicationStorage(cl.storage);
+    qInstallMessageHandler(previousHandler);
+    for (const QString& message : heldMessages())
+        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    heldMessages().clear();
+
     if (!cl.trace.isEmpty() && !platform::Trace::instance().open(cl.trace)) {
         std::fprintf(stderr, "vesperine: cannot write the trace %s\n", qUtf8Printable(cl.trace));
-        return 2;
+        return CommandLine::EXIT_USAGE;
     }
     Config* config = Config::getInstance();
     if (cl.seed) config->seed(*cl.seed);
@@ -53,28 +95,29 @@ int main(int argc, char** argv) {
                            QGuiApplication::platformName() == QStringLiteral("minimal");
     Vesperine game(!offscreen);
 
-    int exitCode = 0;
+    bool screenshotFailed = false;
     QObject::connect(&app, &QGuiApplication::aboutToQuit, [&] {
         game.shutdown();
-        if (!cl.screenshot.isEmpty() && !game.stage()->saveScreenshot(cl.screenshot))
-            std::fprintf(stderr, "vesperine: cannot write the screenshot %s\n",
-                         qUtf8Printable(cl.screenshot));
+        if (!cl.screenshot.isEmpty() && !game.stage()->saveScreenshot(cl.screenshot)) {
+            std::fprintf(stderr, "vesperine: cannot write the screenshot %s\n", qUtf8Printable(cl.screenshot));
+            screenshotFailed = true;
+        }
     });
     if (cl.quitAfter >= 0) {
         timekeeping::Clock::instance().singleShot(cl.quitAfter, [&] {
             // Running out of time fails a flow test; an ordinary timed run ends normally.
-            exitCode = cl.flowTest ? 1 : 0;
-            QGuiApplication::exit(exitCode);
+            QGuiApplication::exit(cl.flowTest ? CommandLine::EXIT_FAILURE_STATUS : 0);
         });
     }
     std::unique_ptr<FlowTestDriver> flowTest;
     if (cl.flowTest)
-        flowTest = std::make_unique<FlowTestDriver>([&](int code) {
-            exitCode = code;
+        flowTest = std::make_unique<FlowTestDriver>([](int code) {
             // On the next turn, so that the story's own handlers of its end run to completion.
             timekeeping::Clock::instance().singleShot(0, [code] { QGuiApplication::exit(code); });
         });
-    const int rc = app.exec();
+    int rc = app.exec();
     platform::Trace::instance().close();
+    // A run that could not do its work does not end as a success, however it was closed.
+    if (rc == 0 && (screenshotFailed || game.failed())) rc = CommandLine::EXIT_FAILURE_STATUS;
     return rc;
 }

@@ -51,7 +51,16 @@ void AppTile::onAddedToStage() {
     frame_->setTouchable(false);
     buttonLabel_ = addChild(wrapped(viewsupport::lang(buttonKey_), QStringLiteral("Lato-Regular"), 24, 160,
                                     display::HAlign::Center));
-    buttonLabel_->setPosition(frame_->x(), frame_->y() + 15 * sY);
+    buttonLabel_->setAutoSize(display::TextAutoSize::None);
+    buttonLabel_->setWordWrap(false);
+    buttonLabel_->setSize(frame_->width(), frame_->height());
+    buttonLabel_->setVAlign(display::VAlign::Center);
+    // One line inside the frame's rounded ends: a longer translation ("Voir maintenant") is set
+    // a little smaller instead of wrapping out of the frame.
+    const double room = frame_->width() - 28 * sY;
+    for (double size = 24 * sY; size > 14 * sY && buttonLabel_->textBounds().width() > room; size -= 1)
+        buttonLabel_->setFontSize(size - 1);
+    buttonLabel_->setPosition(frame_->x(), frame_->y());
 
     const QRectF bounds = getBounds(this);
     hitArea_->setSize(bounds.right(), std::max(bounds.bottom(), logoImage_->height()));

@@ -1,7 +1,8 @@
 #pragma once
 // The tile form that every app tile of the apps screen shares: a logo, a title with a
-// description, and a button-like label. A touch that ends anywhere on the tile dispatches
-// "appTileClicked"; the apps screen opens the tile's app.
+// description, and a button-like label on one line inside its frame (a longer translation is set
+// smaller rather than cut). A touch that ends anywhere on the tile dispatches "appTileClicked";
+// the apps screen opens the tile's app.
 #include "core/MainView.h"
 
 namespace display {
@@ -22,6 +23,8 @@ public:
 
     QString kind;
     display::TextField* titleLabel() const { return title_; }
+    display::Image* buttonFrame() const { return frame_; }
+    display::TextField* buttonLabel() const { return buttonLabel_; }
 
 private:
     void onAddedToStage();

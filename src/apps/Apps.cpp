@@ -1,4 +1,5 @@
 #include "apps/Apps.h"
+#include "core/Log.h"
 
 #include "apps/AppTile.h"
 #include "core/App.h"
@@ -97,12 +98,12 @@ void Apps::showApp(const QString& kind) {
     } else {
         return;
     }
-    qInfo().noquote() << "app" << kind << "is not built yet";
+    qCInfo(logApps).noquote() << "app" << kind << "is not built yet";
 }
 
 void Apps::onTileClicked(const QString& kind) {
     if (kind == QLatin1String("userprofile"))
         showApp(kind);
     else
-        qInfo().noquote() << "app" << kind << "is not built yet";
+        qCInfo(logApps).noquote() << "app" << kind << "is not built yet";
 }

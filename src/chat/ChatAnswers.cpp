@@ -23,6 +23,7 @@
 #include "entries/Sticker.h"
 #include "frame/ContainerPage.h"
 #include "frame/Toast.h"
+#include "platform/Trace.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
 #include "platform/time/Clock.h"
@@ -62,7 +63,14 @@ Node* Chat::firstCurrentNode() const {
 
 void Chat::addEntry(ChatEntry* entry, double gap) {
     entry->gap = gap;
+    NodesModel* nodes = app->nodesModel;
+    // The clock it shows now is the one it shows at every later start.
+    if (entry->node && nodes) nodes->ensureClock(*entry->node);
     chatContainer->addItem(entry);
+    if (entry->node && nodes && platform::Trace::instance().enabled())
+        platform::trace(QStringLiteral("node"), QString::number(entry->node->id),
+                        {{QStringLiteral("chat_type_id"), chatTypeId()},
+                         {QStringLiteral("time"), nodes->getChatEntryTime(*entry->node)}});
 }
 
 bool Chat::isCancelledNode(const Node& node) const {

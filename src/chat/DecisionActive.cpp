@@ -1,10 +1,8 @@
 #include "chat/DecisionActive.h"
 
-#include "chat/AnswerStyle.h"
 #include "core/App.h"
 #include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
-#include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 
 using namespace viewsupport;
@@ -12,17 +10,10 @@ using namespace viewsupport;
 DecisionActive::DecisionActive() {
     setTouchable(false);
     build();
-    answerstyle::follow(this, [this](const QString& style) { applyCursorColor(style); });
 }
 
 void DecisionActive::build() {
     const double s = viewsupport::scaleY();
-    activeImg = addChild(image(QStringLiteral("trans_white")));
-    activeImg->setWidth(4 * s);
-    activeImg->setHeight(30 * s);
-    activeImg->setY(-15 * s);
-    activeImg->setAlpha(0);
-    applyCursorColor(answerstyle::current());
 
     display::TextFormat format;
     format.font = QStringLiteral("Lato-Light");
@@ -35,14 +26,10 @@ void DecisionActive::build() {
     activeLabel = addChild(new display::TextField(stageWidth(), 60 * s, QString(), format));
     activeLabel->setWordWrap(true);
     activeLabel->setTouchable(false);
-    activeLabel->setPosition(activeImg->width() + 10 * s, -30 * s);
+    // Where a cursor 4 wide and 10 before it would end: the label keeps the field's indent.
+    activeLabel->setPosition(14 * s, -30 * s);
     activeLabel->setAlpha(0);
     setDisplayMode(QStringLiteral("default"));
-}
-
-void DecisionActive::applyCursorColor(const QString& style) {
-    if (!activeImg) return;
-    activeImg->setColor(answerstyle::background(style));
 }
 
 void DecisionActive::setDisplayMode(const QString& mode) {
@@ -64,20 +51,14 @@ void DecisionActive::setDisplayMode(const QString& mode) {
 void DecisionActive::show() {
     anim::Juggler& juggler = anim::Juggler::main();
     juggler.removeTweens(activeLabel);
-    juggler.removeTweens(activeImg);
     setVisible(true);
     activeLabel->setAlpha(0);
     juggler.tween(activeLabel, 0.3, {{"alpha", 1.0}});
-    activeImg->setAlpha(0);
-    // There and back for ever: one blink every 1.2 s.
-    juggler.tween(activeImg, 0.6, {{"alpha", 1.0}, {"repeatCount", 0}, {"reverse", true}});
 }
 
 void DecisionActive::hide(bool animation) {
     anim::Juggler& juggler = anim::Juggler::main();
-    juggler.removeTweens(activeImg);
     juggler.removeTweens(activeLabel);
-    activeImg->setAlpha(0);
     if (animation) {
         juggler.tween(activeLabel, 0.2, {{"alpha", 0.0}}, [this] { setVisible(false); });
     } else {

@@ -1,12 +1,13 @@
 #pragma once
-// The prompt in the decision panel's field: a blinking cursor followed by the invitation to
-// answer, or the live-broadcast notice. It takes no taps; the panel handles them.
+// The prompt in the decision panel's field: the invitation to answer, or the live-broadcast
+// notice. It draws no cursor: the field cannot be typed into (a tap opens the answers), and
+// where a name or an answer is typed the text input shows its own caret while it has the focus.
+// It takes no taps; the panel handles them.
 #include "core/MainView.h"
 
 #include <QString>
 
 namespace display {
-class Image;
 class TextField;
 } // namespace display
 
@@ -14,19 +15,18 @@ class DecisionActive : public MainView {
 public:
     DecisionActive();
 
-    // "default", "chat_kind" (live broadcast) or "notext" (cursor only); others count as default.
+    // "default", "chat_kind" (live broadcast) or "notext" (nothing, while the text input shows);
+    // others count as default.
     void setDisplayMode(const QString& mode = QStringLiteral("default"));
     QString displayMode() const { return mode_; }
-    // Visible; the label fades in and the cursor blinks until hidden.
+    // Visible; the label fades in.
     void show();
     void hide(bool animation = true);
 
-    display::Image* activeImg = nullptr;
     display::TextField* activeLabel = nullptr;
 
 private:
     void build();
-    void applyCursorColor(const QString& style);
 
     QString mode_ = QStringLiteral("default");
 };

@@ -184,20 +184,22 @@ void DecisionContainer::resolve(const Node* option) {
     if (resolved_ || !decisionList) return;
     const bool flowTest = app->ablauftestActive();
 
-    // A price is settled first: a refused payment leaves the decision open (the list can still
-    // be tapped, the countdown stays stopped) and nothing of the choice is reported.
+    // The choice is noted and reported before its price is settled, so a choice the player
+    // cannot afford is counted as well.
+    const int chosenId = option ? option->id : 0;
+    if (app->variablesModel)
+        if (Variable* latest = app->variablesModel->getVariableByName(QStringLiteral("decision_latest")))
+            latest->value = option ? QString::number(chosenId) : QString(); // memory only
+    if (option && !flowTest) sendChosenAnswer(*option);
+
+    // A refused payment leaves the decision open: the list can still be tapped and the
+    // countdown stays stopped.
     if (option && option->type == QLatin1String("decision")) {
         const std::optional<double> price =
             story::numberOf(option->nodePayload.value(QLatin1StringView("bitcoins")));
         if (price && *price != 0 && !app->changeCurrency(*price)) return;
     }
 
-    const int chosenId = option ? option->id : 0;
-    if (app->variablesModel)
-        if (Variable* latest = app->variablesModel->getVariableByName(QStringLiteral("decision_latest")))
-            latest->value = option ? QString::number(chosenId) : QString(); // memory only
-
-    if (option && !flowTest) sendChosenAnswer(*option);
     if (option && flowTest) {
         for (const Node& other : decisionList->getDecisions())
             if (other.id != chosenId)
@@ -271,7 +273,7 @@ void DecisionContainer::setDisplayMode(const QString& mode) {
     ensureBuilt();
     displayMode_ = mode == QLatin1String("chat_kind") ? mode : QStringLiteral("default");
     sendbutton_->setDisplayMode(displayMode_);
-    // While a name or an answer is typed the prompt keeps its cursor only; the mode follows
+    // While a name or an answer is typed the prompt stays empty; the mode follows
     // when the input goes.
     if (!textInput_) active_->setDisplayMode(displayMode_);
 }

@@ -1,9 +1,13 @@
 #include "core/App.h"
+#include "core/Log.h"
 
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 
 #include "data/Network.h"
+#include "economy/AttributionSDK.h"
+#include "economy/FbUtil.h"
+#include "economy/FirebaseUtil.h"
 #include "platform/Guard.h"
 #include "platform/Trace.h"
 #include "platform/display/Image.h"
@@ -24,6 +28,8 @@ App::App() {
 
 App::~App() {
     if (instance == this) instance = nullptr;
+    // The missing-currency question's view is ours while no popup holds it.
+    if (popupDuze && !popupDuze->parent()) delete popupDuze.data();
     delete startScope_;
 }
 
@@ -50,7 +56,7 @@ void App::onAddedToStage() {
 }
 
 void App::uncaughtErrorHandler(const QString& where, const QString& what) {
-    qWarning().noquote() << "caught error in" << where << ":" << what;
+    qCWarning(logApp).noquote() << "caught error in" << where << ":" << what;
     platform::trace(QStringLiteral("error"), where, QJsonObject{{"message", what}});
 }
 

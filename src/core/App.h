@@ -2,6 +2,7 @@
 // The hub: root of the display tree, owner of the three layers, the models of the current start,
 // the pages and overlays, and the one event channel between subsystems. Later subsystems add
 // their operations here as they land; the fields below are their slots.
+#include "core/LoadingErrorKind.h"
 #include "platform/display/Sprite.h"
 
 #include <QJsonObject>
@@ -102,7 +103,8 @@ public:
     void dispatchCurrencyChange();
     void dispatchLifesChange(const QString& kind);
     void adIsReady(const QString& type);
-    void dispatchWritingFinished(const QVariantMap& node, int chatTypeId, const QString& status);
+    void dispatchWritingFinished(const QVariantMap& node, int chatTypeId,
+                                 const QString& status = QStringLiteral("finished"));
     void dispatchAvatarClicked(const QVariantMap& chatType, const QVariantMap& chatTypeChapter);
     void dispatchBgLoadFinished();
     void fbShareFinished(bool success);
@@ -150,7 +152,6 @@ public:
 
     // Start state.
     QString currentPageName;
-    QList<QVariantMap> pending_purchases;
     int _initCounter = 0;
     bool firstStart = false;
     bool isReloading = false;
@@ -171,8 +172,12 @@ public:
     // Begins a start: the three layers, then the settings model (the start-up's first step).
     void init();
     // Opens the database (copying the shipped one into storage on a first start) and starts
-    // the game when it is open; the entry point calls it once the stage shows the hub.
+    // the game when it is open; the entry point calls it once the stage shows the hub. A
+    // storage that cannot be written, a damaged working copy (set aside first) or a missing
+    // shipped file ends here instead: the loading view's error panel says which, the log names
+    // the path and the reason, and storageFailed() turns true.
     void openDatabase();
+    bool storageFailed() const { return storageFailed_; }
 
     // Operations of the other subsystems are declared in the sections below, each implemented
     // in a source file of its own topic (App<Topic>.cpp beside App.cpp).
@@ -181,7 +186,8 @@ public:
     // "fade"; empty leaves it where it is), brings the named page to its place on the page layer
     // and shows it, records the name, announces "pageChange" and points the tutorial circle at
     // the new page. options for "ContainerPage": `subpage` (a tab), `activeApp` (an app of the
-    // apps screen, opened on the next turn). A name without a page only hides the current one.
+    // apps screen, opened on the next turn). A name without a page in this build is logged and
+    // changes nothing.
     void addPage(const QString& name, const QVariantMap& chatType = {},
                  const QString& hideCurrent = QStringLiteral("left"), const QVariantMap& options = {});
     // Whether addPage has a page of that name to show in this build.
@@ -193,6 +199,8 @@ public:
     // addPage that asks for them).
     QPointer<class ContainerPage> containerPage;
     QPointer<class Settings> settings;
+    // The minigame page: built once by startApp on the page layer, hidden until "Minigame".
+    QPointer<class Minigame> minigame;
     // --- popups, toast, loading view, overlays ---
     // The one popup of the top layer, built on first use: text, one button ("info") or "Nein"
     // and "Ja" (every other mode); cb(true) for the confirming button. A new show replaces the
@@ -241,6 +249,8 @@ public:
     void setLoadingSkip(std::function<void()> onSkip);
     // The panel's skip button: hides the panel, then runs the continuation once.
     void skipLoadingError();
+    // The storage cannot hold the game: the loading view with the panel of kind and the path.
+    void showStorageError(LoadingErrorKind kind, const QString& path, const QString& reason);
     class LoadingView* loadingView() const;
     QPointer<class LoadingView> _loading;
     std::function<void()> loadingSkip_;
@@ -270,6 +280,7 @@ public:
     // then never called); cbFinish once when it has ended, failed, timed out or been closed.
     // path: a file name looked up in filepath ("assets/video/" by default, with the language
     // variant first) or a web address, which plays as a stream with controls (a tap closes it).
+    // fadeout: at the end the last picture fades away over the screen cbFinish shows next.
     void playVideo(const QString& path, std::function<void()> cbFinish = {}, bool fadeout = false,
                    bool isStream = false, bool showControls = false, const QString& filepath = QString());
     // The local file a video name resolves to for a language (empty when none exists).
@@ -337,25 +348,73 @@ public:
     void replaceNode(const struct Node& removedNode);
     void removeAllNodes(int chat_type_id);
 
-    // Pending purchases and the advert start (AppPurchases.cpp). A record is {kind, amount,
-    // price, cb}; cb, a std::function<void(bool)>, is read with pendingPurchaseCallback.
+    // The economy (AppPurchases.cpp): every part spends and earns through these operations,
+    // which hand over to the Economy of the current start (made on first use; a reload drops it
+    // with its queue of pending purchases).
+    class Economy& economy();
+    // See Economy: currency, lives, one life lost in the minigame, boost stocks.
+    bool changeCurrency(double amount, bool silent = false);
+    bool changeLifes(double amount);
+    void lifeUsed();
+    bool changeBoostAmount(const QString& type, double amount);
+    // Queues a purchase the currency did not cover ({kind, amount, price, cb}); no check.
     void addPendingPurchase(const QString& kind, double amount, double price,
                             std::function<void(bool)> cb = {});
-    // The first record of that kind; an empty record when none is queued.
-    QVariantMap getPendingPurchase(const QString& kind) const;
-    static std::function<void(bool)> pendingPurchaseCallback(const QVariantMap& purchase);
+    // The first queued purchase of kind; null when none.
+    const struct PendingPurchase* getPendingPurchase(const QString& kind) const;
+    void resolvePendingPurchases(bool success = true);
+    // The currency overlay and the lives overlay, each built anew on every call (the one still on
+    // the overlay layer goes), after their pictures are loaded.
+    void showPaymentOverlay();
+    void showLifesOverlay();
+    QPointer<display::DisplayObject> paymentOverlay;
+    QPointer<display::DisplayObject> lifesOverlay;
+    // The missing-currency question for the amount missing; "Ja" opens the currency overlay,
+    // "Nein" settles the pending purchases with false.
+    void showPopupDuze(double missing);
+    QPointer<display::DisplayObject> popupDuze;
+
+    // Adverts and tracking (AppAdverts.cpp).
     // After delay ms, not on desktop systems: builds the advert layer and the attribution wrapper,
-    // each once per run, through the factories the phone builds set.
+    // each once per run; both outlive reloads.
     void initAdverts(int delay = 600);
-    static std::function<QObject*()>& advertsAdsFactory();
-    static std::function<QObject*()>& attributionSdkFactory();
-    QPointer<QObject> advertsAds;
-    QPointer<QObject> attributionSDK;
+    // Adverts switched on by the server (`ads_ironsource_active` 1) and an advert layer there.
+    bool adsActive() const;
+    // adsActive and a video of type loaded (asking for one otherwise).
+    bool isAdReady(const QString& type);
+    // Starts a rewarded video of type; true when it started, and then exactly one
+    // "adHasBeenFinished" {result: "success" or "closed"} follows. False after a popup that says
+    // why not: adverts off, no video ready, or (checkCd) the cool-down still running.
+    bool playAd(const QString& type, bool checkCd = false);
+    // The video's result: sounds back at once, "adHasBeenFinished" 300 ms later.
+    void playAdFinished(const QString& result, const QString& network = QString(),
+                        const QString& type = QString());
+    static constexpr qint64 AD_FINISHED_DELAY_MS = 300;
+    // `latest_ad` less now, in ms: above 0 while the cool-down runs.
+    qint64 getAdCountdown() const;
+    void prepareAds() {}
+    void setLifeNotifications() {}
+    // The banner advert: counts story nodes and loads a banner on the chat page every
+    // `bannerads_node_interval` nodes; no banner view exists in this game, so none is shown.
+    void loadBannerad();
+    void checkBannerads(int node_id = 0);
+    // Hands every recorded event on to the tracking services (the start-up calls it once).
+    void wireTrackingServices();
+    // The tracking pre-prompt on the overlay layer; once its button is pressed it goes at once and
+    // pressed runs.
+    void showTrackingPrePrompt(std::function<void()> pressed);
+    QPointer<class AdvertsAds> advertsAds;
+    std::unique_ptr<class AttributionSDK> attributionSDK;
+    // The social network (phones only, made by startApp) and the analytics (made as soon as the
+    // settings row is in); each once per run.
+    std::unique_ptr<class FbUtil> fbUtil;
+    std::unique_ptr<class FirebaseUtil> firebaseUtil;
 
     // Story and minigame hooks (AppHooks.cpp).
     // Pays wins of the level × duzeModifier (rounded, halves up) into the currency; an empty
     // level has no wins and pays 0, the currency change is announced all the same.
     int rewardLevelWin(const QVariantMap& level, double duzeModifier);
+    int rewardLevelWin(const struct Level& level, double duzeModifier);
     // The story's end: every chat becomes unavailable; the cross-promotion page opens 50 ms later
     // once its pictures are in (missing ones are queued for download first).
     void resolveMoerderChoiceGameover();
@@ -417,6 +476,8 @@ public:
     // it asked the story engine to move on.
     bool checkStuckState();
     QPointer<class Chat> chatkind;
+    // The chat-kind page waiting to be built under its fade; hideChatkind cancels it.
+    quint64 chatkindBuild_ = 0;
     // Chat pages being built (by chat-type id), with the callbacks that wait for them.
     QMap<int, QList<std::function<void(int)>>> chatsPending_;
     // Pages of the chat screen's area for addPage ("Chat", "chat_alternative"); null for others.
@@ -458,17 +519,11 @@ public:
     static QString storeLinkFor(const QString& force, const QString& os, const QString& language);
     void gotoStore(const QString& force = QString());
     // Story services (AppScreens.cpp): story pictures in the player's language, the flicker
-    // picture, the currency, and the answer to a chat type that has become active.
+    // picture, and the answer to a chat type that has become active.
     void loadPicture(const QString& filename, std::function<void(const QVariant&)> cb = {},
                      const QVariant& cbOptions = {});
     void showFlimmerPicture(const struct Node& node, std::function<void(const struct Node&)> cb = {});
     void flimmerPictureFinish();
-    // Adds amount to the setting "currency" and announces it; a debit larger than the balance
-    // changes nothing and answers false.
-    bool changeCurrency(double amount, bool silent = false);
-    // Adds amount to the setting "lifes" and announces it ("add" or "sub"); spending more lives
-    // than held changes nothing and answers false.
-    bool changeLifes(double amount);
     void onChatTypeActivate(const QVariantMap& chatType);
     // Starts listening to the chat types' "chatTypeNowActive" (the start-up calls it once the
     // models are in).
@@ -476,6 +531,7 @@ public:
     QPointer<display::DisplayObject> flimmerPicture;
     std::shared_ptr<struct Node> flimmerpictureNode;
     std::function<void(const struct Node&)> flimmerpictureCb;
+    quint64 flimmerSerial_ = 0; // the latest flicker; an older one whose picture loads late stays off
     // --- life cycle and settings fetch ---
     // Fetches the server settings now (cb, when given, hears the answer or none, exactly once) and
     // schedules the next fetch after settingsFetchPeriodMs of the stored `timeout_settings`,
@@ -514,7 +570,9 @@ public:
     void loadFirstPage(bool skipBgload = false);
     // The start-of-day gate: true when it opened the download view (the caller then waits).
     bool checkBackgroundload();
-    // A start-up that has not reached its first page after this long shows the error panel.
+    // A start-up that has neither reached its first page nor handed over to a page that waits
+    // for the player (the language page, the download screen) after this long shows the error
+    // panel.
     static constexpr qint64 STARTUP_TIMEOUT_MS = 60000;
     // The first settings request is waited for this long at most (above the client's idle
     // time-out, so only a server that trickles its answer gets here); then the start goes on
@@ -551,13 +609,12 @@ private:
     void startupTimedOut();
     void wireServices();
     template <class M> M* buildModel(M*& slot, const QString& name);
-    // Adds amount to a counting setting (whole: read as a whole number); a debit larger than
-    // the stock changes nothing and answers false.
-    bool changeCounter(const QString& key, double amount, bool whole);
     // The tester's panel is up and its status is "running".
     bool panelRunning() const;
     QString startupStep_;
     bool started_ = false;
+    bool waitsForPlayer_ = false; // handed over to a page or screen that waits for the player
+    bool storageFailed_ = false;
     QStringList pendingModels_;
     qint64 settingsAskedAt_ = 0; // clock time of the first settings request
 
@@ -566,4 +623,5 @@ private:
     display::Sprite* _middleLayer = nullptr;
     display::Sprite* _topLayer = nullptr;
     QObject* startScope_ = nullptr;
+    QPointer<class Economy> economy_;
 };

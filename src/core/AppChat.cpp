@@ -76,6 +76,11 @@ void App::showChatkind(int chatkind_id) {
         chatkind->removeFromParent(true);
         chatkind = nullptr;
     }
+    // Already being entered: its fade and its page are on their way.
+    timekeeping::Clock& clock = timekeeping::Clock::instance();
+    if (clock.isActive(chatkindBuild_) && settingsModel &&
+        settingsModel->getSettingInt(QStringLiteral("current_chatkind")) == chatkind_id)
+        return;
     if (settingsModel) settingsModel->setSetting(QStringLiteral("current_chatkind"), chatkind_id);
     const DBRow* kind = chatKindsModel ? chatKindsModel->getKindById(chatkind_id) : nullptr;
     if (kind) {
@@ -98,9 +103,10 @@ void App::showChatkind(int chatkind_id) {
             startScope_);
         addOverlay(fade);
     }
-    // Under the fade, once it covers the screen.
-    timekeeping::Clock::instance().singleShot(
-        1000,
+    // Under the fade, once it covers the screen. One page at a time: a later call replaces this
+    // build, and leaving the chat kind cancels it.
+    clock.rearm(
+        chatkindBuild_, 1000,
         [this] {
             ChatType* active = chatTypesModel ? chatTypesModel->getActiveChatType() : nullptr;
             if (!active || !_bottomLayer) return;
@@ -115,25 +121,32 @@ void App::showChatkind(int chatkind_id) {
 }
 
 void App::hideChatkind() {
-    auto finish = [this] {
-        if (chatkind) chatkind->removeFromParent(true);
-        chatkind = nullptr;
-        if (settingsModel) settingsModel->setSetting(QStringLiteral("current_chatkind"), 0);
-    };
+    // A chat kind still being entered is not entered any more.
+    timekeeping::Clock::instance().cancel(chatkindBuild_);
+    chatkindBuild_ = 0;
     if (chatkind && chatkind->parent() == _bottomLayer) {
+        Chat* leaving = chatkind.data();
         addPage(QStringLiteral("ContainerPage"));
-        if (!chatkind) {
-            finish();
+        if (chatkind.data() == leaving) {
+            _bottomLayer->setChildIndex(leaving, _bottomLayer->numChildren() - 1);
+            QPointer<App> self(this);
+            QPointer<Chat> guard(leaving);
+            anim::Juggler::main().tween(leaving, 1.0, {{"alpha", 0.0}}, [self, guard, leaving] {
+                if (!self) return;
+                // A chat kind entered during the fade is the story's now; it keeps its setting.
+                const bool stillLeaving = guard && self->chatkind.data() == leaving;
+                if (guard) guard->removeFromParent(true);
+                if (!stillLeaving) return;
+                self->chatkind = nullptr;
+                if (self->settingsModel)
+                    self->settingsModel->setSetting(QStringLiteral("current_chatkind"), 0);
+            });
             return;
         }
-        _bottomLayer->setChildIndex(chatkind.data(), _bottomLayer->numChildren() - 1);
-        QPointer<App> self(this);
-        anim::Juggler::main().tween(chatkind.data(), 1.0, {{"alpha", 0.0}}, [self, finish] {
-            if (self) finish();
-        });
-        return;
     }
-    finish();
+    if (chatkind) chatkind->removeFromParent(true);
+    chatkind = nullptr;
+    if (settingsModel) settingsModel->setSetting(QStringLiteral("current_chatkind"), 0);
 }
 
 void App::prepareChatServices() {

@@ -27,6 +27,9 @@ bool App::checkBackgroundload() {
     const int day = currentDay(this);
     const bool finished = !backgroundloadsModel || backgroundloadsModel->hasDayFinishedLoading(day);
     if (!bgloadFailed && !finished) {
+        // The download screen takes as long as the day's media take: no start-up time-out
+        // behind it.
+        waitsForPlayer_ = true;
         showBgloadWrapper();
         return true;
     }

@@ -53,6 +53,13 @@ int App::rewardLevelWin(const QVariantMap& level, double duzeModifier) {
     return amount;
 }
 
+int App::rewardLevelWin(const Level& level, double duzeModifier) {
+    const int wins = gamelevelsModel ? gamelevelsModel->getLevelWins(&level) : 1;
+    const int amount = int(std::floor(wins * duzeModifier + 0.5));
+    changeCurrency(amount);
+    return amount;
+}
+
 void App::resolveMoerderChoiceGameover() {
     const DBRows loaded = reflinksModel ? reflinksModel->getReflinks() : DBRows();
     const QList<QVariantMap> missing =

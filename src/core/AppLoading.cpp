@@ -1,5 +1,6 @@
 // The hub's loading view, its update-error panel and the link to the support contact form.
 #include "core/App.h"
+#include "core/Log.h"
 
 #include "core/Config.h"
 #include "data/DBConnection.h"
@@ -113,7 +114,7 @@ bool App::isSafeLink(const QString& address) {
 
 bool App::openLink(const QString& address) {
     if (!isSafeLink(address)) {
-        qWarning().noquote() << "refused to open link" << address.left(200);
+        qCWarning(logApp).noquote() << "refused to open link" << address.left(200);
         platform::trace(QStringLiteral("error"), QStringLiteral("openLink"),
                         QJsonObject{{QStringLiteral("message"), QStringLiteral("refused")},
                                     {QStringLiteral("url"), address.left(200)}});

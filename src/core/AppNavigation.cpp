@@ -1,25 +1,28 @@
 // Page navigation: the one switch between the full-screen pages of the page layer.
 #include "core/App.h"
+#include "core/Log.h"
 
 #include "apps/Apps.h"
 #include "frame/ContainerPage.h"
 #include "frame/Page.h"
 #include "frame/Settings.h"
+#include "minigame/view/Minigame.h"
 #include "platform/Trace.h"
 #include "platform/time/Clock.h"
 #include "story/TutorialsModel.h"
 
+#include <QDebug>
 #include <QPointer>
 
 // Pages of the navigation that this build has: the frame's own, the story's first pages, and
 // those of each area (chat, contacts, end pages), which each area lists itself; the download
-// screen lies on the hub above the layers, not among the pages. A name without a page takes the
-// unknown-name path: the current page is hidden and nothing is shown.
+// screen lies on the hub above the layers, not among the pages. addPage refuses any other name
+// and leaves the player where they are.
 bool App::isPageAvailable(const QString& name) const {
     return name == QLatin1String("ContainerPage") || name == QLatin1String("Settings") ||
-           name == QLatin1String("GenderChoice") || name == QLatin1String("Episodeinfo") ||
-           chatAreaPageNames().contains(name) || contactsAreaPageNames().contains(name) ||
-           endAreaPageNames().contains(name);
+           name == QLatin1String("Minigame") || name == QLatin1String("GenderChoice") ||
+           name == QLatin1String("Episodeinfo") || chatAreaPageNames().contains(name) ||
+           contactsAreaPageNames().contains(name) || endAreaPageNames().contains(name);
 }
 
 QString App::tutorialKindForPage(const QString& name) const {
@@ -44,10 +47,20 @@ QString App::tutorialKindForPage(const QString& name) const {
 void App::addPage(const QString& name, const QVariantMap& chatType, const QString& hideCurrent,
                   const QVariantMap& options) {
     if (!_bottomLayer) return;
+    if (!isPageAvailable(name)) {
+        // Sending the current page away for a page that is not there would leave a blank screen
+        // (the story's end asks for "Reflinks", the bottom menu for its own names).
+        qCWarning(logApp).noquote() << "addPage: no page named" << name << "in this build; staying on"
+                                    << currentPageName;
+        log(QStringLiteral("no page named ") + name);
+        return;
+    }
 
-    // 1. The current page leaves.
+    // 1. The current page leaves, and the contact details open over it close.
     if (!hideCurrent.isEmpty() && currentPage) {
-        // Open contact details close here once they exist.
+        QPointer<App> self(this);
+        popContactDetails(true);
+        if (!self || !currentPage) return;
         Page* leaving = currentPage.data();
         if (!leaving->isHidden) leaving->hide(hideCurrent);
         if ((currentPageName == QLatin1String("Episodeinfo") ||
@@ -72,6 +85,9 @@ void App::addPage(const QString& name, const QVariantMap& chatType, const QStrin
     } else if (name == QLatin1String("Settings")) {
         if (!settings) settings = new Settings();
         page = settings.data();
+    } else if (name == QLatin1String("Minigame")) {
+        if (!minigame) minigame = new Minigame();
+        page = minigame.data();
     } else {
         page = storyPage(name, options); // "GenderChoice", "Episodeinfo"
         if (!page && chatAreaPageNames().contains(name)) page = chatAreaPage(name, chatType, options);

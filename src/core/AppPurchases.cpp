@@ -1,61 +1,137 @@
-// Purchases that wait for currency, and the delayed start of the advert layer.
+// The economy's operations of the hub, handed over to the Economy of the current start; the
+// currency and lives overlays with the missing-currency question.
 #include "core/App.h"
 
-#include "core/Config.h"
-#include "platform/Guard.h"
-#include "platform/time/Clock.h"
+#include "core/MyAssetManager.h"
+#include "data/SettingsModel.h"
+#include "economy/Economy.h"
+#include "economy/EconomyHost.h"
+#include "economy/view/LifesOverlay.h"
+#include "economy/view/PaymentOverlay.h"
+#include "economy/view/PopupDuze.h"
+#include "minigame/GameboostsModel.h"
 
 #include <QPointer>
 #include <QVariant>
 
 namespace {
-using PurchaseCallback = std::function<void(bool)>;
+
+// The hub as the economy's host: the settings row, the hub's events and overlays, the stocks.
+class HubEconomyHost : public EconomyHost {
+public:
+    explicit HubEconomyHost(App& app) : app_(app) {}
+
+    SettingsModel* settings() const override { return app_.settingsModel; }
+    void currencyChanged() override { app_.dispatchCurrencyChange(); }
+    void lifesChanged(const QString& kind) override { app_.dispatchLifesChange(kind); }
+    void askForCurrency(double missing) override { app_.showPopupDuze(missing); }
+    void offerLifes() override { app_.showLifesOverlay(); }
+    std::optional<qint64> boostAmount(const QString& type) const override {
+        if (!app_.gameboostsModel) return std::nullopt;
+        const GameboostsModel::Boost* boost = app_.gameboostsModel->getBoostByType(type);
+        if (!boost) return std::nullopt;
+        return boost->amount;
+    }
+    void storeBoostAmount(const QString& type, qint64 amount) override {
+        GameboostsModel* boosts = app_.gameboostsModel;
+        GameboostsModel::Boost* boost = boosts ? boosts->getBoostByType(type) : nullptr;
+        if (!boost) return;
+        boost->amount = int(amount);
+        boosts->saveBoost(*boost, {{QStringLiteral("amount"), amount}});
+        boosts->dispatchBoostChange();
+    }
+
+private:
+    App& app_;
+};
+
 } // namespace
 
+Economy& App::economy() {
+    if (!economy_)
+        economy_ = new Economy(std::make_unique<HubEconomyHost>(*this), startScope_ ? startScope_ : this);
+    return *economy_;
+}
+
+bool App::changeCurrency(double amount, bool silent) {
+    return economy().changeCurrency(amount, silent);
+}
+
+bool App::changeLifes(double amount) {
+    return economy().changeLifes(amount);
+}
+
+void App::lifeUsed() {
+    economy().lifeUsed();
+}
+
+bool App::changeBoostAmount(const QString& type, double amount) {
+    return economy().changeBoostAmount(type, amount);
+}
+
 void App::addPendingPurchase(const QString& kind, double amount, double price, std::function<void(bool)> cb) {
-    QVariantMap record{{"kind", kind}, {"amount", amount}, {"price", price}};
-    if (cb) record.insert(QStringLiteral("cb"), QVariant::fromValue(PurchaseCallback(std::move(cb))));
-    pending_purchases.append(record);
+    economy().addPendingPurchase(PendingPurchase{kind, amount, price, std::move(cb)});
 }
 
-QVariantMap App::getPendingPurchase(const QString& kind) const {
-    for (const QVariantMap& record : pending_purchases)
-        if (record.value(QStringLiteral("kind")).toString() == kind) return record;
-    return {};
+const PendingPurchase* App::getPendingPurchase(const QString& kind) const {
+    return economy_ ? economy_->pendingPurchase(kind) : nullptr;
 }
 
-std::function<void(bool)> App::pendingPurchaseCallback(const QVariantMap& purchase) {
-    const QVariant cb = purchase.value(QStringLiteral("cb"));
-    return cb.canConvert<PurchaseCallback>() ? cb.value<PurchaseCallback>() : PurchaseCallback();
+void App::resolvePendingPurchases(bool success) {
+    economy().resolvePendingPurchases(success);
 }
 
-std::function<QObject*()>& App::advertsAdsFactory() {
-    static std::function<QObject*()> factory;
-    return factory;
+void App::showPopupDuze(double missing) {
+    // The question of the last shortfall replaces the one before, view and all.
+    QPointer<display::DisplayObject> previous = popupDuze;
+    auto* view = new PopupDuze(missing);
+    popupDuze = view;
+    QPointer<App> self(this);
+    QPointer<display::DisplayObject> shown(view);
+    showPopupSprite(view, QStringLiteral("choice"), [self, shown](bool yes) {
+        if (!self) return;
+        // The popup has let go of its content by now.
+        if (shown && !shown->parent()) delete shown.data();
+        if (yes)
+            self->showPaymentOverlay();
+        else
+            self->resolvePendingPurchases(false);
+    });
+    if (previous && !previous->parent()) delete previous.data();
 }
 
-std::function<QObject*()>& App::attributionSdkFactory() {
-    static std::function<QObject*()> factory;
-    return factory;
+namespace {
+
+// Opens a new overlay of type T in slot; the one still on the overlay layer goes. The overlays'
+// pictures are loaded on the first opening, not with the start (known by the atlas they would
+// come in, or by one of the pictures themselves).
+template <class T>
+void openPurchaseOverlay(App* app, QPointer<display::DisplayObject> App::*slot, const QString& atlas) {
+    QPointer<App> self(app);
+    auto open = [self, slot] {
+        if (!self) return;
+        if ((self.data()->*slot)) self->removeOverlay((self.data()->*slot).data(), true);
+        auto* overlay = new T();
+        self.data()->*slot = overlay;
+        self->addOverlay(overlay);
+    };
+    MyAssetManager* assets = app->assets;
+    if (assets->getTextureAtlas(atlas) ||
+        assets->checkStandaloneTextureName(QStringLiteral("payments_closebtn")))
+        return open();
+    assets->enqueue(QStringLiteral("assets/graphics/content/paymentscreen"));
+    QPointer<QObject> scope(app->startScope());
+    assets->loadQueue([scope, open] {
+        if (scope) open();
+    });
 }
 
-void App::initAdverts(int delay) {
-    timekeeping::Clock::instance().singleShot(
-        std::max(0, delay),
-        [this] {
-            // Desktop systems have neither service.
-            if (config->os() == QLatin1String("win")) return;
-            // Both live for the whole run; a failure to build one is passed over.
-            if (!advertsAds && advertsAdsFactory())
-                platform::guarded("advert layer", [this] {
-                    advertsAds = advertsAdsFactory()();
-                    if (advertsAds && !advertsAds->parent()) advertsAds->setParent(this);
-                });
-            if (!attributionSDK && attributionSdkFactory())
-                platform::guarded("attribution", [this] {
-                    attributionSDK = attributionSdkFactory()();
-                    if (attributionSDK && !attributionSDK->parent()) attributionSDK->setParent(this);
-                });
-        },
-        startScope_);
+} // namespace
+
+void App::showPaymentOverlay() {
+    openPurchaseOverlay<PaymentOverlay>(this, &App::paymentOverlay, QStringLiteral("paymentscreen_0"));
+}
+
+void App::showLifesOverlay() {
+    openPurchaseOverlay<LifesOverlay>(this, &App::lifesOverlay, QStringLiteral("paymentscreen"));
 }

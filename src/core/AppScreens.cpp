@@ -1,5 +1,5 @@
-// The hub's story services: story pictures in the player's language, the flicker picture, the
-// currency, and the answer to a chat type that has just become active.
+// The hub's story services: story pictures in the player's language, the flicker picture, and the
+// answer to a chat type that has just become active.
 #include "core/App.h"
 
 #include "core/AssetFiles.h"
@@ -16,6 +16,7 @@
 #include "story/NodesModel.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 void App::loadPicture(const QString& filename, std::function<void(const QVariant&)> cb,
@@ -24,7 +25,12 @@ void App::loadPicture(const QString& filename, std::function<void(const QVariant
         if (cb) cb(cbOptions);
     };
     MyAssetManager* store = assets ? assets : MyAssetManager::getInstance();
-    const QString language = settingsModel ? settingsModel->getLangugeString() : QStringLiteral("de");
+    QString language = settingsModel ? settingsModel->getLangugeString() : QStringLiteral("de");
+    // The language names a folder: only the game's own languages do; any other reads as the
+    // base picture, as German does.
+    const QVector<LangEntry>& langs = Config::getInstance()->langs();
+    if (std::none_of(langs.begin(), langs.end(), [&](const LangEntry& e) { return e.lang == language; }))
+        language = QStringLiteral("de");
     QString name = language == QLatin1String("de") ? filename : filename + QLatin1Char('_') + language;
     if (!filename.isEmpty() && store->checkStandaloneTextureName(name)) return done();
     QStringList candidates;
@@ -47,6 +53,7 @@ void App::loadPicture(const QString& filename, std::function<void(const QVariant
 }
 
 void App::showFlimmerPicture(const Node& node, std::function<void(const Node&)> cb) {
+    const quint64 serial = ++flimmerSerial_;
     flimmerpictureNode = std::make_shared<Node>(node);
     flimmerpictureCb = std::move(cb);
     if (flimmerPicture) {
@@ -56,8 +63,9 @@ void App::showFlimmerPicture(const Node& node, std::function<void(const Node&)> 
     const QString name = node.nodePayload.value(QStringLiteral("filename")).toString();
     MyAssetManager* store = assets ? assets : MyAssetManager::getInstance();
     QPointer<App> self(this);
-    auto start = [self, name, store] {
-        if (!self) return;
+    auto start = [self, name, store, serial] {
+        // A newer flicker took over while this picture was loading.
+        if (!self || serial != self->flimmerSerial_) return;
         display::Image* image = store->getTextureAsImage(name);
         if (!image || !self->config) return self->flimmerPictureFinish();
         auto* holder = new display::Sprite();
@@ -112,29 +120,6 @@ void App::flimmerPictureFinish() {
     auto node = std::move(flimmerpictureNode);
     flimmerpictureCb = nullptr;
     if (cb && node) cb(*node);
-}
-
-bool App::changeCounter(const QString& key, double amount, bool whole) {
-    if (!settingsModel) return false;
-    const double balance = whole ? static_cast<double>(settingsModel->getSettingInt(key))
-                                 : settingsModel->getSetting(key).toDouble();
-    if (amount < 0 && -amount > balance) return false;
-    settingsModel->setSetting(key, balance + amount);
-    return true;
-}
-
-bool App::changeCurrency(double amount, bool silent) {
-    Q_UNUSED(silent); // the currency overlay comes with the economy
-    if (!changeCounter(QStringLiteral("currency"), amount, false)) return false;
-    dispatchCurrencyChange();
-    return true;
-}
-
-bool App::changeLifes(double amount) {
-    // The lives overlay, where the player could buy more, comes with the economy.
-    if (!changeCounter(QStringLiteral("lifes"), amount, true)) return false;
-    dispatchLifesChange(amount > 0 ? QStringLiteral("add") : QStringLiteral("sub"));
-    return true;
 }
 
 void App::onChatTypeActivate(const QVariantMap& chatType) {

@@ -3,10 +3,12 @@
 
 #include "core/AssetFiles.h"
 #include "core/Config.h"
+#include "core/VolumeUtil.h"
 #include "data/SettingsModel.h"
 #include "media/BgMusic.h"
 #include "media/MyAudioPlayer.h"
 #include "media/VideoContainer.h"
+#include "platform/anim/Juggler.h"
 #include "platform/display/Stage.h"
 
 #include <QFileInfo>
@@ -19,14 +21,16 @@ constexpr int SOUND_PLAYERS = 7;
 bool App::isSoundActive() const {
     if (adIsPlaying || !appActive) return false;
     if (const display::Stage* s = stage(); s && !s->isRunning()) return false;
-    // No volume monitor on this system: the device never counts as muted.
-    return settingsModel && settingsModel->getSettingInt(QStringLiteral("sound")) == 1;
+    if (settingsModel == nullptr || settingsModel->getSettingInt(QStringLiteral("sound")) != 1) return false;
+    // A desktop system has no volume monitor: its device never counts as muted.
+    return !(volumeUtil && volumeUtil->isMuted());
 }
 
 bool App::isMusicActive() const {
     if (!appActive) return false;
     if (const display::Stage* s = stage(); s && !s->isRunning()) return false;
-    return settingsModel && settingsModel->getSettingInt(QStringLiteral("music")) == 1;
+    if (settingsModel == nullptr || settingsModel->getSettingInt(QStringLiteral("music")) != 1) return false;
+    return !(volumeUtil && volumeUtil->isMuted());
 }
 
 void App::playSound(const QString& name) {
@@ -104,7 +108,7 @@ QString App::resolveVideoFile(const QString& name, const QString& language, cons
     return QString();
 }
 
-void App::playVideo(const QString& path, std::function<void()> cbFinish, bool /*fadeout*/, bool isStream,
+void App::playVideo(const QString& path, std::function<void()> cbFinish, bool fadeout, bool isStream,
                     bool showControls, const QString& filepath) {
     std::function<void()> replacedCaller;
     if (auto* old = static_cast<VideoContainer*>(videoContainer.data())) {
@@ -122,13 +126,25 @@ void App::playVideo(const QString& path, std::function<void()> cbFinish, bool /*
     }
     // The completion step knows its overlay only once it is made.
     auto self = std::make_shared<QPointer<media::VideoView>>();
-    auto* view = new VideoContainer([this, self, cbFinish] {
-        if (QPointer<media::VideoView> guard = *self) {
-            if (videoContainer == guard) videoContainer = nullptr;
-            removeOverlay(guard.data(), true);
-        }
-        if (cbFinish) cbFinish();
-    });
+    auto* view = new VideoContainer(
+        [this, self, cbFinish, fadeout] {
+            if (QPointer<media::VideoView> guard = *self) {
+                if (videoContainer == guard) videoContainer = nullptr;
+                if (fadeout) {
+                    // The caller's next screen is built under the last picture, which fades away
+                    // over it and no longer takes the touches meant for that screen.
+                    guard->setTouchable(false);
+                    anim::Juggler::main().tween(guard.data(), VideoContainer::FADE_OUT_SECONDS,
+                                                {{"alpha", 0.0}}, [this, guard] {
+                                                    if (guard) removeOverlay(guard.data(), true);
+                                                });
+                } else {
+                    removeOverlay(guard.data(), true);
+                }
+            }
+            if (cbFinish) cbFinish();
+        },
+        fadeout);
     *self = view;
     videoContainer = view;
     addOverlay(view);

@@ -1,6 +1,7 @@
 // The start-up chain of App: from the open database to the first page, and the reload that runs
 // it again. Each step starts something asynchronous and the next step runs in its completion.
 #include "core/App.h"
+#include "core/Log.h"
 
 #include "apps/DiarynotesModel.h"
 #include "apps/LogsModel.h"
@@ -21,6 +22,9 @@
 #include "data/SettingsModel.h"
 #include "data/ZipUtil.h"
 #include "economy/AdunitsModel.h"
+#include "economy/Economy.h"
+#include "economy/FbUtil.h"
+#include "economy/FirebaseUtil.h"
 #include "economy/IapsLifesModel.h"
 #include "frame/ContainerPage.h"
 #include "frame/LanguageChoice.h"
@@ -32,6 +36,7 @@
 #include "minigame/GameboostsModel.h"
 #include "minigame/GamecategoriesModel.h"
 #include "minigame/GamelevelsModel.h"
+#include "minigame/view/Minigame.h"
 #include "platform/Guard.h"
 #include "platform/Trace.h"
 #include "platform/anim/Juggler.h"
@@ -52,7 +57,9 @@
 #include "story/UsernamesoundsModel.h"
 #include "story/VariablesModel.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <algorithm>
 
@@ -109,19 +116,49 @@ void App::openDatabase() {
     const QString shipped =
         QDir(device::Storage::applicationFolder()).filePath(QStringLiteral("assets/db/") + Config::DB_NAME);
     wireServices();
+    // A storage that cannot be written would fail at the first save, long after the player began.
+    const QString problem = device::Storage::writeProblem(QFileInfo(working).absolutePath());
+    if (!problem.isEmpty()) {
+        showStorageError(LoadingErrorKind::StorageUnwritable, device::Storage::applicationStorage(), problem);
+        return;
+    }
     QPointer<App> self(this);
-    db->open(working, shipped, [this, self](bool ok, const QString& error) {
+    db->open(working, shipped, [this, self, working, shipped](bool ok, const QString& error) {
         if (!self) return;
         if (ok) {
             init();
             return;
         }
-        // A damaged or unreadable database stays where it is for support; the player sees why.
-        platform::reportError(QStringLiteral("database"), error);
-        buildLayers();
-        startLoading();
-        showLoadingError([] {});
+        switch (db->openFailure()) {
+        case DBConnection::OpenFailure::Damaged: {
+            // Kept for support, out of the way: the next start begins a new game.
+            QString why;
+            const QString kept = DBConnection::setAside(working, &why);
+            if (kept.isEmpty())
+                showStorageError(LoadingErrorKind::StorageUnwritable, working,
+                                 error + QStringLiteral("; ") + why);
+            else
+                showStorageError(LoadingErrorKind::SaveDamaged, kept, error);
+            break;
+        }
+        case DBConnection::OpenFailure::Missing:
+            showStorageError(LoadingErrorKind::GameFilesMissing, shipped, error);
+            break;
+        default:
+            showStorageError(LoadingErrorKind::StorageUnwritable, working, error);
+            break;
+        }
     });
+}
+
+void App::showStorageError(LoadingErrorKind kind, const QString& path, const QString& reason) {
+    storageFailed_ = true;
+    qCWarning(logApp).noquote() << "vesperine: the game's storage cannot be used:" << path << "-" << reason;
+    platform::trace(QStringLiteral("error"), QStringLiteral("storage"),
+                    QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("message"), reason}});
+    buildLayers();
+    startLoading();
+    if (_loading) _loading->showLoadingError(kind, path);
 }
 
 void App::wireServices() {
@@ -133,6 +170,9 @@ void App::wireServices() {
     hooks.showErrorPopup = [this] { showPopupKey(QStringLiteral("con_error_1571")); };
     hooks.showInfoPopup = [this](const QString& text) { showPopup(text); };
     hooks.showInfoPopupKey = [this](const QString& key) { showPopupKey(key); };
+    hooks.updateIaps = [this](const QJsonArray& items) {
+        if (iapsLifesModel) iapsLifesModel->updateIaps(items);
+    };
     // The data layer's skip-delay mode follows the tester's panel (asked directly: the hub's
     // own answer falls back to this hook when there is no panel). A switch set before the
     // first start (tests) stays.
@@ -142,6 +182,7 @@ void App::wireServices() {
             const App* hub = App::existingInstance();
             return hub && hub->panelRunning();
         };
+    wireTrackingServices();
     con->setUserdataProvider([this]() {
         QJsonObject userdata;
         auto value = [this](const char* key) {
@@ -167,10 +208,12 @@ void App::wireServices() {
 
 void App::init() {
     step(QStringLiteral("init"));
-    pending_purchases.clear();
+    // The economy of the start before goes with its queue of pending purchases.
+    delete economy_.data();
     buildLayers();
     _initCounter = 0;
     started_ = false;
+    waitsForPlayer_ = false;
     timekeeping::Clock::instance().singleShot(
         STARTUP_TIMEOUT_MS, [this] { startupTimedOut(); }, startScope_);
     if (!buildModel(settingsModel, QStringLiteral("SettingsModel"))) return;
@@ -192,7 +235,14 @@ template <class M> M* App::buildModel(M*& slot, const QString& name) {
 void App::initSettingsModel() {
     step(QStringLiteral("initSettingsModel"));
     settingsModel->removeEventListeners(MainModel::INIT);
-    firstStart = SettingsModel::isFirstStartAppId(settingsModel->getSettingString(QStringLiteral("app_id")));
+    // The analytics of the run, as soon as the row (and with it the app_id) is in.
+    if (!firebaseUtil)
+        platform::guarded("analytics", [this] { firebaseUtil = std::make_unique<FirebaseUtil>(); });
+    // A first start lasts until the server's first settings answer has been applied, also over
+    // later starts of an installation that was offline on its first.
+    firstStart =
+        SettingsModel::isFirstStartAppId(settingsModel->getSettingString(QStringLiteral("app_id"))) ||
+        settingsModel->isRegistrationPending();
     _initCounter = 1;
     dispatchEventWith(MainModel::INIT, false, QVariantMap{{"model", QStringLiteral("SettingsModel")}});
     loadPreloader();
@@ -220,6 +270,19 @@ void App::initPreloader() {
         // A failed patch shows the update-error panel; skipping it goes on unpatched.
         setLoadingSkip([this] { initModelStart(); });
         DBPatcher::Options options;
+        // The patcher reads and advances the store's row, and the store reads its row again
+        // after the last patch: a stale row in memory would be written back over the patches
+        // by the next settings answer (the old version, so the patches ran again on every start).
+        QPointer<SettingsModel> store(settingsModel);
+        options.getSetting = [store](const QString& key) {
+            return store ? store->getSetting(key) : QVariant();
+        };
+        options.setSetting = [store](const QString& key, const QVariant& value) {
+            if (store) store->setSetting(key, value, false);
+        };
+        options.reloadSettings = [store] {
+            if (store) store->reloadSettings();
+        };
         options.startLoading = [this] { startLoading(); };
         options.showLoadingError = [this] { showLoadingError([this] { initModelStart(); }); };
         dbPatcher = new DBPatcher([this] { initModelStart(); }, options, this);
@@ -344,7 +407,6 @@ void App::prepareApp() {
     showAblauftest(); // the flow-test panel of the run comes back on the new top layer
     if (preloader) preloader->removeFromParent(true);
     if (!isReloading) registerLifecycleHandlers();
-    firstStart = false;
     isReloading = false;
     // The media downloader once per run, a new writing queue for every start.
     prepareDownloads();
@@ -360,7 +422,11 @@ void App::checkLanguage() {
     const bool chosen =
         !language.isEmpty() && language != QStringLiteral("null") && !SettingsModel::isFirstStartAppId(appId);
     if (chosen) {
-        if (checkBackgroundload()) return;
+        // The gate waits for a player who has made the gender choice: on a first install the
+        // intro and the first pages come first, and the walk runs the gate after them.
+        const Variable* gender =
+            variablesModel ? variablesModel->getVariableByName(QStringLiteral("geschlecht")) : nullptr;
+        if (gender && !gender->value.isEmpty() && checkBackgroundload()) return;
         startApp();
         return;
     }
@@ -379,6 +445,8 @@ void App::checkLanguage() {
             startScope_);
         return;
     }
+    // The language page waits for the player, who may take as long as they like over it.
+    waitsForPlayer_ = true;
     startApp(false);
     timekeeping::Clock::instance().singleShot(
         25,
@@ -420,10 +488,18 @@ void App::startApp(bool loadFirstPageToo, bool skipBgload) {
         changeLifes(-1);
         settingsModel->setSetting(QStringLiteral("game_playing"), 0);
     }
+    // The social network of the run; desktop systems have none.
+    if (!fbUtil && config->os() != QLatin1String("win"))
+        platform::guarded("social network", [this] { fbUtil = std::make_unique<FbUtil>(); });
     if (!loadFirstPageToo) return;
     if (!containerPage) {
         containerPage = new ContainerPage();
         _bottomLayer->addChild(containerPage.data());
+    }
+    // The minigame page, once per start: it builds itself hidden and waits for its level.
+    if (!minigame) {
+        minigame = new Minigame();
+        _bottomLayer->addChildAt(minigame.data(), 0);
     }
     chats.clear();
     loadFirstPage(skipBgload);
@@ -490,7 +566,8 @@ void App::loadFirstPage(bool skipBgload) {
 }
 
 void App::startupTimedOut() {
-    if (started_) return;
+    // The bound is on what the start-up itself waits for, not on the player's pace.
+    if (started_ || waitsForPlayer_) return;
     if (startupStep_ == QLatin1String("firstSettingsLoad")) {
         // A slow server is no hang: the client's idle time-out ends a silent request. Only one
         // that keeps trickling is given up on, and the start goes on without its settings.
@@ -525,12 +602,15 @@ void App::startupTimedOut() {
 void App::reload() {
     isReloading = true;
     bgloadFailed = false;
+    if (adunitsModel) adunitsModel->cleanup();
     // Pages, popups and overlays go with their layers; models, their timers, listeners and
     // pending answers go with the start's scope, so nothing of the old start acts on the new one.
     containerPage = nullptr;
     settings = nullptr;
     currentPage = nullptr;
     chats.clear();
+    chatsPending_.clear(); // their builds go with the start's scope
+    audioPlayer = nullptr; // goes with the overlay layer
     contactDetailStack.clear();
     contactGroupStack.clear();
     keepAblauftest(); // a run object: it must not go down with the top layer

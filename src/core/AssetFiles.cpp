@@ -16,6 +16,12 @@ QString shipped(const QString& relative) {
     return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
 
+bool isShipped(const QString& file) {
+    if (file.isEmpty()) return false;
+    const QString root = QDir::cleanPath(MyAssetManager::getInstance()->assetsRoot());
+    return !root.isEmpty() && QDir::cleanPath(file).startsWith(root + QLatin1Char('/'));
+}
+
 QString stored(const QString& relative) {
     const QString path = device::Storage::resolveInside(device::Storage::applicationStorage(), relative);
     return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();

@@ -8,6 +8,8 @@
 namespace assetFiles {
 // The shipped file, or empty when there is none.
 QString shipped(const QString& relative);
+// Whether file (an absolute path, as shipped() gives it) lies in the shipped application folder.
+bool isShipped(const QString& file);
 // The file in application storage, or empty when there is none.
 QString stored(const QString& relative);
 // The stored file; else the shipped one copied into storage first (players play from storage),

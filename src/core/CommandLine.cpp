@@ -1,66 +1,133 @@
 #include "core/CommandLine.h"
 
-#include "core/Config.h"
-
 #include "platform/net/ServerAddress.h"
 
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
+
+namespace {
+// Qt reads these itself (QGuiApplication takes them out of argv); the parser must not see them.
+const QStringList QT_OPTIONS_WITH_VALUE = {
+    QStringLiteral("platform"),   QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+    QStringLiteral("plugin"),     QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
+    QStringLiteral("qwindowtitle"), QStringLiteral("session"),          QStringLiteral("display"),
+    QStringLiteral("geometry"),   QStringLiteral("title"),              QStringLiteral("icon"),
+    QStringLiteral("name"),       QStringLiteral("style"),              QStringLiteral("stylesheet"),
+    QStringLiteral("qmljsdebugger"), QStringLiteral("dialogs"),         QStringLiteral("fontengine"),
+};
+const QStringList QT_FLAGS = {QStringLiteral("reverse"), QStringLiteral("nograb"), QStringLiteral("dograb"),
+                              QStringLiteral("sync"), QStringLiteral("widgetcount")};
+
+// The arguments without Qt's single-dash options ("-platform offscreen", "-platform=offscreen").
+QStringList withoutQtOptions(const QStringList& arguments) {
+    QStringList kept;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a.size() < 2 || a.at(0) != QLatin1Char('-') || a.at(1) == QLatin1Char('-')) {
+            kept << a;
+            continue;
+        }
+        const QString name = a.mid(1).section(QLatin1Char('='), 0, 0);
+        if (QT_FLAGS.contains(name)) continue;
+        if (QT_OPTIONS_WITH_VALUE.contains(name)) {
+            if (!a.contains(QLatin1Char('='))) ++i; // its value follows
+            continue;
+        }
+        kept << a;
+    }
+    return kept;
+}
+
+struct Options {
+    QCommandLineOption storage{QStringLiteral("storage"),
+                               QStringLiteral("writable game storage (default: the platform's application-data folder)"),
+                               QStringLiteral("DIR")};
+    QCommandLineOption server{QStringLiteral("server"),
+                              QStringLiteral("the game server's base address (default: storage's config, else offline)"),
+                              QStringLiteral("URL")};
+    QCommandLineOption seed{QStringLiteral("seed"), QStringLiteral("seed the random source, so a run can be replayed"),
+                            QStringLiteral("N")};
+    QCommandLineOption screenshot{QStringLiteral("screenshot"),
+                                  QStringLiteral("write a PNG of the screen as the game quits"), QStringLiteral("FILE")};
+    QCommandLineOption quitAfter{QStringLiteral("quit-after"), QStringLiteral("quit after MS milliseconds"),
+                                 QStringLiteral("MS")};
+    QCommandLineOption trace{QStringLiteral("trace"),
+                             QStringLiteral("write a JSON-lines trace of steps, events, pages, popups, requests "
+                                            "and errors"),
+                             QStringLiteral("FILE")};
+    QCommandLineOption flowTest{QStringLiteral("flow-test"), QStringLiteral("play the story automatically; exit 0 at its end")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("show this help")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("show the version")};
+
+    void addTo(QCommandLineParser& parser) const {
+        // "-bogus" is one unknown option, not six short ones.
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.setApplicationDescription(QStringLiteral("A horror story told as chats on a simulated smartphone."));
+        for (const QCommandLineOption* o :
+             {&storage, &server, &seed, &screenshot, &quitAfter, &trace, &flowTest, &help, &version})
+            parser.addOption(*o);
+    }
+};
+} // namespace
 
 CommandLine CommandLine::parse(const QStringList& arguments) {
     CommandLine cl;
-    auto value = [&](int& i, const QString& name) -> QString {
-        if (i + 1 >= arguments.size()) {
-            cl.error = name + " needs a value";
-            return QString();
-        }
-        return arguments.at(++i);
-    };
-    for (int i = 0; i < arguments.size() && cl.error.isEmpty(); ++i) {
-        const QString a = arguments.at(i);
-        if (a == "--storage") {
-            cl.storage = value(i, a);
-        } else if (a == "--server") {
-            cl.server = value(i, a);
-            if (cl.error.isEmpty() && !net::isAllowedServerUrl(QUrl(cl.server, QUrl::StrictMode)))
-                cl.error = "--server needs an https:// address (http:// only for loopback): " + cl.server;
-        } else if (a == "--seed") {
-            bool ok = false;
-            const quint64 n = value(i, a).toULongLong(&ok);
-            if (ok) cl.seed = n;
-            else if (cl.error.isEmpty()) cl.error = "--seed needs a whole number";
-        } else if (a == "--screenshot") {
-            cl.screenshot = value(i, a);
-        } else if (a == "--quit-after") {
-            bool ok = false;
-            cl.quitAfter = value(i, a).toLongLong(&ok);
-            if ((!ok || cl.quitAfter < 0) && cl.error.isEmpty()) cl.error = "--quit-after needs milliseconds";
-        } else if (a == "--trace") {
-            cl.trace = value(i, a);
-        } else if (a == "--flow-test") {
-            cl.flowTest = true;
-        } else if (a == "--help" || a == "-h") {
-            cl.help = true;
-        } else if (a == "--version" || a == "-v") {
-            cl.version = true;
-        } else if (a.startsWith("--")) {
-            cl.error = "unknown option " + a;
-        }
-        // Single-dash options and their values belong to Qt (-platform offscreen, -geometry …).
+    const Options o;
+    QCommandLineParser parser;
+    o.addTo(parser);
+    if (!parser.parse(QStringList{QStringLiteral("vesperine")} + withoutQtOptions(arguments))) {
+        cl.error = parser.errorText();
+        return cl;
     }
+    cl.help = parser.isSet(o.help);
+    cl.version = parser.isSet(o.version);
+    if (!parser.positionalArguments().isEmpty()) {
+        cl.error = QStringLiteral("unexpected argument \"%1\" (options start with --)")
+                       .arg(parser.positionalArguments().constFirst());
+        return cl;
+    }
+    // The first problem is the one reported.
+    auto fail = [&cl](const QString& why) {
+        if (cl.error.isEmpty()) cl.error = why;
+    };
+    cl.storage = parser.value(o.storage);
+    if (parser.isSet(o.storage) && cl.storage.isEmpty()) fail(QStringLiteral("--storage needs a folder"));
+    cl.server = parser.value(o.server);
+    if (parser.isSet(o.server) && !net::isAllowedServerUrl(QUrl(cl.server, QUrl::StrictMode)))
+        fail(QStringLiteral("--server needs an https:// address (http:// only for loopback): ") + cl.server);
+    if (parser.isSet(o.seed)) {
+        bool ok = false;
+        const quint64 n = parser.value(o.seed).toULongLong(&ok);
+        if (ok) cl.seed = n;
+        else fail(QStringLiteral("--seed needs a whole number"));
+    }
+    cl.screenshot = parser.value(o.screenshot);
+    if (parser.isSet(o.quitAfter)) {
+        bool ok = false;
+        cl.quitAfter = parser.value(o.quitAfter).toLongLong(&ok);
+        if (!ok || cl.quitAfter < 0) fail(QStringLiteral("--quit-after needs milliseconds"));
+    }
+    cl.trace = parser.value(o.trace);
+    // A file the run writes needs a folder to go into; finding out as the game quits is too late.
+    for (const auto& [name, file] : {std::pair{QStringLiteral("--screenshot"), cl.screenshot},
+                                     std::pair{QStringLiteral("--trace"), cl.trace}}) {
+        if (file.isEmpty()) continue;
+        const QFileInfo folder(QFileInfo(file).absolutePath());
+        if (!folder.isDir()) fail(QStringLiteral("%1: the folder %2 does not exist").arg(name, folder.filePath()));
+    }
+    cl.flowTest = parser.isSet(o.flowTest);
     return cl;
 }
 
 QString CommandLine::helpText() {
-    return QStringLiteral(
-        "Usage: vesperine [options] [Qt options such as -platform offscreen]\n"
-        "\n"
-        "  --storage DIR      writable game storage (default: the platform's application-data folder)\n"
-        "  --server URL       the game server's base address (default: storage's config, else offline)\n"
-        "  --seed N           seed the random source, so a run can be replayed\n"
-        "  --screenshot FILE  write a PNG of the screen as the game quits\n"
-        "  --quit-after MS    quit after MS milliseconds\n"
-        "  --trace FILE       write a JSON-lines trace of steps, events, pages, popups, requests and errors\n"
-        "  --flow-test        play the story automatically; exit 0 at its end\n"
-        "  --help             show this help\n"
-        "  --version          show the version\n");
+    const Options o;
+    QCommandLineParser parser;
+    o.addTo(parser);
+    // The parser's own first line names whatever binary runs it (none before the application
+    // exists); the usage is the game's.
+    const QString text = parser.helpText();
+    return QStringLiteral("Usage: vesperine [options] [Qt options such as -platform offscreen]") +
+           text.mid(text.indexOf(QLatin1Char('\n')));
 }

@@ -42,6 +42,9 @@ QString Config::adUnitVideo() const { return QString(); }
 QString Config::adUnitBanner() const { return QString(); }
 QString Config::adMediationKey() const { return QString(); }
 QString Config::socialAppId() const { return QString(); }
+QStringList Config::adTestDevices() const { return {}; }
+QString Config::attributionAppIdAndroid() const { return QString(); }
+QString Config::attributionAppIdIos() const { return QString(); }
 
 QString Config::osFromSystemString(const QString& s) {
     // Every desktop system counts as "win", Linux included: the phone-only services must stay off.

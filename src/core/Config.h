@@ -92,6 +92,10 @@ public:
     QString adUnitBanner() const;
     QString adMediationKey() const;
     QString socialAppId() const;
+    // The devices that get test adverts only, and the attribution service's app identifiers.
+    QStringList adTestDevices() const;
+    QString attributionAppIdAndroid() const;
+    QString attributionAppIdIos() const;
 
     // "win" for every desktop system, "ios" on iPhone and iPad, "android" otherwise.
     QString os() const;
@@ -105,6 +109,8 @@ public:
     int randomSort(const void* a = nullptr, const void* b = nullptr);
     // Seeds the one random source; the game seeds it from the device unless --seed is given.
     void seed(std::uint64_t value);
+    // The one random source itself, for std::shuffle and for saving and restoring its state.
+    std::mt19937_64& generator() { return rng_; }
     std::uint64_t currentSeed() const { return seed_; }
 
     static int getNumberOfDay(qint64 testDate);

@@ -1,4 +1,5 @@
 #include "core/MyAssetManager.h"
+#include "core/Log.h"
 
 #include "platform/Guard.h"
 #include "platform/device/Storage.h"
@@ -135,7 +136,7 @@ void MyAssetManager::loadQueue(std::function<void()> onComplete, std::function<v
             if (onError)
                 platform::guarded("asset load error", [&] { onError(error); });
             else
-                qWarning().noquote() << "MyAssetManager:" << error;
+                qCWarning(logAssets).noquote() << "MyAssetManager:" << error;
         }
         if (onComplete) platform::guarded("asset load complete", onComplete);
     });
@@ -151,8 +152,8 @@ display::TexturePtr MyAssetManager::lookup(const QString& name) const {
 void MyAssetManager::warnMissing(const QString& name) {
     if (warned_.contains(name)) return;
     warned_.insert(name);
-    qWarning().noquote() << "MyAssetManager: no texture named"
-                         << (name.isEmpty() ? QStringLiteral("\"\"") : name);
+    qCWarning(logAssets).noquote() << "MyAssetManager: no texture named"
+                                   << (name.isEmpty() ? QStringLiteral("\"\"") : name);
 }
 
 display::TexturePtr MyAssetManager::getTexture(const QString& name) {

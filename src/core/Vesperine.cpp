@@ -29,6 +29,11 @@ App* Vesperine::app() const {
     return App::existingInstance();
 }
 
+bool Vesperine::failed() const {
+    const App* hub = app();
+    return hub && hub->storageFailed();
+}
+
 void Vesperine::shutdown() {
     if (App* hub = app(); hub && hub->nodesModel) hub->nodesModel->flushWrites();
     DBConnection::getInstance()->waitForIdle();

@@ -21,6 +21,8 @@ public:
     App* app() const;
     // Before the process ends: the story's writes of the last turn reach the database.
     void shutdown();
+    // The run could not play: its storage cannot hold the game (the screen said why).
+    bool failed() const;
 
 private:
     void onResize(int width, int height);

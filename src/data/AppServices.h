@@ -1,12 +1,12 @@
 #pragma once
 // The hub's services that the data layer calls: the loading view, the error popup, the reload,
-// the flow-test switch and the tracking wrappers. App sets the hooks when it is built; until a
-// hook is set its call does nothing (or answers "no"), and tests set them to record the calls.
+// the flow-test switch, the hand-over of tracking events and the price list. App sets the hooks
+// when it is built; until a hook is set its call does nothing (or answers "no"), and tests set
+// them to record the calls.
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <functional>
-
-class FbUtil;
-class FirebaseUtil;
 
 class AppServices {
 public:
@@ -21,8 +21,11 @@ public:
         std::function<void(const QString& text)> showInfoPopup;
         std::function<void(const QString& key)> showInfoPopupKey;
         std::function<bool()> ablauftestActive;
-        std::function<FbUtil*()> fbUtil;
-        std::function<FirebaseUtil*()> firebaseUtil;
+        // A recorded event, after its server copy has gone: the hub hands it to the social
+        // network and the analytics service it has.
+        std::function<void(const QJsonObject& payload)> trackEvent;
+        // The lives offers of a settings answer, for the price list.
+        std::function<void(const QJsonArray& items)> updateIaps;
     };
 
     static Hooks& hooks() {
@@ -51,6 +54,10 @@ public:
         if (hooks().showInfoPopupKey) hooks().showInfoPopupKey(key);
     }
     static bool ablauftestActive() { return hooks().ablauftestActive && hooks().ablauftestActive(); }
-    static FbUtil* fbUtil() { return hooks().fbUtil ? hooks().fbUtil() : nullptr; }
-    static FirebaseUtil* firebaseUtil() { return hooks().firebaseUtil ? hooks().firebaseUtil() : nullptr; }
+    static void trackEvent(const QJsonObject& payload) {
+        if (hooks().trackEvent) hooks().trackEvent(payload);
+    }
+    static void updateIaps(const QJsonArray& items) {
+        if (hooks().updateIaps) hooks().updateIaps(items);
+    }
 };

@@ -5,6 +5,7 @@
 #include "data/AppServices.h"
 #include "data/CsvImport.h"
 #include "data/Network.h"
+#include "data/SettingBounds.h"
 #include "data/SettingsModel.h"
 #include "data/ZipUtil.h"
 #include "platform/Guard.h"
@@ -56,6 +57,9 @@ std::optional<QVariant> numericKey(const QString& field) {
     return std::nullopt;
 }
 
+// How a package's rows are named in the log of a refused setting.
+const QString SOURCE = QStringLiteral("content update");
+
 QString lineError(int line, const QString& what) {
     return QStringLiteral("line %1: %2").arg(line).arg(what);
 }
@@ -67,18 +71,13 @@ Appupdate::Appupdate(QObject* parent) : QObject(parent), downloader_(new net::Do
 Appupdate::~Appupdate() = default;
 
 qint64 Appupdate::announcementId(const QJsonObject& data) {
+    // The id becomes the setting appupdate_id: a number or numeric text, through the same check
+    // as every numeric setting the server sends.
     const QJsonValue v = data.value(QStringLiteral("id"));
-    if (v.isDouble()) {
-        const double d = v.toDouble();
-        if (d >= 1 && d <= 9007199254740991.0 && d == std::floor(d)) return qint64(d);
-        return 0;
-    }
-    if (v.isString()) {
-        bool ok = false;
-        const qint64 n = v.toString().toLongLong(&ok);
-        return ok && n >= 1 ? n : 0;
-    }
-    return 0;
+    if (!v.isDouble() && !v.isString()) return 0;
+    const std::optional<qint64> id = SettingBounds::checked(QStringLiteral("appupdate_id"), v.toVariant(),
+                                                            QStringLiteral("devices/saveInfo"));
+    return id && *id >= 1 ? *id : 0;
 }
 
 bool Appupdate::isSafeAnnouncement(const QJsonObject& data) {
@@ -370,7 +369,7 @@ QString Appupdate::convertFile(const QByteArray& bytes, const QString& table, co
     if (!error.isEmpty()) return error;
 
     if (mode == QLatin1String("add")) {
-        statements = CsvImport::processCSVAdd(table, file);
+        statements = CsvImport::processCSVAdd(table, file, SOURCE);
     } else if (update) {
         if (!columns.contains(QStringLiteral("id"))) return QStringLiteral("the table has no column \"id\"");
         const int key =
@@ -380,11 +379,20 @@ QString Appupdate::convertFile(const QByteArray& bytes, const QString& table, co
             if (!keyValue) return lineError(record.line, QStringLiteral("the key is not a number"));
             QStringList sets;
             QVariantList values;
+            bool dropped = false;
             for (int c = 0; c < width; ++c) {
                 if (c == key) continue;
+                const std::optional<QVariant> value =
+                    CsvImport::fieldValue(table, file.header.at(c), record.fields.at(c), SOURCE);
+                if (!value) {
+                    dropped = true;
+                    continue;
+                }
                 sets.append(CsvImport::quoteIdentifier(file.header.at(c)) + QStringLiteral(" = ?"));
-                values.append(record.fields.at(c));
+                values.append(*value);
             }
+            // Every value refused: the row stays as it is.
+            if (dropped && sets.isEmpty()) continue;
             values.append(*keyValue);
             statements.append({QStringLiteral("UPDATE %1 SET %2 WHERE \"id\" = ?")
                                    .arg(CsvImport::quoteIdentifier(table), sets.join(QStringLiteral(", "))),

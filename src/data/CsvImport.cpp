@@ -1,5 +1,7 @@
 #include "data/CsvImport.h"
 
+#include "data/SettingBounds.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -117,27 +119,54 @@ QString CsvImport::validate(const CsvFile& file, const QString& table, const QSe
     return QString();
 }
 
-QList<DBStatement> CsvImport::processCSVAdd(const QString& table, const CsvFile& file) {
+std::optional<QVariant> CsvImport::fieldValue(const QString& table, const QString& column,
+                                              const QString& field, const QString& source) {
+    if (table != QLatin1String("settings") || !SettingBounds::isNumeric(column)) return QVariant(field);
+    const std::optional<qint64> number = SettingBounds::checked(column, field, source);
+    if (!number) return std::nullopt;
+    return QVariant(*number);
+}
+
+QList<DBStatement> CsvImport::processCSVAdd(const QString& table, const CsvFile& file,
+                                            const QString& source) {
     QStringList names;
     for (const QString& column : file.header)
         names.append(quoteIdentifier(column));
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES (")
-                             .arg(quoteIdentifier(table), names.join(QStringLiteral(", ")));
+    const QString into = QStringLiteral("INSERT INTO %1").arg(quoteIdentifier(table));
+    const QString head = into + QStringLiteral(" (%1) VALUES (").arg(names.join(QStringLiteral(", ")));
     QList<DBStatement> statements;
     statements.reserve(file.records.size());
     for (const CsvRecord& record : file.records) {
-        QStringList marks;
+        QStringList marks, kept;
         QVariantList values;
-        for (const QString& field : record.fields) {
+        bool dropped = false;
+        for (int c = 0; c < record.fields.size(); ++c) {
+            // A record longer than the header keeps its extra fields, so the insertion fails.
+            const std::optional<QVariant> value =
+                fieldValue(table, file.header.value(c), record.fields.at(c), source);
+            if (!value) {
+                dropped = true;
+                continue;
+            }
             marks.append(QStringLiteral("?"));
-            values.append(field);
+            kept.append(names.value(c));
+            values.append(*value);
         }
-        statements.append({head + marks.join(QStringLiteral(", ")) + QStringLiteral(")"), values});
+        if (!dropped)
+            statements.append({head + marks.join(QStringLiteral(", ")) + QStringLiteral(")"), values});
+        else if (kept.isEmpty())
+            statements.append({into + QStringLiteral(" DEFAULT VALUES"), {}});
+        else
+            statements.append(
+                {into + QStringLiteral(" (%1) VALUES (%2)")
+                            .arg(kept.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                 values});
     }
     return statements;
 }
 
-QList<DBStatement> CsvImport::processCSVUpdate(const QString& table, const CsvFile& file) {
+QList<DBStatement> CsvImport::processCSVUpdate(const QString& table, const CsvFile& file,
+                                               const QString& source) {
     QList<DBStatement> statements;
     if (file.header.isEmpty()) return statements;
     const QString key = quoteIdentifier(file.header.first());
@@ -145,10 +174,19 @@ QList<DBStatement> CsvImport::processCSVUpdate(const QString& table, const CsvFi
         QStringList sets;
         QVariantList values;
         const int count = int(qMin(record.fields.size(), file.header.size()));
+        bool dropped = false;
         for (int c = 1; c < count; ++c) {
+            const std::optional<QVariant> value =
+                fieldValue(table, file.header.at(c), record.fields.at(c), source);
+            if (!value) {
+                dropped = true;
+                continue;
+            }
             sets.append(quoteIdentifier(file.header.at(c)) + QStringLiteral(" = ?"));
-            values.append(record.fields.at(c));
+            values.append(*value);
         }
+        // Every value refused: nothing is left to set in that row.
+        if (dropped && sets.isEmpty()) continue;
         values.append(record.fields.value(0));
         statements.append({QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                                .arg(quoteIdentifier(table), sets.join(QStringLiteral(", ")), key),

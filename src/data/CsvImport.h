@@ -44,10 +44,18 @@ public:
                             ImportMode mode);
 
     // One insertion per record: the header's columns, the record's fields as bound values.
-    static QList<DBStatement> processCSVAdd(const QString& table, const CsvFile& file);
+    // source names where the rows come from in the log (see fieldValue).
+    static QList<DBStatement> processCSVAdd(const QString& table, const CsvFile& file,
+                                            const QString& source = QStringLiteral("import"));
     // One update per record: the first column is the key; the other columns, as far as the
     // record has fields, are set from its fields.
-    static QList<DBStatement> processCSVUpdate(const QString& table, const CsvFile& file);
+    static QList<DBStatement> processCSVUpdate(const QString& table, const CsvFile& file,
+                                               const QString& source = QStringLiteral("import"));
+    // A field as it is bound into column of table: a numeric setting through the checked
+    // conversion of SettingBounds (none when refused, and the column is then left out of the
+    // row's statement, so the stored value stays), every other field as its text.
+    static std::optional<QVariant> fieldValue(const QString& table, const QString& column,
+                                              const QString& field, const QString& source);
 
     // The columns of the table whose values hold JSON text.
     static QSet<QString> jsonColumns(const QString& table);

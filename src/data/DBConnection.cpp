@@ -75,47 +75,66 @@ public:
 
     // --- Everything below runs on the worker thread only. ---
 
-    QString openFile(const QString& path, bool requireSchema, int busyTimeout) {
+    // Why the file cannot be used (empty when it is open), and whether that is because of what
+    // it holds (not a database, damaged, not the game's) rather than where it lies.
+    struct OpenResult {
+        QString why;
+        bool damaged = false;
+    };
+
+    OpenResult openFile(const QString& path, bool requireSchema, int busyTimeout, bool readOnly = false) {
         sqlite3* handle = nullptr;
         const QByteArray file = QFile::encodeName(path);
-        int rc = sqlite3_open_v2(file.constData(), &handle,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                          SQLITE_OPEN_NOMUTEX;
+        int rc = sqlite3_open_v2(file.constData(), &handle, flags, nullptr);
         if (rc != SQLITE_OK) {
             const QString why =
                 handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory");
             sqlite3_close(handle);
-            return why;
+            return {why};
         }
         db = handle;
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, busyTimeout);
+        lastCode_ = SQLITE_OK;
+        QString why;
+        // A file the game cannot write is no place for a saved game.
+        if (!readOnly && sqlite3_db_readonly(db, "main") == 1) why = QStringLiteral("the file is read-only");
         // Page size and compaction only take effect on a new file; on the shipped one they are
         // what it was built with.
-        QString why = control("PRAGMA page_size = 4096");
-        if (why.isEmpty()) why = control("PRAGMA auto_vacuum = NONE");
+        if (why.isEmpty() && !readOnly) why = control("PRAGMA page_size = 4096");
+        if (why.isEmpty() && !readOnly) why = control("PRAGMA auto_vacuum = NONE");
         // sqlite3_open_v2 does not read the file: these are the first reads, and a file that is
         // no database or is damaged fails here rather than at the first model's query.
         if (why.isEmpty()) why = scalarCheck("SELECT count(*) FROM sqlite_master", nullptr);
+        bool damaged = false;
         if (why.isEmpty()) {
             QString result;
             why = scalarCheck("PRAGMA quick_check", &result);
-            if (why.isEmpty() && result != QLatin1String("ok"))
+            if (why.isEmpty() && result != QLatin1String("ok")) {
                 why = QStringLiteral("integrity check: ") + result;
+                damaged = true;
+            }
         }
         if (why.isEmpty() && requireSchema) {
             QString found;
             why = scalarCheck("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'settings'",
                               &found);
-            if (why.isEmpty() && found.isEmpty())
+            if (why.isEmpty() && found.isEmpty()) {
                 why = QStringLiteral("the file holds no game database (no settings table)");
+                damaged = true;
+            }
         }
+        const int primary = lastCode_ & 0xff;
+        damaged = damaged || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
         if (!why.isEmpty()) {
             sqlite3_close(db);
             db = nullptr;
-            return why;
+            return {why, damaged};
         }
         sqlite3_set_authorizer(db, &DBWorker::authorize, this);
-        return QString();
+        return {};
     }
 
     // Transaction control is reserved to the queue's own transactions: a BEGIN slipped through
@@ -141,6 +160,7 @@ public:
         char* message = nullptr;
         const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
         allowControl_ = false;
+        if (rc != SQLITE_OK) lastCode_ = rc;
         QString why;
         if (rc != SQLITE_OK)
             why = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -468,6 +488,7 @@ private:
                 rc = SQLITE_OK;
             }
         }
+        if (rc != SQLITE_OK) lastCode_ = rc;
         const QString why = rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(s);
         return why;
@@ -476,6 +497,7 @@ private:
     static constexpr int kCacheSize = 64;
     QHash<QByteArray, sqlite3_stmt*> cache_;
     bool allowControl_ = false;
+    int lastCode_ = SQLITE_OK; // the last failing result of control() or scalarCheck()
 
     std::vector<QList<QVariant>> garbageBlocks_;
     std::vector<QByteArray> garbageBytes_;
@@ -524,6 +546,7 @@ struct DBConnection::Private {
     DBConnection* q = nullptr;
     State state = State::Closed;
     QString path;
+    OpenFailure openFailure = OpenFailure::None;
     // The JSON texts of streamed queries are parsed here, beside the worker's reading and off
     // this thread. Made and joined with the worker, after it (the worker hands it work).
     std::unique_ptr<platform::TaskThread> parser;
@@ -646,23 +669,6 @@ struct DBConnection::Private {
                 platform::guarded("DBConnection.transaction", [&] { job->transactionCb(false); });
             break;
         }
-    }
-
-    void startThreads() {
-        parser = std::make_unique<platform::TaskThread>();
-        worker = std::make_unique<DBWorker>();
-    }
-
-    // The end of an open or a create: the queue runs, or every job queued meanwhile fails.
-    void openEnded() {
-        if (state == State::Open) {
-            q->execNextStmt();
-            return;
-        }
-        auto queued = std::move(stmtQueue);
-        stmtQueue.clear();
-        for (auto& job : queued)
-            failJob(job);
     }
 
     void enqueue(std::shared_ptr<Job> job) {
@@ -987,6 +993,7 @@ void DBConnection::open(const QString& workingPath, const QString& shippedPath, 
         QFile::remove(partial);
         if (!QFileInfo::exists(shippedPath)) {
             error = QStringLiteral("The shipped database %1 is missing.").arg(shippedPath);
+            d->openFailure = OpenFailure::Missing;
         } else if (!QFile::copy(shippedPath, partial)) {
             error = QStringLiteral("The shipped database could not be copied to %1.").arg(workingPath);
         } else {
@@ -997,6 +1004,7 @@ void DBConnection::open(const QString& workingPath, const QString& shippedPath, 
                 error = QStringLiteral("The shipped database could not be copied to %1.").arg(workingPath);
         }
         if (!error.isEmpty()) QFile::remove(partial);
+        if (!error.isEmpty() && d->openFailure == OpenFailure::None) d->openFailure = OpenFailure::Storage;
     }
     if (!error.isEmpty()) {
         d->state = Private::State::Closed;
@@ -1005,20 +1013,22 @@ void DBConnection::open(const QString& workingPath, const QString& shippedPath, 
         });
         return;
     }
-    d->startThreads();
-    d->onWorker<QString>(
-        [workingPath, busy = d->busyTimeout](DBWorker& w) { return w.openFile(workingPath, true, busy); },
-        [this, cb, workingPath](QString why) {
-            QString error;
-            if (why.isEmpty()) {
-                d->state = Private::State::Open;
-            } else {
-                d->state = Private::State::Closed;
-                error = QStringLiteral("The database %1 cannot be used: %2").arg(workingPath, why);
-            }
-            if (cb) platform::guarded("DBConnection.open", [&] { cb(why.isEmpty(), error); });
-            d->openEnded();
+    openOnWorker(workingPath, true, false, [cb, workingPath](bool ok, const QString& why) {
+        if (cb) cb(ok, ok ? QString() : QStringLiteral("The database %1 cannot be used: %2").arg(workingPath, why));
+    });
+}
+
+void DBConnection::openReadOnly(const QString& path, OpenCallback cb) {
+    close();
+    d->path = path;
+    if (!QFileInfo::exists(path)) {
+        d->openFailure = OpenFailure::Missing;
+        d->later([cb, path] {
+            if (cb) cb(false, QStringLiteral("%1 is missing.").arg(path));
         });
+        return;
+    }
+    openOnWorker(path, false, true, std::move(cb));
 }
 
 void DBConnection::create(const QString& path, OpenCallback cb) {
@@ -1031,15 +1041,32 @@ void DBConnection::create(const QString& path, OpenCallback cb) {
         return;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
+    openOnWorker(path, false, false, std::move(cb));
+}
+
+void DBConnection::openOnWorker(const QString& path, bool requireSchema, bool readOnly, OpenCallback cb) {
     d->state = Private::State::Opening;
-    d->startThreads();
-    d->onWorker<QString>([path, busy = d->busyTimeout](DBWorker& w) { return w.openFile(path, false, busy); },
-                         [this, cb](QString why) {
-                             d->state = why.isEmpty() ? Private::State::Open : Private::State::Closed;
-                             if (cb)
-                                 platform::guarded("DBConnection.create", [&] { cb(why.isEmpty(), why); });
-                             d->openEnded();
-                         });
+    // The parser is made with the worker: the worker hands it the JSON texts of a big load.
+    d->parser = std::make_unique<platform::TaskThread>();
+    d->worker = std::make_unique<DBWorker>();
+    d->onWorker<DBWorker::OpenResult>(
+        [path, requireSchema, readOnly, busy = d->busyTimeout](DBWorker& w) {
+            return w.openFile(path, requireSchema, busy, readOnly);
+        },
+        [this, cb](DBWorker::OpenResult result) {
+            const bool ok = result.why.isEmpty();
+            d->state = ok ? Private::State::Open : Private::State::Closed;
+            if (!ok) d->openFailure = result.damaged ? OpenFailure::Damaged : OpenFailure::Storage;
+            if (cb) platform::guarded("DBConnection.open", [&] { cb(ok, result.why); });
+            if (d->state == Private::State::Open) {
+                execNextStmt();
+            } else {
+                auto queued = std::move(d->stmtQueue);
+                d->stmtQueue.clear();
+                for (auto& job : queued)
+                    d->failJob(job);
+            }
+        });
 }
 
 bool DBConnection::isOpen() const {
@@ -1182,4 +1209,25 @@ void DBConnection::close() {
     d->worker.reset(); // runs what it was handed, closes the handle and joins
     d->parser.reset(); // then the same for what the worker handed on
     d->state = Private::State::Closed;
+    d->openFailure = OpenFailure::None;
+}
+
+DBConnection::OpenFailure DBConnection::openFailure() const {
+    return d->openFailure;
+}
+
+QString DBConnection::setAside(const QString& path, QString* why) {
+    QString target = path + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = path + QStringLiteral(".damaged-") + QString::number(n);
+    QFile file(path);
+    if (!file.rename(target)) {
+        if (why) *why = QStringLiteral("%1 cannot be moved to %2: %3").arg(path, target, file.errorString());
+        return QString();
+    }
+    // A journal left beside the file would be played into the fresh copy the next start makes.
+    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (QFileInfo::exists(path + suffix) && !QFile::rename(path + suffix, target + suffix))
+            QFile::remove(path + suffix);
+    return target;
 }

@@ -45,9 +45,24 @@ public:
 
     // Opens the working copy in storage, copying the shipped file there first when none exists.
     // cb(true) once open; cb(false, why) when the file is damaged or cannot be opened. A damaged
-    // working copy is kept as it is (for support), never replaced by the shipped file.
+    // working copy is kept as it is, never replaced by the shipped file; openFailure() says
+    // what kind of failure it was.
     using OpenCallback = std::function<void(bool ok, const QString& error)>;
     void open(const QString& workingPath, const QString& shippedPath, OpenCallback cb);
+    // Opens a database for reading only (the shipped file, when the working copy cannot be used).
+    void openReadOnly(const QString& path, OpenCallback cb);
+    enum class OpenFailure {
+        None,
+        Storage, // where it lies: the file or its folder cannot be made, written or opened
+        Damaged, // what it holds: no database, damaged, or not the game's
+        Missing, // the shipped file is not there
+    };
+    // Why the last open failed, until the connection is closed or opened again.
+    OpenFailure openFailure() const;
+    // Moves a damaged database file (and its journal, whose pages belong to it) out of the way
+    // under a name of its own beside it, so the next start begins anew while nothing is lost.
+    // The new path of the file, or empty with why set when it cannot be moved.
+    static QString setAside(const QString& path, QString* why);
     // Creates a new, empty database file (the database builder); fails when the file exists.
     void create(const QString& path, OpenCallback cb);
     bool isOpen() const;
@@ -108,6 +123,7 @@ public:
     void close();
 
 private:
+    void openOnWorker(const QString& path, bool requireSchema, bool readOnly, OpenCallback cb);
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -72,10 +72,24 @@ void Network::sendRequestValue(const QString& path, const QJsonValue& data, Netw
 
 void Network::send(const QString& path, const QJsonValue& data, NetworkCallback cb, bool showLoader,
                    bool showError, const QObject* owner) {
-    if (pending_.contains(path)) {
-        platform::trace(QStringLiteral("request"), path, {{"sent", false}, {"reason", "pending"}});
-        return;
+    if (pending_.contains(path) || waiting_.contains(path)) {
+        if (reportPaths().contains(path)) {
+            // Behind the pending one and the reports already waiting, so they go out in order.
+            waiting_[path].append(
+                Waiting{data, std::move(cb), showLoader, showError, owner, owner != nullptr});
+            platform::trace(QStringLiteral("request"), path, {{"sent", false}, {"reason", "waiting"}});
+            return;
+        }
+        if (pending_.contains(path)) {
+            platform::trace(QStringLiteral("request"), path, {{"sent", false}, {"reason", "pending"}});
+            return;
+        }
     }
+    post(path, data, std::move(cb), showLoader, showError, owner);
+}
+
+void Network::post(const QString& path, const QJsonValue& data, NetworkCallback cb, bool showLoader,
+                   bool showError, const QObject* owner) {
     const QString base = url();
     if (base.isEmpty()) {
         // Offline: nothing is sent and the caller hears of it on the next turn, as it would
@@ -129,6 +143,32 @@ void Network::failSoon(const QString& path, int code, NetworkCallback cb, bool s
 void Network::removeRequest(const QString& path) {
     const qsizetype i = pending_.indexOf(path);
     if (i >= 0) pending_.removeAt(i);
+    if (!waiting_.contains(path) || pending_.contains(path)) return;
+    // On the next turn: the ended request first reports its own answer.
+    QMetaObject::invokeMethod(
+        this, [this, path] { sendWaiting(path); }, Qt::QueuedConnection);
+}
+
+const QStringList& Network::reportPaths() {
+    static const QStringList paths{QStringLiteral("devices/lifeUsed"), QStringLiteral("devices/saveEvent")};
+    return paths;
+}
+
+void Network::sendWaiting(const QString& path) {
+    if (pending_.contains(path)) return;
+    auto it = waiting_.find(path);
+    if (it == waiting_.end()) return;
+    Waiting next = it->takeFirst();
+    if (it->isEmpty()) waiting_.erase(it);
+    // The report still goes when its sender is gone (a reload dropped the model that used a
+    // life); only its answer has nobody left to hear it.
+    const bool senderGone = next.hasOwner && next.owner.isNull();
+    post(path, next.data, senderGone ? NetworkCallback() : std::move(next.cb), next.showLoader,
+         next.showError, senderGone ? nullptr : next.owner.data());
+    // A report that could not go out at all (offline) holds no path: the next one follows.
+    if (!pending_.contains(path) && waiting_.contains(path))
+        QMetaObject::invokeMethod(
+            this, [this, path] { sendWaiting(path); }, Qt::QueuedConnection);
 }
 
 void Network::showLoader() const {

@@ -9,7 +9,9 @@
 //   1521 the body is not Base64 of JSON;
 //   1551 the answer is null, not a record, or its "success" is neither true/1 nor false/0.
 // A request to a path whose earlier request is still pending is not sent, and its callback
-// never runs. Nothing of the envelope, the data or the answer is logged or traced.
+// never runs; only the reports (reportPaths) wait instead and go out in order, one at a time,
+// each with its own answer. Nothing of the envelope, the data or the answer is logged or traced.
+#include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
@@ -45,7 +47,12 @@ public:
                           bool showLoader = false, bool showError = false, const QObject* owner = nullptr);
 
     // Takes the first occurrence of path out of the pending list; called when a request ends.
+    // A report waiting for the path goes out on the next turn.
     void removeRequest(const QString& path);
+    // The paths whose requests report something that must reach the server (a used life, a
+    // tracking event): one sent while another is pending waits behind it instead of being dropped.
+    static const QStringList& reportPaths();
+    int waitingCount(const QString& path) const { return int(waiting_.value(path).size()); }
     bool isPending(const QString& path) const { return pending_.contains(path); }
     const QStringList& pendingPaths() const { return pending_; }
 
@@ -75,8 +82,19 @@ public:
 private:
     friend class NetworkRequest;
     Network();
+    struct Waiting {
+        QJsonValue data;
+        NetworkCallback cb;
+        bool showLoader, showError;
+        QPointer<const QObject> owner;
+        bool hasOwner;
+    };
     void send(const QString& path, const QJsonValue& data, NetworkCallback cb, bool showLoader,
               bool showError, const QObject* owner);
+    // Sends without the pending-path gate.
+    void post(const QString& path, const QJsonValue& data, NetworkCallback cb, bool showLoader,
+              bool showError, const QObject* owner);
+    void sendWaiting(const QString& path);
     void failSoon(const QString& path, int code, NetworkCallback cb, bool showLoader, bool showError,
                   const QObject* owner);
     void showLoader() const;
@@ -85,6 +103,7 @@ private:
     void messagePopup(const QString& key) const;
 
     QStringList pending_;
+    QHash<QString, QList<Waiting>> waiting_; // reports behind a pending request, in order
     net::FormPoster* poster_ = nullptr;
     int idleTimeoutMs_ = IDLE_TIMEOUT_MS;
     std::function<QJsonObject()> userdataProvider_;

@@ -2,9 +2,7 @@
 
 #include "core/App.h"
 #include "data/AppServices.h"
-#include "economy/FbUtil.h"
-#include "economy/FirebaseUtil.h"
-#include "economy/IapsLifesModel.h"
+#include "data/SettingBounds.h"
 #include "platform/Trace.h"
 #include "platform/time/Clock.h"
 #include "story/ChapterProgression.h"
@@ -251,6 +249,12 @@ bool SettingsModel::isFirstStartAppId(const QString& appId) {
     return appId == QLatin1String("null") || appId.size() <= 1;
 }
 
+bool SettingsModel::isRegistrationPending() const {
+    // Only the mark this store sets: an installation from before it (no value) was registered.
+    const QVariant mark = getSetting(QStringLiteral("app_init"));
+    return mark.isValid() && mark.toString() == QString::number(REGISTRATION_PENDING);
+}
+
 bool SettingsModel::ensureAppId() {
     if (!isFirstStartAppId(getSettingString(QStringLiteral("app_id")))) return false;
     setSetting(QStringLiteral("app_id"), makeAppId());
@@ -265,6 +269,8 @@ void SettingsModel::deviceSaveStart(SettingsCallback cb) {
     Config* config = Config::getInstance();
     if (ensureAppId()) {
         if (app) app->firstStart = true;
+        // Until the server's answer is in, every start of this installation is still its first.
+        setSetting(QStringLiteral("app_init"), REGISTRATION_PENDING);
         if (VariablesModel* variables = variablesOf(app)) {
             if (Variable* os = variables->getVariableByName(QStringLiteral("os"))) {
                 os->value =
@@ -333,7 +339,13 @@ void SettingsModel::deviceSaveFinish(const QJsonObject& answer) {
         return;
     }
     // A store that is no longer the hub's holds an old copy of the row: it writes nothing.
-    if (isCurrentStore()) saveSettings(answer, firstStart);
+    if (isCurrentStore()) {
+        // The server knows the installation now: later requests are no first start, and the
+        // start values have had their one answer.
+        if (isRegistrationPending()) setSetting(QStringLiteral("app_init"), REGISTERED, false);
+        saveSettings(answer, firstStart);
+        if (app) app->firstStart = false;
+    }
     if (cb) cb(answer);
 }
 
@@ -377,8 +389,8 @@ const QStringList& SettingsModel::serverSettingKeys() {
 
 namespace {
 
-// An answer's value as the row keeps it: whole numbers as integers, flags as 1 or 0; null,
-// a missing key, lists and records give none, which leaves the setting as it is.
+// A text setting of the answer as the row keeps it (a number the server sends there is kept in its
+// whole form); null, a missing key, lists and records give none, which leaves the setting as it is.
 QVariant rowValue(const QJsonValue& v) {
     switch (v.type()) {
     case QJsonValue::Double: {
@@ -395,56 +407,44 @@ QVariant rowValue(const QJsonValue& v) {
     }
 }
 
-std::optional<double> numberOf(const QJsonValue& v) {
-    if (v.isDouble() && std::isfinite(v.toDouble())) return v.toDouble();
-    if (v.isString()) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        if (ok && std::isfinite(d)) return d;
-    }
-    return std::nullopt;
-}
-
-// The lives offers go to their model once it has an operation that takes them (its subsystem adds it).
-template <class M> bool handOverIaps(M* model, const QJsonArray& list) {
-    if constexpr (requires { model->updateIaps(list); }) {
-        model->updateIaps(list);
-        return true;
-    } else if constexpr (requires { model->updateIaps(list.toVariantList()); }) {
-        model->updateIaps(list.toVariantList());
-        return true;
-    } else {
-        return false;
-    }
+// A numeric setting of the answer through the one checked conversion: none, with a log line, for
+// a value the row may not hold; none without one for a key the answer lacks or holds as null.
+QVariant checkedValue(const QJsonObject& answer, const QString& key, qint64 scale = 1) {
+    const QJsonValue v = answer.value(key);
+    if (v.isNull() || v.isUndefined()) return QVariant();
+    const std::optional<qint64> number =
+        SettingBounds::checked(key, v.toVariant(), QStringLiteral("devices/saveInfo"), scale);
+    return number ? QVariant(*number) : QVariant();
 }
 
 } // namespace
 
 void SettingsModel::saveSettings(const QJsonObject& answer, bool startValues) {
-    // 1. Start values, only while the row has none yet and only for a first start.
-    const std::optional<double> start = numberOf(answer.value(QStringLiteral("premium_currency_start")));
-    if (startValues && getSettingInt(QStringLiteral("premium_currency_init")) == 0 && start && *start > 0) {
-        const QVariant amount = qint64(*start);
-        setSetting(QStringLiteral("premium_currency_init"), amount, false);
-        setSetting(QStringLiteral("currency"), amount, false);
-        const QVariant lifes = rowValue(answer.value(QStringLiteral("lifes_start")));
+    // 1. Start values, only while the row has none yet and only for a first start. Both are
+    // checked whether or not they apply, so a bad one is always in the log.
+    const QVariant start = checkedValue(answer, QStringLiteral("premium_currency_start"));
+    const QVariant lifes = checkedValue(answer, QStringLiteral("lifes_start"));
+    if (startValues && getSettingInt(QStringLiteral("premium_currency_init")) == 0 && start.isValid() &&
+        start.toLongLong() > 0) {
+        setSetting(QStringLiteral("premium_currency_init"), start, false);
+        setSetting(QStringLiteral("currency"), start, false);
         setSetting(QStringLiteral("lifes"), lifes, false);
         setSetting(QStringLiteral("lifes_max"), lifes, false);
         if (app) app->dispatchCurrencyChange();
     }
     // 2. and 3. The test group and the server's switches, periods and prices.
-    setSetting(QStringLiteral("abtest_id"), rowValue(answer.value(QStringLiteral("abtest_id"))), false);
+    setSetting(QStringLiteral("abtest_id"), checkedValue(answer, QStringLiteral("abtest_id")), false);
     for (const QString& key : serverSettingKeys())
-        setSetting(key, rowValue(answer.value(key)), false);
+        setSetting(key,
+                   SettingBounds::isNumeric(key) ? checkedValue(answer, key) : rowValue(answer.value(key)),
+                   false);
     // Seconds on the wire, milliseconds in the row.
-    if (const std::optional<double> between = numberOf(answer.value(QStringLiteral("ads_time_between"))))
-        setSetting(QStringLiteral("ads_time_between"), qint64(std::llround(*between * 1000)), false);
+    setSetting(QStringLiteral("ads_time_between"),
+               checkedValue(answer, QStringLiteral("ads_time_between"), 1000), false);
 
     // 4. and 5. The lists replace their tables through the models that own them.
     const QJsonValue iaps = answer.value(QStringLiteral("iaps_lifes"));
-    if (iaps.isArray() && app && app->iapsLifesModel && !handOverIaps(app->iapsLifesModel, iaps.toArray()))
-        platform::trace(QStringLiteral("log"), QStringLiteral("saveSettings"),
-                        {{"message", "the lives offers model takes no list yet"}});
+    if (iaps.isArray()) AppServices::updateIaps(iaps.toArray());
     const QJsonValue episodes = answer.value(QStringLiteral("episodesettings"));
     if (episodes.isArray() && app && app->episodesettingsModel)
         app->episodesettingsModel->setSettings(episodes.toArray());
@@ -456,9 +456,7 @@ void SettingsModel::saveSettings(const QJsonObject& answer, bool startValues) {
 
 void SettingsModel::saveEvent(const QJsonObject& payload) {
     startUpdate(nullptr, payload, QStringLiteral("devices/saveEvent"));
-    if (FbUtil* fb = AppServices::fbUtil()) fb->logAppEvent(payload);
-    if (FirebaseUtil* firebase = AppServices::firebaseUtil())
-        firebase->trackEvent(payload.value(QStringLiteral("kind")).toString(), payload);
+    AppServices::trackEvent(payload);
 }
 
 void SettingsModel::sendGenderChoice() {
@@ -477,35 +475,48 @@ void SettingsModel::sendOrientation() {
 }
 
 void SettingsModel::fetchLifeCd(NetworkCallback cb) {
-    lifeCdCb_ = std::move(cb);
+    const bool inFlight = !lifeCdWaiting_.isEmpty();
+    lifeCdWaiting_.append(std::move(cb));
+    // Our request is on its way: this caller hears its answer too.
+    if (!inFlight) sendLifeCd();
+}
+
+void SettingsModel::sendLifeCd() {
+    const QString path = QStringLiteral("devices/getLifeCd");
+    if (con->isPending(path)) {
+        // The path is held by the request of a store that a reload dropped; its answer goes
+        // nowhere. Ours goes out once the path is free.
+        if (!lifeCdPathTimer_)
+            lifeCdPathTimer_ = timekeeping::Clock::instance().singleShot(
+                250,
+                [this] {
+                    lifeCdPathTimer_ = 0;
+                    sendLifeCd();
+                },
+                this);
+        return;
+    }
     QPointer<SettingsModel> self(this);
     startUpdate(
         [self](const QJsonObject& answer) {
             if (!self) return;
-            NetworkCallback slot = std::move(self->lifeCdCb_);
-            self->lifeCdCb_ = nullptr;
-            if (slot) slot(answer);
+            for (const NetworkCallback& one : std::exchange(self->lifeCdWaiting_, {}))
+                if (one) one(answer);
         },
         {{"cd_start", false},
          {"current_lifes", getSettingInt(QStringLiteral("lifes"))},
          {"lifes_max", getSettingInt(QStringLiteral("lifes_max"))}},
-        QStringLiteral("devices/getLifeCd"));
+        path);
 }
 
 void SettingsModel::saveLifeUsed(NetworkCallback cb, int max_lifes, int current_lifes) {
-    lifeUsedCb_ = std::move(cb);
-    QPointer<SettingsModel> self(this);
-    startUpdate(
-        [self](const QJsonObject& answer) {
-            if (!self) return;
-            NetworkCallback slot = std::move(self->lifeUsedCb_);
-            self->lifeUsedCb_ = nullptr;
-            if (slot) slot(answer);
-        },
-        {{"cd_start", current_lifes == max_lifes},
-         {"current_lifes", current_lifes},
-         {"lifes_max", max_lifes}},
-        QStringLiteral("devices/lifeUsed"));
+    // A report of its own for every life: the server client sends them one after another, and
+    // each answer goes to the call that made it.
+    startUpdate(std::move(cb),
+                {{"cd_start", current_lifes == max_lifes},
+                 {"current_lifes", current_lifes},
+                 {"lifes_max", max_lifes}},
+                QStringLiteral("devices/lifeUsed"));
 }
 
 void SettingsModel::sendStatsBackgroundloads(const QJsonObject& data, NetworkCallback cb) {

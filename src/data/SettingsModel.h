@@ -61,6 +61,12 @@ public:
     static bool isFirstStartAppId(const QString& appId);
     // Makes and stores the identifier when the row has none yet; true when it made one.
     bool ensureAppId();
+    // An identifier made here whose first settings answer has not been applied yet (the column
+    // app_init holds the mark, so an installation that was offline on its first start still
+    // registers as new on a later start).
+    bool isRegistrationPending() const;
+    static constexpr int REGISTRATION_PENDING = 0;
+    static constexpr int REGISTERED = 1;
     // The device registration: makes the identifier on a first start, then sends
     // devices/saveInfo; cb gets the answer once it is stored, or none when the request failed or
     // said success false, exactly once. A call without cb leaves a waiting cb in place. While
@@ -69,15 +75,17 @@ public:
     using SettingsCallback = std::function<void(std::optional<QJsonObject>)>;
     void deviceSaveStart(SettingsCallback cb = {});
     // The answer: a failure tries once more SETTINGS_RETRY_MS later (each failure on its own
-    // timer, which goes with the store); success false stores nothing.
+    // timer, which goes with the store); success false stores nothing. The first answer with
+    // success that is stored ends the installation's first start.
     void deviceSaveFinish(const QJsonObject& answer);
     // Stores a settings answer: into the row in memory, then one write of the whole row; hands
     // the lives offers and the episode settings on. startValues: whether the answer may set the
     // start currency and lives (only the answer to a request of the installation's first start,
-    // so they never land over a player's progress).
+    // so they never land over a player's progress). Every numeric value goes through
+    // SettingBounds: one it refuses is logged and leaves its setting as stored.
     void saveSettings(const QJsonObject& answer, bool startValues = false);
     static constexpr int SETTINGS_RETRY_MS = 300000;
-    // The answer's keys stored into the row of the same name as they come.
+    // The answer's keys stored into the row of the same name (numbers checked, texts as they come).
     static const QStringList& serverSettingKeys();
     bool isSettingsRequestPending() const { return requestPending_; }
 
@@ -85,7 +93,10 @@ public:
     void saveEvent(const QJsonObject& payload);
     void sendGenderChoice();
     void sendOrientation();
+    // devices/getLifeCd; a call while this store's request is pending hears the same answer, so
+    // every caller is answered once.
     void fetchLifeCd(NetworkCallback cb);
+    // devices/lifeUsed; every call is its own report with its own answer.
     void saveLifeUsed(NetworkCallback cb, int max_lifes, int current_lifes);
     void sendStatsBackgroundloads(const QJsonObject& data, NetworkCallback cb);
 
@@ -108,10 +119,11 @@ protected:
 private:
     void load();
     void restartFinished(bool committed, const QList<PayloadChange>& payloads);
+    void sendLifeCd();
 
     bool loaded_ = false;
-    NetworkCallback lifeCdCb_;
-    NetworkCallback lifeUsedCb_;
+    QList<NetworkCallback> lifeCdWaiting_; // the callers of the getLifeCd request in flight
+    quint64 lifeCdPathTimer_ = 0;
     SettingsCallback settingsCb_;
     void sendSaveInfo();
     bool isCurrentStore() const;

@@ -19,6 +19,7 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("Chat"),
     QStringLiteral("Apps"),
     QStringLiteral("Medien"),
+    QStringLiteral("Profil"),
     QStringLiteral("Spiel"),
     QStringLiteral("Einstellungen"),
     QStringLiteral("CHATS"),
@@ -78,6 +79,21 @@ inline const QStringList kRequiredTextKeys = {
     // Minigame rewards
     QStringLiteral("minigame_videohint"),
     QStringLiteral("win_doublerewards_new_popup"),
+
+    // The minigame page and its dialogs
+    QStringLiteral("turns"),
+    QStringLiteral("level_start_popup"),
+    QStringLiteral("win_title1_popup"),
+    QStringLiteral("win_title2_popup"),
+    QStringLiteral("button_get_reward"),
+    QStringLiteral("ok"),
+    QStringLiteral("lose_title_popup"),
+    QStringLiteral("lose_heart_popup"),
+    QStringLiteral("nomoreturns"),
+    QStringLiteral("reward_bonus_popup"),
+    QStringLiteral("game_end_warning"),
+    QStringLiteral("skip_hack_popup"),
+    QStringLiteral("rateus_popup_content"),
 
     // Apps screen tiles
     QStringLiteral("Notizen"),
@@ -185,8 +201,39 @@ inline const QStringList kRequiredTextKeys = {
     // The chat page.
     QStringLiteral("securechat_desc_2lines"),
     QStringLiteral("show_past_video"),
+    // The loading view's error panels (read from the shipped database)
+    QStringLiteral("loading_error_update"),
+    QStringLiteral("loading_error_skip"),
+    QStringLiteral("loading_error_storage"),
+    QStringLiteral("loading_error_damaged"),
+    QStringLiteral("loading_error_gamefiles"),
     // Downloads: the connection state and a full or unwritable storage
     QStringLiteral("Verbindungsfehler"),
     QStringLiteral("bgload_storage_full"),
     QStringLiteral("bgload_write_error"),
+
+    // The economy: the missing-currency question, the currency overlay's video, the adverts'
+    // refusals and the heart packs
+    QStringLiteral("duze_notenough"),
+    QStringLiteral("duze_missing"),
+    QStringLiteral("ad_duze"),
+    QStringLiteral("ad_duze_plural"),
+    QStringLiteral("ad_duze_limitreached"),
+    QStringLiteral("ad_duze_limit"),
+    QStringLiteral("ads_error_novideo"),
+    QStringLiteral("ads_error_notloaded"),
+    QStringLiteral("x Herz"),
+    QStringLiteral("x Herzen"),
+    // Adverts: why no video plays, and the tracking pre-prompt
+    QStringLiteral("ads_novideo"),
+    QStringLiteral("ads_loading"),
+    QStringLiteral("ads_nextvideo_unavailable"),
+    QStringLiteral("popup.ad.headline"),
+    QStringLiteral("popup.ad.text.1"),
+    QStringLiteral("popup.ad.text.2"),
+    QStringLiteral("popup.ad.reason.1"),
+    QStringLiteral("popup.ad.reason.2"),
+    QStringLiteral("popup.ad.reason.3"),
+    QStringLiteral("popup.ad.reason.4"),
+    QStringLiteral("popup.ad.btntext"),
 };

@@ -1,9 +1,9 @@
 #include "economy/AdunitsModel.h"
 
 #include "core/App.h"
+#include "economy/AdvertsAds.h"
 
 #include <QJsonArray>
-#include <QMetaObject>
 #include <QPointer>
 
 namespace {
@@ -30,6 +30,7 @@ bool AdunitsModel::storeAdunits(const QJsonObject& answer) {
         const QJsonObject item = v.toObject();
         const QString type = item.value(QStringLiteral("type")).toString();
         const QString adunit = item.value(QStringLiteral("adunit")).toString();
+        if (type.isEmpty()) continue; // a unit of no type could never be asked for
         const DBRow* stored = nullptr;
         for (const DBRow& row : rows_)
             if (row.value(QStringLiteral("type")).toString() == type) {
@@ -43,6 +44,7 @@ bool AdunitsModel::storeAdunits(const QJsonObject& answer) {
             statements << DBStatement{QStringLiteral("INSERT INTO adunits (type, adunit) VALUES (?, ?)"),
                                       {type, adunit}};
     }
+    if (statements.isEmpty()) return false;
     QPointer<AdunitsModel> self(this);
     DBConnection::getInstance()->transaction(statements, [self](bool) {
         if (self) self->reloadAdunits();
@@ -50,10 +52,14 @@ bool AdunitsModel::storeAdunits(const QJsonObject& answer) {
     return true;
 }
 
+void AdunitsModel::cleanup() {
+    fetchTimer_.stop();
+}
+
 void AdunitsModel::reloadAdunits() {
     reloadRows(kLoadSql, [this] {
         dispatchEventWith(UPDATE);
         // The advert layer reads the new units itself.
-        if (app && app->advertsAds) QMetaObject::invokeMethod(app->advertsAds, "updateAdunits");
+        if (app && app->advertsAds) app->advertsAds->updateAdunits();
     });
 }

@@ -20,6 +20,8 @@ public:
     // rows the answer does not name stay. True when it wrote anything.
     bool storeAdunits(const QJsonObject& answer);
     void reloadAdunits();
+    // Cancels a fetch not sent yet (the hub's reload calls it).
+    void cleanup();
 
 private:
     timekeeping::Timer fetchTimer_; // the one waiting fetch; it goes with the model

@@ -2,18 +2,44 @@
 
 #include "core/App.h"
 #include "data/SettingsModel.h"
-#include "platform/Trace.h"
+#include "platform/Guard.h"
+
+FbUtil::FbUtil(std::unique_ptr<device::SocialService> service) : service_(std::move(service)) {
+    if (!service_ || !service_->isSupported()) {
+        service_.reset();
+        return;
+    }
+    if (!platform::guarded("social network", [this] {
+            service_->initialise();
+            updateTrackingFlags();
+        }))
+        service_.reset();
+}
+
+void FbUtil::updateTrackingFlags() {
+    if (!service_) return;
+    service_->setAdvertiserIdCollection(true);
+    service_->setAdvertiserTracking(true);
+}
 
 void FbUtil::logAppEvent(const QJsonObject& payload) {
-    QJsonObject params = payload;
-    const QString name = params.take(QStringLiteral("kind")).toVariant().toString();
-    QJsonObject line{{"event", name}, {"params", params}};
-    if (params.contains(QStringLiteral("revenue"))) line.insert("value", params.value("revenue"));
-    if (App::hasInstance()) {
-        if (SettingsModel* settings = App::getInstance()->settingsModel) {
-            const QString appId = settings->getSettingString(QStringLiteral("app_id"));
-            if (!appId.isEmpty() && appId != QLatin1String("null")) line.insert("user_id", appId);
-        }
+    if (!service_) return;
+    QJsonObject parameters = payload;
+    const QString name = parameters.take(QStringLiteral("kind")).toVariant().toString();
+    QString userId;
+    if (const App* app = App::existingInstance(); app && app->settingsModel) {
+        userId = app->settingsModel->getSettingString(QStringLiteral("app_id"));
+        if (userId == QLatin1String("null")) userId.clear();
     }
-    platform::trace(QStringLiteral("log"), QStringLiteral("appEvent"), line);
+    service_->logAppEvent(name, parameters, userId);
+}
+
+void FbUtil::shareLink(const QString& link, const QString&, const QString&) {
+    auto finished = [](bool success) {
+        if (App* app = App::existingInstance()) app->fbShareFinished(success);
+    };
+    if (!service_) return finished(false);
+    service_->shareLink(link, [finished](device::SocialService::ShareResult result) {
+        finished(result == device::SocialService::ShareResult::Completed);
+    });
 }

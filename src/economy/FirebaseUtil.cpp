@@ -2,15 +2,23 @@
 
 #include "core/App.h"
 #include "data/SettingsModel.h"
-#include "platform/Trace.h"
+#include "platform/Guard.h"
 
-FirebaseUtil::FirebaseUtil() {
-    if (!App::hasInstance()) return;
-    if (SettingsModel* settings = App::getInstance()->settingsModel)
-        userId_ = settings->getSettingString(QStringLiteral("app_id"));
+FirebaseUtil::FirebaseUtil(std::unique_ptr<device::AnalyticsService> service) : service_(std::move(service)) {
+    if (!service_ || !service_->isSupported()) {
+        service_.reset();
+        return;
+    }
+    const bool started = platform::guarded("analytics", [this] {
+        // Without its configuration the service still takes events, but no user id.
+        if (!service_->initialise()) return;
+        if (const App* app = App::existingInstance(); app && app->settingsModel)
+            userId_ = app->settingsModel->getSettingString(QStringLiteral("app_id"));
+        service_->setUserId(userId_);
+    });
+    if (!started) service_.reset();
 }
 
 void FirebaseUtil::trackEvent(const QString&, const QJsonObject&) {
-    platform::trace(QStringLiteral("log"), QStringLiteral("analytics"),
-                    {{"event", "add_to_cart"}, {"user_id", userId_}});
+    if (service_) service_->logEvent(QStringLiteral("add_to_cart"));
 }

@@ -1,4 +1,5 @@
 #include "entries/ContactBubbleSupport.h"
+#include "core/Log.h"
 
 #include "chat/Chat.h"
 #include "chat/ChatEntry.h"
@@ -315,7 +316,7 @@ bool reportOnce(const QString& key, const QString& message) {
         if (app->ablauftestActive())
             app->dispatchAblauftestUpdate(QVariantMap{{"kind", QStringLiteral("log")}, {"message", message}});
     } else {
-        qWarning().noquote() << message;
+        qCWarning(logChat).noquote() << message;
     }
     return true;
 }

@@ -35,8 +35,11 @@ void BottomMenu::onAddedToStage() {
 
 void BottomMenu::onButtonClicked(BottomMenuButton* button) {
     if (button->viewName == currentPage_) return;
-    currentPage_ = button->viewName;
     QPointer<BottomMenu> self(this);
-    app->addPage(currentPage_);
-    if (self) dispatchEventWith(BUTTON_CLICKED);
+    app->addPage(button->viewName);
+    // A name the navigation has no page for leaves the player, and the menu, where they were
+    // (the settings page would hide itself on the event and leave the screen blank).
+    if (!self || app->currentPageName != button->viewName) return;
+    currentPage_ = button->viewName;
+    dispatchEventWith(BUTTON_CLICKED);
 }

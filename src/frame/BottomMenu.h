@@ -1,7 +1,7 @@
 #pragma once
 // A bar of three page buttons that only the settings page carries. A press on a button other
-// than the current page's asks the navigation for that page, then dispatches
-// "bottomButtonClicked" on the menu, on which the settings page hides itself.
+// than the current page's asks the navigation for that page and, once the navigation has gone
+// there, dispatches "bottomButtonClicked" on the menu, on which the settings page hides itself.
 #include "core/MainView.h"
 
 #include <QList>

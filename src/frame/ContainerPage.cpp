@@ -9,9 +9,11 @@
 #include "data/SettingsModel.h"
 #include "frame/ContactAddButton.h"
 #include "frame/ContactCallButton.h"
+#include "frame/CurrencyShow.h"
 #include "frame/Header.h"
 #include "frame/HeaderLabels.h"
 #include "frame/HitArea.h"
+#include "frame/LifesShow.h"
 #include "frame/PageContent.h"
 #include "frame/Subheader.h"
 #include "frame/ThemesModel.h"
@@ -37,8 +39,9 @@ struct TabRule {
 TabRule ruleOf(const QString& tab) {
     if (tab == QLatin1String("apps"))
         return {QStringLiteral("Apps"), QStringLiteral("header_subtitle_apps"), false};
+    // The tab holds the player's profile: its header says so, as its tab does.
     if (tab == QLatin1String("media"))
-        return {QStringLiteral("Medien"), QStringLiteral("header_subtitle_media"), true};
+        return {QStringLiteral("Profil"), QStringLiteral("header_subtitle_media"), true};
     return {QStringLiteral("Chat"), QStringLiteral("header_subtitle_chat"), true};
 }
 
@@ -95,8 +98,13 @@ void ContainerPage::onAddedToStage() {
     contactCallButton_ = header_->addChild(new ContactCallButton());
     contactCallButton_->setPosition(contactAddButton_->x() + contactAddButton_->width() + 5, safe);
     setCallButtonVisible(false);
-    // The lives counter (at the contact-add button's place) and the currency counter (right
-    // edge at W - 15 sX) come with the economy.
+    // The lives counter takes the contact-add button's place while a minigame app is open; it
+    // keeps asking for the countdown while hidden.
+    lifesShow_ = header_->addChild(new LifesShow());
+    lifesShow_->setPosition(20 * sX, safe);
+    lifesShow_->setVisible(false);
+    currencyShow_ = header_->addChild(new CurrencyShow(QStringLiteral("right")));
+    currencyShow_->setPosition(W - 15 * sX - currencyShow_->width(), safe);
 
     titleBlock_ = header_->addChild(new display::Sprite());
     titleBlock_->setTouchable(false);
@@ -213,6 +221,7 @@ void ContainerPage::showSubPage(const QString& name) {
     }
 
     // The header follows the tab.
+    if (lifesShow_) lifesShow_->setVisible(false);
     contactAddButton_->setVisible(true);
     const TabRule rule = ruleOf(name);
     setCallButtonVisible(rule.callButton && callNumberPending(app));
@@ -268,14 +277,10 @@ void ContainerPage::disconnectHandlers() {
 }
 
 void ContainerPage::leaveFor(const QString& pageName, const QString& direction, const QVariantMap& chatType) {
-    if (!app->isPageAvailable(pageName)) {
-        // Leaving for a page this build cannot show would leave the player an empty screen.
-        qInfo().noquote() << "page" << pageName << "is not built yet";
-        return;
-    }
     QPointer<ContainerPage> self(this);
     app->addPage(pageName, chatType);
-    if (self) hide(direction);
+    // A page this build cannot show is refused by the navigation: the home screen stays.
+    if (self && app->currentPageName == pageName) hide(direction);
 }
 
 void ContainerPage::show(const QString& animation) {
@@ -363,6 +368,12 @@ void ContainerPage::onRemovedFromStage() {
     disconnectHandlers();
     app->removeEventListener(callUpdateListener_);
     callUpdateListener_ = 0;
+    // The counters go with the page: a dropped page's lives counter asks the server nothing more.
+    for (display::DisplayObject* counter : {static_cast<display::DisplayObject*>(lifesShow_),
+                                            static_cast<display::DisplayObject*>(currencyShow_)})
+        if (counter) counter->removeFromParent(true);
+    lifesShow_ = nullptr;
+    currencyShow_ = nullptr;
 }
 
 void ContainerPage::reloadContactList() {
@@ -370,7 +381,7 @@ void ContainerPage::reloadContactList() {
 }
 
 void ContainerPage::showLife() {
-    // The lives counter takes this place once the economy brings it.
+    if (lifesShow_) lifesShow_->setVisible(true);
     if (contactAddButton_) contactAddButton_->setVisible(false);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The home screen of the phone: the header bar (contact-add and call buttons, title and
-// subtitle), the tab bar with its three tabs, and under it the page of the chosen tab: the
-// contact list ("chats"), the apps screen ("apps") or the profile page ("media").
+// The home screen of the phone: the header bar (contact-add and call buttons or the lives
+// counter, the currency counter, title and subtitle), the tab bar with its three tabs, and under
+// it the page of the chosen tab: the contact list ("chats"), the apps screen ("apps") or the
+// profile page ("media").
 #include "frame/Page.h"
 
 #include <QList>
@@ -16,8 +17,10 @@ class Apps;
 class ContactAddButton;
 class ContactCallButton;
 class ContactList;
+class CurrencyShow;
 class Header;
 class HitArea;
+class LifesShow;
 class PageContent;
 class Subheader;
 class UserProfile;
@@ -51,6 +54,8 @@ public:
     UserProfile* userProfile() const { return userProfile_; }
     ContactAddButton* contactAddButton() const { return contactAddButton_; }
     ContactCallButton* contactCallButton() const { return contactCallButton_; }
+    LifesShow* lifesShow() const { return lifesShow_; }
+    CurrencyShow* currencyShow() const { return currencyShow_; }
     display::TextField* titleLabel() const { return title_; }
     display::TextField* subtitleLabel() const { return subtitle_; }
     // The tab's page: the contact list, the apps screen or the profile page (null before built).
@@ -75,6 +80,8 @@ private:
     Header* header_ = nullptr;
     ContactAddButton* contactAddButton_ = nullptr;
     ContactCallButton* contactCallButton_ = nullptr;
+    LifesShow* lifesShow_ = nullptr;
+    CurrencyShow* currencyShow_ = nullptr;
     display::Sprite* titleBlock_ = nullptr;
     display::TextField* title_ = nullptr;
     display::TextField* subtitle_ = nullptr;

@@ -69,9 +69,9 @@ void LanguageChoice::build() {
     f.leading = 7 * sy;
     f.hAlign = display::HAlign::Center;
     f.vAlign = display::VAlign::Top;
-    auto* title = addChild(new display::TextField(width, 50 * sy, QStringLiteral("SELECT A LANGUAGE"), f));
-    title->setY(strip->y() + 13 * sy);
-    title->setTouchable(false);
+    title_ = addChild(new display::TextField(width, 50 * sy, LanguageChoiceOption::titleFor(QString()), f));
+    title_->setY(strip->y() + 13 * sy);
+    title_->setTouchable(false);
 
     auto* tiles = addChild(new display::Sprite());
     tiles->setY(strip->y() + strip->height() + 20 * sy);
@@ -87,6 +87,7 @@ void LanguageChoice::build() {
         });
         if (code == deviceLanguage_) {
             option->setSelected(true);
+            title_->setText(LanguageChoiceOption::titleFor(code));
             preselected = true;
         }
         options_ << option;
@@ -118,6 +119,8 @@ void LanguageChoice::select(LanguageChoiceOption* option) {
     if (confirming_) return;
     for (LanguageChoiceOption* other : options_)
         other->setSelected(other == option);
+    // The page speaks the language chosen, so the player sees the choice took.
+    title_->setText(LanguageChoiceOption::titleFor(option->language));
     confirmButton_->setVisible(true);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The full-screen page on which the player picks the game's language at the first start: one
 // tile per offered language (always in the order German, English, French, Spanish), the tile of
-// the device's language preselected, and a confirm button. Confirming stores the language,
+// the device's language preselected, and a confirm button. The title follows the selected tile's
+// language. Confirming stores the language,
 // reloads the language-bound pictures and the texts, then hands back to App, which removes the
 // page; the spinner runs meanwhile and the confirmation runs once per page.
 #include "core/MainView.h"
@@ -33,6 +34,7 @@ public:
     const QList<LanguageChoiceOption*>& options() const { return options_; }
     LanguageChoiceOption* selectedOption() const;
     display::Button* confirmButton() const { return confirmButton_; }
+    display::TextField* title() const { return title_; }
     Loading* spinner() const { return spinner_; }
     bool isConfirming() const { return confirming_; }
 
@@ -46,6 +48,7 @@ private:
 
     QString deviceLanguage_;
     PageContent* body_ = nullptr;
+    display::TextField* title_ = nullptr;
     QList<LanguageChoiceOption*> options_;
     display::Button* confirmButton_ = nullptr;
     Loading* spinner_ = nullptr;

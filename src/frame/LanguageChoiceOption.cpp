@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
+#include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
 
 LanguageChoiceOption::LanguageChoiceOption(const QString& code) : language(code) {
@@ -21,11 +22,19 @@ LanguageChoiceOption::LanguageChoiceOption(const QString& code) : language(code)
     f.leading = 7 * sy;
     f.hAlign = display::HAlign::Center;
     f.vAlign = display::VAlign::Top;
-    label_ = addChild(new display::TextField(280 * sy, 10, labelFor(language), f));
+    label_ = new display::TextField(280 * sy, 10, labelFor(language), f);
     label_->setAutoSize(display::TextAutoSize::Vertical);
     label_->setTouchable(false);
     // Its bottom 3 units above the flag's bottom edge.
     label_->setPosition(flag_->x(), flag_->y() + flag_->height() - 3 * sy - label_->height());
+    // White letters stand on white parts of some flags (a cross, a stripe): a dark band along
+    // the flag's lower edge keeps them readable on every flag.
+    const double bandTop = label_->y() + label_->textBounds().top() - 6 * sy;
+    labelBand_ = addChild(new display::Quad(flag_->width(), flag_->y() + flag_->height() - bandTop,
+                                            QColor(0x18, 0x17, 0x1D, 150)));
+    labelBand_->setPosition(flag_->x(), bandTop);
+    labelBand_->setTouchable(false);
+    addChild(label_);
 
     marker_ = addChild(viewsupport::image(QStringLiteral("flag_choice_marked")));
     marker_->readjustSize(300 * sy, 193 * sy);
@@ -39,6 +48,14 @@ QString LanguageChoiceOption::labelFor(const QString& code) {
     if (code == QStringLiteral("fr")) return QStringLiteral("FRANÇAIS");
     if (code == QStringLiteral("es")) return QStringLiteral("ESPAÑOL");
     return code.toUpper();
+}
+
+QString LanguageChoiceOption::titleFor(const QString& code) {
+    // Built in: no language is chosen yet, so the text table has none to give.
+    if (code == QStringLiteral("de")) return QStringLiteral("WÄHLE EINE SPRACHE");
+    if (code == QStringLiteral("fr")) return QStringLiteral("CHOISIS UNE LANGUE");
+    if (code == QStringLiteral("es")) return QStringLiteral("ELIGE UN IDIOMA");
+    return QStringLiteral("SELECT A LANGUAGE");
 }
 
 void LanguageChoiceOption::setSelected(bool on) {

@@ -1,10 +1,11 @@
 #pragma once
-// One language tile of the language page: the flag, the language's name over its lower edge and
-// the highlight frame while it is selected.
+// One language tile of the language page: the flag, the language's name on a dark band over its
+// lower edge, and the highlight frame while it is selected.
 #include "core/MainView.h"
 
 namespace display {
 class Image;
+class Quad;
 class TextField;
 } // namespace display
 
@@ -14,6 +15,8 @@ public:
 
     // "DEUTSCH", "ENGLISH", "FRANÇAIS", "ESPAÑOL"; the code itself for any other.
     static QString labelFor(const QString& language);
+    // The page's title in that language ("SELECT A LANGUAGE" for any without its own).
+    static QString titleFor(const QString& language);
 
     const QString language;
     bool selected() const { return selected_; }
@@ -21,11 +24,13 @@ public:
 
     display::Image* flag() const { return flag_; }
     display::TextField* label() const { return label_; }
+    display::Quad* labelBand() const { return labelBand_; }
     display::Image* marker() const { return marker_; }
 
 private:
     display::Image* flag_ = nullptr;
     display::TextField* label_ = nullptr;
+    display::Quad* labelBand_ = nullptr;
     display::Image* marker_ = nullptr;
     bool selected_ = false;
 };

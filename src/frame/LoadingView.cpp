@@ -4,11 +4,15 @@
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
+#include "data/ShippedTextReader.h"
 #include "frame/PreLoading.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
+#include "platform/Trace.h"
+
+#include <QJsonObject>
 
 #include <cmath>
 
@@ -104,71 +108,107 @@ void LoadingView::setProgress(const QString& text, double pct) {
     progressBlock_->setVisible(true);
 }
 
-LoadingView::ErrorTexts LoadingView::errorTexts(const QString& language) {
-    if (language == QStringLiteral("de"))
-        return {QStringLiteral("Probleme beim Update?\nDrücke hier, um dem Support zu schreiben.\n"
-                               "Wir schauen uns dein Problem schnellstmöglich an."),
-                QStringLiteral("Update überspringen")};
-    if (language == QStringLiteral("fr"))
-        return {QStringLiteral("Problèmes lors de la mise à jour ?\nClique ici pour écrire au support.\n"
-                               "Nous nous occuperons de ton problème le plus rapidement possible."),
-                QStringLiteral("Skip update")};
-    return {QStringLiteral("Problems updating?\nTap here to write our support team.\n"
-                           "We will look into your issue as soon as possible."),
-            QStringLiteral("Skip update")};
+QStringList LoadingView::errorKeys(ErrorKind kind) {
+    switch (kind) {
+    case ErrorKind::Update:
+        return {KEY_UPDATE, KEY_SKIP};
+    case ErrorKind::StorageUnwritable:
+        return {QStringLiteral("loading_error_storage")};
+    case ErrorKind::SaveDamaged:
+        return {QStringLiteral("loading_error_damaged")};
+    case ErrorKind::GameFilesMissing:
+        return {QStringLiteral("loading_error_gamefiles")};
+    }
+    return {};
+}
+
+QString LoadingView::panelLanguage(const QString& language) {
+    return language == QStringLiteral("de") || language == QStringLiteral("fr") ? language : QStringLiteral("en");
 }
 
 void LoadingView::buildErrorPanel() {
     const Config* config = Config::getInstance();
     const double sy = config->stageScaleY;
     const double width = config->stageWidth - 100;
-    const ErrorTexts texts = errorTexts(settingsLanguage(app));
 
     errorPanel_ = addChild(new display::Sprite());
     errorPanel_->setName(QStringLiteral("loadingError"));
     errorPanel_->setPosition(50, progressBlock_->y() + 120 * sy);
 
-    // The three lines wrap inside the panel: at 32 units the longer ones are wider than a phone.
+    // The lines wrap inside the panel: at 32 units the longer ones are wider than a phone.
     message_ = errorPanel_->addChild(
-        new display::TextField(width, 10, texts.message, format(Config::DEFAULT_FONT_BOLD, 32 * sy)));
+        new display::TextField(width, 10, QString(), format(Config::DEFAULT_FONT_BOLD, 32 * sy)));
     message_->setAutoSize(display::TextAutoSize::Vertical);
     message_->setTouchable(false);
 
     // The support button lies over the message without a face of its own; it covers the whole
     // message (at least 100 units), so a tap anywhere on the text reaches it.
-    const double supportHeight = qMax(100 * sy, message_->height());
-    auto* supportFace = new display::Quad(width, supportHeight, QColor(0, 0, 0, 0));
-    supportButton_ = errorPanel_->addChild(new display::Button(supportFace));
+    supportButton_ = errorPanel_->addChild(new display::Button(new display::Quad(width, 100 * sy, QColor(0, 0, 0, 0))));
     supportButton_->setName(QStringLiteral("supportButton"));
     supportButton_->setScaleWhenDown(1);
     supportButton_->addEventListener(display::Button::TRIGGERED,
                                      [this](const display::Event&) { onSupport(); });
 
     auto* skipFace = new display::Quad(width, 180 * sy, QColor(0, 0, 0, 0));
-    skipButton_ = errorPanel_->addChild(new display::Button(skipFace, texts.skip));
+    skipButton_ = errorPanel_->addChild(new display::Button(skipFace));
     skipButton_->setName(QStringLiteral("skipButton"));
     display::TextFormat skipFormat = format(Config::DEFAULT_FONT_REG, 32 * sy);
     skipFormat.vAlign = display::VAlign::Center;
     skipButton_->setTextFormat(skipFormat);
-    skipButton_->setY(supportHeight + 20 * sy);
     skipButton_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { onSkip(); });
 
-    const QString appId = app && app->settingsModel
-                              ? app->settingsModel->getSettingString(QStringLiteral("app_id"))
-                              : QStringLiteral("null");
-    appId_ = errorPanel_->addChild(
-        new display::TextField(width, 50 * sy, appId, format(Config::DEFAULT_FONT_BOLD, 32 * sy)));
-    appId_->setWordWrap(false);
-    appId_->setTouchable(false);
-    appId_->setY(skipButton_->y() + skipButton_->height());
+    // The installation id, or the folder or file the storage panels speak of; a long path wraps.
+    detail_ = errorPanel_->addChild(
+        new display::TextField(width, 10, QString(), format(Config::DEFAULT_FONT_BOLD, 32 * sy)));
+    detail_->setAutoSize(display::TextAutoSize::Vertical);
+    detail_->setTouchable(false);
 }
 
-void LoadingView::showLoadingError() {
+void LoadingView::layoutErrorPanel() {
+    const double sy = Config::getInstance()->stageScaleY;
+    const bool update = errorKind_ == ErrorKind::Update;
+    const double supportHeight = qMax(100 * sy, message_->height());
+    supportButton_->setHeight(supportHeight);
+    supportButton_->setVisible(update);
+    skipButton_->setVisible(update);
+    skipButton_->setY(supportHeight + 20 * sy);
+    detail_->setY(update ? skipButton_->y() + skipButton_->height() : message_->height() + 20 * sy);
+}
+
+void LoadingView::showLoadingError(ErrorKind kind, const QString& detail) {
     if (!errorPanel_) buildErrorPanel();
+    errorKind_ = kind;
     // A failure after the view was hidden is shown all the same: the panel is the only way on.
     setVisible(true);
     errorPanel_->setVisible(true);
     animation_->stopLoading();
+
+    QString line = detail;
+    if (kind == ErrorKind::Update) {
+        // Without a readable settings row there is no id to show; never the word "null".
+        const QString appId =
+            app && app->settingsModel ? app->settingsModel->getSettingString(QStringLiteral("app_id")) : QString();
+        line = appId == QStringLiteral("null") ? QString() : appId;
+    }
+    detail_->setText(line);
+    message_->setText(QString());
+    skipButton_->setText(QString());
+    layoutErrorPanel();
+    const QStringList keys = errorKeys(kind);
+    const QString language = panelLanguage(settingsLanguage(app));
+    ShippedTextReader::read(
+        language, keys,
+        [this, kind, keys, language](const QHash<QString, QString>& texts) {
+            if (kind != errorKind_) return; // another panel took its place meanwhile
+            message_->setText(texts.value(keys.value(0)));
+            if (keys.size() > 1) skipButton_->setText(texts.value(keys.value(1)));
+            layoutErrorPanel();
+            // Testers see which panel a player got, and in which language.
+            platform::trace(QStringLiteral("popup"), keys.value(0),
+                            QJsonObject{{QStringLiteral("language"), language},
+                                        {QStringLiteral("text"), message_->text()}});
+        },
+        this);
 }
 
 void LoadingView::hideLoadingError() {

@@ -1,9 +1,11 @@
 #pragma once
 // The modal loading screen above everything else, driven only by App's loading operations: a
 // dark ground over the stage, the start-up animation, a progress line ("UPDATE" and a
-// percentage) and, when an update step fails, the update-error panel from which the player can
-// write to support or skip the update.
+// percentage) and the error panel: when an update step fails, the player can write to support
+// or skip the update; when the storage cannot hold the game, it says what is wrong and where.
+// The panel's texts come from the shipped database's text table, in the settings language.
 #include "core/MainView.h"
+#include "core/LoadingErrorKind.h"
 
 #include <QVariantMap>
 
@@ -29,17 +31,20 @@ public:
     // of pct × 100 and "%"; shows the progress line.
     void setProgress(const QString& text = QString(), double pct = -1);
     static QString progressText(const QString& text, double pct);
-    // Shows the view with the update-error panel (built on first use) and stops the animation.
-    void showLoadingError();
+    using ErrorKind = LoadingErrorKind;
+    // Shows the view with the error panel of kind (built on first use) and stops the animation.
+    // detail: the line under the message for the storage kinds.
+    void showLoadingError(ErrorKind kind = ErrorKind::Update, const QString& detail = QString());
     void hideLoadingError();
     bool isErrorShown() const;
+    ErrorKind errorKind() const { return errorKind_; }
 
-    // The panel's texts in the language of the settings ("de", "fr", anything else English).
-    struct ErrorTexts {
-        QString message;
-        QString skip;
-    };
-    static ErrorTexts errorTexts(const QString& language);
+    // The text keys of the panel of kind: the message, and the skip button's for an update.
+    static QStringList errorKeys(ErrorKind kind);
+    static inline const QString KEY_UPDATE = QStringLiteral("loading_error_update");
+    static inline const QString KEY_SKIP = QStringLiteral("loading_error_skip");
+    // The panel's language for a settings language: "de" and "fr" as they are, any other "en".
+    static QString panelLanguage(const QString& language);
 
     // For tests and the hub: the parts of the view.
     display::Image* ground() const { return ground_; }
@@ -49,11 +54,13 @@ public:
     display::Sprite* errorPanel() const { return errorPanel_; }
     display::Button* supportButton() const { return supportButton_; }
     display::Button* skipButton() const { return skipButton_; }
-    display::TextField* appIdField() const { return appId_; }
+    display::TextField* messageField() const { return message_; }
+    display::TextField* detailField() const { return detail_; }
 
 private:
     void build();
     void buildErrorPanel();
+    void layoutErrorPanel();
     void onSkip();
     void onSupport();
 
@@ -65,6 +72,7 @@ private:
     display::TextField* message_ = nullptr;
     display::Button* supportButton_ = nullptr;
     display::Button* skipButton_ = nullptr;
-    display::TextField* appId_ = nullptr;
+    display::TextField* detail_ = nullptr;
+    ErrorKind errorKind_ = ErrorKind::Update;
     bool whiteGround_ = false;
 };

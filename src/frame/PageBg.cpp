@@ -1,13 +1,21 @@
 #include "frame/PageBg.h"
+#include "core/Log.h"
 
 #include <algorithm>
 
 #include "core/App.h"
+#include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "media/BackgroundloadsModel.h"
+#include "media/BgloadInline.h"
+#include "platform/device/Storage.h"
 #include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
+#include "platform/time/Clock.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QPointer>
 
 QSet<QString>& PageBg::bgEnques() {
@@ -37,14 +45,76 @@ void PageBg::loadBg(const QString& name, bool scaleWidth, bool scaleHeight, Filt
         setUp();
         return;
     }
-    // Pictures of later story days come from the background downloads into storage; that list
-    // belongs to the downloads and joins here once it exists. Until then every picture is a
-    // shipped one.
-    loadShipped();
+    // A picture of the background downloads (a file of every language whose name is the
+    // picture's, with its extension): from storage once loaded, downloaded first while not.
+    App* hub = App::existingInstance();
+    BackgroundloadsModel* downloads = hub ? hub->backgroundloadsModel : nullptr;
+    const QString any = QStringLiteral("default");
+    if (downloads && assetFiles::isPlainName(current_bg_) &&
+        downloads->isFileInBackgroundload(current_bg_, any, true)) {
+        if (downloads->isFileLoaded(current_bg_ + QStringLiteral(".jpg"), any) ||
+            downloads->isFileLoaded(current_bg_ + QStringLiteral(".png"), any))
+            loadFromStorage(current_bg_);
+        else
+            startInlineDownload(current_bg_);
+        return;
+    }
+    loadOnce(current_bg_, {QStringLiteral("graphics/content/bgs/") + current_bg_ + QStringLiteral(".jpg"),
+                           QStringLiteral("graphics/content/bgs/") + current_bg_ + QStringLiteral(".png")});
 }
 
-void PageBg::loadShipped() {
-    const QString name = current_bg_;
+void PageBg::startInlineDownload(const QString& name) {
+    if (holder_) {
+        // One download bar at a time: the picture asked for last is the one waited for.
+        holder_->removeFromParent(true);
+        holder_ = nullptr;
+        bgload_ = nullptr;
+    }
+    const Config* config = Config::getInstance();
+    holder_ = addChild(new display::Sprite());
+    holder_->setPosition(config->stageWidth / 2, config->stageHeight / 2);
+    QPointer<PageBg> self(this);
+    QPointer<display::Sprite> holder(holder_);
+    bgload_ =
+        new BgloadInline({name + QStringLiteral(".jpg"), name + QStringLiteral(".png")},
+                         240 * config->stageScaleX, QStringLiteral("default"), [self, holder, name](bool) {
+                             if (!self || !holder || self->holder_ != holder) return;
+                             holder->setVisible(false);
+                             self->holder_ = nullptr;
+                             self->bgload_ = nullptr;
+                             // Dropped on the next turn: this runs inside the bar's report.
+                             timekeeping::Clock::instance().singleShot(
+                                 0,
+                                 [holder] {
+                                     if (holder) holder->removeFromParent(true);
+                                 },
+                                 self.data());
+                             // Whatever came: the storage files are looked for as if it had.
+                             self->loadFromStorage(name);
+                         });
+    holder_->addChild(bgload_);
+    bgload_->setPosition(-bgload_->width() / 2, -bgload_->height() / 2);
+    bgload_->startBgload();
+}
+
+void PageBg::loadFromStorage(const QString& name) {
+    if (MyAssetManager::getInstance()->checkStandaloneTextureName(name)) {
+        // Another background loaded it meanwhile.
+        QPointer<PageBg> self(this);
+        timekeeping::Clock::instance().singleShot(
+            STORED_SETUP_DELAY_MS,
+            [self, name] {
+                if (self && self->current_bg_ == name) self->setUp();
+            },
+            this);
+        return;
+    }
+    const QDir storage(device::Storage::applicationStorage());
+    loadOnce(name, {storage.filePath(QStringLiteral("assets/picture/") + name + QStringLiteral(".jpg")),
+                    storage.filePath(QStringLiteral("assets/picture/") + name + QStringLiteral(".png"))});
+}
+
+void PageBg::loadOnce(const QString& name, const QStringList& files) {
     App* hub = App::getInstance();
     const QString eventName = App::_BACKGROUNDS_LOADED_PREFIX + name;
     if (!listening_.contains(name)) {
@@ -61,8 +131,8 @@ void PageBg::loadShipped() {
     if (bgEnques().contains(name)) return; // another background loads it and will announce it
     bgEnques().insert(name);
     MyAssetManager* assets = MyAssetManager::getInstance();
-    assets->enqueue(QStringLiteral("graphics/content/bgs/") + name + QStringLiteral(".jpg"));
-    assets->enqueue(QStringLiteral("graphics/content/bgs/") + name + QStringLiteral(".png"));
+    for (const QString& file : files)
+        assets->enqueue(file);
     // One of the two files is missing as a rule; the errors say nothing worth reporting.
     assets->loadQueue(
         [eventName] {
@@ -75,7 +145,7 @@ void PageBg::setUp() {
     MyAssetManager* assets = MyAssetManager::getInstance();
     if (!assets->checkStandaloneTextureName(current_bg_)) {
         // The load ended without a picture: the background keeps what it showed.
-        qWarning().noquote() << "page background" << current_bg_ << "has no picture";
+        qCWarning(logFrame).noquote() << "page background" << current_bg_ << "has no picture";
         return;
     }
     display::TexturePtr texture = assets->getTexture(current_bg_);
@@ -85,9 +155,7 @@ void PageBg::setUp() {
     if (image_) {
         removeChild(image_, true);
         image_ = nullptr;
-        assets->removeMyTexture(shownName_);
     }
-    shownName_ = current_bg_;
     image_ = addChild(new display::Image(texture));
     image_->setColor(QColor(QRgb(color_)));
 
@@ -135,8 +203,10 @@ void PageBg::setTouchable(bool isTouchable) {
 }
 
 void PageBg::dispose() {
-    if (image_ && !shownName_.isEmpty()) MyAssetManager::getInstance()->removeMyTexture(shownName_);
+    // The picture stays in the store: it was loaded once for the run, and other views (the next
+    // page with this background, the chat list's spacer) ask the store for it by name.
     image_ = nullptr;
-    shownName_.clear();
+    holder_ = nullptr;
+    bgload_ = nullptr;
     MainView::dispose();
 }

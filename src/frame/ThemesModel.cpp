@@ -1,4 +1,5 @@
 #include "frame/ThemesModel.h"
+#include "core/Log.h"
 
 #include "core/App.h"
 #include "data/DBConnection.h"
@@ -44,8 +45,8 @@ Theme themeFromRow(const DBRow& row) {
         t.description = doc.object();
     } else if (!json.trimmed().isEmpty()) {
         // A broken description gives a theme without values; every getter then answers its default.
-        qWarning().noquote() << "theme" << t.id
-                             << "has a description that is not a JSON object:" << error.errorString();
+        qCWarning(logFrame).noquote()
+            << "theme" << t.id << "has a description that is not a JSON object:" << error.errorString();
         platform::trace(QStringLiteral("log"), QStringLiteral("theme description unreadable"),
                         QJsonObject{{"id", t.id}});
     }
@@ -124,7 +125,7 @@ bool ThemesModel::readNumber(const QJsonValue& value, double* out) {
 void ThemesModel::complain(const QString& key, const QString& what) {
     if (complained_.contains(key)) return;
     complained_.insert(key);
-    qWarning().noquote() << "theme key" << key << what;
+    qCWarning(logFrame).noquote() << "theme key" << key << what;
     platform::trace(QStringLiteral("log"), QStringLiteral("theme key ") + what, QJsonObject{{"key", key}});
 }
 

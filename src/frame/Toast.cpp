@@ -380,7 +380,7 @@ int Toast::descriptionLimit(const QString& text, int smileyCount) {
 
 QString Toast::cutDescription(const QString& text, int smileyCount) {
     const int limit = descriptionLimit(text, smileyCount);
-    return text.size() > limit ? text.left(limit) + QStringLiteral("...") : text;
+    return text.size() > limit ? text.left(limit) + QStringLiteral("…") : text; // one ellipsis, as in every text
 }
 
 void Toast::show() {

@@ -34,6 +34,15 @@ QString replaceFirst(const QString& text, const QString& with) {
     return out.replace(at, 2, with);
 }
 
+QString replaceFirstPair(const QString& text, const QString& first, const QString& second) {
+    QString out = text;
+    qsizetype at = out.indexOf(QStringLiteral("%s1"));
+    if (at >= 0) out.replace(at, 3, first);
+    at = out.indexOf(QStringLiteral("%s2"));
+    if (at >= 0) out.replace(at, 3, second);
+    return out;
+}
+
 QColor themeColor(const QString& key) {
     App* app = hub();
     if (app && app->themesModel)

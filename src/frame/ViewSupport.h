@@ -18,6 +18,8 @@ QString lang(const QString& key);
 QString langOrEmpty(const QString& key);
 // text with the first "%s" replaced by with.
 QString replaceFirst(const QString& text, const QString& with);
+// text with the first "%s1" replaced by first and the first "%s2" by second.
+QString replaceFirstPair(const QString& text, const QString& first, const QString& second);
 // A colour of the active theme ("Popup.Background"), opaque.
 QColor themeColor(const QString& key);
 QString themeBackground(const QString& key);

@@ -148,31 +148,30 @@ void Backgroundloader::addFilesToLoad(const QList<QVariantMap>& files, bool unsh
 void Backgroundloader::startNextFile() {
     if (!networkReachable_ || paused_) return;
     if (starting_) {
-        startAgain_ = true;
+        // A call from inside a start (a download that ended at once, a listener that added
+        // files): it is served once the call under way is done, so none is lost.
+        ++callsOwed_;
         return;
     }
-    if (filesToLoad_.isEmpty() && filesLoading_.isEmpty()) {
-        finish();
-        dispatchProgress(QStringLiteral("next_file"));
-        return;
-    }
-    // Every free slot is filled at once, so a batch runs three at a time and the queue does not
-    // wait for one file to end before it starts the next.
     starting_ = true;
-    bool started = false;
-    do {
-        startAgain_ = false;
-        while (!paused_ && networkReachable_ && !filesToLoad_.isEmpty() &&
-               filesLoading_.size() < MAX_PARALLEL_DOWNLOADS) {
-            auto* file = new BackgroundloaderFile(filesToLoad_.takeFirst(), this);
-            filesLoading_ << file;
-            started = true;
-            file->start();
+    callsOwed_ = 1;
+    // Each call starts at most one download: a batch runs one file after the other, and more
+    // run side by side only when further calls (adds, ends, network changes) come meanwhile.
+    while (callsOwed_ > 0 && networkReachable_ && !paused_) {
+        --callsOwed_;
+        if (filesToLoad_.isEmpty() && filesLoading_.isEmpty()) {
+            finish();
+            dispatchProgress(QStringLiteral("next_file"));
+            continue;
         }
-    } while (startAgain_);
+        if (filesToLoad_.isEmpty() || filesLoading_.size() >= MAX_PARALLEL_DOWNLOADS) continue;
+        auto* file = new BackgroundloaderFile(filesToLoad_.takeFirst(), this);
+        filesLoading_ << file;
+        file->start();
+        dispatchProgress(QStringLiteral("next_file"));
+    }
+    callsOwed_ = 0;
     starting_ = false;
-    if (filesToLoad_.isEmpty() && filesLoading_.isEmpty() && !paused_) finish();
-    if (started || filesLoading_.isEmpty()) dispatchProgress(QStringLiteral("next_file"));
 }
 
 void Backgroundloader::finish() {

@@ -1,9 +1,10 @@
 #pragma once
 // The one queue through which every media download runs: the missing files of a story day, of a
-// gallery group, of the cross-promotion cards, or single files a view waits for. Up to three
-// downloads run at once; a failed file goes back to the end of the queue until it has failed five
-// times; nothing starts while the network is unreachable or after a write error (disk full, no
-// permission), which pauses the queue until the next add and tells the player. Listeners follow
+// gallery group, of the cross-promotion cards, or single files a view waits for. Every add, end
+// of a download and network change starts at most one download, and up to three run at once; a
+// failed file goes back to the end of the queue until it has failed five times; nothing starts
+// while the network is unreachable or after a write error (disk full, no permission), which
+// pauses the queue until the next add and tells the player. Listeners follow
 // "bgload_progress"; whenever the queue runs empty it fetches, 5 s later, what is still missing.
 // Built once per run (App::prepareDownloads) and kept across reloads.
 #include "platform/display/EventDispatcher.h"
@@ -99,8 +100,8 @@ private:
     int dayLoading_ = 1;
     timekeeping::TimerId restartTimer_ = 0;
     bool paused_ = false;
-    bool starting_ = false; // inside startNextFile: a nested call only asks for another pass
-    bool startAgain_ = false;
+    bool starting_ = false; // inside startNextFile: a nested call is owed, not run inside it
+    int callsOwed_ = 0;
     net::Downloader* downloader_ = nullptr;
     int idleTimeoutMs_ = IDLE_TIMEOUT_MS;
 };

@@ -197,16 +197,7 @@ QList<QVariantMap> BackgroundloadsModel::galleryEntries(int gallery_group_id) co
     if (!app || !app->galleriesModel) return out;
     for (const DBRow& row : app->galleriesModel->rows()) {
         if (whole(row.value(QStringLiteral("gallery_group_id"))) != gallery_group_id) continue;
-        QVariantMap entry = row.toMap();
-        // The kept outcomes of its picture and its preview.
-        const QString id = entry.value(QStringLiteral("id")).toString();
-        for (bool preview : {false, true}) {
-            const auto kept = outcomes_.constFind(galleryKey(id, preview));
-            if (kept == outcomes_.constEnd()) continue;
-            entry.insert(galleryColumn("status", preview), kept->value(QStringLiteral("status")));
-            entry.insert(galleryColumn("loadtries", preview), kept->value(QStringLiteral("loadtries")));
-        }
-        out << entry;
+        out << row.toMap();
     }
     std::stable_sort(out.begin(), out.end(), [](const QVariantMap& a, const QVariantMap& b) {
         return whole(a.value(QStringLiteral("sort"))) < whole(b.value(QStringLiteral("sort")));
@@ -307,18 +298,13 @@ void BackgroundloadsModel::resetFileByFilename(const QString& filename) {
 
 void BackgroundloadsModel::resetFailedFiles(bool resetAll, std::function<void()> cb) {
     if (app && app->galleriesModel)
-        for (const DBRow& row : app->galleriesModel->rows()) {
-            const QString id = row.value(QStringLiteral("id")).toString();
-            const QVariantMap entry = row.toMap();
-            for (bool preview : {false, true}) {
-                const QString key = galleryKey(id, preview);
-                QString status = entry.value(galleryColumn("status", preview)).toString();
-                const auto kept = outcomes_.constFind(key);
-                if (kept != outcomes_.constEnd()) status = kept->value(QStringLiteral("status")).toString();
-                if (resetAll || status != kLoaded)
-                    outcomes_.insert(key, QVariantMap{{"status", kNotLoaded}, {"loadtries", 0}});
-            }
-        }
+        for (DBRow& row : app->galleriesModel->galleries())
+            for (bool preview : {false, true})
+                if (resetAll || row.value(galleryColumn("status", preview)).toString() != kLoaded) {
+                    row.insert(galleryColumn("status", preview), kNotLoaded);
+                    row.insert(galleryColumn("loadtries", preview),
+                               preview ? QVariant(QStringLiteral("0")) : QVariant(0));
+                }
     for (QVariantMap& r : records_)
         if (resetAll || text(r, "status") != kLoaded) {
             r.insert(QStringLiteral("status"), kNotLoaded);
@@ -343,17 +329,30 @@ void BackgroundloadsModel::save(const QVariantMap& entry, std::function<void()> 
     const QVariant id = entry.value(QStringLiteral("id"));
     const QString status = text(entry, "status");
     const int tries = whole(entry.value(QStringLiteral("loadtries")));
+    const bool preview =
+        type == QLatin1String("gallery") && entry.value(QStringLiteral("is_preview")).toBool();
+    // A gallery entry keeps its preview's tries in a text column.
+    const QVariant triesValue = preview ? QVariant(QString::number(tries)) : QVariant(tries);
     QString sql;
     if (type == QLatin1String("reflink")) {
         outcomes_.insert(keyOf(entry), QVariantMap{{"status", status}, {"loadtries", tries}});
         if (app && app->reflinksModel) app->reflinksModel->noteLoadStatus(id.toLongLong(), status, tries);
         sql = QStringLiteral("UPDATE reflinks SET status = ?, loadtries = ? WHERE id = ?");
     } else if (type == QLatin1String("gallery")) {
-        outcomes_.insert(keyOf(entry), QVariantMap{{"status", status}, {"loadtries", tries}});
-        sql = entry.value(QStringLiteral("is_preview")).toBool()
-                  ? QStringLiteral(
-                        "UPDATE galleries SET status_preview = ?, loadtries_preview = ? WHERE id = ?")
-                  : QStringLiteral("UPDATE galleries SET status = ?, loadtries = ? WHERE id = ?");
+        // The gallery's own rows hold the outcome, in memory and in the table: the gallery
+        // section reads them, and making a picture available again writes them back whole.
+        if (app && app->galleriesModel) {
+            app->galleriesModel->save(QVariantMap{{QStringLiteral("id"), id},
+                                                  {galleryColumn("status", preview), status},
+                                                  {galleryColumn("loadtries", preview), triesValue}},
+                                      [cb](std::optional<DBRows>) {
+                                          if (cb) cb();
+                                      });
+            return;
+        }
+        // Its model went with a reload while the file loaded: the table still hears of it.
+        sql = QStringLiteral("UPDATE galleries SET %1 = ?, %2 = ? WHERE id = ?")
+                  .arg(galleryColumn("status", preview), galleryColumn("loadtries", preview));
     } else {
         for (QVariantMap& r : records_)
             if (r.value(QStringLiteral("id")) == id) {
@@ -362,10 +361,6 @@ void BackgroundloadsModel::save(const QVariantMap& entry, std::function<void()> 
             }
         sql = QStringLiteral("UPDATE backgroundloads SET status = ?, loadtries = ? WHERE id = ?");
     }
-    const QVariant triesValue =
-        type == QLatin1String("gallery") && entry.value(QStringLiteral("is_preview")).toBool()
-            ? QVariant(QString::number(tries))
-            : QVariant(tries);
     DBConnection::getInstance()->exec(sql, {status, triesValue, id}, [cb](std::optional<qint64>) {
         if (cb) cb();
     });

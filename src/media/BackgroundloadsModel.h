@@ -6,8 +6,9 @@
 //
 // The list's records are copies handed out by value; every outcome comes back through save(),
 // which changes the list's own record first, so the list shows the latest outcome even before
-// the table is written. Outcomes of gallery and card records are kept here as well, over the rows
-// their models read, for the same reason.
+// the table is written. Outcomes of gallery pictures go to the gallery's own rows (through
+// GalleriesModel), which the gallery section reads; those of cards are kept here as well, over
+// the rows their model reads.
 #include "core/TableModel.h"
 
 #include <QHash>
@@ -42,8 +43,8 @@ public:
 
     void resetFileByFilename(const QString& filename);
     void resetFailedFiles(bool resetAll = false, std::function<void()> cb = {});
-    // Writes the record's status and loadtries: into the list (day files) or the kept outcomes
-    // (gallery pictures and previews, cards), then into its table by id.
+    // Writes the record's status and loadtries: into the list (day files), the gallery's row
+    // (gallery pictures and previews) or the kept outcomes (cards), then into its table by id.
     void save(const QVariantMap& entry, std::function<void()> cb = {});
 
     // The relative name under application storage ("assets/picture/en/x_en.jpg") of a download
@@ -79,6 +80,6 @@ private:
 
     QList<QVariantMap> records_;
     bool loaded_ = false;
-    // Outcomes of gallery and card records by keyOf: {status, loadtries}.
+    // Outcomes of card records by keyOf: {status, loadtries}.
     QHash<QString, QVariantMap> outcomes_;
 };

@@ -1,6 +1,7 @@
 #include "media/VideoContainer.h"
 
 #include "core/App.h"
+#include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "media/BgMusic.h"
 #include "media/BgloadInline.h"
@@ -21,8 +22,8 @@ double stageH() {
 }
 } // namespace
 
-VideoContainer::VideoContainer(std::function<void()> cbFinish)
-    : media::VideoView(stageW(), stageH()), cbFinish_(std::move(cbFinish)) {
+VideoContainer::VideoContainer(std::function<void()> cbFinish, bool fadeout)
+    : media::VideoView(stageW(), stageH()), cbFinish_(std::move(cbFinish)), fadeout_(fadeout) {
     setName(QStringLiteral("videoContainer"));
     onEnded = [this](EndReason reason) { ending(reason); };
 }
@@ -81,9 +82,12 @@ void VideoContainer::downloadThen(std::function<void()> next) {
 }
 
 void VideoContainer::playLocal() {
-    file_ = playerFiles::isPendingDownload(listedName(), language_)
+    // A listed file that has not come counts as missing, unless the game ships it: played
+    // without a server, or after a download that failed, the shipped copy plays.
+    const QString found = App::resolveVideoFile(name_, language_, folder_);
+    file_ = playerFiles::isPendingDownload(listedName(), language_) && !assetFiles::isShipped(found)
                 ? QString()
-                : App::resolveVideoFile(name_, language_, folder_);
+                : found;
     if (file_.isEmpty() || QFileInfo(file_).size() < MIN_SIZE_EXPECTED) {
         // Missing or cut short: fetched once more, then the caller goes on without the video.
         playerFiles::resetDownload(listedName());
@@ -93,6 +97,8 @@ void VideoContainer::playLocal() {
             ++retryOnError_;
             downloadThen([this] { playLocal(); });
         } else {
+            if (App::hasInstance())
+                App::getInstance()->log(QStringLiteral("VideoContainer file is missing: ") + name_);
             stop();
         }
         return;
@@ -157,7 +163,7 @@ void VideoContainer::ending(EndReason reason) {
     if (reason == EndReason::Failed && !isStream_)
         playerFiles::reportDamaged(QStringLiteral("VideoContainer"), name_);
     if (bgload_) bgload_->setVisible(false);
-    setBackdropVisible(false);
+    if (!fadeout_) setBackdropVisible(false);
     if (App::hasInstance()) App::getInstance()->musicHigher();
     std::function<void()> cb = takeCompletion();
     if (cb) platform::guarded("VideoContainer::cbFinish", cb);

@@ -18,7 +18,11 @@ public:
     // While the flow test runs every video ends this long after it has begun.
     static constexpr qint64 ABLAUFTEST_VIDEO_MS = 2000;
 
-    explicit VideoContainer(std::function<void()> cbFinish);
+    // How long the last picture takes to fade away over what comes next, when asked to.
+    static constexpr double FADE_OUT_SECONDS = 0.5;
+
+    // fadeout: the overlay is faded out by its owner after the end, so its black backdrop stays.
+    explicit VideoContainer(std::function<void()> cbFinish, bool fadeout = false);
 
     // name: a file name (".mp4" when it has no extension) under filepath ("assets/video/" by
     // default), or a web address, which streams with controls (a tap closes it).
@@ -48,6 +52,7 @@ private:
     void ending(EndReason reason);
 
     std::function<void()> cbFinish_;
+    bool fadeout_ = false;
     bool isStream_ = false;
     bool showControls_ = false;
     QString folder_;

@@ -10,6 +10,12 @@ public:
 
     GamecategoriesModel() : TableModel(QStringLiteral("SELECT * FROM gamecategories ORDER BY id")) {}
 
+    // The category of that id; null when none.
+    const DBRow* getCategoryById(int id) const {
+        for (const DBRow& row : rows_)
+            if (row.value(QStringLiteral("id")).toInt() == id) return &row;
+        return nullptr;
+    }
     // The first category whose `active` is 1 (the one the story waits for); null when none.
     const DBRow* getActiveCategory() const {
         for (const DBRow& row : rows_)

@@ -18,7 +18,9 @@ public:
     void close();
     bool enabled() const { return file_ != nullptr; }
 
-    // kind is one of step, event, page, popup, request, answer, error, log.
+    // kind is one of step, event, page, popup, request, answer, error, log, node. A node line
+    // is written for every story node a chat shows: name is the node's id, with "chat_type_id"
+    // (the chat it is shown in) and "time" (the time of day shown with it).
     void write(const QString& kind, const QString& name, const QJsonObject& extra = {});
 
 private:

@@ -1,4 +1,5 @@
 #include "story/ChatTypesModel.h"
+#include "core/Log.h"
 
 #include "core/App.h"
 #include "data/DBConnection.h"
@@ -175,7 +176,7 @@ bool ChatTypesModel::isColumn(const QString& name) const {
 void ChatTypesModel::logOnce(const QString& key, const QString& message) {
     if (logged_.contains(key)) return;
     logged_.insert(key);
-    qWarning("chat types: %s", qPrintable(message));
+    qCWarning(logStory).noquote() << "chat types:" << message;
     platform::trace(QStringLiteral("error"), QStringLiteral("ChatTypesModel"), {{"message", message}});
 }
 

@@ -1,4 +1,5 @@
 #include "story/NodesModel.h"
+#include "core/Log.h"
 
 #include "core/App.h"
 #include "data/LanguageModel.h"
@@ -225,7 +226,8 @@ Node* NodesModel::getNodeById(int id) {
     return it == byId_.constEnd() ? nullptr : &nodes[*it];
 }
 
-void NodesModel::giveClock(Node& node) {
+void NodesModel::ensureClock(Node& node) {
+    if (node.hasClock()) return;
     node.date_start =
         getNextNodeDate(story::textOf(node.nodePayload, QLatin1StringView("time")), SECONDS_PER_NODE);
     saveNode(node, Node::DATE_START);
@@ -235,7 +237,7 @@ NodeList NodesModel::getCurrentNodes(int chatTypeId) {
     NodeList out;
     for (Node& n : nodes) {
         if (!n.isCurrent() || !matchesChat(n, chatTypeId)) continue;
-        if (!n.hasClock()) giveClock(n);
+        ensureClock(n);
         out.append(&n);
     }
     return out;
@@ -277,7 +279,7 @@ Node* NodesModel::getLatestTextNode(int chatTypeId) {
         }
         if (!candidate || (best && n.sort <= best->sort)) continue;
         best = &n;
-        if (!n.hasClock()) giveClock(n);
+        ensureClock(n);
     }
     return best;
 }
@@ -293,7 +295,7 @@ Node* NodesModel::getLatestTextNodeFinished(int chatTypeId) {
             candidate = n.status == ST_CHOSEN;
         if (!candidate || (best && n.sort <= best->sort)) continue;
         best = &n;
-        if (!n.hasClock()) giveClock(n);
+        ensureClock(n);
     }
     return best;
 }
@@ -330,7 +332,9 @@ QString NodesModel::getChatEntryTime(const Node& node, int) {
     if (node.hasClock() && node.date_start != QLatin1String("00:00") &&
         node.date_start != QLatin1String("NaN:NaN"))
         return node.date_start;
-    return clockText(nowSecondsOfDay(), false, false);
+    // Rare once every shown node keeps its clock; in the language's format all the same, so that
+    // one chat never mixes the 12-hour and the 24-hour clock.
+    return clockText(nowSecondsOfDay(), clocksInEnglish(), false);
 }
 
 bool NodesModel::clocksInEnglish() const {
@@ -477,7 +481,7 @@ void NodesModel::logFault(const QString& key, int nodeId, const QString& message
     faultKeys_.insert(key);
     const QString line = QStringLiteral("node %1: %2").arg(nodeId).arg(message);
     faults_.append(line);
-    qWarning().noquote() << "story:" << line;
+    qCWarning(logStory).noquote() << "story:" << line;
     platform::trace(QStringLiteral("error"), QStringLiteral("story"),
                     {{QStringLiteral("node_id"), nodeId}, {QStringLiteral("message"), message}});
 }

@@ -83,9 +83,12 @@ public:
     // The chat's history ("start", "finished", "chosen") that the player's gender admits; with a
     // limit above 0 only the last `limit`.
     NodeList getFinishedNodes(int chatTypeId, int limit = -1);
-    // The time label of a chat entry: its clock, or the current time when it has none (or a
-    // broken one). day does not change the result.
+    // The time label of a chat entry: its clock, or the current time in the language's clock
+    // format when it has none (or a broken one). day does not change the result.
     QString getChatEntryTime(const Node& node, int day = 0);
+    // A node without a clock gets one, from its payload "time" like a node that opens, saved;
+    // one with a clock keeps it. Whatever the chat shows holds its clock from then on.
+    void ensureClock(Node& node);
     // A new clock "HH:mm" ("hh:mm" in English) from time ("H:mm[:ss]"), or the current time when
     // time is empty or "null", plus secondsToAdd; also stored as the setting "node_time".
     QString getNextNodeDate(const QString& time = QString(), int secondsToAdd = 0);
@@ -208,7 +211,6 @@ private:
     qsizetype indexOf(const Node* node) const { return node - nodes.constData(); }
     QString textOfKey(const QString& key, bool missingAsEmpty = false);
     QString writingSpeed() const;
-    void giveClock(Node& node);
     bool clocksInEnglish() const;
     static int clockSeconds(const QString& time, int secondsToAdd);
     static QString clockOf(int secondsOfDay, bool english, bool withSeconds = false);

@@ -5,6 +5,7 @@
 #include "core/Config.h"
 #include "data/AppServices.h"
 #include "data/Network.h"
+#include "data/SettingBounds.h"
 #include "data/SettingsModel.h"
 #include "frame/ThemesModel.h"
 #include "minigame/GameboostsModel.h"
@@ -540,6 +541,13 @@ std::optional<QList<DBStatement>> SavegamesModel::restoreStatements(const QJsonO
         if (!v) return refuse(QStringLiteral("settings.%1 holds a value of the wrong kind").arg(f.name));
         QVariant value = *v;
         if (QLatin1String(f.name) == QLatin1String("currency") && value.isNull()) value = 0;
+        // The counters and ids the server keeps go through the same check as its settings answer.
+        if (SettingBounds::isNumeric(QLatin1String(f.name)) && !value.isNull()) {
+            const std::optional<qint64> checked =
+                SettingBounds::checked(QLatin1String(f.name), value, QStringLiteral("savegames/apply"));
+            if (!checked) return refuse(QStringLiteral("settings.%1 holds a value out of range").arg(f.name));
+            value = *checked;
+        }
         sets << QLatin1String(f.name) + QStringLiteral(" = ?");
         bound << value;
     }

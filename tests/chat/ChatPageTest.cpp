@@ -5,6 +5,10 @@
 
 #include "chat/SecureDesc.h"
 #include "chat/Writing.h"
+#include "platform/Trace.h"
+#include "support/TraceFile.h"
+
+#include <QJsonObject>
 
 namespace {
 
@@ -27,10 +31,35 @@ protected:
         addNode(4, "textstatus", R"({"text_id":"t4","children":[]})");
         addNode(5, "textstatus", R"({"text_id":"t5","children":[]})");
     }
+    // A second page of that chat built from the tables alone, as a reload builds it, on a node
+    // store of its own; dropPages takes both pages away and gives the hub its store back.
+    Chat* pageFromTables(int chatTypeId) {
+        app->nodesModel->flushWrites();
+        settle();
+        freshNodes_ = std::make_unique<NodesModel>();
+        settle();
+        liveNodes_ = app->nodesModel;
+        app->nodesModel = freshNodes_.get();
+        auto* again = new Chat(*app->chatTypesModel->getTypeById(chatTypeId));
+        app->bottomLayer()->addChild(again);
+        advance(100);
+        return again;
+    }
+    void dropPages(Chat* again, Chat* chat) {
+        again->removeFromParent(true);
+        app->chats.clear();
+        chat->removeFromParent(true);
+        app->nodesModel = liveNodes_;
+        freshNodes_.reset();
+    }
     ChatWriting* indicator(Chat* chat) {
         const QList<ChatEntry*> list = entries(chat, "writing");
         return list.isEmpty() ? nullptr : static_cast<ChatWriting*>(list.first());
     }
+
+private:
+    std::unique_ptr<NodesModel> freshNodes_;
+    NodesModel* liveNodes_ = nullptr;
 };
 
 TEST_F(ChatPageTest, TypingShowsForTheWritingDelayAndThenTheBubble) {
@@ -219,26 +248,66 @@ TEST_F(ChatPageTest, TheHistoryIsRebuiltIdenticallyAfterAReload) {
     EXPECT_EQ(liveIds, QList<int>({1, 2, 3, 4, 5}));
 
     // A new page from the tables alone, as a reload builds it.
-    app->nodesModel->flushWrites();
-    settle();
-    auto* fresh = new NodesModel();
-    settle();
-    NodesModel* old = app->nodesModel;
-    app->nodesModel = fresh;
-    auto* again = new Chat(*app->chatTypesModel->getTypeById(1));
-    app->bottomLayer()->addChild(again);
-    advance(100);
+    Chat* again = pageFromTables(1);
     EXPECT_EQ(kinds(again), liveKinds);
     EXPECT_EQ(nodeIds(again), liveIds);
     QList<double> gaps;
     for (ChatEntry* entry : entries(again))
         gaps << entry->gap;
     EXPECT_EQ(gaps, liveGaps);
-    again->removeFromParent(true);
-    app->chats.clear();
-    chat->removeFromParent(true);
-    app->nodesModel = old;
-    delete fresh;
+    dropPages(again, chat);
+}
+
+// The game's first message is a start node without a clock: shown, it takes one, which the
+// table keeps, so a later start shows the same time and not the time of that start.
+TEST_F(ChatPageTest, AShownNodeKeepsTheClockItFirstShows) {
+    story(1);
+    addNode(1, "text", R"({"text_id":"t1","children":[2]})", "start", 0, 1, 10, "-1");
+    addNode(2, "text", R"({"text_id":"t2","children":[]})", "closed", 0, 1, 10, "-1");
+    clock().advance((19 * 60 + 18) * 60 * 1000); // an evening, so no clock reads 00:00
+    start();
+    Chat* chat = openChat(1);
+    advance(60000);
+    ASSERT_EQ(node(2)->status, "finished");
+    ASSERT_TRUE(node(1)->hasClock()) << node(1)->date_start.toStdString();
+    const QString first = node(1)->date_start;
+    EXPECT_LE(first, node(2)->date_start) << "the first message shows no later than the next";
+    EXPECT_EQ(value("SELECT date_start FROM nodes WHERE id = 1"), first);
+
+    // An hour later a page built from the tables alone shows the same clock.
+    clock().advance(3600 * 1000);
+    Chat* again = pageFromTables(1);
+    ASSERT_EQ(nodeIds(again), QList<int>({1, 2}));
+    EXPECT_EQ(app->nodesModel->getChatEntryTime(*entries(again, "message").first()->node), first);
+    dropPages(again, chat);
+}
+
+// The trace names every node the chat shows once, with its chat and the time it shows.
+TEST_F(ChatPageTest, EveryShownNodeIsTracedOnceWithItsTime) {
+    story(1);
+    addNode(1, "text", R"({"text_id":"t1","children":[2]})", "finished", 1);
+    addNode(2, "text", R"({"text_id":"t2","children":[3]})", "writing", 2);
+    addNode(3, "condition", R"({"children":[4]})");
+    addNode(4, "textstatus", R"({"text_id":"t4","children":[]})");
+    clock().advance((19 * 60 + 18) * 60 * 1000); // an evening, so no clock reads 00:00
+    start();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("t.jsonl"));
+    ASSERT_TRUE(platform::Trace::instance().open(file));
+    Chat* chat = openChat(1);
+    advance(60000);
+    platform::Trace::instance().close();
+    ASSERT_EQ(node(4)->status, "finished");
+    QList<int> shown;
+    for (const QJsonObject& line : testsupport::traceLines(file)) {
+        if (line.value("kind").toString() != QLatin1String("node")) continue;
+        const int id = line.value("name").toString().toInt();
+        shown << id;
+        EXPECT_EQ(line.value("chat_type_id").toInt(), 1) << id;
+        EXPECT_EQ(line.value("time").toString(), app->nodesModel->getChatEntryTime(*node(id))) << id;
+    }
+    EXPECT_EQ(shown, nodeIds(chat));
+    EXPECT_EQ(shown, QList<int>({1, 2, 4}));
 }
 
 TEST_F(ChatPageTest, AGotoOverviewAnswerReturnsOnlyWhenGivenLive) {

@@ -175,14 +175,7 @@ protected:
     static timekeeping::Clock& clock() { return timekeeping::Clock::instance(); }
     static void settle() { testsupport::settleQueue(); }
     // Advances in frames of 16 ms so that tweens and frame handlers run as in play.
-    static void advance(qint64 ms) {
-        while (ms > 16) {
-            clock().advance(16);
-            ms -= 16;
-        }
-        clock().advance(ms);
-        settle();
-    }
+    static void advance(qint64 ms) { testsupport::advanceInFrames(ms); }
 
     // The entries of a page's list in display order, by kind, without spacer.
     static QStringList kinds(Chat* chat) {

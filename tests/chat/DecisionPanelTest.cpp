@@ -17,6 +17,7 @@
 #include "support/FakeGameServer.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <QJsonDocument>
 
 using testsupport::FakeGameServer;
@@ -286,7 +287,7 @@ TEST_F(DecisionPanel, TheBadgeShowsMinutesWithinTheHour) {
     badge->removeCountdown();
 }
 
-TEST_F(DecisionPanel, APriceIsSettledBeforeTheChoiceIsReported) {
+TEST_F(DecisionPanel, APriceIsSettledAfterTheChoiceIsReported) {
     startServer();
     struct Case {
         const char* name;
@@ -317,12 +318,18 @@ TEST_F(DecisionPanel, APriceIsSettledBeforeTheChoiceIsReported) {
         stage()->tap(row(0)->getBounds(nullptr).center());
         EXPECT_EQ(app->settingsModel->getSetting(QStringLiteral("currency")).toInt(), c.balanceAfter);
         EXPECT_EQ(resolved.size(), c.resolves ? 1 : 0);
-        const auto sent = statsRequests(c.resolves);
-        EXPECT_EQ(sent.size(), c.resolves ? 1 : 0);
+        // Affordable or not, the choice is reported and noted.
+        const auto sent = statsRequests(true);
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0].data.toObject().value("node_id").toInt(), 61);
+        EXPECT_EQ(variable("decision_latest"), "61");
         if (!c.resolves) {
-            // Declined: still open and tappable, no countdown, no report; a free option goes.
+            // Declined: still open and tappable, no countdown, no event; a free option goes once
+            // the player has said no to getting more currency.
             EXPECT_TRUE(panel->isListOpen());
-            EXPECT_EQ(variable("decision_latest"), "");
+            ASSERT_TRUE(app->popup() && app->popup()->visible()) << "the missing-currency question";
+            app->hidePopup();
+            server->clearRequests();
             stage()->tap(row(1)->getBounds(nullptr).center());
             ASSERT_EQ(resolved.size(), 1);
             EXPECT_EQ(resolved[0], QVariant(62));
@@ -538,8 +545,6 @@ TEST_F(DecisionPanel, TheAnswerStyleRecoloursTheOpenList) {
     EXPECT_EQ(rgb(panel->decisionList->bg->color()), themes->getUint("DecisionContainer.BackgroundLight"));
     EXPECT_EQ(rgb(panel->bg()->color()), themes->getUint("DecisionContainer.BackgroundLight"));
     EXPECT_EQ(rgb(row(0)->decision_label->format().color), themes->getUint("Decision.LabelLight"));
-    EXPECT_EQ(rgb(panel->activePrompt()->activeImg->color()),
-              themes->getUint("DecisionContainer.BackgroundLight"));
 }
 
 TEST_F(DecisionPanel, TheLiveModeChangesThePromptAndTheIcon) {
@@ -563,11 +568,42 @@ TEST_F(DecisionPanel, ThePromptShowsAgainAtOnceAfterAQuickHide) {
     advance(300);
     EXPECT_TRUE(prompt->visible());
     EXPECT_DOUBLE_EQ(prompt->activeLabel->alpha(), 1);
-    // The cursor keeps blinking: opaque after 0.6 s, clear again after 1.2 s.
-    advance(300);
-    EXPECT_NEAR(prompt->activeImg->alpha(), 1, 0.05);
-    advance(600);
-    EXPECT_NEAR(prompt->activeImg->alpha(), 0, 0.05);
     advance(3000);
     EXPECT_TRUE(prompt->visible());
+}
+
+// A caret says "type here": the field shows none where typing goes nowhere, and the name input
+// shows its own only while it has the focus.
+TEST_F(DecisionPanel, NoCaretWhereNothingCanBeTyped) {
+    // The part of the field before the prompt's text, across its height, as drawn now.
+    auto fieldStart = [this] {
+        const QRectF field = panel->activePrompt()->activeLabel->getBounds(nullptr);
+        const QImage frame = stage()->renderToImage();
+        QList<QRgb> pixels;
+        for (int y = int(field.center().y()) - 14; y <= int(field.center().y()) + 14; y += 2)
+            for (int x = int(field.left()) - 24; x < int(field.left()) - 3; ++x)
+                pixels << frame.pixel(x, y);
+        return pixels;
+    };
+    auto steadyOverABlink = [&](const char* state) {
+        const QList<QRgb> first = fieldStart();
+        for (int step = 0; step < 8; ++step) {
+            advance(150);
+            EXPECT_EQ(fieldStart(), first) << state << ": something blinks at " << (step + 1) * 150 << " ms";
+        }
+        EXPECT_EQ(QSet<QRgb>(first.begin(), first.end()).size(), 1) << state << ": the field's ground only";
+    };
+
+    QList<Node> nodes = threeOptions();
+    offer(nodes); // waiting: a tap opens the answers, typing does nothing
+    advance(400);
+    ASSERT_TRUE(panel->activePrompt()->visible());
+    steadyOverABlink("waiting for an answer");
+
+    panel->cleanupDecisionList(false);
+    Node node = option(71, {{"inputtype", "username"}, {"text_id", "ask_name"}}, QStringLiteral("codeinput"));
+    panel->showUsernameInput(&node, [](Node*, const QString&) {});
+    ASSERT_TRUE(panel->textInput()->hasFocus()) << "the name input takes the keys at once";
+    panel->textInput()->clearFocus();
+    steadyOverABlink("name input without the focus");
 }

@@ -7,9 +7,12 @@
 #include "contacts/DetailsTile.h"
 #include "contacts/GalleryDetails.h"
 #include "contacts/MediaDetails.h"
+#include "media/Backgroundloader.h"
 #include "platform/device/Storage.h"
 #include "platform/display/Image.h"
+#include "support/FakeGameServer.h"
 
+#include <QBuffer>
 #include <QImage>
 
 namespace {
@@ -98,6 +101,65 @@ TEST_F(GalleryDetailsTest, MediaPreviewsComeFromThePictureFolderWithOrWithoutExt
     ContactDetails* page = open(1);
     EXPECT_EQ(previews(page->mediaDetails()),
               QStringList({"gallery_locked_preview", "tuer_prev", "treppe_prev"}));
+}
+
+// The download queue writes its outcomes into the gallery's own rows, which the section reads:
+// a picture fetched while the game runs shows at once, and making it available again neither
+// writes the old state back nor fetches it again.
+TEST_F(GalleryDetailsTest, APictureDownloadedDuringTheRunShowsItsTile) {
+    testsupport::FakeGameServer server;
+    ASSERT_TRUE(server.isListening());
+    Config::getInstance()->setUrl(server.baseUrl());
+    QByteArray picture, preview;
+    for (auto [bytes, color] :
+         {std::pair{&picture, QColor(0x3f5f8a)}, std::pair{&preview, QColor(0x8a6a3f)}}) {
+        QImage img(130, 130, QImage::Format_RGB32);
+        img.fill(color);
+        QBuffer buffer(bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(img.save(&buffer, "JPG"));
+    }
+    server.serveFile("gallery/7/default/flur.jpg", picture);
+    server.serveFile("gallery/7/default/flur_prev.jpg", preview);
+    addDetailsContact(1, "chattype_1", "mara", 50, 0, "", 1, 7);
+    run("INSERT INTO galleries (id, gallery_group_id, gallery_id, lang, filepath, filename, "
+        "filename_preview, filetype, status, status_preview, loadtries, loadtries_preview, "
+        "is_available, sort) VALUES (1, 7, 11, 'default', '/gallery/7/', 'flur.jpg', "
+        "'flur_prev.jpg', 'image', 'notloaded', 'notloaded', 0, '0', 1, 1)");
+    start();
+    app->backgroundLoader = new Backgroundloader(app);
+    settle();
+
+    ContactDetails* page = open(1);
+    GalleryDetails* gallery = page->galleryDetails();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            advance(16);
+            return !gallery->loadingBox() && gallery->tiles().size() == 1;
+        },
+        10000))
+        << "no tile after the download";
+    EXPECT_EQ(previews(gallery), QStringList({"flur_prev"}));
+    advance(500); // the tile's fade-in
+    screenshot(QStringLiteral("contacts_gallery_downloaded_during_run"));
+    const DBRow* row = app->galleriesModel->getGalleryByDBId(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->value("status").toString(), "loaded");
+    EXPECT_EQ(row->value("status_preview").toString(), "loaded");
+    EXPECT_EQ(value("SELECT status || ',' || status_preview FROM galleries WHERE id = 1"), "loaded,loaded");
+
+    // The story hands the picture out once more: it stays loaded, and nothing is fetched again.
+    app->galleriesModel->setAvailableById(11);
+    advance(1000);
+    testsupport::spinFor(200);
+    settle();
+    EXPECT_EQ(value("SELECT status || ',' || status_preview FROM galleries WHERE id = 1"), "loaded,loaded");
+    EXPECT_EQ(server.count("gallery/7/default/flur.jpg"), 1);
+    EXPECT_EQ(server.count("gallery/7/default/flur_prev.jpg"), 1);
+
+    delete app->backgroundLoader;
+    app->backgroundLoader = nullptr;
+    Config::getInstance()->setUrl(QString());
 }
 
 } // namespace

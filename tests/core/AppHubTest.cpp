@@ -4,9 +4,15 @@
 #include "AppHubTestSupport.h"
 
 #include "contacts/ContactDetails.h"
+#include "economy/Economy.h"
 #include "frame/BackButton.h"
+#include "frame/Settings.h"
+#include "platform/Trace.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
+#include "support/TraceFile.h"
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -97,6 +103,43 @@ TEST_F(HubTest, PopWithoutACachedChatShowsNothingAndPopAllClosesEveryPage) {
     advance(200);
     for (const auto& page : pages)
         EXPECT_TRUE(page.isNull());
+}
+
+// A message toast tapped while a contact's details are open: the new page must not slide in
+// under the details, or "back" would show the old chat while the navigation names the new page.
+TEST_F(HubTest, AnotherPageClosesTheOpenDetailsUnlessTheCurrentPageStays) {
+    start();
+    FakeChat* mara = addChat(1);
+    auto openDetails = [&] {
+        app->currentPage = mara;
+        app->currentPageName = QStringLiteral("Chat");
+        mara->hide(); // the chat hides itself when it opens the details
+        app->pushContactDetails(chatType(1));
+        app->pushContactDetails(chatType(2)); // a member's details opened from the first
+        advance(400);
+        return app->contactDetailStack;
+    };
+
+    const QList<QPointer<ContactDetails>> details = openDetails();
+    ASSERT_EQ(details.size(), 2);
+    app->addPage("Settings", {}, "left");
+    EXPECT_TRUE(app->contactDetailStack.isEmpty()) << "every open details page closes";
+    advance(400);
+    for (const auto& page : details)
+        EXPECT_TRUE(page.isNull()) << "slid out and gone";
+    EXPECT_EQ(app->currentPageName, "Settings");
+    ASSERT_NE(app->settings.data(), nullptr);
+    EXPECT_EQ(app->currentPage.data(), static_cast<Page*>(app->settings.data()));
+    EXPECT_TRUE(app->settings->visible());
+    EXPECT_EQ(app->bottomLayer()->getChildAt(-1), mara) << "nothing but the pages on the layer";
+    EXPECT_FALSE(mara->visible()) << "the chat the details showed again left as well";
+
+    // Without a direction the current page stays where it is, and so do the details over it.
+    const QList<QPointer<ContactDetails>> kept = openDetails();
+    app->addPage("Settings", {}, QString());
+    EXPECT_EQ(app->contactDetailStack, kept);
+    advance(400);
+    EXPECT_DOUBLE_EQ(kept.last()->x(), 0);
 }
 
 TEST_F(HubTest, TheTutorialOfTheDetailsFollowsItsPrecedence) {
@@ -223,42 +266,33 @@ TEST_F(HubTest, PendingPurchasesKeepTheirOrderAndTheirCallbacks) {
     app->addPendingPurchase("hearts", 5, 50);
     app->addPendingPurchase("turns", 5, 20, [&](bool ok) { results << ok; });
     app->addPendingPurchase("turns", 10, 35);
-    ASSERT_EQ(app->pending_purchases.size(), 3);
-    EXPECT_EQ(app->pending_purchases[0].value("kind"), "hearts");
+    const QList<PendingPurchase>& queued = app->economy().pendingPurchases();
+    ASSERT_EQ(queued.size(), 3);
+    EXPECT_EQ(queued[0].kind, "hearts");
 
-    const QVariantMap turns = app->getPendingPurchase("turns");
-    EXPECT_EQ(turns.value("amount").toInt(), 5) << "the first of its kind";
-    EXPECT_EQ(turns.value("price").toInt(), 20);
-    auto cb = App::pendingPurchaseCallback(turns);
-    ASSERT_TRUE(bool(cb));
-    cb(false);
+    const PendingPurchase* turns = app->getPendingPurchase("turns");
+    ASSERT_NE(turns, nullptr);
+    EXPECT_EQ(turns->amount, 5) << "the first of its kind";
+    EXPECT_EQ(turns->price, 20);
+    ASSERT_TRUE(bool(turns->cb));
+    turns->cb(false);
     EXPECT_EQ(results, QList<bool>{false});
-    EXPECT_FALSE(bool(App::pendingPurchaseCallback(app->getPendingPurchase("hearts"))));
-    EXPECT_TRUE(app->getPendingPurchase("bomb").isEmpty());
+    EXPECT_FALSE(bool(app->getPendingPurchase("hearts")->cb));
+    EXPECT_EQ(app->getPendingPurchase("bomb"), nullptr);
 
     app->reload(); // every start begins with an empty queue
-    EXPECT_TRUE(app->pending_purchases.isEmpty());
+    EXPECT_TRUE(app->economy().pendingPurchases().isEmpty());
 }
 
 TEST_F(HubTest, OnADesktopTheAdvertStartBuildsNothing) {
     start();
     ASSERT_EQ(Config::getInstance()->os(), "win");
-    int built = 0;
-    App::advertsAdsFactory() = [&built]() -> QObject* {
-        ++built;
-        return new QObject();
-    };
-    App::attributionSdkFactory() = [&built]() -> QObject* {
-        ++built;
-        return new QObject();
-    };
     app->initAdverts();
     app->initAdverts(0);
     advance(600);
-    EXPECT_EQ(built, 0);
     EXPECT_TRUE(app->advertsAds.isNull());
-    App::advertsAdsFactory() = {};
-    App::attributionSdkFactory() = {};
+    EXPECT_EQ(app->attributionSDK, nullptr);
+    EXPECT_FALSE(app->adsActive());
 }
 
 // --- story and minigame hooks ---
@@ -302,6 +336,15 @@ TEST_P(StoryEndTest, EveryChatClosesAndThePromotionOpensOnceItsPicturesAreIn) {
                 .constData());
     start();
     app->currentPageName = QStringLiteral("ContainerPage");
+    // The end page belongs to the phone apps, which come later: the ask shows in the trace.
+    QTemporaryDir traceDir;
+    const QString tracePath = traceDir.filePath("t.jsonl");
+    ASSERT_TRUE(platform::Trace::instance().open(tracePath));
+    auto askedForEndPage = [&] {
+        for (const QJsonObject& line : testsupport::traceLines(tracePath))
+            if (line.value("kind") == "log" && line.value("name") == "no page named Reflinks") return true;
+        return false;
+    };
     int changed = 0;
     app->chatTypesModel->addEventListener(ChatTypesModel::CHAT_TYPE_CHANGED,
                                           [&](const display::Event&) { ++changed; });
@@ -313,9 +356,11 @@ TEST_P(StoryEndTest, EveryChatClosesAndThePromotionOpensOnceItsPicturesAreIn) {
     }
     EXPECT_EQ(value("SELECT COUNT(*) FROM chat_types WHERE active = 1 OR online_status_list = 1"), "0");
     advance(49);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_FALSE(askedForEndPage());
     advance(1);
-    EXPECT_EQ(app->currentPageName, GetParam().pageOpens ? "Reflinks" : "ContainerPage");
+    EXPECT_EQ(askedForEndPage(), GetParam().pageOpens);
+    EXPECT_EQ(app->currentPageName, "ContainerPage") << "no end page yet: the player stays";
+    platform::Trace::instance().close();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 #include "chat/Chat.h"
 #include "chat/ChatEntry.h"
 #include "chat/ChatList.h"
+#include "economy/FirebaseUtil.h"
 #include "frame/ContainerPage.h"
 #include "platform/display/Quad.h"
 #include "platform/ui/ScrollContainer.h"
@@ -179,6 +180,22 @@ TEST_F(ReloadTest, ParticlesLiveTheirTimeAcrossAReload) {
     EXPECT_TRUE(burst);
     run(600);
     EXPECT_TRUE(burst.isNull());
+}
+
+TEST_F(ReloadTest, TheTrackingWrappersAreMadeOnceAndOutliveTheReload) {
+    startToFirstPage();
+    ASSERT_NE(app->firebaseUtil, nullptr) << "made as soon as the settings row is in";
+    EXPECT_EQ(app->firebaseUtil->userId(), "0123456789abcdef");
+    EXPECT_EQ(app->fbUtil, nullptr) << "a desktop system has no social network";
+    EXPECT_EQ(app->attributionSDK, nullptr);
+    const FirebaseUtil* analytics = app->firebaseUtil.get();
+
+    app->reload();
+    ASSERT_TRUE(pump([&] { return started(); }));
+    EXPECT_EQ(app->firebaseUtil.get(), analytics);
+    const int before = int(traced("log").count("analytics"));
+    app->settingsModel->saveEvent(QJsonObject{{"kind", "contact_clicked"}});
+    EXPECT_EQ(traced("log").count("analytics"), before + 1) << "the desktop's analytics writes to the log";
 }
 
 } // namespace

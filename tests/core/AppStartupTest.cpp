@@ -7,6 +7,9 @@
 #include "frame/LanguageChoice.h"
 #include "frame/LoadingView.h"
 #include "frame/Preloader.h"
+#include "media/Backgroundloader.h"
+#include "media/BgloadWrapper.h"
+#include "media/VideoContainer.h"
 #include "platform/display/Button.h"
 #include "platform/media/VideoView.h"
 #include "platform/ui/TextInput.h"
@@ -211,6 +214,181 @@ TEST_F(StartupTest, SeveralOfferedLanguagesStartTheServicesThenAskAfter25ms) {
     EXPECT_FALSE(started()) << "no first page before the choice";
 }
 
+// --- what the start-up's bounded wait guards ---
+
+TEST_F(StartupTest, TheLanguagePageWaitsForThePlayerAsLongAsTheyLike) {
+    sql("UPDATE settings SET language = NULL, app_id = NULL, language_choices = 'de,en,fr';");
+    startGame();
+    ASSERT_TRUE(pump([&] { return app->languageChoice != nullptr; }));
+    run(App::STARTUP_TIMEOUT_MS + 10000, 500);
+    EXPECT_TRUE(traced("error").isEmpty()) << traced("error").join(", ").toStdString();
+    EXPECT_FALSE(app->loadingView() && app->loadingView()->isErrorShown());
+    ASSERT_TRUE(app->languageChoice);
+    EXPECT_TRUE(app->languageChoice->visible());
+    EXPECT_EQ(app->languageChoice->parent(), app->bottomLayer());
+}
+
+TEST_F(StartupTest, ADownloadScreenThatTakesLongerThanTheBoundIsNoHang) {
+    returningPlayer();
+    sql("UPDATE variables SET value = 'female' WHERE name = 'geschlecht';"
+        "UPDATE settings SET current_day = 1, bgloadsortpreload = 10;"
+        "INSERT INTO backgroundloads (id, day, sort, filetype, filename, filesize, status, lang, loadtries, "
+        "gender) VALUES (900, 1, 0, 'picture', 'tor.jpg', '30008', 'notloaded', 'default', 0, 'default');");
+    // The first bytes come at once, the rest only when the test releases them.
+    server().setReply("backgroundloads/picture/default/ep1/tor.jpg",
+                      testsupport::FakeReply::file(QByteArray(30008, 'p')).stallingAfter(4000));
+    startGame();
+    ASSERT_TRUE(pump([&] { return app->bgloadWrapper != nullptr; }));
+    ASSERT_TRUE(app->backgroundLoader);
+    app->backgroundLoader->setIdleTimeoutMs(0); // the download stays open for as long as it takes
+    run(App::STARTUP_TIMEOUT_MS + 10000, 500);
+    EXPECT_TRUE(traced("error").isEmpty()) << traced("error").join(", ").toStdString();
+    EXPECT_FALSE(app->loadingView() && app->loadingView()->isErrorShown());
+    ASSERT_TRUE(app->bgloadWrapper) << "still downloading";
+    EXPECT_TRUE(app->bgloadWrapper->visible());
+}
+
+struct GateCase {
+    const char* gender;
+    bool downloadFirst;
+};
+
+class StartOfDayGateTest : public StartupTest, public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(StartOfDayGateTest, TheLanguageCheckRunsTheGateOnlyOnceTheGenderIsChosen) {
+    // A first install whose day 1 misses a preload file: the intro comes before the download
+    // screen, unless the player has already made the gender choice.
+    returningPlayer();
+    sql("UPDATE tutorials SET status = 0 WHERE kind = 'video_firststart';"
+        "UPDATE settings SET current_day = 1, bgloadsortpreload = 10;"
+        "INSERT INTO backgroundloads (id, day, sort, filetype, filename, filesize, status, lang, loadtries, "
+        "gender) VALUES (900, 1, 0, 'picture', 'tor.jpg', '30008', 'notloaded', 'default', 0, 'default');");
+    sql("UPDATE variables SET value = ? WHERE name = 'geschlecht'", {QString(GetParam().gender)});
+    startGame();
+    ASSERT_TRUE(pump([&] { return app->videoContainer || app->bgloadWrapper; }));
+    EXPECT_EQ(app->bgloadWrapper != nullptr, GetParam().downloadFirst);
+    EXPECT_EQ(app->videoContainer != nullptr, !GetParam().downloadFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Genders, StartOfDayGateTest,
+                         ::testing::Values(GateCase{"", false}, GateCase{"female", true}),
+                         [](const auto& info) { return *info.param.gender ? "Chosen" : "NotYetChosen"; });
+
+// --- upgrades ---
+
+struct UpgradeCase {
+    int version;
+    const char* language; // none: the player has not chosen yet
+    const char* choicesAfter;
+    const char* firstPage;
+};
+
+class UpgradeTest : public StartupTest, public ::testing::WithParamInterface<UpgradeCase> {
+protected:
+    bool onFirstPage() const {
+        const QString page = GetParam().firstPage;
+        if (page == LanguageChoice::PAGE_NAME) return app->languageChoice != nullptr;
+        return started() && app->currentPageName == page;
+    }
+};
+
+TEST_P(UpgradeTest, AnOlderCopyEndsAtTheNewestVersionAndTheNextStartRunsNoPatch) {
+    const UpgradeCase& c = GetParam();
+    returningPlayer();
+    sql("UPDATE settings SET version = ?, language = ?, language_choices = 'de'",
+        {c.version, c.language ? QVariant(QString(c.language)) : QVariant()});
+    // The server's answer writes the whole row: it must not put the old row back.
+    server().setReply("devices/saveInfo", testsupport::FakeReply::success({{"timeout_settings", 300}}));
+    startGame();
+    ASSERT_TRUE(pump([&] { return onFirstPage() && server().count("devices/saveInfo") == 1; }));
+    run(100);
+    EXPECT_TRUE(traced("step").contains(QStringLiteral("startPatch%1").arg(Config::VERSION)));
+    EXPECT_EQ(stored("SELECT version FROM settings"), QString::number(Config::VERSION));
+    EXPECT_EQ(app->settingsModel->getSettingInt("version"), Config::VERSION);
+    EXPECT_EQ(stored("SELECT language_choices FROM settings"), c.choicesAfter);
+    EXPECT_EQ(app->settingsModel->getSettingString("language_choices"), c.choicesAfter);
+
+    quitGame();
+    ASSERT_TRUE(platform::Trace::instance().open(storagePath() + "/trace.jsonl"));
+    startGame();
+    ASSERT_TRUE(pump([&] { return onFirstPage() && server().count("devices/saveInfo") == 2; }));
+    run(100);
+    EXPECT_TRUE(traced("step").filter(QStringLiteral("startPatch")).isEmpty())
+        << traced("step").join(' ').toStdString();
+    EXPECT_EQ(stored("SELECT version FROM settings"), QString::number(Config::VERSION));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, UpgradeTest,
+                         ::testing::Values(UpgradeCase{Config::VERSION - 1, "de", "de", "ContainerPage"},
+                                           // Patch 39 offers all three languages again: the player is asked.
+                                           UpgradeCase{38, nullptr, "de,en,fr", "LanguageChoice"}),
+                         [](const auto& info) { return "Version" + std::to_string(info.param.version); });
+
+// --- the installation's first start ---
+
+class FirstStartTest : public StartupTest, public ::testing::WithParamInterface<bool> {
+protected:
+    QList<bool> firstStarts() {
+        QList<bool> flags;
+        for (const testsupport::ReceivedRequest& r : server().requestsFor("devices/saveInfo"))
+            flags << r.data.toObject().value("firstStart").toBool();
+        return flags;
+    }
+    QString startValues() {
+        return stored("SELECT premium_currency_init || '/' || currency || '/' || lifes || '/' || lifes_max "
+                      "FROM settings");
+    }
+    bool answered(int requests) {
+        return pump([&] {
+            return server().count("devices/saveInfo") == requests &&
+                   !Network::getInstance()->isPending("devices/saveInfo");
+        });
+    }
+};
+
+TEST_P(FirstStartTest, AnInstallationOfflineOnItsFirstStartIsStillNewToTheServerLater) {
+    const bool restarted = GetParam();
+    sql("UPDATE settings SET language = NULL, app_id = NULL, language_choices = 'de,en,fr', "
+        "premium_currency_init = 0, currency = 0, lifes = 5, lifes_max = 5, timeout_settings = 3600;");
+    server().queueReply("devices/saveInfo", testsupport::FakeReply::rawBody("offline"));
+    server().setReply("devices/saveInfo",
+                      testsupport::FakeReply::success({{"premium_currency_start", 300}, {"lifes_start", 7}}));
+    startGame();
+    ASSERT_TRUE(pump([&] { return app->languageChoice != nullptr; }));
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(startValues(), "0/0/5/5");
+
+    if (restarted) {
+        // The player closes the game before it ever reached the server.
+        quitGame();
+        startGame();
+        ASSERT_TRUE(pump([&] { return app->languageChoice != nullptr; }));
+    } else {
+        run(SettingsModel::SETTINGS_RETRY_MS + 1000, 1000); // the retry of the failed request
+    }
+    ASSERT_TRUE(answered(2));
+    EXPECT_EQ(firstStarts(), (QList<bool>{true, true}));
+    const auto requests = server().requestsFor("devices/saveInfo");
+    EXPECT_EQ(requests[0].data.toObject().value("app_id"), requests[1].data.toObject().value("app_id"));
+    EXPECT_EQ(startValues(), "300/300/7/7");
+
+    // Once one answer is in, neither a later request nor the next start is a first start, and a
+    // second start amount changes nothing.
+    server().setReply("devices/saveInfo",
+                      testsupport::FakeReply::success({{"premium_currency_start", 500}, {"lifes_start", 9}}));
+    app->settingsModel->deviceSaveStart();
+    ASSERT_TRUE(answered(3));
+    quitGame();
+    startGame();
+    ASSERT_TRUE(pump([&] { return app->languageChoice != nullptr; }));
+    ASSERT_TRUE(answered(4));
+    EXPECT_EQ(firstStarts(), (QList<bool>{true, true, false, false}));
+    EXPECT_EQ(startValues(), "300/300/7/7");
+}
+
+INSTANTIATE_TEST_SUITE_P(Retries, FirstStartTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "NextStart" : "SameRun"; });
+
 // --- the first-page walk ---
 
 TEST_F(StartupTest, TheIntroVideoPlaysOnTheFirstStartOnly) {
@@ -251,8 +429,9 @@ TEST_F(StartupTest, TheIntroVideoWithSoundPlaysThroughAndTheWalkGoesOn) {
     QElapsedTimer playing;
     playing.start();
     ASSERT_TRUE(pump([&] { return app->currentPageName == "ContainerPage"; }, 1000000000, 20000, 1));
-    EXPECT_TRUE(video.isNull());
     EXPECT_GE(playing.elapsed(), 5500) << "it played its seven seconds, it did not fail";
+    // Its last picture fades away over the first page, then the overlay goes.
+    EXPECT_TRUE(pump([&] { return video.isNull(); }, qint64(VideoContainer::FADE_OUT_SECONDS * 1000) + 100));
 }
 
 struct SkipCase {

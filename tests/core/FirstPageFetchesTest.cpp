@@ -6,6 +6,7 @@
 #include "apps/ReflinksModel.h"
 #include "data/LanguageModel.h"
 #include "economy/AdunitsModel.h"
+#include "economy/IapsLifesModel.h"
 
 #include <QJsonArray>
 
@@ -167,6 +168,60 @@ TEST_F(FirstPageFetchesTest, LivesChangeByAmountAndASpendBeyondTheStockIsRefused
     EXPECT_FALSE(app->changeLifes(-1));
     EXPECT_EQ(app->settingsModel->getSettingInt("lifes"), 0);
     EXPECT_EQ(kinds, QStringList({"add", "sub", "sub"}));
+}
+
+// The settings answer's offers reach the price list through the hub; a later answer whose list
+// is damaged leaves them.
+TEST_F(FirstPageFetchesTest, TheSettingsAnswerBringsThePriceList) {
+    const QJsonArray list{QJsonObject{{"description", "Ein Herz"},
+                                      {"identifier", "h1"},
+                                      {"price", 7},
+                                      {"icon", "h"},
+                                      {"sort", 1},
+                                      {"quantity", 1},
+                                      {"kind", "herzen"}},
+                          QJsonObject{{"description", "Zwei Bomben"},
+                                      {"identifier", "b2"},
+                                      {"price", 9},
+                                      {"icon", "b"},
+                                      {"sort", 1},
+                                      {"quantity", 2},
+                                      {"kind", "boost_bomb"}}};
+    server().setReply("devices/saveInfo", FakeReply::success({{"iaps_lifes", list}}));
+    startReturning();
+    wait(500);
+    EXPECT_EQ(stored("SELECT group_concat(name || ':' || price || ':' || quantity || ':' || kind, ',') FROM "
+                     "(SELECT * FROM iaps_lifes ORDER BY id)"),
+              "Ein Herz:7:1:herzen,Zwei Bomben:9:2:boost_bomb");
+    ASSERT_TRUE(app->iapsLifesModel);
+    EXPECT_EQ(app->iapsLifesModel->iaps.size(), 2);
+
+    QJsonArray damaged = list;
+    damaged.append(
+        QJsonObject{{"description", "Geschenk"}, {"price", -100}, {"quantity", 1}, {"kind", "herzen"}});
+    server().setReply("devices/saveInfo", FakeReply::success({{"iaps_lifes", damaged}}));
+    bool answered = false;
+    app->onFetchSettings([&](std::optional<QJsonObject>) { answered = true; });
+    ASSERT_TRUE(pump([&] { return answered; }));
+    wait(500);
+    EXPECT_EQ(stored("SELECT count(*) FROM iaps_lifes"), "2");
+}
+
+// Only the main page of the start that is running asks for the countdown: the one a reload
+// dropped asks nothing more.
+TEST_F(FirstPageFetchesTest, AfterAReloadOnlyTheNewLivesCounterAsks) {
+    sql("UPDATE settings SET lifes = 3, lifes_max = 5, timeout_lifecd = 40");
+    server().setReply("devices/getLifeCd", FakeReply::success({{"new_life", 0}, {"life_cd", 600}}));
+    startReturning();
+    wait(3500);
+    EXPECT_EQ(server().count("devices/getLifeCd"), 1) << "3 s after the main page joined the stage";
+    app->reload();
+    ASSERT_TRUE(pump([&] { return started(); }));
+    server().clearRequests();
+    wait(3500);
+    EXPECT_EQ(server().count("devices/getLifeCd"), 1);
+    wait(41000);
+    EXPECT_EQ(server().count("devices/getLifeCd"), 2) << "the next after the interval, and only one";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -17,8 +18,11 @@ using timekeeping::Clock;
 namespace {
 
 QStringList* capturedWarnings = nullptr;
-void captureWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtWarningMsg && capturedWarnings) capturedWarnings->append(message);
+QStringList* capturedCategories = nullptr;
+void captureWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtWarningMsg) return;
+    if (capturedWarnings) capturedWarnings->append(message);
+    if (capturedCategories) capturedCategories->append(QString::fromUtf8(context.category));
 }
 
 } // namespace
@@ -177,6 +181,20 @@ TEST_F(MyAssetManagerTest, AMissingNameGivesNullAndOneWarningNamingIt) {
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains("flag_choice_xx"));
     EXPECT_EQ(assets->useCount("flag_choice_xx"), 0);
+}
+
+TEST_F(MyAssetManagerTest, TheWarningComesUnderTheAssetsCategoryWhichTheLoggingRulesCanQuiet) {
+    QStringList categories;
+    capturedCategories = &categories;
+    const QtMessageHandler previous = qInstallMessageHandler(captureWarning);
+    assets->getTexture("flag_choice_yy");
+    QLoggingCategory::setFilterRules(QStringLiteral("vesperine.assets.warning=false"));
+    assets->getTexture("flag_choice_zz");
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    capturedCategories = nullptr;
+
+    EXPECT_EQ(categories, QStringList{"vesperine.assets"});
 }
 
 TEST_F(MyAssetManagerTest, LoadQueueAnswersOnTheNextClockTurn) {

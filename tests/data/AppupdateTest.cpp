@@ -213,6 +213,19 @@ TEST_F(AppupdateTest, TheModesAddUpdateAndRemove) {
     }
 }
 
+TEST_F(AppupdateTest, APackagesNumericSettingsAreCheckedAndTheRestApplies) {
+    db.run("UPDATE settings SET currency = 40, timeout_settings = 300");
+    const QByteArray id = db.value("SELECT id FROM settings").toUtf8();
+    const QByteArray zip = package(
+        "update", {{"settings.csv", "id;currency;timeout_settings;abtest_id\n" + id + ";1e19;-600;5\n"}});
+    ASSERT_EQ(run(zip), true) << update.lastError().toStdString();
+    EXPECT_EQ(
+        db.value("SELECT currency || '/' || timeout_settings || '/' || abtest_id || '/' || appupdate_id "
+                 "FROM settings")
+            .toStdString(),
+        "40/300/5/9");
+}
+
 TEST_F(AppupdateTest, BadPackagesChangeNothingAndAreReported) {
     const QByteArray good = package("add", {{"variables.csv", "id;type;name;value\n10;input;neu;ja\n"}});
     struct Case {

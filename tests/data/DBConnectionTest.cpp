@@ -445,8 +445,72 @@ TEST_F(OpenTest, AnUnusableWorkingCopyIsReportedAndKeptNeverReplaced) {
         EXPECT_FALSE(error.isEmpty()) << name;
         EXPECT_TRUE(error.contains(working)) << name << " " << error.toStdString();
         EXPECT_FALSE(db.isOpen()) << name;
+        EXPECT_EQ(db.openFailure(), DBConnection::OpenFailure::Damaged) << name;
         EXPECT_EQ(read(working), bytes) << name;
     }
+}
+
+TEST_F(OpenTest, WhereTheFileCannotBeMadeOrOpenedIsAStorageFailureNotADamagedGame) {
+    // A folder where the working copy belongs: nothing in it is damaged, it just cannot be opened.
+    QDir().mkpath(working);
+    EXPECT_FALSE(openWorking().isEmpty());
+    EXPECT_EQ(db.openFailure(), DBConnection::OpenFailure::Storage);
+    QDir(dir.filePath("storage")).removeRecursively();
+
+    // A file where the folder of the working copy belongs: the copy cannot be made.
+    write(dir.filePath("storage/assets"), "not a folder");
+    EXPECT_TRUE(openWorking().contains("could not be copied"));
+    EXPECT_EQ(db.openFailure(), DBConnection::OpenFailure::Storage);
+    QFile::remove(dir.filePath("storage/assets"));
+
+    QFile::remove(shipped);
+    openWorking();
+    EXPECT_EQ(db.openFailure(), DBConnection::OpenFailure::Missing);
+    db.close();
+    EXPECT_EQ(db.openFailure(), DBConnection::OpenFailure::None);
+}
+
+TEST_F(OpenTest, ADamagedFileIsSetAsideWithItsJournalUnderANameOfItsOwn) {
+    write(working, "damaged");
+    write(working + "-journal", "pages of it");
+    QString why;
+    const QString first = DBConnection::setAside(working, &why);
+    EXPECT_EQ(first, working + ".damaged") << why.toStdString();
+    EXPECT_FALSE(QFile::exists(working));
+    EXPECT_FALSE(QFile::exists(working + "-journal")) << "a fresh copy must not replay it";
+    EXPECT_EQ(read(first), "damaged");
+    EXPECT_EQ(read(first + "-journal"), "pages of it");
+    // A second damaged file never overwrites the first one.
+    write(working, "damaged again");
+    EXPECT_EQ(DBConnection::setAside(working, &why), working + ".damaged-2");
+    EXPECT_EQ(read(first), "damaged");
+    // The next start begins anew from the shipped file.
+    EXPECT_EQ(openWorking(), QString());
+    EXPECT_TRUE(DBConnection::setAside(dir.filePath("nothing-here.db"), &why).isEmpty());
+    EXPECT_FALSE(why.isEmpty());
+}
+
+TEST_F(OpenTest, AReadOnlyConnectionReadsTheShippedFileAndWritesNothing) {
+    QFile::setPermissions(shipped, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    const QByteArray before = read(shipped);
+    bool opened = false;
+    db.openReadOnly(shipped, [&](bool ok, const QString&) { opened = ok; });
+    QVariant version;
+    std::optional<qint64> written = 1;
+    db.query("SELECT version FROM settings", {}, [&](std::optional<DBRows> rows) {
+        if (rows && !rows->isEmpty()) version = rows->first().value("version");
+    });
+    db.exec("UPDATE settings SET version = 1", {}, [&](std::optional<qint64> id) { written = id; });
+    db.waitForIdle();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(version.toInt(), 44);
+    EXPECT_FALSE(written.has_value());
+    EXPECT_EQ(read(shipped), before);
+    db.close();
+    db.openReadOnly(dir.filePath("none.db"), [&](bool ok, const QString&) { opened = ok; });
+    db.waitForIdle();
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.db")));
 }
 
 TEST_F(OpenTest, AMissingShippedFileIsAnError) {

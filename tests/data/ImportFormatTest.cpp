@@ -148,6 +148,37 @@ TEST_F(ImportTest, UpdatesKeyOnTheFirstColumnAndSetOnlyTheFieldsARecordHas) {
     EXPECT_EQ(fixture.scalar("SELECT status FROM tutorials WHERE kind = 'rate_game'").toInt(), 2);
 }
 
+TEST_F(ImportTest, NumericSettingsGoThroughTheCheckAndARefusedOneKeepsItsStoredValue) {
+    ASSERT_TRUE(fixture
+                    .exec("UPDATE settings SET currency = 40, lifes = 5, timeout_settings = 300, "
+                          "abtest_id = 3, testerlink_url = 'a'")
+                    .has_value());
+    const QString id = fixture.scalar("SELECT id FROM settings").toString();
+    ASSERT_EQ(import("settings", ImportMode::Update,
+                     "id;currency;lifes;timeout_settings;abtest_id;testerlink_url\n" + id.toUtf8() +
+                         ";abc;1e308;-600;7;-600\n"),
+              QString());
+    EXPECT_EQ(fixture
+                  .scalar("SELECT currency || '/' || lifes || '/' || timeout_settings || '/' || abtest_id || "
+                          "'/' || testerlink_url FROM settings")
+                  .toString()
+                  .toStdString(),
+              "40/5/300/7/-600")
+        << "the refused keep their value; a text takes any text";
+    // A row whose every value is refused is left out; nothing fails.
+    ASSERT_EQ(import("settings", ImportMode::Update, "id;currency\n" + id.toUtf8() + ";1e19\n"), QString());
+    EXPECT_EQ(fixture.scalar("SELECT currency FROM settings").toInt(), 40);
+    // An insertion leaves a refused column to its default.
+    ASSERT_EQ(import("settings", ImportMode::Add, "id;currency;lifes\n77;-5;3\n"), QString());
+    EXPECT_EQ(fixture.scalar("SELECT currency || '/' || lifes FROM settings WHERE id = 77")
+                  .toString()
+                  .toStdString(),
+              "0/3");
+    // Other tables keep numbers as the file has them.
+    ASSERT_EQ(import("chapters", ImportMode::Add, "sort;chapter_id;day\n-5;1006;1e308\n"), QString());
+    EXPECT_EQ(fixture.scalar("SELECT count(*) FROM chapters WHERE sort = -5").toInt(), 1);
+}
+
 TEST_F(ImportTest, BrokenFilesFailBeforeAnythingIsWrittenNamingFileAndLine) {
     struct Case {
         const char* what;

@@ -284,30 +284,81 @@ TEST_F(NetworkTest, WithoutErrorDisplayTheLoaderIsLeftToTheCallerOnFailures) {
 }
 
 TEST_F(NetworkTest, APendingPathIsNotSentAgainAndItsSecondCallbackNeverRuns) {
-    server->setReply("devices/saveEvent", FakeReply::success({{"n", 1}}).stalled());
+    server->setReply("devices/getLifeCd", FakeReply::success({{"n", 1}}).stalled());
     Answers first, second, other;
-    net->sendRequest("devices/saveEvent", QJsonObject{{"kind", "a"}}, first.cb());
-    net->sendRequest("devices/saveEvent", QJsonObject{{"kind", "b"}}, second.cb());
+    net->sendRequest("devices/getLifeCd", QJsonObject{{"kind", "a"}}, first.cb());
+    net->sendRequest("devices/getLifeCd", QJsonObject{{"kind", "b"}}, second.cb());
     net->sendRequest("other/path", QJsonObject{}, other.cb());
     ASSERT_TRUE(waitUntil([&] { return server->stalledCount() == 1 && !other.got.empty(); }));
-    EXPECT_TRUE(net->isPending("devices/saveEvent"));
-    EXPECT_EQ(net->pendingPaths(), QStringList{"devices/saveEvent"});
+    EXPECT_TRUE(net->isPending("devices/getLifeCd"));
+    EXPECT_EQ(net->pendingPaths(), QStringList{"devices/getLifeCd"});
 
     EXPECT_EQ(server->releaseStalled(), 1);
     ASSERT_TRUE(waitUntil([&] { return !first.got.empty(); }));
     testsupport::spinFor(50);
     EXPECT_EQ(first.got.size(), 1u);
     EXPECT_TRUE(second.got.empty());
-    ASSERT_EQ(server->count("devices/saveEvent"), 1);
-    EXPECT_EQ(server->requestsFor("devices/saveEvent").front().data, QJsonValue(QJsonObject{{"kind", "a"}}));
+    ASSERT_EQ(server->count("devices/getLifeCd"), 1);
+    EXPECT_EQ(server->requestsFor("devices/getLifeCd").front().data, QJsonValue(QJsonObject{{"kind", "a"}}));
 
     // Once ended, the path can be sent again.
-    server->setReply("devices/saveEvent", FakeReply::success());
+    server->setReply("devices/getLifeCd", FakeReply::success());
     Answers third;
-    net->sendRequest("devices/saveEvent", QJsonObject{{"kind", "c"}}, third.cb());
+    net->sendRequest("devices/getLifeCd", QJsonObject{{"kind", "c"}}, third.cb());
     ASSERT_TRUE(waitUntil([&] { return !third.got.empty(); }));
-    EXPECT_EQ(server->count("devices/saveEvent"), 2);
+    EXPECT_EQ(server->count("devices/getLifeCd"), 2);
     EXPECT_TRUE(second.got.empty());
+}
+
+// Reports must reach the server: one sent while another is pending waits behind it, and each goes
+// out in order with its own answer; a report whose sender went meanwhile still goes.
+TEST_F(NetworkTest, AReportWaitsBehindThePendingOneAndEachGetsItsOwnAnswer) {
+    server->queueReply("devices/lifeUsed", FakeReply::success({{"n", 1}}).stalled());
+    server->setReply("devices/lifeUsed", FakeReply::success({{"n", 2}}));
+    Answers first, second, third, other;
+    auto sender = std::make_unique<QObject>();
+    net->sendRequest("devices/lifeUsed", QJsonObject{{"current_lifes", 5}}, first.cb());
+    net->sendRequest("devices/lifeUsed", QJsonObject{{"current_lifes", 4}}, second.cb(), false, false,
+                     sender.get());
+    net->sendRequest("devices/lifeUsed", QJsonObject{{"current_lifes", 3}}, third.cb());
+    net->sendRequest("other/path", QJsonObject{}, other.cb());
+    ASSERT_TRUE(waitUntil([&] { return server->stalledCount() == 1 && !other.got.empty(); }));
+    EXPECT_EQ(server->count("devices/lifeUsed"), 1);
+    EXPECT_EQ(net->waitingCount("devices/lifeUsed"), 2);
+
+    sender.reset(); // the second report's sender goes before its turn
+    EXPECT_EQ(server->releaseStalled(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !third.got.empty(); }));
+    testsupport::spinFor(50);
+    const QList<testsupport::ReceivedRequest> sent = server->requestsFor("devices/lifeUsed");
+    ASSERT_EQ(sent.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(sent[i].data.toObject().value("current_lifes").toInt(), 5 - i)
+            << "in the order they were made";
+    ASSERT_EQ(first.got.size(), 1u);
+    EXPECT_EQ(first.got.front().value("n").toInt(), 1);
+    EXPECT_TRUE(second.got.empty()) << "nobody is left to hear it";
+    ASSERT_EQ(third.got.size(), 1u);
+    EXPECT_EQ(third.got.front().value("n").toInt(), 2);
+    EXPECT_EQ(net->waitingCount("devices/lifeUsed"), 0);
+    EXPECT_FALSE(net->isPending("devices/lifeUsed"));
+}
+
+TEST_F(NetworkTest, WaitingReportsFollowOneAnotherAlsoWhenEachFailsAtOnce) {
+    server->setReply("devices/saveEvent", FakeReply::success().stalled());
+    Answers first, second, third;
+    net->sendRequest("devices/saveEvent", QJsonObject{{"kind", "a"}}, first.cb());
+    net->sendRequest("devices/saveEvent", QJsonObject{{"kind", "b"}}, second.cb());
+    net->sendRequest("devices/saveEvent", QJsonObject{{"kind", "c"}}, third.cb());
+    ASSERT_TRUE(waitUntil([&] { return server->stalledCount() == 1; }));
+    Config::getInstance()->setUrl(QString()); // offline from here on
+    server->releaseStalled();
+    ASSERT_TRUE(waitUntil([&] { return !third.got.empty(); }));
+    EXPECT_EQ(first.got.size(), 1u);
+    ASSERT_EQ(second.got.size(), 1u);
+    EXPECT_EQ(second.got.front(), conError(1571));
+    EXPECT_EQ(third.got.front(), conError(1571));
+    EXPECT_EQ(server->count("devices/saveEvent"), 1);
 }
 
 TEST_F(NetworkTest, AFailedRequestFreesItsPath) {

@@ -5,17 +5,20 @@
 
 #include "core/App.h"
 #include "core/ApplicationUtil.h"
-#include "core/VolumeUtil.h"
 #include "core/Config.h"
+#include "core/VolumeUtil.h"
 #include "data/AppServices.h"
 #include "data/SettingsModel.h"
+#include "platform/Trace.h"
 #include "platform/device/ApplicationState.h"
 #include "platform/time/Clock.h"
 #include "story/VariablesModel.h"
 #include "support/FakeGameServer.h"
+#include "support/TraceFile.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -216,6 +219,70 @@ TEST_F(ServerSettingsTest, AnAnswerStoresItsKeysAndLeavesTheOthers) {
     for (const QString& key : SettingsModel::serverSettingKeys())
         EXPECT_TRUE(store->settings.contains(key)) << key.toStdString();
     EXPECT_TRUE(db.failedSql().isEmpty());
+}
+
+TEST_F(ServerSettingsTest, ValuesTheRowMayNotHoldAreRefusedAndLoggedAndTheStoredOnesStay) {
+    QTemporaryDir traceDir;
+    const QString tracePath = traceDir.filePath("trace.jsonl");
+    ASSERT_TRUE(platform::Trace::instance().open(tracePath));
+    start("INSERT INTO settings (app_id, premium_currency_init, currency, lifes, lifes_max, abtest_id, "
+          "timeout_settings, timeout_lifecd, ads_time_between, interstitial_timeout, turns_buy_price, "
+          "bonusturns_active, turns_adview) VALUES ('null', 0, 0, 5, 5, 3, 300, 60, 7000, 90, 40, 1, 2)");
+    const char* row =
+        "SELECT premium_currency_init || '/' || currency || '/' || lifes || '/' || lifes_max || "
+        "'/' || abtest_id || '/' || timeout_settings || '/' || timeout_lifecd || '/' || "
+        "ads_time_between || '/' || interstitial_timeout || '/' || turns_buy_price || '/' || "
+        "bonusturns_active || '/' || turns_adview FROM settings";
+    const QString before = db.value(row);
+    struct Case {
+        const char* name;
+        QByteArray answer; // the JSON text the server sends
+        QStringList refused;
+    } cases[] = {
+        {"the overflowing first start",
+         R"({"success":true,"premium_currency_start":1e19,"lifes_start":1e308,"abtest_id":"abc",)"
+         R"("timeout_settings":-600,"ads_time_between":1234567890123456789012345678901234567890})",
+         {"premium_currency_start", "lifes_start", "abtest_id", "timeout_settings", "ads_time_between"}},
+        {"amounts below 0 or above their bound",
+         R"({"success":true,"premium_currency_start":-300,"lifes_start":1001,"turns_buy_price":1000000001})",
+         {"premium_currency_start", "lifes_start", "turns_buy_price"}},
+        {"fractions, texts and lists where whole numbers belong",
+         R"({"success":true,"premium_currency_start":2.5,"turns_adview":"viele","abtest_id":[1],)"
+         R"("bonusturns_active":2})",
+         {"premium_currency_start", "turns_adview", "abtest_id", "bonusturns_active"}},
+        {"periods of 0 or more than a year",
+         R"({"success":true,"timeout_settings":0,"timeout_lifecd":31536001,"interstitial_timeout":4e7,)"
+         R"("ads_time_between":-30})",
+         {"timeout_settings", "timeout_lifecd", "interstitial_timeout", "ads_time_between"}},
+        {"numbers in texts that are not finite",
+         R"({"success":true,"timeout_settings":"inf","lifes_start":"nan","abtest_id":"1e400"})",
+         {"timeout_settings", "lifes_start", "abtest_id"}},
+    };
+    int lines = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setReply(SAVE_INFO, FakeReply::rawBody(c.answer.toBase64()));
+        std::optional<QJsonObject> heard;
+        const int sent = server.count(SAVE_INFO) + 1;
+        store->deviceSaveStart([&](std::optional<QJsonObject> a) { heard = a; });
+        waitForRegistrations(sent);
+        ASSERT_TRUE(heard) << "a well-formed answer with success is still handed on";
+        EXPECT_EQ(db.value(row).toStdString(), before.toStdString());
+        EXPECT_EQ(currency, 0) << "no start values, so no currency event";
+        // One log line for each refused key, naming it.
+        QStringList logged;
+        const QList<QJsonObject> trace = testsupport::traceLines(tracePath);
+        for (const QJsonObject& line : trace.mid(lines))
+            if (line.value("kind") == "error" && line.value("name") == "setting")
+                logged << line.value("key").toString();
+        lines = int(trace.size());
+        QStringList expected = c.refused;
+        logged.sort();
+        expected.sort();
+        EXPECT_EQ(logged.join(' ').toStdString(), expected.join(' ').toStdString());
+    }
+    EXPECT_TRUE(db.failedSql().isEmpty());
+    platform::Trace::instance().close();
 }
 
 TEST_F(ServerSettingsTest, AFailedFetchIsRetriedOnThePlatformClock) {

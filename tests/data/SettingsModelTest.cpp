@@ -4,7 +4,6 @@
 #include "core/Config.h"
 #include "data/AppServices.h"
 #include "data/SettingsModel.h"
-#include "economy/FbUtil.h"
 #include "platform/Trace.h"
 #include "platform/time/Clock.h"
 #include "story/NodesModel.h"
@@ -32,7 +31,7 @@ protected:
         h.stopLoading = [this] { ++calls.stopLoading; };
         h.reload = [this] { ++calls.reload; };
         h.showErrorPopup = [this] { ++calls.errorPopup; };
-        h.fbUtil = [this] { return &fb; };
+        h.trackEvent = [this](const QJsonObject& payload) { tracked.append(payload); };
         ASSERT_TRUE(platform::Trace::instance().open(traceDir.filePath("trace.jsonl")));
     }
     void TearDown() override {
@@ -78,7 +77,7 @@ protected:
     QTemporaryDir traceDir;
     LocalDataDb db;
     Calls calls;
-    FbUtil fb;
+    QList<QJsonObject> tracked; // events handed on to the hub's tracking services
     SettingsModel* settings = nullptr;
     NodesModel* nodes = nullptr;
     VariablesModel* variables = nullptr;
@@ -323,17 +322,28 @@ TEST_F(SettingsModelTest, ASecondStartKeepsTheWorkingCopyAndItsIdentifier) {
         << "the shipped file stays as shipped";
 }
 
-TEST_F(SettingsModelTest, OnlyTheLatestLivesCallbackHearsTheAnswer) {
+// A second caller while the countdown request is on its way is answered as well, and each once;
+// every used life is a report of its own with its own answer.
+TEST_F(SettingsModelTest, EveryLivesCallbackHearsItsAnswerOnce) {
     db.run("INSERT INTO settings (lifes, lifes_max) VALUES (2, 5)");
     start();
-    int first = 0, second = 0;
+    int first = 0, second = 0, usedA = 0, usedB = 0;
     settings->fetchLifeCd([&](const QJsonObject&) { ++first; });
     settings->fetchLifeCd([&](const QJsonObject& a) {
         ++second;
         EXPECT_TRUE(a.contains("con_error"));
     });
+    settings->saveLifeUsed([&](const QJsonObject&) { ++usedA; }, 5, 5);
+    settings->saveLifeUsed([&](const QJsonObject&) { ++usedB; }, 5, 4);
     LocalDataDb::settle();
-    EXPECT_EQ(first, 0);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(usedA, 1);
+    EXPECT_EQ(usedB, 1);
+    // The next call is a request of its own again.
+    settings->fetchLifeCd([&](const QJsonObject&) { ++first; });
+    LocalDataDb::settle();
+    EXPECT_EQ(first, 2);
     EXPECT_EQ(second, 1);
 }
 
@@ -416,8 +426,8 @@ TEST_F(RestartTest, ResetsTheStoryAndKeepsTheInstallationAndSwitches) {
     EXPECT_EQ(calls.errorPopup, 0);
     EXPECT_FALSE(nextNodesRan) << "the pending story step is cancelled";
     ASSERT_EQ(traced("request", "devices/saveEvent").size(), 1);
-    ASSERT_EQ(traced("log", "appEvent").size(), 1);
-    EXPECT_EQ(traced("log", "appEvent").first().value("event").toString(), "game_reset");
+    ASSERT_EQ(tracked.size(), 1);
+    EXPECT_EQ(tracked.first().value("kind").toString(), "game_reset");
 
     const std::pair<const char*, const char*> expected[] = {
         // the settings row: reset

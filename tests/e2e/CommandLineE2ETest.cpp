@@ -1,6 +1,8 @@
 #include "GameProcess.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +20,47 @@ TEST(CommandLineE2E, VersionAndHelp) {
                           "--flow-test", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(o)) << o;
     EXPECT_EQ(runGame({"--seed", "x"}).exitCode, 2);
+}
+
+TEST(CommandLineE2E, ABadCommandLineIsRefusedWithAMessageAndStatusTwo) {
+    QTemporaryDir dir;
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{"-platform", "offscreen", dir.path()}, "unexpected argument"},
+        {{"-platform", "offscreen", "--screenshot", dir.filePath("missing/shot.png")}, "does not exist"},
+        {{"--bogus"}, "bogus"},
+    };
+    for (const auto& c : cases) {
+        const GameRun run = runGame(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.message;
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+    }
+}
+
+TEST(CommandLineE2E, StorageTakesBothFormsAndAScreenshotThatCannotBeWrittenFailsTheRun) {
+    QTemporaryDir dir;
+    const GameRun run = runGame({"-platform", "offscreen", "--storage=" + dir.filePath("save"), "--quit-after", "1500"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("save/assets/db/VesperineDB.db")));
+
+    // A folder where the picture should go: the folder exists, the file cannot be written.
+    QDir().mkpath(dir.filePath("shot.png"));
+    const GameRun shot = runGame({"-platform", "offscreen", "--storage", dir.filePath("save"), "--screenshot",
+                                  dir.filePath("shot.png"), "--quit-after", "1500"});
+    EXPECT_EQ(shot.exitCode, 1);
+    EXPECT_TRUE(shot.err.contains("cannot write the screenshot")) << shot.err.toStdString();
+}
+
+TEST(CommandLineE2E, WithoutADisplayOneLineSaysHowToRunWithoutOne) {
+    QTemporaryDir dir;
+    const GameRun run = runGame({"--storage", dir.path(), "--quit-after", "1000"}, 60000,
+                                {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+    EXPECT_EQ(run.exitCode, 1);
+    const QString message = QString::fromUtf8(run.err).trimmed();
+    EXPECT_FALSE(message.contains('\n')) << message.toStdString();
+    EXPECT_TRUE(message.contains("-platform offscreen")) << message.toStdString();
 }
 
 TEST(CommandLineE2E, OffscreenScreenshotShowsTheArt) {

@@ -38,18 +38,29 @@ QSet<int> storyChapters() {
     return chapters;
 }
 
-// What a run left behind: its error lines and the chapters it played.
+// What a run left behind: its error lines, the media files and textures it asked for in vain, and
+// the chapters it played.
 struct FlowRun {
     GameRun run;
     QStringList errors;
+    QStringList missing;
     QSet<int> chapters;
+    QList<double> currencySpent; // the amounts of the currency changes made, spending below 0
 };
 
 FlowRun readRun(const GameRun& run, const QString& storage) {
-    FlowRun result{run, {}, {}};
-    for (const QJsonObject& o : testsupport::traceLines(storage + "/t.jsonl"))
-        if (o.value("kind").toString() == "error")
+    FlowRun result{run, {}, {}, {}, {}};
+    for (const QJsonObject& o : testsupport::traceLines(storage + "/t.jsonl")) {
+        const QString kind = o.value("kind").toString(), name = o.value("name").toString();
+        if (kind == "error")
             result.errors << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+        if (kind == "log" && (name.contains(" is missing") || name.contains(" is damaged")))
+            result.missing << name;
+        if (kind == "log" && name == "currency" && !o.contains("refused"))
+            result.currencySpent << o.value("amount").toDouble();
+    }
+    for (const QByteArray& line : run.err.split('\n'))
+        if (line.contains("no texture named")) result.missing << QString::fromUtf8(line);
     result.chapters = playedChapters(storage);
     return result;
 }
@@ -96,11 +107,13 @@ QString storedName(const Download& d, const QString& language) {
     return "assets/" + d.filetype + "/" + language + "/" + base + "_" + language + "." + ext;
 }
 
-// The run ended by itself with status 0 and traced no error.
+// The run ended by itself with status 0, traced no error and found every file and texture the
+// story asked for.
 void expectCleanEnd(const FlowRun& r) {
     EXPECT_TRUE(r.run.finished);
     EXPECT_EQ(r.run.exitCode, 0) << r.run.err.toStdString();
     EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+    EXPECT_TRUE(r.missing.isEmpty()) << r.missing.join('\n').toStdString();
 }
 
 } // namespace
@@ -113,21 +126,27 @@ TEST(FlowTestE2E, EverySeedPlaysToTheEndAndTogetherTheyReachEveryChapter) {
     // The seeds play side by side: the whole test takes as long as the slowest run.
     const QList<GameRun> runs = runGamesTogether(flowArguments(seeds, storages), 560000);
     QSet<int> reached;
+    bool spent = false;
     for (int i = 0; i < seeds.size(); ++i) {
         SCOPED_TRACE("seed " + std::to_string(seeds[i]));
         const FlowRun r = readRun(runs[i], storages[i]->path());
         expectCleanEnd(r);
         if (!r.run.finished) continue;
         reached += r.chapters;
+        EXPECT_TRUE(r.currencySpent.contains(20)) << "the story pays its reward";
+        for (double amount : r.currencySpent)
+            spent = spent || amount < 0;
     }
+    EXPECT_TRUE(spent) << "some seed buys the story's priced option";
     const QSet<int> all = storyChapters();
     ASSERT_FALSE(all.isEmpty());
     for (int chapter : all)
         EXPECT_TRUE(reached.contains(chapter)) << "chapter " << chapter << " was never played";
 }
 
-// With a game server the second day's media come from its file store while the first day's are
-// shipped: each seed plays to its end, and what the story asked for lies in storage, whole.
+// With a game server the second day's media come from its file store, although the game ships
+// them too for play without one: each seed plays to its end, and what the story asked for lies
+// in storage, whole.
 TEST(FlowTestE2E, WithAServerTheSecondDaysMediaAreDownloaded) {
     testsupport::FakeGameServer server;
     ASSERT_TRUE(server.isListening());
@@ -156,11 +175,12 @@ TEST(FlowTestE2E, WithAServerTheSecondDaysMediaAreDownloaded) {
         ASSERT_FALSE(rows.isEmpty());
         const QDir shipped = QFileInfo(QStringLiteral(VESPERINE_BIN)).dir();
         for (const Download& d : rows) {
-            EXPECT_FALSE(QFileInfo::exists(shipped.filePath(storedName(d, language))))
-                << storedName(d, language).toStdString() << " is shipped as well";
-            if (d.status != "loaded") continue;
+            // Shipped too, for play without a server: the same file as the store's.
             const QString remote =
                 QString("backgroundloads/%1/%2/ep%3/%4").arg(d.filetype, d.lang).arg(d.day).arg(d.filename);
+            const QString copy = shipped.filePath(storedName(d, d.lang == "default" ? "de" : d.lang));
+            EXPECT_EQ(fileBytes(copy), fileBytes(kFileStore + "/" + remote)) << copy.toStdString();
+            if (d.status != "loaded") continue;
             const QByteArray stored = fileBytes(storages[i]->filePath(storedName(d, language)));
             EXPECT_FALSE(stored.isEmpty()) << storedName(d, language).toStdString();
             EXPECT_EQ(stored, fileBytes(kFileStore + "/" + remote)) << remote.toStdString();

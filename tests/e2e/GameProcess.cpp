@@ -22,8 +22,15 @@ QStringList flowTestArguments(const QString& storage, const QString& trace, int 
     return arguments;
 }
 
-GameRun runGame(const QStringList& arguments, int timeoutMs) {
+GameRun runGame(const QStringList& arguments, int timeoutMs, const QStringList& environment) {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& change : environment) {
+        const qsizetype eq = change.indexOf(QLatin1Char('='));
+        if (eq < 0) env.remove(change);
+        else env.insert(change.left(eq), change.mid(eq + 1));
+    }
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(VESPERINE_BIN), arguments);
     GameRun run;
     if (!process.waitForStarted(10000)) return run;
@@ -39,11 +46,18 @@ GameRun runGameServed(const QStringList& arguments, int timeoutMs) {
     return runGamesTogether({arguments}, timeoutMs).first();
 }
 
-QList<GameRun> runGamesTogether(const QList<QStringList>& argumentLists, int timeoutMs) {
+QList<GameRun> runGamesTogether(const QList<QStringList>& argumentLists, int timeoutMs,
+                                const QList<QStringList>& environments) {
     QList<QProcess*> processes;
-    for (const QStringList& arguments : argumentLists) {
+    for (qsizetype i = 0; i < argumentLists.size(); ++i) {
         auto* process = new QProcess();
-        process->start(QStringLiteral(VESPERINE_BIN), arguments);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& variable : environments.value(i)) {
+            const qsizetype at = variable.indexOf(QLatin1Char('='));
+            environment.insert(variable.left(at), variable.mid(at + 1));
+        }
+        process->setProcessEnvironment(environment);
+        process->start(QStringLiteral(VESPERINE_BIN), argumentLists[i]);
         processes << process;
     }
     QElapsedTimer waited;

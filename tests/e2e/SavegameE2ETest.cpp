@@ -3,29 +3,21 @@
 // it; the save and the restore go through the game's own popups and models, in this process,
 // on the same storage folders, against the fake game server.
 #include "GameProcess.h"
+#include "InProcessGame.h"
 
 #include "core/App.h"
 #include "core/Config.h"
-#include "core/MyAssetManager.h"
-#include "data/AppServices.h"
-#include "data/DBConnection.h"
-#include "data/Network.h"
 #include "frame/LanguageChoice.h"
 #include "frame/LanguageChoiceOption.h"
 #include "frame/Popup.h"
-#include "platform/Trace.h"
-#include "platform/device/Storage.h"
 #include "platform/display/Button.h"
-#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
-#include "platform/time/Clock.h"
 #include "platform/ui/TextInput.h"
 #include "story/Episodeinfo.h"
 #include "story/NodesModel.h"
 #include "story/PopupSavegame.h"
 #include "story/PopupSavegameEnter.h"
 #include "support/FakeGameServer.h"
-#include "support/GameTurns.h"
 #include "support/QueueFixture.h"
 #include "support/TraceFile.h"
 
@@ -46,10 +38,6 @@
 using testsupport::FakeGameServer;
 
 namespace {
-
-timekeeping::Clock& clock() {
-    return timekeeping::Clock::instance();
-}
 
 // Where the flow test stops on the first device: past the first collected media and the first
 // chapter codes, well before the end (the whole story takes about 40 s of play).
@@ -115,101 +103,6 @@ QHash<int, int> nodeChapters(const QList<QByteArray>& nodeLines) {
 bool played(const QString& status) {
     return status == QLatin1String("finished") || status == QLatin1String("chosen");
 }
-
-QStringList traced(const QString& file, const QString& kind) {
-    QStringList out;
-    for (const QJsonObject& o : testsupport::traceLines(file))
-        if (o.value("kind").toString() == kind)
-            out << (kind == QLatin1String("error")
-                        ? QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact))
-                        : o.value("name").toString());
-    return out;
-}
-
-// The whole game in this process, on a storage folder of a game process, as the entry point
-// starts it: the hub as root of an offscreen stage, the manual clock, a trace of its own.
-class InProcessGame {
-public:
-    InProcessGame(const QString& storage, const QString& serverUrl)
-        : storage_(storage), trace_(storage + QStringLiteral("/inprocess.jsonl")) {
-        clock().cancelAll();
-        clock().useManual();
-        AppServices::reset();
-        App::ablauftestFactory() = {};
-        Config::getInstance()->updateMetrics(640, 1136);
-        Config::getInstance()->setUrl(serverUrl);
-        MyAssetManager::getInstance()->purge();
-        MyAssetManager::getInstance()->setAssetsRoot(TEST_ASSETS_DIR);
-        previousFolder_ = device::Storage::applicationFolder();
-        previousStorage_ = device::Storage::applicationStorage();
-        device::Storage::setApplicationFolder(QFileInfo(QStringLiteral(TEST_ASSETS_DIR)).absolutePath());
-        device::Storage::setApplicationStorage(storage);
-        EXPECT_TRUE(platform::Trace::instance().open(trace_));
-        stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
-        app = App::getInstance();
-        stage_->setRootObject(app);
-        app->openDatabase();
-    }
-    // Quits as the entry point does: the last turn's writes reach the database first.
-    ~InProcessGame() {
-        testsupport::waitUntil([] { return Network::getInstance()->pendingPaths().isEmpty(); }, 5000);
-        if (App::hasInstance() && App::getInstance()->nodesModel)
-            App::getInstance()->nodesModel->flushWrites();
-        DBConnection::getInstance()->waitForIdle();
-        stage_.reset();
-        app = nullptr;
-        DBConnection::getInstance()->waitForIdle();
-        DBConnection::getInstance()->close();
-        platform::Trace::instance().close();
-        Config::getInstance()->setUrl(QString());
-        MyAssetManager::getInstance()->purge();
-        MyAssetManager::getInstance()->setAssetsRoot(QString());
-        device::Storage::setApplicationFolder(previousFolder_);
-        device::Storage::setApplicationStorage(previousStorage_);
-        AppServices::reset();
-        clock().cancelAll();
-        clock().useReal();
-    }
-
-    // Turns (events, the database queue, then 16 ms of game time) until done() holds. While a
-    // server request is out the game's clock stands still, so the server answers "at once".
-    bool pump(const std::function<bool()>& done, qint64 clockMs = 30000, int realMs = 15000) {
-        return testsupport::pumpGame(done, clockMs, realMs);
-    }
-    void run(qint64 ms) {
-        const qint64 until = clock().elapsed() + ms;
-        pump([&] { return clock().elapsed() >= until; }, ms + 1000);
-    }
-
-    // A finger on the middle of what is shown.
-    void tap(display::DisplayObject* object) {
-        ASSERT_NE(object, nullptr);
-        ASSERT_NE(object->stage(), nullptr);
-        stage_->tap(object->getBounds(stage_.get()).center());
-    }
-
-    // The view of that class inside the popup frame, once the frame has shown it.
-    template <class View> View* popupView(const char* name) {
-        View* view = nullptr;
-        pump([&] {
-            view = app->popup() && app->popup()->visible()
-                       ? dynamic_cast<View*>(app->popup()->getChildByName(name, true))
-                       : nullptr;
-            return view != nullptr;
-        });
-        run(800); // the frame's opening animation
-        return view;
-    }
-
-    QStringList traced(const QString& kind) const { return ::traced(trace_, kind); }
-
-    App* app = nullptr;
-
-private:
-    QString storage_, trace_;
-    QString previousFolder_, previousStorage_;
-    std::unique_ptr<display::Stage> stage_;
-};
 
 class SavegameE2E : public ::testing::Test {
 protected:
@@ -286,23 +179,9 @@ TEST_F(SavegameE2E, AStoryStoredMidwayIsRestoredOnAFreshDeviceAndPlayedToItsEnd)
     // eingeben", the code typed, "Code einlösen".
     {
         InProcessGame game(deviceB.path(), server->baseUrl());
-        ASSERT_TRUE(
-            game.pump([&] { return game.app->languageChoice && game.app->languageChoice->isOnStage(); }));
-        game.run(600);
-        game.tap(game.app->languageChoice->selectedOption());
-        game.tap(game.app->languageChoice->confirmButton());
-        // The intro, then the episode's page, whose start leads to the main page.
-        ASSERT_TRUE(game.pump(
-            [&] {
-                auto* intro = dynamic_cast<Episodeinfo*>(game.app->currentPage.data());
-                return intro && intro->startButton() && intro->startButton()->visible();
-            },
-            60000, 30000))
-            << game.traced("page").join(' ').toStdString();
-        game.run(1000);
-        game.tap(dynamic_cast<Episodeinfo*>(game.app->currentPage.data())->startButton());
-        ASSERT_TRUE(game.pump([&] { return game.app->currentPageName == QLatin1String("ContainerPage"); }))
-            << game.traced("page").join(' ').toStdString();
+        // The preselected language, the intro, then the episode's page, whose start leads to the
+        // main page.
+        ASSERT_NO_FATAL_FAILURE(game.walkToContactList());
         // The fresh story has begun here; the restore replaces it.
         game.run(3000);
         game.app->showPopupSavegame();

@@ -5,10 +5,12 @@
 #include "support/QueueFixture.h"
 #include "support/TraceFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using testsupport::FakeGameServer;
 using testsupport::FakeReply;
@@ -59,6 +61,79 @@ TEST(ServerE2E, FirstStartRegistersTheDeviceAndStoresTheAnswer) {
     EXPECT_EQ(settings.first().value(0).toInt(), 42);
     EXPECT_EQ(settings.first().value(1).toInt(), 7);
     EXPECT_EQ(settings.first().value(2).toInt(), 250);
+}
+
+TEST(ServerE2E, AnAnswerWithValuesNoGameShouldStoreLeavesTheRowAsItWas) {
+    FakeGameServer server;
+    ASSERT_TRUE(server.isListening());
+    // Written by hand: the interval is a 40-digit number in the JSON text.
+    const QByteArray answer =
+        R"({"success":true,"premium_currency_start":1e19,"lifes_start":1e308,"abtest_id":"abc",)"
+        R"("timeout_settings":-600,"ads_time_between":1234567890123456789012345678901234567890})";
+    server.setReply("devices/saveInfo", FakeReply::rawBody(answer.toBase64()));
+    QTemporaryDir storage;
+    const QString trace = storage.filePath("t.jsonl");
+    const GameRun run = runGameServed({"-platform", "offscreen", "--storage", storage.path(), "--server",
+                                       server.baseUrl(), "--trace", trace, "--quit-after", "4000"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_GE(server.count("devices/saveInfo"), 1);
+
+    const char* columns =
+        "SELECT currency, premium_currency_init, lifes, lifes_max, abtest_id, timeout_settings, "
+        "ads_time_between FROM settings";
+    const QList<QStringList> shipped = testsupport::readRows(TEST_ASSETS_DIR "/db/VesperineDB.db", columns);
+    const QList<QStringList> stored =
+        testsupport::readRows(storage.filePath("assets/db/VesperineDB.db"), columns);
+    ASSERT_FALSE(shipped.isEmpty());
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(stored.first().join('/').toStdString(), shipped.first().join('/').toStdString());
+    QStringList refused;
+    for (const QJsonObject& line : testsupport::traceLines(trace))
+        if (line.value("kind") == "error" && line.value("name") == "setting")
+            refused << line.value("key").toString();
+    refused.sort();
+    EXPECT_EQ(refused.join(' ').toStdString(),
+              "abtest_id ads_time_between lifes_start premium_currency_start timeout_settings")
+        << "one log line for each refused key";
+}
+
+TEST(ServerE2E, ACopyOneVersionBehindIsPatchedOnceAndKeepsTheNewVersion) {
+    FakeGameServer server;
+    ASSERT_TRUE(server.isListening());
+    server.setReply("devices/saveInfo", FakeReply::success({{"timeout_settings", 300}}));
+    QTemporaryDir storage;
+    const QString working = storage.filePath("assets/db/VesperineDB.db");
+    ASSERT_TRUE(QDir().mkpath(storage.filePath("assets/db")));
+    ASSERT_TRUE(QFile::copy(TEST_ASSETS_DIR "/db/VesperineDB.db", working));
+    QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner);
+    // The shipped file carries the newest version; the copy is one behind it.
+    const QString newest = testsupport::readRows(working, "SELECT version FROM settings").value(0).value(0);
+    ASSERT_FALSE(newest.isEmpty());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(working.toUtf8().constData(), &db), SQLITE_OK);
+    testsupport::rawExec(db, "UPDATE settings SET version = ?, language = 'de', app_id = '0123456789abcdef'",
+                         {newest.toInt() - 1});
+    sqlite3_close(db);
+
+    QStringList patched;
+    for (int start = 1; start <= 2; ++start) {
+        const QString trace = storage.filePath(QStringLiteral("t%1.jsonl").arg(start));
+        const GameRun run = runGameServed({"-platform", "offscreen", "--storage", storage.path(), "--server",
+                                           server.baseUrl(), "--trace", trace, "--quit-after", "4000"});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        ASSERT_EQ(server.count("devices/saveInfo"), start) << "each start's settings answer was written";
+        QStringList steps;
+        for (const QJsonObject& line : testsupport::traceLines(trace))
+            if (line.value("kind") == "step" && line.value("name").toString().startsWith("startPatch"))
+                steps << line.value("name").toString();
+        patched << QStringLiteral("%1:[%2]").arg(start).arg(steps.join(','));
+        const QList<QStringList> row = testsupport::readRows(working, "SELECT version FROM settings");
+        ASSERT_FALSE(row.isEmpty());
+        EXPECT_EQ(row.first().value(0).toStdString(), newest.toStdString()) << "after start " << start;
+    }
+    EXPECT_EQ(patched.join(' ').toStdString(), "1:[startPatch" + newest.toStdString() + "] 2:[]");
 }
 
 struct BadServerCase {

@@ -31,7 +31,7 @@ protected:
         FrameStage::SetUp();
         addText("Chat", "Chat");
         addText("Apps", "Apps");
-        addText("Medien", "Medien");
+        addText("Profil", "Profil");
         addText("header_subtitle_chat", "Deine Kontakte");
         addText("header_subtitle_apps", "Deine Apps");
         addText("header_subtitle_media", "Dein Profil");
@@ -134,8 +134,8 @@ TEST_F(ContainerPageTest, TabSwitchesSlideBothPagesTheWayOfTheTabs) {
     start();
     ContainerPage* home = openHome();
     const SlideCase cases[] = {
-        {"chats", "media", +1, "Medien"}, {"media", "apps", -1, "Apps"},   {"apps", "chats", -1, "Chat"},
-        {"chats", "apps", +1, "Apps"},    {"apps", "media", +1, "Medien"}, {"media", "chats", -1, "Chat"},
+        {"chats", "media", +1, "Profil"}, {"media", "apps", -1, "Apps"},   {"apps", "chats", -1, "Chat"},
+        {"chats", "apps", +1, "Apps"},    {"apps", "media", +1, "Profil"}, {"media", "chats", -1, "Chat"},
     };
     for (const SlideCase& c : cases) {
         ASSERT_EQ(tabOf(home), c.from);

@@ -164,8 +164,12 @@ protected:
         models_.buildCore(app);
         models_.add(app->nodesModel);
         models_.add(app->gamecategoriesModel);
+        addModels(models_);
         settle();
     }
+
+    // The models a fixture adds to the hub beside those above, built before start() settles.
+    virtual void addModels(testsupport::HubModels&) {}
 
     void run(const char* sql) { testsupport::rawExec(raw_, sql); }
     void run(const char* sql, const QVariantList& values) { testsupport::rawExec(raw_, sql, values); }

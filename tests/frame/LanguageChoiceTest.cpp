@@ -71,8 +71,25 @@ TEST_F(LanguageChoiceTest, DeviceLanguagePreselectsItsTileAndShowsConfirm) {
     EXPECT_FALSE(tile("en")->marker()->visible());
     EXPECT_TRUE(page->confirmButton()->visible());
     EXPECT_EQ(tile("fr")->label()->text(), "FRANÇAIS");
+    EXPECT_EQ(page->title()->text(), "WÄHLE EINE SPRACHE") << "the title speaks the preselected language";
     EXPECT_TRUE(traced("page").contains("LanguageChoice")) << "the page is traced by its key";
     screenshot("language_choice");
+}
+
+TEST_F(LanguageChoiceTest, EveryLabelStandsOnADarkBandWhateverTheFlagsColours) {
+    start();
+    open("es");
+    const QImage shot = stage()->renderToImage();
+    for (LanguageChoiceOption* o : page->options()) {
+        SCOPED_TRACE(o->language.toStdString());
+        // Across the flag, just above the letters and in the gap below them: never bright, so
+        // the white letters stand out (the English flag's white cross runs right through here).
+        const QRectF letters = o->label()->getTransformationMatrix(nullptr).mapRect(o->label()->textBounds());
+        const QRectF flag = o->flag()->getBounds(nullptr);
+        for (const double y : {letters.top() - 2, flag.bottom() - 2})
+            for (double x = flag.left() + 2; x < flag.right() - 2; x += 4)
+                EXPECT_LT(shot.pixelColor(QPoint(int(x), int(y))).lightnessF(), 0.6) << x << "," << y;
+    }
 }
 
 TEST_F(LanguageChoiceTest, TheTruePathAsksTheDeviceThroughConfig) {
@@ -89,14 +106,18 @@ TEST_F(LanguageChoiceTest, WithoutAnOfferedDeviceLanguageTheFirstTouchSelects) {
     open("es");
     EXPECT_EQ(selected(), "");
     EXPECT_FALSE(page->confirmButton()->visible());
+    EXPECT_EQ(page->title()->text(), "SELECT A LANGUAGE");
 
     tap(tile("en"));
     EXPECT_EQ(selected(), "en");
     EXPECT_TRUE(page->confirmButton()->visible());
     tap(tile("en"));
     EXPECT_EQ(selected(), "en") << "touching the selected tile keeps it";
+    tap(tile("de"));
+    EXPECT_EQ(page->title()->text(), "WÄHLE EINE SPRACHE") << "the title follows the choice";
     tap(tile("fr"));
     EXPECT_EQ(selected(), "fr");
+    EXPECT_EQ(page->title()->text(), "CHOISIS UNE LANGUE");
     int marked = 0;
     for (LanguageChoiceOption* o : page->options())
         marked += o->selected() ? 1 : 0;

@@ -1,15 +1,19 @@
-// The loading view as the hub drives it on an offscreen stage: progress, the update-error panel
-// and its skip and support buttons, and the contact-form link with its safe opening.
+// The loading view as the hub drives it on an offscreen stage: progress, the error panels (an
+// update that failed, with its skip and support buttons; a storage that cannot hold the game)
+// with their texts from the shipped text table, and the contact-form link with its safe opening.
 #include "frame/PopupTestSupport.h"
 
+#include "data/ShippedTextReader.h"
 #include "frame/LoadingView.h"
 #include "frame/PreLoading.h"
+#include "platform/device/Storage.h"
 #include "platform/Trace.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"
 #include "platform/display/MovieClip.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QUrl>
 #include <QUrlQuery>
@@ -31,8 +35,12 @@ protected:
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &links, "handle");
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &links, "handle");
         ASSERT_TRUE(platform::Trace::instance().open(traceDir.filePath(QStringLiteral("trace.jsonl"))));
+        // The panels read their texts from the shipped database beside the game.
+        previousFolder_ = device::Storage::applicationFolder();
+        device::Storage::setApplicationFolder(QFileInfo(QStringLiteral(TEST_ASSETS_DIR)).absolutePath());
     }
     void TearDown() override {
+        device::Storage::setApplicationFolder(previousFolder_);
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         platform::Trace::instance().close();
@@ -40,6 +48,14 @@ protected:
     }
 
     LoadingView* view() const { return app->loadingView(); }
+    // The panel's texts arrive from the shipped database a moment after it shows.
+    void waitForPanelTexts() {
+        QElapsedTimer waited;
+        waited.start();
+        while (view()->messageField()->text().isEmpty() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        ASSERT_FALSE(view()->messageField()->text().isEmpty());
+    }
     bool animating() const { return view()->animation()->isPlaying(); }
 
     QList<QJsonObject> traced(const QString& kind) {
@@ -68,7 +84,25 @@ protected:
 
     LinkCatcher links;
     QTemporaryDir traceDir;
+    QString previousFolder_;
 };
+
+// The texts of the panel in a language, as the shipped database gives them.
+QHash<QString, QString> shippedPanelTexts(const QString& language) {
+    QStringList keys;
+    for (auto kind : {LoadingErrorKind::Update, LoadingErrorKind::StorageUnwritable, LoadingErrorKind::SaveDamaged,
+                      LoadingErrorKind::GameFilesMissing})
+        keys << LoadingView::errorKeys(kind);
+    QObject context;
+    std::optional<QHash<QString, QString>> texts;
+    ShippedTextReader::read(QStringLiteral(TEST_ASSETS_DIR "/db/VesperineDB.db"), language, keys,
+                            [&](const QHash<QString, QString>& t) { texts = t; }, &context);
+    QElapsedTimer waited;
+    waited.start();
+    while (!texts && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    return texts.value_or(QHash<QString, QString>());
+}
 
 TEST(LoadingViewText, ProgressLineReadsUpdateAndARoundedPercentage) {
     const struct {
@@ -84,23 +118,37 @@ TEST(LoadingViewText, ProgressLineReadsUpdateAndARoundedPercentage) {
             << c.text.toStdString() << " " << c.pct;
 }
 
-TEST(LoadingViewText, ErrorPanelSpeaksGermanFrenchOrElseEnglish) {
+TEST(LoadingViewText, ErrorPanelSpeaksGermanFrenchOrElseEnglishFromTheShippedTexts) {
     const struct {
         QString language;
+        QString panel;
         QString firstLine;
         QString skip;
     } cases[] = {
-        {"de", "Probleme beim Update?", "Update überspringen"},
-        {"fr", "Problèmes lors de la mise à jour ?", "Skip update"},
-        {"en", "Problems updating?", "Skip update"},
-        {"es", "Problems updating?", "Skip update"},
-        {"", "Problems updating?", "Skip update"},
+        {"de", "de", "Probleme beim Update?", "Update überspringen"},
+        {"fr", "fr", "Problèmes lors de la mise à jour ?", "Ignorer la mise à jour"},
+        {"en", "en", "Problems updating?", "Skip update"},
+        {"es", "en", "Problems updating?", "Skip update"},
+        {"", "en", "Problems updating?", "Skip update"},
     };
     for (const auto& c : cases) {
-        const LoadingView::ErrorTexts texts = LoadingView::errorTexts(c.language);
-        EXPECT_EQ(texts.message.split('\n').first(), c.firstLine) << c.language.toStdString();
-        EXPECT_EQ(texts.message.split('\n').size(), 3);
-        EXPECT_EQ(texts.skip, c.skip);
+        SCOPED_TRACE(c.language.toStdString());
+        EXPECT_EQ(LoadingView::panelLanguage(c.language), c.panel);
+        const QHash<QString, QString> texts = shippedPanelTexts(LoadingView::panelLanguage(c.language));
+        const QString message = texts.value(LoadingView::KEY_UPDATE);
+        EXPECT_EQ(message.split('\n').first(), c.firstLine);
+        EXPECT_EQ(message.split('\n').size(), 3);
+        EXPECT_EQ(texts.value(LoadingView::KEY_SKIP), c.skip);
+    }
+    // Each storage panel says something of its own in each language, never another's words.
+    const QHash<QString, QString> de = shippedPanelTexts("de"), en = shippedPanelTexts("en"),
+                                  fr = shippedPanelTexts("fr");
+    for (auto kind : {LoadingErrorKind::StorageUnwritable, LoadingErrorKind::SaveDamaged,
+                      LoadingErrorKind::GameFilesMissing}) {
+        const QString key = LoadingView::errorKeys(kind).first();
+        EXPECT_FALSE(en.value(key).isEmpty()) << key.toStdString();
+        EXPECT_NE(de.value(key), en.value(key)) << key.toStdString();
+        EXPECT_NE(fr.value(key), en.value(key)) << key.toStdString();
     }
 }
 
@@ -163,8 +211,10 @@ TEST_F(LoadingViewTest, SkipGoesOnWithTheInterruptedStepOnce) {
     app->showLoadingError();
     ASSERT_TRUE(view()->isErrorShown());
     EXPECT_FALSE(animating()) << "the error stops the animation";
+    waitForPanelTexts();
+    EXPECT_TRUE(view()->messageField()->text().startsWith("Probleme beim Update?"));
     EXPECT_EQ(view()->skipButton()->text(), "Update überspringen");
-    EXPECT_EQ(view()->appIdField()->text(), "4f2a9c1e7b3d");
+    EXPECT_EQ(view()->detailField()->text(), "4f2a9c1e7b3d");
     screenshot("loading_error");
 
     tap(view()->skipButton());
@@ -205,6 +255,7 @@ TEST_F(LoadingViewTest, AnyOtherLanguageGetsTheEnglishPanel) {
     app->startLoading();
     int continued = 0;
     app->showLoadingError([&] { ++continued; });
+    waitForPanelTexts();
     EXPECT_EQ(view()->skipButton()->text(), "Skip update");
     screenshot("loading_error_en");
     tap(view()->skipButton());
@@ -309,6 +360,57 @@ TEST_F(LoadingViewTest, OnlySafeAddressesReachTheBrowser) {
     for (const QJsonObject& line : traced("error"))
         if (line.value("name").toString() == "openLink") ++refused;
     EXPECT_EQ(refused, int(std::size(cases)) - opened) << "each refusal is logged";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LoadingViewTest, AStorageThatCannotHoldTheGameSaysWhatIsWrongAndWhere) {
+    const struct {
+        LoadingErrorKind kind;
+        const char* language;
+        const char* firstLine;
+        const char* path;
+        const char* shot;
+    } cases[] = {
+        {LoadingErrorKind::StorageUnwritable, "de", "Das Spiel kann nicht gespeichert werden.", "/proc/nope",
+         "loading_error_storage"},
+        {LoadingErrorKind::SaveDamaged, "fr", "La sauvegarde est endommagée.",
+         "/home/player/.local/share/Zembrook/Vesperine/assets/db/VesperineDB.db.damaged", "loading_error_damaged"},
+        {LoadingErrorKind::GameFilesMissing, "en", "The game is missing files.", "/opt/vesperine/assets/db/VesperineDB.db",
+         nullptr},
+    };
+    run("UPDATE settings SET app_id = NULL");
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstLine);
+        app->settingsModel->setSetting(QStringLiteral("language"), QString(c.language));
+        app->showStorageError(c.kind, c.path, "the reason");
+        ASSERT_TRUE(view()->isErrorShown());
+        EXPECT_EQ(view()->errorKind(), c.kind);
+        waitForPanelTexts();
+        EXPECT_EQ(view()->messageField()->text().split('\n').first(), c.firstLine);
+        EXPECT_EQ(view()->detailField()->text(), c.path);
+        // Nothing to skip to and nobody to write to: only what is wrong, and where.
+        EXPECT_FALSE(view()->skipButton()->visible());
+        EXPECT_FALSE(view()->supportButton()->visible());
+        EXPECT_GT(view()->detailField()->y(), view()->messageField()->y() + view()->messageField()->height() - 1);
+        if (c.shot) screenshot(c.shot);
+    }
+    EXPECT_TRUE(app->storageFailed());
+    bool logged = false;
+    for (const QJsonObject& line : traced("error"))
+        if (line.value("name").toString() == "storage" && line.value("path").toString() == "/proc/nope" &&
+            line.value("message").toString() == "the reason")
+            logged = true;
+    EXPECT_TRUE(logged) << "the path and the reason are in the log";
+
+    // The update panel after all this reads no "null" where no id is known.
+    app->showLoadingError();
+    waitForPanelTexts();
+    EXPECT_EQ(view()->detailField()->text(), "");
+    EXPECT_TRUE(view()->skipButton()->visible());
 }
 
 } // namespace

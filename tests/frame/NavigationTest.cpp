@@ -2,10 +2,14 @@
 // leaves, the name and the announcement, and names this build has no page for.
 #include "FrameStage.h"
 
+#include "chat/Chat.h"
 #include "frame/BottomMenu.h"
 #include "frame/BottomMenuButton.h"
 #include "frame/ContainerPage.h"
 #include "frame/Settings.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
 
 namespace {
 
@@ -14,6 +18,7 @@ protected:
     void SetUp() override {
         FrameStage::SetUp();
         addTutorial("popup_firststart", 2);
+        addContact(1, 1, "chattype_1", "mara", 1); // the active contact: a chat to go to
         start();
         app->addEventListener(App::CHANGE_PAGE, [this](const display::Event&) { ++pageChanges; });
     }
@@ -48,38 +53,111 @@ TEST_F(NavigationTest, AnEmptyDirectionLeavesTheCurrentPageWhereItIs) {
     EXPECT_DOUBLE_EQ(app->containerPage->x(), 0);
 }
 
-TEST_F(NavigationTest, ANameWithoutAPageOnlyHidesTheCurrentOne) {
+TEST_F(NavigationTest, ANameWithoutAPageLeavesThePlayerWhereTheyAre) {
     app->addPage("ContainerPage");
     ContainerPage* home = app->containerPage.data();
-    for (const char* name : {"ContactList", "MinigameOverview", "Gallery"}) {
-        EXPECT_FALSE(app->isPageAvailable(name));
-        app->addPage("ContainerPage");
+    for (const char* name : {"Reflinks", "ContactList", "MinigameOverview", "Gallery"}) {
+        EXPECT_FALSE(app->isPageAvailable(name)) << name;
         const int before = pageChanges;
         app->addPage(name, {}, "fade");
-        EXPECT_EQ(app->currentPageName, name);
-        EXPECT_EQ(pageChanges, before + 1);
-        EXPECT_EQ(app->currentPage.data(), home); // nothing else became current
+        EXPECT_EQ(app->currentPageName, "ContainerPage") << name;
+        EXPECT_EQ(pageChanges, before) << name << ": nothing changed, nothing to announce";
+        EXPECT_EQ(app->currentPage.data(), home) << name;
         advance(400);
-        EXPECT_FALSE(home->visible()) << name;
+        EXPECT_TRUE(home->visible()) << name << ": the screen never goes blank";
+        EXPECT_FALSE(home->isHidden) << name;
+        EXPECT_DOUBLE_EQ(home->alpha(), 1) << name;
     }
 }
 
-TEST_F(NavigationTest, TheBottomMenuAsksForItsPagesOnceEach) {
+TEST_F(NavigationTest, TheBottomMenuStaysOnItsPageWhileItsOthersAreNotBuilt) {
     app->addPage("Settings");
-    BottomMenu* menu = app->settings->bottomMenu();
+    Settings* settings = app->settings.data();
+    BottomMenu* menu = settings->bottomMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->buttons().size(), 3);
     int pressed = 0;
     menu->addEventListener(BottomMenu::BUTTON_CLICKED, [&](const display::Event&) { ++pressed; });
     const int before = pageChanges;
-    menu->setCurrentPage("Settings");
     tap(menu->buttons()[2]); // the current page: nothing
     EXPECT_EQ(pageChanges, before);
+    for (int i : {0, 1}) {
+        tap(menu->buttons()[i]);
+        advance(400);
+        EXPECT_EQ(app->currentPageName, "Settings") << menu->buttons()[i]->viewName.toStdString();
+        EXPECT_TRUE(settings->visible()) << "the settings page does not hide itself";
+        EXPECT_EQ(menu->currentPage(), "Settings");
+    }
     EXPECT_EQ(pressed, 0);
-    tap(menu->buttons()[0]);
-    EXPECT_EQ(app->currentPageName, "ContactList");
-    EXPECT_EQ(pressed, 1);
-    EXPECT_EQ(menu->currentPage(), "ContactList");
+    EXPECT_EQ(pageChanges, before);
+}
+
+// Every page name the game asks the navigation for: the names written into the sources' calls
+// (addPage, and the home screen's leaveFor), and those of the bottom menu's buttons.
+QSet<QString> pageNamesTheCodeAsksFor(const BottomMenu* menu) {
+    QSet<QString> names;
+    const QRegularExpression call(
+        QStringLiteral(R"re((?:addPage|leaveFor)\(\s*QStringLiteral\("([^"]+)"\))re"));
+    for (QDirIterator it(QStringLiteral(TEST_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto m = call.globalMatch(text); m.hasNext();)
+            names << m.next().captured(1);
+    }
+    for (const BottomMenuButton* button : menu->buttons())
+        names << button->viewName;
+    return names;
+}
+
+TEST_F(NavigationTest, EveryPageTheCodeAsksForExistsOrIsKnownToBeLaterWork) {
+    // Built in this build: asking shows that page. Not built yet (their areas come later): asking
+    // must leave the player where they are (the test above).
+    const QHash<QString, bool> built = {
+        {"ContainerPage", true},
+        {"Settings", true},
+        {"GenderChoice", true},
+        {"Episodeinfo", true},
+        {"Episodewait", true},
+        {"GameOver", true},
+        {"Chat", true},
+        {"chat_alternative", true},
+        {"ContactAdd", true},
+        {"ContactCall", true},
+        {"Reflinks", false},
+        {"ContactList", false},
+        {"MinigameOverview", false},
+    };
+    app->addPage("Settings");
+    const QSet<QString> asked = pageNamesTheCodeAsksFor(app->settings->bottomMenu());
+    EXPECT_GE(asked.size(), 10) << "the scan found the calls";
+    for (const QString& name : asked) {
+        ASSERT_TRUE(built.contains(name)) << name.toStdString() << " is asked for: add it to this table";
+        EXPECT_EQ(app->isPageAvailable(name), built.value(name)) << name.toStdString();
+    }
+
+    const QVariantMap mara = QVariantMap(*app->chatTypesModel->getTypeById(1));
+    app->showChatkind(1); // the chat-kind page, built under its fade
+    advance(1000);
+    ASSERT_NE(app->chatkind.data(), nullptr);
+    for (auto it = built.begin(); it != built.end(); ++it) {
+        if (!it.value()) continue;
+        const QString& name = it.key();
+        const QString from = name == "Settings" ? "ContainerPage" : "Settings";
+        app->addPage(from);
+        Page* before = app->currentPage.data();
+        app->addPage(name, name == "Chat" ? mara : QVariantMap(), "left", {{"episode", 1}});
+        advance(20); // a chat page is built on the next 20 ms
+        EXPECT_EQ(app->currentPageName, name);
+        Page* page = app->currentPage.data();
+        ASSERT_NE(page, nullptr) << name.toStdString();
+        EXPECT_NE(page, before) << name.toStdString() << " showed no page of its own";
+        EXPECT_EQ(page->parent(), app->bottomLayer()) << name.toStdString();
+        EXPECT_TRUE(page->visible()) << name.toStdString();
+        advance(400);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // one load shared by every background waiting for the same picture.
 #include "FrameStage.h"
 
+#include "chat/EmptySpace.h"
 #include "frame/PageBg.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -91,6 +92,22 @@ TEST_F(PageBgTest, AMissingPictureStillEndsItsLoadAndIsNotAskedForAgain) {
     settle();
     EXPECT_EQ(announced, 1);
     EXPECT_TRUE(PageBg::bgEnques().contains("no_such_bg"));
+}
+
+// Loaded once per run: a page that goes takes its image, not the picture, which the next page
+// with that background and the chat list's spacer still ask the store for by name.
+TEST_F(PageBgTest, APictureStaysInTheStoreWhenItsPageGoes) {
+    start();
+    ASSERT_TRUE(assets()->checkStandaloneTextureName("bg_chat"));
+    for (int page = 0; page < 2; ++page) {
+        PageBg* bg = addBg();
+        bg->loadBg("bg_chat");
+        ASSERT_NE(bg->image(), nullptr) << page;
+        bg->removeFromParent(true);
+        EXPECT_TRUE(assets()->checkStandaloneTextureName("bg_chat")) << page;
+    }
+    EmptySpace spacer(1, 65);
+    EXPECT_NE(spacer.bg, nullptr) << "the spacer takes its size from the picture";
 }
 
 TEST_F(PageBgTest, ALatePictureDoesNotCoverTheOneChosenSince) {

@@ -175,10 +175,10 @@ TEST_F(ToastTest, TheDescriptionCutRule) {
     for (const auto& c : cases)
         EXPECT_EQ(Toast::descriptionLimit(c.text, c.smileys), c.limit)
             << c.text.toStdString() << " " << c.smileys;
-    EXPECT_EQ(Toast::cutDescription(a33, 0), a32 + "...");
+    EXPECT_EQ(Toast::cutDescription(a33, 0), a32 + "…");
     EXPECT_EQ(Toast::cutDescription(a32, 0), a32) << "32 units stay whole";
     const QString emoji = QString::fromUtf8("\U0001F600").repeated(17); // 34 UTF-16 units
-    EXPECT_EQ(Toast::cutDescription(emoji, 0).size(), 32 + 3);
+    EXPECT_EQ(Toast::cutDescription(emoji, 0).size(), 32 + 1);
 }
 
 TEST_F(ToastTest, SmileyRowsBelongToTheirOwnToast) {
@@ -195,7 +195,7 @@ TEST_F(ToastTest, SmileyRowsBelongToTheirOwnToast) {
     toast()->setChatType(chatType(2));
     ASSERT_EQ(toast()->smileys().size(), 2);
     EXPECT_NEAR(toast()->smileys().first()->width(), 46 * s(), 1e-9);
-    EXPECT_EQ(toast()->description()->text(), "Ich habe etwas im Wa...") << "two smileys: a limit of 20";
+    EXPECT_EQ(toast()->description()->text(), "Ich habe etwas im Wa…") << "two smileys: a limit of 20";
 }
 
 TEST_F(ToastTest, LinkAndNoteToastsHaveNoSmileysAndTheFullLimit) {

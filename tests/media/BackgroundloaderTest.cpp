@@ -39,7 +39,7 @@ TEST_F(BackgroundloaderTest, ADayIsDownloadedInTheBackground) {
     EXPECT_FALSE(app->backgroundloadsModel->hasDayFinishedLoading(1, true));
 
     loader()->startLoadingInBackground();
-    EXPECT_EQ(loader()->runningCount(), 3) << "a batch fills the three slots at once";
+    EXPECT_EQ(loader()->runningCount(), 1) << "a batch starts one file; each end starts the next";
     ASSERT_TRUE(waitFor([&] { return count("finished") == 1; }));
 
     EXPECT_EQ(storedFiles(), (QStringList{"assets/picture/keller.jpg", "assets/sound/mara-ruft.mp3",
@@ -63,6 +63,50 @@ TEST_F(BackgroundloaderTest, ADayIsDownloadedInTheBackground) {
     events.clear();
     advance(Backgroundloader::RESTART_DELAY_MS);
     EXPECT_EQ(count("added"), 0);
+}
+
+// Every add, end of a download and network change starts at most one file: a batch of 4 runs one
+// after the other, and files run side by side only when a further add comes while one runs.
+TEST_F(BackgroundloaderTest, ABatchRunsOneAtATimeAndAFurtherAddRunsBesideIt) {
+    run("INSERT INTO backgroundloads (day, sort, filetype, filename, filesize, status, lang, loadtries, "
+        "gender) VALUES "
+        "(1, 0, 'picture', 'a.jpg', '20008', 'notloaded', 'default', 0, 'default'),"
+        "(1, 1, 'picture', 'b.jpg', '20008', 'notloaded', 'default', 0, 'default'),"
+        "(1, 2, 'picture', 'c.jpg', '20008', 'notloaded', 'default', 0, 'default'),"
+        "(1, 3, 'picture', 'd.jpg', '20008', 'notloaded', 'default', 0, 'default'),"
+        "(3, 0, 'picture', 'e.jpg', '20008', 'notloaded', 'default', 0, 'default')");
+    for (const char* day1 : {"a", "b", "c", "d"})
+        server.setReply(QString("backgroundloads/picture/default/ep1/%1.jpg").arg(day1),
+                        testsupport::FakeReply::file(kPicture).stalled());
+    server.setReply("backgroundloads/picture/default/ep3/e.jpg",
+                    testsupport::FakeReply::file(kPicture).stalled());
+    startDownloads();
+    auto fetched = [&] {
+        QStringList names;
+        for (const testsupport::ReceivedRequest& r : server.requests())
+            if (r.path.startsWith("backgroundloads/")) names << QFileInfo(r.path).completeBaseName();
+        return names;
+    };
+
+    loader()->startLoading(1);
+    EXPECT_EQ(loader()->runningCount(), 1) << "4 files added to an idle queue start one download";
+    ASSERT_TRUE(waitFor([&] { return server.stalledCount() == 1; }));
+    loader()->addFilesToLoad({record("e.jpg")});
+    EXPECT_EQ(loader()->runningCount(), 2) << "a second add while one runs starts a second";
+    ASSERT_TRUE(waitFor([&] { return server.stalledCount() == 2; }));
+    EXPECT_EQ(fetched(), (QStringList{"a", "b"})) << "from the front of the queue";
+
+    // Each of the two ends starts one more; then one end finds the queue empty.
+    for (int running : {2, 1}) {
+        server.releaseStalled();
+        ASSERT_TRUE(waitFor([&] { return server.stalledCount() == running; })) << running;
+        EXPECT_EQ(loader()->runningCount(), running);
+    }
+    EXPECT_EQ(fetched(), (QStringList{"a", "b", "c", "d", "e"}));
+    server.releaseStalled();
+    ASSERT_TRUE(waitFor([&] { return count("finished") == 1; }));
+    EXPECT_EQ(value("SELECT group_concat(status) FROM backgroundloads"),
+              "loaded,loaded,loaded,loaded,loaded");
 }
 
 TEST_F(BackgroundloaderTest, BadDownloadsEndAsTheyShouldWithNothingHalfWritten) {

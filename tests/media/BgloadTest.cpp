@@ -41,21 +41,25 @@ TEST_F(BgloadTest, ProgressShowsCountPercentageAndFill) {
     app->addOverlay(bar);
     ASSERT_NE(bar->countLabel(), nullptr);
     bar->startBgload("default", 1, true);
-    EXPECT_EQ(bar->countLabel()->text(), "3/4") << "three slots taken";
-    EXPECT_EQ(bar->percentLabel()->text(), "75%");
-    EXPECT_NEAR(bar->fill()->clipMaskRight(), 273 * 0.75, 1e-9);
+    EXPECT_EQ(bar->countLabel()->text(), "1/4") << "the queue starts one file at a time";
+    EXPECT_EQ(bar->percentLabel()->text(), "25%");
+    EXPECT_NEAR(bar->fill()->clipMaskRight(), 273 * 0.25, 1e-9) << "a quarter of the bar";
     advance(1400);
     EXPECT_EQ(bar->cancelButton()->alpha(), 0) << "the cancel button waits 1.5 s";
     advance(400);
     EXPECT_NEAR(bar->cancelButton()->alpha(), 1, 1e-9);
     EXPECT_TRUE(bar->cancelButton()->touchable());
-    // The next record that finds the network reachable hides it again.
-    ASSERT_TRUE(waitFor([&] { return server.stalledCount() == 3; }));
-    server.releaseStalled();
-    ASSERT_TRUE(waitFor([&] { return server.stalledCount() == 1; }));
+    // Each end starts the next file; the next record that finds the network reachable hides
+    // the button again.
+    for (int taken = 2; taken <= 4; ++taken) {
+        ASSERT_TRUE(waitFor([&] { return server.stalledCount() == 1; })) << taken;
+        server.releaseStalled();
+        ASSERT_TRUE(waitFor([&] { return bar->countLabel()->text() == QString("%1/4").arg(taken); }))
+            << bar->countLabel()->text().toStdString();
+    }
     advance(300);
     EXPECT_EQ(bar->cancelButton()->alpha(), 0);
-    EXPECT_EQ(bar->countLabel()->text(), "4/4");
+    ASSERT_TRUE(waitFor([&] { return server.stalledCount() == 1; }));
     server.releaseStalled();
     ASSERT_TRUE(waitFor([&] { return !reports.isEmpty(); }));
     EXPECT_EQ(reports, QList<bool>{true});

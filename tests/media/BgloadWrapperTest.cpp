@@ -65,12 +65,12 @@ TEST_F(BgloadWrapperTest, TheScreenShowsTheDaysProgressAndReportsTheEnd) {
     EXPECT_EQ(screen->title()->text(), "WIRD GELADEN");
     screen->startBgload();
 
-    // Three are taken and held; three wait: 3 of 6, half the bar.
-    ASSERT_TRUE(waitFor([&] { return server.stalledCount() == 3; }));
+    // One is taken and held; five wait: 1 of 6, a sixth of the bar.
+    ASSERT_TRUE(waitFor([&] { return server.stalledCount() == 1; }));
     Bgload* bar = screen->bar();
-    EXPECT_EQ(bar->countLabel()->text(), "3/6");
-    EXPECT_EQ(bar->percentLabel()->text(), "50%");
-    EXPECT_NEAR(bar->fill()->clipMaskRight(), Bgload::BGLOADBAR_WIDTH / 2, 1e-9);
+    EXPECT_EQ(bar->countLabel()->text(), "1/6");
+    EXPECT_EQ(bar->percentLabel()->text(), "17%");
+    EXPECT_NEAR(bar->fill()->clipMaskRight(), Bgload::BGLOADBAR_WIDTH * 0.17, 1e-9);
     EXPECT_EQ(bar->cancelButton()->alpha(), 0) << "no cancel button from the start at the gate";
     advance(2000);
     EXPECT_NEAR(screen->tip()->alpha(), 1, 1e-9) << "the first tip is in after 1.2 + 0.8 s";
@@ -79,8 +79,11 @@ TEST_F(BgloadWrapperTest, TheScreenShowsTheDaysProgressAndReportsTheEnd) {
     screenshot("download_screen");
     EXPECT_TRUE(reports.isEmpty());
 
-    server.releaseStalled();
-    ASSERT_TRUE(waitFor([&] { return !reports.isEmpty(); }));
+    // The held files are let go one after the other, as each is asked for.
+    ASSERT_TRUE(waitFor([&] {
+        server.releaseStalled();
+        return !reports.isEmpty();
+    }));
     EXPECT_EQ(reports, QList<bool>{true});
     EXPECT_EQ(bar->countLabel()->text(), "6/6");
     EXPECT_EQ(bar->percentLabel()->text(), "100%");

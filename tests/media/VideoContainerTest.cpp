@@ -1,7 +1,9 @@
 // The video overlay's own rules on a machine without an audio device: the size check with its
 // one retry, a damaged file, and the flow test's short videos.
+#include "media/DownloadStage.h"
 #include "media/PlayerStage.h"
 
+#include "core/AssetFiles.h"
 #include "media/BgMusic.h"
 #include "media/VideoContainer.h"
 
@@ -88,6 +90,42 @@ TEST_F(VideoContainerTest, ComingBackToTheAppResumesAPausedVideo) {
     video->startVideo();
     ASSERT_TRUE(waitFor([&] { return calls > 0; })) << "it plays on to its end";
     EXPECT_EQ(calls, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The second day's video is a download; the game ships the same file, so a player without a
+// server, or one whose download failed, still sees it.
+class ListedVideoTest : public DownloadStage {};
+
+TEST_F(ListedVideoTest, AListedVideoThatHasNotComePlaysTheCopyTheGameShips) {
+    run("INSERT INTO backgroundloads (day, sort, filetype, filename, filesize, status, lang, loadtries, "
+        "gender) VALUES (2, 0, 'video', 'story_cellar.mp4', '153591', 'notloaded', 'default', 0, 'default')");
+    server.setReply("backgroundloads/video/default/ep2/story_cellar.mp4",
+                    testsupport::FakeReply::file("gone").withStatus(404));
+    startDownloads();
+    const QString shipped = assetFiles::shipped("assets/video/story_cellar.mp4");
+    ASSERT_FALSE(shipped.isEmpty()) << "the game ships the cellar video";
+    for (bool offline : {true, false}) {
+        Config::getInstance()->setUrl(offline ? QString() : server.baseUrl());
+        int calls = 0;
+        app->playVideo("story_cellar", [&] { ++calls; });
+        auto* video = static_cast<VideoContainer*>(app->videoContainer.data());
+        ASSERT_NE(video, nullptr);
+        ASSERT_TRUE(waitFor([&] { return !video->resolvedFile().isEmpty() || calls > 0; })) << offline;
+        EXPECT_EQ(video->resolvedFile(), shipped) << (offline ? "offline" : "after a failed download");
+        EXPECT_EQ(video->retryOnError(), 0) << "nothing counts as missing";
+        const int asked = server.count("backgroundloads/video/default/ep2/story_cellar.mp4");
+        if (offline)
+            EXPECT_EQ(asked, 0);
+        else
+            EXPECT_GE(asked, 1) << "with a server it is downloaded first";
+        app->videoContainer->stop();
+        advance(0);
+        EXPECT_EQ(calls, 1);
+    }
 }
 
 } // namespace

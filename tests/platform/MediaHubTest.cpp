@@ -3,6 +3,7 @@
 // and full-screen videos that replace each other and always call back.
 #include "frame/PopupTestSupport.h"
 
+#include "core/VolumeUtil.h"
 #include "media/BgMusic.h"
 #include "media/MyAudioPlayer.h"
 #include "media/VideoContainer.h"
@@ -19,6 +20,21 @@ namespace {
 QString clipFile() {
     return QStringLiteral(TEST_SOURCE_DIR "/tests/media/clip_full.mp4");
 }
+
+// A phone's volume monitor whose state the test sets.
+class FakeVolumeService : public device::VolumeService {
+public:
+    bool supported() const override { return true; }
+    void useMediaVolumeKeys() override {}
+    void startMonitoring(Changed) override { monitoring = true; }
+    void stopMonitoring() override { monitoring = false; }
+    bool isMonitoring() const override { return monitoring; }
+    bool isMuted() const override { return muted; }
+    double volume() const override { return level; }
+    bool monitoring = false;
+    bool muted = false;
+    double level = 0.5;
+};
 
 class MediaHubTest : public PopupStage {
 protected:
@@ -71,8 +87,11 @@ protected:
     QString oldStorage;
 };
 
-TEST_F(MediaHubTest, GatesFollowTheSwitchesTheActivityTheFrameLoopAndAdverts) {
+TEST_F(MediaHubTest, GatesFollowTheSwitchesTheActivityTheFrameLoopAdvertsAndTheMuteState) {
     begin();
+    auto service = std::make_unique<FakeVolumeService>();
+    FakeVolumeService* volume = service.get();
+    app->volumeUtil = new VolumeUtil(app, std::move(service));
     const struct {
         const char* what;
         std::function<void()> change;
@@ -84,8 +103,12 @@ TEST_F(MediaHubTest, GatesFollowTheSwitchesTheActivityTheFrameLoopAndAdverts) {
         {"advert plays", [&] { app->adIsPlaying = true; }, false, true},
         {"in the background", [&] { app->appActive = false; }, false, false},
         {"frame loop stopped", [&] { stage()->stop(); }, false, false},
+        {"device muted", [&] { volume->muted = true; }, false, false},
+        {"volume at 0", [&] { volume->level = 0; }, false, false},
     };
     for (const auto& c : cases) {
+        volume->muted = false;
+        volume->level = 0.5;
         app->settingsModel->setSetting("sound", 1);
         app->settingsModel->setSetting("music", 1);
         app->adIsPlaying = false;
@@ -95,6 +118,12 @@ TEST_F(MediaHubTest, GatesFollowTheSwitchesTheActivityTheFrameLoopAndAdverts) {
         EXPECT_EQ(app->isSoundActive(), c.sound) << c.what;
         EXPECT_EQ(app->isMusicActive(), c.music) << c.what;
     }
+    // A muted device drops an effect rather than queueing it.
+    volume->muted = true;
+    app->playSound("click");
+    EXPECT_TRUE(app->audioPlayers.isEmpty());
+    delete app->volumeUtil;
+    app->volumeUtil = nullptr;
 }
 
 TEST_F(MediaHubTest, EightSoundsOverlapOnSevenPlayersAndTheEighthWaits) {
@@ -234,6 +263,34 @@ TEST_F(MediaHubTest, AVideoThatCannotPlayStillCallsBackOnce) {
         advance(c.advanceMs);
         EXPECT_EQ(calls, 1) << c.what;
         EXPECT_EQ(videosOnOverlay(), 0) << c.what;
+    }
+}
+
+TEST_F(MediaHubTest, AVideoAskedToFadeOutFadesOverTheNextScreenThenLeaves) {
+    begin();
+    for (bool fadeout : {false, true}) {
+        int calls = 0;
+        app->playVideo(
+            "missing.mp4", [&] { ++calls; }, fadeout);
+        QPointer<media::VideoView> view = app->videoContainer;
+        ASSERT_NE(view, nullptr);
+        advance(0);
+        ASSERT_EQ(calls, 1) << "the caller goes on at the end, fade or not";
+        EXPECT_EQ(app->videoContainer, nullptr);
+        if (!fadeout) {
+            EXPECT_EQ(videosOnOverlay(), 0) << "gone at once";
+            continue;
+        }
+        ASSERT_EQ(videosOnOverlay(), 1) << "still over the screen the caller shows next";
+        EXPECT_FALSE(view->touchable()) << "the next screen takes the touches";
+        advance(250);
+        ASSERT_TRUE(view);
+        EXPECT_GT(view->alpha(), 0);
+        EXPECT_LT(view->alpha(), 1);
+        advance(250);
+        EXPECT_EQ(videosOnOverlay(), 0);
+        EXPECT_TRUE(view.isNull());
+        EXPECT_EQ(calls, 1);
     }
 }
 

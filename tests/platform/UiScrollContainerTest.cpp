@@ -426,3 +426,20 @@ TEST_F(UiScrollContainerTest, TheMouseWheelScrollsWithinTheRange) {
     stage.injectWheel(QPointF(10, 10), 0, -120);            // outside the view: nothing moves
     EXPECT_DOUBLE_EQ(scroller->verticalScrollPosition(), 0);
 }
+
+// Lists that show only their visible rows look again when a scroll ends, so a notch that moves
+// the view is a scroll that starts and ends; one held at an edge is none.
+TEST_F(UiScrollContainerTest, AWheelNotchThatMovesTheViewIsAWholeScroll) {
+    QStringList events;
+    for (const QString& type : {ScrollContainer::SCROLL_START, ScrollContainer::SCROLL_COMPLETE})
+        scroller->addEventListener(type, [&events, type](const display::Event&) { events << type; });
+    stage.injectWheel(QPointF(200, 300), 0, -120);
+    EXPECT_EQ(events, (QStringList{ScrollContainer::SCROLL_START, ScrollContainer::SCROLL_COMPLETE}));
+    EXPECT_FALSE(scroller->isScrolling());
+    events.clear();
+    stage.injectWheel(QPointF(200, 300), 0, 100000); // back to the top
+    EXPECT_EQ(events.size(), 2);
+    events.clear();
+    stage.injectWheel(QPointF(200, 300), 0, 120); // already there
+    EXPECT_TRUE(events.isEmpty());
+}

@@ -1,5 +1,6 @@
 // Text inputs: focus by tap, typing through the stage's key events, caret and selection keys,
-// maxChars that cuts a paste, restrict patterns, multi-line editing and passwords.
+// maxChars that cuts a paste, restrict patterns, multi-line editing, passwords, and text composed
+// through the input method.
 #include "platform/anim/Juggler.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
@@ -10,6 +11,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <gtest/gtest.h>
 
 using namespace display;
@@ -240,4 +242,89 @@ TEST_F(UiTextInputTest, TheFocusGoesWithTheInput) {
     EXPECT_EQ(TextInput::focused(), nullptr);
     type("x"); // nobody listens any more
     SUCCEED();
+}
+
+namespace {
+// What an input method sends: a preedit with the cursor after it, or a commit.
+void compose(Stage& stage, const QString& preedit) {
+    const QInputMethodEvent event(preedit, {{QInputMethodEvent::Cursor, int(preedit.size()), 1, QVariant()}});
+    stage.injectInputMethod(event);
+}
+void commit(Stage& stage, const QString& text, int replaceFrom = 0, int replaceLength = 0) {
+    QInputMethodEvent event;
+    event.setCommitString(text, replaceFrom, replaceLength);
+    stage.injectInputMethod(event);
+}
+} // namespace
+
+TEST_F(UiTextInputTest, ComposedTextGoesThroughTheSameRulesAsTyping) {
+    struct Case {
+        const char* name;
+        const char* before; // the text, with the caret at its end and everything selected if "select"
+        bool select;
+        int maxChars;
+        const char* restrict;
+        const char* commit;
+        int replaceFrom, replaceLength;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"a commit at the caret", "Caf", false, 0, "", "é", 0, 0, "Café"},
+        {"a correction of the word before", "helo", false, 0, "", "llo", -2, 2, "hello"},
+        {"over a selection", "old", true, 0, "", "ß", 0, 0, "ß"},
+        {"cut at maxChars", "abc", false, 4, "", "çd", 0, 0, "abcç"},
+        {"refused by restrict", "12", false, 0, "0-9", "é", 0, 0, "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input->setMaxChars(c.maxChars);
+        input->setRestrict(QString::fromUtf8(c.restrict));
+        input->setText(QString::fromUtf8(c.before));
+        input->setFocus();
+        if (c.select) input->selectAll();
+        // While composing, the preedit shows at the caret but is not yet text.
+        compose(stage, QStringLiteral("´"));
+        EXPECT_EQ(input->preeditText(), "´");
+        EXPECT_TRUE(input->displayText().contains(QStringLiteral("´")));
+        commit(stage, QString::fromUtf8(c.commit), c.replaceFrom, c.replaceLength);
+        EXPECT_EQ(input->text(), QString::fromUtf8(c.after));
+        EXPECT_EQ(input->preeditText(), "");
+        EXPECT_EQ(input->displayText(), QString::fromUtf8(c.after));
+        input->clearFocus();
+    }
+}
+
+TEST_F(UiTextInputTest, APreeditIsNeitherLostOnFocusOutNorTakenWithoutTheFocus) {
+    commit(stage, QStringLiteral("x"));
+    EXPECT_EQ(input->text(), "") << "without the focus nothing is typed";
+    input->setFocus();
+    EXPECT_EQ(stage.inputMethodClient(), input);
+    type("ab");
+    compose(stage, QStringLiteral("ç"));
+    // The caret is drawn after the preedit, and the text after it moves along.
+    EXPECT_GT(input->inputMethodQuery(Qt::ImCursorRectangle).toRectF().left(),
+              input->localToGlobal(input->positionOfIndex(2)).x());
+    stage.addChild(new Quad(400, 100))->setY(300);
+    stage.tap(QPointF(200, 350)); // elsewhere: the focus goes, the composed letter stays
+    EXPECT_FALSE(input->hasFocus());
+    EXPECT_EQ(input->text(), "abç");
+    EXPECT_EQ(stage.inputMethodClient(), nullptr);
+    EXPECT_EQ(events.count("change"), 3);
+}
+
+TEST_F(UiTextInputTest, AFieldBeingComposedInShowsThePreeditNotItsPrompt) {
+    input->setPrompt(QStringLiteral("Dein Vorname"));
+    input->setPromptColor(Qt::green);
+    input->setFocus();
+    auto greenPixels = [this] {
+        const QImage frame = stage.renderToImage();
+        int green = 0;
+        for (int y = 50; y < 100; ++y)
+            for (int x = 50; x < 350; ++x)
+                if (frame.pixelColor(x, y).green() > 150 && frame.pixelColor(x, y).red() < 100) ++green;
+        return green;
+    };
+    EXPECT_GT(greenPixels(), 20) << "the prompt while nothing is typed";
+    compose(stage, QStringLiteral("´"));
+    EXPECT_EQ(greenPixels(), 0) << "the composed accent, not the prompt";
 }

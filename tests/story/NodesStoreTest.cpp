@@ -77,9 +77,9 @@ TEST_F(NodesStoreTest, NodeClockAndEntryTimeFallBackToTheCurrentTime) {
     addNode(4, "text", "{}", "finished", 50000, 1, 1, "17:05");
     start();
     timekeeping::Clock::instance().advance(13 * 3600 * 1000 + 7 * 60 * 1000);
-    // The entry time is 24-hour in every language.
+    // In the language's clock format, as the nodes' own clocks are (12-hour in English).
     for (int id : {1, 2, 3})
-        EXPECT_EQ(nodes->getChatEntryTime(node(id), 3), nowHHmm()) << id;
+        EXPECT_EQ(nodes->getChatEntryTime(node(id), 3), nowHHmm(true)) << id;
     EXPECT_EQ(nodes->getChatEntryTime(node(4)), "17:05");
     EXPECT_EQ(nodes->getNextNodeDate(QString(), 0), nowHHmm(true));
     EXPECT_EQ(nodes->getNextNodeDate("null", 0), nowHHmm(true));

@@ -282,4 +282,44 @@ TEST_F(ProgressionTest, OpeningAChapterGivesItsChatTypeTheChaptersOnlineStatus) 
     EXPECT_EQ(db.value("SELECT online_status FROM chat_types WHERE id = 2"), "2");
 }
 
+// The story watchdog of the hub on the same stories: a story stopped after a chapter's end goes
+// on with the next chapter, and the shipped minigame's repair does nothing else in its call.
+TEST_F(ProgressionTest, TheWatchdogOpensTheChapterAfterAFinishedChapterEnd) {
+    playedFirstChapter();
+    chapter(300, 954, 3);
+    chapterNodes(300, 3);
+    addNode(103, "chapterend", "{\"next_chapter_id\": 954}", "finished", 100, 1, 8);
+    startAll();
+
+    EXPECT_TRUE(App::getInstance()->checkStuckState());
+    settle();
+    EXPECT_EQ(status(301), "open");
+    EXPECT_EQ(activeTypes(), "3");
+}
+
+TEST_F(ProgressionTest, TheWatchdogsMinigameRepairTakesItsWholeCall) {
+    playedFirstChapter();
+    chapter(200, 2, 2);
+    chapterNodes(200, 2, "open"); // a current node in a chat type that is not active
+    addNode(25551, "minigame", "{}", "finished", 100, 1, 8);
+    db.run("INSERT INTO gamecategories (id, active) VALUES (13, 1), (12, 0)");
+    startAll();
+    App* app = App::getInstance();
+
+    // The shipped story's category 13 with its node done: repaired, and nothing else happens.
+    EXPECT_FALSE(app->checkStuckState());
+    settle();
+    EXPECT_EQ(activeTypes(), "1");
+
+    // Any other category leaves the watchdog to wake the current node's chat.
+    db.run("UPDATE gamecategories SET active = 1 - active");
+    delete categories;
+    categories = new GamecategoriesModel();
+    app->gamecategoriesModel = categories;
+    settle();
+    EXPECT_FALSE(app->checkStuckState());
+    settle();
+    EXPECT_EQ(activeTypes(), "2");
+}
+
 } // namespace

@@ -349,6 +349,11 @@ TEST_F(SavegamesTest, ARecordThatIsNotOursIsRefusedBeforeAnythingIsWritten) {
         return r;
     };
     auto list = [](const char* json) { return QJsonDocument::fromJson(json).array(); };
+    auto withSetting = [&](const char* key, const QJsonValue& v) {
+        QJsonObject settings = good.value("settings").toObject();
+        settings.insert(QLatin1String(key), v);
+        return with("settings", settings);
+    };
     struct Case {
         const char* name;
         QJsonObject record;
@@ -366,6 +371,9 @@ TEST_F(SavegamesTest, ARecordThatIsNotOursIsRefusedBeforeAnythingIsWritten) {
         {"an entry that is no record", with("media", list(R"([3])"))},
         {"a list that is no list", with("themes", QJsonObject())},
         {"no settings", noSettings},
+        {"coins beyond what a purse holds", withSetting("currency", 1e19)},
+        {"coins below nothing", withSetting("currency", -40)},
+        {"a content update id below 0", withSetting("appupdate_id", -3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,6 +26,16 @@ void settleQueue() {
     }
 }
 
+void advanceInFrames(qint64 ms) {
+    timekeeping::Clock& clock = timekeeping::Clock::instance();
+    while (ms > 16) {
+        clock.advance(16);
+        ms -= 16;
+    }
+    clock.advance(ms);
+    settleQueue();
+}
+
 void rawExec(sqlite3* db, const char* statements) {
     char* error = nullptr;
     const int rc = sqlite3_exec(db, statements, nullptr, nullptr, &error);

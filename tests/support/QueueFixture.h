@@ -16,6 +16,9 @@ namespace testsupport {
 bool openGameConnection(const QString& path, DBConnection::ErrorReporter reporter = {});
 // Drains the statement queue, due clock timers and posted events, a few rounds.
 void settleQueue();
+// Moves the manual clock on by ms in frames of 16 ms, so that tweens and frame handlers run as
+// in play, then settles.
+void advanceInFrames(qint64 ms);
 // Runs statements straight on the file; a failure fails the test.
 void rawExec(sqlite3* db, const char* statements);
 // Runs one statement straight on the file with values bound to its ? in order (whole numbers

@@ -37,6 +37,21 @@ make alarm 0.8 square 220 tremolo 12 90 fade q 0.01 0.8 0.2 vol 0.25
 make sound-markieren 0.05 triangle 1500 fade q 0.002 0.05 0.03 vol 0.35
 make 4erblock 0.3 sine 600-1400 fade q 0.01 0.3 0.12 vol 0.35
 make bombstep 0.25 brownnoise fade q 0.005 0.25 0.2 vol 0.6
+# Minigame board: ice cracks, rocks break, crossed bars snap, a cage breaks, fire spreads, a bomb
+# reaches its last stage.
+make glas 0.18 whitenoise vol 0.35 highpass 3000 fade q 0.002 0.18 0.15
+make steine 0.3 brownnoise lowpass 400 fade q 0.005 0.3 0.25 vol 0.8
+sox -n "${rate[@]}" -C 96 "$out/ketten.mp3" synth 0.05 square 1900 fade q 0.002 0.05 0.04 vol 0.18 : \
+  synth 0.03 sine 0 : synth 0.06 square 2300 fade q 0.002 0.06 0.05 vol 0.18
+make eis 0.22 whitenoise vol 0.3 highpass 5000 tremolo 40 80 fade q 0.002 0.22 0.18
+make burn 0.45 pinknoise lowpass 1200 fade q 0.08 0.45 0.3 vol 0.45
+make bomb-finish 0.6 brownnoise lowpass 250 fade q 0.005 0.6 0.5 vol 0.9
+# Minigame page: a level won (a rising arpeggio) and lost (a falling pair).
+sox -n "${rate[@]}" -C 96 "$out/spiel-gewonnen.mp3" synth 0.1 sine 523 fade q 0.005 0.1 0.04 vol 0.4 : \
+  synth 0.1 sine 659 fade q 0.005 0.1 0.04 vol 0.4 : synth 0.1 sine 784 fade q 0.005 0.1 0.04 vol 0.4 : \
+  synth 0.3 sine 1047 fade q 0.005 0.3 0.2 vol 0.4
+sox -n "${rate[@]}" -C 96 "$out/spiel-verloren.mp3" synth 0.2 triangle 392 fade q 0.005 0.2 0.08 vol 0.4 : \
+  synth 0.4 triangle 262 fade q 0.005 0.4 0.3 vol 0.4
 
 # The music loop: a quiet minor drone with a slow swell, 8 s, seamless at both ends.
 sox -n "${rate[@]}" -C 64 "$out/bg_track07.mp3" synth 8 sine 110 sine 130.8 sine 164.8 \

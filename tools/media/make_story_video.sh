@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Makes the story's cellar video, story_cellar.mp4 (a download of the second day, kept in the
-# file store the tests serve): four seconds of Jonas's phone
-# video in the dark cellar corridor. The corridor is one drawn frame (tools/media/story/
-# story_cellar.svg); a flashlight circle wanders over the walls and settles on the iron door at
-# the end, the picture shakes with every knock behind that door, grain and a REC mark make it a
-# phone recording, and the light dies at the end. The knocking is synthesised with sox.
+# Makes the story's cellar video, assets/video/story_cellar.mp4 (shipped for play without a
+# server, and a download of the second day, copied into the file store the tests serve): four
+# seconds of Jonas's phone video in the dark cellar corridor. The corridor is one drawn frame
+# (tools/media/story/story_cellar.svg); a flashlight circle wanders over the walls and settles on
+# the iron door at the end, the picture shakes with every knock behind that door, grain and a REC
+# mark make it a phone recording, and the light dies at the end. The knocking is synthesised with
+# sox.
 #   apt-get install -y ffmpeg sox librsvg2-bin fonts-lato
 # The video is committed, so the build does not need these tools; run this only to change it.
 # The player counts a video under 80000 bytes as broken, so the result must stay above that
@@ -12,8 +13,9 @@
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 src="$repo/tools/media/story"
-out="$repo/tests/e2e/filestore/backgroundloads/video/default/ep2/story_cellar.mp4"
-mkdir -p "$(dirname "$out")"
+out="$repo/assets/video/story_cellar.mp4"
+store="$repo/tests/e2e/filestore/backgroundloads/video/default/ep2/story_cellar.mp4"
+mkdir -p "$(dirname "$out")" "$(dirname "$store")"
 font=/usr/share/fonts/truetype/lato/Lato-Bold.ttf
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -72,3 +74,4 @@ if [ "$size" -lt 80000 ] || [ "$size" -gt 400000 ]; then
   echo "the cellar video should be between 80000 and 400000 bytes" >&2
   exit 1
 fi
+cp "$out" "$store"

@@ -14,16 +14,13 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 rate=(-r 22050 -c 1)
 
-# The second day's voice message is not shipped: it lies in the file store the tests serve,
-# from where the game downloads it.
+# The second day's voice message is a download as well: the same file lies in the file store the
+# tests serve, from where a game with a server fetches it (copied there at the end).
 store="$(cd "$(dirname "$0")/../.." && pwd)/tests/e2e/filestore/backgroundloads/sound"
 downloaded=(voice_player1)
 
-target() { # target NAME LANG: where the game (or the file store) holds that language's file
-  if [[ " ${downloaded[*]} " == *" $1 "* ]]; then
-    mkdir -p "$store/$2/ep2"
-    echo "$store/$2/ep2/$1.mp3"
-  elif [[ $2 == de ]]; then echo "$out/$1.mp3"; else echo "$out/$2/${1}_$2.mp3"; fi
+target() { # target NAME LANG: where the game ships that language's file
+  if [[ $2 == de ]]; then echo "$out/$1.mp3"; else echo "$out/$2/${1}_$2.mp3"; fi
 }
 
 # whisper NAME LANG TEXT: the unknown number, slow and breathy, pitched far down, torn a little
@@ -79,9 +76,16 @@ call call_wendt de de+m3 150 22 "Wendt. Gut, dass Sie anrufen. Bleiben Sie heute
 call call_wendt en en+m3 150 22 "Wendt. Good that you're calling. Stay in your flat tonight, no matter what you hear. I'll come by first thing tomorrow morning."
 call call_wendt fr fr+m3 150 22 "Wendt. Vous avez bien fait d'appeler. Restez dans votre appartement cette nuit, quoi que vous entendiez. Je passerai demain matin."
 
-for f in "$out"/{voice_unknown1,call_jonas,call_wendt}.mp3 \
-  "$out"/en/{voice_unknown1,call_jonas,call_wendt}_en.mp3 \
-  "$out"/fr/{voice_unknown1,call_jonas,call_wendt}_fr.mp3 "$store"/{de,en,fr}/ep2/voice_player1.mp3; do
+for name in "${downloaded[@]}"; do
+  for lang in de en fr; do
+    mkdir -p "$store/$lang/ep2"
+    cp "$(target "$name" "$lang")" "$store/$lang/ep2/$name.mp3"
+  done
+done
+
+for f in "$out"/{voice_unknown1,call_jonas,call_wendt,voice_player1}.mp3 \
+  "$out"/en/{voice_unknown1,call_jonas,call_wendt,voice_player1}_en.mp3 \
+  "$out"/fr/{voice_unknown1,call_jonas,call_wendt,voice_player1}_fr.mp3; do
   printf '%-60s %6.2f s %7d bytes\n' "${f#"$out"/}" "$(soxi -D "$f")" "$(stat -c %s "$f")"
 done
 echo "The file store changed: run tools/story/make_story.py for the download list's sizes."

@@ -446,9 +446,11 @@ def write(name, header, rows):
 
 
 # ================================================================================================
-# The media of the second day are not shipped: the game fetches them from the server's file store
-# (laid out as the server serves them, under tests/e2e/filestore/ for the fake server of the
-# tests). Sizes are read from those files, so a re-rendered file keeps its row right.
+# The media of the second day are downloads: a game with a server fetches them from its file
+# store (laid out as the server serves them, under tests/e2e/filestore/ for the fake server of the
+# tests). The game ships the same files as well, so that it plays whole without a server; the
+# media scripts write both. Sizes are read from the file store, so a re-rendered file keeps its
+# row right.
 FILESTORE = os.path.join(ROOT, "tests", "e2e", "filestore", "backgroundloads")
 DOWNLOADS = [
     # day, filetype, file name, languages with a version of their own (none: one for all)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace device {
 namespace {
@@ -27,6 +28,17 @@ QString Storage::applicationStorage() {
     if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (madeSlot() != dir && QDir().mkpath(dir)) madeSlot() = dir;
     return dir;
+}
+
+QString Storage::writeProblem(const QString& folder) {
+    if (!QDir().mkpath(folder)) return QStringLiteral("the folder %1 cannot be created").arg(folder);
+    // Only a file actually written shows it: permissions, read-only mounts and full disks all
+    // answer here.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-check-XXXXXX")));
+    if (!probe.open()) return QStringLiteral("no file can be created in %1: %2").arg(folder, probe.errorString());
+    if (probe.write("ok") != 2 || !probe.flush())
+        return QStringLiteral("no file can be written in %1: %2").arg(folder, probe.errorString());
+    return QString();
 }
 
 void Storage::setApplicationStorage(const QString& dir) {

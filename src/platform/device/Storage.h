@@ -12,6 +12,9 @@ public:
     static QString applicationStorage();
     static void setApplicationStorage(const QString& dir);
 
+    // Why files cannot be written into folder (made first when missing); empty when they can.
+    static QString writeProblem(const QString& folder);
+
     // The read-only application folder that holds assets/ (the executable's folder by default).
     static QString applicationFolder();
     static void setApplicationFolder(const QString& dir);

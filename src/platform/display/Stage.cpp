@@ -69,7 +69,6 @@ void Stage::showWindow(QSize windowSize) {
     if (!window_) window_ = std::make_unique<StageWindow>(*this);
     if (windowSize.isEmpty()) windowSize = phoneWindowSize();
     window_->resize(windowSize);
-    setSize(windowSize);
     window_->show();
     markDirty();
 }
@@ -212,11 +211,26 @@ void Stage::tap(QPointF stagePos) {
     injectTouch(TouchPhase::Ended, stagePos);
 }
 
-void Stage::setTextInputEnabled(bool on) {
-    if (on == textInput_) return;
-    textInput_ = on;
+void Stage::setInputMethodClient(InputMethodClient* client) {
+    if (client == inputMethodClient()) return;
+    imClient_ = client;
+    imOwner_ = dynamic_cast<QObject*>(client);
     // The input method asks the focus object again only when told that it changed.
-    if (window_ && QGuiApplication::inputMethod()) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+    updateInputMethod(Qt::ImQueryAll);
+}
+
+void Stage::injectInputMethod(const QInputMethodEvent& event) {
+    if (InputMethodClient* client = inputMethodClient()) client->inputMethodEvent(event);
+}
+
+QVariant Stage::inputMethodQuery(Qt::InputMethodQuery query) const {
+    InputMethodClient* client = inputMethodClient();
+    if (!client) return query == Qt::ImEnabled ? QVariant(false) : QVariant();
+    return client->inputMethodQuery(query);
+}
+
+void Stage::updateInputMethod(Qt::InputMethodQueries queries) {
+    if (window_ && QGuiApplication::inputMethod()) QGuiApplication::inputMethod()->update(queries);
 }
 
 void Stage::injectWheel(QPointF stagePos, double deltaX, double deltaY) {

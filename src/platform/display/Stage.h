@@ -1,9 +1,12 @@
 #pragma once
 // The top of the display tree: owns the root object and, when shown, the window. One stage
-// unit is one pixel. Each frame (16 ms, from the clock) sends "enterFrame" to every object on
-// stage that listens for it, then repaints only when something changed since the last paint.
+// unit is one pixel; the stage keeps the size it was built with, and a window of another size
+// shows the frame scaled to fit (see StageWindow). Each frame (16 ms, from the clock) sends
+// "enterFrame" to every object on stage that listens for it, then repaints only when something
+// changed since the last paint.
 // Without a window the stage paints into an image, which is how tests and screenshots see it.
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/InputMethodClient.h"
 #include "platform/display/Touch.h"
 #include "platform/time/Clock.h"
 
@@ -36,15 +39,17 @@ public:
     QSize size() const { return size_; }
     int stageWidth() const { return size_.width(); }
     int stageHeight() const { return size_.height(); }
-    // Changes the stage size and dispatches "resize"; the window calls it when resized.
+    // Changes the stage size and dispatches "resize". A window never changes it: the views read
+    // the metrics only when they build themselves.
     void setSize(QSize size);
     QColor color() const { return color_; }
     void setColor(const QColor& color);
 
     // Opens a desktop window showing the stage; an empty size takes a phone-like one that fits
-    // the screen. The stage then follows the window's size.
+    // the screen. However the window is sized, the frame is scaled to fit it.
     void showWindow(QSize windowSize = QSize());
     QWindow* window() const;
+    StageWindow* stageWindow() const { return window_.get(); }
     static QSize phoneWindowSize();
 
     // The frame loop: start() paces frames with the clock; advanceFrame() runs one at once.
@@ -73,10 +78,16 @@ public:
     // {"deltaX", "deltaY"} in pixels (positive deltaY: the content should move down).
     static inline const QString WHEEL = QStringLiteral("wheel");
     void injectWheel(QPointF stagePos, double deltaX, double deltaY);
-    // While on, the window takes composed text from the input method (accents, other scripts);
-    // it arrives as "keyDown" with key 0 and the text. A text input control turns it on.
-    bool textInputEnabled() const { return textInput_; }
-    void setTextInputEnabled(bool on);
+    // The focused text control that takes the input method's text (accents, compose sequences,
+    // other scripts); none while no text control has the focus. The client is a QObject, and the
+    // stage forgets it when it goes.
+    InputMethodClient* inputMethodClient() const { return imOwner_ ? imClient_ : nullptr; }
+    void setInputMethodClient(InputMethodClient* client);
+    // The window passes the input method's events and queries on (tests inject them the same).
+    void injectInputMethod(const QInputMethodEvent& event);
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const;
+    // The client's answers changed (the caret moved, the text changed): the input method asks again.
+    void updateInputMethod(Qt::InputMethodQueries queries);
 
 private:
     void dispatchEnterFrame(double passedMs);
@@ -85,7 +96,8 @@ private:
     QSize size_;
     QColor color_ = Qt::black;
     mutable bool dirty_ = true;
-    bool textInput_ = false;
+    InputMethodClient* imClient_ = nullptr;
+    QPointer<QObject> imOwner_; // the client as a QObject: null once it is gone
     QImage frame_;
     std::unique_ptr<StageWindow> window_;
     timekeeping::TimerId frameTimer_ = 0;

@@ -218,6 +218,7 @@ ScrollContainer::ScrollContainer(double width, double height) : viewW_(width), v
         const double dy = d.value("deltaY").toDouble();
         const double dx = d.value("deltaX").toDouble();
         if (isDragging()) return;
+        const double h = horizontalScrollPosition(), v = verticalScrollPosition();
         if (dy != 0 && canScrollVertically()) {
             stopScrolling();
             setVerticalScrollPosition(verticalScrollPosition() - dy);
@@ -226,7 +227,15 @@ ScrollContainer::ScrollContainer(double width, double height) : viewW_(width), v
             stopScrolling();
             setHorizontalScrollPosition(horizontalScrollPosition() - dx);
             e.stopPropagation();
+        } else {
+            return;
         }
+        // A notch that moved the view is a whole scroll, started and ended: lists that show only
+        // their visible rows look again when a scroll ends.
+        if (h == horizontalScrollPosition() && v == verticalScrollPosition()) return;
+        QPointer<ScrollContainer> self(this);
+        setScrolling(true);
+        if (self) setScrolling(false);
     });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event& e) {
         if (e.target != this) return;

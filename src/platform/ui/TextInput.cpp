@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QVariantMap>
@@ -184,6 +185,7 @@ void TextInput::setFocus() {
     if (focused() || !stage()) return; // its focus-out handler moved the focus elsewhere
     focusHolder() = this;
     stage_ = stage();
+    stage_->setInputMethodClient(this);
     keyListener_ = stage_->addEventListener(
         display::Stage::KEY_DOWN, [this](const display::Event& e) { onKey(e); }, this);
     // A touch that begins anywhere else takes the focus away (the keyboard closes).
@@ -204,8 +206,18 @@ void TextInput::setFocus() {
 
 void TextInput::clearFocus() {
     if (!hasFocus()) return;
+    QInputMethod* im = inputMethodFor(stage_);
+    // A character still being composed is not lost: the input method commits it, and without
+    // one (or when it did not) the field takes it as it stands.
+    if (im && !preedit_.isEmpty()) im->commit();
+    if (!preedit_.isEmpty()) {
+        const QString composed = preedit_;
+        setPreedit(QString(), 0);
+        if (editable_) insertText(composed); // a field closed for editing keeps what it had
+    }
+    if (im) im->reset();
     focusHolder() = nullptr;
-    if (QInputMethod* im = inputMethodFor(stage_)) im->hide();
+    if (im) im->hide();
     releaseStage();
     blink_.stop();
     selectingByTouch_ = false;
@@ -215,6 +227,7 @@ void TextInput::clearFocus() {
 
 void TextInput::releaseStage() {
     if (stage_) {
+        if (stage_->inputMethodClient() == this) stage_->setInputMethodClient(nullptr);
         stage_->removeEventListener(keyListener_);
         stage_->removeEventListener(stageTouchListener_);
     }
@@ -322,6 +335,84 @@ void TextInput::caretMoved() {
     scrollToCaret();
     startBlink();
     setRequiresRedraw();
+    if (hasFocus() && stage_)
+        stage_->updateInputMethod(Qt::ImCursorRectangle | Qt::ImAnchorRectangle | Qt::ImCursorPosition |
+                                  Qt::ImAnchorPosition | Qt::ImSurroundingText | Qt::ImCurrentSelection);
+}
+
+// --- input method ----------------------------------------------------------------------------
+
+void TextInput::inputMethodEvent(const QInputMethodEvent& event) {
+    if (!hasFocus() || !editable_) return;
+    const int n = int(text_.size());
+    // What the input method replaces lies relative to the caret (a correction of the word before
+    // it); the commit goes there, through the same filters as typing.
+    if (event.replacementLength() > 0 || event.replacementStart() != 0) {
+        const int from = std::clamp(caret_ + event.replacementStart(), 0, n);
+        const int to = std::clamp(from + event.replacementLength(), from, n);
+        anchor_ = from;
+        caret_ = to;
+    }
+    const QString preedit = event.preeditString();
+    if (!event.commitString().isEmpty()) {
+        insertText(event.commitString());
+    } else if (selectionBeginIndex() != selectionEndIndex() &&
+               (event.replacementLength() > 0 || !preedit.isEmpty())) {
+        // A composition starts over the selection: the selection goes, as when typing.
+        replaceSelection(QString());
+    }
+    int cursor = int(preedit.size());
+    for (const QInputMethodEvent::Attribute& a : event.attributes()) {
+        if (a.type == QInputMethodEvent::Cursor) cursor = std::clamp(a.start, 0, int(preedit.size()));
+        if (a.type == QInputMethodEvent::Selection && preedit.isEmpty())
+            selectRange(a.start, a.start + a.length);
+    }
+    setPreedit(preedit, cursor);
+}
+
+void TextInput::setPreedit(const QString& preedit, int cursor) {
+    if (preedit == preedit_ && cursor == preeditCursor_) return;
+    preedit_ = preedit;
+    preeditCursor_ = cursor;
+    invalidateLayout();
+    caretMoved();
+}
+
+QVariant TextInput::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+    case Qt::ImEnabled:
+        return editable_ && hasFocus();
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle: {
+        ensureLayout();
+        const int at = query == Qt::ImCursorRectangle ? caretLayoutIndex() : layoutIndex(anchor_);
+        const QPointF top = layoutPoint(at) + textOrigin();
+        const QTextLine line = layout_->lineForTextPosition(at);
+        const double h = line.isValid() ? line.height() : lineHeight_;
+        // In stage pixels: the window maps them into its own.
+        return getTransformationMatrix(nullptr).mapRect(QRectF(top.x(), top.y(), 1, h));
+    }
+    case Qt::ImFont:
+        return display::Fonts::font(format_.font, format_.size, format_.bold);
+    case Qt::ImCursorPosition:
+        return caret_;
+    case Qt::ImAnchorPosition:
+        return anchor_;
+    case Qt::ImSurroundingText:
+        return password_ ? QString() : text_;
+    case Qt::ImCurrentSelection:
+        return password_ ? QString() : selectedText();
+    case Qt::ImMaximumTextLength:
+        return maxChars_ > 0 ? QVariant(maxChars_) : QVariant();
+    case Qt::ImHints: {
+        Qt::InputMethodHints hints = Qt::ImhNone;
+        if (password_) hints |= Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText;
+        if (multiline_) hints |= Qt::ImhMultiLine;
+        return int(hints);
+    }
+    default:
+        return QVariant();
+    }
 }
 
 // --- input ---------------------------------------------------------------------------------
@@ -471,7 +562,18 @@ void TextInput::onTouch(const display::Event& event) {
 // --- layout and painting -------------------------------------------------------------------
 
 QString TextInput::displayText() const {
-    return password_ ? QString(text_.size(), passwordChar_) : text_;
+    QString shown = password_ ? QString(text_.size(), passwordChar_) : text_;
+    if (!preedit_.isEmpty()) shown.insert(caret_, password_ ? QString(preedit_.size(), passwordChar_) : preedit_);
+    return shown;
+}
+
+int TextInput::layoutIndex(int index) const {
+    return preedit_.isEmpty() || index <= caret_ ? index : index + int(preedit_.size());
+}
+
+int TextInput::textIndex(int index) const {
+    if (preedit_.isEmpty() || index <= caret_) return index;
+    return index < caret_ + int(preedit_.size()) ? caret_ : index - int(preedit_.size());
 }
 
 void TextInput::invalidateLayout() {
@@ -513,7 +615,7 @@ void TextInput::ensureLayout() const {
 QPointF TextInput::textOrigin() const {
     ensureLayout();
     const double innerW = w_ - padLeft_ - padRight_, innerH = h_ - padTop_ - padBottom_;
-    const QTextLayout& shown = text_.isEmpty() && !prompt_.isEmpty() ? *promptLayout_ : *layout_;
+    const QTextLayout& shown = text_.isEmpty() && preedit_.isEmpty() && !prompt_.isEmpty() ? *promptLayout_ : *layout_;
     const QRectF bounds = shown.boundingRect();
     const double textH = std::max(lineHeight_, bounds.height());
     double x = padLeft_, y = padTop_;
@@ -532,10 +634,17 @@ QPointF TextInput::textOrigin() const {
 }
 
 QPointF TextInput::caretInLayout(int index) const {
+    return layoutPoint(layoutIndex(std::clamp(index, 0, int(text_.size()))));
+}
+
+QPointF TextInput::layoutPoint(int index) const {
     ensureLayout();
-    index = std::clamp(index, 0, int(text_.size()));
     const QTextLine line = layout_->lineForTextPosition(index);
     return line.isValid() ? QPointF(line.cursorToX(index), line.y()) : QPointF(0, 0);
+}
+
+int TextInput::caretLayoutIndex() const {
+    return layoutIndex(caret_) + (preedit_.isEmpty() ? 0 : preeditCursor_);
 }
 
 QPointF TextInput::positionOfIndex(int index) const {
@@ -554,13 +663,13 @@ int TextInput::indexAtPosition(QPointF local) const {
             break;
         }
     const QTextLine line = layout_->lineAt(lineIndex);
-    return std::clamp(line.xToCursor(p.x()), 0, int(text_.size()));
+    return std::clamp(textIndex(line.xToCursor(p.x())), 0, int(text_.size()));
 }
 
 void TextInput::scrollToCaret() {
     ensureLayout();
     const double innerW = w_ - padLeft_ - padRight_, innerH = h_ - padTop_ - padBottom_;
-    const QPointF at = caretInLayout(caret_);
+    const QPointF at = layoutPoint(caretLayoutIndex());
     if (!multiline_) {
         const double natural = layout_->lineCount() ? layout_->lineAt(0).naturalTextWidth() : 0;
         if (natural <= innerW) {
@@ -584,7 +693,7 @@ void TextInput::render(QPainter& painter) {
     painter.save();
     painter.setClipRect(QRectF(0, 0, w_, h_), Qt::IntersectClip);
     const QPointF origin = textOrigin();
-    const bool showPrompt = text_.isEmpty() && !prompt_.isEmpty();
+    const bool showPrompt = text_.isEmpty() && preedit_.isEmpty() && !prompt_.isEmpty();
     if (showPrompt) {
         painter.setPen(promptColor_);
         promptLayout_->draw(&painter, origin);
@@ -592,17 +701,26 @@ void TextInput::render(QPainter& painter) {
         QVector<QTextLayout::FormatRange> selections;
         if (hasFocus() && selectionBeginIndex() != selectionEndIndex()) {
             QTextLayout::FormatRange range;
-            range.start = selectionBeginIndex();
-            range.length = selectionEndIndex() - selectionBeginIndex();
+            range.start = layoutIndex(selectionBeginIndex());
+            range.length = layoutIndex(selectionEndIndex()) - range.start;
             range.format.setBackground(selectionColor_);
+            selections << range;
+        }
+        if (!preedit_.isEmpty()) {
+            // The character being composed, underlined until the input method commits it.
+            QTextLayout::FormatRange range;
+            range.start = caret_;
+            range.length = int(preedit_.size());
+            range.format.setFontUnderline(true);
             selections << range;
         }
         painter.setPen(format_.color);
         layout_->draw(&painter, origin, selections);
     }
     if (hasFocus() && caretShown_) {
-        const QPointF at = positionOfIndex(caret_);
-        const QTextLine line = layout_->lineForTextPosition(caret_);
+        const int index = caretLayoutIndex();
+        const QPointF at = layoutPoint(index) + textOrigin();
+        const QTextLine line = layout_->lineForTextPosition(index);
         const double h = line.isValid() ? line.height() : lineHeight_;
         painter.fillRect(QRectF(std::round(at.x()), at.y(), 2, h), format_.color);
     }

@@ -2,8 +2,12 @@
 // An editable line (or, multiline, a box) of plain text with a caret and a selection. It takes
 // the focus when tapped (not when the tap turned into a scroll), types what the stage's
 // "keyDown" events carry while it has the focus, and gives the focus up when a touch begins
-// anywhere else, on Escape, or on clearFocus(). With a window, the platform's input method
-// (the on-screen keyboard of a phone) is shown while it has the focus.
+// anywhere else, on Escape, or on clearFocus(). While it has the focus it is the stage's input
+// method client: a character being composed (a dead key, a compose sequence, an on-screen
+// keyboard's word) shows underlined at the caret until the input method commits it, and the
+// caret's rectangle is reported so the input method can place its window beside it. With a
+// window, the platform's input method (the on-screen keyboard of a phone) is shown while it
+// has the focus. A caret shows only while it has the focus.
 //
 // What the player enters (typed, pasted, committed by an input method) passes restrict, loses
 // control characters (line breaks too, unless multiline) and is cut to maxChars; a paste that is
@@ -12,6 +16,7 @@
 // Events: "change" (the text changed), "enter" (Return in a one-line input), "focusIn",
 // "focusOut".
 #include "platform/display/DisplayObject.h"
+#include "platform/display/InputMethodClient.h"
 #include "platform/display/TextFormat.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/CharacterRestrict.h"
@@ -28,7 +33,7 @@ class Stage;
 
 namespace ui {
 
-class TextInput : public display::DisplayObject {
+class TextInput : public display::DisplayObject, public display::InputMethodClient {
 public:
     static inline const QString CHANGE = QStringLiteral("change");
     static inline const QString ENTER = QStringLiteral("enter");
@@ -95,11 +100,16 @@ public:
     void copy() const;
     void cut();
 
-    // What is drawn: the text, or bullets for a password.
+    // What is drawn: the text, or bullets for a password, with the text being composed at the caret.
     QString displayText() const;
+    // The text the input method is composing, not yet part of text().
+    QString preeditText() const { return preedit_; }
     // Where index lies, in the input's space (the caret's top).
     QPointF positionOfIndex(int index) const;
     int indexAtPosition(QPointF local) const;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void inputMethodEvent(const QInputMethodEvent& event) override;
 
     QRectF localBounds() const override { return QRectF(0, 0, w_, h_); }
     void render(QPainter& painter) override;
@@ -121,9 +131,14 @@ private:
     void invalidateLayout();
     void ensureLayout() const;
     QPointF textOrigin() const; // where the layout's (0, 0) lies in the input's space
-    QPointF caretInLayout(int index) const;
+    QPointF caretInLayout(int index) const; // of a text index
+    QPointF layoutPoint(int layoutIndex) const;
+    int caretLayoutIndex() const; // the caret in the drawn text, inside the preedit while composing
     void scrollToCaret();
     void releaseStage();
+    void setPreedit(const QString& preedit, int cursor);
+    int layoutIndex(int textIndex) const;  // where a text index lies in the drawn text
+    int textIndex(int layoutIndex) const;  // the reverse; inside the preedit it is the caret
 
     QString text_;
     QString prompt_;
@@ -137,6 +152,8 @@ private:
     bool password_ = false, multiline_ = false, editable_ = true;
     QChar passwordChar_ = QChar(0x2022);
     int caret_ = 0, anchor_ = 0;
+    QString preedit_;      // composed at the caret, drawn underlined, not in text_
+    int preeditCursor_ = 0; // the input method's cursor inside the preedit
     double scrollX_ = 0, scrollY_ = 0;
     bool caretShown_ = true;
     timekeeping::Timer blink_;

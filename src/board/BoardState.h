@@ -1,0 +1,109 @@
+#pragma once
+// Everything about one board that changes during a play, in plain values, so that a board can be
+// saved and brought back whole (a replay, a search that tries moves, a measurement).
+#include "board/BlockKind.h"
+#include "board/BoardBoost.h"
+#include "board/BoardRecord.h"
+#include "board/BoardStep.h"
+#include "board/ResolveEntry.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct BoardState {
+    // Bits of Cell::live: one per RecordKind, and one for a bomb at its last stage.
+    static constexpr int BLOCKING_BOMB_BIT = BoardRecord::KIND_COUNT;
+
+    // The board's index by position: every record lies on exactly one cell's list.
+    struct Cell {
+        int head = -1;          // the first record on the cell that does not travel, in list order
+        int movers = -1;        // the first live record that travels with the block, in list order
+        int block = -1;         // the cell's "default" record; -1: a position without a cell
+        std::uint16_t live = 0; // which kinds have a live record here
+        std::uint16_t dead = 0; // which kinds (blocks aside) have had a record die here
+        std::uint8_t liveCount[BoardRecord::KIND_COUNT + 1] = {};
+    };
+    struct PendingBomb {
+        int col = 0;
+        int row = 0;
+        float value = 0;
+        float turn_start = 0;
+    };
+    struct PendingColorshift {
+        int turns_waiting = 1;
+        bool infinite = false;
+    };
+    struct FireGroup {
+        std::vector<int> blocks; // fire records
+        bool blocksRemoved = false;
+    };
+    struct ConnectionLine {
+        int block1Index = -1; // the block this line joined
+        int block2Index = -1; // the block it was joined to
+        int lineId = 0;
+    };
+    struct Action {
+        BoardStep step = BoardStep::CheckBombProgress;
+        bool isRecheck = false;
+        int delay = 0;
+    };
+
+    int cols = 0;
+    int rows = 0;
+    std::vector<Cell> cells; // row by row from the top
+    // Per cell, what the move test needs of its block in one byte: 0 where no live block lies;
+    // else the number of its colour among the level's colours (0 for white), with WILDCARD_CODE
+    // for a wildcard. Two blocks have the same colour exactly when the low bits agree.
+    static constexpr std::uint8_t WILDCARD_CODE = 0x80;
+    std::vector<std::uint8_t> codes;
+    // Per column, a bit for every row whose cell's block record is empty: where gravity may work.
+    std::vector<std::uint32_t> emptyRows;
+    std::vector<int> topRow; // per column: the first and last row with a cell, -1 for none
+    std::vector<int> bottomRow;
+
+    std::vector<BoardRecord> blocks;
+    std::vector<int> defaults;    // the "default" records, in list order
+    std::vector<int> portals;     // entry and exit records, in layout order
+    std::vector<int> colorshifts; // every colour-shift record, in list order
+    std::vector<int> bombs;       // every bomb record, in list order
+
+    // 0: the wildcard; then one plain kind per level colour; then one bonus kind per colour.
+    std::vector<BlockKind> kinds;
+    int colorCount = 0;
+    std::array<std::uint8_t, 100> bonuschance{};
+
+    std::vector<PendingBomb> pendingBombs;
+    std::vector<PendingColorshift> pendingColorshifts;
+    // The first fireGroupCount entries are the groups; the others keep their lists' room for
+    // the next rebuild.
+    std::vector<FireGroup> fireBlockGroups;
+    std::size_t fireGroupCount = 0;
+    std::array<std::array<int, 2>, 4> fireCoordsToCheck{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+
+    // The chain being drawn.
+    std::vector<int> connections;
+    std::vector<ConnectionLine> connectionLines;
+    bool circularConnectionActive = false;
+    BoardBoost activeBoost = BoardBoost::None;
+
+    // The move being resolved and its turn sequence.
+    bool isProcessing = false;
+    std::vector<Action> actionQueue;
+    std::size_t queueHead = 0;
+    Action nextAction;
+    std::vector<ResolveEntry> currentBlockResolves;
+    std::uint16_t soundQueue = 0; // sounds already played in this move, one bit each
+    int rearrangeDelay = 30;
+    bool isCheckingForMovableBlocks = false;
+
+    int bombrandom_count = 0;
+    int ankerspawn_count = 999999;
+    int wildcardspawn_count = 999999;
+    int anker_processed = 0;
+    int wildcard_processed = 0;
+    bool anker_turnlimit_processed = false;
+    bool wildcard_turnlimit_processed = false;
+
+    int nextId = 1; // view ids are handed out from 1 and never reused
+};

@@ -1,0 +1,403 @@
+// The board's construction, its index by cell, the lookups and the events it reports.
+#include "board/PlayingField.h"
+
+#include "core/Config.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <algorithm>
+#include <cmath>
+
+PlayingField::PlayingField(BoardLevel& level, Config& random, timekeeping::Clock& clock,
+                           PlayingFieldListener* listener)
+    : level_(level), random_(random), clock_(clock), listener_(listener) {
+    chooseLayout();
+    padding_ = BLOCK_PADDING * random_.stageScaleX;
+    size_ = BLOCK_SIZE * random_.stageScaleX;
+    pitch_ = int(std::floor(size_ + padding_));
+}
+
+PlayingField::~PlayingField() {
+    stop();
+}
+
+void PlayingField::stop() {
+    if (stepTimer_) clock_.cancel(stepTimer_);
+    if (hintTimer_) clock_.cancel(hintTimer_);
+    stepTimer_ = hintTimer_ = 0;
+    s_.actionQueue.clear();
+    s_.queueHead = 0;
+}
+
+void PlayingField::restore(const BoardState& state) {
+    if (stepTimer_) clock_.cancel(stepTimer_);
+    stepTimer_ = 0;
+    s_ = state;
+}
+
+QString PlayingField::optionsCurrentJson() const {
+    QJsonArray rows;
+    for (const QStringList& row : options_)
+        rows.append(QJsonArray::fromStringList(row));
+    return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
+}
+
+std::uint32_t PlayingField::colorOf(const BoardRecord& record) const {
+    return record.kind == RecordKind::Default ? s_.kinds[record.payload].color : 0;
+}
+
+// ---- the index by cell ----
+
+int PlayingField::blockAt(int col, int row) const {
+    const int c = cellIndex(col, row);
+    return c < 0 ? -1 : s_.cells[std::size_t(c)].block;
+}
+
+int PlayingField::liveBlockAt(int col, int row) const {
+    const int b = blockAt(col, row);
+    return b >= 0 && rec(b).live() ? b : -1;
+}
+
+void PlayingField::countLive(const BoardRecord& record, int delta) {
+    BoardState::Cell& c = s_.cells[std::size_t(record.row * s_.cols + record.col)];
+    auto adjust = [&c, delta](int kind) {
+        c.liveCount[kind] = std::uint8_t(c.liveCount[kind] + delta);
+        if (c.liveCount[kind])
+            c.live |= std::uint16_t(1u << kind);
+        else
+            c.live &= std::uint16_t(~(1u << kind));
+    };
+    adjust(int(record.kind));
+    if (record.kind == RecordKind::Bomb && record.bomb_blocking) adjust(BoardState::BLOCKING_BOMB_BIT);
+    if (record.kind == RecordKind::Default) refreshCode(record.col, record.row);
+}
+
+void PlayingField::refreshCode(int col, int row) {
+    const int b = s_.cells[std::size_t(row * s_.cols + col)].block;
+    std::uint8_t code = 0;
+    if (b >= 0 && rec(b).live()) {
+        const BoardRecord& block = rec(b);
+        code = block.payload == 0 ? BoardState::WILDCARD_CODE
+                                  : std::uint8_t(colorCodes_[block.payload] |
+                                                 (block.is_wildcard ? BoardState::WILDCARD_CODE : 0));
+    }
+    setCode(col, row, code);
+}
+
+void PlayingField::setCode(int col, int row, std::uint8_t code) {
+    const std::size_t c = std::size_t(row * s_.cols + col);
+    s_.codes[c] = code;
+    std::uint32_t& rows = s_.emptyRows[std::size_t(col)];
+    if (!code && s_.cells[c].block >= 0)
+        rows |= 1u << unsigned(row);
+    else
+        rows &= ~(1u << unsigned(row));
+}
+
+// A cell's records sit in two lists, each in list order, so "the first record of a kind" is the
+// one a scan of the whole board list would find: its live movable records (locks, colour
+// shifts, anchors, fires), which travel together, and all the others (which never move) with
+// every dead record (dead records never move either). The block record is the cell's own.
+void PlayingField::insertOrdered(int& head, int index) {
+    int* at = &head;
+    while (*at >= 0 && *at < index)
+        at = &rec(*at).nextInCell;
+    rec(index).nextInCell = *at;
+    *at = index;
+}
+
+void PlayingField::removeFrom(int& head, int index) {
+    int* at = &head;
+    while (*at >= 0 && *at != index)
+        at = &rec(*at).nextInCell;
+    if (*at == index) *at = rec(index).nextInCell;
+    rec(index).nextInCell = -1;
+}
+
+void PlayingField::link(int index) {
+    BoardRecord& r = rec(index);
+    BoardState::Cell& c = s_.cells[std::size_t(r.row * s_.cols + r.col)];
+    if (r.kind == RecordKind::Default)
+        c.block = index;
+    else
+        insertOrdered(r.live() && r.movable() ? c.movers : c.head, index);
+    if (r.live())
+        countLive(r, +1);
+    else if (r.kind == RecordKind::Default)
+        refreshCode(r.col, r.row);
+}
+
+int PlayingField::appendRecord(const BoardRecord& record) {
+    const int index = int(s_.blocks.size());
+    s_.blocks.push_back(record);
+    s_.blocks.back().nextInCell = -1;
+    link(index);
+    switch (record.kind) {
+    case RecordKind::Default:
+        s_.defaults.push_back(index);
+        break;
+    case RecordKind::PortalEntry:
+    case RecordKind::PortalExit:
+        s_.portals.push_back(index);
+        break;
+    case RecordKind::Colorshift:
+        s_.colorshifts.push_back(index);
+        break;
+    case RecordKind::Bomb:
+        s_.bombs.push_back(index);
+        break;
+    default:
+        break;
+    }
+    return index;
+}
+
+PlayingField::Geometry PlayingField::geometry(const BoardRecord& r) const {
+    const double x = double(r.col) * pitch_;
+    const double y = double(r.row) * pitch_;
+    switch (r.kind) {
+    case RecordKind::Default:
+    case RecordKind::Fire:
+        return {x, y, size_};
+    case RecordKind::Lock:
+    case RecordKind::Obstacle:
+        return {x, y, size_ + padding_};
+    default:
+        return {x - padding_ / 2, y - padding_ / 2, size_ + padding_};
+    }
+}
+
+// Every live movable record of one cell goes to another that holds none (gravity, portals); the
+// cells exchange their block records when the block went, so each cell keeps exactly one.
+void PlayingField::moveMovables(int fromCol, int fromRow, int toCol, int toRow, BoardEvent::Motion motion) {
+    const int fromIndex = fromRow * s_.cols + fromCol, toIndex = toRow * s_.cols + toCol;
+    BoardState::Cell& from = s_.cells[std::size_t(fromIndex)];
+    BoardState::Cell& to = s_.cells[std::size_t(toIndex)];
+    const int block = from.block;
+    const bool blockMoves = s_.codes[std::size_t(fromIndex)] != 0;
+    const int movers = from.movers;
+    from.movers = -1;
+    to.movers = movers;
+    constexpr std::uint16_t TRAVELLING = (1u << MOVABLE_KIND_COUNT) - 1 - kindBit(RecordKind::Default);
+    const std::uint16_t moving =
+        std::uint16_t(from.live & (TRAVELLING | (blockMoves ? kindBit(RecordKind::Default) : 0)));
+    // The spot holds no live movable record: the counts of the kinds that go change hands.
+    for (int k = blockMoves ? 0 : 1; k < MOVABLE_KIND_COUNT; ++k) {
+        to.liveCount[k] = from.liveCount[k];
+        from.liveCount[k] = 0;
+    }
+    to.live |= moving;
+    from.live &= std::uint16_t(~moving);
+    if (blockMoves) {
+        const int empty = to.block;
+        to.block = block;
+        from.block = empty;
+        rec(block).col = std::int16_t(toCol);
+        rec(block).row = std::int16_t(toRow);
+        if (empty >= 0) {
+            rec(empty).col = std::int16_t(fromCol);
+            rec(empty).row = std::int16_t(fromRow);
+        }
+        setCode(toCol, toRow, s_.codes[std::size_t(fromIndex)]);
+        setCode(fromCol, fromRow, 0);
+    }
+    for (int i = movers; i >= 0; i = rec(i).nextInCell) {
+        rec(i).col = std::int16_t(toCol);
+        rec(i).row = std::int16_t(toRow);
+    }
+    reportMoved(movers, blockMoves ? block : -1, motion);
+}
+
+// The records that moved together, in list order, the block among its overlays.
+void PlayingField::reportMoved(int movers, int block, BoardEvent::Motion motion) {
+    BoardEvent e;
+    e.type = BoardEvent::Type::ViewMoved;
+    e.motion = motion;
+    for (int i = movers; i >= 0 || block >= 0;) {
+        const bool blockFirst = block >= 0 && (i < 0 || block < i);
+        e.index = blockFirst ? block : i;
+        e.id = rec(e.index).id;
+        emit(e);
+        if (blockFirst)
+            block = -1;
+        else
+            i = rec(i).nextInCell;
+    }
+}
+
+// ---- lookups ----
+
+int PlayingField::findOnCell(const BoardState::Cell& at, RecordKind kind, bool excludeEmpty) const {
+    if (at.live & kindBit(kind))
+        for (int i = at.movers; i >= 0; i = rec(i).nextInCell)
+            if (rec(i).kind == kind) return i;
+    int dead = -1;
+    for (int i = at.head; i >= 0; i = rec(i).nextInCell) {
+        if (rec(i).kind != kind) continue;
+        if (rec(i).live()) return i;
+        if (dead < 0) dead = i;
+    }
+    return excludeEmpty ? -1 : dead;
+}
+
+bool PlayingField::cellHasMovable(int col, int row) const {
+    return cellLive(col, row) & ((1u << MOVABLE_KIND_COUNT) - 1);
+}
+
+std::vector<int> PlayingField::getBlocksByIndex(int col, int row, bool excludeEmpty,
+                                                bool excludeUnmovable) const {
+    std::vector<int> out;
+    const int c = cellIndex(col, row);
+    if (c < 0 || (excludeUnmovable && isSpotBlocked(col, row))) return out;
+    const BoardState::Cell& at = s_.cells[std::size_t(c)];
+    if (at.block >= 0 && (!excludeEmpty || rec(at.block).live())) out.push_back(at.block);
+    for (int i = at.movers; i >= 0; i = rec(i).nextInCell)
+        out.push_back(i);
+    if (!excludeEmpty)
+        for (int i = at.head; i >= 0; i = rec(i).nextInCell)
+            if (rec(i).movable()) out.push_back(i);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<int> PlayingField::getAllNeighbours(RecordKind kind, int col, int row,
+                                                bool includeMyPosition) const {
+    const bool liveOnly = kind == RecordKind::Fire || kind == RecordKind::Chain;
+    std::vector<int> out;
+    const int cells[5][2] = {{col, row}, {col + 1, row}, {col - 1, row}, {col, row + 1}, {col, row - 1}};
+    for (int k = includeMyPosition ? 0 : 1; k < 5; ++k) {
+        const int found = getBlockByIndex(cells[k][0], cells[k][1], kind, liveOnly);
+        if (found >= 0) out.push_back(found);
+    }
+    return out;
+}
+
+int PlayingField::portalOn(RecordKind kind, int col, int row) const {
+    for (int p : s_.portals)
+        if (rec(p).kind == kind && rec(p).col == col && rec(p).row == row) return p;
+    return -1;
+}
+
+int PlayingField::getPortalentry(float group) const {
+    for (int p : s_.portals)
+        if (rec(p).kind == RecordKind::PortalEntry && rec(p).group == group) return p;
+    return -1;
+}
+
+bool PlayingField::areBlocksNeighbours(int a, int b) const {
+    const BoardRecord& ra = rec(a);
+    const BoardRecord& rb = rec(b);
+    return (ra.row == rb.row && std::abs(ra.col - rb.col) == 1) ||
+           (ra.col == rb.col && std::abs(ra.row - rb.row) == 1);
+}
+
+bool PlayingField::isEmptySpotBlocked(int col, int row, bool fillMode) const {
+    for (int r = row; r >= 0; --r) {
+        if (isSpotBlocked(col, r)) return true;
+        if (!fillMode && liveBlockAt(col, r) >= 0) return false;
+    }
+    return false;
+}
+
+bool PlayingField::isAnkerAllowedOnCol(int col) const {
+    return col >= 0 && col < int(ankerCols_.size()) && ankerCols_[std::size_t(col)];
+}
+
+// ---- views and sounds ----
+
+void PlayingField::giveView(int index) {
+    BoardRecord& r = rec(index);
+    if (r.live()) {
+        countLive(r, -1);
+    } else if (r.kind != RecordKind::Default && r.movable()) {
+        BoardState::Cell& c = s_.cells[std::size_t(r.row * s_.cols + r.col)];
+        removeFrom(c.head, index); // live from here on: it travels with the block
+        insertOrdered(c.movers, index);
+    }
+    r.id = s_.nextId++;
+    countLive(r, +1);
+    BoardEvent e;
+    e.type = BoardEvent::Type::ViewAdded;
+    e.index = index;
+    e.id = r.id;
+    emit(e);
+}
+
+void PlayingField::removeView(int index, bool animated) {
+    BoardRecord& r = rec(index);
+    if (!r.live()) return;
+    BoardEvent e;
+    e.type = BoardEvent::Type::ViewRemoved;
+    e.index = index;
+    e.id = r.id;
+    e.animated = animated;
+    r.id = 0;
+    countLive(r, -1);
+    // Only blocks ever move once they are dead; any other record stays where it died.
+    if (r.kind != RecordKind::Default) {
+        BoardState::Cell& c = s_.cells[std::size_t(r.row * s_.cols + r.col)];
+        c.dead |= kindBit(r.kind);
+        if (r.movable()) {
+            removeFrom(c.movers, index);
+            insertOrdered(c.head, index);
+        }
+    }
+    emit(e);
+}
+
+// A layer or stage change: the old view goes and a new one shows the record's new look.
+void PlayingField::replaceView(int index, bool animated) {
+    BoardRecord& r = rec(index);
+    BoardEvent e;
+    e.type = BoardEvent::Type::ViewRemoved;
+    e.index = index;
+    e.id = r.id;
+    e.animated = animated;
+    emit(e);
+    r.id = s_.nextId++;
+    e.type = BoardEvent::Type::ViewAdded;
+    e.id = r.id;
+    emit(e);
+}
+
+void PlayingField::shiftColorTo(int index, int kind, bool playUnselect, bool animateUnselect) {
+    BoardRecord& r = rec(index);
+    r.payload = std::uint8_t(kind);
+    if (r.kind == RecordKind::Default) refreshCode(r.col, r.row);
+    if (!r.live()) return;
+    BoardEvent e;
+    e.type = BoardEvent::Type::ColorShifted;
+    e.index = index;
+    e.id = r.id;
+    e.color = s_.kinds[std::size_t(kind)].color;
+    e.playUnselect = playUnselect;
+    e.animateUnselect = animateUnselect;
+    emit(e);
+}
+
+void PlayingField::emitBlock(BoardEvent::Type type, int index) {
+    if (!rec(index).live()) return;
+    BoardEvent e;
+    e.type = type;
+    e.index = index;
+    e.id = rec(index).id;
+    emit(e);
+}
+
+void PlayingField::pulse(int index) {
+    emitBlock(BoardEvent::Type::Pulse, index);
+}
+
+void PlayingField::playSound(BoardSound sound) {
+    BoardEvent e;
+    e.type = BoardEvent::Type::Sound;
+    e.sound = sound;
+    emit(e);
+}
+
+void PlayingField::playSoundOnce(BoardSound sound) {
+    const std::uint16_t mask = std::uint16_t(1u << unsigned(sound));
+    if (s_.soundQueue & mask) return;
+    s_.soundQueue |= mask;
+    playSound(sound);
+}

@@ -1,0 +1,287 @@
+#pragma once
+// The board of one level play, as a model without views: a level's layout becomes records of
+// blocks and special cells; chains drawn by cell are resolved; the board settles in its turn
+// sequence (gravity, portals, anchors, colour shifts, refill, bombs, fire, the dead-board rule).
+// Every change is reported to the listener as an event; the goals and turns are the listener's.
+//
+// Randomness comes from the one random source (Config), waits from the platform clock. The
+// lookups by cell go through an index kept beside the board list; where a cell holds several
+// records of a kind, the live one comes first.
+#include "board/BoardLevel.h"
+#include "board/BoardState.h"
+#include "board/PlayingFieldListener.h"
+#include "platform/time/Clock.h"
+
+#include <array>
+#include <span>
+#include <vector>
+
+class Config;
+
+class PlayingField {
+public:
+    static constexpr double FILLFIELDS_ANIMATION_SPEED = 0.25; // s, falls and refills
+    static constexpr double ANIMATION_SPEED = 0.6;             // s, a pulse
+    static constexpr double ANIMATION_SIZE_MULTI = 2.3;
+    static constexpr double ANIMATION_BLOCK_REMOVE = 0.3; // s
+    static constexpr int SHOWHINTS_DELAY = 6000;          // ms
+    static constexpr bool DIAGONAL_CONNECTIONS = false;
+    static constexpr int MIN_CONNECTION_AMOUNT = 2;
+    static constexpr std::uint32_t COLOR_WATERBLOCK = 0x1D3437;
+    static constexpr int BLOCK_SIZE = 56;
+    static constexpr int BLOCK_PADDING = 24;
+    static constexpr int VIDEOHINT_EXCLUDE_ID = 6; // the level whose board shows no hints
+    // A board left without a move is recoloured at most this often before a move is dealt.
+    static constexpr int DEAD_BOARD_RECOLORS = 5;
+
+    // Chooses the layout; the board is built by setupField. The level is shared with its caller.
+    PlayingField(BoardLevel& level, Config& random, timekeeping::Clock& clock,
+                 PlayingFieldListener* listener = nullptr);
+    ~PlayingField();
+    PlayingField(const PlayingField&) = delete;
+    PlayingField& operator=(const PlayingField&) = delete;
+
+    // The setting "minigames_harder": refills avoid closing a square of one colour.
+    void setMinigamesHarder(bool on) { minigames_harder_ = on; }
+    // Off: the steps of the turn sequence run at once instead of after their waits.
+    void setStepTimers(bool on) { stepTimers_ = on; }
+
+    // Builds the board from the layout (records, views, start wildcards, fire groups) and reports
+    // the water of the layout.
+    void setupField();
+    // The board leaves the screen: the queue and the timers are dropped.
+    void stop();
+
+    // ---- input, by cell ----
+    // A finger goes down on a cell: starts a chain, or resolves an armed boost there.
+    void onTouchBeginn(int col, int row);
+    // The finger is over a cell: extends the chain, goes back, or closes a loop.
+    void onTouchMoved(int col, int row);
+    // The finger is lifted: the chain is resolved (a chain of one is a tap).
+    void onTouchEnded();
+    void activateBoost(BoardBoost boost);
+    void deactivateBoost() { s_.activeBoost = BoardBoost::None; }
+
+    // ---- state ----
+    BoardLevel& level() const { return level_; }
+    const BoardLevel::Layout& options() const { return options_; }
+    // The current layout (every cell with its colour token) as JSON text, to save into
+    // `playingfield_current`.
+    QString optionsCurrentJson() const;
+    int cols() const { return s_.cols; }
+    int rows() const { return s_.rows; }
+    const std::vector<BoardRecord>& blocks() const { return s_.blocks; }
+    const BoardRecord& record(int index) const { return s_.blocks[std::size_t(index)]; }
+    const BlockKind& blockKind(const BoardRecord& block) const { return s_.kinds[block.payload]; }
+    // The payload colour of a block record (0 for records of other kinds).
+    std::uint32_t colorOf(const BoardRecord& record) const;
+    const std::vector<int>& portals() const { return s_.portals; }
+    const std::vector<int>& connections() const { return s_.connections; }
+    bool circularConnectionActive() const { return s_.circularConnectionActive; }
+    BoardBoost activeBoost() const { return s_.activeBoost; }
+    bool isProcessing() const { return s_.isProcessing; }
+    const std::vector<BoardState::PendingBomb>& pendingBombs() const { return s_.pendingBombs; }
+    const std::vector<BoardState::PendingColorshift>& pendingColorshifts() const {
+        return s_.pendingColorshifts;
+    }
+    std::span<const BoardState::FireGroup> fireBlockGroups() const {
+        return {s_.fireBlockGroups.data(), s_.fireGroupCount};
+    }
+    const std::array<std::uint8_t, 100>& bonuschance() const { return s_.bonuschance; }
+    // Where a record's view is drawn: its origin in board coordinates and its side.
+    struct Geometry {
+        double x = 0;
+        double y = 0;
+        double size = 0;
+    };
+    Geometry geometry(const BoardRecord& record) const;
+    double size() const { return size_; }
+    double padding() const { return padding_; }
+    int pitch() const { return pitch_; }
+
+    // The whole changing state, to bring the board back to it later (a settled board).
+    const BoardState& snapshot() const { return s_; }
+    void restore(const BoardState& state);
+
+    // ---- lookups by cell (indices into blocks(), -1 for none) ----
+    bool hasCell(int col, int row) const { return cellIndex(col, row) >= 0 && cell(col, row).block >= 0; }
+    int getBlockByIndex(int col, int row, RecordKind kind = RecordKind::Default,
+                        bool excludeEmpty = false) const {
+        const int c = cellIndex(col, row);
+        if (c < 0) return -1;
+        const BoardState::Cell& at = s_.cells[std::size_t(c)];
+        if (kind == RecordKind::Default)
+            return at.block >= 0 && (!excludeEmpty || s_.codes[std::size_t(c)]) ? at.block : -1;
+        if (!((excludeEmpty ? at.live : at.live | at.dead) & kindBit(kind))) return -1;
+        return findOnCell(at, kind, excludeEmpty);
+    }
+    // The movable records of a cell in list order; with excludeUnmovable none on a fixed cell.
+    std::vector<int> getBlocksByIndex(int col, int row, bool excludeEmpty = false,
+                                      bool excludeUnmovable = false) const;
+    // The record of the kind on the own cell (when asked), then right, left, below, above.
+    // Fire and chain rocks: live ones only; the other kinds may give dead records.
+    std::vector<int> getAllNeighbours(RecordKind kind, int col, int row,
+                                      bool includeMyPosition = false) const;
+    int hasPortalentry(int col, int row) const { return portalOn(RecordKind::PortalEntry, col, row); }
+    int hasPortalexit(int col, int row) const { return portalOn(RecordKind::PortalExit, col, row); }
+    int getPortalentry(float group) const;
+    bool areBlocksNeighbours(int a, int b) const;
+    // May the block of the cell start a chain / join one? (Its block must be live as well.)
+    bool isBlockSelectable(int col, int row) const { return !(cellLive(col, row) & SELECT_BLOCKERS); }
+    bool isBlockConnectable(int col, int row) const { return !(cellLive(col, row) & CONNECT_BLOCKERS); }
+    // A fixed cell: its records do not fall (a live cross, blocking bomb, obstacle or chain rock).
+    bool isSpotBlocked(int col, int row) const { return cellLive(col, row) & FIXED; }
+    bool isEmptySpotBlocked(int col, int row, bool fillMode = false) const;
+    int getTopRow(int col) const { return s_.topRow[std::size_t(col)]; }
+    int getBottomRow(int col) const { return s_.bottomRow[std::size_t(col)]; }
+
+    // ---- colours ----
+    int getColorIndex(const std::uint32_t* exclude = nullptr) const;
+    std::uint32_t getColorOption(const std::uint32_t* exclude = nullptr) const;
+
+    // ---- tests the turn sequence and the hints use ----
+    bool areMovesPossible() const;
+    bool hasUsableNeighbour(int index) const;
+    // The three blocks that close a 2 x 2 square of the block's colour with it, or none.
+    std::vector<int> getNeighbourGroupBlocks(int index) const;
+    bool isAnkerAllowedOnCol(int col) const;
+
+private:
+    static constexpr std::uint16_t BLOCKING_BOMB = std::uint16_t(1u << BoardState::BLOCKING_BOMB_BIT);
+    static constexpr std::uint16_t CONNECT_BLOCKERS =
+        BLOCKING_BOMB | kindBit(RecordKind::Fire) | kindBit(RecordKind::Chain) | kindBit(RecordKind::Anker) |
+        kindBit(RecordKind::Obstacle) | kindBit(RecordKind::Lock);
+    static constexpr std::uint16_t SELECT_BLOCKERS = CONNECT_BLOCKERS | kindBit(RecordKind::Cross);
+    static constexpr std::uint16_t FIXED = BLOCKING_BOMB | kindBit(RecordKind::Cross) |
+                                           kindBit(RecordKind::Obstacle) | kindBit(RecordKind::Chain);
+
+    // ---- the index by cell (PlayingField.cpp) ----
+    int cellIndex(int col, int row) const {
+        return col < 0 || row < 0 || col >= s_.cols || row >= s_.rows ? -1 : row * s_.cols + col;
+    }
+    const BoardState::Cell& cell(int col, int row) const {
+        return s_.cells[std::size_t(row * s_.cols + col)];
+    }
+    std::uint16_t cellLive(int col, int row) const {
+        const int c = cellIndex(col, row);
+        return c < 0 ? 0 : s_.cells[std::size_t(c)].live;
+    }
+    BoardRecord& rec(int index) { return s_.blocks[std::size_t(index)]; }
+    const BoardRecord& rec(int index) const { return s_.blocks[std::size_t(index)]; }
+    int blockAt(int col, int row) const; // the cell's "default" record, -1 without a cell
+    int findOnCell(const BoardState::Cell& cell, RecordKind kind, bool excludeEmpty) const;
+    int liveBlockAt(int col, int row) const;
+    int appendRecord(const BoardRecord& record);
+    void link(int index);
+    void insertOrdered(int& head, int index);
+    void removeFrom(int& head, int index);
+    void countLive(const BoardRecord& record, int delta);
+    void refreshCode(int col, int row);
+    void setCode(int col, int row, std::uint8_t code);
+    void moveMovables(int fromCol, int fromRow, int toCol, int toRow, BoardEvent::Motion motion);
+    void reportMoved(int movers, int block, BoardEvent::Motion motion);
+    int portalOn(RecordKind kind, int col, int row) const;
+    bool cellHasMovable(int col, int row) const;
+
+    // ---- views and sounds ----
+    void emit(const BoardEvent& event) {
+        if (listener_) listener_->boardEvent(event);
+    }
+    void giveView(int index);
+    void removeView(int index, bool animated);
+    void replaceView(int index, bool animated);
+    void shiftColorTo(int index, int kind, bool playUnselect = true, bool animateUnselect = true);
+    void emitBlock(BoardEvent::Type type, int index);
+    void playSound(BoardSound sound);
+    void playSoundOnce(BoardSound sound);
+    void pulse(int index);
+
+    // ---- set-up (PlayingFieldSetup.cpp) ----
+    void chooseLayout();
+    void setupCell(int col, int row, QString& code, std::vector<ResolveEntry>& water);
+    int addOverlay(RecordKind kind, int col, int row, std::uint8_t layer, char direction = 0,
+                   bool isInit = false);
+    void fillRandomWildcards();
+    int getRandomBlockKind(int colorIndex = -1, bool init = false, const std::uint32_t* exclude = nullptr);
+    int kindOfColor(std::uint32_t color, bool bonus) const;
+
+    // ---- chains (PlayingFieldChain.cpp) ----
+    bool canFollow(int last, int target) const;
+    bool isWhiteWildcard(int index) const;
+    void beginChain(int index);
+    void clearChain();
+    void addLine(int block1Index, int block2Index, std::uint32_t color);
+    void removeConnection(int lastIndex, int newLastIndex);
+    void resolveActiveBoost(int index);
+    void startShowhints();
+    void showhints();
+
+    // ---- resolving a move (PlayingFieldResolve.cpp) ----
+    void resolveConnections();
+    void resolveBlock(int index);
+    void resolveFireRemoval(int col, int row);
+    void resolveChainRemoval(int col, int row);
+    void resolveWaterMovement(int index);
+    int addWaterBlock(int col, int row, char direction);
+    int resolveBlockRemoval(int index);
+    void resolveColorshiftRemoval(int col, int row);
+    void resolveIceFieldRemoval(int col, int row);
+    void resolveObstacleFieldRemoval(int col, int row);
+    void resolveCrossFieldRemoval(int col, int row);
+    void resolveLockFieldRemoval(int col, int row);
+    bool hitThisMove(BoardRecord& overlay);
+    void addResolve(ResolveEntry::Kind kind, int id, int col, int row, std::uint32_t color = 0);
+
+    // ---- the turn sequence (PlayingFieldTurn.cpp) ----
+    void queue(BoardStep step, int delay = 0, bool isRecheck = false);
+    void advanceActionQueue();
+    void executeNextAction();
+    void endTurn();
+    void rearrangeBlocks();
+    void applyFalls(int col, const std::int8_t (*falls)[2], int count);
+    void checkForPortals(bool isRecheck);
+    void checkAnkerProgress(bool isRecheck);
+    void processColorshifts();
+    void fillFields();
+    bool isWildcardReady();
+    bool isAnkerReady();
+    bool isColorshiftReady();
+    void checkForMovableBlocks();
+    void checkForMovableBlocksProcess();
+    void shiftAllColors();
+    void dealMove();
+
+    // ---- bombs and fire (PlayingFieldHazards.cpp) ----
+    void checkBombProgress();
+    int placeBomb(int col, int row, float value, float turnStart);
+    void processBombs();
+    void processBombrandom();
+    void resolveFireMovement();
+    void addFireBlockToGroup(int fire, bool playSound = false);
+    void removeFireBlockFromGroups(int fire);
+    void rebuildFireBlockGroups();
+    template <class It> void shuffle(It first, It last);
+
+    BoardLevel& level_;
+    Config& random_;
+    timekeeping::Clock& clock_;
+    PlayingFieldListener* listener_;
+    bool minigames_harder_ = false;
+    bool stepTimers_ = true;
+    double size_ = BLOCK_SIZE;
+    double padding_ = BLOCK_PADDING;
+    int pitch_ = BLOCK_SIZE + BLOCK_PADDING;
+    BoardLevel::Layout options_;
+    BoardState s_;
+    timekeeping::TimerId stepTimer_ = 0;
+    timekeeping::TimerId hintTimer_ = 0;
+    bool hintsStarted_ = false;
+    // Read from the level at set-up: whole weight steps per colour, columns open to new anchors.
+    std::vector<int> colorSteps_;
+    std::vector<std::uint8_t> colorCodes_; // per block kind: its colour's number (BoardState::codes)
+    std::vector<bool> ankerCols_;
+    // Scratch lists of the turn sequence, kept to spare allocations.
+    std::vector<int> scratch_;
+    std::vector<ResolveEntry> collected_;
+    std::vector<std::uint64_t> marks_;
+};

@@ -1,0 +1,283 @@
+// Chains drawn by cell, the wildcard colour rule, loops, armed boosts, hints and the move test.
+#include "board/PlayingField.h"
+
+#include <algorithm>
+
+bool PlayingField::isWhiteWildcard(int index) const {
+    const BoardRecord& r = rec(index);
+    return r.is_wildcard && s_.kinds[r.payload].type == BlockKind::Type::Wildcard;
+}
+
+// The colour rule: the same colour, or onto a wildcard, or on from a wildcard still white.
+bool PlayingField::canFollow(int last, int target) const {
+    return colorOf(rec(target)) == colorOf(rec(last)) || rec(target).is_wildcard || isWhiteWildcard(last);
+}
+
+void PlayingField::onTouchBeginn(int col, int row) {
+    if (s_.isProcessing || (listener_ && listener_->isGameOver())) return;
+    // A chain left over from a touch that never ended is dropped first.
+    if (!s_.connections.empty()) clearChain();
+    const int index = blockAt(col, row);
+    if (index < 0) return;
+    if (s_.activeBoost != BoardBoost::None) {
+        resolveActiveBoost(index);
+        return;
+    }
+    beginChain(index);
+}
+
+void PlayingField::beginChain(int index) {
+    const BoardRecord& r = rec(index);
+    if (!r.live() || !isBlockSelectable(r.col, r.row)) return;
+    pulse(index);
+    playSound(BoardSound::Markieren);
+    s_.connections.push_back(index);
+    emitBlock(BoardEvent::Type::BlockSelected, index);
+}
+
+void PlayingField::onTouchMoved(int col, int row) {
+    if (s_.isProcessing || (listener_ && listener_->isGameOver())) return;
+    if (s_.activeBoost != BoardBoost::None) return;
+    const int target = blockAt(col, row);
+    if (s_.connections.empty()) {
+        // Sliding from an empty spot or a blocked block onto a free block starts the chain there.
+        if (target >= 0) beginChain(target);
+        return;
+    }
+    if (target < 0) return;
+    std::vector<int>& chain = s_.connections;
+    const int last = chain.back();
+    const int secondLast = chain.size() >= 2 ? chain[chain.size() - 2] : -1;
+    const BoardRecord& t = rec(target);
+    if (!t.live() || !isBlockConnectable(t.col, t.row) || !areBlocksNeighbours(last, target)) return;
+    const bool sameColor = colorOf(t) == colorOf(rec(last));
+    if (!sameColor && !t.is_wildcard && !isWhiteWildcard(last)) return;
+
+    if (!sameColor && !t.is_wildcard) {
+        // The join follows a white wildcard: every white wildcard of the chain takes the colour,
+        // and the lines into them are drawn in it.
+        for (int joined : chain)
+            if (isWhiteWildcard(joined)) {
+                shiftColorTo(joined, t.payload, false);
+                for (const BoardState::ConnectionLine& line : s_.connectionLines)
+                    if (line.block1Index == joined) {
+                        BoardEvent e;
+                        e.type = BoardEvent::Type::LineRecolored;
+                        e.id = line.lineId;
+                        e.color = colorOf(t);
+                        emit(e);
+                    }
+            }
+    } else if (t.is_wildcard) {
+        shiftColorTo(target, rec(last).payload, false);
+    }
+    pulse(target);
+
+    const int first = chain.front();
+    if (chain.size() > 3 && target == first) {
+        s_.circularConnectionActive = true;
+        playSound(BoardSound::Vierblock);
+        const std::uint32_t color = colorOf(rec(target));
+        for (int index : s_.defaults)
+            if (rec(index).live() && !rec(index).isHidden && colorOf(rec(index)) == color) pulse(index);
+    }
+
+    const auto occurrences = std::count(chain.begin(), chain.end(), target);
+    if ((s_.circularConnectionActive && target == first && occurrences == 1) ||
+        (!s_.circularConnectionActive && occurrences == 0)) {
+        if (!rec(target).is_wildcard) emitBlock(BoardEvent::Type::BlockSelected, target);
+        playSound(BoardSound::Markieren);
+        chain.push_back(target);
+        addLine(target, last, colorOf(rec(target)));
+    } else if (occurrences > 0 && target == secondLast) {
+        if (last != first) {
+            if (rec(last).is_wildcard) shiftColorTo(last, 0, false);
+            emitBlock(BoardEvent::Type::BlockUnselected, last);
+        }
+        removeConnection(last, target);
+        if (chain.size() == 1 && rec(chain.front()).is_wildcard && !isWhiteWildcard(chain.front()))
+            shiftColorTo(chain.front(), 0, false);
+        s_.circularConnectionActive = false;
+    }
+}
+
+void PlayingField::onTouchEnded() {
+    if (s_.isProcessing || (listener_ && listener_->isGameOver())) return;
+    if (s_.activeBoost != BoardBoost::None) return;
+    resolveConnections();
+}
+
+void PlayingField::addLine(int block1Index, int block2Index, std::uint32_t color) {
+    const int id = s_.nextId++;
+    s_.connectionLines.push_back({block1Index, block2Index, id});
+    BoardEvent e;
+    e.type = BoardEvent::Type::LineAdded;
+    e.id = id;
+    e.index = block1Index;
+    e.other = block2Index;
+    e.color = color;
+    emit(e);
+}
+
+void PlayingField::removeConnection(int lastIndex, int newLastIndex) {
+    s_.connections.pop_back();
+    auto& lines = s_.connectionLines;
+    for (auto it = lines.begin(); it != lines.end(); ++it)
+        if ((it->block1Index == lastIndex && it->block2Index == newLastIndex) ||
+            (it->block1Index == newLastIndex && it->block2Index == lastIndex)) {
+            BoardEvent e;
+            e.type = BoardEvent::Type::LineRemoved;
+            e.id = it->lineId;
+            emit(e);
+            lines.erase(it);
+            break;
+        }
+}
+
+// A chain dropped without being resolved: its blocks are shown unselected and white again.
+void PlayingField::clearChain() {
+    for (int index : s_.connections) {
+        if (isWhiteWildcard(index) || !rec(index).is_wildcard)
+            emitBlock(BoardEvent::Type::BlockUnselected, index);
+        else
+            shiftColorTo(index, 0, true, false);
+    }
+    s_.connections.clear();
+    s_.connectionLines.clear();
+    s_.circularConnectionActive = false;
+    BoardEvent e;
+    e.type = BoardEvent::Type::LinesCleared;
+    emit(e);
+}
+
+void PlayingField::activateBoost(BoardBoost boost) {
+    s_.activeBoost = boost;
+}
+
+void PlayingField::resolveActiveBoost(int index) {
+    const BoardBoost boost = s_.activeBoost;
+    const BoardRecord& tapped = rec(index);
+    if (tapped.live() && boost != BoardBoost::Chargebonus) {
+        s_.connections.assign(1, index);
+        if (boost == BoardBoost::Shot) {
+            for (int i = 0; i < int(s_.blocks.size()); ++i)
+                if (i != index && rec(i).live() && (rec(i).row == tapped.row || rec(i).col == tapped.col))
+                    s_.connections.push_back(i);
+        } else if (boost == BoardBoost::Colorburst) {
+            const std::uint32_t color = colorOf(tapped);
+            s_.connections.clear();
+            for (int i : s_.defaults)
+                if (rec(i).live() && colorOf(rec(i)) == color) s_.connections.push_back(i);
+        }
+        resolveConnections();
+    }
+    if (listener_) listener_->onCancelBoost();
+    s_.activeBoost = BoardBoost::None;
+}
+
+// ---- hints ----
+
+void PlayingField::startShowhints() {
+    if (!hintsStarted_) {
+        if (level_.id == VIDEOHINT_EXCLUDE_ID) return;
+        const bool derived = BoardLevel::isUnset(level_.difficulty);
+        const bool easy =
+            level_.difficulty == QLatin1String("leicht") ||
+            (derived && level_.stars_max > 0 && double(level_.stars_earned) / level_.stars_max * 100 <= 33);
+        if (!easy) return;
+        hintsStarted_ = true;
+    }
+    if (hintTimer_) clock_.cancel(hintTimer_);
+    hintTimer_ = clock_.singleShot(SHOWHINTS_DELAY, [this] {
+        hintTimer_ = 0;
+        showhints();
+    });
+}
+
+void PlayingField::showhints() {
+    if (s_.connections.empty()) {
+        for (int index : s_.defaults) {
+            if (!rec(index).live()) continue;
+            const std::vector<int> square = getNeighbourGroupBlocks(index);
+            if (square.size() != 3) continue;
+            BoardEvent e;
+            e.type = BoardEvent::Type::HintShown;
+            e.index = index;
+            e.id = rec(index).id;
+            emit(e);
+            pulse(index);
+            for (int other : square)
+                pulse(other);
+            break;
+        }
+    }
+    hintTimer_ = clock_.singleShot(SHOWHINTS_DELAY, [this] {
+        hintTimer_ = 0;
+        showhints();
+    });
+}
+
+std::vector<int> PlayingField::getNeighbourGroupBlocks(int index) const {
+    const BoardRecord& r = rec(index);
+    if (!isBlockConnectable(r.col, r.row) || r.col >= s_.cols - 1 || r.row >= s_.rows - 1) return {};
+    const std::uint32_t color = colorOf(r);
+    auto match = [this, color](int col, int row) {
+        const int b = liveBlockAt(col, row);
+        return b >= 0 && colorOf(rec(b)) == color && isBlockConnectable(col, row) ? b : -1;
+    };
+    int beside = match(r.col + 1, r.row);
+    if (beside < 0) beside = match(r.col - 1, r.row);
+    if (beside < 0) return {};
+    const int besideCol = rec(beside).col;
+    int corner = match(besideCol, r.row + 1);
+    if (corner < 0) corner = match(besideCol, r.row - 1);
+    if (corner < 0) return {};
+    const int closing = match(r.col, rec(corner).row);
+    if (closing < 0) return {};
+    return {beside, corner, closing};
+}
+
+// ---- the move test ----
+
+bool PlayingField::hasUsableNeighbour(int index) const {
+    const BoardRecord& r = rec(index);
+    const int cells[4][2] = {{r.col - 1, r.row}, {r.col + 1, r.row}, {r.col, r.row + 1}, {r.col, r.row - 1}};
+    for (const auto& c : cells) {
+        const int b = liveBlockAt(c[0], c[1]);
+        if (b >= 0 && isBlockConnectable(c[0], c[1]) && canFollow(index, b)) return true;
+    }
+    return false;
+}
+
+// A move is a chain of two that can be drawn: a block that may start a chain beside one that may
+// join it under the colour rule. A wildcard therefore counts only where it can take part in such
+// a pair, not wherever it lies. The test reads one word per cell (colour and wildcard flag), so
+// it costs little more than a scan for two equal neighbours.
+bool PlayingField::areMovesPossible() const {
+    const int cols = s_.cols, rows = s_.rows;
+    const std::uint8_t* codes = s_.codes.data();
+    constexpr std::uint8_t WILD = BoardState::WILDCARD_CODE;
+    // Two neighbours of one colour, or where a wildcard is involved, need a closer look.
+    auto pairMoves = [this, codes, cols](int a, int b) {
+        const std::uint8_t ka = codes[a], kb = codes[b];
+        const bool aStarts = isBlockSelectable(a % cols, a / cols) && isBlockConnectable(b % cols, b / cols);
+        const bool bStarts = isBlockSelectable(b % cols, b / cols) && isBlockConnectable(a % cols, a / cols);
+        const bool same = ((ka ^ kb) & ~WILD) == 0;
+        return (aStarts && (same || (kb & WILD) || ka == WILD)) ||
+               (bStarts && (same || (ka & WILD) || kb == WILD));
+    };
+    // Worth a closer look: both live and of one code, or a wildcard among them.
+    auto candidate = [](std::uint8_t k, std::uint8_t n) { return n && (k == n || ((k | n) & WILD)); };
+    for (int row = 0; row < rows; ++row) {
+        const std::uint8_t* here = codes + row * cols;
+        const std::uint8_t* below = row + 1 < rows ? here + cols : nullptr;
+        for (int col = 0; col < cols; ++col) {
+            const std::uint8_t k = here[col];
+            if (!k) continue;
+            const int i = row * cols + col;
+            if (col + 1 < cols && candidate(k, here[col + 1]) && pairMoves(i, i + 1)) return true;
+            if (below && candidate(k, below[col]) && pairMoves(i, i + cols)) return true;
+        }
+    }
+    return false;
+}

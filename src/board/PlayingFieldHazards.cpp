@@ -1,0 +1,212 @@
+// Bombs, which count down in four stages and then take their cell out of play, and fire, which
+// covers blocks and spreads from every group that lost nothing in the move.
+#include "board/PlayingField.h"
+
+#include "core/Config.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <span>
+
+template <class It> void PlayingField::shuffle(It first, It last) {
+    std::shuffle(first, last, random_.generator());
+}
+
+// ---- bombs ----
+
+int PlayingField::placeBomb(int col, int row, float value, float turnStart) {
+    const int index = addOverlay(RecordKind::Bomb, col, row, 1);
+    rec(index).value = value;
+    rec(index).turn_start = turnStart;
+    return index;
+}
+
+// A layout bomb with start T comes onto the board at the beginning of move T + 1.
+void PlayingField::checkBombProgress() {
+    for (std::size_t k = 0; k < s_.pendingBombs.size();) {
+        const BoardState::PendingBomb pending = s_.pendingBombs[k];
+        if (!(pending.turn_start <= level_.turns_count)) {
+            ++k;
+            continue;
+        }
+        placeBomb(pending.col, pending.row, pending.value, pending.turn_start);
+        s_.pendingBombs.erase(s_.pendingBombs.begin() + std::ptrdiff_t(k));
+        playSound(BoardSound::Bombstep);
+        k = 0;
+    }
+}
+
+void PlayingField::processBombs() {
+    const float move = float(level_.turns_count + 1);
+    for (std::size_t k = 0; k < s_.bombs.size(); ++k) {
+        const int bomb = s_.bombs[k];
+        if (!rec(bomb).live()) continue;
+        const int col = rec(bomb).col, row = rec(bomb).row;
+        const bool defused =
+            std::any_of(s_.currentBlockResolves.begin(), s_.currentBlockResolves.end(),
+                        [col, row](const ResolveEntry& e) {
+                            return e.kind == ResolveEntry::Kind::Block && e.col == col && e.row == row;
+                        });
+        if (defused) {
+            removeView(bomb, false);
+            continue;
+        }
+        const float value = rec(bomb).value;
+        const float n = move - rec(bomb).turn_start;
+        if (rec(bomb).payload >= 4 || !(n > 0) || !(value != 0) || std::fmod(n, value) != 0) continue;
+        removeView(bomb, false);
+        ++rec(bomb).payload;
+        if (rec(bomb).payload == 4) {
+            rec(bomb).bomb_blocking = true;
+            playSoundOnce(BoardSound::BombFinish);
+            const int block = liveBlockAt(col, row);
+            if (block >= 0) removeView(block, true);
+        } else {
+            playSoundOnce(BoardSound::Bombstep);
+        }
+        giveView(bomb);
+    }
+}
+
+void PlayingField::processBombrandom() {
+    const BoardLevel& l = level_;
+    if (!l.bombrandom_definition) return;
+    const int turnstart = l.bombrandom_turnstart.value_or(0);
+    if (turnstart > l.turns_count) return;
+    // No turn, or 0, means no random bombs (and nothing to divide by).
+    if (!l.bombrandom_turn || *l.bombrandom_turn <= 0) return;
+    if (l.bombrandom_limit.value_or(0) > 0 && s_.bombrandom_count >= *l.bombrandom_limit) return;
+    const int every = *l.bombrandom_turn;
+    if (l.turns_count != turnstart && every > 1 && l.turns_count % every != 0) return;
+
+    // The candidates are the live blocks, in list order, on cells without a live bomb and without
+    // any ice, lock or cross record (a broken one too). They are marked by record index, so the
+    // cells can be read in their own order.
+    constexpr std::uint16_t KEEPS_AWAY =
+        kindBit(RecordKind::Ice) | kindBit(RecordKind::Lock) | kindBit(RecordKind::Cross);
+    std::vector<std::uint64_t>& marks = marks_;
+    marks.assign((s_.blocks.size() + 63) / 64, 0);
+    int candidates = 0;
+    for (std::size_t c = 0; c < s_.cells.size(); ++c) {
+        const BoardState::Cell& cell = s_.cells[c];
+        if (!s_.codes[c] || (cell.live & kindBit(RecordKind::Bomb)) || ((cell.live | cell.dead) & KEEPS_AWAY))
+            continue;
+        marks[std::size_t(cell.block) / 64] |= std::uint64_t(1) << (cell.block % 64);
+        ++candidates;
+    }
+    if (candidates == 0) return;
+    int pick = random_.randomRange(0, candidates - 1);
+    int chosen = -1;
+    for (std::size_t w = 0; w < marks.size() && chosen < 0; ++w) {
+        const int here = std::popcount(marks[w]);
+        if (pick >= here) {
+            pick -= here;
+            continue;
+        }
+        std::uint64_t bits = marks[w];
+        for (; pick > 0; --pick)
+            bits &= bits - 1;
+        chosen = int(w * 64) + std::countr_zero(bits);
+    }
+    placeBomb(rec(chosen).col, rec(chosen).row, float(*l.bombrandom_definition), float(l.turns_count));
+    playSound(BoardSound::Bombstep);
+    ++s_.bombrandom_count;
+}
+
+// ---- fire ----
+
+void PlayingField::addFireBlockToGroup(int fire, bool playSound) {
+    auto holds = [](const BoardState::FireGroup& group, int record) {
+        return std::find(group.blocks.begin(), group.blocks.end(), record) != group.blocks.end();
+    };
+    const std::span<BoardState::FireGroup> groups(s_.fireBlockGroups.data(), s_.fireGroupCount);
+    for (const BoardState::FireGroup& group : groups)
+        if (holds(group, fire)) return;
+    // The live fires beside it, right, left, below, above.
+    int neighbours[4];
+    int count = 0;
+    const int col = rec(fire).col, row = rec(fire).row;
+    for (const auto& n : {std::pair{col + 1, row}, std::pair{col - 1, row}, std::pair{col, row + 1},
+                          std::pair{col, row - 1}}) {
+        const int found = getBlockByIndex(n.first, n.second, RecordKind::Fire, true);
+        if (found >= 0) neighbours[count++] = found;
+    }
+    BoardState::FireGroup* joined = nullptr;
+    for (BoardState::FireGroup& group : groups) {
+        for (int k = 0; k < count && !joined; ++k)
+            if (holds(group, neighbours[k])) joined = &group;
+        if (joined) break;
+    }
+    if (!joined) {
+        if (s_.fireGroupCount == s_.fireBlockGroups.size()) s_.fireBlockGroups.emplace_back();
+        joined = &s_.fireBlockGroups[s_.fireGroupCount++];
+        joined->blocks.clear();
+        joined->blocksRemoved = false;
+    }
+    joined->blocks.push_back(fire);
+    if (playSound) playSoundOnce(BoardSound::Burn);
+    for (int k = 0; k < count; ++k)
+        addFireBlockToGroup(neighbours[k]);
+}
+
+void PlayingField::removeFireBlockFromGroups(int fire) {
+    for (std::size_t g = 0; g < s_.fireGroupCount; ++g) {
+        BoardState::FireGroup& group = s_.fireBlockGroups[g];
+        const auto it = std::find(group.blocks.begin(), group.blocks.end(), fire);
+        if (it == group.blocks.end()) continue;
+        group.blocks.erase(it);
+        group.blocksRemoved = true;
+        return;
+    }
+}
+
+// The groups become the sets of touching live fires again, every mark cleared.
+void PlayingField::rebuildFireBlockGroups() {
+    if (s_.fireGroupCount == 0) return;
+    std::vector<int>& fires = scratch_;
+    fires.clear();
+    for (std::size_t g = 0; g < s_.fireGroupCount; ++g)
+        fires.insert(fires.end(), s_.fireBlockGroups[g].blocks.begin(), s_.fireBlockGroups[g].blocks.end());
+    s_.fireGroupCount = 0;
+    for (int fire : fires)
+        if (rec(fire).live()) addFireBlockToGroup(fire);
+}
+
+void PlayingField::resolveFireMovement() {
+    shuffle(s_.fireCoordsToCheck.begin(), s_.fireCoordsToCheck.end());
+    // The fires of the groups that spread, copied first (fires this spread adds do not spread
+    // again in it), one group after the other; ends[g] is where group g's fires end.
+    std::vector<int>& fires = scratch_;
+    fires.clear();
+    int ends[64];
+    int groups = 0;
+    for (const BoardState::FireGroup& group : fireBlockGroups())
+        if (!group.blocksRemoved && !group.blocks.empty() && groups < 64) {
+            fires.insert(fires.end(), group.blocks.begin(), group.blocks.end());
+            ends[groups++] = int(fires.size());
+        }
+    for (int g = 0, begin = 0; g < groups; begin = ends[g++]) {
+        shuffle(fires.begin() + begin, fires.begin() + ends[g]);
+        bool spread = false;
+        for (int k = begin; k < ends[g] && !spread; ++k) {
+            const int fire = fires[std::size_t(k)];
+            for (const auto& offset : s_.fireCoordsToCheck) {
+                const int col = rec(fire).col + offset[0], row = rec(fire).row + offset[1];
+                const int block = liveBlockAt(col, row);
+                if (block < 0 || !isBlockConnectable(col, row)) continue;
+                BoardRecord r;
+                r.kind = RecordKind::Fire;
+                r.col = std::int16_t(col);
+                r.row = std::int16_t(row);
+                const int added = appendRecord(r);
+                giveView(added);
+                addFireBlockToGroup(added, true);
+                rec(block).isHidden = true;
+                emitBlock(BoardEvent::Type::BlockHidden, block);
+                spread = true;
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,235 @@
+// Resolving a move: the chained blocks leave one by one, and the special cells on and around each
+// react (fire, chain rocks, water, colour shifts, ice, obstacles, crosses, locks).
+#include "board/PlayingField.h"
+
+namespace {
+
+// The four neighbouring cells: right, left, below, above.
+constexpr int NEIGHBOURS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+
+} // namespace
+
+void PlayingField::addResolve(ResolveEntry::Kind kind, int id, int col, int row, std::uint32_t color) {
+    s_.currentBlockResolves.push_back({kind, id, col, row, color});
+}
+
+// An overlay loses at most one layer per move.
+bool PlayingField::hitThisMove(BoardRecord& overlay) {
+    if (overlay.latest_resolve != BoardRecord::NOT_RESOLVED && overlay.latest_resolve >= level_.turns_count)
+        return true;
+    overlay.latest_resolve = level_.turns_count;
+    return false;
+}
+
+void PlayingField::resolveConnections() {
+    if (s_.connections.empty()) return;
+    s_.rearrangeDelay = 30;
+    s_.currentBlockResolves.clear();
+    s_.soundQueue = 0;
+    s_.isProcessing = true;
+    const bool isMove =
+        int(s_.connections.size()) >= MIN_CONNECTION_AMOUNT || s_.activeBoost != BoardBoost::None;
+    if (isMove) {
+        if (s_.circularConnectionActive) {
+            // A loop takes every free block of its colour on the board, wherever it lies.
+            const std::uint32_t color = colorOf(rec(s_.connections.front()));
+            constexpr std::uint16_t HOLDS =
+                kindBit(RecordKind::Anker) | kindBit(RecordKind::Fire) | kindBit(RecordKind::Chain);
+            std::vector<int> taken;
+            for (int index : s_.defaults) {
+                const BoardRecord& r = rec(index);
+                if (r.live() && colorOf(r) == color && !(cellLive(r.col, r.row) & HOLDS))
+                    taken.push_back(index);
+            }
+            for (int index : taken)
+                resolveBlock(index);
+        } else {
+            for (std::size_t k = 0; k < s_.connections.size(); ++k)
+                resolveBlock(s_.connections[k]);
+        }
+    } else {
+        const int index = s_.connections.front();
+        if (rec(index).is_wildcard) shiftColorTo(index, 0, false);
+        emitBlock(BoardEvent::Type::BlockUnselected, index);
+    }
+    s_.activeBoost = BoardBoost::None;
+    s_.circularConnectionActive = false;
+    s_.connections.clear();
+    s_.connectionLines.clear();
+    BoardEvent cleared;
+    cleared.type = BoardEvent::Type::LinesCleared;
+    emit(cleared);
+    if (!s_.currentBlockResolves.empty())
+        s_.anker_turnlimit_processed = s_.wildcard_turnlimit_processed = false;
+    if (isMove) {
+        queue(BoardStep::CheckBombProgress);
+        queue(BoardStep::RearrangeBlocks, s_.rearrangeDelay);
+    } else {
+        queue(BoardStep::CheckForMovableBlocks);
+    }
+    advanceActionQueue();
+}
+
+void PlayingField::resolveBlock(int index) {
+    // A record an earlier block of the same move already took away has nothing left to do.
+    if (!rec(index).live()) return;
+    const int col = rec(index).col;
+    const int row = rec(index).row;
+    if (rec(index).is_wildcard) {
+        ++s_.wildcard_processed;
+        s_.wildcardspawn_count = 0;
+    }
+    resolveFireRemoval(col, row);
+    resolveChainRemoval(col, row);
+    resolveWaterMovement(index);
+    resolveBlockRemoval(index);
+    resolveIceFieldRemoval(col, row);
+    resolveObstacleFieldRemoval(col, row);
+    resolveCrossFieldRemoval(col, row);
+    resolveLockFieldRemoval(col, row);
+}
+
+void PlayingField::resolveFireRemoval(int col, int row) {
+    for (const auto& n : NEIGHBOURS) {
+        const int fire = getBlockByIndex(col + n[0], row + n[1], RecordKind::Fire, true);
+        if (fire < 0) continue;
+        removeView(fire, true);
+        // The block under the fire goes with it, so its cell is empty before gravity runs.
+        const int hidden = liveBlockAt(col + n[0], row + n[1]);
+        if (hidden >= 0) removeView(hidden, false);
+        removeFireBlockFromGroups(fire);
+    }
+}
+
+void PlayingField::resolveChainRemoval(int col, int row) {
+    bool broke = false;
+    for (const auto& n : NEIGHBOURS) {
+        const int rock = getBlockByIndex(col + n[0], row + n[1], RecordKind::Chain, true);
+        if (rock < 0) continue;
+        // The side of the rock on which the chained block lies.
+        const char side = n[0] == 1 ? 'l' : n[0] == -1 ? 'r' : n[1] == 1 ? 't' : 'b';
+        if (rec(rock).direction == side) {
+            removeView(rock, true);
+            broke = true;
+        } else {
+            emitBlock(BoardEvent::Type::ChainShaken, rock);
+        }
+    }
+    if (broke) playSoundOnce(BoardSound::Steine);
+}
+
+void PlayingField::resolveWaterMovement(int index) {
+    const int col = rec(index).col;
+    const int row = rec(index).row;
+    if (getBlockByIndex(col, row, RecordKind::Water, true) >= 0) return;
+    // Sources in the order above, right, below, left; the water grows away from its source.
+    static constexpr struct {
+        int dc, dr;
+        char direction;
+    } SOURCES[4] = {{0, -1, 'b'}, {1, 0, 'l'}, {0, 1, 't'}, {-1, 0, 'r'}};
+    for (const auto& source : SOURCES)
+        if (getBlockByIndex(col + source.dc, row + source.dr, RecordKind::Water, true) >= 0) {
+            const int water = addWaterBlock(col, row, source.direction);
+            addResolve(ResolveEntry::Kind::Water, rec(water).id, col, row);
+            return;
+        }
+}
+
+int PlayingField::addWaterBlock(int col, int row, char direction) {
+    const int index = addOverlay(RecordKind::Water, col, row, 0, direction);
+    BoardEvent e;
+    e.type = BoardEvent::Type::WaterTile;
+    e.index = index;
+    e.id = rec(index).id;
+    emit(e);
+    return index;
+}
+
+int PlayingField::resolveBlockRemoval(int index) {
+    const int col = rec(index).col;
+    const int row = rec(index).row;
+    constexpr std::uint16_t KEEPS = kindBit(RecordKind::Lock) | kindBit(RecordKind::Cross) | BLOCKING_BOMB;
+    if (cellLive(col, row) & KEEPS) {
+        emitBlock(BoardEvent::Type::BlockUnselected, index);
+        return 0;
+    }
+    const int id = rec(index).id;
+    const std::uint32_t color = colorOf(rec(index));
+    removeView(index, true);
+    resolveColorshiftRemoval(col, row);
+    addResolve(ResolveEntry::Kind::Block, id, col, row, color);
+    return id;
+}
+
+void PlayingField::resolveColorshiftRemoval(int col, int row) {
+    const int shift = getBlockByIndex(col, row, RecordKind::Colorshift, true);
+    if (shift < 0) return;
+    removeView(shift, false);
+    // An overlay that came with a refill comes back two passes later; one of the layout does not.
+    if (!rec(shift).is_original) s_.pendingColorshifts.push_back({2, false});
+}
+
+void PlayingField::resolveIceFieldRemoval(int col, int row) {
+    const int ice = getBlockByIndex(col, row, RecordKind::Ice, true);
+    if (ice < 0 || hitThisMove(rec(ice))) return;
+    if (rec(ice).payload > 1) {
+        --rec(ice).payload;
+        replaceView(ice, true);
+    } else {
+        const int id = rec(ice).id;
+        removeView(ice, true);
+        addResolve(ResolveEntry::Kind::Ice, id, col, row);
+    }
+    playSoundOnce(BoardSound::Glas);
+}
+
+void PlayingField::resolveObstacleFieldRemoval(int col, int row) {
+    for (const auto& n : NEIGHBOURS) {
+        const int obstacle = getBlockByIndex(col + n[0], row + n[1], RecordKind::Obstacle, true);
+        if (obstacle < 0 || hitThisMove(rec(obstacle))) continue;
+        if (rec(obstacle).payload > 1) {
+            --rec(obstacle).payload;
+            replaceView(obstacle, true);
+        } else {
+            const int id = rec(obstacle).id;
+            removeView(obstacle, true);
+            addResolve(ResolveEntry::Kind::Obstacle, id, col, row);
+            s_.rearrangeDelay = 120;
+        }
+        playSoundOnce(BoardSound::Steine);
+    }
+}
+
+void PlayingField::resolveCrossFieldRemoval(int col, int row) {
+    const int cross = getBlockByIndex(col, row, RecordKind::Cross, true);
+    if (cross < 0 || hitThisMove(rec(cross))) return;
+    // The count goes up: "c1" becomes "c2", and "c2" breaks.
+    if (rec(cross).payload < 2) {
+        ++rec(cross).payload;
+        replaceView(cross, false);
+    } else {
+        const int id = rec(cross).id;
+        removeView(cross, true);
+        resolveColorshiftRemoval(col, row);
+        addResolve(ResolveEntry::Kind::Cross, id, col, row);
+        s_.rearrangeDelay = 120;
+    }
+    playSoundOnce(BoardSound::Ketten);
+}
+
+void PlayingField::resolveLockFieldRemoval(int col, int row) {
+    for (const auto& n : NEIGHBOURS) {
+        const int lock = getBlockByIndex(col + n[0], row + n[1], RecordKind::Lock, true);
+        if (lock < 0 || hitThisMove(rec(lock))) continue;
+        if (rec(lock).payload < 2) {
+            ++rec(lock).payload;
+            replaceView(lock, false);
+        } else {
+            const int id = rec(lock).id;
+            removeView(lock, true);
+            addResolve(ResolveEntry::Kind::Lock, id, col, row);
+            s_.rearrangeDelay = 120;
+        }
+        playSoundOnce(BoardSound::Eis);
+    }
+}

@@ -1,0 +1,409 @@
+// The turn sequence after a move: the step queue, gravity, portals, anchors, colour shifts, the
+// refill and the dead-board rule.
+#include "board/PlayingField.h"
+
+#include "core/Config.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+void PlayingField::queue(BoardStep step, int delay, bool isRecheck) {
+    if (s_.queueHead == s_.actionQueue.size()) {
+        s_.actionQueue.clear();
+        s_.queueHead = 0;
+    }
+    s_.actionQueue.push_back({step, isRecheck, delay});
+}
+
+void PlayingField::advanceActionQueue() {
+    while (s_.queueHead < s_.actionQueue.size()) {
+        s_.nextAction = s_.actionQueue[s_.queueHead++];
+        if (s_.nextAction.delay > 0 && stepTimers_) {
+            stepTimer_ = clock_.singleShot(s_.nextAction.delay, [this] {
+                stepTimer_ = 0;
+                executeNextAction();
+                advanceActionQueue();
+            });
+            return;
+        }
+        executeNextAction();
+    }
+    endTurn();
+}
+
+void PlayingField::executeNextAction() {
+    const BoardState::Action action = s_.nextAction;
+    BoardEvent e;
+    e.type = BoardEvent::Type::StepRun;
+    e.step = action.step;
+    e.delay = action.delay;
+    emit(e);
+    switch (action.step) {
+    case BoardStep::CheckBombProgress:
+        return checkBombProgress();
+    case BoardStep::RearrangeBlocks:
+        return rearrangeBlocks();
+    case BoardStep::CheckForPortals:
+        return checkForPortals(action.isRecheck);
+    case BoardStep::CheckAnkerProgress:
+        return checkAnkerProgress(action.isRecheck);
+    case BoardStep::ProcessColorshifts:
+        return processColorshifts();
+    case BoardStep::FillFields:
+        return fillFields();
+    case BoardStep::ProcessBombrandom:
+        return processBombrandom();
+    case BoardStep::CheckForMovableBlocks:
+        return checkForMovableBlocks();
+    case BoardStep::ResolveFireMovement:
+        return resolveFireMovement();
+    case BoardStep::StartShowhints:
+        return startShowhints();
+    case BoardStep::CheckForMovableBlocksProcess:
+        return checkForMovableBlocksProcess();
+    case BoardStep::ShiftAllColors:
+        return shiftAllColors();
+    }
+}
+
+void PlayingField::endTurn() {
+    s_.actionQueue.clear();
+    s_.queueHead = 0;
+    if (!s_.currentBlockResolves.empty()) {
+        processBombs();
+        if (listener_) listener_->processBlockResolve(s_.currentBlockResolves, true);
+    }
+    s_.isProcessing = false;
+    // The dead-board flight is the views' business; the next test may run once the turn is over.
+    s_.isCheckingForMovableBlocks = false;
+    rebuildFireBlockGroups();
+}
+
+// ---- gravity ----
+
+void PlayingField::rearrangeBlocks() {
+    // Per column, on a copy of what the column holds (one byte a row): the spot is the lowest
+    // empty cell that no anchor holds and that something may fall into (going up from it, a
+    // block comes before anything fixed); the source is the nearest cell at or above it whose
+    // records may move. A fall never opens a spot below the last one, so the search goes on
+    // upwards from there; the column's falls are then made on the board together.
+    enum : std::uint8_t { CELL = 1, FIXED_CELL = 2, BLOCK = 4, ANKER = 8, MOVABLE = 16, BLOCKED = 32 };
+    std::uint8_t flags[BoardLevel::MAX_ROWS];
+    auto fillable = [&flags](int row) { return (flags[row] & (CELL | BLOCK | ANKER | BLOCKED)) == CELL; };
+    auto block = [&flags](int from, int to) { // the blocked marks of rows from..to-1
+        bool blocked = from > 0 && (flags[from - 1] & BLOCKED);
+        for (int row = from; row < to; ++row) {
+            if (flags[row] & FIXED_CELL)
+                blocked = true;
+            else if (flags[row] & BLOCK)
+                blocked = false;
+            flags[row] = blocked ? std::uint8_t(flags[row] | BLOCKED) : std::uint8_t(flags[row] & ~BLOCKED);
+        }
+    };
+    constexpr std::uint16_t MOVABLE_KINDS = (1u << MOVABLE_KIND_COUNT) - 1;
+    std::int8_t falls[BoardLevel::MAX_ROWS][2];
+    for (int col = s_.cols - 1; col >= 0; --col) {
+        if (!s_.emptyRows[std::size_t(col)]) continue; // every cell holds its block: nothing falls
+        int count = 0;
+        for (int row = 0, c = col; row < s_.rows; ++row, c += s_.cols) {
+            const BoardState::Cell& cell = s_.cells[std::size_t(c)];
+            std::uint8_t f = 0;
+            if (cell.block >= 0) f |= CELL;
+            if (cell.live & FIXED) f |= FIXED_CELL;
+            if (s_.codes[std::size_t(c)]) f |= BLOCK;
+            if (cell.live & kindBit(RecordKind::Anker)) f |= ANKER;
+            if (cell.live & MOVABLE_KINDS) f |= MOVABLE;
+            flags[row] = f;
+        }
+        block(0, s_.rows);
+        int spot = s_.rows - 1;
+        while (spot >= 0 && !fillable(spot))
+            --spot;
+        while (spot >= 0) {
+            int source = spot;
+            while (source >= 0 && ((flags[source] & FIXED_CELL) || !(flags[source] & MOVABLE)))
+                --source;
+            if (source < 0 || source == spot) break;
+            const std::uint8_t moving = flags[source] & (BLOCK | ANKER | MOVABLE);
+            flags[spot] |= moving;
+            flags[source] &= std::uint8_t(~moving);
+            falls[count][0] = std::int8_t(source);
+            falls[count][1] = std::int8_t(spot);
+            ++count;
+            block(source, spot);
+            while (--spot >= 0 && !fillable(spot)) {
+            }
+        }
+        if (count) applyFalls(col, falls, count);
+    }
+    queue(BoardStep::CheckForPortals, 120);
+}
+
+// The falls of one column, in the order found: each takes every live record that travels from
+// its source to its spot, and the two cells exchange their block records when the block went.
+// Worked on a copy of the column and written back once; a record falls at most once in a pass.
+void PlayingField::applyFalls(int col, const std::int8_t (*falls)[2], int count) {
+    const int rows = s_.rows, cols = s_.cols;
+    int block[BoardLevel::MAX_ROWS], movers[BoardLevel::MAX_ROWS];
+    std::uint8_t key[BoardLevel::MAX_ROWS];
+    for (int row = 0, c = col; row < rows; ++row, c += cols) {
+        block[row] = s_.cells[std::size_t(c)].block;
+        movers[row] = s_.cells[std::size_t(c)].movers;
+        key[row] = s_.codes[std::size_t(c)];
+    }
+    constexpr std::uint16_t TRAVELLING = (1u << MOVABLE_KIND_COUNT) - 1 - kindBit(RecordKind::Default);
+    int fallen[BoardLevel::MAX_ROWS][2]; // per fall: its travelling records and its block, or -1
+    std::uint32_t changed = 0;
+    for (int k = 0; k < count; ++k) {
+        const int source = falls[k][0], spot = falls[k][1];
+        BoardState::Cell& from = s_.cells[std::size_t(source * cols + col)];
+        BoardState::Cell& to = s_.cells[std::size_t(spot * cols + col)];
+        const bool blockMoves = key[source] != 0;
+        const std::uint16_t moving =
+            std::uint16_t(from.live & (TRAVELLING | (blockMoves ? kindBit(RecordKind::Default) : 0)));
+        for (int kind = blockMoves ? 0 : 1; kind < MOVABLE_KIND_COUNT; ++kind) {
+            to.liveCount[kind] = from.liveCount[kind];
+            from.liveCount[kind] = 0;
+        }
+        to.live |= moving;
+        from.live &= std::uint16_t(~moving);
+        movers[spot] = movers[source];
+        movers[source] = -1;
+        if (blockMoves) {
+            std::swap(block[source], block[spot]);
+            key[spot] = key[source];
+            key[source] = 0;
+        }
+        fallen[k][0] = movers[spot];
+        fallen[k][1] = blockMoves ? block[spot] : -1;
+        changed |= (1u << source) | (1u << spot);
+    }
+    std::uint32_t& empty = s_.emptyRows[std::size_t(col)];
+    for (std::uint32_t bits = changed; bits; bits &= bits - 1) {
+        const int row = std::countr_zero(bits);
+        BoardState::Cell& cell = s_.cells[std::size_t(row * cols + col)];
+        cell.block = block[row];
+        cell.movers = movers[row];
+        s_.codes[std::size_t(row * cols + col)] = key[row];
+        if (key[row] || block[row] < 0)
+            empty &= ~(1u << row);
+        else
+            empty |= 1u << row;
+        if (block[row] >= 0) rec(block[row]).row = std::int16_t(row);
+        for (int i = movers[row]; i >= 0; i = rec(i).nextInCell)
+            rec(i).row = std::int16_t(row);
+    }
+    for (int k = 0; k < count; ++k) // in the order of the falls
+        reportMoved(fallen[k][0], fallen[k][1], BoardEvent::Motion::Fall);
+}
+
+// ---- portals ----
+
+void PlayingField::checkForPortals(bool isRecheck) {
+    bool moved = false;
+    for (int col = 0; col < s_.cols; ++col) {
+        const int top = getTopRow(col);
+        for (int exit : s_.portals) {
+            const BoardRecord& x = rec(exit);
+            if (x.kind != RecordKind::PortalExit || !x.live() || x.col != col || x.row != top) continue;
+            const int entry = getPortalentry(x.group);
+            if (entry < 0 || !rec(entry).live()) continue;
+            const int fromCol = rec(entry).col, fromRow = rec(entry).row;
+            if (cellHasMovable(col, top) || !cellHasMovable(fromCol, fromRow)) continue;
+            moveMovables(fromCol, fromRow, col, top, BoardEvent::Motion::Portal);
+            moved = true;
+        }
+    }
+    if (moved)
+        queue(BoardStep::RearrangeBlocks);
+    else
+        queue(BoardStep::CheckAnkerProgress, 120, isRecheck);
+}
+
+// ---- anchors ----
+
+void PlayingField::checkAnkerProgress(bool isRecheck) {
+    std::vector<ResolveEntry>& collected = collected_;
+    collected.clear();
+    for (int col = 0; col < s_.cols; ++col) {
+        const int bottom = getBottomRow(col);
+        if (bottom < 0) continue;
+        const int anker = getBlockByIndex(col, bottom, RecordKind::Anker, true);
+        if (anker < 0 || getBlockByIndex(col, bottom, RecordKind::PortalEntry, true) >= 0) continue;
+        collected.push_back({ResolveEntry::Kind::Anker, rec(anker).id, col, bottom, 0});
+        removeView(anker, true);
+        const int block = liveBlockAt(col, bottom);
+        if (block >= 0) removeView(block, false);
+    }
+    if (!collected.empty()) {
+        s_.ankerspawn_count = 0;
+        s_.anker_processed = int(collected.size());
+        if (listener_) listener_->processBlockResolve(collected, false);
+        queue(BoardStep::RearrangeBlocks, 120);
+    } else if (isRecheck) {
+        queue(BoardStep::ProcessBombrandom);
+        queue(BoardStep::CheckForMovableBlocks);
+        queue(BoardStep::ResolveFireMovement);
+    } else {
+        queue(BoardStep::ProcessColorshifts);
+    }
+}
+
+// ---- colour shifts ----
+
+void PlayingField::processColorshifts() {
+    for (std::size_t k = 0; k < s_.colorshifts.size(); ++k) {
+        const BoardRecord& shift = rec(s_.colorshifts[k]);
+        if (!shift.live()) continue;
+        const int block = liveBlockAt(shift.col, shift.row);
+        if (block < 0) continue;
+        const std::uint32_t current = colorOf(rec(block));
+        shiftColorTo(block, getRandomBlockKind(-1, false, &current));
+    }
+    for (BoardState::PendingColorshift& pending : s_.pendingColorshifts)
+        --pending.turns_waiting;
+    queue(BoardStep::FillFields, 120);
+}
+
+// ---- the refill ----
+
+bool PlayingField::isWildcardReady() {
+    if (!s_.wildcard_turnlimit_processed && level_.wildcard_turnlimit > 0 &&
+        (level_.turns_count + 1) % level_.wildcard_turnlimit == 0) {
+        s_.wildcard_turnlimit_processed = true;
+        return true;
+    }
+    if (level_.wildcard_spawnlimit != 0 &&
+        s_.wildcardspawn_count < level_.wildcard_spawnlimit * s_.wildcard_processed) {
+        ++s_.wildcardspawn_count;
+        return true;
+    }
+    return false;
+}
+
+bool PlayingField::isAnkerReady() {
+    if (!s_.anker_turnlimit_processed && level_.anker_turnlimit > 0 &&
+        (level_.turns_count + 1) % level_.anker_turnlimit == 0) {
+        s_.anker_turnlimit_processed = true;
+        return true;
+    }
+    if (level_.anker_spawnlimit > 0 && s_.ankerspawn_count < level_.anker_spawnlimit * s_.anker_processed) {
+        ++s_.ankerspawn_count;
+        return true;
+    }
+    return false;
+}
+
+bool PlayingField::isColorshiftReady() {
+    for (auto it = s_.pendingColorshifts.begin(); it != s_.pendingColorshifts.end(); ++it)
+        if (it->turns_waiting <= 0) {
+            if (!it->infinite) s_.pendingColorshifts.erase(it);
+            return true;
+        }
+    return false;
+}
+
+void PlayingField::fillFields() {
+    // The empty block records, in list order.
+    std::vector<int>& empty = scratch_;
+    empty.clear();
+    for (int col = 0; col < s_.cols; ++col)
+        for (std::uint32_t rows = s_.emptyRows[std::size_t(col)]; rows; rows &= rows - 1)
+            empty.push_back(s_.cells[std::size_t(std::countr_zero(rows) * s_.cols + col)].block);
+    std::sort(empty.begin(), empty.end());
+    int filled = 0;
+    for (const int index : empty) {
+        const int col = rec(index).col, row = rec(index).row;
+        if (isEmptySpotBlocked(col, row, true)) continue;
+        if (isWildcardReady()) {
+            rec(index).payload = 0;
+            rec(index).is_wildcard = true;
+        } else {
+            rec(index).payload = std::uint8_t(getRandomBlockKind());
+            rec(index).is_wildcard = false;
+            // The harder setting keeps a new block from closing a square of its colour at once.
+            if (minigames_harder_ && getNeighbourGroupBlocks(index).size() == 3) {
+                const std::uint32_t current = colorOf(rec(index));
+                rec(index).payload = std::uint8_t(getRandomBlockKind(-1, false, &current));
+            }
+        }
+        rec(index).isHidden = false;
+        giveView(index);
+        BoardEvent fall;
+        fall.type = BoardEvent::Type::ViewMoved;
+        fall.index = index;
+        fall.id = rec(index).id;
+        fall.motion = BoardEvent::Motion::Refill;
+        emit(fall);
+        if (isColorshiftReady()) {
+            const int shift = addOverlay(RecordKind::Colorshift, col, row, 0);
+            fall.index = shift;
+            fall.id = rec(shift).id;
+            emit(fall);
+        }
+        if (row == getTopRow(col) && isAnkerAllowedOnCol(col) && isAnkerReady()) {
+            const int anker = addOverlay(RecordKind::Anker, col, row, 0);
+            fall.index = anker;
+            fall.id = rec(anker).id;
+            emit(fall);
+        }
+        ++filled;
+    }
+    s_.anker_processed = 0;
+    s_.wildcard_processed = 0;
+    queue(BoardStep::CheckForPortals, filled ? 120 : 0, true);
+}
+
+// ---- the dead board ----
+
+void PlayingField::checkForMovableBlocks() {
+    if (s_.isCheckingForMovableBlocks) return;
+    if (areMovesPossible())
+        queue(BoardStep::StartShowhints);
+    else
+        queue(BoardStep::CheckForMovableBlocksProcess, 500);
+}
+
+void PlayingField::checkForMovableBlocksProcess() {
+    s_.isCheckingForMovableBlocks = true;
+    BoardEvent e;
+    e.type = BoardEvent::Type::DeadBoardShuffled;
+    emit(e);
+    queue(BoardStep::ShiftAllColors);
+    queue(BoardStep::CheckForMovableBlocks);
+}
+
+// Every block gets a new colour; a board that still has no move is recoloured again, a few
+// times at most, and then a move is dealt, so no board is left without one where a move can be.
+// Wildcards stay wildcards.
+void PlayingField::shiftAllColors() {
+    for (int attempt = 0; attempt < DEAD_BOARD_RECOLORS; ++attempt) {
+        for (int index : s_.defaults) {
+            if (!rec(index).live() || rec(index).is_wildcard) continue;
+            const std::uint32_t current = colorOf(rec(index));
+            shiftColorTo(index, getRandomBlockKind(-1, false, &current));
+        }
+        if (areMovesPossible()) return;
+    }
+    dealMove();
+}
+
+// Gives one block the colour of a neighbour that may start a chain with it, chosen at random
+// among all such pairs; nothing when no two such blocks touch.
+void PlayingField::dealMove() {
+    std::vector<std::pair<int, int>> pairs;
+    for (int a : s_.defaults) {
+        const BoardRecord& ra = rec(a);
+        if (!ra.live() || ra.is_wildcard || !isBlockSelectable(ra.col, ra.row)) continue;
+        const int cells[4][2] = {
+            {ra.col + 1, ra.row}, {ra.col - 1, ra.row}, {ra.col, ra.row + 1}, {ra.col, ra.row - 1}};
+        for (const auto& c : cells) {
+            const int b = liveBlockAt(c[0], c[1]);
+            if (b >= 0 && !rec(b).is_wildcard && isBlockConnectable(c[0], c[1])) pairs.emplace_back(a, b);
+        }
+    }
+    if (pairs.empty()) return;
+    const auto [a, b] = pairs[std::size_t(random_.randomRange(0, int(pairs.size()) - 1))];
+    shiftColorTo(b, rec(a).payload);
+}

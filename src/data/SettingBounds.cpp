@@ -1,0 +1,163 @@
+#include "data/SettingBounds.h"
+
+#include "platform/Trace.h"
+
+#include <QHash>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Range = SettingBounds::Range;
+
+constexpr qint64 WHOLE_MIN = std::numeric_limits<qint64>::min();
+constexpr qint64 WHOLE_MAX = std::numeric_limits<qint64>::max();
+
+const QHash<QString, Range>& ranges() {
+    static const Range currency{0, SettingBounds::CURRENCY_MAX};
+    static const Range lifes{0, SettingBounds::LIFES_MAX};
+    static const Range count{0, SettingBounds::COUNT_MAX};
+    static const Range flag{0, 1};
+    // A period of 0 would ask the server without pause.
+    static const Range period{1, SettingBounds::SECONDS_MAX};
+    static const QHash<QString, Range> table = {
+        {"currency", currency},
+        {"premium_currency_init", currency},
+        {"premium_currency_start", currency},
+        {"turns_buy_price", currency},
+        {"ad_duze", currency},
+        {"lifes", lifes},
+        {"lifes_max", lifes},
+        {"lifes_start", lifes},
+        {"share_heart_reward", lifes},
+        {"share_heart_whatsapp_reward", lifes},
+        {"turns_buy_amount", count},
+        {"bonusturns_amount", count},
+        {"turns_adview", count},
+        {"turns_adview_limit", count},
+        {"ad_duze_limit", count},
+        {"ads_ironsource_active", flag},
+        {"ad_double_rewards", flag},
+        {"bonusturns_active", flag},
+        {"ad_starunlock", flag},
+        {"backgroundload", flag},
+        {"bannerads_active", flag},
+        {"ad_duze_noad", flag},
+        {"ask_idfa", flag},
+        {"minigames_harder", flag},
+        {"win_doublerewards_new", flag},
+        {"stats_backgroundloads", flag},
+        {"timeout_settings", period},
+        {"timeout_lifecd", period},
+        // 0 or less switches the automatic interstitials off.
+        {"interstitial_timeout", {WHOLE_MIN, SettingBounds::SECONDS_MAX}},
+        // Kept in milliseconds (the server sends seconds); 0 is no cool-down after a lives advert.
+        {"ads_time_between", {0, SettingBounds::SECONDS_MAX * 1000}},
+        // A test group may be negative (-1: none); at 0 or below the preload limit counts no file.
+        {"abtest_id", {WHOLE_MIN, WHOLE_MAX}},
+        {"bgloadsortpreload", {WHOLE_MIN, WHOLE_MAX}},
+        {"appupdate_id", {0, WHOLE_MAX}},
+    };
+    return table;
+}
+
+struct Number {
+    bool whole = false;
+    qint64 integer = 0;
+    double real = 0;
+};
+
+std::optional<Number> numberOf(const QVariant& value, QString* why) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return Number{true, value.toBool() ? 1 : 0, 0};
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return Number{true, value.toLongLong(), 0};
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        if (value.toULongLong() > quint64(WHOLE_MAX)) break;
+        return Number{true, value.toLongLong(), 0};
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Number{false, 0, value.toDouble()};
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        const qint64 integer = text.toLongLong(&ok);
+        if (ok) return Number{true, integer, 0};
+        const double real = text.toDouble(&ok);
+        if (ok) return Number{false, 0, real};
+        if (why) *why = QStringLiteral("not a number");
+        return std::nullopt;
+    }
+    default:
+        if (why) *why = QStringLiteral("not a number");
+        return std::nullopt;
+    }
+    if (why) *why = QStringLiteral("out of range");
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<SettingBounds::Range> SettingBounds::rangeOf(const QString& key) {
+    const auto it = ranges().constFind(key);
+    if (it == ranges().constEnd()) return std::nullopt;
+    return *it;
+}
+
+std::optional<qint64> SettingBounds::convert(const QString& key, const QVariant& value, qint64 scale,
+                                             QString* why) {
+    const std::optional<Range> range = rangeOf(key);
+    if (!range) {
+        if (why) *why = QStringLiteral("not a numeric setting");
+        return std::nullopt;
+    }
+    const std::optional<Number> number = numberOf(value, why);
+    if (!number) return std::nullopt;
+    qint64 result = 0;
+    if (number->whole) {
+        if (__builtin_mul_overflow(number->integer, scale, &result)) {
+            if (why) *why = QStringLiteral("out of range");
+            return std::nullopt;
+        }
+    } else {
+        if (!std::isfinite(number->real)) {
+            if (why) *why = QStringLiteral("not finite");
+            return std::nullopt;
+        }
+        const double real = number->real * double(scale);
+        if (real != std::floor(real)) {
+            if (why) *why = QStringLiteral("not a whole number");
+            return std::nullopt;
+        }
+        // Compared as doubles first: outside [-2^63, 2^63) the cast itself would overflow.
+        if (!std::isfinite(real) || real < -9223372036854775808.0 || real >= 9223372036854775808.0) {
+            if (why) *why = QStringLiteral("out of range");
+            return std::nullopt;
+        }
+        result = static_cast<qint64>(real);
+    }
+    if (result < range->min || result > range->max) {
+        if (why) *why = QStringLiteral("out of range %1 to %2").arg(range->min).arg(range->max);
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<qint64> SettingBounds::checked(const QString& key, const QVariant& value, const QString& source,
+                                             qint64 scale) {
+    QString why;
+    const std::optional<qint64> result = convert(key, value, scale, &why);
+    if (!result) {
+        const QString text =
+            value.canConvert<QString>() ? value.toString() : QString::fromLatin1(value.typeName());
+        platform::trace(QStringLiteral("error"), QStringLiteral("setting"),
+                        {{"key", key},
+                         {"value", text.left(64)},
+                         {"message", QStringLiteral("%1 refused: %2; the stored value stays").arg(key, why)},
+                         {"source", source}});
+    }
+    return result;
+}

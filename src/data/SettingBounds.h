@@ -1,0 +1,39 @@
+#pragma once
+// The one checked conversion of the numeric settings the game takes from outside: the server's
+// settings answer, a restored savegame, the patch files and content updates. A value that is not
+// a number, not finite, not whole or outside the range its setting may hold is refused; the
+// caller then keeps the stored value. Texts (advert units, the tester link) are not numeric
+// settings and pass as they are.
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class SettingBounds {
+public:
+    // Amounts of the in-game currency: the purse, the start amount, prices.
+    static constexpr qint64 CURRENCY_MAX = 1'000'000'000;
+    // Lives: held, the maximum, the start number, the rewards.
+    static constexpr qint64 LIFES_MAX = 1'000;
+    // Counts the server sets: turns per purchase or advert, videos a day.
+    static constexpr qint64 COUNT_MAX = 1'000'000;
+    // Periods and waits, in seconds: one year at most.
+    static constexpr qint64 SECONDS_MAX = 365LL * 24 * 3600;
+
+    struct Range {
+        qint64 min;
+        qint64 max;
+    };
+    // The range of a numeric setting (a column of the settings row, or a start value of the
+    // server's answer); none for a key that is not numeric.
+    static std::optional<Range> rangeOf(const QString& key);
+    static bool isNumeric(const QString& key) { return rangeOf(key).has_value(); }
+
+    // value times scale as a whole number inside key's range, or none with *why saying what is
+    // wrong. Numbers, numeric texts and flags (true is 1) are read; anything else is not a number.
+    static std::optional<qint64> convert(const QString& key, const QVariant& value, qint64 scale = 1,
+                                         QString* why = nullptr);
+    // The same, and a refusal goes into the log with its key, the value and source (where the
+    // value came from).
+    static std::optional<qint64> checked(const QString& key, const QVariant& value, const QString& source,
+                                         qint64 scale = 1);
+};

@@ -1,0 +1,92 @@
+#include "economy/view/PaymentOverlay.h"
+
+#include "core/App.h"
+#include "data/SettingsModel.h"
+#include "economy/view/PaymentOverlayEntryAd.h"
+#include "frame/ViewSupport.h"
+#include "platform/display/Sprite.h"
+#include "platform/time/Clock.h"
+
+#include <QPointer>
+#include <memory>
+
+PaymentOverlay::PaymentOverlay() : PurchaseOverlay(ItemEntrance::Fade) {
+    setName(QStringLiteral("PaymentOverlay"));
+}
+
+void PaymentOverlay::buildContent() {
+    app->startLoading();
+    SettingsModel* settings = app->settingsModel;
+    // Asked first: it starts the day's count afresh before the tile reads it.
+    const bool offered = settings && settings->isBicAdsActive() && app->adsActive() &&
+                         (settings->getSettingInt(QStringLiteral("ad_duze_noad")) == 1 ||
+                          app->isAdReady(QStringLiteral("duze")));
+    if (offered) {
+        videoTile_ = tileGroup()->addChild(new PaymentOverlayEntryAd());
+        // Grows from its centre.
+        videoTile_->setPivotX(videoTile_->width() / 2);
+        videoTile_->setPivotY(videoTile_->height() / 2);
+        videoTile_->setPosition(videoTile_->width() / 2, videoTile_->height() / 2);
+        videoTile_->addEventListener(OfferTile::TAPPED,
+                                     [this](const display::Event&) { onVideoTileTapped(); });
+        addTile(videoTile_);
+    }
+    tileGroup()->setX((viewsupport::stageWidth() - tileGroup()->width()) / 2);
+    app->stopLoading();
+    show();
+}
+
+void PaymentOverlay::close() {
+    app->resolvePendingPurchases(false);
+    hide();
+}
+
+void PaymentOverlay::onVideoTileTapped() {
+    SettingsModel* settings = app->settingsModel;
+    if (!settings) return;
+    if (!app->adsActive() || !app->isAdReady(QStringLiteral("duze"))) {
+        app->showPopupKey(QStringLiteral("ads_error_novideo"));
+        return;
+    }
+    if (!settings->isBicAdsActive()) return;
+    const qint64 limit = settings->getSettingInt(QStringLiteral("ad_duze_limit"));
+    if (limit > 0 && settings->getSettingInt(QStringLiteral("ad_duze_count")) >= limit) {
+        app->showPopupKey(QStringLiteral("ad_duze_limit"));
+        return;
+    }
+    if (app->playAd(QStringLiteral("duze")))
+        listenForReward(app);
+    else
+        app->showPopupKey(QStringLiteral("ads_error_notloaded"));
+    // The purchases that wait for currency wait for the reward as well.
+    hide();
+}
+
+void PaymentOverlay::listenForReward(App* app) {
+    auto id = std::make_shared<quint64>(0);
+    QPointer<App> hub(app);
+    *id = app->addEventListener(
+        App::AD_FINISHED,
+        [hub, id](const display::Event& e) {
+            if (!hub) return;
+            hub->removeEventListener(*id);
+            SettingsModel* settings = hub->settingsModel;
+            if (!settings ||
+                e.data.toMap().value(QStringLiteral("result")).toString() != QLatin1String("success"))
+                return; // closed early: nothing is granted and the queue stays
+            const qint64 reward = settings->getSettingInt(QStringLiteral("ad_duze"));
+            settings->setSetting(QStringLiteral("ad_duze_count"),
+                                 settings->getSettingInt(QStringLiteral("ad_duze_count")) + 1);
+            settings->saveEvent({{"kind", "duze_ad"}, {"amount", reward}});
+            timekeeping::Clock::instance().singleShot(
+                REWARD_DELAY_MS,
+                [hub] {
+                    // The amount as it stands then: a settings answer may have changed it.
+                    if (hub && hub->settingsModel)
+                        hub->changeCurrency(
+                            double(hub->settingsModel->getSettingInt(QStringLiteral("ad_duze"))));
+                },
+                hub->startScope());
+        },
+        app->startScope());
+}

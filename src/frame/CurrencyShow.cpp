@@ -1,0 +1,152 @@
+#include "frame/CurrencyShow.h"
+
+#include "core/App.h"
+#include "data/SettingsModel.h"
+#include "frame/Header.h"
+#include "frame/HitArea.h"
+#include "frame/ViewSupport.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TouchEvent.h"
+
+#include <QPointer>
+#include <cmath>
+
+namespace {
+
+constexpr double kLabelWidth = 170; // room for ten digits at size 40
+constexpr double kIconGap = 5;
+const QString kCount = QStringLiteral("currentCurrency");
+
+double heldCurrency(App* app) {
+    return app && app->settingsModel ? app->settingsModel->getSetting(QStringLiteral("currency")).toDouble()
+                                     : 0;
+}
+
+QString shown(double value) {
+    return QString::number(qint64(std::llround(value)));
+}
+
+} // namespace
+
+CurrencyShow::CurrencyShow(const QString& direction) : direction_(direction) {
+    setName(QStringLiteral("CurrencyShow"));
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });
+}
+
+void CurrencyShow::build() {
+    built_ = true;
+    const double s = viewsupport::scaleY();
+    const double height = Header::HEADER_HEIGHT * s;
+    const double labelWidth = kLabelWidth * s;
+    icon_ = viewsupport::image(QStringLiteral("duze_icon"));
+    icon_->setWidth(28 * s);
+    icon_->setHeight(26 * s);
+    icon_->setTouchable(false);
+
+    display::TextFormat f;
+    f.font = QStringLiteral("Lato-Regular");
+    f.size = 40 * s;
+    f.color = viewsupport::themeColor(QStringLiteral("CurrencyIcon.Label"));
+    f.hAlign = isRightAligned() ? display::HAlign::Right : display::HAlign::Left;
+    f.vAlign = display::VAlign::Center;
+    currentCurrency = nextCurrency = heldCurrency(app);
+    currencyLabel = new display::TextField(labelWidth, 56 * s, shown(currentCurrency), f);
+    currencyLabel->setWordWrap(false);
+    currencyLabel->setTouchable(false);
+
+    const double width = labelWidth + kIconGap * s + icon_->width();
+    hitArea_ = addChild(new HitArea(width, height));
+    addChild(currencyLabel);
+    addChild(icon_);
+    // The number pops from its end beside the icon (right) or from its start (left).
+    currencyLabel->setPivotX(isRightAligned() ? labelWidth : 0);
+    currencyLabel->setPivotY(currencyLabel->height() / 2);
+    currencyLabel->setY(height / 2);
+    icon_->setY((height - icon_->height()) / 2);
+    if (isRightAligned()) {
+        icon_->setX(width - icon_->width());
+        currencyLabel->setX(labelHome());
+    } else {
+        currencyLabel->setX(0);
+        icon_->setX(currencyLabel->textBounds().right() + kIconGap * s);
+    }
+}
+
+double CurrencyShow::labelHome() const {
+    // The pivot is the label's right end: 5 (scaled) left of the icon.
+    return icon_->x() - kIconGap * viewsupport::scaleY();
+}
+
+void CurrencyShow::onAddedToStage() {
+    const bool returning = built_;
+    if (!built_) build();
+    if (!currencyListener_)
+        currencyListener_ = app->addEventListener(
+            App::CURRENCY_CHANGED, [this](const display::Event&) { setCurrency(); }, this);
+    if (!touchListener_)
+        touchListener_ = addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
+            const auto* touch = display::TouchEvent::from(e);
+            if (!clickable_ || !touch || !touch->getTouch(this, display::TouchPhase::Ended)) return;
+            playSound();
+            app->showPaymentOverlay();
+        });
+    // What changed while it was away.
+    if (returning) setCurrency();
+}
+
+void CurrencyShow::onRemovedFromStage() {
+    stopAnimations();
+    if (currencyListener_) app->removeEventListener(currencyListener_);
+    if (touchListener_) removeEventListener(touchListener_);
+    currencyListener_ = touchListener_ = 0;
+}
+
+void CurrencyShow::stopAnimations() {
+    anim::Juggler& juggler = anim::Juggler::main();
+    juggler.removeTweens(this);
+    if (currencyLabel) juggler.removeTweens(currencyLabel);
+}
+
+void CurrencyShow::setCurrency() {
+    if (!built_) return;
+    nextCurrency = heldCurrency(app);
+    if (!isRightAligned()) {
+        currentCurrency = nextCurrency;
+        currencyLabel->setText(shown(currentCurrency));
+        icon_->setX(currencyLabel->textBounds().right() + kIconGap * viewsupport::scaleY());
+        return;
+    }
+    // A count still running stops where it is; the new one starts from the value shown, which
+    // the label keeps until the count's first step, so the player sees it run.
+    stopAnimations();
+    currencyLabel->setText(shown(currentCurrency));
+    anim::Juggler& juggler = anim::Juggler::main();
+    juggler.tween(currencyLabel, 0.3, {{"scaleX", POP_SCALE}, {"scaleY", POP_SCALE}});
+    QPointer<CurrencyShow> self(this);
+    juggler.tween(this, ANIMATION_SPEED, {{kCount, nextCurrency}}, [self] {
+        if (!self) return;
+        anim::Juggler::main().tween(self->currencyLabel, 0.3, {{"scaleX", 1.0}, {"scaleY", 1.0}}, [self] {
+            if (self) anim::Juggler::main().tween(self->currencyLabel, 0.1, {{"x", self->labelHome()}});
+        });
+    });
+}
+
+void CurrencyShow::playSound() {
+    viewsupport::playSound(QStringLiteral("click"));
+}
+
+double CurrencyShow::animProperty(const QString& name) const {
+    return name == kCount ? currentCurrency : MainView::animProperty(name);
+}
+
+void CurrencyShow::setAnimProperty(const QString& name, double value) {
+    if (name != kCount) {
+        MainView::setAnimProperty(name, value);
+        return;
+    }
+    currentCurrency = value;
+    if (currencyLabel) currencyLabel->setText(shown(value));
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The currency counter of a header: the held currency beside the currency icon. The
+// right-aligned variant (any direction but "left") counts to each new value with a pop of the
+// number and opens the currency overlay when tapped; the left-aligned one shows each new value
+// at once.
+#include "core/MainView.h"
+
+namespace display {
+class Image;
+class TextField;
+} // namespace display
+class HitArea;
+
+class CurrencyShow : public MainView {
+public:
+    // The duration of a count, in seconds.
+    static constexpr double ANIMATION_SPEED = 0.6;
+    static constexpr double POP_SCALE = 2.3;
+
+    explicit CurrencyShow(const QString& direction = QStringLiteral("right"));
+
+    // The value the label shows, moved by the count, and the value it counts to.
+    double currentCurrency = 0;
+    double nextCurrency = 0;
+    display::TextField* currencyLabel = nullptr;
+
+    // Shows the setting `currency` ("currencyHasChanged").
+    void setCurrency();
+    // Taps open nothing from now on.
+    void deactivateClickEvents() { clickable_ = false; }
+    void playSound();
+
+    bool isRightAligned() const { return direction_ != QLatin1String("left"); }
+    display::Image* icon() const { return icon_; }
+
+    // The count runs through this property.
+    double animProperty(const QString& name) const override;
+    void setAnimProperty(const QString& name, double value) override;
+
+private:
+    void build();
+    void onAddedToStage();
+    void onRemovedFromStage();
+    double labelHome() const;
+    void stopAnimations();
+
+    QString direction_;
+    bool clickable_ = true;
+    bool built_ = false;
+    HitArea* hitArea_ = nullptr;
+    display::Image* icon_ = nullptr;
+    quint64 currencyListener_ = 0;
+    quint64 touchListener_ = 0;
+};

@@ -1,0 +1,236 @@
+#include "frame/LifesShow.h"
+
+#include "core/App.h"
+#include "core/CountdownEvent.h"
+#include "core/CountdownTimer.h"
+#include "core/NetworkUtil.h"
+#include "data/SettingsModel.h"
+#include "economy/ServerAmount.h"
+#include "frame/Header.h"
+#include "frame/HitArea.h"
+#include "frame/ViewSupport.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TouchEvent.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+using timekeeping::Clock;
+
+namespace {
+
+const QString kSource = QStringLiteral("devices/getLifeCd");
+
+display::TextField* label(double size, const QString& colorKey) {
+    display::TextFormat f;
+    f.font = QStringLiteral("Lato-Regular");
+    f.size = size;
+    f.color = viewsupport::themeColor(colorKey);
+    f.hAlign = display::HAlign::Left;
+    f.vAlign = display::VAlign::Top;
+    auto* field = new display::TextField(10, 10, QString(), f);
+    field->setWordWrap(false);
+    field->setAutoSize(display::TextAutoSize::Both);
+    field->setTouchable(false);
+    return field;
+}
+
+} // namespace
+
+LifesShow::LifesShow() {
+    setName(QStringLiteral("LifesShow"));
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });
+}
+
+LifesShow::~LifesShow() {
+    removeCdCountdown();
+}
+
+void LifesShow::build() {
+    built_ = true;
+    const double s = viewsupport::scaleY();
+    const double height = Header::HEADER_HEIGHT * s;
+    ground_ = addChild(new HitArea(10, height));
+    auto* content = addChild(new display::Sprite());
+    content->setTouchable(false);
+    icon_ = content->addChild(viewsupport::image(QStringLiteral("life_icon")));
+    icon_->setWidth(40 * s);
+    icon_->setHeight(40 * s);
+    icon_->setY(5 * s);
+    lifesLabel_ = content->addChild(label(40 * s, QStringLiteral("HeartIcon.LabelColor")));
+    lifesLabel_->setPosition(icon_->width() + 10 * s, 5 * s);
+    // Held at the height of a line from the start, so that the content stays put when it fills.
+    lifesLabel_->setText(QStringLiteral("0/0+"));
+    cdLabel_ = content->addChild(label(22 * s, QStringLiteral("HeartIcon.CdColor")));
+    cdLabel_->setPosition(lifesLabel_->x(), lifesLabel_->y() + lifesLabel_->height());
+    cdLabel_->setText(QStringLiteral("00:00"));
+    const double contentHeight = cdLabel_->y() + cdLabel_->height();
+    lifesLabel_->setText(QString());
+    cdLabel_->setText(QString());
+    content->setY((height - contentHeight) / 2);
+    // Wide enough for "999/999+" to tap.
+    ground_->setSize(lifesLabel_->x() + 170 * s, height);
+}
+
+void LifesShow::onAddedToStage() {
+    if (!built_) build();
+    if (!lifesListener_)
+        lifesListener_ = app->addEventListener(
+            App::LIFES_CHANGED,
+            [this](const display::Event& e) {
+                lifesChanged(e.data.toMap().value(QStringLiteral("kind")).toString());
+            },
+            this);
+    if (!networkListener_) {
+        networkSource_ = app->networkUtil ? static_cast<display::EventDispatcher*>(app->networkUtil)
+                                          : static_cast<display::EventDispatcher*>(app);
+        networkListener_ = networkSource_->addEventListener(
+            App::NETWORK_CHANGED, [this](const display::Event& e) { onNetworkChanged(e.data.toMap()); },
+            this);
+    }
+    if (!touchListener_)
+        touchListener_ = addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
+            const auto* touch = display::TouchEvent::from(e);
+            if (!clickable_ || !touch || !touch->getTouch(this, display::TouchPhase::Ended)) return;
+            playSound();
+            app->showLifesOverlay();
+        });
+    armRequest(FIRST_REQUEST_MS);
+}
+
+void LifesShow::onRemovedFromStage() {
+    // A counter off the stage (the main page of a start a reload dropped) asks nothing more.
+    if (lifesListener_) app->removeEventListener(lifesListener_);
+    if (networkListener_ && networkSource_) networkSource_->removeEventListener(networkListener_);
+    if (touchListener_) removeEventListener(touchListener_);
+    lifesListener_ = networkListener_ = touchListener_ = 0;
+    Clock::instance().cancel(timeoutLifeCd);
+    timeoutLifeCd = 0;
+    removeCdCountdown();
+}
+
+void LifesShow::armRequest(qint64 delayMs) {
+    Clock::instance().rearm(
+        timeoutLifeCd, delayMs, [this] { fetchLifeCd(); }, this);
+}
+
+void LifesShow::fetchLifeCd() {
+    Clock::instance().cancel(timeoutLifeCd);
+    timeoutLifeCd = 0;
+    SettingsModel* settings = app->settingsModel;
+    if (!settings) return;
+    QPointer<LifesShow> self(this);
+    settings->fetchLifeCd([self](const QJsonObject& answer) {
+        if (self && self->isOnStage()) self->onAnswer(answer);
+    });
+}
+
+void LifesShow::onAnswer(const QJsonObject& answer) {
+    SettingsModel* settings = app->settingsModel;
+    if (!settings) return;
+    // Every answer arms the next request, also at full lives.
+    const qint64 configured = settings->getSettingInt(QStringLiteral("timeout_lifecd"));
+    armRequest(std::max(TIMEOUT_MIN, std::min<qint64>(configured, 365LL * 24 * 3600) * 1000));
+
+    qint64 lifes = settings->getSettingInt(QStringLiteral("lifes"));
+    const qint64 lifesMax = settings->getSettingInt(QStringLiteral("lifes_max"));
+    const bool answered = !answer.contains(QStringLiteral("con_error"));
+    if (lifes < lifesMax && answered) {
+        if (answer.contains(QStringLiteral("new_life"))) {
+            const std::optional<double> newLife =
+                ServerAmount::read(answer, QStringLiteral("new_life"), kSource);
+            // No cap here: the server's count stands, as lives bought above the maximum do.
+            if (newLife && *newLife >= 1) {
+                lifes += qint64(std::min(std::floor(*newLife), 1000.0));
+                settings->setSetting(QStringLiteral("lifes"), lifes);
+            }
+        }
+        std::optional<double> lifeCd;
+        if (lifes < lifesMax) lifeCd = ServerAmount::read(answer, QStringLiteral("life_cd"), kSource);
+        // A countdown that is over before it starts would ask again at once, and again; the
+        // next periodic request follows up instead.
+        if (lifeCd && *lifeCd > 0)
+            setCdCountdown(Clock::instance().now() + qint64(std::min(*lifeCd, 365.0 * 24 * 3600) * 1000));
+        else
+            removeCdCountdown();
+    } else {
+        removeCdCountdown();
+    }
+    setLifes();
+}
+
+void LifesShow::setLifes() {
+    if (!lifesLabel_ || !app->settingsModel) return;
+    SettingsModel* settings = app->settingsModel;
+    // As stored.
+    lifesLabel_->setText(settings->getSettingString(QStringLiteral("lifes")) + QLatin1Char('/') +
+                         settings->getSettingString(QStringLiteral("lifes_max")) + QLatin1Char('+'));
+}
+
+void LifesShow::lifesChanged(const QString& kind) {
+    setLifes();
+    SettingsModel* settings = app->settingsModel;
+    if (!settings) return;
+    if (settings->getSettingInt(QStringLiteral("lifes")) ==
+        settings->getSettingInt(QStringLiteral("lifes_max"))) {
+        // Full: nothing to count down, and nothing is asked until lives drop again.
+        Clock::instance().cancel(timeoutLifeCd);
+        timeoutLifeCd = 0;
+        removeCdCountdown();
+        return;
+    }
+    if (kind == QLatin1String("sub")) fetchLifeCd();
+}
+
+void LifesShow::onNetworkChanged(const QVariantMap& state) {
+    const QVariant reachable = state.value(QStringLiteral("isReachable"));
+    if (reachable.typeId() != QMetaType::Bool || !reachable.toBool()) return;
+    Clock::instance().cancel(timeoutLifeCd);
+    timeoutLifeCd = 0;
+    const qint64 now = Clock::instance().now();
+    // Returns within 30 s of a request they caused fold into one request 30 s later.
+    if (latestRequestTime + TIMEOUT_MIN <= now) {
+        latestRequestTime = now;
+        fetchLifeCd();
+    } else {
+        armRequest(TIMEOUT_MIN);
+    }
+}
+
+void LifesShow::setCdCountdown(qint64 endTime) {
+    removeCdCountdown();
+    countdown = new CountdownTimer(endTime);
+    countdown->setParent(this);
+    countdown->addEventListener(CountdownEvent::COUNTDOWN_UPDATE,
+                                [this](const display::Event&) { showCountdown(); });
+    countdown->addEventListener(CountdownEvent::COUNTDOWN_COMPLETE, [this](const display::Event&) {
+        removeCdCountdown();
+        fetchLifeCd();
+    });
+    showCountdown();
+}
+
+void LifesShow::showCountdown() {
+    if (!countdown || !cdLabel_) return;
+    // Minutes within the hour and seconds; hours and days are not shown.
+    cdLabel_->setText(countdown->minutes() + QLatin1Char(':') + countdown->seconds());
+}
+
+void LifesShow::removeCdCountdown() {
+    if (countdown) {
+        CountdownTimer* gone = countdown;
+        countdown = nullptr;
+        gone->stop();
+        gone->removeEventListeners();
+        // It may be dispatching the very event that ended it.
+        gone->deleteLater();
+    }
+    if (cdLabel_) cdLabel_->setText(QString());
+}
+
+void LifesShow::playSound() {
+    viewsupport::playSound(QStringLiteral("click"));
+}

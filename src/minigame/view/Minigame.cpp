@@ -1,0 +1,506 @@
+#include "minigame/view/Minigame.h"
+
+#include "core/App.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "data/SettingsModel.h"
+#include "frame/BackButton.h"
+#include "frame/Header.h"
+#include "frame/PageContent.h"
+#include "frame/Popup.h"
+#include "frame/PopupPicture.h"
+#include "frame/ViewSupport.h"
+#include "minigame/GamecategoriesModel.h"
+#include "minigame/GamelevelsModel.h"
+#include "minigame/view/Outbreakgame.h"
+#include "minigame/view/PlainMinigameDialogs.h"
+#include "minigame/view/TurnsLeft.h"
+#include "minigame/view/TurnsProgress.h"
+#include "platform/anim/Juggler.h"
+#include "platform/display/Image.h"
+#include "platform/time/Clock.h"
+#include "story/TutorialsModel.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+namespace {
+
+// The story's category waits for its goal after every win; categories bring that step.
+template <class M> void resolveActiveCategory(M* categories) {
+    if constexpr (requires { categories->resolveActiveCategory(false); }) {
+        if (categories) categories->resolveActiveCategory(false);
+    }
+}
+
+const QString MINIGAME = QStringLiteral("minigame");
+
+} // namespace
+
+Minigame::Minigame() : dialogs_(std::make_unique<PlainMinigameDialogs>()) {
+    setName(QStringLiteral("Minigame"));
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
+        if (built_) return;
+        // Hidden until the hub shows it; every departure ends invisible.
+        setVisible(false);
+        if (!hasEventListener(HIDE_FINISHED))
+            addEventListener(HIDE_FINISHED, [this](const display::Event&) { setVisible(false); });
+        MyAssetManager* assets = MyAssetManager::getInstance();
+        if (assets->getTextureAtlas(QStringLiteral("minigame")) &&
+            assets->checkStandaloneTextureName(QStringLiteral("minigame_bg")))
+            return build();
+        assets->enqueue(QStringLiteral("assets/graphics/atlases/minigame.json"));
+        assets->enqueue(QStringLiteral("assets/graphics/content/bgs/minigame_bg.png"));
+        QPointer<Minigame> self(this);
+        built_ = true; // building is under way
+        assets->loadQueue([self] {
+            if (!self) return;
+            self->built_ = false;
+            self->build();
+        });
+    });
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
+        // A reload takes the page away: nothing of its play listens on.
+        if (gameOverListener_ && app && app->gamelevelsModel)
+            app->gamelevelsModel->removeEventListener(std::exchange(gameOverListener_, 0));
+        if (adListener_ && app) app->removeEventListener(std::exchange(adListener_, 0));
+    });
+}
+
+Minigame::~Minigame() = default;
+
+void Minigame::setDialogs(std::unique_ptr<MinigameDialogs> dialogs) {
+    if (dialogs) dialogs_ = std::move(dialogs);
+}
+
+int Minigame::setting(const char* key) const {
+    return app && app->settingsModel ? int(app->settingsModel->getSettingInt(QString::fromLatin1(key))) : 0;
+}
+
+void Minigame::setSetting(const char* key, const QVariant& value) const {
+    if (app && app->settingsModel) app->settingsModel->setSetting(QString::fromLatin1(key), value);
+}
+
+void Minigame::levelEvent(const QString& kind, QJsonObject fields) const {
+    if (!app || !app->settingsModel || !level_) return;
+    fields.insert(QStringLiteral("kind"), kind);
+    fields.insert(QStringLiteral("level_id"), level_->id);
+    app->settingsModel->saveEvent(fields);
+}
+
+void Minigame::build() {
+    if (built_) return;
+    built_ = true;
+    const double s = viewsupport::scaleY();
+    const double width = viewsupport::stageWidth();
+    body_ = addChild(new PageContent());
+    body_->setBg(QStringLiteral("minigame_bg"), true, true);
+
+    header = addChild(new Header(
+        viewsupport::themeColor(QStringLiteral("Header.BackgroundMinigame")).rgb() & 0xFFFFFF, true));
+    const double safe = header->safeSpace;
+    backButton_ = header->addChild(new BackButton());
+    backButton_->setPosition(20, safe);
+    logo_ = header->addChild(viewsupport::image(QStringLiteral("minigame_headerlogo")));
+    logo_->setWidth(409 * s);
+    logo_->setHeight(67 * s);
+    logo_->setTouchable(false);
+    const double headerHeight = header->headerHeight;
+    logo_->setPosition((width - logo_->width()) / 2, safe + (headerHeight - logo_->height()) / 2);
+    turnsLeft = header->addChild(new TurnsLeft());
+    turnsLeft->setPosition(width / 2, logo_->y() - 4 * s);
+
+    turnsProgress = addChild(new TurnsProgress());
+    turnsProgress->setPosition(0, safe + headerHeight);
+    content_ = addChild(new display::Sprite());
+    content_->setY(safe + headerHeight + TurnsProgress::BAR_HEIGHT * s);
+
+    if (pendingLevel_) {
+        Level* level = std::exchange(pendingLevel_, nullptr);
+        setLevel(level, pendingType_);
+    }
+}
+
+void Minigame::show(const QString& animation) {
+    if (backButton_ && !backListener_)
+        backListener_ = backButton_->addEventListener(BackButton::BACK_CLICKED,
+                                                      [this](const display::Event&) { onBackClicked(); });
+    Page::show(animation);
+}
+
+void Minigame::hide(const QString& direction) {
+    if (backButton_ && backListener_) backButton_->removeEventListener(std::exchange(backListener_, 0));
+    Page::hide(direction);
+}
+
+bool Minigame::isModalShown() const {
+    if (!app) return false;
+    // What is drawn counts: an overlay that stays on its layer faded out or hidden covers nothing.
+    if (Popup* popup = app->popup(); popup && popup->hasVisibleArea()) return true;
+    if (PopupPicture* picture = app->popupPicture(); picture && picture->hasVisibleArea()) return true;
+    if (display::Sprite* overlays = app->middleLayer())
+        for (display::DisplayObject* overlay : overlays->children())
+            if (overlay->hasVisibleArea()) return true;
+    return false;
+}
+
+// ---- a play ----
+
+void Minigame::setLevel(Level* level, const QString& type) {
+    if (!level) return;
+    if (!built_ || !content_) {
+        pendingLevel_ = level;
+        pendingType_ = type;
+        return;
+    }
+    // A double-reward advert still running for the level before pays nothing any more.
+    if (adListener_ && app) app->removeEventListener(std::exchange(adListener_, 0));
+    GamelevelsModel* levels = app ? app->gamelevelsModel : nullptr;
+    level_ = level;
+    level_->type = type;
+    level_->turns_current = 0;
+    level_->turns_count = 0;
+    level_->skipped = 0;
+    gameWon = false;
+    latestUnlockCosts = -1;
+    currentResult.clear();
+    if (outbreakgame) {
+        outbreakgame->removeFromParent(true);
+        outbreakgame = nullptr;
+    }
+    if (levels && gameOverListener_) levels->removeEventListener(std::exchange(gameOverListener_, 0));
+    turnsLeft->setLevel(level_);
+    turnsProgress->setLevel(level_);
+    // What the play before bought and did not settle yet goes with it.
+    if (levels) {
+        levels->beginPlay();
+        QPointer<Minigame> self(this);
+        levels->buyTurnsDialog = [self](int turnsByAds, GamelevelsModel::BuyTurnsAnswer answer) {
+            if (self && self->level_)
+                self->dialogs_->showBuyTurns(*self->level_, turnsByAds, std::move(answer));
+            else
+                answer(QStringLiteral("cancelled"));
+        };
+    }
+    playOpen_ = true;
+    outbreakgame = content_->addChild(new Outbreakgame(*level_, this));
+    if (levels)
+        gameOverListener_ = levels->addEventListener(
+            GamelevelsModel::GAME_OVER,
+            [this](const display::Event& event) { onGameOver(GameOverRecord::fromMap(event.data.toMap())); },
+            this);
+}
+
+void Minigame::decrTurn() {
+    if (!level_) return;
+    ++level_->turns_count;
+    ++level_->turns_current;
+    updateTurnsDisplay();
+    checkIfTurnsLeft();
+}
+
+void Minigame::checkIfTurnsLeft() {
+    if (gameWon || !level_ || !outbreakgame || !turnsLeft) return;
+    if (turnsLeft->turns_max <= level_->turns_current) outbreakgame->noTurnsLeft();
+}
+
+void Minigame::updateTurnsDisplay() {
+    if (turnsLeft) turnsLeft->setTurns();
+    if (turnsProgress) turnsProgress->updateProgress();
+}
+
+void Minigame::resetPlayingfieldCurrent() {
+    if (!level_) return;
+    level_->playingfield_current.clear();
+    if (app && app->gamelevelsModel)
+        app->gamelevelsModel->saveLevel(*level_, {{"playingfield_current", QVariant()}});
+}
+
+// The play's end: what it bought and has not paid goes, and later records are not taken.
+void Minigame::endPlay() {
+    playOpen_ = false;
+    if (app && app->gamelevelsModel) app->gamelevelsModel->endPlay();
+}
+
+void Minigame::onGameOver(const GameOverRecord& record) {
+    if (!playOpen_ || !level_) return;
+    latestUnlockCosts = record.unlock_costs;
+    currentResult = record.result_desc;
+    gameWon = record.result;
+    if (record.result) {
+        setSetting("game_playing", 0);
+        // Booked now: a game closed while the dialogs show keeps its star and its reward.
+        bookWin();
+        QPointer<Minigame> self(this);
+        timekeeping::Clock::instance().singleShot(
+            WIN_DIALOG_DELAY_MS,
+            [self] {
+                if (self) self->showWinDialogs();
+            },
+            this);
+        return;
+    }
+    if (record.result_desc == GameOverRecord::NO_TURNS_LEFT) {
+        if (!app || !app->gamelevelsModel) return lose();
+        QPointer<Minigame> self(this);
+        Level* played = level_;
+        app->gamelevelsModel->buyTurns(*level_, [self, played](bool turnsAdded) {
+            if (!self || !self->playOpen_ || self->level_ != played) return;
+            if (turnsAdded)
+                self->updateTurnsDisplay();
+            else
+                self->lose();
+        });
+        return;
+    }
+    // Declined at the start: nothing is lost.
+    endPlay();
+    if (app && app->gamelevelsModel) app->gamelevelsModel->dispatchGameFinished();
+    leaveToApps();
+}
+
+void Minigame::bookWin() {
+    GamelevelsModel* levels = app ? app->gamelevelsModel : nullptr;
+    if (!levels) return endPlay();
+    const bool newScheme = setting("win_doublerewards_new") == 1;
+    levels->saveEarnedStar(level_->id);
+    resolveActiveCategory(app->gamecategoriesModel);
+    // A skip pays nothing; the new scheme pays only through the advert.
+    const int paid = latestUnlockCosts != 0 && !newScheme ? app->rewardLevelWin(*level_, 1) : 0;
+    levelEvent(QStringLiteral("level_won"),
+               {{"gamecategory_id", level_->category_id},
+                {"difficulty", level_->stars_earned},
+                {"cost", paid},
+                {"turns_adview", levels->buyturnsByAds},
+                {"turns_bought", levels->buyturns},
+                {"bonusturns", level_->bonusturns},
+                {"unlock_tries", level_->unlock_tries},
+                {"remaining_turns", turnsLeft ? turnsLeft->getRestTurns() : QString()}});
+    resetPlayingfieldCurrent();
+    endPlay();
+}
+
+void Minigame::showWinDialogs() {
+    if (!level_) return;
+    setSetting("minigame_latestresult", QStringLiteral("win"));
+    QPointer<Minigame> self(this);
+    Level* won = level_;
+    const bool skipped = won->skipped == 1;
+    dialogs_->showWinInfo(*won, skipped, [self, won, skipped] {
+        if (!self) return;
+        if (self->app && self->app->gamelevelsModel) self->app->gamelevelsModel->dispatchGameFinished();
+        self->leaveToApps();
+        // The next dialogs open over the apps screen.
+        if (skipped) return self->rateCheck();
+        self->dialogs_->showWin(*won, [self](bool watch) {
+            if (!self) return;
+            if (watch)
+                self->playRewardAd();
+            else
+                self->rateCheck();
+        });
+    });
+}
+
+void Minigame::playRewardAd() {
+    Level* won = level_;
+    QPointer<Minigame> self(this);
+    playAdvert(QStringLiteral("reward"), [self, won] {
+        GamelevelsModel* levels = self->app->gamelevelsModel;
+        self->levelEvent(
+            QStringLiteral("level_reward_ad"),
+            {{"difficulty", won->stars_earned}, {"cost", levels ? levels->getLevelWins(won) : 1}});
+        self->app->rewardLevelWin(*won, 1);
+        timekeeping::Clock::instance().singleShot(
+            AD_REWARD_POPUP_MS,
+            [self, won] {
+                if (self)
+                    self->dialogs_->showAdReward(*won, [self] {
+                        if (self) self->rateCheck();
+                    });
+            },
+            self.data());
+    });
+}
+
+// A rewarded advert of that type: none to show says so; one that cannot start says so; one that
+// ends with "success" calls paid (with the page still there), any other end nothing.
+void Minigame::playAdvert(const QString& type, std::function<void()> paid) {
+    if (!app) return;
+    if (!app->adsActive() || !app->isAdReady(type))
+        return app->showPopupKey(QStringLiteral("ads_error_novideo"), QStringLiteral("info"), {}, {},
+                                 MINIGAME);
+    QPointer<Minigame> self(this);
+    timekeeping::Clock::instance().singleShot(
+        AD_START_DELAY_MS,
+        [self, type, paid] {
+            if (!self || !self->app) return;
+            App* hub = self->app;
+            if (self->adListener_) hub->removeEventListener(std::exchange(self->adListener_, 0));
+            self->adListener_ = hub->addEventListener(
+                App::AD_FINISHED,
+                [self, paid](const display::Event& event) {
+                    if (!self || !self->app) return;
+                    self->app->removeEventListener(std::exchange(self->adListener_, 0));
+                    if (event.data.toMap().value(QStringLiteral("result")).toString() ==
+                        QLatin1String("success"))
+                        paid();
+                },
+                self.data());
+            if (!hub->playAd(type)) {
+                hub->removeEventListener(std::exchange(self->adListener_, 0));
+                hub->showPopupKey(QStringLiteral("ads_error_notloaded"), QStringLiteral("info"), {}, {},
+                                  MINIGAME);
+            }
+        },
+        this);
+}
+
+void Minigame::lose() {
+    if (!level_ || !playOpen_) return;
+    setSetting("game_playing", 0);
+    GamelevelsModel* levels = app ? app->gamelevelsModel : nullptr;
+    if (!gameWon && app) {
+        app->lifeUsed();
+        if (levels) levels->addUnlockTries(*level_);
+        showPopupLose(0);
+        levelEvent(QStringLiteral("level_lost"), {{"gamecategory_id", level_->category_id},
+                                                  {"difficulty", level_->stars_earned},
+                                                  {"reason", currentResult},
+                                                  {"turns_adview", levels ? levels->buyturnsByAds : 0},
+                                                  {"turns_bought", levels ? levels->buyturns : 0},
+                                                  {"bonusturns", level_->bonusturns},
+                                                  {"unlock_tries", level_->unlock_tries},
+                                                  {"remaining_turns", 0}});
+        resetPlayingfieldCurrent();
+        endPlay();
+        if (levels) levels->dispatchGameFinished();
+        leaveToApps();
+    }
+    // The advert layer's interstitial timer would start again here; the desktop has none.
+}
+
+void Minigame::showPopupLose(qint64 delayMs) {
+    if (!level_) return;
+    setSetting("minigame_latestresult", QStringLiteral("lose"));
+    QPointer<Minigame> self(this);
+    Level* lost = level_;
+    timekeeping::Clock::instance().singleShot(
+        delayMs,
+        [self, lost] {
+            if (!self) return;
+            self->dialogs_->showLose(*lost, [self](bool watch) {
+                if (self && watch) self->playBonusturnsAd();
+            });
+        },
+        this);
+}
+
+void Minigame::playBonusturnsAd() {
+    if (!level_) return;
+    Level* lost = level_;
+    QPointer<Minigame> self(this);
+    playAdvert(QStringLiteral("bonusturns"), [self, lost] {
+        GamelevelsModel* levels = self->app->gamelevelsModel;
+        if (!levels) return;
+        self->levelEvent(
+            QStringLiteral("level_bonusturns_ad"),
+            {{"difficulty", lost->stars_earned}, {"bonusturns", levels->getNextBonusturn(*lost)}});
+        levels->setBonusturns(*lost);
+    });
+}
+
+void Minigame::onBackClicked() {
+    // A play that is over (won, lost, declined) is not quit again.
+    if (!playOpen_ || !app) return;
+    if (backButton_ && backListener_) backButton_->removeEventListener(std::exchange(backListener_, 0));
+    app->playSound(QStringLiteral("click"));
+    QPointer<Minigame> self(this);
+    Level* played = level_;
+    app->showPopupKey(
+        QStringLiteral("game_end_warning"), QStringLiteral("choice"),
+        [self, played](bool quit) {
+            if (!self) return;
+            if (quit && self->playOpen_ && self->level_ == played) return self->quit();
+            // The play goes on (or ended meanwhile): the back button answers again while shown.
+            if (self->backButton_ && !self->backListener_ && !self->isHidden)
+                self->backListener_ = self->backButton_->addEventListener(
+                    BackButton::BACK_CLICKED,
+                    [raw = self.data()](const display::Event&) { raw->onBackClicked(); });
+        },
+        {}, MINIGAME);
+}
+
+void Minigame::quit() {
+    GamelevelsModel* levels = app ? app->gamelevelsModel : nullptr;
+    app->lifeUsed();
+    if (levels) levels->addUnlockTries(*level_);
+    resetPlayingfieldCurrent();
+    setSetting("game_playing", 0);
+    levelEvent(QStringLiteral("level_lost"), {{"gamecategory_id", level_->category_id},
+                                              {"difficulty", level_->stars_earned},
+                                              {"reason", QStringLiteral("cancel")},
+                                              {"turns_adview", 0},
+                                              {"turns_bought", 0},
+                                              {"bonusturns", level_->bonusturns},
+                                              {"unlock_tries", level_->unlock_tries},
+                                              {"remaining_turns", 0}});
+    showPopupLose(0);
+    endPlay();
+    if (levels) levels->dispatchGameFinished();
+    leaveToApps();
+    if (outbreakgame) {
+        outbreakgame->removeFromParent(true);
+        outbreakgame = nullptr;
+    }
+}
+
+void Minigame::leaveToApps() {
+    const bool earn = level_ && level_->type == QLatin1String("earnbics");
+    if (app)
+        app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"),
+                     {{"subpage", QStringLiteral("apps")},
+                      {"activeApp", earn ? QStringLiteral("earnbics") : QStringLiteral("minigames")}});
+    // The page goes out to the right whatever way the navigation sent it.
+    anim::Juggler::main().removeTweens(this);
+    hide(QStringLiteral("right"));
+}
+
+void Minigame::rateCheck() {
+    if (!app || !app->tutorialsModel || !app->gamelevelsModel || !level_) return;
+    Tutorial* rate = app->tutorialsModel->getTutorialByKind(QStringLiteral("rate_game"));
+    const int category = level_->category_id;
+    if (!rate || rate->status != 0 || category != RATE_CATEGORY_ID ||
+        app->gamelevelsModel->countEarnedStarsByCatId(category) < 1)
+        return;
+    QPointer<Minigame> self(this);
+    timekeeping::Clock::instance().singleShot(
+        RATE_POPUP_MS,
+        [self] {
+            if (!self || !self->app) return;
+            App* hub = self->app;
+            const int max = self->setting("lifes_max");
+            const QString text =
+                viewsupport::replaceFirstPair(viewsupport::lang(QStringLiteral("rateus_popup_content")),
+                                              QString::number(max), QString::number(max + 1));
+            hub->showPopup(
+                text, QStringLiteral("choice"),
+                [self](bool rate) {
+                    if (!self || !self->app || !self->app->tutorialsModel) return;
+                    App* app = self->app;
+                    if (Tutorial* tutorial =
+                            app->tutorialsModel->getTutorialByKind(QStringLiteral("rate_game"))) {
+                        tutorial->status = 2;
+                        app->tutorialsModel->saveTutorial(*tutorial, {{"status", 2}});
+                    }
+                    if (!rate) return;
+                    app->gotoStore();
+                    const int lifesMax = self->setting("lifes_max") + 1;
+                    self->setSetting("lifes_max", lifesMax);
+                    if (self->setting("lifes") == lifesMax - 1) self->setSetting("lifes", lifesMax);
+                    app->dispatchLifesChange(QStringLiteral("sub"));
+                },
+                {{"text_key", QStringLiteral("rateus_popup_content")}}, MINIGAME);
+        },
+        this);
+}

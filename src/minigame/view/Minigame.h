@@ -1,0 +1,110 @@
+#pragma once
+// The full-screen page on which a level is played: a header (back button, the turns left over
+// the logo), the turns bar under it, and the level play controller below. The hub builds it once,
+// hidden, and shows it as "Minigame"; the level comes with setLevel.
+//
+// It counts the turns, answers every game-over record of its play, books wins (star, reward,
+// the story's category) the moment they happen, hands a level without turns to the buy-turns
+// step, books a loss (a life, a lost try) or a quit, and leads back to the apps screen. A play
+// runs from setLevel to its first end; records that come for it later are ignored. The setting
+// `game_playing` is 1 while a play runs, so a level left by closing the game costs its life at
+// the next start.
+#include "frame/Page.h"
+#include "minigame/GameOverRecord.h"
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+namespace display {
+class Image;
+class Sprite;
+} // namespace display
+class BackButton;
+class Header;
+class MinigameDialogs;
+class Outbreakgame;
+class PageContent;
+class TurnsLeft;
+class TurnsProgress;
+struct Level;
+
+class Minigame : public Page {
+public:
+    static constexpr qint64 WIN_DIALOG_DELAY_MS = 150;
+    static constexpr qint64 AD_START_DELAY_MS = 1000;
+    static constexpr qint64 AD_REWARD_POPUP_MS = 2500;
+    static constexpr qint64 RATE_POPUP_MS = 2500;
+    static constexpr int RATE_CATEGORY_ID = 18;
+
+    Minigame();
+    ~Minigame() override;
+
+    // A new play of the level; type "default" or "earnbics" (where the page leads back to). A
+    // level handed over before the page is built is played once it is.
+    void setLevel(Level* level, const QString& type = QStringLiteral("default"));
+    void decrTurn();
+    void checkIfTurnsLeft();
+    void updateTurnsDisplay();
+    // The level's saved board goes: its next play starts from a fresh one.
+    void resetPlayingfieldCurrent();
+    void showPopupLose(qint64 delayMs = 0);
+
+    void show(const QString& animation = QStringLiteral("none")) override;
+    void hide(const QString& direction = QStringLiteral("none")) override;
+
+    // A dialog, popup or overlay covers the page: the board takes no input.
+    bool isModalShown() const;
+    MinigameDialogs& dialogs() const { return *dialogs_; }
+    // Replaces the dialogs (the plain ones are the default); the page keeps them.
+    void setDialogs(std::unique_ptr<MinigameDialogs> dialogs);
+
+    Header* header = nullptr;
+    TurnsLeft* turnsLeft = nullptr;
+    TurnsProgress* turnsProgress = nullptr;
+    // The header's currency counter; none until the economy provides one.
+    display::Sprite* currencyShow = nullptr;
+    Outbreakgame* outbreakgame = nullptr;
+    BackButton* backButton() const { return backButton_; }
+    display::Image* logo() const { return logo_; }
+    display::Sprite* content() const { return content_; }
+
+    Level* level() const { return level_; }
+    bool gameWon = false;
+    QString currentResult;
+    int latestUnlockCosts = -1;
+    // Between setLevel and the end of that play.
+    bool isPlayOpen() const { return playOpen_; }
+
+private:
+    void build();
+    void onGameOver(const GameOverRecord& record);
+    void bookWin();
+    void showWinDialogs();
+    void playRewardAd();
+    void playAdvert(const QString& type, std::function<void()> paid);
+    void lose();
+    void onBackClicked();
+    void quit();
+    void endPlay();
+    void leaveToApps();
+    void rateCheck();
+    void playBonusturnsAd();
+    void levelEvent(const QString& kind, QJsonObject fields) const;
+    int setting(const char* key) const;
+    void setSetting(const char* key, const QVariant& value) const;
+
+    std::unique_ptr<MinigameDialogs> dialogs_;
+    bool built_ = false;
+    Level* level_ = nullptr;
+    Level* pendingLevel_ = nullptr;
+    QString pendingType_;
+    bool playOpen_ = false;
+    BackButton* backButton_ = nullptr;
+    display::Image* logo_ = nullptr;
+    display::Sprite* content_ = nullptr;
+    PageContent* body_ = nullptr;
+    quint64 backListener_ = 0;
+    quint64 gameOverListener_ = 0;
+    quint64 adListener_ = 0;
+};

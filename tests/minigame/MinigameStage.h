@@ -1,0 +1,242 @@
+#pragma once
+// The stage the minigame page tests run on: the hub as root of a 640 by 1136 stage, the baked
+// art, the manual clock, and a temporary database made from the shipped schema, theme and texts.
+// A test writes its settings and levels (or takes our shipped ones) before start(), which builds
+// the models the page reads and puts the page on the page layer. Everything the player does goes
+// through the stage: taps on popup buttons, chains drawn by finger over the board's cells.
+#include "board/PlayingField.h"
+#include "board/PlayingFieldView.h"
+#include "core/App.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "data/AppServices.h"
+#include "data/DBConnection.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "frame/PageBg.h"
+#include "frame/Popup.h"
+#include "minigame/GameboostsModel.h"
+#include "minigame/GamecategoriesModel.h"
+#include "minigame/GamelevelsModel.h"
+#include "minigame/view/Minigame.h"
+#include "minigame/view/Outbreakgame.h"
+#include "platform/display/Button.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/time/Clock.h"
+
+#include "support/HubModels.h"
+#include "support/QueueFixture.h"
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sqlite3.h>
+#include <utility>
+#include <vector>
+
+using Cell = std::pair<int, int>;
+
+class MinigameStage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock().cancelAll();
+        clock().useManual();
+        AppServices::reset();
+        Config::getInstance()->updateMetrics(640, 1136);
+        Config::getInstance()->seed(7);
+        assets()->purge();
+        assets()->setAssetsRoot(TEST_ASSETS_DIR);
+        path_ = dir_.filePath(QStringLiteral("VesperineDB.db"));
+        raw_ = testsupport::createSchemaDatabase(path_);
+        ASSERT_NE(raw_, nullptr);
+        testsupport::insertTheme(raw_, testsupport::shippedThemeDescription());
+        testsupport::insertShippedTexts(raw_);
+    }
+
+    void TearDown() override {
+        stage_.reset();
+        if (App::hasInstance()) models_.detach();
+        models_.clear();
+        DBConnection::getInstance()->waitForIdle();
+        DBConnection::getInstance()->close();
+        sqlite3_close(raw_);
+        assets()->purge();
+        assets()->setAssetsRoot(QString());
+        PageBg::bgEnques().clear();
+        AppServices::reset();
+        clock().cancelAll();
+        clock().useReal();
+    }
+
+    // The one settings row; extra is a list of "column = value" SQL pieces.
+    void settingsRow(int currency = 20, int lifes = 3, const char* extra = "") {
+        run(QStringLiteral(
+                "INSERT INTO settings (language, currency, lifes, lifes_max, sound, music, app_id) "
+                "VALUES ('de', %1, %2, 5, 0, 0, '0123456789abcdef')")
+                .arg(currency)
+                .arg(lifes)
+                .toUtf8()
+                .constData());
+        if (*extra)
+            run(QStringLiteral("UPDATE settings SET %1").arg(QString::fromUtf8(extra)).toUtf8().constData());
+    }
+    // Our category and its fourteen levels, as the game ships them.
+    void shippedLevels() {
+        run("ATTACH DATABASE '" TEST_ASSETS_DIR "/db/VesperineDB.db' AS shipped");
+        run("INSERT INTO gamecategories SELECT * FROM shipped.gamecategories;"
+            "INSERT INTO gamelevels SELECT * FROM shipped.gamelevels; DETACH DATABASE shipped;");
+    }
+    // A level of category 1 with that layout (JSON rows), goals (JSON), colours and turns.
+    void addLevel(int id, const char* layout, const char* goals, int turns, const char* colors = nullptr,
+                  const char* extraColumns = "", const char* extraValues = "") {
+        if (testsupport::rawValue(raw_, "SELECT COUNT(*) FROM gamecategories WHERE id = 1") == "0")
+            run("INSERT INTO gamecategories (id, name, type) VALUES (1, 'Test', 'stars')");
+        const QString turnsJson = QStringLiteral("{\"1\":{\"round\":\"0\",\"value\":\"%1\"}}").arg(turns);
+        run(QStringLiteral(
+                "INSERT INTO gamelevels (id, category_id, sort, stars_max, stars_needed, turns_max, "
+                "playingfield, playingfield2, goals, colors, bonus_chance, difficulty%1) VALUES "
+                "(?, 1, ?, 3, 0, ?, ?, ?, ?, ?, 0, 'schwer'%2)")
+                .arg(QString::fromUtf8(extraColumns), QString::fromUtf8(extraValues))
+                .toUtf8()
+                .constData(),
+            {id, id, turnsJson, QString::fromUtf8(layout), QString::fromUtf8(layout),
+             QString::fromUtf8(goals),
+             QString::fromUtf8(colors
+                                   ? colors
+                                   : "[{\"color\":\"437dc0\",\"pct\":100},{\"color\":\"46c17d\",\"pct\":100},"
+                                     "{\"color\":\"cb6568\",\"pct\":100}]")});
+    }
+
+    void start() {
+        assets()->enqueue("graphics/atlases");
+        assets()->enqueue("graphics/content/bgs");
+        bool loaded = false;
+        assets()->loadQueue([&] { loaded = true; });
+        clock().advance(0);
+        ASSERT_TRUE(loaded);
+        stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
+        app = App::getInstance();
+        stage_->setRootObject(app);
+        ASSERT_TRUE(testsupport::openGameConnection(path_));
+        models_.buildCore(app);
+        models_.add(app->gamelevelsModel);
+        models_.add(app->gamecategoriesModel);
+        models_.add(app->gameboostsModel);
+        settle();
+        page = new Minigame();
+        app->minigame = page;
+        app->bottomLayer()->addChild(page);
+        advance(0);
+    }
+
+    Level* level(int id) const { return app->gamelevelsModel->getLevelById(id); }
+    Outbreakgame* game() const { return page->outbreakgame; }
+    PlayingField& board() const { return *game()->playingField(); }
+    PlayingFieldView* boardView() const { return game()->boardView(); }
+    Popup* popup() const { return app->popup(); }
+    bool popupShown() const { return popup() && popup()->visible(); }
+    // The text of the shared popup while it is shown; empty otherwise.
+    QString popupText() const {
+        return popupShown() && popup()->label() ? popup()->label()->text() : QString();
+    }
+    // The button of the shared popup that answers true (confirm / the one of an info popup).
+    // The panel has grown first; afterMs passes after the tap (the panel's closing).
+    void answerPopup(bool yes, qint64 afterMs = 800) {
+        advance(800);
+        ASSERT_TRUE(popupShown());
+        display::Button* button = popup()->infoBar() && popup()->infoBar()->visible()
+                                      ? popup()->infoButton()
+                                      : (yes ? popup()->confirmButton() : popup()->closeButton());
+        ASSERT_NE(button, nullptr);
+        tap(button);
+        advance(afterMs);
+    }
+    // Frame by frame until done holds (false after maxMs).
+    static bool advanceUntil(const std::function<bool()>& done, qint64 maxMs = 5000) {
+        for (qint64 t = 0; t < maxMs; t += 16) {
+            if (done()) return true;
+            advance(16);
+        }
+        return done();
+    }
+    void tap(display::DisplayObject* target) { stage_->tap(target->getBounds(nullptr).center()); }
+
+    // Hands the level to the page, shows it and answers the start dialog.
+    void play(int levelId, bool start = true) {
+        page->setLevel(level(levelId));
+        app->addPage(QStringLiteral("Minigame"));
+        advance(0);
+        ASSERT_NE(game(), nullptr);
+        answerPopup(start);
+    }
+    // A finger over the cells, in order, then lifted; the move's turn sequence settles.
+    void drawChain(const std::vector<Cell>& cells, qint64 settleMs = 2500) {
+        PlayingFieldView* view = boardView();
+        stage_->injectTouch(display::TouchPhase::Began,
+                            view->cellCenterOnStage(cells.front().first, cells.front().second));
+        for (std::size_t k = 1; k < cells.size(); ++k)
+            stage_->injectTouch(display::TouchPhase::Moved,
+                                view->cellCenterOnStage(cells[k].first, cells[k].second));
+        stage_->injectTouch(display::TouchPhase::Ended,
+                            view->cellCenterOnStage(cells.back().first, cells.back().second));
+        advance(settleMs);
+    }
+    // Two neighbours that make a move on the board as it is now, found the way a player looks.
+    std::vector<Cell> anyMove() const {
+        const PlayingField& b = board();
+        for (int row = 0; row < b.rows(); ++row)
+            for (int col = 0; col < b.cols(); ++col) {
+                const int a = b.getBlockByIndex(col, row, RecordKind::Default, true);
+                if (a < 0 || !b.isBlockSelectable(col, row)) continue;
+                for (const Cell& step : {Cell{1, 0}, Cell{0, 1}, Cell{-1, 0}, Cell{0, -1}}) {
+                    const int c = col + step.first, r = row + step.second;
+                    const int n = b.getBlockByIndex(c, r, RecordKind::Default, true);
+                    if (n >= 0 && b.isBlockConnectable(c, r) &&
+                        (b.colorOf(b.record(n)) == b.colorOf(b.record(a)) || b.record(n).is_wildcard))
+                        return {{col, row}, {c, r}};
+                }
+            }
+        return {};
+    }
+
+    void run(const char* sql) { testsupport::rawExec(raw_, sql); }
+    void run(const char* sql, const QVariantList& values) { testsupport::rawExec(raw_, sql, values); }
+    QString value(const char* sql) {
+        settle();
+        DBConnection::getInstance()->waitForIdle();
+        return testsupport::rawValue(raw_, sql);
+    }
+    int setting(const char* key) const {
+        return int(app->settingsModel->getSettingInt(QString::fromLatin1(key)));
+    }
+    void screenshot(const QString& name) {
+        QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
+        EXPECT_TRUE(stage_->saveScreenshot(QStringLiteral(TEST_OUTPUT_DIR "/") + name + ".png"));
+    }
+
+    static timekeeping::Clock& clock() { return timekeeping::Clock::instance(); }
+    static MyAssetManager* assets() { return MyAssetManager::getInstance(); }
+    static void settle() { testsupport::settleQueue(); }
+    static void advance(qint64 ms) {
+        while (ms > 16) {
+            clock().advance(16);
+            ms -= 16;
+        }
+        clock().advance(ms);
+        settle();
+    }
+    display::Stage* stage() const { return stage_.get(); }
+
+    App* app = nullptr;
+    Minigame* page = nullptr;
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    sqlite3* raw_ = nullptr;
+    std::unique_ptr<display::Stage> stage_;
+    testsupport::HubModels models_;
+};

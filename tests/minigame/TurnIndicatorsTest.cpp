@@ -1,0 +1,97 @@
+// The turns left in the header and the bar under it: the number, the bar's share of the screen
+// and the warning colour at a fifth of the budget left, bonus turns in the budget, bought turns.
+#include "MinigameStage.h"
+
+#include "minigame/view/TurnsLeft.h"
+#include "minigame/view/TurnsProgress.h"
+#include "platform/display/Image.h"
+
+namespace {
+
+class TurnIndicators : public MinigameStage {
+protected:
+    void SetUp() override {
+        MinigameStage::SetUp();
+        settingsRow();
+        run("INSERT INTO gamelevels (id, category_id, turns_max, bonusturns) VALUES "
+            "(1, 1, '{\"1\":{\"round\":\"0\",\"value\":\"20\"}}', 0), "
+            "(2, 1, '{\"1\":{\"round\":\"0\",\"value\":\"10\"}}', 0), "
+            "(3, 1, '{\"1\":{\"round\":\"0\",\"value\":\"15\"}}', 3), (4, 1, '', 0)");
+        start();
+        left = app->topLayer()->addChild(new TurnsLeft);
+        bar = app->topLayer()->addChild(new TurnsProgress);
+    }
+    // The level with that many turns used, shown the way the page shows a counted turn.
+    void show(int id, int used, bool newLevel = true) {
+        if (newLevel) {
+            left->setLevel(level(id));
+            bar->setLevel(level(id));
+        }
+        level(id)->turns_current = used;
+        left->setTurns();
+        bar->updateProgress();
+        advance(700);
+    }
+    bool numberWarns() const {
+        return left->number()->format().color == QColor::fromRgb(Outbreakgame::TURNS_WARNING_COLOR);
+    }
+    bool barWarns() const {
+        return bar->bar()->color() == QColor::fromRgb(Outbreakgame::TURNS_WARNING_COLOR);
+    }
+
+    TurnsLeft* left = nullptr;
+    TurnsProgress* bar = nullptr;
+};
+
+TEST_F(TurnIndicators, TheWarningComesWithAFifthOfTheBudgetLeft) {
+    struct Case {
+        int level, used;
+        const char* shown;
+        double barShare;
+        bool warning;
+    };
+    const Case cases[] = {
+        {1, 0, "20", 1, false},       {1, 15, "5", 0.25, false}, {1, 16, "4", 0.2, true},
+        {1, 20, "0", 0, true},        {1, 25, "0", 0, true},     {2, 7, "3", 0.3, false},
+        {2, 8, "2", 0.2, true},       {3, 0, "18", 1, false},    {3, 14, "4", 4 / 18.0, false},
+        {3, 15, "3", 3 / 18.0, true}, {4, 0, "0", 0, true},
+    };
+    for (const Case& c : cases) {
+        show(c.level, c.used);
+        EXPECT_EQ(left->number()->text(), QString::fromLatin1(c.shown)) << c.level << " " << c.used;
+        EXPECT_EQ(left->getRestTurns(), QString::fromLatin1(c.shown));
+        EXPECT_NEAR(bar->bar()->width(), 640 * c.barShare, 0.5) << c.level << " " << c.used;
+        EXPECT_EQ(numberWarns(), c.warning) << c.level << " " << c.used;
+        EXPECT_EQ(barWarns(), c.warning) << c.level << " " << c.used;
+        EXPECT_EQ(left->caption()->format().color, QColor::fromRgb(TurnsLeft::CAPTION_COLOR));
+    }
+    EXPECT_EQ(left->turns_max, 0);
+}
+
+TEST_F(TurnIndicators, BoughtTurnsBringTheNormalLookBackAndTheBarGlidesBack) {
+    show(1, 20);
+    ASSERT_TRUE(numberWarns());
+    level(1)->turns_current = 15; // five bought
+    left->setTurns();
+    bar->updateProgress();
+    EXPECT_EQ(left->number()->text(), QStringLiteral("5"));
+    EXPECT_FALSE(numberWarns());
+    EXPECT_FALSE(barWarns()) << "the colour changes at once";
+    advance(300);
+    EXPECT_GT(bar->bar()->width(), 1);
+    EXPECT_LT(bar->bar()->width(), 159);
+    advance(400);
+    EXPECT_NEAR(bar->bar()->width(), 160, 0.5);
+    EXPECT_EQ(left->turns_max, 20) << "bought turns do not change the budget";
+}
+
+TEST_F(TurnIndicators, ANewLevelStartsInTheNormalColours) {
+    show(1, 19);
+    ASSERT_TRUE(numberWarns());
+    show(2, 0);
+    EXPECT_FALSE(numberWarns());
+    EXPECT_FALSE(barWarns());
+    EXPECT_EQ(left->number()->text(), QStringLiteral("10"));
+}
+
+} // namespace
