@@ -27,6 +27,21 @@ std::vector<std::pair<int, int>> firstPair(const PlayingField& board) {
     return {};
 }
 
+// A small board with a cell of nearly every kind, spawns and random bombs.
+BoardLevel busyLevel() {
+    BoardLevel level =
+        boardLevel(QStringLiteral("porta-1 1 g2 1 ank / 1 cs fire 1 1 / wass 1 0 l1 1 / 1 o2 1 1 porte-1 / "
+                                  "b-2-0 1 c1 chain-t 1"),
+                   QStringLiteral("BGRY"));
+    level.bonus_chance = 20;
+    level.colorshift_amount = 2;
+    level.anker_turnlimit = 3;
+    level.wildcard_turnlimit = 4;
+    level.bombrandom_definition = 2;
+    level.bombrandom_turn = 3;
+    return level;
+}
+
 class ManualClock : public ::testing::Test {
 protected:
     void SetUp() override { clock.useManual(); }
@@ -311,16 +326,7 @@ TEST(BoardTurn, AClearedRefillColourShiftComesBackTwoPassesLaterAndALayoutOneNev
 }
 
 TEST(BoardTurn, TheSameSeedAndTheSameChainsGiveTheSameBoardMoveForMove) {
-    BoardLevel level =
-        boardLevel(QStringLiteral("porta-1 1 g2 1 ank / 1 cs fire 1 1 / wass 1 0 l1 1 / 1 o2 1 1 porte-1 / "
-                                  "b-2-0 1 c1 chain-t 1"),
-                   QStringLiteral("BGRY"));
-    level.bonus_chance = 20;
-    level.colorshift_amount = 2;
-    level.anker_turnlimit = 3;
-    level.wildcard_turnlimit = 4;
-    level.bombrandom_definition = 2;
-    level.bombrandom_turn = 3;
+    const BoardLevel level = busyLevel();
     // The one random source is shared, so the plays run one after the other.
     std::vector<std::vector<std::pair<int, int>>> chains;
     std::vector<std::string> boards;
@@ -361,16 +367,7 @@ TEST(BoardTurn, ARestoredBoardPlaysOnAsBefore) {
 // Gravity leaves alone the columns nothing touched since it last ran; a board told that every
 // column may hold a fall must play each move the same, fall for fall.
 TEST(BoardTurn, GravitySkipsOnlyColumnsWhereNothingCanFall) {
-    BoardLevel level =
-        boardLevel(QStringLiteral("porta-1 1 g2 1 ank / 1 cs fire 1 1 / wass 1 0 l1 1 / 1 o2 1 1 porte-1 / "
-                                  "b-2-0 1 c1 chain-t 1"),
-                   QStringLiteral("BGRY"));
-    level.bonus_chance = 20;
-    level.colorshift_amount = 2;
-    level.anker_turnlimit = 3;
-    level.wildcard_turnlimit = 4;
-    level.bombrandom_definition = 2;
-    level.bombrandom_turn = 3;
+    const BoardLevel level = busyLevel();
     BoardHarness h(level, 99);
     auto moves = [](const BoardHarness& harness) {
         std::vector<std::pair<int, int>> out;
