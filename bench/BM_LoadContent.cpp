@@ -4,7 +4,7 @@
 // nothing built (BM_LoadContentFloor), which is what the database itself costs.
 #include "BenchMain.h"
 #include "FloorSql.h"
-#include "core/App.h"
+#include "app/App.h"
 #include "data/DBConnection.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"

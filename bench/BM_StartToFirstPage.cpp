@@ -10,7 +10,7 @@
 // 0.6 s fade-in is passed over (manual time is free) so that the painted frame shows the page.
 #include "BenchMain.h"
 #include "FloorSql.h"
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/DBConnection.h"

@@ -7,7 +7,7 @@
 // (children in store order, the same choices, the same conditions) and writes the same rows in
 // one transaction through the same connection (BM_StoryStep10kFloor).
 #include "BenchMain.h"
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "data/DBConnection.h"
 #include "data/SettingsModel.h"
@@ -337,6 +337,7 @@ struct Models {
         app->variablesModel = variables;
         app->chatTypesModel = chatTypes;
         app->tutorialsModel = tutorials;
+        app->wireStartModels();
         settleDb();
         nodes = new NodesModel();
         app->nodesModel = nodes;

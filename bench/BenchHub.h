@@ -4,7 +4,7 @@
 // over a temporary database made from the shipped schema and theme, with the models every page
 // reads. Each benchmark writes its own rows between begin() and start() and builds the models
 // only its pages read after start().
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/DBConnection.h"
@@ -121,6 +121,7 @@ struct Hub {
         app->variablesModel = make<VariablesModel>();
         settle();
         app->langModel = make<LanguageModel>();
+        app->wireStartModels();
         app->themesModel = make<ThemesModel>();
         app->tutorialsModel = make<TutorialsModel>();
         app->chatTypesModel = make<ChatTypesModel>();

@@ -1,8 +1,8 @@
 // Parses the command line, creates the application and hands over to the game's entry point.
+#include "app/Vesperine.h"
 #include "apps/FlowTestDriver.h"
 #include "core/CommandLine.h"
 #include "core/Config.h"
-#include "core/Vesperine.h"
 #include "platform/Trace.h"
 #include "platform/device/Storage.h"
 #include "platform/device/StorageLock.h"

@@ -28,11 +28,13 @@ display::TextField* wrapped(const QString& text, const QString& font, double siz
 AppTile::AppTile(const QString& tileKind, const QString& logo, const QString& titleKey,
                  const QString& descKey, const QString& buttonKey)
     : kind(tileKind), logo_(logo), titleKey_(titleKey), descKey_(descKey), buttonKey_(buttonKey) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    // Built once; the tiles made from this form add their own steps after it.
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
+        if (!hitArea_) onAddedToStage();
+    });
 }
 
 void AppTile::onAddedToStage() {
-    removeEventListeners(ADDED_TO_STAGE);
     const double sY = viewsupport::scaleY();
     hitArea_ = addChild(new HitArea());
     logoImage_ = addChild(viewsupport::image(logo_));
@@ -55,16 +57,14 @@ void AppTile::onAddedToStage() {
     buttonLabel_->setWordWrap(false);
     buttonLabel_->setSize(frame_->width(), frame_->height());
     buttonLabel_->setVAlign(display::VAlign::Center);
-    // One line inside the frame's rounded ends: a longer translation ("Voir maintenant") is set
-    // a little smaller instead of wrapping out of the frame.
-    const double room = frame_->width() - 28 * sY;
-    for (double size = 24 * sY; size > 14 * sY && buttonLabel_->textBounds().width() > room; size -= 1)
-        buttonLabel_->setFontSize(size - 1);
+    fitButtonLabel();
     buttonLabel_->setPosition(frame_->x(), frame_->y());
+    if (textsSet_) setTexts(descText_, buttonText_);
 
     const QRectF bounds = getBounds(this);
     hitArea_->setSize(bounds.right(), std::max(bounds.bottom(), logoImage_->height()));
     setAttention(attention_);
+    applyBadge();
 
     addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
         const auto* touch = display::TouchEvent::from(e);
@@ -80,4 +80,49 @@ void AppTile::setAttention(bool on) {
         viewsupport::themeColor(on ? QStringLiteral("ChatBadge.BadgeColor") : QStringLiteral("Color"));
     frame_->setColor(color);
     buttonLabel_->setColor(color);
+}
+
+void AppTile::fitButtonLabel() {
+    // One line inside the frame's rounded ends: a longer translation ("Voir maintenant") is set
+    // a little smaller instead of wrapping out of the frame.
+    const double sY = viewsupport::scaleY();
+    const double room = frame_->width() - 28 * sY;
+    buttonLabel_->setFontSize(24 * sY);
+    for (double size = 24 * sY; size > 14 * sY && buttonLabel_->textBounds().width() > room; size -= 1)
+        buttonLabel_->setFontSize(size - 1);
+}
+
+void AppTile::setTexts(const QString& description, const QString& button) {
+    descText_ = description;
+    buttonText_ = button;
+    textsSet_ = true;
+    if (!desc_) return;
+    desc_->setText(description);
+    buttonLabel_->setText(button);
+    fitButtonLabel();
+}
+
+void AppTile::setBadge(const QString& text, bool shown) {
+    badgeText_ = text;
+    badgeShown_ = shown;
+    applyBadge();
+}
+
+void AppTile::applyBadge() {
+    if (!frame_) return;
+    const double sY = viewsupport::scaleY();
+    if (!badge_) {
+        badge_ = addChild(viewsupport::image(QStringLiteral("badge_white")));
+        badge_->readjustSize(30 * sY, 30 * sY);
+        badge_->setColor(viewsupport::themeColor(QStringLiteral("ChatBadge.BadgeColor")));
+        badge_->setPosition(frame_->x() + frame_->width() - badge_->width(), 10 * sY);
+        badge_->setTouchable(false);
+        badgeLabel_ = addChild(wrapped(QString(), QStringLiteral("Lato-Regular"), 22, 25, display::HAlign::Center));
+        badgeLabel_->setWordWrap(false);
+        badgeLabel_->setColor(Qt::white);
+        badgeLabel_->setPosition(badge_->x() + (badge_->width() - badgeLabel_->width()) / 2, badge_->y() + 4 * sY);
+    }
+    badgeLabel_->setText(badgeText_);
+    badge_->setVisible(badgeShown_);
+    badgeLabel_->setVisible(badgeShown_);
 }

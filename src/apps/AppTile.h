@@ -20,6 +20,13 @@ public:
 
     // The frame and label in the attention colour ("ChatBadge.BadgeColor") or in "Color".
     void setAttention(bool on);
+    // The description and the button's label, as texts (tiles whose state changes them).
+    void setTexts(const QString& description, const QString& button);
+    // The round badge in the button's top right corner, with text, or hidden.
+    void setBadge(const QString& text, bool shown);
+    display::TextField* descriptionLabel() const { return desc_; }
+    display::Image* badge() const { return badge_; }
+    display::TextField* badgeLabel() const { return badgeLabel_; }
 
     QString kind;
     display::TextField* titleLabel() const { return title_; }
@@ -36,4 +43,12 @@ private:
     display::TextField* buttonLabel_ = nullptr;
     HitArea* hitArea_ = nullptr;
     bool attention_ = false;
+    void fitButtonLabel();
+    void applyBadge();
+    QString descText_, buttonText_;
+    bool textsSet_ = false;
+    display::Image* badge_ = nullptr;
+    display::TextField* badgeLabel_ = nullptr;
+    QString badgeText_;
+    bool badgeShown_ = false;
 };

@@ -1,10 +1,15 @@
 #include "apps/Apps.h"
 #include "core/Log.h"
 
+#include "app/App.h"
 #include "apps/AppTile.h"
-#include "core/App.h"
+#include "apps/EarnbicsGameApp.h"
+#include "apps/MinigameApp.h"
+#include "apps/theme/ThemeChoiceList.h"
 #include "frame/ContainerPage.h"
 #include "frame/ViewSupport.h"
+#include "minigame/GamecategoriesModel.h"
+#include "minigame/view/Gamecategories.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "story/TutorialsModel.h"
@@ -54,7 +59,39 @@ void Apps::onAddedToStage() {
     }
 }
 
+void Apps::addTile(AppTile* tile, bool first) {
+    if (first)
+        tiles_.prepend(tile);
+    else
+        tiles_.append(tile);
+    tileArea_->addChild(tile);
+    tile->addEventListener(AppTile::TILE_CLICKED, [this](const display::Event& e) { onTileClicked(e.data.toString()); });
+}
+
+void Apps::addMinigameTiles() {
+    // The minigame tile stands first once any category is unlocked; the earn-currency tile last
+    // once an earn-currency category is. Neither goes again.
+    GamecategoriesModel* categories = app->gamecategoriesModel;
+    if (!categories) return;
+    if (!minigameApp && !categories->getUnlockedCategories().isEmpty()) {
+        minigameApp = new MinigameApp();
+        addTile(minigameApp, true);
+    } else if (minigameApp) {
+        minigameApp->setState();
+    }
+    if (!earnbicsGameApp && categories->getUnlockedCategoryEarnDuze()) {
+        earnbicsGameApp = new EarnbicsGameApp();
+        addTile(earnbicsGameApp, false);
+    }
+}
+
+void Apps::openApp(IPage* page) {
+    currentApp = page;
+    page->show();
+}
+
 void Apps::setAppsButtons() {
+    addMinigameTiles();
     const double sY = viewsupport::scaleY();
     double y = 40 * sY;
     for (AppTile* tile : tiles_) {
@@ -91,8 +128,16 @@ void Apps::hideCurrentApp() {
 void Apps::showApp(const QString& kind) {
     if (kind == QLatin1String("minigames") || kind == QLatin1String("earnbics")) {
         hideCurrentApp();
-        // The category browsers come with the minigame; the header already shows the lives.
+        const bool earn = kind == QLatin1String("earnbics");
+        if (earn || (app->gamecategoriesModel && app->gamecategoriesModel->getActiveCategory())) {
+            Gamecategories*& browser = earn ? earnbics : gamecategories;
+            if (!browser) browser = appArea_->addChild(new Gamecategories(earn ? kind : QStringLiteral("default")));
+            openApp(browser);
+        } else {
+            qInfo().noquote() << "app usermedia is not built yet";
+        }
         if (app->containerPage) app->containerPage->showLife();
+        return;
     } else if (kind == QLatin1String("userprofile")) {
         hideCurrentApp();
     } else {
@@ -102,8 +147,19 @@ void Apps::showApp(const QString& kind) {
 }
 
 void Apps::onTileClicked(const QString& kind) {
-    if (kind == QLatin1String("userprofile"))
+    if (kind == QLatin1String("userprofile") || kind == QLatin1String("minigames") ||
+        kind == QLatin1String("earnbics")) {
         showApp(kind);
-    else
+    } else if (kind == QLatin1String("themes")) {
+        // The chooser is made on its first opening and kept, with its page, until the reload.
+        hideCurrentApp();
+        if (!themeChoice_) {
+            themeChoice_ = appArea_->addChild(new ThemeChoiceList());
+            themeChoice_->setMaxHeight(maxHeight);
+        }
+        currentApp = themeChoice_;
+        themeChoice_->show();
+    } else {
         qCInfo(logApps).noquote() << "app" << kind << "is not built yet";
+    }
 }

@@ -10,6 +10,9 @@ class Image;
 class Sprite;
 } // namespace display
 class AppTile;
+class EarnbicsGameApp;
+class Gamecategories;
+class MinigameApp;
 
 class Apps : public Page {
 public:
@@ -30,16 +33,26 @@ public:
     double maxHeight = 0;
     IPage* currentApp = nullptr;
     const QList<AppTile*>& tiles() const { return tiles_; }
+    // The minigame's tiles and category browsers, each made once when first needed.
+    MinigameApp* minigameApp = nullptr;
+    EarnbicsGameApp* earnbicsGameApp = nullptr;
+    Gamecategories* gamecategories = nullptr;
+    Gamecategories* earnbics = nullptr;
+    class ThemeChoiceList* themeChoice() const { return themeChoice_; }
 
 private:
     void onAddedToStage();
     void setAppsButtons();
     void onTileClicked(const QString& kind);
+    void addTile(AppTile* tile, bool first);
+    void addMinigameTiles();
+    void openApp(IPage* page);
 
     display::Sprite* contentLayer_ = nullptr;
     display::Image* background_ = nullptr;
     display::Sprite* tileArea_ = nullptr;
     display::Sprite* appArea_ = nullptr;
     QList<AppTile*> tiles_;
+    class ThemeChoiceList* themeChoice_ = nullptr;
     bool built_ = false;
 };

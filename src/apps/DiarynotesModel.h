@@ -1,6 +1,6 @@
 #pragma once
 // The model of the player's diary notes. It keeps its rows; its subsystem adds the operations on them.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 class DiarynotesModel : public TableModel {
 public:

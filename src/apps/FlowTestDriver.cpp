@@ -1,7 +1,7 @@
 #include "apps/FlowTestDriver.h"
 
+#include "app/App.h"
 #include "apps/TestOverlay.h"
-#include "core/App.h"
 #include "frame/LanguageChoice.h"
 #include "frame/LanguageChoiceOption.h"
 #include "frame/Page.h"
@@ -20,6 +20,8 @@ constexpr qint64 LANGUAGE_TAP_MS = 500;
 constexpr qint64 POPUP_ANSWER_MS = 1000;
 // How often the chat of the waiting story is opened again when the player is elsewhere.
 constexpr qint64 CHAT_OPEN_MS = 1500;
+// The end page follows the story's end within the hub's wait for the card pictures.
+constexpr qint64 END_PAGE_WAIT_MS = App::END_PAGE_WAIT_MS + 3000;
 
 void tapCentre(display::DisplayObject* object) {
     if (!object || !object->stage()) return;
@@ -35,9 +37,23 @@ FlowTestDriver::FlowTestDriver(std::function<void(int)> finish) : finish_(std::m
 }
 
 void FlowTestDriver::poll() {
-    if (gameOver_ || !App::hasInstance()) return;
+    if (finished_ || !App::hasInstance()) return;
     App* app = App::getInstance();
     if (!app->topLayer()) return;
+    if (gameOver_) {
+        // The story is over: the run ends once the end page is on screen, as the player sees it.
+        const qint64 waited = timekeeping::Clock::instance().elapsed() - gameOverAt_;
+        const bool shown = app->currentPageName == QLatin1String("Reflinks") && app->currentPage &&
+                           app->currentPage->visible() && !app->currentPage->isHidden;
+        if (!shown && waited < END_PAGE_WAIT_MS) return;
+        finished_ = true;
+        if (shown)
+            platform::trace(QStringLiteral("log"), QStringLiteral("flow test: the end page is shown"));
+        else
+            platform::trace(QStringLiteral("error"), QStringLiteral("flow test: the end page did not open"));
+        if (finish_) finish_(0);
+        return;
+    }
     if (!listening_) {
         listening_ = true;
         app->addEventListener(
@@ -47,8 +63,8 @@ void FlowTestDriver::poll() {
                     return;
                 if (gameOver_) return;
                 gameOver_ = true;
+                gameOverAt_ = timekeeping::Clock::instance().elapsed();
                 platform::trace(QStringLiteral("log"), QStringLiteral("flow test: the story has ended"));
-                if (finish_) finish_(0);
             },
             this);
     }

@@ -3,7 +3,8 @@
 // panel as soon as the hub has its top layer and presses Start, presses Start again whenever the
 // first page stops the run, and does what a tester's hand would: taps the preselected language
 // on the first start's language page, answers the game's own info popups, and opens the chat in
-// which the story waits. It ends the process with 0 when the story reports its end.
+// which the story waits. It ends the process with 0 once the story has reported its end and the
+// end page is on screen (an end page that does not come is traced as an error).
 #include <QObject>
 #include <functional>
 
@@ -17,6 +18,8 @@ private:
 
     std::function<void(int)> finish_;
     bool gameOver_ = false;
+    bool finished_ = false;
+    qint64 gameOverAt_ = 0;
     bool listening_ = false;
     qint64 languageTapAt_ = 0;
     qint64 popupSeenAt_ = 0;

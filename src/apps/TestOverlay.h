@@ -2,7 +2,7 @@
 // The tester's panel of the automatic flow test: while its status is "running" the views answer
 // their own prompts and cut their waits short, so the story plays through by itself; they report
 // what they meet here. It lies on the top layer and survives reloads (the hub keeps it).
-#include "core/App.h"
+#include "app/App.h"
 #include "core/MainView.h"
 
 #include <QList>

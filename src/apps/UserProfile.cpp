@@ -1,7 +1,14 @@
 #include "apps/UserProfile.h"
 
+#include "app/App.h"
 #include "apps/UserProfileTogglebutton.h"
-#include "core/App.h"
+#include "apps/settings/UserProfileContact.h"
+#include "apps/settings/UserProfileRestart.h"
+#include "apps/settings/UserProfileSavegame.h"
+#include "apps/settings/UserProfileShop.h"
+#include "apps/settings/UserProfileSocial.h"
+#include "apps/settings/UserProfileTitle.h"
+#include "apps/settings/UserProfileWyndrel.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
@@ -98,19 +105,10 @@ void UserProfile::onAddedToStage() {
                                        7 * sY, 169 * sY);
     display::Sprite* column = scroll_->content();
 
-    display::TextFormat heading;
-    heading.font = QStringLiteral("Lato-Bold");
-    heading.size = 30 * sY;
-    heading.color = viewsupport::themeColor(QStringLiteral("UserProfileTitle.LabelColor"));
-    heading.hAlign = display::HAlign::Left;
-    heading.vAlign = display::VAlign::Top;
-    auto* title = column->addChild(new display::TextField(
-        0, 0, viewsupport::lang(QStringLiteral("userprofile_einstellungen")), heading));
-    title->setWordWrap(false);
-    title->setAutoSize(display::TextAutoSize::Both);
-    title->setPosition(40 * sY, 40 * sY);
+    auto* title = column->addChild(new UserProfileTitle(QStringLiteral("userprofile_einstellungen")));
+    title->setY(40 * sY);
 
-    double y = title->y() + title->height() + 40 * sY;
+    double y = title->y() + UserProfileSection::bottomOf(title->label()) + 40 * sY;
     for (const RowSpec& spec : rowSpecs()) {
         auto* row =
             column->addChild(new UserProfileTogglebutton(spec.title, markCurrent(spec.icons, spec.setting)));
@@ -122,7 +120,19 @@ void UserProfile::onAddedToStage() {
         });
         rows_.append(row);
     }
-    // The follow-us, savegame, restart, contact and shop sections stand here once they exist.
+    // The sections: follow-us 70 px below the settings block, the others 20 px apart; the shop
+    // only in German.
+    const bool german = app->settingsModel && app->settingsModel->getLangugeString() == QLatin1String("de");
+    QList<UserProfileSection*> sections{new UserProfileSocial(), new UserProfileSavegame(), new UserProfileRestart(),
+                                        new UserProfileContact(), new UserProfileWyndrel()};
+    if (german) sections << new UserProfileShop();
+    y += 70 * sY;
+    for (UserProfileSection* section : sections) {
+        column->addChild(section);
+        section->setY(y);
+        y += section->height() + 20 * sY;
+        sections_ << section;
+    }
 
     display::TextFormat versionFormat;
     versionFormat.font = QStringLiteral("Lato-Regular");
@@ -133,7 +143,7 @@ void UserProfile::onAddedToStage() {
         new display::TextField(W - 80 * sY, 0, QStringLiteral("V. ") + Config::APP_VERSION, versionFormat));
     version_->setWordWrap(false);
     version_->setAutoSize(display::TextAutoSize::Vertical);
-    version_->setPosition(40 * sY, y + 70 * sY);
+    version_->setPosition(40 * sY, y);
     // Room below the label, so the column does not end flush with the screen.
     scroll_->setContentSize(-1, version_->y() + version_->height() + 40 * sY);
     scroll_->refreshContent();
@@ -150,9 +160,13 @@ void UserProfile::onToggled(const QString& setting, const QString& name) {
     } else if (setting == QLatin1String("answerstyle")) {
         settings->changeAnswerstyle(name);
     } else {
-        // sound, music, colorblind: "...off" writes 0, any other name 1. The music player reads
-        // the switch when it starts.
-        settings->setSetting(setting, name.endsWith(QLatin1String("off")) ? 0 : 1);
+        // sound, music, colorblind: "...off" writes 0, any other name 1. Sounds and blocks read
+        // the switch each time; the music follows it at once.
+        const bool on = !name.endsWith(QLatin1String("off"));
+        if (setting == QLatin1String("music"))
+            app->setMusicSwitch(on);
+        else
+            settings->setSetting(setting, on ? 1 : 0);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The "media" tab of the container page, titled "PROFIL": the player's settings (sound, music,
 // colour-blind mode, push messages, text speed, answer style) as toggle rows in one scrolling
-// column, each choice written to the settings row at once, and the version label.
+// column, each choice written to the settings row at once and in effect at once; below them the
+// follow-us, savegame, restart, contact, other-product and (German only) shop sections, and the
+// version label.
 #include "frame/Page.h"
 
 #include <QList>
@@ -13,6 +15,7 @@ namespace display {
 class TextField;
 }
 class UserProfileTogglebutton;
+class UserProfileSection;
 
 class UserProfile : public Page {
 public:
@@ -28,6 +31,8 @@ public:
     double maxHeight = 0;
     ui::ScrollContainer* scrollArea() const { return scroll_; }
     const QList<UserProfileTogglebutton*>& rows() const { return rows_; }
+    const QList<UserProfileSection*>& sections() const { return sections_; }
+    display::TextField* versionLabel() const { return version_; }
 
 private:
     void onAddedToStage();
@@ -35,6 +40,7 @@ private:
 
     ui::ScrollContainer* scroll_ = nullptr;
     QList<UserProfileTogglebutton*> rows_;
+    QList<UserProfileSection*> sections_;
     display::TextField* version_ = nullptr;
     bool built_ = false;
 };

@@ -1,5 +1,6 @@
 #include "apps/UserProfileTogglebutton.h"
 
+#include "apps/settings/UserProfileBand.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
@@ -16,21 +17,7 @@ void UserProfileTogglebutton::onAddedToStage() {
     removeEventListeners(ADDED_TO_STAGE);
     const double sY = viewsupport::scaleY();
     const double W = viewsupport::stageWidth();
-    const QColor line = viewsupport::themeColor(QStringLiteral("UserProfile.LineColor"));
-
-    display::Image* top = addChild(viewsupport::image(QStringLiteral("bg_clear")));
-    top->readjustSize(W, 1);
-    top->setColor(line);
-    display::Image* ground = addChild(viewsupport::image(QStringLiteral("bg_clear")));
-    ground->readjustSize(W, 90 * sY);
-    ground->setPosition(0, 1);
-    ground->setColor(viewsupport::themeColor(QStringLiteral("UserProfile.ForegroundColor")));
-    display::Image* bottom = addChild(viewsupport::image(QStringLiteral("bg_clear")));
-    bottom->readjustSize(W, 1);
-    bottom->setPosition(0, 1 + 90 * sY);
-    bottom->setColor(line);
-    for (display::Image* part : {top, ground, bottom})
-        part->setTouchable(false);
+    UserProfileBand::addTo(this, 90 * sY);
 
     display::TextFormat format;
     format.font = QStringLiteral("Lato-Light");

@@ -1,6 +1,6 @@
 #include "chat/AnswerStyle.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/DisplayObject.h"

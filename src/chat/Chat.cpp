@@ -112,6 +112,15 @@ bool Chat::isSecurechat() const {
     return chatType.value(QStringLiteral("securechat")).toInt() == 1;
 }
 
+bool Chat::listMoves() {
+    if (!chatContainer) return false;
+    // Both are asked: getHasScrolled clears its flag, so it must be read even when the list can
+    // scroll anyway.
+    const bool scrolled = chatContainer->getHasScrolled();
+    const bool canScroll = chatContainer->getCanScroll();
+    return scrolled || canScroll;
+}
+
 int Chat::relayChatTypeId() const {
     // Only the cached page of a chat type hears the relays; a chat-kind page stands aside.
     return app->chats.value(chatTypeId()).data() == this ? chatTypeId() : 0;

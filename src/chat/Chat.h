@@ -7,7 +7,8 @@
 // Sources: Chat.cpp (frame, history, show and hide, listeners), ChatPlayback.cpp (playing a
 // node by its type), ChatAnswers.cpp (entries, grouping, the step request and the answers),
 // ChatEffects.cpp (rewrites, inputs, music, overlays, calls of played nodes).
-#include "core/App.h"
+#include "app/App.h"
+#include "entries/ChatHost.h"
 #include "frame/Page.h"
 #include "story/ChatType.h"
 #include "story/Node.h"
@@ -40,7 +41,7 @@ class Quad;
 
 using ChatNodes = QList<Node*>;
 
-class Chat : public Page, public App::ChatRelay {
+class Chat : public Page, public App::ChatRelay, public ChatHost {
 public:
     static constexpr int MAX_ENTRIES_INITIAL = 32;
     static constexpr int MAX_ENTRIES = 64;
@@ -84,6 +85,10 @@ public:
     void addUserMessage(Node* node, bool sound = true, bool showArrow = true, double gap = 0,
                         bool showDelay = true, bool nextNode = false);
     void showFadeText(Node* node, bool returnToList = true);
+
+    // What the entries ask of their page.
+    const QVariantMap& hostChatType() const override { return chatType; }
+    bool listMoves() override;
 
     // What the hub's relays hand over.
     int relayChatTypeId() const override;

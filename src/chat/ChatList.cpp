@@ -1,11 +1,11 @@
 #include "chat/ChatList.h"
 
-#include "chat/ChatEntry.h"
 #include "chat/ChatWriting.h"
 #include "chat/EmptySpace.h"
 #include "chat/SecureDesc.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "entries/ChatEntry.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/Image.h"

@@ -7,7 +7,6 @@
 #include "chat/DecisionContainer.h"
 #include "chat/WritingQueue.h"
 #include "contacts/ContactList.h"
-#include "contacts/GalleriesModel.h"
 #include "contacts/LinksModel.h"
 #include "contacts/MediaModel.h"
 #include "contacts/NotesModel.h"
@@ -16,6 +15,7 @@
 #include "data/SettingsModel.h"
 #include "frame/ContainerPage.h"
 #include "frame/ThemesModel.h"
+#include "media/GalleriesModel.h"
 #include "minigame/GamecategoriesModel.h"
 #include "platform/anim/Juggler.h"
 #include "platform/time/Clock.h"
@@ -109,9 +109,19 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
                type == QLatin1String("removed") || type == QLatin1String("audioplayer") ||
                type == QLatin1String("displaytext") || type == QLatin1String("linkchattype")) {
         showAndStep(node, sound);
+    } else if (type == QLatin1String("minigame")) {
+        // Opens the level category the node names; the story steps on at once and the chapter
+        // progression holds the next chapter while the category is active.
+        if (GamecategoriesModel* categories = app->gamecategoriesModel)
+            if (categories->getCategoryById(int(number(*node, QStringLiteral("gamecategory_id")))))
+                categories->activateCategory(node->id, node->nodePayload,
+                                             text(*node, QStringLiteral("type")) == QLatin1String("earnbics")
+                                                 ? QStringLiteral("earnbics")
+                                                 : QStringLiteral("default"));
+        getNextNode(node);
     } else if (type == QLatin1String("deleted") || type == QLatin1String("payment") ||
-               type == QLatin1String("minigame") || type == QLatin1String("diarynote")) {
-        // Nothing to show; the minigame and the diary keep their own records.
+               type == QLatin1String("diarynote")) {
+        // Nothing to show; the diary keeps its own records.
         getNextNode(node);
     } else if (type == QLatin1String("chapteractivate")) {
         loadMessage(node, sound);

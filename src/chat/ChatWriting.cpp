@@ -1,9 +1,9 @@
 #include "chat/ChatWriting.h"
 
+#include "app/App.h"
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
 #include "chat/Writing.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "entries/ChatEntryAvatar.h"

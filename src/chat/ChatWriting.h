@@ -2,11 +2,12 @@
 // The typing indicator of a chat list: the speaker's avatar and a pen that writes, or erases
 // while the contact deletes what was typed. The chat page keeps its indicators in a pool and
 // binds a free one to the next node being typed.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 
 #include <QPointer>
 #include <QVariantMap>
 
+class Chat;
 class ChatEntryAvatar;
 class Writing;
 namespace display {

@@ -1,7 +1,7 @@
 #include "chat/Decision.h"
 
+#include "app/App.h"
 #include "chat/AnswerStyle.h"
-#include "core/App.h"
 #include "data/SettingsModel.h"
 #include "entries/FileContainer.h"
 #include "frame/ViewSupport.h"

@@ -1,6 +1,6 @@
 #include "chat/DecisionActive.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/TextField.h"

@@ -1,11 +1,11 @@
 #include "chat/DecisionContainer.h"
 
+#include "app/App.h"
 #include "chat/AnswerStyle.h"
 #include "chat/DecisionActive.h"
 #include "chat/DecisionCountdown.h"
 #include "chat/DecisionList.h"
 #include "chat/DecisionSendbutton.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "data/LanguageModel.h"
 #include "data/Network.h"

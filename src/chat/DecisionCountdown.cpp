@@ -1,6 +1,6 @@
 #include "chat/DecisionCountdown.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/CountdownEvent.h"
 #include "core/CountdownTimer.h"
 #include "frame/ViewSupport.h"

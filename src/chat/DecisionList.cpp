@@ -1,8 +1,8 @@
 #include "chat/DecisionList.h"
 
+#include "app/App.h"
 #include "chat/AnswerStyle.h"
 #include "chat/Decision.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"

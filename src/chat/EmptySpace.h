@@ -1,7 +1,7 @@
 #pragma once
 // The invisible spacer of a chat list: it holds room below the last entry (the list keeps one
 // as its last child) and is never seen. Its size is in stage pixels.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 
 namespace display {
 class Image;

@@ -1,6 +1,6 @@
 #include "chat/SecureDesc.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "data/LanguageModel.h"
 #include "frame/ThemesModel.h"

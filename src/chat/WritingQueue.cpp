@@ -1,6 +1,6 @@
 #include "chat/WritingQueue.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/SettingsModel.h"
 #include "story/Node.h"
 #include "story/NodesModel.h"

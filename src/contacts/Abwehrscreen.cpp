@@ -1,8 +1,7 @@
 #include "contacts/Abwehrscreen.h"
 
+#include "app/App.h"
 #include "contacts/CallSupport.h"
-#include "contacts/DetailsSupport.h"
-#include "core/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/CountdownTimer.h"
@@ -70,7 +69,7 @@ void Abwehrscreen::searchPicture() {
     }
     QString file;
     if (assetFiles::isPlainName(filename) && assetFiles::isPlainName(language_)) {
-        const QString base = detailsui::baseName(filename);
+        const QString base = assetFiles::baseName(filename);
         const QString langPng = QStringLiteral("assets/picture/%1/%2_%1.png").arg(language_);
         const QString plainPng = QStringLiteral("assets/picture/%1.png").arg(filename);
         // Downloads first for the png files, then the shipped ones, then a jpg (shipped first).

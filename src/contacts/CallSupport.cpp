@@ -1,6 +1,6 @@
 #include "contacts/CallSupport.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
@@ -97,10 +97,7 @@ QString payloadText(const Node& node, const char* key) {
 
 QString pendingCallNumber() {
     App* app = App::existingInstance();
-    const QString number = app && app->settingsModel
-                               ? app->settingsModel->getSettingString(QStringLiteral("activationcode_call"))
-                               : QString();
-    return number == QLatin1String("null") ? QString() : number;
+    return app && app->settingsModel ? app->settingsModel->pendingCallNumber() : QString();
 }
 
 QString callRecording(const QString& name, const QString& language) {

@@ -55,7 +55,7 @@ QString typedAfterKey(const QString& typed, const QString& type, const QString& 
 
 // A node payload's field as text; "null" counts as not set.
 QString payloadText(const Node& node, const char* key);
-// The number the story wants the player to dial (setting "activationcode_call"); empty when none.
+// The number the story wants the player to dial (SettingsModel::pendingCallNumber); empty when none.
 QString pendingCallNumber();
 
 // A call recording "assets/sound/[<lang>/]<name>[_<lang>].mp3": the language variant first (not

@@ -1,9 +1,9 @@
 #include "contacts/CodeInput.h"
 
+#include "app/App.h"
 #include "contacts/CallSupport.h"
-#include "contacts/DetailsSupport.h"
 #include "contacts/MyNumberpad.h"
-#include "core/App.h"
+#include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/LanguageModel.h"
@@ -137,7 +137,7 @@ void CodeInput::placeWithoutPicture() {
 void CodeInput::loadPicture() {
     MyAssetManager* assets = MyAssetManager::getInstance();
     const qsizetype dot = image_.indexOf(QLatin1Char('.'));
-    const QString base = detailsui::baseName(image_);
+    const QString base = assetFiles::baseName(image_);
     const QString ext = dot < 0 ? QString() : image_.mid(dot + 1);
     const QString textureName = language_ == QLatin1String("de") ? base : base + QLatin1Char('_') + language_;
     if (assets->checkStandaloneTextureName(textureName)) return showPicture(textureName);

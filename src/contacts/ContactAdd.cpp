@@ -1,8 +1,8 @@
 #include "contacts/ContactAdd.h"
 
+#include "app/App.h"
 #include "contacts/CallSupport.h"
 #include "contacts/MyNumberpad.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "data/SettingsModel.h"
 #include "frame/BackButton.h"

@@ -1,9 +1,9 @@
 #include "contacts/ContactCall.h"
 
+#include "app/App.h"
 #include "contacts/CallSupport.h"
 #include "contacts/PhoneCall.h"
 #include "contacts/PhoneNumberpad.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "data/SettingsModel.h"
 #include "frame/BackButton.h"

@@ -1,5 +1,6 @@
 #include "contacts/ContactDetails.h"
 
+#include "app/App.h"
 #include "contacts/CallSupport.h"
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsSupport.h"
@@ -8,7 +9,6 @@
 #include "contacts/LinksDetails.h"
 #include "contacts/MediaDetails.h"
 #include "contacts/NotesDetails.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "frame/BackButton.h"
 #include "frame/Header.h"

@@ -1,7 +1,7 @@
 #include "contacts/ContactList.h"
 
+#include "app/App.h"
 #include "contacts/ContactListEntry.h"
-#include "core/App.h"
 #include "core/MyAssetManager.h"
 #include "data/DBConnection.h"
 #include "frame/NotificationWait.h"

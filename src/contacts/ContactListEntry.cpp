@@ -1,7 +1,7 @@
 #include "contacts/ContactListEntry.h"
 
+#include "app/App.h"
 #include "contacts/ChatBadge.h"
-#include "core/App.h"
 #include "core/DateUtil.h"
 #include "core/MyAssetManager.h"
 #include "data/LanguageModel.h"

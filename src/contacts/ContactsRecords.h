@@ -1,6 +1,8 @@
 #pragma once
 // Small readers shared by the contacts models and views: story payload fields that may come as
 // JSON or as a record, and the rule that NULL, "" and "null" all mean "not set".
+#include "story/PayloadValues.h"
+
 #include <QJsonObject>
 #include <QVariant>
 #include <QVariantMap>
@@ -15,22 +17,16 @@ inline QVariant field(const QVariantMap& payload, const QString& key) {
 }
 
 inline bool isSet(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return false;
-    const QString text = v.toString();
-    return !text.isEmpty() && text != QLatin1String("null");
+    return story::isSetValue(v);
 }
 
 inline QString text(const QVariant& v) {
-    return isSet(v) ? v.toString() : QString();
+    return story::recordText(v);
 }
 
 // A whole number read from a column or payload value ("3", 3, 3.0); fallback when it is none.
 inline int wholeNumber(const QVariant& v, int fallback = 0) {
-    bool ok = false;
-    const int n = v.toString().trimmed().toInt(&ok);
-    if (ok) return n;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? int(d) : fallback;
+    return story::wholeNumber(v, fallback);
 }
 
 } // namespace contactsrecords

@@ -1,7 +1,7 @@
 #include "contacts/ContactsTableRows.h"
 
+#include "app/App.h"
 #include "contacts/ContactsRecords.h"
-#include "core/App.h"
 #include "frame/Toast.h"
 #include "platform/display/EventDispatcher.h"
 

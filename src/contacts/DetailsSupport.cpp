@@ -61,9 +61,4 @@ void fadeIn(display::DisplayObject* target) {
     anim::Juggler::main().tween(target, 0.2, {{"alpha", 1.0}, {"delay", 0.2}});
 }
 
-QString baseName(const QString& filename) {
-    const qsizetype dot = filename.indexOf(QLatin1Char('.'));
-    return dot < 0 ? filename : filename.left(dot);
-}
-
 } // namespace detailsui

@@ -39,7 +39,5 @@ template <class T> QList<T*> childrenOf(const display::Sprite* container) {
             if (auto* t = dynamic_cast<T*>(child)) found.append(t);
     return found;
 }
-// The part of a file name before its first dot.
-QString baseName(const QString& filename);
 
 } // namespace detailsui

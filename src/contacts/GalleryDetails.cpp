@@ -1,15 +1,14 @@
 #include "contacts/GalleryDetails.h"
 
+#include "app/App.h"
 #include "contacts/ContactsRecords.h"
-#include "contacts/DetailsSupport.h"
-#include "contacts/GalleriesModel.h"
 #include "contacts/GalleryEntryDetails.h"
-#include "core/App.h"
 #include "core/AssetFiles.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
 #include "media/Backgroundloader.h"
 #include "media/BackgroundloadsModel.h"
+#include "media/GalleriesModel.h"
 
 #include <QPointer>
 
@@ -48,7 +47,7 @@ void GalleryDetails::loadPreviews() {
     for (const DBRow& row : medias) {
         const QString preview = contactsrecords::text(row.value(QStringLiteral("filename_preview")));
         if (!bothLoaded(row) || preview.isEmpty()) continue;
-        const QString base = detailsui::baseName(preview);
+        const QString base = assetFiles::baseName(preview);
         const QString localized = base + QLatin1Char('_') + language;
         QString name = other ? localized : base;
         if (assets->checkStandaloneTextureName(name)) continue;

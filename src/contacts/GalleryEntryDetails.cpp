@@ -1,15 +1,15 @@
 #include "contacts/GalleryEntryDetails.h"
 
+#include "app/App.h"
 #include "contacts/ContactsRecords.h"
-#include "contacts/DetailsSupport.h"
-#include "core/App.h"
+#include "core/AssetFiles.h"
 #include "data/SettingsModel.h"
 
 GalleryEntryDetails::GalleryEntryDetails(const QVariantMap& row) : DetailsTile(row) {}
 
 QString GalleryEntryDetails::previewTextureName() const {
     const QString base =
-        detailsui::baseName(contactsrecords::text(media.value(QStringLiteral("filename_preview"))));
+        assetFiles::baseName(contactsrecords::text(media.value(QStringLiteral("filename_preview"))));
     const QString language = app && app->settingsModel ? app->settingsModel->getLangugeString() : QString();
     if (!language.isEmpty() && language != QLatin1String("de") &&
         media.value(QStringLiteral("lang")).toString() != QLatin1String("default"))

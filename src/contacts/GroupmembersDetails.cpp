@@ -1,9 +1,9 @@
 #include "contacts/GroupmembersDetails.h"
 
+#include "app/App.h"
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsSupport.h"
 #include "contacts/GroupmembersEntryDetails.h"
-#include "core/App.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"

@@ -1,9 +1,9 @@
 #include "contacts/GroupmembersEntryDetails.h"
 
+#include "app/App.h"
 #include "contacts/CallSupport.h"
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsSupport.h"
-#include "core/App.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"

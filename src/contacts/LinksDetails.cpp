@@ -1,8 +1,8 @@
 #include "contacts/LinksDetails.h"
 
+#include "app/App.h"
 #include "contacts/LinksEntryDetails.h"
 #include "contacts/LinksModel.h"
-#include "core/App.h"
 
 LinksDetails::LinksDetails()
     : DetailsRowSection(QStringLiteral("Links"), QStringLiteral("Keine Links gefunden")) {}

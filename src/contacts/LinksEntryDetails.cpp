@@ -1,7 +1,7 @@
 #include "contacts/LinksEntryDetails.h"
 
+#include "app/App.h"
 #include "contacts/ContactsRecords.h"
-#include "core/App.h"
 #include "frame/ViewSupport.h"
 
 LinksEntryDetails::LinksEntryDetails(const QVariantMap& link)

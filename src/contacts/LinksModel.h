@@ -2,7 +2,7 @@
 // The web links the story has given the player about a contact (table `links`), newest first.
 // `link_url` is a text key naming the address (or the address itself). Adding one shows the
 // link toast at once; the cache follows when the row is stored.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 #include <QJsonObject>
 #include <QVariantMap>

@@ -1,10 +1,9 @@
 #include "contacts/MediaDetails.h"
 
+#include "app/App.h"
 #include "contacts/ContactsRecords.h"
-#include "contacts/DetailsSupport.h"
 #include "contacts/MediaEntryDetails.h"
 #include "contacts/MediaModel.h"
-#include "core/App.h"
 #include "core/AssetFiles.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
@@ -50,14 +49,14 @@ void MediaDetails::loadPreviews() {
         }
         if (!filesToBgload.isEmpty()) continue;
         // On the device: bring the picture into the asset store, in the player's language first.
-        QString name = detailsui::baseName(preview);
+        QString name = assetFiles::baseName(preview);
         if (language != QLatin1String("de")) name += QLatin1Char('_') + language;
         if (assets->checkStandaloneTextureName(name)) continue;
         QString path;
         if (language != QLatin1String("de"))
             path = assetFiles::stored(QStringLiteral("assets/picture/%1/%2.jpg").arg(language, name));
         if (path.isEmpty()) {
-            name = detailsui::baseName(name);
+            name = assetFiles::baseName(name);
             path = assetFiles::stored(QStringLiteral("assets/picture/%1.jpg").arg(name));
         }
         if (assets->checkStandaloneTextureName(name) || path.isEmpty()) continue;

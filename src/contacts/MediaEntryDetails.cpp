@@ -1,8 +1,8 @@
 #include "contacts/MediaEntryDetails.h"
 
+#include "app/App.h"
 #include "contacts/ContactsRecords.h"
-#include "contacts/DetailsSupport.h"
-#include "core/App.h"
+#include "core/AssetFiles.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "media/BackgroundloadsModel.h"
@@ -12,7 +12,7 @@ MediaEntryDetails::MediaEntryDetails(const QVariantMap& row) : DetailsTile(row) 
 
 QString MediaEntryDetails::previewTextureName() const {
     const QString preview = contactsrecords::text(media.value(QStringLiteral("filename_preview")));
-    const QString base = detailsui::baseName(preview);
+    const QString base = assetFiles::baseName(preview);
     const QString language = app && app->settingsModel ? app->settingsModel->getLangugeString() : QString();
     const QString tag = app && app->backgroundloadsModel
                             ? app->backgroundloadsModel->getLangOfFile(base + QStringLiteral(".jpg"))

@@ -2,7 +2,7 @@
 // The media the story has handed the player (table `media`): pictures, videos, audio messages,
 // call recordings and links of a contact, the phone's files (chat type 0) and the player's own
 // profile media (-1). The cache is the whole table, newest first.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 #include <QJsonObject>
 #include <QVariantMap>

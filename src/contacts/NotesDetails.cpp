@@ -1,8 +1,8 @@
 #include "contacts/NotesDetails.h"
 
+#include "app/App.h"
 #include "contacts/NotesEntryDetails.h"
 #include "contacts/NotesModel.h"
-#include "core/App.h"
 
 NotesDetails::NotesDetails()
     : DetailsRowSection(QStringLiteral("Notizen"), QStringLiteral("Keine Notizen gefunden")) {}

@@ -1,7 +1,7 @@
 #pragma once
 // The notes the story has given the player about a contact (table `notes`), newest first. Adding
 // one shows the note toast at once; the cache follows when the row is stored.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 #include <QJsonObject>
 #include <QVariantMap>

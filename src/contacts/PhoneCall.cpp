@@ -1,7 +1,7 @@
 #include "contacts/PhoneCall.h"
 
+#include "app/App.h"
 #include "contacts/CallSupport.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"

@@ -1,10 +1,10 @@
 #include "core/AssetFiles.h"
 
 #include "core/MyAssetManager.h"
+#include "platform/device/DurableFile.h"
 #include "platform/device/Storage.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace assetFiles {
@@ -34,8 +34,9 @@ QString storedCopy(const QString& relative) {
     const QString target = device::Storage::resolveInside(device::Storage::applicationStorage(), relative);
     if (target.isEmpty()) return fromShipped;
     QDir().mkpath(QFileInfo(target).absolutePath());
-    // QFile::copy never overwrites; a failed copy still plays the shipped file.
-    if (!QFileInfo::exists(target) && !QFile::copy(fromShipped, target)) return fromShipped;
+    // Put in place whole, so a copy cut short is never played; a failed copy plays the shipped
+    // file.
+    if (!device::DurableFile::copyWhole(fromShipped, target, false).isEmpty()) return fromShipped;
     return target;
 }
 
@@ -54,6 +55,11 @@ QStringList pictureCandidates(const QString& folder, const QString& name) {
             if (!file.isEmpty()) found << file;
         }
     return found;
+}
+
+QString baseName(const QString& filename) {
+    const qsizetype dot = filename.indexOf(QLatin1Char('.'));
+    return dot < 0 ? filename : filename.left(dot);
 }
 
 } // namespace assetFiles

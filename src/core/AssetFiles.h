@@ -20,4 +20,6 @@ bool isPlainName(const QString& name);
 // The files of a story picture under "assets/picture/<folder>" (folder empty or ending in "/"):
 // the stored copy before the shipped one, ".png" before ".jpg"; none for a name that is a path.
 QStringList pictureCandidates(const QString& folder, const QString& name);
+// The part of a file name before its first dot ("pic.de.png" gives "pic").
+QString baseName(const QString& filename);
 } // namespace assetFiles

@@ -1,6 +1,6 @@
 #include "core/MainView.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 
 MainView::MainView() : app(App::getInstance()) {}

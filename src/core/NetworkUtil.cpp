@@ -1,6 +1,6 @@
 #include "core/NetworkUtil.h"
 
-#include "core/App.h"
+#include "app/App.h"
 
 #include <QVariantMap>
 

@@ -1,6 +1,6 @@
 #include "data/Appupdate.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "data/AppServices.h"
 #include "data/CsvImport.h"

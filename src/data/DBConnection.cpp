@@ -6,6 +6,7 @@
 #include "platform/Guard.h"
 #include "platform/TaskThread.h"
 #include "platform/Trace.h"
+#include "platform/device/DurableFile.h"
 #include "platform/device/Storage.h"
 #include "platform/time/Clock.h"
 
@@ -986,24 +987,16 @@ void DBConnection::open(const QString& workingPath, const QString& shippedPath, 
     d->state = Private::State::Opening;
     QString error;
     if (!QFileInfo::exists(workingPath)) {
-        // First start: the shipped file becomes the working copy. It is copied under a temporary
-        // name and renamed, so an interrupted copy never looks like a database.
-        const QString partial = workingPath + QStringLiteral(".part");
+        // First start: the shipped file becomes the working copy, put in place whole so an
+        // interrupted copy never looks like a database (and writable, whatever the shipped
+        // file's permissions).
         QDir().mkpath(QFileInfo(workingPath).absolutePath());
-        QFile::remove(partial);
         if (!QFileInfo::exists(shippedPath)) {
             error = QStringLiteral("The shipped database %1 is missing.").arg(shippedPath);
             d->openFailure = OpenFailure::Missing;
-        } else if (!QFile::copy(shippedPath, partial)) {
-            error = QStringLiteral("The shipped database could not be copied to %1.").arg(workingPath);
-        } else {
-            // The application folder may be read-only; the copy must be writable.
-            QFile::setPermissions(partial, QFile::permissions(partial) | QFileDevice::WriteOwner |
-                                               QFileDevice::ReadOwner);
-            if (!QFile::rename(partial, workingPath))
-                error = QStringLiteral("The shipped database could not be copied to %1.").arg(workingPath);
+        } else if (const QString why = device::DurableFile::copyWhole(shippedPath, workingPath); !why.isEmpty()) {
+            error = QStringLiteral("The shipped database could not be copied to %1: %2.").arg(workingPath, why);
         }
-        if (!error.isEmpty()) QFile::remove(partial);
         if (!error.isEmpty() && d->openFailure == OpenFailure::None) d->openFailure = OpenFailure::Storage;
     }
     if (!error.isEmpty()) {

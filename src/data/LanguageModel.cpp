@@ -1,9 +1,9 @@
 #include "data/LanguageModel.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/SettingsModel.h"
+#include "data/VariableStore.h"
 #include "platform/time/Clock.h"
-#include "story/VariablesModel.h"
 
 #include <QPointer>
 #include <memory>
@@ -127,16 +127,12 @@ QString LanguageModel::currentUsername() const {
 }
 
 QString LanguageModel::getLang(const QString& key, bool missingAsEmpty, bool raw) {
-    VariablesModel* variables = app ? app->variablesModel : nullptr;
-    if (variables) {
-        if (gender_.isEmpty()) {
-            if (const Variable* v = variables->getVariableByName(QStringLiteral("geschlecht")))
-                gender_ = v->value;
-        }
-        if (orientation_.isEmpty()) {
-            if (const Variable* v = variables->getVariableByName(QStringLiteral("popup_orientierung")))
-                orientation_ = v->value;
-        }
+    if (variables_) {
+        if (gender_.isEmpty())
+            gender_ = variables_->variableValue(QStringLiteral("geschlecht")).value_or(QString());
+        if (orientation_.isEmpty())
+            orientation_ =
+                variables_->variableValue(QStringLiteral("popup_orientierung")).value_or(QString());
     }
 
     auto found = entries_.constEnd();
@@ -151,7 +147,7 @@ QString LanguageModel::getLang(const QString& key, bool missingAsEmpty, bool raw
 
     QString text = found->trimmed();
     if (!raw && text.contains(QLatin1Char('%'))) {
-        if (variables) text = variables->insertVars(text);
+        if (variables_) text = variables_->insertVars(text);
     }
     if (!raw) text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     // The name goes in last, so nothing a player types as a name is read as a placeholder.

@@ -1,12 +1,14 @@
 #pragma once
 // Every text the app shows, looked up by key in the current language, with the forms for the
 // player's gender and orientation, the story variables' placeholders and the player's name.
-#include "core/MainModel.h"
 #include "data/DBConnection.h"
+#include "data/MainModel.h"
 
 #include <QHash>
 #include <QString>
 #include <functional>
+
+class VariableStore;
 
 class LanguageModel : public MainModel {
 public:
@@ -32,6 +34,9 @@ public:
     void setUsername(const QString& newValue, std::function<void()> cb = {});
 
     qsizetype size() const { return entries_.size(); }
+    // The story's variables: the gender and orientation forms and the placeholders; none until
+    // installed.
+    void setVariableStore(VariableStore* store) { variables_ = store; }
     // One page: bound with (language, last id of the page before, PAGE_SIZE + 1).
     static const QString& pageSql();
 
@@ -42,6 +47,7 @@ private:
     QString currentUsername() const;
 
     QHash<QString, QString> entries_;
+    VariableStore* variables_ = nullptr;
     QString gender_;
     QString orientation_;
     std::function<void()> reloadCb_;

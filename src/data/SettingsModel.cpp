@@ -1,17 +1,15 @@
 #include "data/SettingsModel.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/AppServices.h"
 #include "data/SettingBounds.h"
+#include "data/VariableStore.h"
 #include "platform/Trace.h"
 #include "platform/time/Clock.h"
-#include "story/ChapterProgression.h"
-#include "story/EpisodesettingsModel.h"
-#include "story/NodesModel.h"
-#include "story/VariablesModel.h"
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <cmath>
@@ -37,10 +35,6 @@ QVariant textForm(const QVariant& v) {
 
 bool isUnsetText(const QString& s) {
     return s.isEmpty() || s == QLatin1String("null");
-}
-
-VariablesModel* variablesOf(App* app) {
-    return app ? app->variablesModel : nullptr;
 }
 
 } // namespace
@@ -184,12 +178,7 @@ QVector<LangEntry> SettingsModel::getSupportedLanguages() const {
 
 void SettingsModel::setLanguage(const QString& language) {
     setSetting(QStringLiteral("language"), language);
-    if (VariablesModel* variables = variablesOf(app)) {
-        if (Variable* v = variables->getVariableByName(QStringLiteral("language"))) {
-            v->value = language;
-            variables->saveVariable(*v);
-        }
-    }
+    if (variables_) variables_->setVariableValue(QStringLiteral("language"), language);
     deviceSaveStart();
 }
 
@@ -220,18 +209,21 @@ bool SettingsModel::isBicAdsActive() {
 }
 
 QString SettingsModel::getUserAvatar() {
-    VariablesModel* variables = variablesOf(app);
-    Variable* avatar = variables ? variables->getVariableByName(QStringLiteral("user_avatar")) : nullptr;
-    if (avatar && !avatar->value.isEmpty()) return avatar->value;
-    Variable* gender = variables ? variables->getVariableByName(QStringLiteral("geschlecht")) : nullptr;
-    if (gender && gender->value == QLatin1String("female")) {
-        if (avatar) {
-            avatar->value = QStringLiteral("avatar_user_f");
-            variables->saveVariable(*avatar);
-        }
+    const QString avatarName = QStringLiteral("user_avatar");
+    const std::optional<QString> avatar = variables_ ? variables_->variableValue(avatarName) : std::nullopt;
+    if (avatar && !avatar->isEmpty()) return *avatar;
+    const std::optional<QString> gender =
+        variables_ ? variables_->variableValue(QStringLiteral("geschlecht")) : std::nullopt;
+    if (gender == QLatin1String("female")) {
+        if (avatar) variables_->setVariableValue(avatarName, QStringLiteral("avatar_user_f"));
         return QStringLiteral("avatar_user_f");
     }
     return QStringLiteral("avatar_user_m");
+}
+
+QString SettingsModel::pendingCallNumber() const {
+    const QString number = getSettingString(QStringLiteral("activationcode_call"));
+    return number == QLatin1String("null") ? QString() : number;
 }
 
 QString SettingsModel::makeAppId() {
@@ -271,13 +263,10 @@ void SettingsModel::deviceSaveStart(SettingsCallback cb) {
         if (app) app->firstStart = true;
         // Until the server's answer is in, every start of this installation is still its first.
         setSetting(QStringLiteral("app_init"), REGISTRATION_PENDING);
-        if (VariablesModel* variables = variablesOf(app)) {
-            if (Variable* os = variables->getVariableByName(QStringLiteral("os"))) {
-                os->value =
-                    config->os() == QLatin1String("ios") ? QStringLiteral("ios") : QStringLiteral("android");
-                variables->saveVariable(*os);
-            }
-        }
+        if (variables_)
+            variables_->setVariableValue(QStringLiteral("os"), config->os() == QLatin1String("ios")
+                                                                   ? QStringLiteral("ios")
+                                                                   : QStringLiteral("android"));
     }
     sendSaveInfo();
 }
@@ -446,8 +435,8 @@ void SettingsModel::saveSettings(const QJsonObject& answer, bool startValues) {
     const QJsonValue iaps = answer.value(QStringLiteral("iaps_lifes"));
     if (iaps.isArray()) AppServices::updateIaps(iaps.toArray());
     const QJsonValue episodes = answer.value(QStringLiteral("episodesettings"));
-    if (episodes.isArray() && app && app->episodesettingsModel)
-        app->episodesettingsModel->setSettings(episodes.toArray());
+    if (episodes.isArray() && relays.episodesettingsArrived)
+        relays.episodesettingsArrived(episodes.toArray());
 
     // 6. One write of the whole row; 7. the lives counter looks again.
     updateAllSettings();
@@ -460,18 +449,17 @@ void SettingsModel::saveEvent(const QJsonObject& payload) {
 }
 
 void SettingsModel::sendGenderChoice() {
-    VariablesModel* variables = variablesOf(app);
-    Variable* gender = variables ? variables->getVariableByName(QStringLiteral("geschlecht")) : nullptr;
+    const std::optional<QString> gender =
+        variables_ ? variables_->variableValue(QStringLiteral("geschlecht")) : std::nullopt;
     if (!gender) return;
-    startUpdate(nullptr, {{"gender", gender->value}}, QStringLiteral("devices/saveGenderchoice"));
+    startUpdate(nullptr, {{"gender", *gender}}, QStringLiteral("devices/saveGenderchoice"));
 }
 
 void SettingsModel::sendOrientation() {
-    VariablesModel* variables = variablesOf(app);
-    Variable* orientation =
-        variables ? variables->getVariableByName(QStringLiteral("popup_orientierung")) : nullptr;
+    const std::optional<QString> orientation =
+        variables_ ? variables_->variableValue(QStringLiteral("popup_orientierung")) : std::nullopt;
     if (!orientation) return;
-    startUpdate(nullptr, {{"orientation", orientation->value}}, QStringLiteral("devices/saveOrientation"));
+    startUpdate(nullptr, {{"orientation", *orientation}}, QStringLiteral("devices/saveOrientation"));
 }
 
 void SettingsModel::fetchLifeCd(NetworkCallback cb) {
@@ -527,9 +515,8 @@ void SettingsModel::sendStatsBackgroundloads(const QJsonObject& data, NetworkCal
     startUpdate(std::move(cb), data, QStringLiteral("stats/saveStatsBackgroundloads"));
 }
 
-QList<DBStatement> SettingsModel::restartStatements(const QList<Node>& nodes, qint64 currency,
-                                                    qint64 premiumCurrencyInit,
-                                                    QList<PayloadChange>* payloads) {
+QList<DBStatement> SettingsModel::restartStatements(const QList<NodePayload>& nodes, qint64 currency,
+                                                    qint64 premiumCurrencyInit, QList<NodePayload>* changed) {
     const QVariant none;
     QList<DBStatement> s;
     s << DBStatement{"UPDATE chapters SET group_dynamic_id = ?, is_active = is_active_default, "
@@ -573,9 +560,9 @@ QList<DBStatement> SettingsModel::restartStatements(const QList<Node>& nodes, qi
     static const std::pair<const char*, const char*> pairs[] = {{"text_id_old", "text_id"},
                                                                 {"text_smiley_old", "text_smiley"},
                                                                 {"text_smileycount_old", "text_smileycount"}};
-    for (const Node& node : nodes) {
-        QJsonObject payload = node.nodePayload;
-        bool changed = false;
+    for (const NodePayload& node : nodes) {
+        QJsonObject payload = node.payload;
+        bool moved = false;
         for (const auto& [oldKey, key] : pairs) {
             const QJsonValue old = payload.value(QLatin1String(oldKey));
             const bool set =
@@ -585,12 +572,13 @@ QList<DBStatement> SettingsModel::restartStatements(const QList<Node>& nodes, qi
             if (!set) continue;
             payload.insert(QLatin1String(key), old);
             payload.insert(QLatin1String(oldKey), QJsonValue::Null);
-            changed = true;
+            moved = true;
         }
-        if (!changed) continue;
-        s << DBStatement{"UPDATE nodes SET payload = ? WHERE id = ?",
-                         {QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact)), node.id}};
-        if (payloads) payloads->append({node.id, payload});
+        if (!moved) continue;
+        s << DBStatement{
+            "UPDATE nodes SET payload = ? WHERE id = ?",
+            {QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact)), node.nodeId}};
+        if (changed) changed->append({node.nodeId, payload});
     }
 
     if (currency <= premiumCurrencyInit)
@@ -602,25 +590,24 @@ void SettingsModel::restartGame() {
     if (restartRunning_) return;
     restartRunning_ = true;
     AppServices::startLoading();
-    NodesModel* nodesModel = app ? app->nodesModel : nullptr;
-    if (nodesModel) nodesModel->holdNextNodesTimeout();
+    if (relays.holdStory) relays.holdStory();
 
-    QList<PayloadChange> payloads;
-    const QList<DBStatement> statements = restartStatements(
-        nodesModel ? nodesModel->nodes : QList<Node>{}, getSettingInt(QStringLiteral("currency")),
-        getSettingInt(QStringLiteral("premium_currency_init")), &payloads);
+    QList<NodePayload> changed;
+    const QList<DBStatement> statements =
+        restartStatements(relays.storyPayloads ? relays.storyPayloads() : QList<NodePayload>{},
+                          getSettingInt(QStringLiteral("currency")),
+                          getSettingInt(QStringLiteral("premium_currency_init")), &changed);
     QPointer<SettingsModel> self(this);
-    DBConnection::getInstance()->transaction(statements, [self, payloads](bool committed) {
-        if (self) self->restartFinished(committed, payloads);
+    DBConnection::getInstance()->transaction(statements, [self, changed](bool committed) {
+        if (self) self->restartFinished(committed, changed);
     });
 }
 
-void SettingsModel::restartFinished(bool committed, const QList<PayloadChange>& payloads) {
+void SettingsModel::restartFinished(bool committed, const QList<NodePayload>& changed) {
     restartRunning_ = false;
-    NodesModel* nodesModel = app ? app->nodesModel : nullptr;
     if (!committed) {
         // Nothing of the restart stayed in the database: the game goes on as it was.
-        if (nodesModel) nodesModel->resumeNextNodesTimeout();
+        if (relays.resumeStory) relays.resumeStory();
         const QSet<QString> held = std::exchange(heldWrites_, {});
         for (const QString& key : held)
             updateSetting(key, settings.value(key));
@@ -631,13 +618,7 @@ void SettingsModel::restartFinished(bool committed, const QList<PayloadChange>& 
         return;
     }
     heldWrites_.clear();
-    // The chapter start nodes still waiting to open belong to the story that was just reset.
-    ChapterProgression::instance().cancelPending();
-    if (nodesModel) {
-        nodesModel->cancelNextNodesTimeout();
-        for (const PayloadChange& change : payloads)
-            if (Node* node = nodesModel->getNodeById(change.nodeId)) node->nodePayload = change.payload;
-    }
+    if (relays.storyWasReset) relays.storyWasReset(changed);
     saveEvent({{"kind", "game_reset"}});
     AppServices::reload();
 }

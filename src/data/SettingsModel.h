@@ -3,9 +3,10 @@
 // written through to the database. Around it the installation's small services: language,
 // switches, tracking events, the lives requests, statistics and the game restart.
 #include "core/Config.h"
-#include "core/MainModel.h"
 #include "data/DBConnection.h"
+#include "data/MainModel.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
 #include <QVariant>
@@ -14,13 +15,36 @@
 #include <functional>
 #include <optional>
 
-struct Node;
+class VariableStore;
 
 class SettingsModel : public MainModel {
 public:
     static inline const QString ANSWERSTYLE_CHANGED = QStringLiteral("answerstyleChanged");
 
     SettingsModel();
+
+    // One story node's id and payload, as the restart reads and changes them.
+    struct NodePayload {
+        int nodeId;
+        QJsonObject payload;
+    };
+    // What the settings ask of the story and the economy above them, installed by the hub once
+    // those models are built. A relay that is not set does nothing.
+    struct Relays {
+        // The story's pending step waits while the restart runs, and goes on if it rolled back.
+        std::function<void()> holdStory;
+        std::function<void()> resumeStory;
+        // Every node's id and payload, in store order.
+        std::function<QList<NodePayload>()> storyPayloads;
+        // The restart went through: the story drops its pending steps and chapter starts, and its
+        // nodes take the payloads the restart changed.
+        std::function<void(const QList<NodePayload>& changed)> storyWasReset;
+        // The episode settings of a settings answer, for the story's model that owns them.
+        std::function<void(const QJsonArray& list)> episodesettingsArrived;
+    };
+    Relays relays;
+    // The story's variables (language, os, avatar, gender, orientation); none until installed.
+    void setVariableStore(VariableStore* store) { variables_ = store; }
 
     // Row access. The row is empty (every key without value) until the first load is in.
     QVariantMap settings;
@@ -54,6 +78,8 @@ public:
     void toggleSkipDelays();
     bool isBicAdsActive();
     QString getUserAvatar();
+    // The number the story wants the player to dial (setting "activationcode_call"); empty when none.
+    QString pendingCallNumber() const;
 
     // Installation identifier: 12 to 20 lower-case hex characters from the system's
     // cryptographic source (never the game's seeded one).
@@ -104,24 +130,21 @@ public:
     // transaction rolls back, the game stays as it was and the player sees the error popup.
     void restartGame();
 
-    // The restart's statements for this state of the nodes and the row. payloads receives the
+    // The restart's statements for this state of the nodes and the row. changed receives the
     // changed payload of every node whose old-text fields are moved back.
-    struct PayloadChange {
-        int nodeId;
-        QJsonObject payload;
-    };
-    static QList<DBStatement> restartStatements(const QList<Node>& nodes, qint64 currency,
-                                                qint64 premiumCurrencyInit, QList<PayloadChange>* payloads);
+    static QList<DBStatement> restartStatements(const QList<NodePayload>& nodes, qint64 currency,
+                                                qint64 premiumCurrencyInit, QList<NodePayload>* changed);
 
 protected:
     QString mainPath() const override { return QStringLiteral("devices/saveInfo"); }
 
 private:
     void load();
-    void restartFinished(bool committed, const QList<PayloadChange>& payloads);
+    void restartFinished(bool committed, const QList<NodePayload>& changed);
     void sendLifeCd();
 
     bool loaded_ = false;
+    VariableStore* variables_ = nullptr;
     QList<NetworkCallback> lifeCdWaiting_; // the callers of the getLifeCd request in flight
     quint64 lifeCdPathTimer_ = 0;
     SettingsCallback settingsCb_;

@@ -1,6 +1,7 @@
 #include "data/ZipUtil.h"
 
 #include "platform/Guard.h"
+#include "platform/device/DurableFile.h"
 #include "platform/device/Storage.h"
 #include "platform/time/Clock.h"
 
@@ -96,6 +97,9 @@ QString ZipUtil::extract(const QString& archivePath, const QString& dstDir, cons
         if (info.flags & 1) return QStringLiteral("\"%1\": encrypted").arg(info.name);
         const QString key = QDir::cleanPath(info.name).toLower();
         if (seen.contains(key)) return QStringLiteral("\"%1\": named twice").arg(info.name);
+        // Each file is written as "<name>.part" first: an entry of that name would be lost.
+        if (key.endsWith(QLatin1String(".part")))
+            return QStringLiteral("\"%1\": a name kept for unfinished files").arg(info.name);
         seen.insert(key);
         if (isDir) continue;
         if (info.uncompressedSize > quint64(rules.maxEntryBytes))
@@ -150,11 +154,10 @@ QString ZipUtil::extract(const QString& archivePath, const QString& dstDir, cons
         if (!in.open(QIODevice::ReadOnly))
             return failWith(
                 QStringLiteral("\"%1\": cannot be opened (error %2)").arg(info.name).arg(in.getZipError()));
-        QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        // Each file appears whole or not at all, so a cut-short unpack leaves no truncated file.
+        device::DurableFile out(target);
+        if (!out.open())
             return failWith(QStringLiteral("\"%1\": cannot be written").arg(info.name));
-        files.append(target);
-        if (written) written->append(target);
         qint64 count = 0;
         bool ok = true;
         QString why;
@@ -166,19 +169,22 @@ QString ZipUtil::extract(const QString& archivePath, const QString& dstDir, cons
             if (quint64(count) > info.uncompressedSize || count > rules.maxEntryBytes) {
                 why = QStringLiteral("\"%1\": more bytes than its header says").arg(info.name);
                 ok = false;
-            } else if (out.write(chunk) != chunk.size()) {
-                why = QStringLiteral("\"%1\": writing failed").arg(info.name);
+            } else if (!out.write(chunk)) {
+                why = QStringLiteral("\"%1\": writing failed: %2").arg(info.name, out.errorString());
                 ok = false;
             }
         }
         const bool readError = in.getZipError() != UNZ_OK;
         in.close();
-        out.close();
         if (ok && (readError || in.getZipError() != UNZ_OK))
             why = QStringLiteral("\"%1\": damaged (error %2)").arg(info.name).arg(in.getZipError());
         else if (ok && quint64(count) != info.uncompressedSize)
             why = QStringLiteral("\"%1\": fewer bytes than its header says").arg(info.name);
+        else if (ok && !out.commit())
+            why = QStringLiteral("\"%1\": writing failed: %2").arg(info.name, out.errorString());
         if (!why.isEmpty()) return failWith(why);
+        files.append(target);
+        if (written) written->append(target);
     }
     if (zip.getZipError() != UNZ_OK)
         return failWith(QStringLiteral("broken archive (error %1)").arg(zip.getZipError()));

@@ -1,6 +1,6 @@
 #include "economy/AdunitsModel.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "economy/AdvertsAds.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #pragma once
 // The advert unit identifiers by type (table `adunits`). The server may replace them: after the
 // first page of every start the model fetches "adunits/get" once and stores what it names.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 #include "platform/time/Clock.h"
 

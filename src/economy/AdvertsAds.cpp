@@ -1,6 +1,6 @@
 #include "economy/AdvertsAds.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/ApplicationUtil.h"
 #include "core/Config.h"
 #include "data/SettingsModel.h"

@@ -1,6 +1,6 @@
 #include "economy/FbUtil.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/SettingsModel.h"
 #include "platform/Guard.h"
 

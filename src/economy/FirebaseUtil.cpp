@@ -1,6 +1,6 @@
 #include "economy/FirebaseUtil.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/SettingsModel.h"
 #include "platform/Guard.h"
 

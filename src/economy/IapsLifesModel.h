@@ -2,7 +2,7 @@
 // The price list: every offer the player can buy with the in-game currency, heart packs and boost
 // packs. The server sends it in each settings answer; the model keeps it in `iaps_lifes` and
 // hands it out filtered by kind.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 #include "economy/IapOffer.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "entries/ChatAudioplayer.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
@@ -31,7 +31,7 @@ namespace {
 constexpr qint64 kUpdateMs = 16; // the played time follows every frame
 } // namespace
 
-ChatAudioplayer::ChatAudioplayer(Chat* parentChat, Node* node, bool sound, bool showArrow, double gap)
+ChatAudioplayer::ChatAudioplayer(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap)
     : ChatEntry(QStringLiteral("audioplayer")), parentChat_(parentChat), sound_(sound),
       showArrow_(showArrow) {
     this->node = node;

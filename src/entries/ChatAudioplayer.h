@@ -4,7 +4,7 @@
 // variant exists (or, for kind "usernamefile", the game server's recording of the player's first
 // name). While it plays the background music is silent; any page change pauses it. A missing or
 // damaged file leaves the bubble without its player, logged once, and the chat goes on.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 #include "platform/anim/Juggler.h"
 #include "platform/time/Clock.h"
 
@@ -29,7 +29,8 @@ public:
 
     enum class PlayerState { Preparing, Ready, Playing, Seeking, Paused };
 
-    ChatAudioplayer(Chat* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
+    ChatAudioplayer(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true,
+                    double gap = 0);
     ~ChatAudioplayer() override;
     void show() override;
     void hide() override;
@@ -107,7 +108,7 @@ protected:
     void showPlaceholder();
     void dispatchReady();
 
-    Chat* parentChat_ = nullptr;
+    ChatHost* parentChat_ = nullptr;
     bool sound_ = true;
     bool showArrow_ = true;
     bool built_ = false;

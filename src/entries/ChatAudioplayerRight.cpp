@@ -10,7 +10,7 @@
 namespace look = playerSideLook;
 using contactBubble::sy;
 
-ChatAudioplayerRight::ChatAudioplayerRight(Chat* parentChat, Node* node, bool sound, bool showArrow,
+ChatAudioplayerRight::ChatAudioplayerRight(ChatHost* parentChat, Node* node, bool sound, bool showArrow,
                                            double gap)
     : ChatAudioplayer(parentChat, node, sound, showArrow, gap) {
     type_ = QStringLiteral("messageright");

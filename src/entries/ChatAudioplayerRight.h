@@ -5,7 +5,7 @@
 
 class ChatAudioplayerRight : public ChatAudioplayer {
 public:
-    ChatAudioplayerRight(Chat* parentChat, Node* node, bool sound = true, bool showArrow = true,
+    ChatAudioplayerRight(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true,
                          double gap = 0);
 
     display::TextField* time_label = nullptr;

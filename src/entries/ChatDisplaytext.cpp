@@ -1,6 +1,6 @@
 #include "entries/ChatDisplaytext.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "entries/ChatEntryAvatar.h"
 #include "entries/ContactBubbleSupport.h"
 #include "entries/FileContainer.h"
@@ -26,7 +26,7 @@ std::function<display::DisplayObject*(Node* node)>& ChatDisplaytext::displaytext
     return factory;
 }
 
-ChatDisplaytext::ChatDisplaytext(Chat* parentChat, Node* node, bool sound, bool showArrow, double gap)
+ChatDisplaytext::ChatDisplaytext(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap)
     : ChatEntry(QStringLiteral("displaytext")), parentChat(parentChat), sound(sound), showArrow(showArrow) {
     this->node = node;
     this->gap = gap;

@@ -1,7 +1,7 @@
 #pragma once
 // A longer story text shown in the chat as a file tile in the speaker's bubble; a tap opens the
 // text full screen (a new view each time). It has no time label and its content never changes.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 
 #include <QVariantMap>
 #include <functional>
@@ -16,7 +16,8 @@ class TextField;
 
 class ChatDisplaytext : public ChatEntry {
 public:
-    ChatDisplaytext(Chat* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
+    ChatDisplaytext(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true,
+                    double gap = 0);
 
     void show() override;
     void hide() override;
@@ -31,7 +32,7 @@ public:
     // is used when it is part of the build; a test or another build may put its own here.
     static std::function<display::DisplayObject*(Node* node)>& displaytextFactory();
 
-    Chat* parentChat = nullptr;
+    ChatHost* parentChat = nullptr;
     bool sound = true;
     bool showArrow = true;
     QVariantMap chatTypeChapter;

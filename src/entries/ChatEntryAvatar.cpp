@@ -1,6 +1,6 @@
 #include "entries/ChatEntryAvatar.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/MyAssetManager.h"
 #include "entries/ContactBubbleSupport.h"
 #include "platform/display/Image.h"

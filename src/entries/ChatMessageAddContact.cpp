@@ -1,6 +1,6 @@
 #include "entries/ChatMessageAddContact.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "entries/ChatEntryAvatar.h"
 #include "entries/ContactBubbleSupport.h"
 #include "platform/display/Image.h"
@@ -21,7 +21,7 @@ Chapter* chapterOf(int chapterId) {
 }
 } // namespace
 
-ChatMessageAddContact::ChatMessageAddContact(Chat* parentChat, Node* node, bool sound, bool showArrow,
+ChatMessageAddContact::ChatMessageAddContact(ChatHost* parentChat, Node* node, bool sound, bool showArrow,
                                              double gap)
     : ChatEntry(QStringLiteral("message")), parentChat(parentChat), sound(sound), showArrow(showArrow) {
     this->node = node;

@@ -3,7 +3,7 @@
 // "contact_add" that the player taps to add that contact. The tap does what typing the chapter's
 // activation code on the add-contact pad does, once: it opens the chapter and uses the code up.
 // Only the end of a tap on the add text acts; a touch that becomes a drag or a scroll does not.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 
 #include <QVariantMap>
 
@@ -20,7 +20,7 @@ public:
     static constexpr bool NAME_LABEL_ACTIVE = false;
     static constexpr double BUBBLE_PADDING = 15;
 
-    ChatMessageAddContact(Chat* parentChat, Node* node, bool sound = true, bool showArrow = true,
+    ChatMessageAddContact(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true,
                           double gap = 0);
 
     void show() override;
@@ -35,7 +35,7 @@ public:
     // Puts the contact's current name into its label and places it.
     void setBubbleText();
 
-    Chat* parentChat = nullptr;
+    ChatHost* parentChat = nullptr;
     bool sound = true;
     bool showArrow = true;
     QVariantMap chatTypeChapter;

@@ -1,7 +1,6 @@
 #include "entries/ChatMessageLeft.h"
 
-#include "chat/Chat.h"
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "entries/ChatEntryAvatar.h"
@@ -18,7 +17,7 @@
 
 using namespace contactBubble;
 
-ChatMessageLeft::ChatMessageLeft(Chat* parentChat, Node* node, bool sound, bool showArrow, double gap)
+ChatMessageLeft::ChatMessageLeft(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap)
     : ChatEntry(QStringLiteral("message")), parentChat(parentChat), sound(sound), showArrow(showArrow) {
     this->node = node;
     this->gap = gap;

@@ -2,7 +2,7 @@
 // The contact's text message on the left of a chat: the speaker's avatar and name, the text in
 // the node's font, an optional row of smileys and quote of an earlier message, and the time
 // below the bubble. History entries show at once and silently; live ones fade in with a sound.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 
 #include <QVariantMap>
 
@@ -17,7 +17,8 @@ public:
     static constexpr double BUBBLE_PADDING = 15;
     static constexpr double COMMENT_PADDING = 20;
 
-    ChatMessageLeft(Chat* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
+    ChatMessageLeft(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true,
+                    double gap = 0);
     ~ChatMessageLeft() override;
 
     void show() override;
@@ -35,7 +36,7 @@ public:
     // "witcherfont" is set in "Theban"; anything else in the theme's chat font.
     QString getFontName(const QString& font) const;
 
-    Chat* parentChat = nullptr;
+    ChatHost* parentChat = nullptr;
     bool sound = true;
     bool showArrow = true;
     QVariantMap chatTypeChapter;

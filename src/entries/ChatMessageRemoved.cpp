@@ -1,7 +1,7 @@
 #include "entries/ChatMessageRemoved.h"
 
-#include "chat/Chat.h"
 #include "core/Config.h"
+#include "entries/ChatHost.h"
 #include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
 #include "platform/display/Image.h"
@@ -13,7 +13,7 @@ using contactBubble::sx;
 using contactBubble::sy;
 using display::DisplayObject;
 
-ChatMessageRemoved::ChatMessageRemoved(Chat* parentChat, Node* node)
+ChatMessageRemoved::ChatMessageRemoved(ChatHost* parentChat, Node* node)
     : ChatEntry(QStringLiteral("removed")), parentChat(parentChat) {
     this->node = node;
     addEventListener(DisplayObject::ADDED_TO_STAGE, [this](const display::Event&) {
@@ -28,7 +28,7 @@ ChatMessageRemoved::ChatMessageRemoved(Chat* parentChat, Node* node)
 }
 
 void ChatMessageRemoved::build() {
-    const bool observation = parentChat && contactBubble::isBeobachtung(parentChat->chatType);
+    const bool observation = parentChat && contactBubble::isBeobachtung(parentChat->hostChatType());
     bubbleSprite = addChild(new display::Sprite());
     bubble = bubbleSprite->addChild(
         look::lineBubble(QStringLiteral("dayentry_bg"), QRectF(15, 15, 15, 15), observation));

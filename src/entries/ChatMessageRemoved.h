@@ -1,7 +1,7 @@
 #pragma once
 // The small centred line that stands where a contact's message has been withdrawn. It never
 // groups, has no time, plays no sound and ignores touches.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 #include "platform/anim/Juggler.h"
 
 namespace display {
@@ -12,7 +12,7 @@ class TextField;
 
 class ChatMessageRemoved : public ChatEntry {
 public:
-    ChatMessageRemoved(Chat* parentChat, Node* node);
+    ChatMessageRemoved(ChatHost* parentChat, Node* node);
     void show() override;
     void hide() override;
 
@@ -20,7 +20,7 @@ public:
 
     // The page that made the line; for a message withdrawn live, the page that played the
     // withdrawal, which may belong to another chat than the one that shows the line.
-    Chat* parentChat = nullptr;
+    ChatHost* parentChat = nullptr;
     bool initialized = false;
     bool appearDelay = false;
 

@@ -1,6 +1,6 @@
 #include "entries/ChatMessageRight.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
@@ -29,7 +29,7 @@ std::optional<int> leadingNumber(const QString& text) {
 }
 } // namespace
 
-ChatMessageRight::ChatMessageRight(Chat* parentChat, Node* node, bool sound, bool showArrow, double gap,
+ChatMessageRight::ChatMessageRight(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap,
                                    int delay)
     : ChatEntry(QStringLiteral("messageright")), parentChat_(parentChat), sound_(sound),
       showArrow_(showArrow), delay_(delay) {

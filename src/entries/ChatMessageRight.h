@@ -2,7 +2,7 @@
 // The player's own text or chosen answer: a right-aligned bubble with text and smileys, the time,
 // the delivery ticks and, for an answer that changed a relationship, a label saying so. It never
 // shows an avatar or a name and takes no taps.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 #include "platform/anim/Juggler.h"
 
 #include <QList>
@@ -15,8 +15,8 @@ class TextField;
 
 class ChatMessageRight : public ChatEntry {
 public:
-    ChatMessageRight(Chat* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0,
-                     int delay = 0);
+    ChatMessageRight(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true,
+                     double gap = 0, int delay = 0);
     void show() override;
     void hide() override;
     void refreshContent() override;
@@ -52,7 +52,7 @@ private:
     double maxBubbleWidth() const;
     bool timeShown_ = true;
 
-    Chat* parentChat_ = nullptr;
+    ChatHost* parentChat_ = nullptr;
     bool sound_ = true;
     bool showArrow_ = true;
     int delay_ = 0;

@@ -1,7 +1,7 @@
 #include "entries/ChatMessageStatus.h"
 
-#include "chat/Chat.h"
 #include "core/Config.h"
+#include "entries/ChatHost.h"
 #include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
 #include "platform/display/Image.h"
@@ -14,7 +14,7 @@ using contactBubble::sx;
 using contactBubble::sy;
 using display::DisplayObject;
 
-ChatMessageStatus::ChatMessageStatus(Chat* parentChat, Node* node)
+ChatMessageStatus::ChatMessageStatus(ChatHost* parentChat, Node* node)
     : ChatEntry(QStringLiteral("textstatus")), parentChat(parentChat) {
     this->node = node;
     chatTypeChapter = look::chapterChatType(node);
@@ -31,7 +31,7 @@ ChatMessageStatus::ChatMessageStatus(Chat* parentChat, Node* node)
 }
 
 void ChatMessageStatus::build() {
-    const bool observation = parentChat && contactBubble::isBeobachtung(parentChat->chatType);
+    const bool observation = parentChat && contactBubble::isBeobachtung(parentChat->hostChatType());
     bubbleSprite = addChild(new display::Sprite());
     bubble = bubbleSprite->addChild(
         look::lineBubble(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87), observation));

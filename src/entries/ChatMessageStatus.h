@@ -2,7 +2,7 @@
 // A centred status line of a chat (a contact went offline, a warning, a message not delivered):
 // a small rounded bubble with an optional icon and one line of text. It never groups, has no
 // time and ignores touches.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 #include "platform/anim/Juggler.h"
 
 namespace display {
@@ -13,7 +13,7 @@ class TextField;
 
 class ChatMessageStatus : public ChatEntry {
 public:
-    ChatMessageStatus(Chat* parentChat, Node* node);
+    ChatMessageStatus(ChatHost* parentChat, Node* node);
     void show() override;
     void hide() override;
 
@@ -23,7 +23,7 @@ public:
     // The sound the chat page plays for this line, by its icon.
     QString getSound() const;
 
-    Chat* parentChat = nullptr;
+    ChatHost* parentChat = nullptr;
     QVariantMap chatTypeChapter;
     QVariantMap chatType;
     bool initialized = false;

@@ -1,6 +1,6 @@
 #include "entries/ChatMessageVcfCardRight.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "entries/ChatEntryAvatar.h"
 #include "entries/ContactBubbleSupport.h"
@@ -29,7 +29,7 @@ constexpr double kTapSlop = 20;
 constexpr double kAvatarSlot = 80; // design px the avatar takes at the card's top left
 } // namespace
 
-ChatMessageVcfCardRight::ChatMessageVcfCardRight(Chat* parentChat, Node* node, bool sound, bool showArrow,
+ChatMessageVcfCardRight::ChatMessageVcfCardRight(ChatHost* parentChat, Node* node, bool sound, bool showArrow,
                                                  double gap)
     : ChatEntry(QStringLiteral("messageright")), parentChat_(parentChat), sound_(sound),
       showArrow_(showArrow) {

@@ -3,7 +3,7 @@
 // saying whether a contact or a chat history was forwarded. A chat-history card (payload type 1)
 // opens the linked contact's chat when tapped. A card whose linked chat type does not exist is
 // skipped: it draws nothing, takes no room and logs the fault once.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 
 namespace display {
 class Image;
@@ -15,7 +15,7 @@ class ChatEntryAvatar;
 
 class ChatMessageVcfCardRight : public ChatEntry {
 public:
-    ChatMessageVcfCardRight(Chat* parentChat, Node* node, bool sound = true, bool showArrow = true,
+    ChatMessageVcfCardRight(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true,
                             double gap = 0);
     void show() override;
     void hide() override;
@@ -49,7 +49,7 @@ private:
     void build();
     void setName();
     void onTap();
-    Chat* parentChat_ = nullptr;
+    ChatHost* parentChat_ = nullptr;
     bool sound_ = true;
     bool showArrow_ = true;
     bool built_ = false;

@@ -1,18 +1,16 @@
 #include "entries/ContactBubbleSupport.h"
 #include "core/Log.h"
 
-#include "chat/Chat.h"
-#include "chat/ChatEntry.h"
-#include "chat/ChatList.h"
-#include "core/App.h"
+#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"
-#include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
+#include "entries/ChatEntry.h"
 #include "entries/ChatEntryAvatar.h"
-#include "frame/ThemesModel.h"
+#include "entries/ChatHost.h"
+#include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
@@ -131,34 +129,27 @@ QColor nameColor(const QVariantMap& chatType) {
 }
 
 QColor themeColor(const QString& key) {
-    App* app = hub();
-    const quint32 v = app && app->themesModel ? app->themesModel->getUint(key) : 0;
-    return QColor::fromRgb(QRgb(0xFF000000u | (v & 0xFFFFFFu)));
+    return viewsupport::themeColor(key);
 }
 
 double themeNumber(const QString& key) {
-    App* app = hub();
-    return app && app->themesModel ? app->themesModel->getNumber(key) : 1;
+    return viewsupport::themeNumber(key);
 }
 
 QString themeFont(const QString& key) {
-    App* app = hub();
-    return app && app->themesModel ? app->themesModel->getFontName(key) : QStringLiteral("Lato-Regular");
+    return viewsupport::themeFont(key);
 }
 
 QString lang(const QString& key) {
-    App* app = hub();
-    return app && app->langModel ? app->langModel->getLang(key) : key;
+    return viewsupport::lang(key);
 }
 
 QString langOrEmpty(const QString& key) {
-    App* app = hub();
-    return app && app->langModel ? app->langModel->getLang(key, true) : QString();
+    return viewsupport::langOrEmpty(key);
 }
 
 QString language() {
-    App* app = hub();
-    return app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
+    return viewsupport::language();
 }
 
 QString entryTime(const Node* node) {
@@ -225,13 +216,8 @@ ChatEntryAvatar* addSpeakerAvatar(display::DisplayObjectContainer* entry, const 
     return avatar;
 }
 
-bool listMoves(Chat* chat) {
-    if (!chat || !chat->chatContainer) return false;
-    // Both are asked: getHasScrolled clears its flag, so it must be read even when the list can
-    // scroll anyway.
-    const bool scrolled = chat->chatContainer->getHasScrolled();
-    const bool canScroll = chat->chatContainer->getCanScroll();
-    return scrolled || canScroll;
+bool listMoves(ChatHost* chat) {
+    return chat && chat->listMoves();
 }
 
 void fadeIn(const QList<display::DisplayObject*>& targets, double delay, double seconds,
@@ -253,7 +239,7 @@ void stopFades(const QList<display::DisplayObject*>& targets) {
         if (target) anim::Juggler::main().removeTweens(target);
 }
 
-void showParts(const QList<display::DisplayObject*>& parts, Chat* chat, bool first, bool sound) {
+void showParts(const QList<display::DisplayObject*>& parts, ChatHost* chat, bool first, bool sound) {
     if (first) {
         const double delay = listMoves(chat) ? ChatEntry::INIT_DELAY : 0;
         fadeIn(parts, delay, ChatEntry::INIT_RUNTIME, [sound] {

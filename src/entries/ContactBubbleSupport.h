@@ -13,7 +13,7 @@
 #include <functional>
 
 class App;
-class Chat;
+class ChatHost;
 class ChatEntryAvatar;
 struct Node;
 namespace display {
@@ -89,14 +89,14 @@ ChatEntryAvatar* addSpeakerAvatar(display::DisplayObjectContainer* entry, const 
                                   const QVariantMap& chatTypeChapter, bool visible);
 
 // Whether the entry's first fade should wait for the list: it has just moved or can still scroll.
-bool listMoves(Chat* chat);
+bool listMoves(ChatHost* chat);
 // Fades every target from 0 to 1 over seconds after delay; done at the end of the first fade.
 void fadeIn(const QList<display::DisplayObject*>& targets, double delay, double seconds,
             std::function<void()> done = {});
 void stopFades(const QList<display::DisplayObject*>& targets);
 // An entry's parts on show: the first time faded in (later while the list moves), with the
 // message sound at the end when sound; any later time at full opacity at once.
-void showParts(const QList<display::DisplayObject*>& parts, Chat* chat, bool first, bool sound);
+void showParts(const QList<display::DisplayObject*>& parts, ChatHost* chat, bool first, bool sound);
 // The parts hidden at once, a fade under way ended.
 void hideParts(const QList<display::DisplayObject*>& parts);
 

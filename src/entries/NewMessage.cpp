@@ -1,13 +1,14 @@
 #include "entries/NewMessage.h"
 
-#include "chat/Chat.h"
+#include "entries/ChatHost.h"
 #include "entries/ContactBubbleSupport.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 
 using namespace contactBubble;
 
-NewMessage::NewMessage(Chat* parentChat) : ChatEntry(QStringLiteral("newmessage")), parentChat(parentChat) {
+NewMessage::NewMessage(ChatHost* parentChat)
+    : ChatEntry(QStringLiteral("newmessage")), parentChat(parentChat) {
     addEventListener(ADDED, [this](const display::Event& e) {
         if (e.target == this && !built_) build();
     });
@@ -18,7 +19,7 @@ NewMessage::NewMessage(Chat* parentChat) : ChatEntry(QStringLiteral("newmessage"
 
 void NewMessage::build() {
     built_ = true;
-    const bool observed = parentChat && isBeobachtung(parentChat->chatType);
+    const bool observed = parentChat && isBeobachtung(parentChat->hostChatType());
     bubble_ = bubbleImage(themeColor(observed ? QStringLiteral("ChatMessageRemoved.BubbleBeobachtung")
                                               : QStringLiteral("ChatMessageRemoved.Bubble")),
                           0.3 * stageWidth(), 85 * sy());

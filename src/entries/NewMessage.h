@@ -2,7 +2,7 @@
 // The centred "new message" marker that a chat page puts above the first message of a chapter
 // the story has moved over to. It belongs to no node, takes no touches, plays no sound and
 // shows no time; it becomes visible through the list.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 
 namespace display {
 class Image;
@@ -11,7 +11,7 @@ class TextField;
 
 class NewMessage : public ChatEntry {
 public:
-    explicit NewMessage(Chat* parentChat);
+    explicit NewMessage(ChatHost* parentChat);
 
     void show() override;
     void hide() override;
@@ -19,7 +19,7 @@ public:
     void setBubbleText(const QString& text);
     void dispose() override;
 
-    Chat* parentChat = nullptr;
+    ChatHost* parentChat = nullptr;
     bool initialized = false;
 
     display::Image* bubble() const { return bubble_; }

@@ -1,7 +1,6 @@
 #include "entries/Picture.h"
 
-#include "apps/ReflinksModel.h"
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/Network.h"
@@ -12,6 +11,7 @@
 #include "frame/Loading.h"
 #include "media/BackgroundloadsModel.h"
 #include "media/BgloadInline.h"
+#include "media/ReflinksModel.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
@@ -50,7 +50,7 @@ QString clickedPreview(const Node* node) {
 
 } // namespace
 
-Picture::Picture(Chat* parentChat, Node* node, bool sound, bool showArrow, double gap)
+Picture::Picture(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap)
     : ChatEntry(QStringLiteral("picture")), parentChat(parentChat), sound(sound), showArrow(showArrow) {
     this->node = node;
     this->gap = gap;

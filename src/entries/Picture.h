@@ -6,7 +6,7 @@
 // story may go on: "pictureIsReady" once the picture is revealed (or on the first tap of a node
 // that waits for it) and "pictureWasClosed" when what a tap opened has closed again. A node with
 // a clicked state switches to its other preview, file and kind after the first tap.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 
 #include <QVariantMap>
 
@@ -35,7 +35,7 @@ public:
     static inline const QString KELVARO2_STORE_ANDROID =
         QStringLiteral("https://corvundel.example/store/android");
 
-    Picture(Chat* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
+    Picture(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
     ~Picture() override;
 
     void show() override;
@@ -56,7 +56,7 @@ public:
     double animProperty(const QString& name) const override;
     void setAnimProperty(const QString& name, double value) override;
 
-    Chat* parentChat = nullptr;
+    ChatHost* parentChat = nullptr;
     bool sound = true;
     bool showArrow = true;
     QString language;

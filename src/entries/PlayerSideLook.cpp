@@ -1,6 +1,6 @@
 #include "entries/PlayerSideLook.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
 #include "entries/ContactBubbleSupport.h"

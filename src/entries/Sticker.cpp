@@ -1,6 +1,6 @@
 #include "entries/Sticker.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/MyAssetManager.h"
 #include "entries/ChatEntryAvatar.h"
@@ -14,7 +14,7 @@
 
 using namespace contactBubble;
 
-Sticker::Sticker(Chat* parentChat, Node* node, bool sound, bool showArrow, double gap)
+Sticker::Sticker(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap)
     : ChatEntry(QStringLiteral("sticker")), parentChat(parentChat), sound(sound), showArrow(showArrow) {
     this->node = node;
     this->gap = gap;

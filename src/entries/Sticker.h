@@ -2,7 +2,7 @@
 // A large sticker without a bubble: on the player's side unless the node puts it on the
 // contact's, with the speaker's avatar on the left and, in a group chat, a small name bubble.
 // It reports "pictureIsReady" whenever it is shown, so that the chat can go on.
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 
 #include <QVariantMap>
 
@@ -18,7 +18,7 @@ public:
     static constexpr double NAME_PADDING = 10;
     static constexpr double BOX_SIZE = 250;
 
-    Sticker(Chat* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
+    Sticker(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true, double gap = 0);
     ~Sticker() override;
 
     void show() override;
@@ -29,7 +29,7 @@ public:
     bool arrowShown() const override { return showArrow; }
     void dispose() override;
 
-    Chat* parentChat = nullptr;
+    ChatHost* parentChat = nullptr;
     bool sound = true;
     bool showArrow = true;
     QVariantMap chatTypeChapter;

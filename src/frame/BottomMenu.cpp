@@ -1,6 +1,6 @@
 #include "frame/BottomMenu.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "frame/BottomMenuButton.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"

@@ -1,6 +1,6 @@
 #include "frame/ContactDetailsButton.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "frame/Header.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"

@@ -1,14 +1,11 @@
 #include "frame/ContainerPage.h"
 
-#include "apps/Apps.h"
-#include "apps/UserProfile.h"
-#include "contacts/CallSupport.h"
-#include "contacts/ContactList.h"
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "data/SettingsModel.h"
 #include "frame/ContactAddButton.h"
 #include "frame/ContactCallButton.h"
+#include "frame/ContainerTabs.h"
 #include "frame/CurrencyShow.h"
 #include "frame/Header.h"
 #include "frame/HeaderLabels.h"
@@ -53,7 +50,7 @@ int tabIndex(const QString& tab) {
 }
 
 bool callNumberPending(App* app) {
-    return app->settingsModel && !callsupport::pendingCallNumber().isEmpty();
+    return app->settingsModel && !app->settingsModel->pendingCallNumber().isEmpty();
 }
 
 int tutorialStatus(App* app, const QString& kind) {
@@ -62,10 +59,12 @@ int tutorialStatus(App* app, const QString& kind) {
 
 } // namespace
 
-ContainerPage::ContainerPage() {
+ContainerPage::ContainerPage(std::unique_ptr<ContainerTabs> tabs) : tabs_(std::move(tabs)) {
     setVisible(false);
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
 }
+
+ContainerPage::~ContainerPage() = default;
 
 void ContainerPage::onAddedToStage() {
     if (built_) return;
@@ -86,8 +85,7 @@ void ContainerPage::onAddedToStage() {
     tabHeight_ = H - (headerHeight + 100 * sY);
     tabContainer_ = addChild(new display::Sprite());
     tabContainer_->setY(headerHeight + 78 * sY);
-    contactList = tabContainer_->addChild(new ContactList());
-    contactList->setMaxHeight(tabHeight_);
+    tabPages_[0] = tabs_->buildTab(*this, QStringLiteral("chats"));
 
     quint32 headerColor = 0x0A0A0A;
     if (app->themesModel)
@@ -141,28 +139,18 @@ void ContainerPage::setCallButtonVisible(bool visible) {
 }
 
 Page* ContainerPage::tabPage(const QString& name) const {
-    switch (tabIndex(name)) {
-    case 0:
-        return contactList;
-    case 1:
-        return apps;
-    case 2:
-        return userProfile_;
-    default:
-        return nullptr;
-    }
+    const int index = tabIndex(name);
+    return index < 0 ? nullptr : tabPages_[index];
 }
 
 void ContainerPage::prepareApps() {
-    if (apps || !tabContainer_) return;
-    apps = tabContainer_->addChild(new Apps());
-    apps->setMaxHeight(tabHeight_);
+    if (tabPages_[1] || !tabContainer_) return;
+    tabPages_[1] = tabs_->buildTab(*this, QStringLiteral("apps"));
 }
 
 void ContainerPage::prepareUserProfile() {
-    if (userProfile_ || !tabContainer_) return;
-    userProfile_ = tabContainer_->addChild(new UserProfile());
-    userProfile_->setMaxHeight(tabHeight_);
+    if (tabPages_[2] || !tabContainer_) return;
+    tabPages_[2] = tabs_->buildTab(*this, QStringLiteral("media"));
 }
 
 void ContainerPage::showSubPage(const QString& name) {
@@ -170,7 +158,7 @@ void ContainerPage::showSubPage(const QString& name) {
     if (to < 0 || !built_) return;
     const int from = tabIndex(currentSelection);
     Page* leaving = from >= 0 && from != to ? tabPage(currentSelection) : nullptr;
-    if (leaving && leaving == apps) apps->hideBg();
+    if (leaving) tabs_->tabLeft(*this, currentSelection);
 
     QString slide;
     switch (to) {
@@ -266,7 +254,7 @@ void ContainerPage::connectHandlers() {
        [this](const display::Event&) { leaveFor(QStringLiteral("ContactAdd"), QStringLiteral("right")); });
     on(contactCallButton_, ContactCallButton::CONTACTCALL_CLICKED,
        [this](const display::Event&) { leaveFor(QStringLiteral("ContactCall"), QStringLiteral("right")); });
-    on(contactList, ContactList::LISTENTRY_CLICKED, [this](const display::Event& e) {
+    on(tabPages_[0], tabs_->chatChosenEvent(), [this](const display::Event& e) {
         leaveFor(QStringLiteral("Chat"), QStringLiteral("left"), e.data.toMap());
     });
 }
@@ -359,9 +347,8 @@ void ContainerPage::onHideFinished() {
     removeEventListener(hideFinishedListener_);
     hideFinishedListener_ = 0;
     setVisible(false);
-    if (contactList) contactList->hide();
-    if (apps) apps->hide();
-    if (userProfile_) userProfile_->hide();
+    for (Page* tab : tabPages_)
+        if (tab) tab->hide();
 }
 
 void ContainerPage::onRemovedFromStage() {
@@ -377,7 +364,7 @@ void ContainerPage::onRemovedFromStage() {
 }
 
 void ContainerPage::reloadContactList() {
-    if (contactList) contactList->reload();
+    tabs_->reloadChats(*this);
 }
 
 void ContainerPage::showLife() {

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QVariantMap>
+#include <memory>
 #include <utility>
 
 namespace display {
@@ -17,6 +18,7 @@ class Apps;
 class ContactAddButton;
 class ContactCallButton;
 class ContactList;
+class ContainerTabs;
 class CurrencyShow;
 class Header;
 class HitArea;
@@ -30,7 +32,9 @@ public:
     static constexpr double SLIDE_SECONDS = 0.2;
     static constexpr qint64 FIRSTSTART_DELAY_MS = 1000;
 
-    ContainerPage();
+    // tabs builds the pages of the tabs.
+    explicit ContainerPage(std::unique_ptr<ContainerTabs> tabs);
+    ~ContainerPage() override;
 
     void show(const QString& animation = QStringLiteral("none")) override;
     void hide(const QString& direction = QStringLiteral("none")) override;
@@ -62,6 +66,8 @@ public:
     Page* tabPage(const QString& name) const;
 
 private:
+    friend class HomeTabs; // sets the fields of the tab pages it builds
+
     void onAddedToStage();
     void onRemovedFromStage();
     void onHideFinished();
@@ -86,6 +92,8 @@ private:
     display::TextField* title_ = nullptr;
     display::TextField* subtitle_ = nullptr;
     UserProfile* userProfile_ = nullptr;
+    std::unique_ptr<ContainerTabs> tabs_;
+    Page* tabPages_[3] = {}; // "chats", "apps", "media"
     double tabHeight_ = 0;
     bool built_ = false;
     bool firstStartPending_ = false;

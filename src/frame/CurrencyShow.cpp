@@ -1,6 +1,6 @@
 #include "frame/CurrencyShow.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/SettingsModel.h"
 #include "frame/Header.h"
 #include "frame/HitArea.h"

@@ -1,6 +1,6 @@
 #include "frame/LanguageChoice.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/LanguageModel.h"

@@ -1,6 +1,6 @@
 #include "frame/LifesShow.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/CountdownEvent.h"
 #include "core/CountdownTimer.h"
 #include "core/NetworkUtil.h"

@@ -1,6 +1,6 @@
 #include "frame/NotificationWait.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
 #include "minigame/GamelevelsModel.h"

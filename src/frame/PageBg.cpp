@@ -3,12 +3,11 @@
 
 #include <algorithm>
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
-#include "media/BackgroundloadsModel.h"
-#include "media/BgloadInline.h"
+#include "frame/BackgroundDownloads.h"
 #include "platform/device/Storage.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -48,22 +47,19 @@ void PageBg::loadBg(const QString& name, bool scaleWidth, bool scaleHeight, Filt
     // A picture of the background downloads (a file of every language whose name is the
     // picture's, with its extension): from storage once loaded, downloaded first while not.
     App* hub = App::existingInstance();
-    BackgroundloadsModel* downloads = hub ? hub->backgroundloadsModel : nullptr;
-    const QString any = QStringLiteral("default");
-    if (downloads && assetFiles::isPlainName(current_bg_) &&
-        downloads->isFileInBackgroundload(current_bg_, any, true)) {
-        if (downloads->isFileLoaded(current_bg_ + QStringLiteral(".jpg"), any) ||
-            downloads->isFileLoaded(current_bg_ + QStringLiteral(".png"), any))
+    BackgroundDownloads* downloads = hub ? hub->backgroundDownloads() : nullptr;
+    if (downloads && assetFiles::isPlainName(current_bg_) && downloads->listsPicture(current_bg_)) {
+        if (downloads->pictureStored(current_bg_))
             loadFromStorage(current_bg_);
         else
-            startInlineDownload(current_bg_);
+            startInlineDownload(*downloads, current_bg_);
         return;
     }
     loadOnce(current_bg_, {QStringLiteral("graphics/content/bgs/") + current_bg_ + QStringLiteral(".jpg"),
                            QStringLiteral("graphics/content/bgs/") + current_bg_ + QStringLiteral(".png")});
 }
 
-void PageBg::startInlineDownload(const QString& name) {
+void PageBg::startInlineDownload(BackgroundDownloads& downloads, const QString& name) {
     if (holder_) {
         // One download bar at a time: the picture asked for last is the one waited for.
         holder_->removeFromParent(true);
@@ -75,26 +71,24 @@ void PageBg::startInlineDownload(const QString& name) {
     holder_->setPosition(config->stageWidth / 2, config->stageHeight / 2);
     QPointer<PageBg> self(this);
     QPointer<display::Sprite> holder(holder_);
-    bgload_ =
-        new BgloadInline({name + QStringLiteral(".jpg"), name + QStringLiteral(".png")},
-                         240 * config->stageScaleX, QStringLiteral("default"), [self, holder, name](bool) {
-                             if (!self || !holder || self->holder_ != holder) return;
-                             holder->setVisible(false);
-                             self->holder_ = nullptr;
-                             self->bgload_ = nullptr;
-                             // Dropped on the next turn: this runs inside the bar's report.
-                             timekeeping::Clock::instance().singleShot(
-                                 0,
-                                 [holder] {
-                                     if (holder) holder->removeFromParent(true);
-                                 },
-                                 self.data());
-                             // Whatever came: the storage files are looked for as if it had.
-                             self->loadFromStorage(name);
-                         });
-    holder_->addChild(bgload_);
-    bgload_->setPosition(-bgload_->width() / 2, -bgload_->height() / 2);
-    bgload_->startBgload();
+    MainView* bar =
+        downloads.downloadPicture(holder_, name, 240 * config->stageScaleX, [self, holder, name](bool) {
+            if (!self || !holder || self->holder_ != holder) return;
+            holder->setVisible(false);
+            self->holder_ = nullptr;
+            self->bgload_ = nullptr;
+            // Dropped on the next turn: this runs inside the bar's report.
+            timekeeping::Clock::instance().singleShot(
+                0,
+                [holder] {
+                    if (holder) holder->removeFromParent(true);
+                },
+                self.data());
+            // Whatever came: the storage files are looked for as if it had.
+            self->loadFromStorage(name);
+        });
+    // A download that could not start has reported already and taken its holder away.
+    if (holder_ && holder_ == holder.data()) bgload_ = bar;
 }
 
 void PageBg::loadFromStorage(const QString& name) {

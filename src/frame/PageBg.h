@@ -11,7 +11,7 @@
 #include <QSet>
 #include <functional>
 
-class BgloadInline;
+class BackgroundDownloads;
 namespace display {
 class Image;
 class Sprite;
@@ -37,7 +37,7 @@ public:
     QString current_bg() const { return current_bg_; }
     display::Image* image() const { return image_; }
     // The inline download while a downloaded picture is missing; null otherwise.
-    BgloadInline* inlineDownload() const { return bgload_; }
+    MainView* inlineDownload() const { return bgload_; }
 
     // Names whose loading has started in this run; a name never leaves it.
     static QSet<QString>& bgEnques();
@@ -49,7 +49,7 @@ public:
 
 private:
     void onAddedToStage();
-    void startInlineDownload(const QString& name);
+    void startInlineDownload(BackgroundDownloads& downloads, const QString& name);
     void loadFromStorage(const QString& name);
     // Loads the files once per run for every background waiting for name, and announces it.
     void loadOnce(const QString& name, const QStringList& files);
@@ -63,6 +63,6 @@ private:
     quint32 color_ = 0xffffff;
     display::Image* image_ = nullptr;
     display::Sprite* holder_ = nullptr; // the inline download's place at the stage's centre
-    BgloadInline* bgload_ = nullptr;
+    MainView* bgload_ = nullptr;
     QSet<QString> listening_;
 };

@@ -1,6 +1,6 @@
 #include "frame/Settings.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "frame/BottomMenu.h"
 #include "frame/Header.h"

@@ -1,6 +1,6 @@
 #include "frame/Subheader.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "frame/SubheaderBadge.h"
 #include "frame/SubheaderButton.h"
 #include "frame/ViewSupport.h"

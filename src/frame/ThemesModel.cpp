@@ -1,7 +1,7 @@
 #include "frame/ThemesModel.h"
 #include "core/Log.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/DBConnection.h"
 #include "platform/Trace.h"
 #include "platform/time/Clock.h"

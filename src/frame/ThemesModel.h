@@ -4,8 +4,8 @@
 // names from it through the four getters, each with a fixed default for a missing key.
 // Views read the values while they build; a theme change takes effect through the reload that
 // every caller starts right after it.
-#include "core/MainModel.h"
 #include "data/DBConnection.h"
+#include "data/MainModel.h"
 #include "frame/Theme.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "frame/Toast.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "core/CountdownEvent.h"
 #include "core/CountdownTimer.h"

@@ -1,10 +1,11 @@
 #include "frame/ViewSupport.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"
 #include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
 #include "frame/ThemesModel.h"
 #include "platform/display/Image.h"
 
@@ -50,10 +51,26 @@ QColor themeColor(const QString& key) {
     return QColor(Qt::black);
 }
 
+double themeNumber(const QString& key) {
+    App* app = hub();
+    return app && app->themesModel ? app->themesModel->getNumber(key) : 1;
+}
+
+QString themeFont(const QString& key) {
+    App* app = hub();
+    return app && app->themesModel ? app->themesModel->getFontName(key) : QStringLiteral("Lato-Regular");
+}
+
 QString themeBackground(const QString& key) {
     App* app = hub();
     if (app && app->themesModel) return app->themesModel->getBackground(key);
     return QStringLiteral("bg_chat");
+}
+
+QString language() {
+    App* app = hub();
+    const QString language = app && app->settingsModel ? app->settingsModel->getLangugeString() : QString();
+    return language.isEmpty() ? QStringLiteral("de") : language;
 }
 
 void playSound(const QString& name) {

@@ -1,6 +1,6 @@
 #include "media/BackgroundloaderFile.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "media/Backgroundloader.h"
 #include "media/BackgroundloadsModel.h"
@@ -40,8 +40,10 @@ void BackgroundloaderFile::start() {
         return;
     }
     localFile_ = QDir(queue_->storageFolder()).filePath(relative);
-    const QUrl url(Config::getInstance()->url() + remote);
-    if (!net::Downloader::isAllowedUrl(url)) {
+    const QUrl base(Config::getInstance()->url());
+    const QUrl url(base.toString() + remote);
+    // The address stays on the game server's host, whatever the names held.
+    if (!net::Downloader::isAllowedUrl(url) || url.host() != base.host() || url.port() != base.port()) {
         fail(QStringLiteral("onStreamSecurityError"));
         return;
     }

@@ -1,11 +1,12 @@
 #include "media/BackgroundloadsModel.h"
 
-#include "apps/ReflinksModel.h"
-#include "contacts/GalleriesModel.h"
-#include "core/App.h"
+#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "data/DBConnection.h"
 #include "data/SettingsModel.h"
+#include "media/BgloadInline.h"
+#include "media/GalleriesModel.h"
+#include "media/ReflinksModel.h"
 #include "story/Variable.h"
 #include "story/VariablesModel.h"
 
@@ -267,6 +268,26 @@ bool BackgroundloadsModel::isFileLoaded(const QString& filename, const QString& 
     });
 }
 
+bool BackgroundloadsModel::listsPicture(const QString& name) const {
+    return isFileInBackgroundload(name, QStringLiteral("default"), true);
+}
+
+bool BackgroundloadsModel::pictureStored(const QString& name) const {
+    const QString any = QStringLiteral("default");
+    return isFileLoaded(name + QStringLiteral(".jpg"), any) ||
+           isFileLoaded(name + QStringLiteral(".png"), any);
+}
+
+MainView* BackgroundloadsModel::downloadPicture(display::DisplayObjectContainer* holder, const QString& name,
+                                                double width, std::function<void(bool)> done) {
+    auto* bar = new BgloadInline({name + QStringLiteral(".jpg"), name + QStringLiteral(".png")}, width,
+                                 QStringLiteral("default"), std::move(done));
+    holder->addChild(bar);
+    bar->setPosition(-bar->width() / 2, -bar->height() / 2);
+    bar->startBgload();
+    return bar;
+}
+
 QList<QVariantMap> BackgroundloadsModel::getFilesByFilenames(const QStringList& filenames,
                                                              const QString& lang) const {
     QList<QVariantMap> out;
@@ -383,6 +404,9 @@ QString BackgroundloadsModel::localFileName(const QVariantMap& record, const QSt
     const QString type = typeOf(record);
     const QString filename = text(record, "filename");
     if (!isPlainPart(filename)) return QString();
+    // A card's folder and name come from the server as they stand: the card rule first.
+    if (type == QLatin1String("reflink") && !ReflinksModel::isSafeCardFile(text(record, "filepath"), filename))
+        return QString();
     const QString lang = text(record, "lang");
     const bool version =
         language != QLatin1String("de") && lang != kDefault && type != QLatin1String("reflink");
@@ -408,6 +432,8 @@ QString BackgroundloadsModel::remotePath(const QVariantMap& record) {
     const QString type = typeOf(record);
     const QString filename = text(record, "filename");
     if (!isPlainPart(filename)) return QString();
+    if (type == QLatin1String("reflink") && !ReflinksModel::isSafeCardFile(text(record, "filepath"), filename))
+        return QString();
     QStringList parts;
     if (type == QLatin1String("reflink")) {
         const auto folder = pathParts(text(record, "filepath"));

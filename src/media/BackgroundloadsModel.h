@@ -9,14 +9,15 @@
 // the table is written. Outcomes of gallery pictures go to the gallery's own rows (through
 // GalleriesModel), which the gallery section reads; those of cards are kept here as well, over
 // the rows their model reads.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
+#include "frame/BackgroundDownloads.h"
 
 #include <QHash>
 #include <QList>
 #include <QVariantMap>
 #include <functional>
 
-class BackgroundloadsModel : public TableModel {
+class BackgroundloadsModel : public TableModel, public BackgroundDownloads {
 public:
     static constexpr int MAX_LOADTRIES = 5;
 
@@ -35,6 +36,12 @@ public:
     bool isFileInBackgroundload(const QString& filename, const QString& language = QStringLiteral("default"),
                                 bool checkStartwith = false) const;
     bool isFileLoaded(const QString& filename, const QString& language) const;
+
+    // The downloaded page backgrounds (any language, .jpg or .png).
+    bool listsPicture(const QString& name) const override;
+    bool pictureStored(const QString& name) const override;
+    MainView* downloadPicture(display::DisplayObjectContainer* holder, const QString& name, double width,
+                              std::function<void(bool)> done) override;
     // Every listed record of those names (in the given order) not loaded yet, whatever its tries.
     QList<QVariantMap> getFilesByFilenames(const QStringList& filenames, const QString& lang) const;
     // The first record still to load of that name, or an empty record.

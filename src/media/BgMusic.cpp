@@ -1,6 +1,6 @@
 #include "media/BgMusic.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"

@@ -1,6 +1,6 @@
 #include "media/BgloadStats.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/SettingsModel.h"
 
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "media/Displaytext.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/MyAssetManager.h"
 #include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"

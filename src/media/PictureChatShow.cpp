@@ -1,6 +1,6 @@
 #include "media/PictureChatShow.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"

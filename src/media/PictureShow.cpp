@@ -1,7 +1,6 @@
 #include "media/PictureShow.h"
 
-#include "contacts/DetailsSupport.h"
-#include "core/App.h"
+#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
@@ -115,7 +114,7 @@ QString PictureShow::findPictureFile(const QString& name, const QString& P, cons
     // The names are plain; a folder that climbs out is refused by the file look-ups themselves.
     if (!assetFiles::isPlainName(name) || !assetFiles::isPlainName(L)) return QString();
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    const QString B = detailsui::baseName(name);
+    const QString B = assetFiles::baseName(name);
     const QString E = dot < 0 ? QString() : name.mid(dot + 1);
     const bool de = L == QStringLiteral("de");
     const QString pic = QStringLiteral("assets/picture/");

@@ -1,6 +1,6 @@
 #include "media/PlayerFiles.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "data/SettingsModel.h"
 #include "media/BackgroundloadsModel.h"

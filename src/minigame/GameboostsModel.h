@@ -2,7 +2,7 @@
 // The player's stocks of minigame boosts: one row of `gameboosts` per type with the amount held.
 // The rule that changes a stock (spend or grant, never below 0) is the economy's; this model
 // finds a type's record, stores a changed amount and announces it.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 #include <QList>
 #include <QVariantMap>

@@ -1,7 +1,7 @@
 #include "minigame/GamelevelsModel.h"
 #include "core/Log.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "data/SettingsModel.h"
 #include "economy/Economy.h"

@@ -8,7 +8,7 @@
 // A level play runs from beginPlay to endPlay. What is bought for a play (turns, a level skip)
 // and still waits for currency belongs to it: it is dropped when the play ends, so a purchase
 // never settles for a level that was already lost, won or left.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 #include "minigame/GameOverRecord.h"
 #include "minigame/Level.h"
 #include "platform/time/Clock.h"

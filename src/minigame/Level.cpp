@@ -161,6 +161,8 @@ Level Level::fromRow(const DBRow& row, QStringList* errors) {
         }
         level.goals.append(goal);
     }
+    // A level is won when its goals are reached: without any it would be won by nothing.
+    if (level.goals.isEmpty()) r.error(QStringLiteral("goals"), QStringLiteral("the level has no goals"));
 
     for (const QJsonValue& v : entries(r.json("turns_max"))) {
         const QJsonObject entry = v.toObject();

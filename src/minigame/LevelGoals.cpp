@@ -4,17 +4,22 @@ LevelGoals::LevelGoals(const QList<Level::Goal>& goals) : goals_(goals), counts_
 
 int LevelGoals::incrGoal(const ResolveEntry& entry) {
     const QLatin1String kind(entry.kindName());
+    int firstMatch = -1;
     for (int i = 0; i < goals_.size(); ++i) {
         const Level::Goal& goal = goals_[i];
         const bool byColor = goal.kind == QLatin1String("block") || goal.kind == QLatin1String("bonusblock");
         const bool matches = byColor ? entry.kind == ResolveEntry::Kind::Block && goal.color == entry.color
                                      : goal.kind == kind;
-        if (matches) {
-            ++counts_[i];
-            return i;
+        if (!matches) continue;
+        if (firstMatch < 0) firstMatch = i;
+        // An open goal takes it before a full one, so that two goals of one colour both fill.
+        if (counts_[i] < goal.amount) {
+            firstMatch = i;
+            break;
         }
     }
-    return -1;
+    if (firstMatch >= 0) ++counts_[firstMatch];
+    return firstMatch;
 }
 
 bool LevelGoals::checkGoalState() const {

@@ -11,9 +11,9 @@ class LevelGoals {
 public:
     explicit LevelGoals(const QList<Level::Goal>& goals = {});
 
-    // Counts the entry into the first goal, in the level's order, that matches it: a "block" or
-    // "bonusblock" goal takes blocks of its colour, any other goal entries of its own kind. A
-    // full goal that matches still takes it; an entry that matches none counts for nothing.
+    // Counts the entry into the first goal, in the level's order, that matches it and is still
+    // open, else into the first that matches: a "block" or "bonusblock" goal takes blocks of its
+    // colour, any other goal entries of its own kind. An entry that matches none counts for nothing.
     // The index of the goal that took it, -1 for none.
     int incrGoal(const ResolveEntry& entry);
     // Every goal has reached its amount (true for a level without goals).

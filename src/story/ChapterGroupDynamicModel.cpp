@@ -1,6 +1,6 @@
 #include "story/ChapterGroupDynamicModel.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "story/ChaptersModel.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 // The one dynamic chapter group: started, joined, retargeted and cancelled by "dynamicgroup"
 // nodes while the story runs. Chapters are tied to it by their `group_dynamic_id`; its
 // `next_chapter_id` is the `chapter_id` of the chapter that follows once no chapter is tied.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 #include "story/Node.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 // The static chapter groups: chapters that run side by side, and the chapter (by its `sort`)
 // that follows once every one of them has ended.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 #include <QList>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "story/ChapterProgression.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/AppServices.h"
 #include "data/SettingsModel.h"
 #include "minigame/GamecategoriesModel.h"

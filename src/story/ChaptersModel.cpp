@@ -1,6 +1,6 @@
 #include "story/ChaptersModel.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/AppServices.h"
 #include "data/SettingsModel.h"
 #include "platform/Trace.h"

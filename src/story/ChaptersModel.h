@@ -2,7 +2,7 @@
 // The story's chapters: the rows of `chapters` in ascending `sort`, their lookups and saves, the
 // skip-code question to the server and the chapter skip. Lookups give the record the model holds;
 // a caller changes its fields and writes them with saveChapter.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 #include "story/Chapter.h"
 
 #include <QList>

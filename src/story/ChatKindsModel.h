@@ -1,7 +1,7 @@
 #pragma once
 // The chat kinds: full-screen chat modes in which a chapter plays as the whole page instead of
 // inside the phone's chat list. Rows of `chat_kinds` in table order (id, text_id, ...).
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 class ChatKindsModel : public TableModel {
 public:

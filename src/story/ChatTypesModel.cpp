@@ -1,7 +1,7 @@
 #include "story/ChatTypesModel.h"
 #include "core/Log.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/DBConnection.h"
 #include "data/LanguageModel.h"
 #include "platform/Trace.h"

@@ -3,7 +3,7 @@
 // in which the story moves on now (active) and which are marked in the contact list. Every
 // change is announced on this model; the hub, the chat pages and the contact list listen.
 // Records are shared: lookups give the model's own record, see story/ChatType.h.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 #include "story/ChatType.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "story/EpisodesettingsModel.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/SettingsModel.h"
 
 #include <QDateTime>

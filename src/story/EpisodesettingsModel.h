@@ -1,7 +1,7 @@
 #pragma once
 // Per language: the episodes' release dates and the addresses of the game's social and forum
 // pages, as the game server sends them with its settings.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 #include <QJsonArray>
 #include <QList>

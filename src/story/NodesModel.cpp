@@ -1,7 +1,7 @@
 #include "story/NodesModel.h"
 #include "core/Log.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "platform/Trace.h"

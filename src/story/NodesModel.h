@@ -4,8 +4,8 @@
 // played nodes to their children with its waits and typing times; conditions and the effects
 // of decisions; the rewrites of told messages. Every change is made to the record in memory
 // first; the table follows through the model's write-behind (see "Saving").
-#include "core/MainModel.h"
 #include "data/DBConnection.h"
+#include "data/MainModel.h"
 #include "platform/time/Clock.h"
 #include "story/DelayTable.h"
 #include "story/Node.h"

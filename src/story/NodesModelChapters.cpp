@@ -1,7 +1,7 @@
 // The hand-over from a chapter that has run out to the chapter progression. The engine reports
 // the end on App (so a driver or a test can follow the story without the progression) and
 // hands the node to the progression's relay, which chooses and opens the next chapter.
-#include "core/App.h"
+#include "app/App.h"
 #include "story/NodesModel.h"
 
 void NodesModel::prepareNextChapter(Node& node, int next_chapter_id, bool force) {

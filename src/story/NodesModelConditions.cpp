@@ -1,6 +1,6 @@
 // Where the story branches: the first condition among a node's children that holds, and the
 // changes an option of a decision makes to story variables and to a contact's relationship.
-#include "core/App.h"
+#include "app/App.h"
 #include "data/SettingsModel.h"
 #include "story/ChatTypesModel.h"
 #include "story/NodesModel.h"

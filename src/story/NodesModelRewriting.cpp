@@ -1,7 +1,7 @@
 // Rewrites of the story already told: a message gets a new text or font, becomes a removed line
 // or vanishes with its chapter or contact; the past is closed when a new part begins. Also the
 // list of currency nodes already paid out, and the check for children that name no node.
-#include "core/App.h"
+#include "app/App.h"
 #include "data/AppServices.h"
 #include "story/Chapter.h"
 #include "story/ChaptersModel.h"

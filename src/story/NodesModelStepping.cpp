@@ -9,7 +9,7 @@
 //   no child in the store           none                            none
 //   the children are conditions     the step from the one taken     as that step gives it
 //   children opened                 the opened children             the same, before the return
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "data/SettingsModel.h"
 #include "story/NodesModel.h"

@@ -4,7 +4,7 @@
 // in one transaction with the values its record holds by then. Reading the values at that
 // moment, not at the call, keeps the table equal to memory even when another writer saved the
 // same row in between. Column names come from fixed lists here, values are always bound.
-#include "core/App.h"
+#include "app/App.h"
 #include "data/SettingsModel.h"
 #include "story/NodesModel.h"
 #include "story/VariablesModel.h"

@@ -128,4 +128,56 @@ QList<int> childIds(const QJsonObject& payload) {
     return ids;
 }
 
+QString payloadText(const Node& node, const QString& key) {
+    return textOf(node.nodePayload.value(key));
+}
+
+QString payloadText(const Node& node, const char* key) {
+    return textOf(node.nodePayload.value(QLatin1StringView(key)));
+}
+
+namespace {
+bool isSetField(const QJsonValue& value) {
+    if (value.isUndefined() || value.isNull()) return false;
+    if (!value.isString()) return true;
+    const QString text = value.toString().trimmed();
+    return !text.isEmpty() && text != QLatin1String("null");
+}
+} // namespace
+
+bool payloadSet(const Node& node, const QString& key) {
+    return isSetField(node.nodePayload.value(key));
+}
+
+bool payloadSet(const Node& node, const char* key) {
+    return isSetField(node.nodePayload.value(QLatin1StringView(key)));
+}
+
+double payloadNumber(const Node& node, const QString& key, double fallback) {
+    return numberOf(node.nodePayload.value(key)).value_or(fallback);
+}
+
+qint64 payloadInt(const Node& node, const QString& key) {
+    return integerValue(payloadText(node, key));
+}
+
+bool isSetValue(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return false;
+    const QString text = value.toString();
+    return !text.isEmpty() && text != QLatin1String("null");
+}
+
+QString recordText(const QVariant& value) {
+    return isSetValue(value) ? value.toString() : QString();
+}
+
+int wholeNumber(const QVariant& value, int fallback) {
+    const QString text = value.toString().trimmed();
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (ok) return n;
+    const double d = text.toDouble(&ok);
+    return ok ? int(d) : fallback;
+}
+
 } // namespace story

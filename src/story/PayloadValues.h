@@ -2,9 +2,12 @@
 // How the story engine reads the values of node payloads and story variables. The content gives
 // the same value as a number in one node and as the text of a number ("0.01", "2") in the next,
 // so every test goes through these instead of a JSON type check.
+#include "story/Node.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace story {
@@ -35,5 +38,26 @@ bool isSet(const QJsonValue& value);
 
 // The ids of a payload's "children" (numbers or texts of numbers); others are left out.
 QList<int> childIds(const QJsonObject& payload);
+
+// --- the fields of a node's payload ---
+// A field as text (textOf): "" when absent or null.
+QString payloadText(const Node& node, const QString& key);
+QString payloadText(const Node& node, const char* key);
+// Whether the field is there: not absent, not null, and, for a text, neither "" nor "null"
+// (blanks around it aside). Numbers (0 too), true and false, lists and records count as set.
+bool payloadSet(const Node& node, const QString& key);
+bool payloadSet(const Node& node, const char* key);
+// A number, or the text of one (numberOf); fallback for anything else.
+double payloadNumber(const Node& node, const QString& key, double fallback = 0);
+// The field read as a whole number (integerValue of its text): 0 when it is none.
+qint64 payloadInt(const Node& node, const QString& key);
+
+// --- values read from a table row or a record (QVariant) ---
+// There NULL, an empty text and the text "null" all mean "not set".
+bool isSetValue(const QVariant& value);
+// The value as text; "" when it is not set.
+QString recordText(const QVariant& value);
+// A whole number ("3", 3, 3.0, " 3 "; "2.7" gives 2); fallback when the value is none.
+int wholeNumber(const QVariant& value, int fallback = 0);
 
 } // namespace story

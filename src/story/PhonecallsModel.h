@@ -1,7 +1,7 @@
 #pragma once
 // The record of the current phone call: rows of `phonecalls` (filename, text_id, has_clicked)
 // in table order. The restart empties the table and the partial reset thins it.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 #include <QJsonObject>
 #include <functional>

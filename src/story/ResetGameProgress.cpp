@@ -1,6 +1,6 @@
 #include "story/ResetGameProgress.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "platform/Trace.h"
 #include "story/ChaptersModel.h"
 #include "story/NodesModel.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The tutorial states in memory, loaded from `tutorials` (newest id first).
-#include "core/MainModel.h"
+#include "data/MainModel.h"
 #include "story/Tutorial.h"
 
 #include <QList>

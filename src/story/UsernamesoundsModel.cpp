@@ -1,6 +1,6 @@
 #include "story/UsernamesoundsModel.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "data/SettingsModel.h"
 #include "platform/device/Storage.h"

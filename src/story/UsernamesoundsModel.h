@@ -1,7 +1,7 @@
 #pragma once
 // Which first names the game server holds a spoken recording of: rows of `usernamesounds`
 // (filename, usernames as comma-separated name slugs) in table order.
-#include "core/TableModel.h"
+#include "data/TableModel.h"
 
 #include <QList>
 #include <QString>

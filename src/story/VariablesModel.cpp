@@ -1,6 +1,6 @@
 #include "story/VariablesModel.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/DBConnection.h"
 #include "data/SettingsModel.h"
 
@@ -59,6 +59,19 @@ void VariablesModel::saveVariable(const Variable& variable, std::function<void(b
         {variable.value, variable.value_default, variable.id}, [cb](std::optional<qint64> result) {
             if (cb) cb(result.has_value());
         });
+}
+
+std::optional<QString> VariablesModel::variableValue(const QString& name) const {
+    auto it = byName_.constFind(name);
+    if (it == byName_.constEnd()) return std::nullopt;
+    return variables.at(*it).value;
+}
+
+void VariablesModel::setVariableValue(const QString& name, const QString& value) {
+    if (Variable* v = getVariableByName(name)) {
+        v->value = value;
+        saveVariable(*v);
+    }
 }
 
 QString VariablesModel::insertVars(const QString& text) const {

@@ -1,14 +1,15 @@
 #pragma once
 // The story variables in memory, loaded from `variables`.
-#include "core/MainModel.h"
 #include "data/DBConnection.h"
+#include "data/MainModel.h"
+#include "data/VariableStore.h"
 #include "story/Variable.h"
 
 #include <QHash>
 #include <QList>
 #include <functional>
 
-class VariablesModel : public MainModel {
+class VariablesModel : public MainModel, public VariableStore {
 public:
     VariablesModel();
 
@@ -24,7 +25,11 @@ public:
     // record first. cb(ok) once the statement has run; memory keeps the change either way.
     void saveVariable(const Variable& variable, std::function<void(bool ok)> cb = {});
     // Every "%name%" of an "input" variable becomes its value, in the order of the list.
-    QString insertVars(const QString& text) const;
+    QString insertVars(const QString& text) const override;
+
+    // The store as the data layer sees it.
+    std::optional<QString> variableValue(const QString& name) const override;
+    void setVariableValue(const QString& name, const QString& value) override;
 
 private:
     void init(const std::optional<DBRows>& rows);

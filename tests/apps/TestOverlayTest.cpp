@@ -1,7 +1,7 @@
 // The tester's panel: its run state, what it keeps of the reports, and how it opens new chats.
 #include "apps/TestOverlay.h"
 
-#include "core/AppHubTestSupport.h"
+#include "app/AppHubTestSupport.h"
 #include "platform/display/Button.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // chat kinds and the answer to a chat type that has become active.
 #include "ChatStage.h"
 
-#include "frame/FadeText.h"
+#include "media/FadeText.h"
 #include "frame/Toast.h"
 
 namespace {
@@ -295,6 +295,9 @@ TEST_F(AppChatTest, AChatTypeThatBecomesActiveOpensItsChatOrIsAnnounced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A chat that played has run its short story to the end, whose end page opens a moment
+        // later: each case starts from the container page after that.
+        advance(App::END_PAGE_DELAY_MS);
         app->addPage("ContainerPage");
         advance(500);
         if (app->_toast) app->_toast->setVisible(false);

@@ -3,12 +3,12 @@
 // manual clock, and a temporary database made from the shipped schema and theme. Each test
 // writes its contacts, chapters, nodes and texts before start(), which builds the models the
 // chat page reads, the writing queue and the story relays.
+#include "app/App.h"
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
 #include "chat/ChatWriting.h"
 #include "chat/DecisionContainer.h"
 #include "chat/WritingQueue.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"

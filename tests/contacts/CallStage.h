@@ -4,7 +4,7 @@
 // story rows, the shared popup and the flow-test switch.
 #include "frame/FrameStage.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/AppServices.h"
 #include "frame/Popup.h"
 #include "platform/device/Storage.h"

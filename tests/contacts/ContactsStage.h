@@ -3,11 +3,11 @@
 // galleries and the download list, built by start() from the rows each test adds first.
 #include "frame/FrameStage.h"
 
-#include "contacts/GalleriesModel.h"
 #include "contacts/LinksModel.h"
 #include "contacts/MediaModel.h"
 #include "contacts/NotesModel.h"
 #include "media/BackgroundloadsModel.h"
+#include "media/GalleriesModel.h"
 #include "platform/display/DisplayObjectContainer.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 // each rejected and reported with the database, the storage and everything outside it unchanged.
 #include "LocalDataDb.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "data/AppServices.h"
 #include "data/Appupdate.h"
@@ -387,6 +387,32 @@ TEST(ZipEntryNames, OnlyPlainNamesInTheFolderPass) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ZipUtil::checkEntryName(c.name, c.isDir, rules).isEmpty(), c.ok) << c.name;
+}
+
+} // namespace
+
+namespace {
+
+// Each file is unpacked as "<name>.part" and renamed: an entry named like that temporary file
+// would be overwritten by its sibling, so such an archive is refused before anything is written.
+TEST(ZipExtract, AnEntryNamedLikeAnUnfinishedFileIsRefused) {
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("a.zip");
+    QFile f(archive);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(makeZip({{"a.txt.part", "kept?"}, {"a.txt", "text"}}));
+    f.close();
+    EXPECT_NE(ZipUtil::extract(archive, dir.filePath("out"), {}), QString());
+    EXPECT_TRUE(QDir(dir.filePath("out")).entryList(QDir::Files).isEmpty());
+
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(makeZip({{"a.txt", "text"}, {"b/c.txt", "deeper"}}));
+    f.close();
+    QStringList written;
+    EXPECT_EQ(ZipUtil::extract(archive, dir.filePath("out"), {}, &written), QString());
+    EXPECT_EQ(written.size(), 2);
+    EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::Files), QStringList{"a.txt"});
+    EXPECT_FALSE(QFile::exists(dir.filePath("out/a.txt.part")));
 }
 
 } // namespace

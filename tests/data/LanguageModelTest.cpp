@@ -1,6 +1,6 @@
 #include "LocalDataDb.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/AppServices.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
@@ -41,6 +41,7 @@ protected:
         LocalDataDb::settle();
         lang = new LanguageModel();
         app->langModel = lang;
+        app->wireStartModels();
         lang->addEventListener(MainModel::INIT, [this](const display::Event&) { ++inits; });
         LocalDataDb::settle();
         ASSERT_EQ(inits, 1);

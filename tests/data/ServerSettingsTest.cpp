@@ -3,7 +3,7 @@
 // on the platform clock, answers that come after a reload, and the life cycle on the desktop.
 #include "LocalDataDb.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/ApplicationUtil.h"
 #include "core/Config.h"
 #include "core/VolumeUtil.h"
@@ -12,6 +12,7 @@
 #include "platform/Trace.h"
 #include "platform/device/ApplicationState.h"
 #include "platform/time/Clock.h"
+#include "story/EpisodesettingsModel.h"
 #include "story/VariablesModel.h"
 #include "support/FakeGameServer.h"
 #include "support/TraceFile.h"
@@ -72,6 +73,7 @@ protected:
         }
         store = new SettingsModel();
         app->settingsModel = store;
+        app->wireStartModels();
         LocalDataDb::settle();
         ASSERT_TRUE(store->isLoaded());
     }
@@ -219,6 +221,26 @@ TEST_F(ServerSettingsTest, AnAnswerStoresItsKeysAndLeavesTheOthers) {
     for (const QString& key : SettingsModel::serverSettingKeys())
         EXPECT_TRUE(store->settings.contains(key)) << key.toStdString();
     EXPECT_TRUE(db.failedSql().isEmpty());
+}
+
+TEST_F(ServerSettingsTest, TheAnswersListsGoToTheModelsThatOwnThem) {
+    start("INSERT INTO settings (app_id) VALUES ('abcdefabcdef')");
+    EpisodesettingsModel episodes;
+    app->episodesettingsModel = &episodes;
+    QList<QJsonArray> offers; // the lives offers handed on for the price list
+    AppServices::hooks().updateIaps = [&offers](const QJsonArray& items) { offers.append(items); };
+    LocalDataDb::settle();
+
+    store->saveSettings(
+        {{"episodesettings", QJsonArray{QJsonObject{{"language", "en"}, {"link_forum", "f"}}}},
+         {"iaps_lifes", QJsonArray{QJsonObject{{"id", 1}}}}});
+    LocalDataDb::settle();
+    app->episodesettingsModel = nullptr;
+
+    ASSERT_EQ(episodes.episodesettings().size(), 1);
+    EXPECT_EQ(episodes.episodesettings().first().value("link_forum").toString(), "f");
+    ASSERT_EQ(offers.size(), 1);
+    EXPECT_EQ(offers.first(), (QJsonArray{QJsonObject{{"id", 1}}}));
 }
 
 TEST_F(ServerSettingsTest, ValuesTheRowMayNotHoldAreRefusedAndLoggedAndTheStoredOnesStay) {

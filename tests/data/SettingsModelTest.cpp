@@ -1,6 +1,6 @@
 #include "LocalDataDb.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "data/AppServices.h"
 #include "data/SettingsModel.h"
@@ -58,6 +58,7 @@ protected:
         }
         settings = new SettingsModel();
         app->settingsModel = settings;
+        app->wireStartModels();
         LocalDataDb::settle();
         ASSERT_TRUE(settings->isLoaded());
     }

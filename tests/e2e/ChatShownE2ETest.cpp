@@ -5,12 +5,12 @@
 #include "InProcessGame.h"
 
 #include "chat/Chat.h"
-#include "chat/ChatEntry.h"
 #include "chat/ChatList.h"
 #include "chat/DecisionContainer.h"
 #include "contacts/ContactList.h"
 #include "contacts/ContactListEntry.h"
 #include "contacts/PhoneCall.h"
+#include "entries/ChatEntry.h"
 #include "frame/ContainerPage.h"
 #include "frame/LanguageChoice.h"
 #include "frame/LanguageChoiceOption.h"
@@ -20,8 +20,8 @@
 #include "platform/display/Touch.h"
 #include "platform/ui/ScrollContainer.h"
 #include "platform/ui/TextInput.h"
-#include "story/Episodeinfo.h"
 #include "story/NodesModel.h"
+#include "story/view/Episodeinfo.h"
 #include "support/QueueFixture.h"
 #include "support/TraceFile.h"
 

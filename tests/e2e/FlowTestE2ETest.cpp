@@ -46,16 +46,18 @@ struct FlowRun {
     QStringList missing;
     QSet<int> chapters;
     QList<double> currencySpent; // the amounts of the currency changes made, spending below 0
+    bool endPageShown = false;   // the run ended on the end page
 };
 
 FlowRun readRun(const GameRun& run, const QString& storage) {
-    FlowRun result{run, {}, {}, {}, {}};
+    FlowRun result{run, {}, {}, {}, {}, false};
     for (const QJsonObject& o : testsupport::traceLines(storage + "/t.jsonl")) {
         const QString kind = o.value("kind").toString(), name = o.value("name").toString();
         if (kind == "error")
             result.errors << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
         if (kind == "log" && (name.contains(" is missing") || name.contains(" is damaged")))
             result.missing << name;
+        if (kind == "log" && name == "flow test: the end page is shown") result.endPageShown = true;
         if (kind == "log" && name == "currency" && !o.contains("refused"))
             result.currencySpent << o.value("amount").toDouble();
     }
@@ -107,10 +109,11 @@ QString storedName(const Download& d, const QString& language) {
     return "assets/" + d.filetype + "/" + language + "/" + base + "_" + language + "." + ext;
 }
 
-// The run ended by itself with status 0, traced no error and found every file and texture the
-// story asked for.
+// The run ended by itself with status 0 on the end page, traced no error and found every file and
+// texture the story asked for.
 void expectCleanEnd(const FlowRun& r) {
     EXPECT_TRUE(r.run.finished);
+    EXPECT_TRUE(r.endPageShown) << "the story's end shows the end page";
     EXPECT_EQ(r.run.exitCode, 0) << r.run.err.toStdString();
     EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
     EXPECT_TRUE(r.missing.isEmpty()) << r.missing.join('\n').toStdString();

@@ -1,7 +1,7 @@
 #pragma once
 // The whole game in the test's process, as the entry point starts it: the hub as root of an
 // offscreen stage, the manual clock, a trace of its own. Tests play it by touch, as a player does.
-#include "core/App.h"
+#include "app/App.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,7 +4,7 @@
 // advert-unit models, and on request an advert layer over the scripted advert service (and a
 // scripted tracking permission) or a fake game server. Recorded events are caught as the
 // tracking services would get them.
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"

@@ -3,7 +3,7 @@
 // shipped theme) plus the chapters model, a chat page of the test's chat type with a plain list
 // host, helpers to write story nodes, and a probe of what the entries report to the hub.
 #include "chat/Chat.h"
-#include "chat/ChatEntry.h"
+#include "entries/ChatEntry.h"
 #include "data/AppServices.h"
 #include "entries/ContactBubbleSupport.h"
 #include "frame/FrameStage.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The names of the sound effects playing now on the hub's pool ("message_user").
-#include "core/App.h"
+#include "app/App.h"
 #include "media/MyAudioPlayer.h"
 
 #include <QStringList>

@@ -3,7 +3,7 @@
 // the asset store, the manual clock, and a temporary database made from the shipped schema with
 // the shipped default theme; each test adds the contacts, nodes, texts and tutorials it needs
 // before start().
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"

@@ -339,15 +339,19 @@ TEST_F(LoadingViewTest, OnlySafeAddressesReachTheBrowser) {
         bool opens;
     } cases[] = {
         {"https://vesperine.example/en/contact?data=abc", true},
-        {"http://127.0.0.1:8080/form", true},
-        {"http://localhost/form", true},
-        {"http://[::1]:9000/", true},
+        {"HTTPS://vesperine.example/", true},
+        {"http://127.0.0.1:8080/form", false},
+        {"http://localhost/form", false},
+        {"http://[::1]:9000/", false},
         {"http://vesperine.example/form", false},
         {"javascript:alert(1)", false},
         {"file:///etc/passwd", false},
         {"ftp://vesperine.example/file", false},
         {"https://player@vesperine.example/", false},
         {"https://", false},
+        {"https:///path-without-host", false},
+        {"/relative/path", false},
+        {"vesperine.example/no-scheme", false},
         {"", false},
     };
     int opened = 0;

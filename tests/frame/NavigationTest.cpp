@@ -56,7 +56,7 @@ TEST_F(NavigationTest, AnEmptyDirectionLeavesTheCurrentPageWhereItIs) {
 TEST_F(NavigationTest, ANameWithoutAPageLeavesThePlayerWhereTheyAre) {
     app->addPage("ContainerPage");
     ContainerPage* home = app->containerPage.data();
-    for (const char* name : {"Reflinks", "ContactList", "MinigameOverview", "Gallery"}) {
+    for (const char* name : {"ContactList", "MinigameOverview", "Gallery"}) {
         EXPECT_FALSE(app->isPageAvailable(name)) << name;
         const int before = pageChanges;
         app->addPage(name, {}, "fade");
@@ -126,7 +126,8 @@ TEST_F(NavigationTest, EveryPageTheCodeAsksForExistsOrIsKnownToBeLaterWork) {
         {"chat_alternative", true},
         {"ContactAdd", true},
         {"ContactCall", true},
-        {"Reflinks", false},
+        {"Minigame", true},
+        {"Reflinks", true},
         {"ContactList", false},
         {"MinigameOverview", false},
     };

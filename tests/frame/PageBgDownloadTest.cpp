@@ -75,8 +75,8 @@ TEST_F(PageBgDownloadTest, AMissingPictureIsDownloadedInlineAndThenShown) {
     PageBg* bg = addBg();
     PageBg* second = addBg(); // a second page with the same background: one download, one load
     bg->loadBg("keller_bg");
-    BgloadInline* bar = bg->inlineDownload();
-    ASSERT_NE(bar, nullptr) << "the inline download stands in for the picture";
+    MainView* bar = bg->inlineDownload();
+    ASSERT_NE(dynamic_cast<BgloadInline*>(bar), nullptr) << "the inline download stands in for the picture";
     EXPECT_EQ(bg->image(), nullptr);
     const QRectF onStage = bar->getBounds(nullptr);
     EXPECT_NEAR(onStage.center().x(), 320, 1);

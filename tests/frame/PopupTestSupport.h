@@ -3,7 +3,7 @@
 // baked art in the asset store, the manual clock, and a temporary database made from the shipped
 // schema with one theme and the texts each test needs, opened on the game's connection with the
 // models the views read.
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"

@@ -96,10 +96,12 @@ TEST_F(BackgroundloadsModelTest, LocalAndRemoteNamesOfEachKind) {
          "fr",
          "assets/galleries/ep2/fr/foto_fr.jpg",
          "/galleries/ep2/fr/foto.jpg"},
-        {{{"type", "reflink"}, {"filepath", "/reflinks/"}, {"filename", "karte.png"}},
+        {{{"type", "reflink"}, {"filepath", "reflinks/"}, {"filename", "karte.png"}},
          "en",
          "assets/reflinks/karte.png",
          "/reflinks/karte.png"},
+        // A card's folder is relative: one that begins with "/" is refused.
+        {{{"type", "reflink"}, {"filepath", "/reflinks/"}, {"filename", "karte.png"}}, "en", "", ""},
         // Names from content or the server that would leave the media folders (a German player
         // stores under the plain name, but the address of a bad language folder is refused).
         {{{"filetype", "picture"}, {"filename", "../../x.jpg"}, {"lang", "default"}, {"day", 1}},

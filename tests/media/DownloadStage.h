@@ -4,10 +4,10 @@
 // transfers), a temporary application storage, and the one download queue of the run.
 #include "frame/PopupTestSupport.h"
 
-#include "apps/ReflinksModel.h"
-#include "contacts/GalleriesModel.h"
 #include "media/Backgroundloader.h"
 #include "media/BackgroundloadsModel.h"
+#include "media/GalleriesModel.h"
+#include "media/ReflinksModel.h"
 #include "platform/device/Storage.h"
 #include "support/FakeGameServer.h"
 

@@ -1,7 +1,7 @@
 // Played without a game server, the shipped game holds every media file its own story names:
 // each node's video, sound and picture in every language, and the textures of its stickers and
 // avatars. The second day's downloads are shipped too, so nothing of the story is missing offline.
-#include "core/App.h"
+#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/MyAssetManager.h"
 #include "platform/device/Storage.h"

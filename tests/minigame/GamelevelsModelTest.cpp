@@ -51,7 +51,10 @@ TEST_F(GamelevelsModelTest, ColumnsAreReadAsTheBoardAndTheGoalsNeedThem) {
     GamelevelsModel model;
     LocalDataDb::settle();
     ASSERT_EQ(model.levels.size(), 3u);
-    EXPECT_TRUE(model.loadErrors.isEmpty()) << model.loadErrors.join("; ").toStdString();
+    // Levels 2 and 3 name no goals: a content error each, nothing else is.
+    EXPECT_EQ(model.loadErrors, (QStringList{"level 2: goals: the level has no goals",
+                                             "level 3: goals: the level has no goals"}))
+        << model.loadErrors.join("; ").toStdString();
     const Level& first = model.levels[0];
     ASSERT_EQ(first.playingfield.size(), 2);
     EXPECT_EQ(first.playingfield[0], (QStringList{"1", "0", "g2_color-1"}));

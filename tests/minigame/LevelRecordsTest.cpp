@@ -164,7 +164,7 @@ TEST_F(LevelRecords, BoostStocksAreFoundByTypeAndStoredByRow) {
     EXPECT_EQ(changed, 1);
 }
 
-TEST(LevelGoalsCount, EachEntryGoesToTheFirstGoalThatMatchesIt) {
+TEST(LevelGoalsCount, EachEntryGoesToTheFirstOpenGoalThatMatchesIt) {
     const QList<Level::Goal> goals{
         {0x437DC0, 2, QStringLiteral("bonusblock")},
         {0x437DC0, 3, QStringLiteral("block")},
@@ -186,7 +186,10 @@ TEST(LevelGoalsCount, EachEntryGoesToTheFirstGoalThatMatchesIt) {
     const Case cases[] = {
         {entry(K::Block, 0x437DC0), 0},
         {entry(K::Block, 0x437DC0), 0},
-        {entry(K::Block, 0x437DC0), 0}, // full, still first
+        {entry(K::Block, 0x437DC0), 1}, // the first is full: the next open one of the colour
+        {entry(K::Block, 0x437DC0), 1},
+        {entry(K::Block, 0x437DC0), 1},
+        {entry(K::Block, 0x437DC0), 0}, // all full: the first that matches
         {entry(K::Block, 0x46C17D), -1},
         {entry(K::Ice, 0x46C17D), 2},
         {entry(K::Lock), 3},
@@ -196,8 +199,11 @@ TEST(LevelGoalsCount, EachEntryGoesToTheFirstGoalThatMatchesIt) {
     for (const Case& c : cases)
         EXPECT_EQ(counts.incrGoal(c.entry), c.goal);
     EXPECT_EQ(counts.count(0), 3);
-    EXPECT_EQ(counts.count(1), 0) << "two goals of one colour: the first takes every block";
-    EXPECT_FALSE(counts.checkGoalState());
+    EXPECT_EQ(counts.count(1), 3) << "two goals of one colour both fill";
+    EXPECT_FALSE(counts.checkGoalState()) << "ice and lock are still open";
+    for (int i = 0; i < 4; ++i)
+        counts.incrGoal(entry(K::Lock));
+    EXPECT_TRUE(counts.checkGoalState()) << "a level with two goals of one colour can be won";
     EXPECT_TRUE(LevelGoals().checkGoalState()) << "a level without goals has reached them all";
 }
 

@@ -6,24 +6,27 @@
 // through the stage: taps on popup buttons, chains drawn by finger over the board's cells.
 #include "board/PlayingField.h"
 #include "board/PlayingFieldView.h"
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"
 #include "data/DBConnection.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
+#include "economy/IapsLifesModel.h"
 #include "frame/PageBg.h"
 #include "frame/Popup.h"
 #include "minigame/GameboostsModel.h"
 #include "minigame/GamecategoriesModel.h"
 #include "minigame/GamelevelsModel.h"
 #include "minigame/view/Minigame.h"
+#include "minigame/view/MinigameDialogFrame.h"
 #include "minigame/view/Outbreakgame.h"
 #include "platform/display/Button.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/ScrollContainer.h"
 
 #include "support/HubModels.h"
 #include "support/QueueFixture.h"
@@ -125,6 +128,7 @@ protected:
         models_.add(app->gamelevelsModel);
         models_.add(app->gamecategoriesModel);
         models_.add(app->gameboostsModel);
+        models_.add(app->iapsLifesModel);
         settle();
         page = new Minigame();
         app->minigame = page;
@@ -137,19 +141,57 @@ protected:
     PlayingField& board() const { return *game()->playingField(); }
     PlayingFieldView* boardView() const { return game()->boardView(); }
     Popup* popup() const { return app->popup(); }
-    bool popupShown() const { return popup() && popup()->visible(); }
-    // The text of the shared popup while it is shown; empty otherwise.
-    QString popupText() const {
-        return popupShown() && popup()->label() ? popup()->label()->text() : QString();
+    // The minigame dialog frame open on the overlay layer; null when none.
+    MinigameDialogFrame* openFrame() const {
+        for (display::DisplayObject* child : app->middleLayer()->children())
+            if (auto* frame = dynamic_cast<MinigameDialogFrame*>(child); frame && frame->isOpen()) return frame;
+        return nullptr;
     }
-    // The button of the shared popup that answers true (confirm / the one of an info popup).
-    // The panel has grown first; afterMs passes after the tap (the panel's closing).
+    // The shared popup or a minigame dialog is open.
+    bool popupShown() const { return (popup() && popup()->visible()) || openFrame(); }
+    // Every text of what is open, one per line: the shared popup's text, the view it frames, or
+    // the open dialog frame's content.
+    QString popupText() const {
+        if (popup() && popup()->visible()) {
+            if (popup()->label() && popup()->textArea()->visible()) return popup()->label()->text();
+            return textsIn(popup()->viewArea());
+        }
+        if (MinigameDialogFrame* frame = openFrame()) return textsIn(frame->area());
+        return QString();
+    }
+    static QString textsIn(display::DisplayObject* root) {
+        QStringList texts;
+        std::function<void(display::DisplayObject*)> walk = [&](display::DisplayObject* obj) {
+            if (!obj->visible()) return;
+            if (auto* field = dynamic_cast<display::TextField*>(obj)) texts << field->text();
+            if (auto* container = dynamic_cast<display::DisplayObjectContainer*>(obj))
+                for (display::DisplayObject* child : container->children()) walk(child);
+        };
+        walk(root);
+        return texts.join(u'\n');
+    }
+    // Answers what is open: the shared popup's confirming (or info) button, or a dialog frame's
+    // "Ja"/"start"/"confirm" (yes) or "Nein"/"close"/"cancel" (no), or its single "ok". The panel
+    // has grown first; afterMs passes after the tap (the panel's closing).
     void answerPopup(bool yes, qint64 afterMs = 800) {
         advance(800);
         ASSERT_TRUE(popupShown());
-        display::Button* button = popup()->infoBar() && popup()->infoBar()->visible()
-                                      ? popup()->infoButton()
-                                      : (yes ? popup()->confirmButton() : popup()->closeButton());
+        display::Button* button = nullptr;
+        if (popup() && popup()->visible()) {
+            button = popup()->infoBar() && popup()->infoBar()->visible()
+                         ? popup()->infoButton()
+                         : (yes ? popup()->confirmButton() : popup()->closeButton());
+        } else {
+            MinigameDialogFrame* frame = openFrame();
+            for (const char* name : yes ? std::vector<const char*>{"start", "confirm", "ok"}
+                                        : std::vector<const char*>{"close", "cancel", "ok"}) {
+                display::Button* b = frame->button(QString::fromLatin1(name));
+                if (b && b->parent()->visible()) {
+                    button = b;
+                    break;
+                }
+            }
+        }
         ASSERT_NE(button, nullptr);
         tap(button);
         advance(afterMs);

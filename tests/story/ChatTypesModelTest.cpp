@@ -2,7 +2,7 @@
 // contact list follow, the saves and the first-name check.
 #include "../data/LocalDataDb.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "platform/Trace.h"

@@ -1,16 +1,16 @@
 // The end-of-episode pages, the savegame popups and the store links on the offscreen stage.
-#include "core/AppHubTestSupport.h"
+#include "app/AppHubTestSupport.h"
 
 #include "frame/Popup.h"
 #include "media/BackgroundloadsModel.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/TextInput.h"
-#include "story/EpisodeWaitEN.h"
 #include "story/EpisodesettingsModel.h"
-#include "story/GameOver.h"
-#include "story/PopupSavegame.h"
-#include "story/PopupSavegameEnter.h"
+#include "story/view/EpisodeWaitEN.h"
+#include "story/view/GameOver.h"
+#include "story/view/PopupSavegame.h"
+#include "story/view/PopupSavegameEnter.h"
 #include "support/LinkSink.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // The episode intro page: its texts by episode, when its start button shows, and where the start
 // leads (the first-page walk for episode 1, a video and the next chapter for later ones).
-#include "core/AppHubTestSupport.h"
+#include "app/AppHubTestSupport.h"
 
 #include "frame/PageBg.h"
 #include "frame/PageContent.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
 #include "platform/media/VideoView.h"
-#include "story/Episodeinfo.h"
+#include "story/view/Episodeinfo.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The profile page: the gender step and the name step, the name's checks, and what the page
 // stores and hands back when both are in.
-#include "core/AppHubTestSupport.h"
+#include "app/AppHubTestSupport.h"
 
 #include "frame/Popup.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/TextInput.h"
-#include "story/GenderChoice.h"
+#include "story/view/GenderChoice.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "../data/LocalDataDb.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "story/NodesModel.h"
 #include "story/TutorialsModel.h"
 

@@ -5,7 +5,7 @@
 // on the manual clock.
 #include "../data/LocalDataDb.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/AppServices.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
@@ -136,6 +136,7 @@ protected:
         app->chaptersModel = chapters;
         app->tutorialsModel = tutorials;
         app->nodesModel = nodes;
+        app->wireStartModels();
         LocalDataDb::settle();
     }
 

@@ -2,8 +2,8 @@
 // failure leaves the game and the currency as they were; records that are not ours are refused.
 #include "../data/LocalDataDb.h"
 
+#include "app/App.h"
 #include "contacts/MediaModel.h"
-#include "core/App.h"
 #include "core/Config.h"
 #include "data/AppServices.h"
 #include "data/LanguageModel.h"
@@ -17,9 +17,9 @@
 #include "story/ChaptersModel.h"
 #include "story/ChatTypesModel.h"
 #include "story/NodesModel.h"
-#include "story/SavegamesModel.h"
 #include "story/TutorialsModel.h"
 #include "story/VariablesModel.h"
+#include "story/view/SavegamesModel.h"
 #include "support/FakeGameServer.h"
 #include "support/QueueFixture.h"
 
@@ -75,6 +75,7 @@ INSERT INTO media (id, kind, text_id, filename, chat_type_id, read) VALUES (9, '
         app->variablesModel = variables = new VariablesModel();
         LocalDataDb::settle();
         app->langModel = lang = new LanguageModel();
+        app->wireStartModels();
         app->tutorialsModel = tutorials = new TutorialsModel();
         app->chatTypesModel = chatTypes = new ChatTypesModel();
         app->chaptersModel = chapters = new ChaptersModel();

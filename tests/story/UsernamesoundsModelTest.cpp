@@ -1,7 +1,7 @@
 // Name recordings: which recording speaks a player's name, by exact entries of a comma list.
 #include "../data/LocalDataDb.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/SettingsModel.h"
 #include "platform/device/Storage.h"
 #include "story/UsernamesoundsModel.h"

@@ -2,7 +2,7 @@
 // and the write of one variable.
 #include "../data/LocalDataDb.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/SettingsModel.h"
 #include "story/VariablesModel.h"
 

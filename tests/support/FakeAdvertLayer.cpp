@@ -1,6 +1,6 @@
 #include "support/FakeAdvertLayer.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "economy/AdvertsAds.h"
 #include "support/QueueFixture.h"
 

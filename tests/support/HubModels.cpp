@@ -63,6 +63,7 @@ void HubModels::buildCore(App* app) {
     add(app->variablesModel);
     settleQueue();
     add(app->langModel);
+    app->wireStartModels();
     add(app->themesModel);
     add(app->tutorialsModel);
     add(app->chatTypesModel);

@@ -2,8 +2,8 @@
 // What the stage harnesses share around the hub: the temporary database made from the shipped
 // schema with the shipped theme, and the models a hub's pages read, built on the game's
 // connection in the start-up's order and owned by the harness.
-#include "core/App.h"
-#include "core/MainModel.h"
+#include "app/App.h"
+#include "data/MainModel.h"
 
 #include <QByteArray>
 #include <QString>

@@ -187,6 +187,12 @@ g = [
                                    "title_id": text("st_1112_t", "Unbekannte Nummer", "Unknown number", "Numéro inconnu"),
                                    "text_id": text("st_1112", "Ich sehe dich.", "I can see you.", "Je te vois.")}),
     node(1113, "chatlistshake", C, HOUSE, {}),
+    msg(1116, C, HOUSE, "Die Kellertür hat ein Zahlenschloss. Ich krieg es nicht auf. Knack du es, mit Vidivarav bei deinen Apps!",
+        "The cellar door has a combination lock. I can't open it. You crack it, with Vidivarav in your apps!",
+        "La porte de la cave a un cadenas à code. Je n’arrive pas à l’ouvrir. Craque-le, avec Vidivarav dans tes applis !",
+        chat_type_id=str(JONAS)),
+    # The story waits here until three stars of the house's category are won.
+    node(1117, "minigame", C, HOUSE, {"gamecategory_id": "1", "goal": "3", "type": "default"}),
 ]
 chain(g)
 

@@ -1,6 +1,6 @@
 #include "economy/view/LifesOverlay.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/SettingsModel.h"
 #include "economy/IapsLifesModel.h"
 #include "economy/view/LifesOverlayEntry.h"

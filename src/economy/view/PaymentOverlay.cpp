@@ -1,6 +1,6 @@
 #include "economy/view/PaymentOverlay.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/SettingsModel.h"
 #include "economy/view/PaymentOverlayEntryAd.h"
 #include "frame/ViewSupport.h"

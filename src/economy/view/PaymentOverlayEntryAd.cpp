@@ -1,6 +1,6 @@
 #include "economy/view/PaymentOverlayEntryAd.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 

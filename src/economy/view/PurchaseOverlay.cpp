@@ -1,6 +1,6 @@
 #include "economy/view/PurchaseOverlay.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "economy/view/PaymentOverlayCloseButton.h"

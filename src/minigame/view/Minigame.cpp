@@ -1,6 +1,6 @@
 #include "minigame/view/Minigame.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
@@ -8,12 +8,12 @@
 #include "frame/Header.h"
 #include "frame/PageContent.h"
 #include "frame/Popup.h"
-#include "frame/PopupPicture.h"
+#include "media/PopupPicture.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
 #include "minigame/GamelevelsModel.h"
 #include "minigame/view/Outbreakgame.h"
-#include "minigame/view/PlainMinigameDialogs.h"
+#include "minigame/view/PopupMinigameDialogs.h"
 #include "minigame/view/TurnsLeft.h"
 #include "minigame/view/TurnsProgress.h"
 #include "platform/anim/Juggler.h"
@@ -26,18 +26,11 @@
 
 namespace {
 
-// The story's category waits for its goal after every win; categories bring that step.
-template <class M> void resolveActiveCategory(M* categories) {
-    if constexpr (requires { categories->resolveActiveCategory(false); }) {
-        if (categories) categories->resolveActiveCategory(false);
-    }
-}
-
 const QString MINIGAME = QStringLiteral("minigame");
 
 } // namespace
 
-Minigame::Minigame() : dialogs_(std::make_unique<PlainMinigameDialogs>()) {
+Minigame::Minigame() : dialogs_(std::make_unique<PopupMinigameDialogs>()) {
     setName(QStringLiteral("Minigame"));
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
         if (built_) return;
@@ -146,12 +139,17 @@ bool Minigame::isModalShown() const {
 
 // ---- a play ----
 
-void Minigame::setLevel(Level* level, const QString& type) {
-    if (!level) return;
+bool Minigame::setLevel(Level* level, const QString& type) {
+    if (!level) return false;
+    if (level->goals.isEmpty()) {
+        if (app) app->uncaughtErrorHandler(QStringLiteral("Minigame.setLevel"),
+                                           QStringLiteral("level %1 has no goals").arg(level->id));
+        return false;
+    }
     if (!built_ || !content_) {
         pendingLevel_ = level;
         pendingType_ = type;
-        return;
+        return true;
     }
     // A double-reward advert still running for the level before pays nothing any more.
     if (adListener_ && app) app->removeEventListener(std::exchange(adListener_, 0));
@@ -189,6 +187,7 @@ void Minigame::setLevel(Level* level, const QString& type) {
             GamelevelsModel::GAME_OVER,
             [this](const display::Event& event) { onGameOver(GameOverRecord::fromMap(event.data.toMap())); },
             this);
+    return true;
 }
 
 void Minigame::decrTurn() {
@@ -264,7 +263,8 @@ void Minigame::bookWin() {
     if (!levels) return endPlay();
     const bool newScheme = setting("win_doublerewards_new") == 1;
     levels->saveEarnedStar(level_->id);
-    resolveActiveCategory(app->gamecategoriesModel);
+    // The story's category waits for its goal: every win tests it, whichever category was played.
+    if (app->gamecategoriesModel) app->gamecategoriesModel->resolveActiveCategory(false);
     // A skip pays nothing; the new scheme pays only through the advert.
     const int paid = latestUnlockCosts != 0 && !newScheme ? app->rewardLevelWin(*level_, 1) : 0;
     levelEvent(QStringLiteral("level_won"),

@@ -41,8 +41,9 @@ public:
     ~Minigame() override;
 
     // A new play of the level; type "default" or "earnbics" (where the page leads back to). A
-    // level handed over before the page is built is played once it is.
-    void setLevel(Level* level, const QString& type = QStringLiteral("default"));
+    // level handed over before the page is built is played once it is. A level without goals
+    // is a content error: it is logged and refused (false), and the page stays as it was.
+    bool setLevel(Level* level, const QString& type = QStringLiteral("default"));
     void decrTurn();
     void checkIfTurnsLeft();
     void updateTurnsDisplay();
@@ -56,7 +57,7 @@ public:
     // A dialog, popup or overlay covers the page: the board takes no input.
     bool isModalShown() const;
     MinigameDialogs& dialogs() const { return *dialogs_; }
-    // Replaces the dialogs (the plain ones are the default); the page keeps them.
+    // Replaces the dialogs (the popup ones are the default); the page keeps them.
     void setDialogs(std::unique_ptr<MinigameDialogs> dialogs);
 
     Header* header = nullptr;

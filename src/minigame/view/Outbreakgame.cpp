@@ -1,16 +1,19 @@
 #include "minigame/view/Outbreakgame.h"
 
+#include "board/BoardBoost.h"
 #include "board/MinigameCanvas.h"
 #include "board/PlayingField.h"
 #include "board/PlayingFieldView.h"
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Config.h"
 #include "data/SettingsModel.h"
-#include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
 #include "minigame/GamelevelsModel.h"
-#include "minigame/view/LevelGoalsView.h"
+#include "minigame/view/Boost.h"
+#include "minigame/view/GameBoosts.h"
+#include "minigame/view/GameGoals.h"
+#include "minigame/view/MinigameVideoHint.h"
 #include "minigame/view/Minigame.h"
 #include "minigame/view/MinigameDialogs.h"
 #include "platform/display/Image.h"
@@ -56,38 +59,42 @@ void Outbreakgame::build() {
     const double s = viewsupport::scaleY();
     const double width = viewsupport::stageWidth();
 
-    goalsView_ = addChild(new LevelGoalsView(goals_));
-    goalsView_->setPosition(width / 2, 20 * s);
+    goalsView_ = addChild(new GameGoals(goals_.goals(), QStringLiteral("game")));
+    goalsView_->setPosition(width / 2 - GameGoals::BG_WIDTH * viewsupport::scaleX() / 2, 20 * s);
 
     display::TextFormat infoFormat;
     infoFormat.size = 22 * s;
     infoFormat.color = QColor(0xB7, 0xDE, 0xE2);
+    infoFormat.hAlign = display::HAlign::Center;
     info_ = addChild(new display::TextField(width - 80 * s, 30 * s, QString(), infoFormat));
     info_->setTouchable(false);
-    info_->setPosition(40 * s, 116 * s);
+    info_->setWordWrap(true);
+    info_->setAutoSize(display::TextAutoSize::Vertical);
+    info_->setPosition(40 * s, goalsView_->y() + GameGoals::BG_HEIGHT * s + 4 * s);
 
-    // The level-skip button: an icon over one line of text, the whole of it one tap.
-    skipButton_ = addChild(new display::Sprite);
-    skipButton_->setName(QStringLiteral("skipButton"));
-    display::Image* icon = skipButton_->addChild(viewsupport::image(QStringLiteral("minigame_info")));
-    icon->setWidth(76 * s);
-    icon->setHeight(76 * s);
-    icon->setTouchable(false);
-    display::TextFormat hintFormat;
-    hintFormat.font = QStringLiteral("Lato-Light");
-    hintFormat.size = 28 * s;
-    hintFormat.color = Qt::white;
-    auto* hint = skipButton_->addChild(new display::TextField(
-        width - 80 * s, 36 * s, viewsupport::lang(QStringLiteral("minigame_videohint")), hintFormat));
-    hint->setWordWrap(false);
-    hint->setTouchable(false);
-    hint->setPosition(0, icon->height() + 4 * s);
-    icon->setX((hint->width() - icon->width()) / 2);
-    skipButton_->addChild(new HitArea(hint->width(), hint->y() + hint->height()));
-    skipButton_->addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
+    skipButton_ = addChild(new MinigameVideoHint());
+    skipButton_->addEventListener(MinigameVideoHint::BUTTON_CLICKED, [this](const display::Event&) {
+        if (inputAllowed()) startLevelSkip();
+    });
+
+    // The boost bar stands where the skip button stands, hidden: nothing shows it.
+    boosts_ = addChild(new GameBoosts(&level_));
+    boosts_->setVisible(false);
+    boosts_->addEventListener(GameBoosts::BOOST_TOUCHED, [this](const display::Event& e) {
+        onBoostTouched(e.data.toMap().value(QStringLiteral("boost")).toString());
+    });
+    display::TextFormat cancelFormat;
+    cancelFormat.font = QStringLiteral("Lato-Bold");
+    cancelFormat.size = 44 * s;
+    cancelFormat.color = Qt::white;
+    cancelFormat.hAlign = display::HAlign::Center;
+    cancelFormat.vAlign = display::VAlign::Center;
+    cancelBoost_ = addChild(new display::TextField(70 * s, 70 * s, QStringLiteral("X"), cancelFormat));
+    cancelBoost_->setName(QStringLiteral("cancelBoost"));
+    cancelBoost_->setVisible(false);
+    cancelBoost_->addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
         const auto* touch = display::TouchEvent::from(e);
-        if (touch && touch->getTouch(skipButton_, display::TouchPhase::Ended) && inputAllowed())
-            startLevelSkip();
+        if (touch && touch->getTouch(cancelBoost_, display::TouchPhase::Ended)) onCancelBoost();
     });
 
     // The board lays out and colours its cells at once, so the start dialog opens over it.
@@ -123,10 +130,13 @@ void Outbreakgame::layout() {
     const double width = viewsupport::stageWidth();
     const double top = localToGlobal(QPointF(0, 0)).y();
     const double height = (stage() ? stage()->stageHeight() : viewsupport::stageHeight()) - top;
-    skipButton_->setPosition((width - skipButton_->width()) / 2,
-                             height - Config::getInstance()->getSafeSpace() - 20 * s - skipButton_->height());
-    const double areaTop = info_->y() + info_->height() + 6 * s;
-    const double areaBottom = skipButton_->y() - 10 * s;
+    const double foot = height - Config::getInstance()->getSafeSpace() - 20 * s;
+    skipButton_->setPosition((width - skipButton_->width()) / 2, foot - skipButton_->height());
+    boosts_->setPosition((width - GameBoosts::BG_WIDTH * s) / 2, foot - GameBoosts::BG_HEIGHT * s);
+    cancelBoost_->setPosition(width - cancelBoost_->width() - 10 * s, foot - cancelBoost_->height());
+    const double areaTop = info_->y() + 30 * s + 6 * s;
+    // Between the goals and the higher of the skip button and the (hidden) boost bar.
+    const double areaBottom = std::min(skipButton_->y(), boosts_->y()) - 10 * s;
     const double boardW = boardView_->boardWidth(), boardH = boardView_->boardHeight();
     if (boardW <= 0 || boardH <= 0) return;
     const double scale = std::min({1.0, width / boardW, std::max(0.1, areaBottom - areaTop) / boardH});
@@ -174,10 +184,12 @@ void Outbreakgame::onStartAnswer(const QString& answer) {
 }
 
 void Outbreakgame::processBlockResolve(const std::vector<ResolveEntry>& resolves, bool decrTurn) {
-    if (!gameover.isEmpty()) return;
-    for (const ResolveEntry& entry : resolves)
-        goals_.incrGoal(entry);
-    if (goalsView_) goalsView_->update();
+    // Nothing counts before the player has started the play, nor after it is decided.
+    if (!started_ || !gameover.isEmpty()) return;
+    for (const ResolveEntry& entry : resolves) {
+        const int goal = goals_.incrGoal(entry);
+        if (goalsView_ && goal >= 0) goalsView_->countInto(goal);
+    }
     if (!resolves.empty() && goals_.checkGoalState()) {
         // The move that fills the last goal wins, even on the last turn, and uses no turn.
         gameover = GAME_IS_WON;
@@ -201,6 +213,28 @@ void Outbreakgame::showInfo(const QString& text) {
 void Outbreakgame::onCancelBoost() {
     if (board_) board_->deactivateBoost();
     showInfo(QString());
+    if (cancelBoost_) cancelBoost_->setVisible(false);
+    if (boosts_) boosts_->removeActiveHighlight();
+}
+
+void Outbreakgame::onBoostTouched(const QString& type) {
+    Boost* button = boosts_ ? boosts_->boost(type) : nullptr;
+    if (!button || !app || !board_) return;
+    if (!button->isActivated)
+        return app->showPopupKey(QStringLiteral("hackerstufe_zugering"), QStringLiteral("info"), {}, {},
+                                 QStringLiteral("minigame"));
+    if (board_->activeBoost() == boardBoostFromName(type)) return onCancelBoost();
+    if (Boost::stockOf(type) <= 0) {
+        const QString stock = Boost::stockType(type);
+        if (stock == QLatin1String("key")) app->showBoostKeyOverlay();
+        else if (stock == QLatin1String("bomb")) app->showBoostBombOverlay();
+        else app->showBoostBlockOverlay();
+        return;
+    }
+    board_->activateBoost(boardBoostFromName(type));
+    boosts_->highlightActiveBoost(type);
+    showInfo(button->infoText());
+    cancelBoost_->setVisible(true);
 }
 
 void Outbreakgame::boardEvent(const BoardEvent& event) {

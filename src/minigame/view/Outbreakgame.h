@@ -20,7 +20,9 @@ class TextField;
 class Minigame;
 class PlayingField;
 class PlayingFieldView;
-class LevelGoalsView;
+class GameGoals;
+class GameBoosts;
+class MinigameVideoHint;
 struct Level;
 
 class Outbreakgame : public MainView, public PlayingFieldListener {
@@ -60,8 +62,13 @@ public:
     PlayingField* playingField() const { return board_.get(); }
     PlayingFieldView* boardView() const { return boardView_; }
     const LevelGoals& goals() const { return goals_; }
-    LevelGoalsView* goalsView() const { return goalsView_; }
-    display::Sprite* skipButton() const { return skipButton_; }
+    GameGoals* goalsView() const { return goalsView_; }
+    MinigameVideoHint* skipButton() const { return skipButton_; }
+    GameBoosts* boostBar() const { return boosts_; }
+    display::TextField* cancelBoostButton() const { return cancelBoost_; }
+    // A tap on a boost button of the bar: locked says so, the armed one disarms, an empty stock
+    // opens its offer, any other arms the boost on the board.
+    void onBoostTouched(const QString& type);
     display::TextField* infoLine() const { return info_; }
     Level& level() const { return level_; }
 
@@ -83,9 +90,11 @@ private:
     LevelGoals goals_;
     std::unique_ptr<PlayingField> board_;
     PlayingFieldView* boardView_ = nullptr;
-    LevelGoalsView* goalsView_ = nullptr;
+    GameGoals* goalsView_ = nullptr;
     display::TextField* info_ = nullptr;
-    display::Sprite* skipButton_ = nullptr;
+    MinigameVideoHint* skipButton_ = nullptr;
+    GameBoosts* boosts_ = nullptr;
+    display::TextField* cancelBoost_ = nullptr;
     bool built_ = false;
     bool started_ = false;
     quint64 restoredListener_ = 0;

@@ -1,6 +1,6 @@
 #include "minigame/view/TurnsProgress.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamelevelsModel.h"
 #include "minigame/view/Outbreakgame.h"

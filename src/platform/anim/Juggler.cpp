@@ -112,6 +112,11 @@ bool Juggler::removeByID(AnimId id) {
     return false;
 }
 
+bool Juggler::containsID(AnimId id) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [id](const Entry& e) { return e.object && e.id == id; });
+}
+
 bool Juggler::contains(const Advanceable* object) const {
     return object && std::any_of(entries_.begin(), entries_.end(),
                                  [object](const Entry& e) { return e.object == object; });

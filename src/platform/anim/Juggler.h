@@ -39,6 +39,7 @@ public:
     AnimId add(Advanceable* object, bool owned = true);
     void remove(Advanceable* object);
     bool removeByID(AnimId id);
+    bool containsID(AnimId id) const;
     bool contains(const Advanceable* object) const;
     void removeTweens(const Animatable* target);
     bool containsTweens(const Animatable* target) const;

@@ -1,5 +1,6 @@
 #include "platform/device/DeviceInfo.h"
 
+#include "platform/device/DurableFile.h"
 #include "platform/device/Storage.h"
 
 #include <QCryptographicHash>
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <QUuid>
@@ -49,8 +49,7 @@ QString DeviceInfo::stableId() {
         if (valid.match(id).hasMatch()) return id;
     }
     const QString id = QUuid::createUuid().toString(QUuid::Id128);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(id.toLatin1()) < 0 || !out.commit()) return QString();
+    if (!DurableFile::writeWhole(path, id.toLatin1()).isEmpty()) return QString();
     return id;
 }
 

@@ -36,6 +36,10 @@ ListenerId EventDispatcher::addEventListener(const QString& type, Listener fn, c
     return entry->id;
 }
 
+ListenerHandle EventDispatcher::listen(const QString& type, Listener fn) {
+    return ListenerHandle(*this, addEventListener(type, std::move(fn)));
+}
+
 void EventDispatcher::removeEventListener(ListenerId id) {
     auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](auto& e) { return e->id == id; });
     if (it == listeners_.end()) return;

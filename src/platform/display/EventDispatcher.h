@@ -3,6 +3,7 @@
 // they were added. A listener may remove itself or others, or delete the dispatcher, while an
 // event is under way: removed listeners are not called, and dispatch stops for a dead target.
 #include "platform/display/Event.h"
+#include "platform/display/ListenerHandle.h"
 
 #include <QObject>
 #include <functional>
@@ -12,7 +13,6 @@
 namespace display {
 
 using Listener = std::function<void(const Event&)>;
-using ListenerId = quint64;
 
 class EventDispatcher : public QObject {
 public:
@@ -21,6 +21,8 @@ public:
 
     // owner: when given, the listener goes away with that object (a view listening to App).
     ListenerId addEventListener(const QString& type, Listener fn, const QObject* owner = nullptr);
+    // The listener held by the handle it returns: it goes with the handle.
+    [[nodiscard]] ListenerHandle listen(const QString& type, Listener fn);
     void removeEventListener(ListenerId id);
     // Removes every listener of type, or every listener at all when type is empty.
     void removeEventListeners(const QString& type = QString());

@@ -1,6 +1,7 @@
 #include "platform/net/Download.h"
 
 #include "platform/Guard.h"
+#include "platform/device/DurableFile.h"
 #include "platform/net/ServerAddress.h"
 
 #include <QFile>
@@ -8,109 +9,22 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace net {
 
-// The file a body streams into beside its target, put in place only by commit(): a QSaveFile
-// (synced to the disk first) or "<target>.part" renamed over the target without the sync (one
-// download a target at a time, so the name is its own; a stale one from a crash is overwritten).
-// The part is written with the system's own calls, its chunks gathered into writes of a size
-// worth a call, so that a small media file costs the main thread one write.
+// The file a body streams into beside its target, put in place only by commit() (synced to the
+// disk first when asked); one download a target at a time, so its temporary name is its own.
 class TargetFile : public QObject {
 public:
-    TargetFile(const QString& target, bool sync, QObject* parent) : QObject(parent), target_(target) {
-        if (sync)
-            save_ = new QSaveFile(target, this);
-        else
-            part_ = QFile::encodeName(target + QStringLiteral(".part"));
-    }
-    ~TargetFile() override {
-        if (fd_ >= 0 || (!save_ && opened_ && !committed_)) discardPart();
-    }
-    bool open() {
-        if (save_) return save_->open(QIODevice::WriteOnly);
-        fd_ = ::open(part_.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd_ < 0) return failWith(systemError());
-        opened_ = true;
-        return true;
-    }
-    bool write(const QByteArray& bytes) {
-        if (save_) return save_->write(bytes) == bytes.size();
-        if (pending_.isEmpty())
-            pending_ = bytes; // shared, not copied, until a second chunk comes
-        else
-            pending_.append(bytes);
-        return pending_.size() < kWriteSize || writePending();
-    }
-    QString errorString() const {
-        if (!error_.isEmpty()) return error_;
-        return save_ ? save_->errorString() : QString();
-    }
-    bool commit() {
-        if (save_) return save_->flush() && save_->commit();
-        if (!writePending()) return false;
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) return failWith(systemError());
-        // rename() replaces the target in one step where the system allows it.
-        if (std::rename(part_.constData(), QFile::encodeName(target_).constData()) != 0) {
-            const QString part = QFile::decodeName(part_);
-            QFile::remove(target_);
-            if (!QFile::rename(part, target_)) return failWith(QStringLiteral("rename failed"));
-        }
-        committed_ = true;
-        return true;
-    }
-    void cancel() {
-        if (save_) {
-            save_->cancelWriting();
-            return;
-        }
-        discardPart();
-    }
+    TargetFile(const QString& target, bool sync, QObject* parent) : QObject(parent), file_(target, sync) {}
+    bool open() { return file_.open(); }
+    bool write(const QByteArray& bytes) { return file_.write(bytes); }
+    QString errorString() const { return file_.errorString(); }
+    bool commit() { return file_.commit(); }
+    void cancel() { file_.cancel(); }
 
 private:
-    static constexpr qsizetype kWriteSize = 256 * 1024;
-    static QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
-    bool failWith(const QString& why) {
-        error_ = why;
-        return false;
-    }
-    bool writePending() {
-        const char* data = pending_.constData();
-        qsizetype left = pending_.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd_, data, size_t(left));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return failWith(systemError());
-            data += n;
-            left -= n;
-        }
-        pending_.clear();
-        return true;
-    }
-    void discardPart() {
-        pending_.clear();
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        if (opened_ && !committed_) ::unlink(part_.constData());
-        opened_ = false;
-    }
-
-    QString target_;
-    QSaveFile* save_ = nullptr;
-    QByteArray part_; // the part's name as the system spells it
-    int fd_ = -1;
-    bool opened_ = false;
-    bool committed_ = false;
-    QByteArray pending_;
-    QString error_;
+    device::DurableFile file_;
 };
 
 Download::Download(QObject* parent, Finished finished, Progress progress, qint64 maxBytes)

@@ -1,0 +1,128 @@
+#include "app/App.h"
+#include "core/Log.h"
+
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+
+#include "data/Network.h"
+#include "economy/AttributionSDK.h"
+#include "economy/FbUtil.h"
+#include "economy/FirebaseUtil.h"
+#include "platform/Guard.h"
+#include "platform/Trace.h"
+#include "platform/display/Image.h"
+
+#include <QDebug>
+#include <QJsonObject>
+
+App* App::instance = nullptr;
+
+App::App() {
+    if (!instance) instance = this;
+    config = Config::getInstance();
+
+    assets = MyAssetManager::getInstance();
+    con = Network::getInstance();
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+}
+
+App::~App() {
+    if (instance == this) instance = nullptr;
+    // The missing-currency question's view is ours while no popup holds it.
+    if (popupDuze && !popupDuze->parent()) delete popupDuze.data();
+    delete startScope_;
+}
+
+App* App::getInstance() {
+    if (!instance) new App(); // registers itself; owned by whoever puts it on a stage
+    return instance;
+}
+
+bool App::hasInstance() {
+    return instance != nullptr;
+}
+
+App* App::existingInstance() {
+    return instance;
+}
+
+void App::onAddedToStage() {
+    removeEventListeners(ADDED_TO_STAGE); // the set-up runs once
+    platform::setErrorHandler(
+        [this](const QString& where, const QString& what) { uncaughtErrorHandler(where, what); });
+    // The layers exist from the start, so views can be placed before the database is open;
+    // the game's entry point then opens it, and init() builds the start anew.
+    buildLayers();
+}
+
+void App::uncaughtErrorHandler(const QString& where, const QString& what) {
+    qCWarning(logApp).noquote() << "caught error in" << where << ":" << what;
+    platform::trace(QStringLiteral("error"), where, QJsonObject{{"message", what}});
+}
+
+void App::willDispatch(const display::Event& event) {
+    if (event.type == ADDED_TO_STAGE || event.type == ADDED || event.type == ENTER_FRAME) return;
+    platform::trace(QStringLiteral("event"), event.type);
+}
+
+void App::log(const QString& message, bool log) {
+    if (!log) return;
+    platform::trace(QStringLiteral("log"), message);
+}
+
+void App::buildLayers() {
+    // The pages go first, while the models they listen to still exist; then the start's models,
+    // timers and pending answers go with its scope.
+    for (display::Sprite* layer : {_bottomLayer, _middleLayer, _topLayer})
+        if (layer) layer->removeFromParent(true);
+    delete startScope_;
+    startScope_ = new QObject();
+    _bottomLayer = new display::Sprite();
+    _middleLayer = new display::Sprite();
+    _topLayer = new display::Sprite();
+    _bottomLayer->setName(QStringLiteral("bottomLayer"));
+    _middleLayer->setName(QStringLiteral("middleLayer"));
+    _topLayer->setName(QStringLiteral("topLayer"));
+    addChild(_bottomLayer);
+    addChild(_middleLayer);
+    addChild(_topLayer);
+}
+
+void App::addOverlay(display::DisplayObject* overlay) {
+    if (overlay && _middleLayer) _middleLayer->addChild(overlay);
+}
+
+void App::removeOverlay(display::DisplayObject* overlay, bool dispose) {
+    if (overlay && _middleLayer && overlay->parent() == _middleLayer)
+        _middleLayer->removeChild(overlay, dispose);
+}
+
+void App::dispatchCurrencyChange() {
+    dispatchEventWith(CURRENCY_CHANGED);
+}
+
+void App::dispatchLifesChange(const QString& kind) {
+    dispatchEventWith(LIFES_CHANGED, false, QVariantMap{{"kind", kind}});
+}
+
+void App::adIsReady(const QString& type) {
+    dispatchEventWith(AD_READY, false, QVariantMap{{"type", type}});
+}
+
+void App::dispatchWritingFinished(const QVariantMap& node, int chatTypeId, const QString& status) {
+    dispatchEventWith(WRITING_FINISHED, false,
+                      QVariantMap{{"node", node}, {"chat_type_id", chatTypeId}, {"status", status}});
+}
+
+void App::dispatchAvatarClicked(const QVariantMap& chatType, const QVariantMap& chatTypeChapter) {
+    dispatchEventWith(AVATAR_CLICKED, false,
+                      QVariantMap{{"chatType", chatType}, {"chatTypeChapter", chatTypeChapter}});
+}
+
+void App::dispatchBgLoadFinished() {
+    dispatchEventWith(BGLOAD_FINISHED);
+}
+
+void App::fbShareFinished(bool success) {
+    dispatchEventWith(SHARE_FINISHED, false, QVariantMap{{"success", success}});
+}

@@ -1,0 +1,657 @@
+#pragma once
+// The hub: root of the display tree, owner of the three layers, the models of the current start,
+// the pages and overlays, and the one event channel between subsystems. Later subsystems add
+// their operations here as they land; the fields below are their slots.
+#include "core/LoadingErrorKind.h"
+#include "platform/display/Sprite.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Config;
+class MyAssetManager;
+class DBConnection;
+class Network;
+
+class SettingsModel;
+class LanguageModel;
+class ThemesModel;
+class NodesModel;
+class VariablesModel;
+class ChatTypesModel;
+class ChaptersModel;
+class ChatKindsModel;
+class TutorialsModel;
+class ChapterGroupsModel;
+class ChapterGroupDynamicModel;
+class EpisodesettingsModel;
+class SavegamesModel;
+class UsernamesoundsModel;
+class PhonecallsModel;
+class MediaModel;
+class GalleriesModel;
+class NotesModel;
+class LinksModel;
+class BackgroundloadsModel;
+class BackgroundDownloads;
+class IapsLifesModel;
+class AdunitsModel;
+class GamecategoriesModel;
+class GamelevelsModel;
+class GameboostsModel;
+class ReflinksModel;
+class LogsModel;
+class DiarynotesModel;
+class DateUtil;
+namespace media {
+class VideoView;
+} // namespace media
+
+class App : public display::Sprite {
+public:
+    // Event names, dispatched on App unless said otherwise.
+    static inline const QString CURRENCY_CHANGED = QStringLiteral("currencyHasChanged");
+    static inline const QString LIFES_CHANGED = QStringLiteral("lifeHasChanged");
+    static inline const QString AD_READY = QStringLiteral("adIsReady");
+    static inline const QString AD_FINISHED = QStringLiteral("adHasBeenFinished");
+    static inline const QString NETWORK_CHANGED = QStringLiteral("networkHasChanged");
+    static inline const QString SHARE_FINISHED = QStringLiteral("fbShareFinished");
+    static inline const QString ABLAUFTEST_UPDATE = QStringLiteral("ablauftestUpdate");
+    static inline const QString CONTACTCALL_UPDATE = QStringLiteral("contactCallUpdate");
+    static inline const QString BGLOAD_NEEDED = QStringLiteral("bgloadIsNeeded");
+    static inline const QString BGLOAD_FINISHED = QStringLiteral("galleryBgloadFinished");
+    static inline const QString WRITING_FINISHED = QStringLiteral("writingIsFinished");
+    static inline const QString AVATAR_CLICKED = QStringLiteral("avatarClicked");
+    static inline const QString _AVATAR_CHANGED = QStringLiteral("avatarChanged");
+    static inline const QString ADVIEW_SHOW = QStringLiteral("adviewShow");
+    static inline const QString ADVIEW_HIDE = QStringLiteral("adviewHide");
+    static inline const QString THEME_CHANGED = QStringLiteral("themeHasChanged");
+    static inline const QString CHANGE_PAGE = QStringLiteral("pageChange");
+    static inline const QString _BACKGROUNDS_LOADED_PREFIX = QStringLiteral("onBackgroundloaded_");
+    static inline const QString _CHANGE_USERNAME = QStringLiteral("changeUsername");
+
+    App();
+    ~App() override;
+
+    // The single instance; builds one when none exists (the stage builds the root first).
+    static App* getInstance();
+    static bool hasInstance();
+    // The instance when there is one, else null (never builds one): for code that also runs
+    // without a hub, such as a model or a view tested alone.
+    static App* existingInstance();
+
+    // Every error that escapes a handler, a timer or a callback ends here: logged, traced as
+    // "error", and the game goes on with whatever state the failed handler left.
+    void uncaughtErrorHandler(const QString& where, const QString& what);
+    // The logging entry point of the whole system: a "log" line in the trace.
+    void log(const QString& message, bool log = true);
+
+    // Layers.
+    display::Sprite* bottomLayer() const { return _bottomLayer; }
+    display::Sprite* topLayer() const { return _topLayer; }
+    display::Sprite* middleLayer() const { return _middleLayer; }
+    void addOverlay(display::DisplayObject* overlay);
+    void removeOverlay(display::DisplayObject* overlay, bool dispose = false);
+
+    // Event helpers.
+    void dispatchCurrencyChange();
+    void dispatchLifesChange(const QString& kind);
+    void adIsReady(const QString& type);
+    void dispatchWritingFinished(const QVariantMap& node, int chatTypeId,
+                                 const QString& status = QStringLiteral("finished"));
+    void dispatchAvatarClicked(const QVariantMap& chatType, const QVariantMap& chatTypeChapter);
+    void dispatchBgLoadFinished();
+    void fbShareFinished(bool success);
+
+    QString AVATAR_CHANGED() const { return _AVATAR_CHANGED; }
+    QString CHANGE_USERNAME() const { return _CHANGE_USERNAME; }
+    QString BACKGROUNDS_LOADED_PREFIX() const { return _BACKGROUNDS_LOADED_PREFIX; }
+
+    // Run objects.
+    Config* config = nullptr;
+    MyAssetManager* assets = nullptr;
+    DBConnection* db = nullptr;
+    Network* con = nullptr;
+
+    // Model slots of the current start (filled by the start-up, dropped by the reload).
+    SettingsModel* settingsModel = nullptr;
+    LanguageModel* langModel = nullptr;
+    ThemesModel* themesModel = nullptr;
+    NodesModel* nodesModel = nullptr;
+    VariablesModel* variablesModel = nullptr;
+    ChatTypesModel* chatTypesModel = nullptr;
+    ChaptersModel* chaptersModel = nullptr;
+    ChatKindsModel* chatKindsModel = nullptr;
+    TutorialsModel* tutorialsModel = nullptr;
+    ChapterGroupsModel* chapterGroupsModel = nullptr;
+    ChapterGroupDynamicModel* chapterGroupDynamicModel = nullptr;
+    EpisodesettingsModel* episodesettingsModel = nullptr;
+    SavegamesModel* savegamesModel = nullptr;
+    UsernamesoundsModel* usernamesoundsModel = nullptr;
+    PhonecallsModel* phonecallsModel = nullptr;
+    MediaModel* mediaModel = nullptr;
+    GalleriesModel* galleriesModel = nullptr;
+    NotesModel* notesModel = nullptr;
+    LinksModel* linksModel = nullptr;
+    BackgroundloadsModel* backgroundloadsModel = nullptr;
+    // The same model as page backgrounds see it; null while there is none.
+    BackgroundDownloads* backgroundDownloads() const;
+    IapsLifesModel* iapsLifesModel = nullptr;
+    AdunitsModel* adunitsModel = nullptr;
+    GamecategoriesModel* gamecategoriesModel = nullptr;
+    GamelevelsModel* gamelevelsModel = nullptr;
+    GameboostsModel* gameboostsModel = nullptr;
+    ReflinksModel* reflinksModel = nullptr;
+    LogsModel* logsModel = nullptr;
+    DiarynotesModel* diarynotesModel = nullptr;
+    DateUtil* dateUtil = nullptr;
+
+    // Start state.
+    QString currentPageName;
+    int _initCounter = 0;
+    bool firstStart = false;
+    bool isReloading = false;
+    bool preloadIsDone = false;
+    bool modelinitIsDone = false;
+    bool bgloadFailed = false;
+
+    // Run state.
+    bool appActive = true;
+    bool banneradReady = false;
+    bool adIsPlaying = false;
+    int lastSkipChapter = 0;
+
+    // The object that owns everything of the current start (models, pages, their timers and
+    // listeners); the reload deletes it, and with it everything the old start left pending.
+    QObject* startScope() const { return startScope_; }
+
+    // Begins a start: the three layers, then the settings model (the start-up's first step).
+    void init();
+    // Opens the database (copying the shipped one into storage on a first start) and starts
+    // the game when it is open; the entry point calls it once the stage shows the hub. A
+    // storage that cannot be written, a damaged working copy (set aside first) or a missing
+    // shipped file ends here instead: the loading view's error panel says which, the log names
+    // the path and the reason, and storageFailed() turns true.
+    void openDatabase();
+    bool storageFailed() const { return storageFailed_; }
+
+    // Operations of the other subsystems are declared in the sections below, each implemented
+    // in a source file of its own topic (App<Topic>.cpp beside App.cpp).
+    // --- navigation and pages ---
+    // The one switch of pages: sends the current page away (hideCurrent "left", "right" or
+    // "fade"; empty leaves it where it is), brings the named page to its place on the page layer
+    // and shows it, records the name, announces "pageChange" and points the tutorial circle at
+    // the new page. options for "ContainerPage": `subpage` (a tab), `activeApp` (an app of the
+    // apps screen, opened on the next turn). A name without a page in this build is logged and
+    // changes nothing.
+    void addPage(const QString& name, const QVariantMap& chatType = {},
+                 const QString& hideCurrent = QStringLiteral("left"), const QVariantMap& options = {});
+    // Whether addPage has a page of that name to show in this build.
+    bool isPageAvailable(const QString& name) const;
+    // The tutorial kind whose circle the page of that name asks for; empty for none.
+    QString tutorialKindForPage(const QString& name) const;
+    QPointer<class Page> currentPage;
+    // Pages kept on the page layer for the whole start (built by the start-up, or by the first
+    // addPage that asks for them).
+    QPointer<class ContainerPage> containerPage;
+    QPointer<class Settings> settings;
+    // The minigame page: built once by startApp on the page layer, hidden until "Minigame".
+    QPointer<class Minigame> minigame;
+    // --- popups, toast, loading view, overlays ---
+    // The one popup of the top layer, built on first use: text, one button ("info") or "Nein"
+    // and "Ja" (every other mode); cb(true) for the confirming button. A new show replaces the
+    // one on screen and drops its callback uncalled.
+    void showPopup(const QString& text = QString(), const QString& mode = QStringLiteral("info"),
+                   std::function<void(bool)> cb = {}, const QVariantMap& settings = {},
+                   const QString& colorMode = QStringLiteral("default"));
+    // The same with the text of a text key, which the trace then names the popup by.
+    void showPopupKey(const QString& key, const QString& mode = QStringLiteral("info"),
+                      std::function<void(bool)> cb = {}, const QVariantMap& settings = {},
+                      const QString& colorMode = QStringLiteral("default"));
+    // A view built by the caller, framed by the panel and its buttons; the caller keeps it.
+    void showPopupSprite(display::DisplayObject* sprite, const QString& mode = QStringLiteral("info"),
+                         std::function<void(bool)> cb = {}, const QVariantMap& settings = {},
+                         const QString& colorMode = QStringLiteral("default"));
+    // Gone at once: no animation, no sound, no callback.
+    void hidePopup();
+    class Popup* popup() const;
+    // A picture over the dimmed screen until tapped (cb("cancel")); replaces the one shown.
+    void showPopupPicture(const QString& filename, std::function<void(const QString&)> cb = {});
+    void hidePopupPicture();
+    class PopupPicture* popupPicture() const;
+    // The toast banner, built on first use and added on top of the top layer.
+    class Toast* toast();
+    // Points the tutorial circle at the spot of kind on the current page, or hides it.
+    void showTutCircle(const QString& kind);
+    void hideTutCircle();
+    // The spot of kind on the page of that name, in stage pixels; none for a pair without one.
+    std::optional<QPointF> tutCircleSpot(const QString& kind, const QString& pageName) const;
+    QPointer<class Popup> _popup;
+    QPointer<class PopupPicture> _popupPicture;
+    QPointer<class Toast> _toast;
+    QPointer<class TutCircle> tutCircle;
+    quint64 _tutCircleFade = 0; // the circle's running fade, replaced by every request
+    // The modal loading view on App above the layers, built on the first startLoading and always
+    // shown in the "black" mode (options change nothing). Not counted: one stopLoading hides it,
+    // and with it the update-error panel. The other calls do nothing before it exists.
+    void startLoading(const QVariantMap& options = {});
+    void stopLoading();
+    void setLoadingProgress(const QString& text = QString(), double pct = -1);
+    // Shows the update-error panel. onSkip is what the interrupted step goes on with when the
+    // player skips; without one the continuation set by setLoadingSkip is used, and without
+    // either skip hides the loading view, so the panel always has a way on.
+    void showLoadingError(std::function<void()> onSkip = {});
+    // The start-up names, before each step that can fail on the panel, how skipping goes on.
+    void setLoadingSkip(std::function<void()> onSkip);
+    // The panel's skip button: hides the panel, then runs the continuation once.
+    void skipLoadingError();
+    // The storage cannot hold the game: the loading view with the panel of kind and the path.
+    void showStorageError(LoadingErrorKind kind, const QString& path, const QString& reason);
+    class LoadingView* loadingView() const;
+    QPointer<class LoadingView> _loading;
+    std::function<void()> loadingSkip_;
+    // Saves the game quietly, records "contact_clicked" and opens the support contact form.
+    void gotoContactForm();
+    // The contact-form address: the page of the language, "?data=" and the Base64 of the
+    // query of installation and story position (each value percent-encoded), percent-encoded.
+    QString contactFormUrl() const;
+    // Opens an outside link in the browser (device::LinkOpener: absolute https:// addresses
+    // with a host only; any other is refused and logged). True when it was handed over.
+    bool openLink(const QString& url);
+    // An address the game itself may fetch or stream: https://, or http:// to a loopback host.
+    static bool isSafeLink(const QString& url);
+    // Points the connection's transaction progress and update error at the loading view; the
+    // hub calls it once before the database opens.
+    void wireLoadingServices();
+    // --- sound and video ---
+    // The gates every sound and music source asks first: the switches "sound" / "music" of the
+    // settings at 1, the app active, the frame loop running, the device not muted; a playing
+    // rewarded advert closes the sound gate only.
+    bool isSoundActive() const;
+    bool isMusicActive() const;
+    // Plays "assets/sound/<name>.mp3" once on the pool of 7 players (built on the first sound,
+    // kept for the run), when the sound gate is open; a missing file plays nothing.
+    void playSound(const QString& name);
+    QList<class MyAudioPlayer*> audioPlayers; // children of App, in pool order
+    // A full-screen video on top of the overlay layer, replacing the one shown (whose cbFinish is
+    // then never called); cbFinish once when it has ended, failed, timed out or been closed.
+    // path: a file name looked up in filepath ("assets/video/" by default, with the language
+    // variant first) or a web address, which plays as a stream with controls (a tap closes it).
+    // fadeout: at the end the last picture fades away over the screen cbFinish shows next.
+    void playVideo(const QString& path, std::function<void()> cbFinish = {}, bool fadeout = false,
+                   bool isStream = false, bool showControls = false, const QString& filepath = QString());
+    // The local file a video name resolves to for a language (empty when none exists).
+    static QString resolveVideoFile(const QString& name, const QString& language,
+                                    const QString& filepath = QString());
+    QPointer<media::VideoView> videoContainer; // the VideoContainer shown, null when none
+    // The one background music of the run (made on first use): startMusic fades the track of
+    // "bgsound" in over 30 s (nothing while the music gate is closed, no track is named or it
+    // plays at 0.7 already; a changed "bgsound" starts the new track); stopMusic ends it at once.
+    class BgMusic* bgMusic();
+    void startMusic();
+    void stopMusic();
+    // Silences and restores the music at once (video playback, calls).
+    void musicLower();
+    void musicHigher();
+    // The player's switches: store "sound" / "music" (1 or 0); the music starts or stops with it.
+    void setSoundSwitch(bool on);
+    void setMusicSwitch(bool on);
+    class BgMusic* _bgMusic = nullptr; // a child of App
+    // --- story and minigame hooks ---
+    // Display effects (AppEffects.cpp). The payload's `effect` ("blur", "sine", "pixelate",
+    // "line", "newspaper") distorts everything on the hub for `effect_duration` + 1 passes, there
+    // and back; cb(node) once the last pass has ended. Any other effect calls cb at once. A new
+    // effect cuts the running one short and drops its callback; a reload drops the callback too
+    // (it belongs to the start that asked), while the picture runs on to its end. The filters are
+    // post-processing of the hub's painted layer (no GPU filters here).
+    void playFiltereffect(const struct Node& node, std::function<void(const struct Node&)> cb = {});
+    void stopFilterEffect();
+    bool hasFilterEffect() const;
+    // The running effect's name (empty while none runs) and a parameter (NaN for one it lacks).
+    QString filterEffectName() const;
+    double filterEffectParam(const QString& name) const;
+    quint64 activeFilterEffect = 0;   // the juggler id of the running effect's tween; 0 for none
+    QObject* displayFilter = nullptr; // the running effect's filter, a child of the hub
+    void render(QPainter& painter) override;
+    // A particle burst of the texture `name` centred at x, y (stage pixels), on top of the hub,
+    // for duration seconds (for ever when not above 0). Particles outlive a reload.
+    void playParticleAnimation(const QString& name, double x = 0, double y = 0, double scale = 1,
+                               double duration = -1);
+    // What the relays hand to the chat page of a chat type. The chat page implements it (its
+    // list does the work); a chat page that is not in the chat cache answers 0 as its chat type.
+    class ChatRelay {
+    public:
+        virtual ~ChatRelay() = default;
+        virtual int relayChatTypeId() const = 0;
+        virtual void refreshNodeEntry(const struct Node& node) = 0;
+        // Puts entry (may be null: the entry just goes) in the place of node's entry, lays the
+        // list out, then cb(nextNode) 0.1 s later when cb is given.
+        virtual void replaceNode(const struct Node& node, display::DisplayObject* entry,
+                                 const struct Node& nextNode, std::function<void(const struct Node&)> cb) = 0;
+        virtual void removeAllNodes() = 0;
+        virtual void fixPositions(bool scroll) = 0;
+        virtual void setOnlineStatus() = 0;
+        virtual bool isNextNodeSameType(const QString& kind, const struct Node& node) = 0;
+    };
+    // The cached chat page of that chat type on the page layer; null when none.
+    ChatRelay* cachedChat(int chatTypeId) const;
+    // The chat page of changedNode's chat type redraws its entry; cb(node) 0.1 s later either way.
+    void refreshNodeEntry(const struct Node& changedNode, const struct Node& node,
+                          std::function<void(const struct Node&)> cb = {});
+    // The chat page of removedNode's chat type replaces its entry by newRemovedEntry (or drops
+    // it); without such a page nothing happens and cb is not called. The entry is the page's then.
+    void replaceNode(const struct Node& removedNode, display::DisplayObject* newRemovedEntry,
+                     const struct Node& node, std::function<void(const struct Node&)> cb = {});
+    void replaceNode(const struct Node& removedNode);
+    void removeAllNodes(int chat_type_id);
+
+    // The economy (AppPurchases.cpp): every part spends and earns through these operations,
+    // which hand over to the Economy of the current start (made on first use; a reload drops it
+    // with its queue of pending purchases).
+    class Economy& economy();
+    // See Economy: currency, lives, one life lost in the minigame, boost stocks.
+    bool changeCurrency(double amount, bool silent = false);
+    bool changeLifes(double amount);
+    void lifeUsed();
+    bool changeBoostAmount(const QString& type, double amount);
+    // Queues a purchase the currency did not cover ({kind, amount, price, cb}); no check.
+    void addPendingPurchase(const QString& kind, double amount, double price,
+                            std::function<void(bool)> cb = {});
+    // The first queued purchase of kind; null when none.
+    const struct PendingPurchase* getPendingPurchase(const QString& kind) const;
+    void resolvePendingPurchases(bool success = true);
+    // The currency overlay and the lives overlay, each built anew on every call (the one still on
+    // the overlay layer goes), after their pictures are loaded.
+    void showPaymentOverlay();
+    void showLifesOverlay();
+    QPointer<display::DisplayObject> paymentOverlay;
+    QPointer<display::DisplayObject> lifesOverlay;
+    // The boost offer sheets (key, bomb, block packs), each built anew on every call: the open
+    // one of the same kind goes.
+    void showBoostKeyOverlay();
+    void showBoostBombOverlay();
+    void showBoostBlockOverlay();
+    QPointer<display::DisplayObject> boostKeyOverlay;
+    QPointer<display::DisplayObject> boostBombOverlay;
+    QPointer<display::DisplayObject> boostBlockOverlay;
+    // The missing-currency question for the amount missing; "Ja" opens the currency overlay,
+    // "Nein" settles the pending purchases with false.
+    void showPopupDuze(double missing);
+    QPointer<display::DisplayObject> popupDuze;
+
+    // Adverts and tracking (AppAdverts.cpp).
+    // After delay ms, not on desktop systems: builds the advert layer and the attribution wrapper,
+    // each once per run; both outlive reloads.
+    void initAdverts(int delay = 600);
+    // Adverts switched on by the server (`ads_ironsource_active` 1) and an advert layer there.
+    bool adsActive() const;
+    // adsActive and a video of type loaded (asking for one otherwise).
+    bool isAdReady(const QString& type);
+    // Starts a rewarded video of type; true when it started, and then exactly one
+    // "adHasBeenFinished" {result: "success" or "closed"} follows. False after a popup that says
+    // why not: adverts off, no video ready, or (checkCd) the cool-down still running.
+    bool playAd(const QString& type, bool checkCd = false);
+    // The video's result: sounds back at once, "adHasBeenFinished" 300 ms later.
+    void playAdFinished(const QString& result, const QString& network = QString(),
+                        const QString& type = QString());
+    static constexpr qint64 AD_FINISHED_DELAY_MS = 300;
+    // `latest_ad` less now, in ms: above 0 while the cool-down runs.
+    qint64 getAdCountdown() const;
+    void prepareAds() {}
+    void setLifeNotifications() {}
+    // The banner advert: counts story nodes and loads a banner on the chat page every
+    // `bannerads_node_interval` nodes; no banner view exists in this game, so none is shown.
+    void loadBannerad();
+    void checkBannerads(int node_id = 0);
+    // Hands every recorded event on to the tracking services (the start-up calls it once).
+    void wireTrackingServices();
+    // The tracking pre-prompt on the overlay layer; once its button is pressed it goes at once and
+    // pressed runs.
+    void showTrackingPrePrompt(std::function<void()> pressed);
+    QPointer<class AdvertsAds> advertsAds;
+    std::unique_ptr<class AttributionSDK> attributionSDK;
+    // The social network (phones only, made by startApp) and the analytics (made as soon as the
+    // settings row is in); each once per run.
+    std::unique_ptr<class FbUtil> fbUtil;
+    std::unique_ptr<class FirebaseUtil> firebaseUtil;
+
+    // Story and minigame hooks (AppHooks.cpp).
+    // Pays wins of the level × duzeModifier (rounded, halves up) into the currency; an empty
+    // level has no wins and pays 0, the currency change is announced all the same.
+    int rewardLevelWin(const QVariantMap& level, double duzeModifier);
+    int rewardLevelWin(const struct Level& level, double duzeModifier);
+    // The story's end: every chat becomes unavailable and the end page ("Reflinks") opens: 50 ms
+    // later when no card picture is missing; else the missing pictures are fetched first and the
+    // page opens as soon as one is in, or after END_PAGE_WAIT_MS whatever has come (without any
+    // card it shows without its carousel).
+    void resolveMoerderChoiceGameover();
+    static constexpr qint64 END_PAGE_DELAY_MS = 50;
+    static constexpr qint64 END_PAGE_WAIT_MS = 4000;
+    QPointer<class Reflinks> reflinksPage; // the end page of this start, made by its first opening
+    quint64 endPageTimer_ = 0;             // the pending opening of the end page, one at a time
+    quint64 endPageSerial_ = 0;            // the story end whose first card picture may open it
+    bool isNextNodeNewType(const struct Node& node);
+    void updateChatlist(const QVariantMap& chatType);
+    void uploadOnlineStatus(const QVariantMap& chatType);
+    void dispatchAblauftestUpdate(const QVariantMap& data);
+    // Points the story engine's relays (isNextNodeNewType, the removal of entries, the chapter
+    // progression) at the hub of the run; they outlive reloads and ask the hub that exists then.
+    static void wireStoryRelays();
+    // Hands the settings and language models of this start the story's variables and points the
+    // settings' relays at the story and the economy models of the hub (asked when they run).
+    void wireStartModels();
+    // The contact details of chatType above the pages; chapterChatType: the group it was opened
+    // from. Popping shows the chat page of the popped group, else of the page's own chat type.
+    void pushContactDetails(const QVariantMap& chatType, const QVariantMap& chapterChatType = {});
+    void popContactDetails(bool popupAll = false);
+    // The tutorial whose circle the contact details ask for (status 1), by precedence
+    // "first_chapterend", "first_diarynote", "first_call", "chatdetails", "first_minigame",
+    // "first_chatcode"; empty for none.
+    QString contactDetailsTutorialKind() const;
+    QList<QPointer<class ContactDetails>> contactDetailStack;
+    QList<QVariantMap> contactGroupStack;
+    // The flow-test panel, a run object made by ablauftestFactory (set by the subsystem that has
+    // the panel; until then showAblauftest(true) builds nothing). It implements AblauftestPanel.
+    class AblauftestPanel {
+    public:
+        virtual ~AblauftestPanel() = default;
+        virtual QString status() const = 0; // "running" while the flow test runs
+    };
+    static std::function<display::DisplayObject*()>& ablauftestFactory();
+    void showAblauftest(bool force = false);
+    void removeAblauftest();
+    void toggleAblauftest(bool force = false);
+    // Takes the panel off the top layer and keeps it, so that dropping the layers spares it.
+    void keepAblauftest();
+    void gotoCurrentChat();
+    // True while the panel's status is "running". Without a panel: what the data layer's
+    // flow-test hook says (tests and the command line set it; it must not ask back here).
+    bool ablauftestActive() const;
+    display::DisplayObject* testOverlay = nullptr;
+    // The first pages of the first-page walk that the story pages provide: "GenderChoice" (a new
+    // page each time) and "Episodeinfo" (one per start, set to options `episode`, `node`,
+    // `skipBgload`); null for any other name. addPage places and shows what it returns.
+    class Page* storyPage(const QString& name, const QVariantMap& options);
+    QPointer<class GenderChoice> _genderChoice;
+    QPointer<class Episodeinfo> _episodeinfo;
+    // --- screen and story services ---
+    // Each group is implemented in the source file named beside it, owned by the subsystem
+    // whose views it opens.
+    // Chat screen (AppChat.cpp): the chat pages of the chat cache, the chat kinds, the writing
+    // queue and the forced continuation of a chat.
+    void prepareChat(int chatTypeId, std::function<void(int)> cb = {});
+    void forceNextMessage(const struct Node& node);
+    void forceTriggerNextMessage();
+    void showChatkind(int chatkind_id);
+    void hideChatkind();
+    class WritingQueue* writingQueue = nullptr; // made by the start-up's preparation step
+    // The start-up's preparation step: a new writing queue (the old one goes with its start).
+    void prepareChatServices();
+    // 1.5 s after the first page: a story with no current node is set going again; true when
+    // it asked the story engine to move on.
+    bool checkStuckState();
+    QPointer<class Chat> chatkind;
+    // The chat-kind page waiting to be built under its fade; hideChatkind cancels it.
+    quint64 chatkindBuild_ = 0;
+    // Chat pages being built (by chat-type id), with the callbacks that wait for them.
+    QMap<int, QList<std::function<void(int)>>> chatsPending_;
+    // Pages of the chat screen's area for addPage ("Chat", "chat_alternative"); null for others.
+    class Page* chatAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
+    static const QStringList& chatAreaPageNames();
+    // Contacts and calls (AppCalls.cpp): the call overlay, made on first use and reused.
+    void startPhoneCall(const struct Node& node, std::function<void(const struct Node&)> cb = {});
+    display::DisplayObject* phoneCall = nullptr;
+    // Pages of the contacts area ("ContactAdd", "ContactCall"); null for others.
+    class Page* contactsAreaPage(const QString& name, const QVariantMap& chatType,
+                                 const QVariantMap& options);
+    static const QStringList& contactsAreaPageNames();
+    // Media viewers (AppViewers.cpp): the audio message overlay and the picture viewers.
+    void startAudioplayer(const struct Node& node);
+    display::DisplayObject* audioPlayer = nullptr;
+    void showFullscreenPicture(const QVariantMap& pictureData, double contentWidth, double contentHeight,
+                               std::function<void()> cbClose = {});
+    void showChatverlaufPicture(const QVariantMap& pictureData, double contentWidth, double contentHeight,
+                                std::function<void()> cbClose = {});
+    QPointer<display::DisplayObject> currentFullscreenPicture;
+    // Downloads (AppDownloads.cpp): the background loader of the day's media.
+    class Backgroundloader* backgroundLoader = nullptr;
+    // The start-up's preparation step: the downloader, once per run.
+    void prepareDownloads();
+    // The start-of-day download screen of the current day, on top of everything; asks first on
+    // iOS while day 1 misses files. When it reports back the app starts (startApp).
+    void showBgloadWrapper();
+    QPointer<class BgloadWrapper> bgloadWrapper;
+    // End pages and savegames (AppSavegames.cpp): "Episodewait", "GameOver"; null for others.
+    class Page* endAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
+    static const QStringList& endAreaPageNames();
+    void showPopupSavegame();
+    void enterSavegameCode();
+    void enterSavegameCodeStart(const QString& code);
+    void startGenerateSavegame();
+    // The store page of the game: Apple's review form for force "ios" (or an iOS device unless
+    // force is "android"), else Google's page; gotoStore opens it in the browser.
+    QString getStoreLink(const QString& force = QString()) const;
+    static QString storeLinkFor(const QString& force, const QString& os, const QString& language);
+    void gotoStore(const QString& force = QString());
+    // Story services (AppScreens.cpp): story pictures in the player's language, the flicker
+    // picture, and the answer to a chat type that has become active.
+    void loadPicture(const QString& filename, std::function<void(const QVariant&)> cb = {},
+                     const QVariant& cbOptions = {});
+    void showFlimmerPicture(const struct Node& node, std::function<void(const struct Node&)> cb = {});
+    void flimmerPictureFinish();
+    void onChatTypeActivate(const QVariantMap& chatType);
+    // Starts listening to the chat types' "chatTypeNowActive" (the start-up calls it once the
+    // models are in).
+    void listenToChatTypes();
+    QPointer<display::DisplayObject> flimmerPicture;
+    std::shared_ptr<struct Node> flimmerpictureNode;
+    std::function<void(const struct Node&)> flimmerpictureCb;
+    quint64 flimmerSerial_ = 0; // the latest flicker; an older one whose picture loads late stays off
+    // Minigame and its story gate (AppMinigame.cpp).
+    // The story goes on from the node of that id, or from the story's latest node when there is
+    // none: a node already "finished" or "chosen" runs the chapter change it held back, any other
+    // steps on from itself. False when no node can be found at all.
+    bool continueStoryFrom(int nodeId);
+    // A tutorial of kind at status 0 becomes 1 (saved) and its circle shows; without its record,
+    // or at another status, nothing happens.
+    void startTutorialOnce(const QString& kind);
+    // --- life cycle and settings fetch ---
+    // Fetches the server settings now (cb, when given, hears the answer or none, exactly once) and
+    // schedules the next fetch after settingsFetchPeriodMs of the stored `timeout_settings`,
+    // replacing a pending one; the timer outlives reloads and runs in the background.
+    void onFetchSettings(std::function<void(std::optional<QJsonObject>)> cb = {});
+    // max(60 s, t s), with t capped at one day so that a wild server value cannot stop the fetch.
+    static qint64 settingsFetchPeriodMs(qint64 timeoutSettings);
+    // Background and foreground (the phone-only steps are skipped on a desktop system).
+    void onAppDeactivate();
+    void onAppActivate();
+    // Connects the two handlers to the application's state, once per run (the start-up's
+    // preparation step calls it).
+    void registerLifecycleHandlers();
+    // Builds the device services, once per run; they outlive reloads.
+    void buildDeviceServices();
+    class ApplicationUtil* applicationUtil = nullptr; // children of App
+    class VolumeUtil* volumeUtil = nullptr;
+    class NetworkUtil* networkUtil = nullptr;
+    // Content updates: made once, reused by every update.
+    class Appupdate* appupdate = nullptr;
+    class ZipUtil* zipUtil = nullptr;
+    qint64 latestAppStart = 0; // when the latest settings fetch started (ms since the epoch); 0: none
+    quint64 settingsFetchTimer = 0;
+    quint64 activationTimer1 = 0; // the 750 ms and the 5000 ms step of the latest activation
+    quint64 activationTimer2 = 0;
+    QObject* applicationState_ = nullptr; // the source of activation changes, once registered
+
+    // --- start-up and reload ---
+    // The start-up chain, one asynchronous step after another (each traced as a "step" line);
+    // reload() drops everything of the current start and runs it again from init().
+    void initModelStart();
+    void reloadFiles(std::function<void()> cb = {});
+    void checkLanguageFinished();
+    void startApp(bool loadFirstPage = true, bool skipBgload = false);
+    void reload();
+    void loadFirstPage(bool skipBgload = false);
+    // The start-of-day gate: true when it opened the download view (the caller then waits).
+    bool checkBackgroundload();
+    // A start-up that has neither reached its first page nor handed over to a page that waits
+    // for the player (the language page, the download screen) after this long shows the error
+    // panel.
+    static constexpr qint64 STARTUP_TIMEOUT_MS = 60000;
+    // The first settings request is waited for this long at most (above the client's idle
+    // time-out, so only a server that trickles its answer gets here); then the start goes on
+    // without it, as after a failed request.
+    static constexpr qint64 SETTINGS_GIVE_UP_MS = 180000;
+    QString startupStep() const { return startupStep_; }
+    bool isStarted() const { return started_; }
+    QPointer<class Preloader> preloader;
+    QPointer<class LanguageChoice> languageChoice;
+    class DBPatcher* dbPatcher = nullptr;
+    QMap<int, QPointer<class Chat>> chats; // the chat cache, by chat-type id
+
+protected:
+    void onAddedToStage();
+    // Every event dispatched on the hub goes into the trace by its name.
+    void willDispatch(const display::Event& event) override;
+
+private:
+    void buildLayers();
+    void step(const QString& name);
+    void initSettingsModel();
+    void loadPreloader();
+    void initPreloader();
+    void showPreloader();
+    void initModel(const QString& modelName);
+    void afterModelInit();
+    void firstSettingsLoad();
+    void firstSettingsLoadFinished(const std::optional<QJsonObject>& answer);
+    void appupdateFinished(bool success);
+    void startPreloader();
+    void checkIfAppReady();
+    void prepareApp();
+    void checkLanguage();
+    void startupTimedOut();
+    void wireServices();
+    template <class M> M* buildModel(M*& slot, const QString& name);
+    // The tester's panel is up and its status is "running".
+    bool panelRunning() const;
+    QString startupStep_;
+    bool started_ = false;
+    bool waitsForPlayer_ = false; // handed over to a page or screen that waits for the player
+    bool storageFailed_ = false;
+    QStringList pendingModels_;
+    qint64 settingsAskedAt_ = 0; // clock time of the first settings request
+
+    static App* instance;
+    display::Sprite* _bottomLayer = nullptr;
+    display::Sprite* _middleLayer = nullptr;
+    display::Sprite* _topLayer = nullptr;
+    QObject* startScope_ = nullptr;
+    QPointer<class Economy> economy_;
+};

@@ -1,0 +1,125 @@
+// The hub's loading view, its update-error panel and the link to the support contact form.
+#include "app/App.h"
+#include "core/Log.h"
+
+#include "core/Config.h"
+#include "data/DBConnection.h"
+#include "data/SettingsModel.h"
+#include "frame/LoadingView.h"
+#include "platform/Guard.h"
+#include "platform/Trace.h"
+#include "platform/device/LinkOpener.h"
+#include "story/Node.h"
+#include "story/NodesModel.h"
+#include "story/view/SavegamesModel.h"
+
+#include <QDebug>
+#include <QHostAddress>
+#include <QUrl>
+
+LoadingView* App::loadingView() const {
+    return _loading.data();
+}
+
+void App::startLoading(const QVariantMap& /*options*/) {
+    if (!_loading) {
+        _loading = new LoadingView();
+        addChild(_loading.data());
+    } else if (_topLayer && getChildIndex(_loading.data()) < getChildIndex(_topLayer)) {
+        // Layers built after the view (a new start) would cover it.
+        setChildIndex(_loading.data(), numChildren() - 1);
+    }
+    _loading->setLoading(true, QVariantMap{{QStringLiteral("mode"), QStringLiteral("black")}});
+}
+
+void App::stopLoading() {
+    if (_loading) _loading->setLoading(false);
+}
+
+void App::setLoadingProgress(const QString& text, double pct) {
+    if (_loading) _loading->setProgress(text, pct);
+}
+
+void App::setLoadingSkip(std::function<void()> onSkip) {
+    loadingSkip_ = std::move(onSkip);
+}
+
+void App::showLoadingError(std::function<void()> onSkip) {
+    if (onSkip) loadingSkip_ = std::move(onSkip);
+    if (_loading) _loading->showLoadingError();
+}
+
+void App::skipLoadingError() {
+    if (_loading) _loading->hideLoadingError();
+    // Taken before it runs: the continuation goes on once, and a later failure names its own.
+    std::function<void()> next = std::move(loadingSkip_);
+    loadingSkip_ = nullptr;
+    if (next)
+        platform::guarded("App::skipLoadingError", next);
+    else
+        stopLoading();
+}
+
+QString App::contactFormUrl() const {
+    const QString language = settingsModel ? settingsModel->getLangugeString() : config->device_lang();
+    const QString page = language == QStringLiteral("de") ? Config::CONTACT_PAGE : Config::CONTACT_PAGE_EN;
+    auto setting = [this](const QString& key) {
+        return settingsModel ? settingsModel->getSettingString(key) : QStringLiteral("null");
+    };
+    QList<std::pair<QString, QString>> pairs = {
+        {QStringLiteral("identifier"), QStringLiteral("Tallowick")},
+        {QStringLiteral("os"), config->os()},
+        {QStringLiteral("app_id"), setting(QStringLiteral("app_id"))},
+        {QStringLiteral("db_version"), setting(QStringLiteral("version"))},
+        {QStringLiteral("app_version"), Config::APP_VERSION},
+        {QStringLiteral("latest_sort"),
+         QString::number(settingsModel ? settingsModel->getSettingInt(QStringLiteral("node_sort")) : 0)},
+    };
+    if (nodesModel) {
+        if (const Node* latest = nodesModel->getLatestNodeBySort()) {
+            pairs.append({QStringLiteral("latest_node_id"), QString::number(latest->id)});
+            pairs.append({QStringLiteral("latest_node_chapter_id"), QString::number(latest->chapter_id)});
+            pairs.append({QStringLiteral("latest_node_sort"), QString::number(latest->sort)});
+        }
+    }
+    // Every value is percent-encoded, so a name or text with "&", "#", "+" or spaces cannot
+    // break the query; the Base64 is encoded again, since "+", "/" and "=" mean something in an
+    // address too.
+    QStringList parts;
+    for (const auto& [key, value] : pairs)
+        parts << key + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value));
+    const QByteArray base64 = parts.join(QLatin1Char('&')).toUtf8().toBase64();
+    return page + QStringLiteral("?data=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(base64)));
+}
+
+void App::gotoContactForm() {
+    const QString url = contactFormUrl();
+    if (savegamesModel) savegamesModel->saveGame({}, true);
+    if (settingsModel)
+        settingsModel->saveEvent(QJsonObject{{QStringLiteral("kind"), QStringLiteral("contact_clicked")}});
+    openLink(url);
+}
+
+bool App::isSafeLink(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty()) return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QStringLiteral("https")) return true;
+    if (scheme != QStringLiteral("http")) return false;
+    // Plain http only to this machine (the tests' fake server).
+    const QString host = url.host().toLower();
+    return host == QStringLiteral("localhost") || QHostAddress(host).isLoopback();
+}
+
+bool App::openLink(const QString& address) {
+    return device::LinkOpener::open(address);
+}
+
+void App::wireLoadingServices() {
+    DBConnection* connection = DBConnection::getInstance();
+    connection->setProgressHandler(
+        [this](const QString& text, double fraction) { setLoadingProgress(text, fraction); });
+    // The failed step has named its way on with setLoadingSkip before it began.
+    connection->setLoadingErrorHandler([this] { showLoadingError(); });
+}

@@ -1,0 +1,27 @@
+// The minigame's services of the hub: what the level categories ask of the story engine when
+// the story's minigame gate opens or closes.
+#include "app/App.h"
+
+#include "story/NodesModel.h"
+#include "story/TutorialsModel.h"
+
+bool App::continueStoryFrom(int nodeId) {
+    if (!nodesModel) return false;
+    Node* node = nodeId > 0 ? nodesModel->getNodeById(nodeId) : nullptr;
+    if (!node) node = nodesModel->getLatestNode();
+    if (!node) return false;
+    if (node->status == QLatin1String("finished") || node->status == QLatin1String("chosen"))
+        nodesModel->prepareNextChapter(*node);
+    else
+        nodesModel->getNextNodes(*node, NodeList{node});
+    return true;
+}
+
+void App::startTutorialOnce(const QString& kind) {
+    if (!tutorialsModel) return;
+    Tutorial* tutorial = tutorialsModel->getTutorialByKind(kind);
+    if (!tutorial || tutorial->status != 0) return;
+    tutorial->status = 1;
+    tutorialsModel->saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
+    showTutCircle(kind);
+}

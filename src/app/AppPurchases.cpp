@@ -1,0 +1,152 @@
+// The economy's operations of the hub, handed over to the Economy of the current start; the
+// currency and lives overlays with the missing-currency question.
+#include "app/App.h"
+
+#include "core/MyAssetManager.h"
+#include "data/SettingsModel.h"
+#include "economy/Economy.h"
+#include "economy/EconomyHost.h"
+#include "economy/view/LifesOverlay.h"
+#include "economy/view/PaymentOverlay.h"
+#include "economy/view/PopupDuze.h"
+#include "minigame/GameboostsModel.h"
+#include "minigame/view/BlockBoostOverlay.h"
+#include "minigame/view/BombBoostOverlay.h"
+#include "minigame/view/KeyBoostOverlay.h"
+
+#include <QPointer>
+#include <QVariant>
+
+namespace {
+
+// The hub as the economy's host: the settings row, the hub's events and overlays, the stocks.
+class HubEconomyHost : public EconomyHost {
+public:
+    explicit HubEconomyHost(App& app) : app_(app) {}
+
+    SettingsModel* settings() const override { return app_.settingsModel; }
+    void currencyChanged() override { app_.dispatchCurrencyChange(); }
+    void lifesChanged(const QString& kind) override { app_.dispatchLifesChange(kind); }
+    void askForCurrency(double missing) override { app_.showPopupDuze(missing); }
+    void offerLifes() override { app_.showLifesOverlay(); }
+    std::optional<qint64> boostAmount(const QString& type) const override {
+        if (!app_.gameboostsModel) return std::nullopt;
+        const GameboostsModel::Boost* boost = app_.gameboostsModel->getBoostByType(type);
+        if (!boost) return std::nullopt;
+        return boost->amount;
+    }
+    void storeBoostAmount(const QString& type, qint64 amount) override {
+        GameboostsModel* boosts = app_.gameboostsModel;
+        GameboostsModel::Boost* boost = boosts ? boosts->getBoostByType(type) : nullptr;
+        if (!boost) return;
+        boost->amount = int(amount);
+        boosts->saveBoost(*boost, {{QStringLiteral("amount"), amount}});
+        boosts->dispatchBoostChange();
+    }
+
+private:
+    App& app_;
+};
+
+} // namespace
+
+Economy& App::economy() {
+    if (!economy_)
+        economy_ = new Economy(std::make_unique<HubEconomyHost>(*this), startScope_ ? startScope_ : this);
+    return *economy_;
+}
+
+bool App::changeCurrency(double amount, bool silent) {
+    return economy().changeCurrency(amount, silent);
+}
+
+bool App::changeLifes(double amount) {
+    return economy().changeLifes(amount);
+}
+
+void App::lifeUsed() {
+    economy().lifeUsed();
+}
+
+bool App::changeBoostAmount(const QString& type, double amount) {
+    return economy().changeBoostAmount(type, amount);
+}
+
+void App::addPendingPurchase(const QString& kind, double amount, double price, std::function<void(bool)> cb) {
+    economy().addPendingPurchase(PendingPurchase{kind, amount, price, std::move(cb)});
+}
+
+const PendingPurchase* App::getPendingPurchase(const QString& kind) const {
+    return economy_ ? economy_->pendingPurchase(kind) : nullptr;
+}
+
+void App::resolvePendingPurchases(bool success) {
+    economy().resolvePendingPurchases(success);
+}
+
+void App::showPopupDuze(double missing) {
+    // The question of the last shortfall replaces the one before, view and all.
+    QPointer<display::DisplayObject> previous = popupDuze;
+    auto* view = new PopupDuze(missing);
+    popupDuze = view;
+    QPointer<App> self(this);
+    QPointer<display::DisplayObject> shown(view);
+    showPopupSprite(view, QStringLiteral("choice"), [self, shown](bool yes) {
+        if (!self) return;
+        // The popup has let go of its content by now.
+        if (shown && !shown->parent()) delete shown.data();
+        if (yes)
+            self->showPaymentOverlay();
+        else
+            self->resolvePendingPurchases(false);
+    });
+    if (previous && !previous->parent()) delete previous.data();
+}
+
+namespace {
+
+// Opens a new overlay of type T in slot; the one still on the overlay layer goes. The overlays'
+// pictures are loaded on the first opening, not with the start (known by the atlas they would
+// come in, or by one of the pictures themselves).
+template <class T>
+void openPurchaseOverlay(App* app, QPointer<display::DisplayObject> App::*slot, const QString& atlas) {
+    QPointer<App> self(app);
+    auto open = [self, slot] {
+        if (!self) return;
+        if ((self.data()->*slot)) self->removeOverlay((self.data()->*slot).data(), true);
+        auto* overlay = new T();
+        self.data()->*slot = overlay;
+        self->addOverlay(overlay);
+    };
+    MyAssetManager* assets = app->assets;
+    if (assets->getTextureAtlas(atlas) ||
+        assets->checkStandaloneTextureName(QStringLiteral("payments_closebtn")))
+        return open();
+    assets->enqueue(QStringLiteral("assets/graphics/content/paymentscreen"));
+    QPointer<QObject> scope(app->startScope());
+    assets->loadQueue([scope, open] {
+        if (scope) open();
+    });
+}
+
+} // namespace
+
+void App::showPaymentOverlay() {
+    openPurchaseOverlay<PaymentOverlay>(this, &App::paymentOverlay, QStringLiteral("paymentscreen_0"));
+}
+
+void App::showLifesOverlay() {
+    openPurchaseOverlay<LifesOverlay>(this, &App::lifesOverlay, QStringLiteral("paymentscreen"));
+}
+
+void App::showBoostKeyOverlay() {
+    openPurchaseOverlay<KeyBoostOverlay>(this, &App::boostKeyOverlay, QStringLiteral("paymentscreen"));
+}
+
+void App::showBoostBombOverlay() {
+    openPurchaseOverlay<BombBoostOverlay>(this, &App::boostBombOverlay, QStringLiteral("paymentscreen"));
+}
+
+void App::showBoostBlockOverlay() {
+    openPurchaseOverlay<BlockBoostOverlay>(this, &App::boostBlockOverlay, QStringLiteral("paymentscreen"));
+}

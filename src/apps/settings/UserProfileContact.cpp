@@ -1,0 +1,20 @@
+#include "apps/settings/UserProfileContact.h"
+
+#include "apps/settings/UserProfileButtonRounded.h"
+#include "app/App.h"
+#include "frame/ViewSupport.h"
+#include "platform/display/TextField.h"
+
+using namespace viewsupport;
+
+UserProfileContact::UserProfileContact() : UserProfileSection(QStringLiteral("userprofile_contacttitle")) {}
+
+void UserProfileContact::buildContent() {
+    const double sY = scaleY();
+    auto* desc = addDescription(lang(QStringLiteral("userprofile_contactdesc")), 40 * sY);
+    button_ = addRoundedButton(QStringLiteral("userprofile_contactbutton"), bottomOf(desc) + 25 * sY);
+    fitBand(bottomOf(button_));
+    button_->addEventListener(UserProfileButtonRounded::ONCLICKED, [this](const display::Event&) {
+        if (app) app->gotoContactForm();
+    });
+}

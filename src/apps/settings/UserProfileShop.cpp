@@ -1,0 +1,20 @@
+#include "apps/settings/UserProfileShop.h"
+
+#include "apps/settings/UserProfileButtonRounded.h"
+#include "app/App.h"
+#include "core/Config.h"
+#include "frame/ViewSupport.h"
+
+using namespace viewsupport;
+
+UserProfileShop::UserProfileShop() : UserProfileSection(QStringLiteral("userprofile_shop")) {}
+
+void UserProfileShop::buildContent() {
+    const double sY = scaleY();
+    auto* picture = addPicture(QStringLiteral("userprofile_merch"), 600 * sY, 135 * sY, 40 * sY, false);
+    button_ = addRoundedButton(QStringLiteral("userprofile_shopbutton"), bottomOf(picture) + 25 * sY);
+    fitBand(bottomOf(button_));
+    button_->addEventListener(UserProfileButtonRounded::ONCLICKED, [this](const display::Event&) {
+        if (app) app->openLink(Config::LINK_SHOP);
+    });
+}

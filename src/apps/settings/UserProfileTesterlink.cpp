@@ -1,0 +1,34 @@
+#include "apps/settings/UserProfileTesterlink.h"
+
+#include "apps/settings/UserProfileButtonRounded.h"
+#include "app/App.h"
+#include "data/SettingsModel.h"
+#include "frame/ViewSupport.h"
+#include "platform/display/TextField.h"
+
+#include <QJsonObject>
+
+using namespace viewsupport;
+
+namespace {
+QString setting(const char* key) {
+    App* app = App::existingInstance();
+    return app && app->settingsModel ? app->settingsModel->getSettingString(QLatin1String(key)) : QString();
+}
+} // namespace
+
+UserProfileTesterlink::UserProfileTesterlink() : UserProfileSection(setting("testerlink_headline")) {}
+
+void UserProfileTesterlink::buildContent() {
+    const double sY = scaleY();
+    // The description is the server's text itself, not a key.
+    auto* desc = addDescription(setting("testerlink_text"), 40 * sY);
+    button_ = addRoundedButton(setting("testerlink_desc"), bottomOf(desc) + 25 * sY);
+    fitBand(bottomOf(button_));
+    button_->addEventListener(UserProfileButtonRounded::ONCLICKED, [this](const display::Event&) {
+        if (!app) return;
+        if (app->settingsModel)
+            app->settingsModel->saveEvent(QJsonObject{{QStringLiteral("kind"), QStringLiteral("testerlink_clicked")}});
+        app->openLink(setting("testerlink_url"));
+    });
+}

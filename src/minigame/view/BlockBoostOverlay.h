@@ -1,0 +1,12 @@
+#pragma once
+// The sheet of block boost packs.
+#include "minigame/view/BoostOverlay.h"
+
+class BlockBoostOverlay : public BoostOverlay {
+public:
+    BlockBoostOverlay()
+        : BoostOverlay({QStringLiteral("Block-Boosts hinzufügen"), QStringLiteral("boost_block"),
+                        QStringLiteral("x Block-Boosts"), QStringLiteral("ico-block"), QStringLiteral("block")}) {
+        setName(QStringLiteral("BlockBoostOverlay"));
+    }
+};

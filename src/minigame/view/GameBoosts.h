@@ -1,0 +1,35 @@
+#pragma once
+// The boost bar: the four boost buttons (eraser, shot, chargebonus, colorburst) on their plate.
+// A tap on a button dispatches "boostHasBeenTouched" {boost: its type}; the game screen decides
+// what it leads to. One boost can be highlighted (grown to 1.4 from its foot).
+#include "core/MainView.h"
+
+namespace display {
+class Image;
+}
+class Boost;
+struct Level;
+
+class GameBoosts : public MainView {
+public:
+    static inline const QString BOOST_TOUCHED = QStringLiteral("boostHasBeenTouched");
+    static constexpr double BG_WIDTH = 395;
+    static constexpr double BG_HEIGHT = 109;
+
+    explicit GameBoosts(Level* level);
+
+    Level* level;
+    Boost* eraserBoost = nullptr;
+    Boost* shotBoost = nullptr;
+    Boost* chargebonusBoost = nullptr;
+    Boost* colorburstBoost = nullptr;
+
+    // The button of that type; null for any other.
+    Boost* boost(const QString& type) const;
+    void highlightActiveBoost(const QString& activeBoost);
+    void removeActiveHighlight();
+
+private:
+    void build();
+    bool built_ = false;
+};

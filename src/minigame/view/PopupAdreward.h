@@ -1,0 +1,13 @@
+#pragma once
+// What a watched reward advert paid: the currency of one win.
+#include "minigame/view/MinigameDialogContent.h"
+
+struct Level;
+
+class PopupAdreward : public MinigameDialogContent {
+public:
+    explicit PopupAdreward(Level& level) : level(level) {}
+    Level& level;
+protected:
+    void build() override;
+};

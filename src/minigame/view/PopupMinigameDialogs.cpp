@@ -1,0 +1,120 @@
+#include "minigame/view/PopupMinigameDialogs.h"
+
+#include "app/App.h"
+#include "minigame/Level.h"
+#include "minigame/view/PopupAdreward.h"
+#include "minigame/view/PopupBuyturns.h"
+#include "minigame/view/PopupBuyturnsWrapper.h"
+#include "minigame/view/PopupGoal.h"
+#include "minigame/view/PopupGoalWrapper.h"
+#include "minigame/view/PopupLose.h"
+#include "minigame/view/PopupLoseWrapper.h"
+#include "minigame/view/PopupTutorial.h"
+#include "minigame/view/PopupWin.h"
+#include "minigame/view/PopupWinInfo.h"
+#include "minigame/view/PopupWinWrapper.h"
+#include "frame/ViewSupport.h"
+
+namespace {
+
+const QString MINIGAME = QStringLiteral("minigame");
+
+App* hub() {
+    return App::existingInstance();
+}
+
+// A new frame of its kind on the overlay layer; the one before goes.
+template <class T, class... Args> T* replaceFrame(QPointer<T>& slot, Args&&... args) {
+    App* app = hub();
+    if (slot && app) app->removeOverlay(slot.data(), true);
+    slot = new T(std::forward<Args>(args)...);
+    if (app) app->addOverlay(slot.data());
+    return slot.data();
+}
+
+// The shared popup shows a view of ours for one opening, and drops it once it has closed.
+void showInPopup(MinigameDialogContent* view, const QVariantMap& settings, std::function<void()> closed) {
+    App* app = hub();
+    if (!app) {
+        delete view;
+        if (closed) closed();
+        return;
+    }
+    app->showPopupSprite(
+        view, QStringLiteral("info"),
+        [view, closed](bool) {
+            display::DisplayObject::destroy(view);
+            if (closed) closed();
+        },
+        settings, MINIGAME);
+}
+
+} // namespace
+
+PopupMinigameDialogs::~PopupMinigameDialogs() {
+    App* app = hub();
+    for (display::DisplayObject* frame : {static_cast<display::DisplayObject*>(start_.data()),
+                                          static_cast<display::DisplayObject*>(win_.data()),
+                                          static_cast<display::DisplayObject*>(lose_.data()),
+                                          static_cast<display::DisplayObject*>(buyTurns_.data())})
+        if (frame && app) app->removeOverlay(frame, true);
+}
+
+PopupGoalWrapper* PopupMinigameDialogs::startFrame() const {
+    return start_.data();
+}
+PopupWinWrapper* PopupMinigameDialogs::winFrame() const {
+    return win_.data();
+}
+PopupLoseWrapper* PopupMinigameDialogs::loseFrame() const {
+    return lose_.data();
+}
+PopupBuyturnsWrapper* PopupMinigameDialogs::buyTurnsFrame() const {
+    return buyTurns_.data();
+}
+
+void PopupMinigameDialogs::showStart(Level& level, std::function<void(const QString&)> answer) {
+    replaceFrame(start_)->show(new PopupGoal(level), std::move(answer));
+}
+
+void PopupMinigameDialogs::showTutorial(Level& level) {
+    showInPopup(new PopupTutorial(level), {}, {});
+}
+
+void PopupMinigameDialogs::showWinInfo(Level& level, bool skipped, std::function<void()> closed) {
+    Q_UNUSED(level);
+    showInPopup(new PopupWinInfo(),
+                {{"text_key", QStringLiteral("win_title1_popup")},
+                 {"btn_ok", viewsupport::lang(skipped ? QStringLiteral("ok") : QStringLiteral("button_get_reward"))},
+                 {"sound", QStringLiteral("spiel-gewonnen")},
+                 {"streifenAnimation", true}},
+                std::move(closed));
+}
+
+void PopupMinigameDialogs::showWin(Level& level, std::function<void(bool)> answer) {
+    if (!win_) {
+        App* app = hub();
+        win_ = new PopupWinWrapper(&level);
+        if (app) app->addOverlay(win_.data());
+    }
+    win_->level = &level;
+    win_->show(new PopupWin(level), std::move(answer));
+}
+
+void PopupMinigameDialogs::showAdReward(Level& level, std::function<void()> closed) {
+    showInPopup(new PopupAdreward(level), {{"text_key", QStringLiteral("Video-Bonus")}}, std::move(closed));
+}
+
+void PopupMinigameDialogs::showLose(Level& level, std::function<void(bool)> answer) {
+    if (!lose_) {
+        App* app = hub();
+        lose_ = new PopupLoseWrapper();
+        if (app) app->addOverlay(lose_.data());
+    }
+    lose_->show(new PopupLose(level), std::move(answer));
+}
+
+void PopupMinigameDialogs::showBuyTurns(Level& level, int turnsByAds, std::function<void(const QString&)> answer) {
+    Q_UNUSED(level);
+    replaceFrame(buyTurns_)->show(new PopupBuyturns(), turnsByAds, std::move(answer));
+}

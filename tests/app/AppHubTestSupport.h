@@ -1,0 +1,198 @@
+#pragma once
+// The hub on a 640 by 1136 stage with the baked art, the manual clock, and a temporary database
+// made from the shipped schema (with the shipped theme), opened on the game's connection; the
+// models the hub's hooks read are built by start(), after the test has added its rows. FakeChat
+// stands in for a cached chat page.
+#include "app/App.h"
+#include "core/Config.h"
+#include "core/MyAssetManager.h"
+#include "data/AppServices.h"
+#include "data/DBConnection.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "frame/Page.h"
+#include "frame/ThemesModel.h"
+#include "media/BackgroundloadsModel.h"
+#include "media/ReflinksModel.h"
+#include "minigame/GamelevelsModel.h"
+#include "platform/display/Stage.h"
+#include "platform/time/Clock.h"
+#include "story/ChaptersModel.h"
+#include "story/ChatTypesModel.h"
+#include "story/Node.h"
+#include "story/NodesModel.h"
+#include "story/TutorialsModel.h"
+#include "story/VariablesModel.h"
+
+#include "support/HubModels.h"
+#include "support/QueueFixture.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <sqlite3.h>
+#include <vector>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+// A chat page of one chat type that records what the hub hands it.
+class FakeChat : public Page, public App::ChatRelay {
+public:
+    explicit FakeChat(int chatTypeId) : id_(chatTypeId) {
+        setName(QStringLiteral("FakeChat"));
+        addEventListener(HIDE_FINISHED, [this](const display::Event&) { setVisible(false); });
+    }
+    ~FakeChat() override {
+        for (display::DisplayObject* entry : entries)
+            delete entry;
+    }
+
+    int relayChatTypeId() const override { return id_; }
+    void refreshNodeEntry(const Node& node) override { calls << QStringLiteral("refresh %1").arg(node.id); }
+    void replaceNode(const Node& node, display::DisplayObject* entry, const Node& nextNode,
+                     std::function<void(const Node&)> cb) override {
+        calls << QStringLiteral("replace %1 %2").arg(node.id).arg(entry ? "entry" : "none");
+        if (entry) entries.push_back(entry);
+        if (cb)
+            timekeeping::Clock::instance().singleShot(
+                100, [cb, nextNode] { cb(nextNode); }, this);
+    }
+    void removeAllNodes() override { calls << QStringLiteral("removeAll"); }
+    void fixPositions(bool scroll) override { calls << QStringLiteral("fix %1").arg(scroll); }
+    void setOnlineStatus() override { calls << QStringLiteral("online"); }
+    bool isNextNodeSameType(const QString& kind, const Node& node) override {
+        calls << QStringLiteral("same? %1 %2").arg(kind).arg(node.id);
+        return sameType;
+    }
+    QRectF localBounds() const override { return QRectF(0, 0, 640, 1136); }
+
+    QStringList calls;
+    std::vector<display::DisplayObject*> entries;
+    bool sameType = true;
+
+private:
+    int id_;
+};
+
+class HubStage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock().cancelAll();
+        clock().useManual();
+        AppServices::reset();
+        App::ablauftestFactory() = {};
+        Config::getInstance()->updateMetrics(640, 1136);
+        assets()->purge();
+        assets()->setAssetsRoot(TEST_ASSETS_DIR);
+        assets()->enqueue("graphics/atlases");
+        assets()->enqueue("graphics/content/bgs");
+        bool loaded = false;
+        assets()->loadQueue([&] { loaded = true; });
+        clock().advance(0);
+        ASSERT_TRUE(loaded);
+
+        path_ = dir_.filePath(QStringLiteral("VesperineDB.db"));
+        raw_ = testsupport::createSchemaDatabase(path_);
+        ASSERT_NE(raw_, nullptr);
+        sql("INSERT INTO settings (language, currency, lifes, sound, music, app_id) "
+            "VALUES ('de', 10, 3, 0, 0, '0123456789abcdef')");
+        const QByteArray theme = testsupport::shippedThemeDescription();
+        ASSERT_FALSE(theme.isEmpty());
+        testsupport::insertTheme(raw_, theme);
+    }
+
+    void TearDown() override {
+        if (app) models_.detach();
+        stage_.reset();
+        models_.clear();
+        DBConnection::getInstance()->waitForIdle();
+        DBConnection::getInstance()->close();
+        sqlite3_close(raw_);
+        assets()->purge();
+        assets()->setAssetsRoot(QString());
+        App::ablauftestFactory() = {};
+        AppServices::reset();
+        clock().cancelAll();
+        clock().useReal();
+    }
+
+    // Rows first (sql), then start: the models load what the database holds at that moment.
+    void start() {
+        ASSERT_TRUE(testsupport::openGameConnection(path_));
+
+        stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
+        app = App::getInstance();
+        stage_->setRootObject(app);
+        models_.buildCore(app);
+        models_.add(app->nodesModel);
+        models_.add(app->chaptersModel);
+        models_.add(app->reflinksModel);
+        models_.add(app->gamelevelsModel);
+        models_.add(app->backgroundloadsModel);
+        settle();
+    }
+
+    void sql(const char* statements) { testsupport::rawExec(raw_, statements); }
+    void sql(const char* statement, const QVariantList& values) {
+        testsupport::rawExec(raw_, statement, values);
+    }
+    void shippedTexts(const QStringList& except = {}) { testsupport::insertShippedTexts(raw_, except); }
+    // One value of the first row, as text ("<none>" for no row), straight from the file.
+    QString value(const char* query) {
+        settle();
+        return testsupport::rawValue(raw_, query);
+    }
+
+    static timekeeping::Clock& clock() { return timekeeping::Clock::instance(); }
+    static void settle() { testsupport::settleQueue(); }
+    static void advance(qint64 ms) {
+        clock().advance(ms);
+        settle();
+    }
+
+    FakeChat* addChat(int chatTypeId) {
+        auto* chat = new FakeChat(chatTypeId);
+        app->bottomLayer()->addChild(chat);
+        return chat;
+    }
+    static Node node(int id, int chatTypeId, const QString& type = QStringLiteral("text"),
+                     const QJsonObject& payload = {}) {
+        Node n;
+        n.id = id;
+        n.chat_type_id = chatTypeId;
+        n.type = type;
+        n.nodePayload = payload;
+        return n;
+    }
+    QVariantMap chatType(int id) const {
+        const auto* row = app->chatTypesModel->getTypeById(id);
+        return row ? QVariantMap(*row) : QVariantMap{{"id", id}};
+    }
+
+    QPointF centreOf(const display::DisplayObject* obj) const { return obj->getBounds(nullptr).center(); }
+    void tap(const display::DisplayObject* obj) { stage_->tap(centreOf(obj)); }
+
+    void screenshot(const QString& name) {
+        QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
+        EXPECT_TRUE(stage_->saveScreenshot(QStringLiteral(TEST_OUTPUT_DIR "/") + name + ".png"));
+    }
+
+    display::Stage* stage() const { return stage_.get(); }
+    static MyAssetManager* assets() { return MyAssetManager::getInstance(); }
+
+    App* app = nullptr;
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    sqlite3* raw_ = nullptr;
+    std::unique_ptr<display::Stage> stage_;
+    testsupport::HubModels models_;
+};

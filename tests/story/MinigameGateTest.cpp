@@ -1,0 +1,177 @@
+// The story's minigame gate on small fixture stories: a "minigame" node opens a category, the
+// chapter change waits while it is active, and winning its goal lets the story go on.
+#include "ChapterStoryTestSupport.h"
+
+#include "data/DBConnection.h"
+#include "data/SettingsModel.h"
+#include "minigame/GamelevelsModel.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+QJsonObject payloadOf(const char* text) {
+    return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+
+class MinigameGateTest : public ChapterStoryTest {
+protected:
+    // Chapter 100 (chat type 1) played up to its minigame node 103; chapter 200 (chat type 2) next.
+    // Category 1 counts stars, category 2 percent; each has one level of three stars.
+    void story(const char* minigameStatus = "finished", bool withChild = false) {
+        settingsRow("de", "normal", 0, 7);
+        for (int t = 1; t <= 2; ++t)
+            addChatType(t);
+        db.run("UPDATE chat_types SET active = 1, is_available = 1 WHERE id = 1");
+        chapter(100, 1, 1);
+        addNode(101, "message", "{\"is_chapterstart\": 1}", "finished", 100, 1, 6, "10:00");
+        addNode(103, "minigame",
+                withChild ? "{\"gamecategory_id\": \"1\", \"goal\": \"2\", \"children\": [104]}"
+                          : "{\"gamecategory_id\": \"1\", \"goal\": \"2\"}",
+                minigameStatus, 100, 1, 7);
+        if (withChild) addNode(104, "message", "{}", "closed", 100, 1);
+        chapter(200, 2, 2);
+        chapterNodes(200, 2);
+        db.run("INSERT INTO gamecategories (id, name, type) VALUES (1, 'a', 'stars'), (2, 'b', 'pct')");
+        db.run("INSERT INTO gamelevels (id, category_id, sort, stars_max, turns_max, goals) VALUES "
+               "(1, 1, 1, 3, '{}', '[]'), (2, 2, 2, 3, '{}', '[]')");
+        db.run("INSERT INTO tutorials (kind, status) VALUES ('first_minigame', 0)");
+        startAll();
+        levels = std::make_unique<GamelevelsModel>();
+        App::getInstance()->gamelevelsModel = levels.get();
+        LocalDataDb::settle();
+        NodesModel::relays().prepareNextChapter = ChapterProgression::relay();
+        categories->addEventListener(GamecategoriesModel::CATEGORY_ACTIVATED,
+                                     [this](const display::Event&) { events << "activated"; }, nodes);
+        categories->addEventListener(GamecategoriesModel::CATEGORY_UNLOCKED,
+                                     [this](const display::Event&) { events << "unlocked"; }, nodes);
+        categories->addEventListener(GamecategoriesModel::CATEGORY_FINISHED,
+                                     [this](const display::Event&) { events << "finished"; }, nodes);
+    }
+    void TearDown() override {
+        if (App::hasInstance()) App::getInstance()->gamelevelsModel = nullptr;
+        levels.reset();
+        ChapterStoryTest::TearDown();
+    }
+    QString row(const char* column, int id = 1) {
+        settle();
+        DBConnection::getInstance()->waitForIdle();
+        return db.value(QStringLiteral("SELECT %1 FROM gamecategories WHERE id = %2").arg(column).arg(id).toUtf8().constData());
+    }
+
+    std::unique_ptr<GamelevelsModel> levels;
+    QStringList events;
+};
+
+TEST_F(MinigameGateTest, TheNodeOpensItsCategoryTheChapterWaitsAndTheGoalLetsTheStoryGoOn) {
+    story();
+    categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"1\", \"goal\": \"2\"}"));
+    EXPECT_EQ(events, (QStringList{"unlocked", "activated"}));
+    EXPECT_EQ(row("active") + row("unlocked") + row("goal") + row("node_id"), "112103");
+    EXPECT_EQ(App::getInstance()->tutorialsModel->getStatusByKind("first_minigame"), 1);
+
+    // The chapter's end is held: every chat type goes inactive, the next chapter stays closed.
+    progression().prepareNextChapter(node(103));
+    settle();
+    EXPECT_EQ(status(201), "closed");
+    EXPECT_EQ(activeTypes(), "");
+
+    // One star of two: still waiting.
+    levels->saveEarnedStar(1);
+    EXPECT_FALSE(categories->resolveActiveCategory());
+    EXPECT_EQ(status(201), "closed");
+    // The second: the held chapter change runs from the category's node.
+    levels->saveEarnedStar(1);
+    EXPECT_TRUE(categories->resolveActiveCategory());
+    settle();
+    EXPECT_EQ(status(201), "open");
+    EXPECT_EQ(activeTypes(), "2");
+    EXPECT_EQ(row("active"), "0");
+    EXPECT_EQ(categories->getActiveCategory(), nullptr);
+    EXPECT_EQ(events.last(), "finished");
+    // Nothing more to resolve.
+    EXPECT_FALSE(categories->resolveActiveCategory(true));
+}
+
+TEST_F(MinigameGateTest, AnEarnCurrencyOpeningNeverHoldsTheStory) {
+    story();
+    categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"2\", \"goal\": \"100\"}"), "earnbics");
+    EXPECT_EQ(events, QStringList{"unlocked"});
+    EXPECT_EQ(row("active", 2) + row("unlocked", 2) + row("earnbics_node_id", 2) + row("node_id", 2), "011030");
+    EXPECT_EQ(categories->getActiveCategoryEarnDuze(), categories->getCategoryById(2));
+    progression().prepareNextChapter(node(103));
+    settle();
+    EXPECT_EQ(status(201), "open");
+}
+
+TEST_F(MinigameGateTest, ACategoryThatDoesNotExistOpensNothing) {
+    story();
+    categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"9\", \"goal\": \"2\"}"));
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(categories->getActiveCategory(), nullptr);
+    EXPECT_EQ(App::getInstance()->tutorialsModel->getStatusByKind("first_minigame"), 0);
+}
+
+// A percentage goal counts whole percent of the category's stars: 2 of 3 stars is 67.
+TEST_F(MinigameGateTest, APercentGoalIsReachedByTheWholePercentOfItsStars) {
+    story();
+    categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"2\", \"goal\": \"67\"}"));
+    levels->saveEarnedStar(2);
+    EXPECT_FALSE(categories->resolveActiveCategory()); // 33
+    levels->saveEarnedStar(2);
+    EXPECT_TRUE(categories->resolveActiveCategory()); // 67
+}
+
+// A node that has not finished yet steps on from itself rather than changing the chapter.
+TEST_F(MinigameGateTest, AForcedResolveStepsOnFromANodeThatIsStillCurrent) {
+    story("open", true);
+    categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"1\", \"goal\": \"2\"}"));
+    EXPECT_TRUE(categories->resolveActiveCategory(true));
+    settle();
+    advance(2000);
+    EXPECT_EQ(status(103), "finished");
+    EXPECT_NE(status(104), "closed");
+    EXPECT_EQ(status(201), "closed");
+}
+
+TEST_F(MinigameGateTest, WithoutAnyNodeTheCategoryStaysActiveAndNothingIsStored) {
+    story();
+    categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"1\", \"goal\": \"0\"}"));
+    App* app = App::getInstance();
+    NodesModel* kept = app->nodesModel;
+    app->nodesModel = nullptr;
+    EXPECT_FALSE(categories->resolveActiveCategory(true));
+    app->nodesModel = kept;
+    EXPECT_NE(categories->getActiveCategory(), nullptr);
+    EXPECT_EQ(row("active"), "1");
+    EXPECT_FALSE(events.contains("finished"));
+}
+
+// The flow test: an opened category counts as reached 50 ms later, so its story runs on.
+TEST_F(MinigameGateTest, TheFlowTestPassesTheGateAfterFiftyMilliseconds) {
+    story();
+    AppServices::hooks().ablauftestActive = [] { return true; };
+    categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"1\", \"goal\": \"3\"}"));
+    progression().prepareNextChapter(node(103));
+    settle();
+    EXPECT_EQ(status(201), "closed");
+    advance(GamecategoriesModel::FLOWTEST_RESOLVE_MS);
+    settle();
+    EXPECT_EQ(status(201), "open");
+    EXPECT_EQ(categories->getActiveCategory(), nullptr);
+}
+
+// Two active categories: the lower id is the one the story waits for; resolving it leaves the
+// other one active, which holds the chapter change again.
+TEST_F(MinigameGateTest, WithTwoActiveCategoriesTheLowerIdIsResolvedFirst) {
+    story();
+    categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"2\", \"goal\": \"0\"}"));
+    categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"1\", \"goal\": \"0\"}"));
+    EXPECT_EQ(categories->getActiveCategory(), categories->getCategoryById(1));
+    EXPECT_TRUE(categories->resolveActiveCategory());
+    settle();
+    EXPECT_EQ(categories->getActiveCategory(), categories->getCategoryById(2));
+    EXPECT_EQ(status(201), "closed");
+}
+
+} // namespace
