@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite.
+# Installs what is missing, builds everything and runs the whole test suite, and with
+# VESPERINE_SANITIZE=1 runs it again in the sanitizer build (scripts/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-cd build
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+(cd build && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+# The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer, with the fuzz
+# targets' regression runs, when VESPERINE_SANITIZE=1.
+if [ -n "${VESPERINE_SANITIZE:-}" ]; then
+  bash scripts/sanitize.sh
+fi

@@ -481,6 +481,10 @@ public:
     class Page* storyPage(const QString& name, const QVariantMap& options);
     QPointer<class GenderChoice> _genderChoice;
     QPointer<class Episodeinfo> _episodeinfo;
+    // --- phone apps (AppApps.cpp) ---
+    // A story node of type "diarynote": its `headline` and `text` keys become a diary note. The
+    // chat moves on without waiting for it.
+    void addDiaryNote(const struct Node& node);
     // --- screen and story services ---
     // Each group is implemented in the source file named beside it, owned by the subsystem
     // whose views it opens.

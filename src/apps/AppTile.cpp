@@ -1,5 +1,6 @@
 #include "apps/AppTile.h"
 
+#include "apps/AppsBadge.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
@@ -61,6 +62,10 @@ void AppTile::onAddedToStage() {
     buttonLabel_->setPosition(frame_->x(), frame_->y());
     if (textsSet_) setTexts(descText_, buttonText_);
 
+    badge_ = addChild(new AppsBadge());
+    badge_->setPosition(frame_->x() + frame_->width() - AppsBadge::SIZE * sY, 10 * sY);
+    badge_->setBtnNumber(0);
+
     const QRectF bounds = getBounds(this);
     hitArea_->setSize(bounds.right(), std::max(bounds.bottom(), logoImage_->height()));
     setAttention(attention_);
@@ -71,6 +76,7 @@ void AppTile::onAddedToStage() {
         if (touch && touch->getTouch(this, display::TouchPhase::Ended))
             dispatchEventWith(TILE_CLICKED, false, kind);
     });
+    onBuilt();
 }
 
 void AppTile::setAttention(bool on) {
@@ -109,20 +115,9 @@ void AppTile::setBadge(const QString& text, bool shown) {
 }
 
 void AppTile::applyBadge() {
-    if (!frame_) return;
-    const double sY = viewsupport::scaleY();
-    if (!badge_) {
-        badge_ = addChild(viewsupport::image(QStringLiteral("badge_white")));
-        badge_->readjustSize(30 * sY, 30 * sY);
-        badge_->setColor(viewsupport::themeColor(QStringLiteral("ChatBadge.BadgeColor")));
-        badge_->setPosition(frame_->x() + frame_->width() - badge_->width(), 10 * sY);
-        badge_->setTouchable(false);
-        badgeLabel_ = addChild(wrapped(QString(), QStringLiteral("Lato-Regular"), 22, 25, display::HAlign::Center));
-        badgeLabel_->setWordWrap(false);
-        badgeLabel_->setColor(Qt::white);
-        badgeLabel_->setPosition(badge_->x() + (badge_->width() - badgeLabel_->width()) / 2, badge_->y() + 4 * sY);
-    }
-    badgeLabel_->setText(badgeText_);
+    if (!badge_ || badgeText_.isNull()) return;
+    badge_->setBadge(badgeText_);
     badge_->setVisible(badgeShown_);
-    badgeLabel_->setVisible(badgeShown_);
 }
+
+display::TextField* AppTile::badgeLabel() const { return badge_ ? badge_->label() : nullptr; }

@@ -9,6 +9,7 @@ namespace display {
 class Image;
 class TextField;
 } // namespace display
+class AppsBadge;
 class HitArea;
 
 class AppTile : public MainView {
@@ -22,16 +23,21 @@ public:
     void setAttention(bool on);
     // The description and the button's label, as texts (tiles whose state changes them).
     void setTexts(const QString& description, const QString& button);
-    // The round badge in the button's top right corner, with text, or hidden.
+    // The number badge with a text of the tile's own (a count, or a sign), or hidden.
     void setBadge(const QString& text, bool shown);
+    display::TextField* badgeLabel() const;
     display::TextField* descriptionLabel() const { return desc_; }
-    display::Image* badge() const { return badge_; }
-    display::TextField* badgeLabel() const { return badgeLabel_; }
 
     QString kind;
     display::TextField* titleLabel() const { return title_; }
     display::Image* buttonFrame() const { return frame_; }
     display::TextField* buttonLabel() const { return buttonLabel_; }
+    // The tile's number badge, in the button's top right corner; hidden until given a count.
+    AppsBadge* badge() const { return badge_; }
+
+protected:
+    // After the tile has built itself on joining the display tree.
+    virtual void onBuilt() {}
 
 private:
     void onAddedToStage();
@@ -42,13 +48,13 @@ private:
     display::Image* frame_ = nullptr;
     display::TextField* buttonLabel_ = nullptr;
     HitArea* hitArea_ = nullptr;
+    AppsBadge* badge_ = nullptr;
     bool attention_ = false;
     void fitButtonLabel();
     void applyBadge();
     QString descText_, buttonText_;
     bool textsSet_ = false;
-    display::Image* badge_ = nullptr;
-    display::TextField* badgeLabel_ = nullptr;
+    // What setBadge asked before the tile was built (null text: nothing asked).
     QString badgeText_;
     bool badgeShown_ = false;
 };

@@ -1,11 +1,15 @@
 #include "apps/Apps.h"
-#include "core/Log.h"
 
 #include "app/App.h"
 #include "apps/AppTile.h"
 #include "apps/EarnbicsGameApp.h"
 #include "apps/MinigameApp.h"
+#include "apps/NoteApp.h"
+#include "apps/diarynotelist/DiaryNotelist.h"
+#include "apps/usermedia/Usermedia.h"
+#include "apps/userprofile/Userprofile.h"
 #include "apps/theme/ThemeChoiceList.h"
+#include "core/Log.h"
 #include "frame/ContainerPage.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
@@ -14,7 +18,6 @@
 #include "platform/display/Sprite.h"
 #include "story/TutorialsModel.h"
 
-#include <QDebug>
 #include <cmath>
 
 Apps::Apps() {
@@ -45,8 +48,7 @@ void Apps::onAddedToStage() {
 
     // The minigame and earn-currency tiles join once their categories can be unlocked.
     tiles_ = {
-        new AppTile(QStringLiteral("notes"), QStringLiteral("note_applogo"), QStringLiteral("Notizen"),
-                    QStringLiteral("Erfahre alles über den bisherigen Spielverlauf!")),
+        new NoteApp(),
         new AppTile(QStringLiteral("userprofile"), QStringLiteral("profil_applogo"),
                     QStringLiteral("userprofile_listtitle"), QStringLiteral("userprofile_listdesc")),
         new AppTile(QStringLiteral("themes"), QStringLiteral("themes_applogo"),
@@ -85,11 +87,6 @@ void Apps::addMinigameTiles() {
     }
 }
 
-void Apps::openApp(IPage* page) {
-    currentApp = page;
-    page->show();
-}
-
 void Apps::setAppsButtons() {
     addMinigameTiles();
     const double sY = viewsupport::scaleY();
@@ -125,41 +122,65 @@ void Apps::hideCurrentApp() {
     currentApp = nullptr;
 }
 
+template <class T> T* Apps::place(T* page) {
+    appArea_->addChild(page);
+    page->addEventListener(CLOSE_APP, [this](const display::Event&) { hideCurrentApp(); });
+    return page;
+}
+
+void Apps::open(IPage* page) {
+    currentApp = page;
+    page->show();
+}
+
 void Apps::showApp(const QString& kind) {
+    if (kind == QLatin1String("minigames") || kind == QLatin1String("earnbics") ||
+        kind == QLatin1String("userprofile"))
+        openApp(kind);
+}
+
+void Apps::openApp(const QString& kind) {
+    if (!built_) return;
     if (kind == QLatin1String("minigames") || kind == QLatin1String("earnbics")) {
         hideCurrentApp();
         const bool earn = kind == QLatin1String("earnbics");
         if (earn || (app->gamecategoriesModel && app->gamecategoriesModel->getActiveCategory())) {
+            // The story's category browser while a category waits (else the file app), and the
+            // earn-currency one; each made once.
             Gamecategories*& browser = earn ? earnbics : gamecategories;
             if (!browser) browser = appArea_->addChild(new Gamecategories(earn ? kind : QStringLiteral("default")));
-            openApp(browser);
+            open(browser);
         } else {
-            qInfo().noquote() << "app usermedia is not built yet";
+            if (!usermedia) {
+                usermedia = new Usermedia();
+                usermedia->setMaxHeight(maxHeight);
+                place(usermedia);
+            }
+            open(usermedia);
         }
         if (app->containerPage) app->containerPage->showLife();
-        return;
     } else if (kind == QLatin1String("userprofile")) {
         hideCurrentApp();
-    } else {
-        return;
-    }
-    qCInfo(logApps).noquote() << "app" << kind << "is not built yet";
-}
-
-void Apps::onTileClicked(const QString& kind) {
-    if (kind == QLatin1String("userprofile") || kind == QLatin1String("minigames") ||
-        kind == QLatin1String("earnbics")) {
-        showApp(kind);
-    } else if (kind == QLatin1String("themes")) {
-        // The chooser is made on its first opening and kept, with its page, until the reload.
+        if (!userprofile) userprofile = place(new Userprofile());
+        open(userprofile);
+    } else if (kind == QLatin1String("notes")) {
         hideCurrentApp();
+        if (!notelist) {
+            notelist = place(new DiaryNotelist());
+            notelist->setMaxHeight(maxHeight);
+        }
+        open(notelist);
+    } else if (kind == QLatin1String("themes")) {
+        hideCurrentApp();
+        // The chooser is made on its first opening and kept, with its page, until the reload.
         if (!themeChoice_) {
             themeChoice_ = appArea_->addChild(new ThemeChoiceList());
             themeChoice_->setMaxHeight(maxHeight);
         }
-        currentApp = themeChoice_;
-        themeChoice_->show();
+        open(themeChoice_);
     } else {
         qCInfo(logApps).noquote() << "app" << kind << "is not built yet";
     }
 }
+
+void Apps::onTileClicked(const QString& kind) { openApp(kind); }

@@ -13,6 +13,10 @@ class AppTile;
 class EarnbicsGameApp;
 class Gamecategories;
 class MinigameApp;
+class DiaryNotelist;
+class NoteApp;
+class Usermedia;
+class Userprofile;
 
 class Apps : public Page {
 public:
@@ -39,6 +43,10 @@ public:
     Gamecategories* gamecategories = nullptr;
     Gamecategories* earnbics = nullptr;
     class ThemeChoiceList* themeChoice() const { return themeChoice_; }
+    // The apps, each made on its first opening and kept with its state (null before).
+    DiaryNotelist* notelist = nullptr;
+    Userprofile* userprofile = nullptr;
+    Usermedia* usermedia = nullptr;
 
 private:
     void onAddedToStage();
@@ -46,7 +54,11 @@ private:
     void onTileClicked(const QString& kind);
     void addTile(AppTile* tile, bool first);
     void addMinigameTiles();
-    void openApp(IPage* page);
+    // Opens the app of a tile kind ("minigames", "earnbics", "userprofile", "notes", "themes").
+    void openApp(const QString& kind);
+    // Places a new app in the app area and closes the open app when it asks.
+    template <class T> T* place(T* page);
+    void open(IPage* page);
 
     display::Sprite* contentLayer_ = nullptr;
     display::Image* background_ = nullptr;

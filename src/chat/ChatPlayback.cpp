@@ -119,9 +119,12 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
                                                  ? QStringLiteral("earnbics")
                                                  : QStringLiteral("default"));
         getNextNode(node);
-    } else if (type == QLatin1String("deleted") || type == QLatin1String("payment") ||
-               type == QLatin1String("diarynote")) {
-        // Nothing to show; the diary keeps its own records.
+    } else if (type == QLatin1String("deleted") || type == QLatin1String("payment")) {
+        // Nothing to show.
+        getNextNode(node);
+    } else if (type == QLatin1String("diarynote")) {
+        // The note goes to the diary; the story does not wait for it.
+        app->addDiaryNote(*node);
         getNextNode(node);
     } else if (type == QLatin1String("chapteractivate")) {
         loadMessage(node, sound);

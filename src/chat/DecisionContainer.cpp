@@ -133,8 +133,18 @@ void DecisionContainer::finishSetup() {
     if (!decisionList) return;
     decisionList->setupDecisions();
     if (app->ablauftestActive()) {
-        // The flow test answers at once with any option; no countdown runs.
-        if (const Node* option = decisionList->getRandomSelected()) resolve(option);
+        // The flow test answers at once with any option the player can pay for (a run that
+        // spent its currency would otherwise stop at the missing-currency question); no
+        // countdown runs.
+        const double held =
+            app->settingsModel ? app->settingsModel->getSetting(QStringLiteral("currency")).toDouble() : 0.0;
+        const auto affordable = [held](const Node& option) {
+            if (option.type != QLatin1String("decision")) return true;
+            const std::optional<double> price =
+                story::numberOf(option.nodePayload.value(QLatin1StringView("bitcoins")));
+            return !price || *price >= 0 || held >= -*price;
+        };
+        if (const Node* option = decisionList->getRandomSelected(affordable)) resolve(option);
         return;
     }
     if (decisionCountdown > 0) countdown_->startCountdown(decisionCountdown, [this] { resolve(nullptr); });

@@ -38,10 +38,16 @@ void DecisionList::addDecision(const Node& node) {
     decisions.append(node);
 }
 
-const Node* DecisionList::getRandomSelected() {
-    if (decisions.isEmpty()) return nullptr;
-    const int index = Config::getInstance()->randomRange(0, int(decisions.size()) - 1);
-    return &decisions[std::clamp(index, 0, int(decisions.size()) - 1)];
+const Node* DecisionList::getRandomSelected(const std::function<bool(const Node&)>& allowed) {
+    QList<const Node*> candidates;
+    for (const Node& node : decisions)
+        if (!allowed || allowed(node)) candidates.append(&node);
+    if (candidates.isEmpty())
+        for (const Node& node : decisions)
+            candidates.append(&node);
+    if (candidates.isEmpty()) return nullptr;
+    const int index = Config::getInstance()->randomRange(0, int(candidates.size()) - 1);
+    return candidates[std::clamp(index, 0, int(candidates.size()) - 1)];
 }
 
 const Node* DecisionList::findDecision(int nodeId) const {

@@ -6,6 +6,7 @@
 #include "story/Node.h"
 
 #include <QList>
+#include <functional>
 
 class Decision;
 namespace display {
@@ -22,8 +23,9 @@ public:
     void addDecision(const Node& node);
     // The options in their current order; after setupDecisions the order shown.
     QList<Node>& getDecisions() { return decisions; }
-    // One option, each equally likely (the flow test's choice); null when there is none.
-    const Node* getRandomSelected();
+    // One option, each equally likely (the flow test's choice); with allowed, one of those it
+    // lets through (any when it lets none through). Null when there is none.
+    const Node* getRandomSelected(const std::function<bool(const Node&)>& allowed = {});
     // Builds the rows anew from the options.
     void setupDecisions();
     // The option of that id, null when the list has none.

@@ -95,7 +95,8 @@ void DetailsTileSection::countReport(bool success) {
     loadPreviews();
 }
 
-void DetailsTileSection::placeTiles(const QList<DetailsTile*>& list, const QString& emptyKey) {
+void DetailsTileSection::placeTiles(const QList<DetailsTile*>& list, const QString& emptyKey, int columns,
+                                    double rowGap) {
     unloadContent();
     const double gap = 20 * detailsui::sX();
     double x = 0, y = 0;
@@ -109,9 +110,9 @@ void DetailsTileSection::placeTiles(const QList<DetailsTile*>& list, const QStri
             tile->showContent();
         });
         x += DetailsTile::SIZE * detailsui::sX() + gap;
-        if (++placed % COLUMNS == 0) {
+        if (++placed % columns == 0) {
             x = 0;
-            y += DetailsTile::SIZE * detailsui::sX() + gap;
+            y += (DetailsTile::SIZE + rowGap) * detailsui::sX();
         }
     }
     if (placed == 0) container_->addChild(detailsui::emptyText(emptyKey));

@@ -55,8 +55,10 @@ protected:
     void startBatch(int max);
     // Counts one report; completes the batch (box out, loadPreviews again) when the rule says so.
     void countReport(bool success);
-    // Lays the tiles into the grid (empty text when there is none) and asks for a layout.
-    void placeTiles(const QList<DetailsTile*>& tiles, const QString& emptyKey);
+    // Lays the tiles into the grid, columns to a row, rows rowGap (h) apart below each other
+    // (empty text when there is none), and asks for a layout.
+    void placeTiles(const QList<DetailsTile*>& tiles, const QString& emptyKey, int columns = COLUMNS,
+                    double rowGap = 20);
     // Loads the queued pictures, then runs then (a failure inside it is caught and logged).
     void loadQueued(std::function<void()> then);
 

@@ -19,7 +19,7 @@ void MediaDetails::loadPreviews() {
     if (!app) return;
     const QString language = app->settingsModel ? app->settingsModel->getLangugeString() : QString();
     const int id = contactsrecords::wholeNumber(chatType.value(QStringLiteral("id")), INT_MIN);
-    medias = app->mediaModel ? app->mediaModel->getMediaByChatTypeId(id, true) : DBRows{};
+    medias = app->mediaModel ? app->mediaModel->getMediaByChatTypeId(id, profileOnly) : DBRows{};
     filesToBgload.clear();
     int queued = 0;
     BackgroundloadsModel* downloads = app->backgroundloadsModel;

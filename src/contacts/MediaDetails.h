@@ -10,10 +10,13 @@ public:
     MediaDetails();
 
     void loadPreviews() override;
-    void setMedia();
+    virtual void setMedia();
 
     // The download rows of the current batch.
     QList<QVariantMap> filesToBgload;
+    // Only the rows marked for the contact's profile (`showinprofile` 1); the phone's own grids
+    // show every row of their owner.
+    bool profileOnly = true;
 
 private:
     void onFileReport(const QVariantMap& report);

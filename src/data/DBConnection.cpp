@@ -113,9 +113,14 @@ public:
         if (why.isEmpty()) {
             QString result;
             why = scalarCheck("PRAGMA quick_check", &result);
+            // A page the disk failed to hand over shows as a finding too ("unable to get the
+            // page. error code=266", or the pages it leads to "never used"): setting the game
+            // aside for that would lose a whole game to a passing read error. A second look
+            // reads the pages again; a file that is really damaged fails it as well.
+            if (why.isEmpty() && result != QLatin1String("ok")) why = scalarCheck("PRAGMA quick_check", &result);
             if (why.isEmpty() && result != QLatin1String("ok")) {
                 why = QStringLiteral("integrity check: ") + result;
-                damaged = true;
+                damaged = !isReadFailure(result);
             }
         }
         if (why.isEmpty() && requireSchema) {
@@ -136,6 +141,15 @@ public:
         }
         sqlite3_set_authorizer(db, &DBWorker::authorize, this);
         return {};
+    }
+
+    // Whether a check's finding is only SQLite's report of a page it could not read.
+    static bool isReadFailure(const QString& finding) {
+        const qsizetype at = finding.indexOf(QLatin1String("error code="));
+        if (at < 0) return false;
+        const int code = QStringView(finding).mid(at + 11).toString().section(QLatin1Char(' '), 0, 0).toInt();
+        const int primary = code & 0xff;
+        return primary == SQLITE_IOERR || primary == SQLITE_NOMEM || primary == SQLITE_FULL;
     }
 
     // Transaction control is reserved to the queue's own transactions: a BEGIN slipped through
@@ -881,7 +895,17 @@ struct DBConnection::Private {
             ++t.outstanding;
             ++t.count;
             onWorker<StepResult>(
-                [stmt](DBWorker& w) { return w.run(stmt, false); },
+                [stmt](DBWorker& w) {
+                    // A full disk or an I/O error makes SQLite roll the whole transaction back
+                    // by itself; the statements already handed over must not then run one by
+                    // one outside it, each committing on its own.
+                    if (!w.inTransaction()) {
+                        StepResult refused;
+                        refused.error = QStringLiteral("the transaction was rolled back");
+                        return refused;
+                    }
+                    return w.run(stmt, false);
+                },
                 [this, sql = stmt.sql](StepResult result) { statementFinished(sql, result); });
             if (t.job->showProgress && progress)
                 platform::guarded("DBConnection.progress", [&] {

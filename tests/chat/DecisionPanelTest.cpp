@@ -486,6 +486,47 @@ TEST_F(DecisionPanel, ASecondRequestSoonAfterTheFirstKeepsAWorkingInput) {
     EXPECT_EQ(answered, (QList<int>{91, 92}));
 }
 
+TEST_F(DecisionPanel, TheFlowTestTakesOnlyOptionsThePlayerCanPayFor) {
+    startServer();
+    AppServices::hooks().ablauftestActive = [] { return true; };
+    struct Case {
+        const char* name;
+        int balance;
+        QList<int> allowed;
+    };
+    const Case cases[] = {
+        {"only the free option when the currency is short", 10, {72}},
+        {"any option when every one can be paid", 40, {71, 72, 73}},
+        {"one of all when none can be paid", 10, {71, 73}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool noneFree = c.allowed == QList<int>{71, 73};
+        for (quint32 seed = 1; seed <= 6; ++seed) {
+            resolved.clear();
+            Config::getInstance()->seed(seed);
+            app->settingsModel->setSetting(QStringLiteral("currency"), c.balance);
+            QList<Node> nodes = {option(71, {{"text_id", "opt_a"}, {"bitcoins", -30}}, "decision"),
+                                 option(72, {{"text_id", "opt_b"}, {"bitcoins", noneFree ? -20 : 0}}, "decision"),
+                                 option(73, {{"text_id", "opt_c"}, {"bitcoins", "-25"}}, "decision")};
+            if (noneFree) nodes.removeAt(1);
+            QList<Node*> pointers;
+            for (Node& n : nodes)
+                pointers.append(&n);
+            panel->setupDecision(pointers);
+            advance(100);
+            if (noneFree) {
+                EXPECT_TRUE(resolved.isEmpty()) << "the missing-currency question waits";
+                app->hidePopup();
+            } else {
+                ASSERT_EQ(resolved.size(), 1);
+                EXPECT_TRUE(c.allowed.contains(resolved[0].toInt())) << resolved[0].toInt();
+            }
+            panel->cleanupDecisionList(false);
+        }
+    }
+}
+
 TEST_F(DecisionPanel, TheFlowTestAnswersANameByItself) {
     AppServices::hooks().ablauftestActive = [] { return true; };
     Node node = option(95, {{"inputtype", "username"}, {"text_id", "ask_name"}}, QStringLiteral("codeinput"));

@@ -11,6 +11,7 @@
 #include "data/ZipUtil.h"
 #include "platform/device/Storage.h"
 #include "support/FakeGameServer.h"
+#include "support/IoFaults.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
 #include <quazip/quazip.h>
@@ -174,6 +176,50 @@ TEST_F(AppupdateTest, APackageIsAppliedWithItsIdInOneTransaction) {
     store->updateAllSettings();
     LocalDataDb::settle();
     EXPECT_EQ(db.value("SELECT appupdate_id FROM settings"), "9");
+}
+
+// The download, the unpacking and the transaction with the nth file operation failing, for
+// every n an update performs: the package applies whole or not at all, says why when not, leaves
+// the database whole and nothing half-written, and the same package applies on the next try.
+TEST_F(AppupdateTest, APackageAppliesWholeOrNotAtAllWhateverOperationFails) {
+    using testsupport::IoFaults;
+    const QByteArray zip = package(
+        "add", {{"variables.csv", "id;type;name;value\r\n10;input;neu;ja\r\n12;counter;zahl;7\r\n"},
+                {"custom.csv", "UPDATE variables SET value = 'x' WHERE name = 'mut'\n"}});
+    const QString before = snapshot();
+    const QString after = "1:os:android,2:mut:x,10:neu:ja,12:zahl:7|5:text,6:text,7:text|9/2";
+    auto reset = [&] {
+        db.run("UPDATE settings SET appupdate_id = 3; DELETE FROM variables WHERE id >= 10; "
+               "UPDATE variables SET value = '4' WHERE id = 2");
+        store->setSetting("appupdate_id", 3, false);
+        LocalDataDb::settle();
+    };
+    for (const IoFaults::Counted counted : {IoFaults::Counted::Changes, IoFaults::Counted::Reads}) {
+        const int operations = testsupport::forEachFault([&](int n) {
+            reset();
+            server.clearRequests();
+            const IoFaults::Kind kind = n % 2 ? IoFaults::Kind::IoError : IoFaults::Kind::DiskFull;
+            IoFaults::instance().arm(QDir::tempPath(), n, kind, counted);
+            const std::optional<bool> ok = run(zip);
+            IoFaults::instance().disarm();
+            SCOPED_TRACE(QStringLiteral("n = %1: %2").arg(n).arg(IoFaults::instance().firedAt()).toStdString());
+            ASSERT_TRUE(ok.has_value());
+            if (*ok) {
+                EXPECT_EQ(snapshot(), after);
+            } else {
+                EXPECT_EQ(snapshot(), before) << "nothing of a failed package stays";
+                EXPECT_FALSE(update.lastError().isEmpty());
+                EXPECT_FALSE(reportedKinds().isEmpty()) << "the failure is reported";
+            }
+            EXPECT_EQ(testsupport::integrityOf(db.path()), "ok");
+            EXPECT_EQ(filesBelow(root.filePath("storage")), QStringList()) << "nothing left behind";
+            reset();
+            ASSERT_EQ(run(zip), true) << "the next try: " << update.lastError().toStdString();
+            EXPECT_EQ(snapshot(), after);
+        });
+        EXPECT_GT(operations, 0);
+        std::printf("content update: %d %s\n", operations, counted == IoFaults::Counted::Reads ? "reads" : "changes");
+    }
 }
 
 TEST_F(AppupdateTest, TheModesAddUpdateAndRemove) {

@@ -5,6 +5,7 @@
 #include "MinigameStage.h"
 
 #include "LevelSolver.h"
+#include "apps/AppsBadge.h"
 #include "apps/Apps.h"
 #include "apps/EarnbicsGameApp.h"
 #include "apps/MinigameApp.h"

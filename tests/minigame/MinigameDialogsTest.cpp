@@ -85,7 +85,7 @@ TEST_F(MinigameDialogs, TheWinDialogShowsTheStarAndTheCurrencyOverTheAppsScreen)
     EXPECT_TRUE(shown.contains(app->langModel->getLang("glueckwunsch"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(app->langModel->getLang("1 DuzE")));
     EXPECT_FALSE(win->offerText()->visible()) << "no advert offered without adverts";
-    EXPECT_EQ(win->button("ok")->text(), QStringLiteral("Ok"));
+    EXPECT_EQ(win->button("ok")->text(), QStringLiteral("OK"));
     EXPECT_EQ(setting("currency"), 21);
     screenshot("win_dialog");
     answerPopup(true);

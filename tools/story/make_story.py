@@ -55,6 +55,12 @@ VARIABLES = [
     (9, "counter", "fileclicks_count", "0"),
     (10, "counter", "vertrauen", "0"),  # how far the player trusts the unknown number
     (11, "input", "antwort_keller", ""),  # what the player answered about the cellar
+    # The player's profile in the phone's profile app.
+    (12, "input", "user_avatar", ""),
+    (13, "input", "user_status", ""),
+    (14, "input", "user_film", ""),
+    (15, "input", "user_musik", ""),
+    (16, "input", "user_stimmung", ""),
 ]
 TRUST = 10
 
@@ -145,6 +151,21 @@ lead_on((1008, 1009, 1010), after1)
 ch1b = [
     after1,
     node(1012, "image", C, MARA, {"type": "sticker", "side": "left", "filename": "sticker_scared", "delay_after": "1"}),
+    # The window picture also lands in the phone's files and among the player's own media.
+    node(1020, "media", C, MARA, {"type": "picture", "chat_type_id": "0", "filename": "story_window",
+                                  "filename_preview": "story_window"}),
+    node(1021, "media", C, MARA, {"type": "picture", "chat_type_id": "-1", "filename": "story_window",
+                                  "filename_preview": "story_window"}),
+    node(1022, "diarynote", C, MARA, {
+        "headline": text("diary_1_head", "Der Mann unter der Laterne", "The man under the streetlight",
+                         "L’homme sous le lampadaire"),
+        "text": text("diary_1_text",
+                     "Mara hat mir kurz vor Mitternacht geschrieben. Vor ihrem Fenster stand ein Mann und starrte "
+                     "hinauf. Sie hat ein Foto geschickt.",
+                     "Mara texted me just before midnight. A man stood outside her window, staring up. She sent "
+                     "a photo.",
+                     "Mara m’a écrit juste avant minuit. Un homme se tenait sous sa fenêtre et fixait l’étage. "
+                     "Elle a envoyé une photo.")}),
     node(1013, "delay", C, MARA, {"delay_busy": "3", "online_status": "0",
                                   "offline_text": text("st_1013", "Mara ist jetzt offline", "Mara is offline now",
                                                        "Mara est maintenant hors ligne")}),
@@ -278,6 +299,19 @@ j2 = [
     node(1418, "media", C, JONAS, {"type": "picture", "chat_type_id": str(JONAS), "filename": "story_map",
                                    "filename_preview": "story_map",
                                    "text_id": text("st_1418", "Kellerplan", "Cellar plan", "Plan de la cave")}),
+    node(1430, "media", C, JONAS, {"type": "picture", "chat_type_id": "0", "filename": "story_map",
+                                   "filename_preview": "story_map"}),
+    node(1431, "media", C, JONAS, {"type": "picture", "chat_type_id": "-1", "filename": "story_map",
+                                   "filename_preview": "story_map"}),
+    node(1432, "diarynote", C, JONAS, {
+        "headline": text("diary_2_head", "Die Tür, die es nicht gibt", "The door that isn't there",
+                         "La porte qui n’existe pas"),
+        "text": text("diary_2_text",
+                     "Jonas hat den Kellerplan geschickt. Die Tür, hinter der es nachts klopft, ist auf keinem Plan "
+                     "verzeichnet.",
+                     "Jonas sent the cellar plan. The door behind which something knocks at night is on no plan.",
+                     "Jonas a envoyé le plan de la cave. La porte derrière laquelle on frappe la nuit ne figure sur "
+                     "aucun plan.")}),
     node(1414, "popup", C, JONAS, {}, ("Die Nachricht wurde verschlüsselt zugestellt.", "The message was delivered encrypted.",
                                        "Le message a été délivré chiffré.")),
     msg(1415, C, JONAS, "Ruf den Kommissar an. Seine Nummer steht auf der Karte.", "Call the inspector. His number is on the card.",
@@ -480,6 +514,8 @@ def backgroundloads():
 
 
 def main():
+    text("story_window", "Fenster", "Window", "Fenêtre")
+    text("story_map", "Kellerplan", "Cellar plan", "Plan de la cave")
     gallery_rows = galleries()
     by_id = {n["id"]: n for n in nodes}
     for n in nodes:  # every child must be a node of the story

@@ -61,8 +61,8 @@ void PopupWinWrapper::show(PopupWin* sprite, std::function<void(bool)> cb_close,
     offerText_->setY(contentHeight - 5);
     offerText_->setVisible(offer);
     if (offer) button(QStringLiteral("close"))->setText(lang(QStringLiteral("Nein")));
-    // The fixed word, the same in every language.
-    button(QStringLiteral("ok"))->setText(QStringLiteral("Ok"));
+    // The one spelling of the word that every other popup shows.
+    button(QStringLiteral("ok"))->setText(lang(QStringLiteral("Ok")));
     open(sprite, offer ? offerBar_ : singleBar_, offer ? offerText_->height() + 55 : 30, sound);
 }
 

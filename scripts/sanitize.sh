@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The hardening run: builds the game, its tests and the fuzz targets with clang,
+# AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs the test suite there
+# (any sanitizer finding fails its test), then every fuzz target once over its seed corpus.
+# SANITIZE_TESTS narrows the suite to a CTest regular expression (-R), e.g. for a slow machine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export BUILD_DIR=${SANITIZE_BUILD_DIR:-build-asan}
+export CMAKE_OPTIONS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVESPERINE_SANITIZE=ON -DVESPERINE_FUZZ=ON"
+bash scripts/build.sh
+export QT_QPA_PLATFORM=offscreen
+# Qt and the system libraries keep a few allocations for the life of the process; those, and
+# only those, are listed in the suppressions.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=0:strict_string_checks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+cd "$BUILD_DIR"
+selection=()
+[ -n "${SANITIZE_TESTS:-}" ] && selection=(-R "$SANITIZE_TESTS")
+ctest --output-on-failure --parallel "$(nproc)" --timeout 900 "${selection[@]}"

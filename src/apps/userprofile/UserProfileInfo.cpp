@@ -1,0 +1,49 @@
+#include "apps/userprofile/UserProfileInfo.h"
+
+#include "contacts/CallSupport.h"
+#include "frame/ViewSupport.h"
+#include "platform/display/Quad.h"
+#include "platform/display/TextField.h"
+#include "platform/ui/TextInput.h"
+
+UserProfileInfo::UserProfileInfo(const QString& title, const QString& prompt, const QString& initial)
+    : titleIdentifier(title), promptIdentifier(prompt), initialValue(initial) {
+    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+}
+
+void UserProfileInfo::build() {
+    if (label_) return;
+    const double sY = viewsupport::scaleY();
+    const double W = viewsupport::stageWidth();
+    const double H = HEIGHT * sY;
+    addChild(new display::Quad(W, H, viewsupport::themeColor(QStringLiteral("UserProfileInfo.Background"))));
+    const QColor line = viewsupport::themeColor(QStringLiteral("UserProfile.LineColor"));
+    addChild(new display::Quad(W, 1, line));
+    addChild(new display::Quad(W, 1, line))->setY(H - 1);
+    // Light type: the regular face, set a little smaller than the input.
+    label_ = addChild(callsupport::label(viewsupport::lang(titleIdentifier), QStringLiteral("Lato-Regular"), 26,
+                                         viewsupport::themeColor(QStringLiteral("UserProfileInfo.Label")),
+                                         W - 490 * sY, false, display::HAlign::Left));
+    label_->setPosition(40 * sY, 30 * sY);
+
+    display::TextFormat format = ui::TextInput::defaultFormat();
+    format.font = QStringLiteral("Arial");
+    format.size = 26 * sY;
+    format.color = viewsupport::themeColor(QStringLiteral("UserProfileInfo.InputColor"));
+    format.hAlign = display::HAlign::Left;
+    format.vAlign = display::VAlign::Center;
+    input_ = addChild(new ui::TextInput(440 * sY, H, format));
+    input_->setPosition(W - 10 * sY - 440 * sY, 0);
+    input_->setPadding(10 * sY, 0, 10 * sY, 0);
+    input_->setMaxChars(MAX_CHARS);
+    input_->setPrompt(viewsupport::lang(promptIdentifier));
+    input_->setPromptColor(viewsupport::themeColor(QStringLiteral("UserProfileInfo.InputPrompt")));
+    input_->setText(initialValue);
+    input_->addEventListener(ui::TextInput::ENTER, [this](const display::Event&) { submit(); });
+    input_->addEventListener(ui::TextInput::FOCUS_OUT, [this](const display::Event&) { submit(); });
+}
+
+void UserProfileInfo::submit() {
+    dispatchEventWith(ONSUBMIT, false, QVariantMap{{QStringLiteral("value"), input_->text()}});
+    if (input_->hasFocus()) input_->clearFocus();
+}

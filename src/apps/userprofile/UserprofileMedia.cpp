@@ -1,0 +1,22 @@
+#include "apps/userprofile/UserprofileMedia.h"
+
+#include "contacts/MediaModel.h"
+#include "app/App.h"
+#include "frame/ViewSupport.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+
+UserprofileMedia::UserprofileMedia() {
+    profileOnly = false;
+    setChatType({{QStringLiteral("id"), -1}});
+    if (app && app->mediaModel)
+        app->mediaModel->addEventListener(
+            MediaModel::NEW_MEDIA, [this](const display::Event&) { loadPreviews(); }, this);
+}
+
+void UserprofileMedia::positionItems() {
+    if (!titleLabel()) return;
+    MediaDetails::positionItems();
+    titleLabel()->setX(40 * viewsupport::scaleX());
+    tileContainer()->setX((viewsupport::stageWidth() - tileContainer()->width()) / 2);
+}

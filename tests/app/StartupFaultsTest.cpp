@@ -1,0 +1,114 @@
+// The start-up and the patch chain with the nth file operation failing, for every n the start
+// performs: each run either starts or stops with an error the player sees and the log names,
+// the database stays whole, no file is left half-written, and the next start plays on.
+#include "AppStartupTestSupport.h"
+
+#include "frame/LoadingView.h"
+#include "support/IoFaults.h"
+#include "support/TraceFile.h"
+
+#include <cstdio>
+
+namespace {
+
+using testsupport::IoFaults;
+
+class StartupFaultsTest : public StartStage {
+protected:
+    void SetUp() override {
+        StartStage::SetUp();
+        ASSERT_TRUE(stored_.isValid());
+    }
+
+    // The stored database as prepared by the test, put back before each run.
+    void keepPrepared() {
+        QFile::remove(prepared());
+        ASSERT_TRUE(QFile::copy(workingCopy(), prepared()));
+    }
+    QString prepared() const { return stored_.filePath(QStringLiteral("prepared.db")); }
+    QString assets() const { return storagePath() + QStringLiteral("/assets"); }
+
+    bool stopped() const {
+        return started() || (app && (app->storageFailed() || (app->loadingView() && app->loadingView()->isErrorShown())));
+    }
+
+    // One start on the prepared database with the nth operation below the storage failing.
+    void startFailing(int n, IoFaults::Kind kind, IoFaults::Counted counted) {
+        QFile::remove(workingCopy());
+        QFile::remove(workingCopy() + QStringLiteral("-journal"));
+        ASSERT_TRUE(QFile::copy(prepared(), workingCopy()));
+        QFile::setPermissions(workingCopy(), QFile::ReadOwner | QFile::WriteOwner);
+        platform::Trace::instance().open(storagePath() + QStringLiteral("/trace.jsonl"));
+        IoFaults::instance().arm(assets(), n, kind, counted);
+        startGame();
+        pump([&] { return stopped(); }, App::STARTUP_TIMEOUT_MS + 5000, 30000, 250);
+        const bool fired = IoFaults::instance().fired();
+        IoFaults::instance().disarm();
+        const QString where = IoFaults::instance().firedAt();
+        SCOPED_TRACE(QStringLiteral("n = %1: %2").arg(n).arg(where).toStdString());
+        ASSERT_TRUE(stopped()) << "the start neither went on nor said why";
+        if (fired && !started()) {
+            EXPECT_FALSE(traced(QStringLiteral("error")).isEmpty()) << "the log names what failed";
+        }
+        quitGame();
+        EXPECT_TRUE(QFile::exists(workingCopy())) << "a passing fault is no reason to put the game aside";
+        EXPECT_EQ(testsupport::integrityOf(workingCopy()), "ok");
+        EXPECT_EQ(testsupport::unfinishedFiles(storagePath()), QStringList());
+        // The next start, with nothing failing, plays on from what the failed one left.
+        platform::Trace::instance().open(storagePath() + QStringLiteral("/trace.jsonl"));
+        startGame();
+        EXPECT_TRUE(pump([&] { return stopped(); }, App::STARTUP_TIMEOUT_MS + 5000, 30000, 250) && started())
+            << "the next start: " << errors().toStdString();
+        EXPECT_EQ(stored("SELECT version FROM settings"), newestVersion_);
+        quitGame();
+    }
+
+    // Every change operation, failing in turn with an I/O error and a full disk, and every
+    // readStride-th read. Returns the number of change operations and reads.
+    QPair<int, int> everyFault(int readStride) {
+        const int changes = testsupport::forEachFault([&](int n) {
+            startFailing(n, n % 2 ? IoFaults::Kind::IoError : IoFaults::Kind::DiskFull, IoFaults::Counted::Changes);
+        });
+        const int reads = testsupport::forEachFault(
+            [&](int n) { startFailing(n, IoFaults::Kind::IoError, IoFaults::Counted::Reads); }, 5000, readStride);
+        EXPECT_GT(changes, 0);
+        EXPECT_GT(reads, 0);
+        std::printf("%d changes, %d reads\n", changes, reads);
+        return {changes, reads};
+    }
+
+    // The error lines of the trace, as they stand.
+    QString errors() const {
+        QStringList out;
+        for (const QJsonObject& line : testsupport::traceLines(storagePath() + QStringLiteral("/trace.jsonl")))
+            if (line.value(QStringLiteral("kind")) == QLatin1String("error"))
+                out << QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact));
+        return out.join(QLatin1Char(' '));
+    }
+
+    QString newestVersion_;
+
+private:
+    QTemporaryDir stored_;
+};
+
+TEST_F(StartupFaultsTest, AReturningPlayersStartSurvivesEveryFailingOperation) {
+    returningPlayer();
+    newestVersion_ = stored("SELECT version FROM settings");
+    keepPrepared();
+    everyFault(5);
+}
+
+// Off until a patch is applied as a whole: a patch commits its schema change and each of its
+// files apart and stores its version last, so a failure after its first commit leaves a patch
+// that can never run again ("duplicate column name"), and the game never starts again.
+TEST_F(StartupFaultsTest, DISABLED_APatchChainSurvivesEveryFailingOperation) {
+    returningPlayer();
+    newestVersion_ = stored("SELECT version FROM settings");
+    // A database from before the last patches: they run on this start.
+    sql("ALTER TABLE variables DROP COLUMN keep_on_restart; UPDATE settings SET version = 35");
+    keepPrepared();
+    everyFault(5);
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#pragma once
+// The page-frame stage with the models of the phone's apps in the hub's slots (diary notes,
+// media, the download list), the shipped story's variables, tutorials and texts, and the
+// container page opened on its "apps" tab.
+#include "frame/FrameStage.h"
+
+#include "apps/Apps.h"
+#include "apps/DiarynotesModel.h"
+#include "contacts/MediaModel.h"
+#include "frame/ContainerPage.h"
+#include "media/BackgroundloadsModel.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "story/Node.h"
+
+#include <QJsonDocument>
+#include <functional>
+
+class PhoneAppsStage : public FrameStage {
+protected:
+    // The shipped story's content the apps read, in the player's language.
+    void useShippedStory(const char* language = "de", const char* gender = "male") {
+        run("UPDATE settings SET language = ?, username = 'Robin'", {QString::fromLatin1(language)});
+        shippedTexts();
+        run("ATTACH DATABASE ? AS shipped", {QStringLiteral(TEST_ASSETS_DIR "/db/VesperineDB.db")});
+        run("INSERT INTO variables SELECT * FROM shipped.variables;"
+            "INSERT INTO tutorials (kind, status) SELECT kind, 0 FROM shipped.tutorials;"
+            "INSERT INTO nodes (id, chapter_id, type, payload, status, sort, date_start, chat_type_id) "
+            "SELECT id, chapter_id, type, payload, 'closed', 0, '-1', chat_type_id FROM shipped.nodes "
+            "WHERE type IN ('diarynote', 'media');"
+            "DETACH DATABASE shipped;");
+        run("UPDATE variables SET value = ? WHERE name = 'geschlecht'", {QString::fromLatin1(gender)});
+    }
+
+    void addModels(testsupport::HubModels& models) override {
+        models.add(app->diarynotesModel);
+        models.add(app->mediaModel);
+        models.add(app->backgroundloadsModel);
+    }
+
+    // The container page on its apps tab.
+    Apps* openApps() {
+        app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"), {{"subpage", "apps"}});
+        advance(500);
+        return app->containerPage ? app->containerPage->apps : nullptr;
+    }
+
+    // A tap in the middle of obj, and the frame that delivers it.
+    void tapOn(const display::DisplayObject* obj) {
+        tap(obj);
+        advance(50);
+    }
+
+    // The shipped story's nodes of a type, in id order, as the chat plays them.
+    QList<Node> storyNodes(const char* type) {
+        QList<Node> nodes;
+        const QString ids = value("SELECT group_concat(id) FROM (SELECT id FROM nodes WHERE type = ? ORDER BY id)",
+                                  {QString::fromLatin1(type)});
+        for (const QString& id : ids.split(',', Qt::SkipEmptyParts)) {
+            Node node;
+            node.id = id.toInt();
+            node.type = QString::fromLatin1(type);
+            node.nodePayload = QJsonDocument::fromJson(value("SELECT payload FROM nodes WHERE id = ?", {node.id}).toUtf8()).object();
+            nodes.append(node);
+        }
+        return nodes;
+    }
+
+    // Plays the story's "diarynote" nodes as the chat does.
+    void playDiaryNotes() {
+        for (const Node& node : storyNodes("diarynote"))
+            app->addDiaryNote(node);
+        settle();
+    }
+    // Hands the story's "media" nodes of that owner to the media model.
+    void playMedia(int chatTypeId) {
+        for (const Node& node : storyNodes("media"))
+            if (node.nodePayload.value(QStringLiteral("chat_type_id")).toString().toInt() == chatTypeId)
+                app->mediaModel->addMedia(node.nodePayload);
+        settle();
+    }
+
+    // Every object of type T below root, in tree order.
+    template <class T> static QList<T*> findAll(display::DisplayObject* root) {
+        QList<T*> found;
+        std::function<void(display::DisplayObject*)> walk = [&](display::DisplayObject* obj) {
+            if (auto* t = dynamic_cast<T*>(obj)) found.append(t);
+            if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(obj))
+                for (display::DisplayObject* child : c->children())
+                    walk(child);
+        };
+        walk(root);
+        return found;
+    }
+};

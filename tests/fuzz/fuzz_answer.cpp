@@ -1,0 +1,60 @@
+// The server's answer: any body is decoded into a success, a refusal or a failure code without a
+// fault, and the same body served to the game's client reaches the caller's callback as exactly
+// one record (or is held back for a popup), never twice and never as a half-decoded answer. A
+// body that begins with "{" is sent Base64-encoded, as a real server does, so that the fuzzer's
+// changes reach the callers' reading of sound answers: the savegame restore's and the theme
+// list's.
+#include "FuzzHarness.h"
+
+#include "core/Config.h"
+#include "data/Network.h"
+#include "data/NetworkRequest.h"
+#include "frame/ThemesModel.h"
+#include "support/DbFixture.h"
+#include "support/FakeGameServer.h"
+#include "support/QueueFixture.h"
+
+#include <QJsonDocument>
+#include <cstddef>
+#include <cstdint>
+
+using testsupport::FakeReply;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::ensureApplication();
+    static DbFixture* fixture = new DbFixture();
+    static testsupport::FakeGameServer* server = [] {
+        auto* s = new testsupport::FakeGameServer();
+        Config::getInstance()->setUrl(s->baseUrl());
+        return s;
+    }();
+    (void)fixture;
+    QByteArray body(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (body.startsWith('{')) body = body.toBase64();
+
+    const NetworkRequest::Decoded decoded = NetworkRequest::decodeAnswer(body);
+    if (decoded.kind == NetworkRequest::Decoded::Kind::Failure && decoded.code == 0)
+        fuzz::fail("a failure without a code");
+
+    server->setDefaultReply(FakeReply::rawBody(body));
+    int answers = 0;
+    QJsonObject answer;
+    Network::getInstance()->sendRequest(QStringLiteral("fuzz/answer"), QJsonObject{},
+                                        [&](const QJsonObject& a) {
+                                            ++answers;
+                                            answer = a;
+                                        });
+    // A caller that reads its answer: the theme list merges what it is given.
+    auto* themes = new ThemesModel();
+    testsupport::settleQueue();
+    themes->fetchThemes();
+    testsupport::waitUntil([] { return Network::getInstance()->pendingPaths().isEmpty(); }, 10000);
+    testsupport::settleQueue();
+    delete themes;
+    if (answers != 1) fuzz::fail("the callback ran other than once");
+    if (decoded.kind == NetworkRequest::Decoded::Kind::Failure
+            ? answer.value(QStringLiteral("con_error")).toInt() != decoded.code
+            : answer != decoded.answer)
+        fuzz::fail("the client and the decoder disagree");
+    return 0;
+}
