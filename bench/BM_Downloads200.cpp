@@ -1,7 +1,8 @@
 // 200 small media files of a story day from a loopback file store into storage: through the
-// game's download queue (three at a time, each streamed into a temporary file and put in place),
-// and, as the floor, by Debian's curl with the same three parallel transfers into the same kind
-// of folder. The file store runs on its own thread, so both are served alike.
+// game's download queue (a batch added at once runs one file after the other, each streamed into
+// a temporary file and put in place), and, as the floor, by Debian's curl fetching the same files
+// one after the other over one connection into the same kind of folder. The file store runs on
+// its own thread, so both are served alike.
 #include "BenchMain.h"
 #include "core/Config.h"
 #include "media/Backgroundloader.h"
@@ -149,13 +150,8 @@ void BM_Downloads200Curl(benchmark::State& state) {
         auto storage = std::make_unique<QTemporaryDir>();
         const QString folder = storage->filePath("assets/picture");
         QDir().mkpath(folder);
-        QStringList args{"--silent",
-                         "--fail",
-                         "--parallel",
-                         "--parallel-max",
-                         QString::number(Backgroundloader::MAX_PARALLEL_DOWNLOADS),
-                         "--noproxy",
-                         "*"};
+        // No --parallel: the queue runs a batch one file at a time, so the floor does the same.
+        QStringList args{"--silent", "--fail", "--noproxy", "*"};
         for (int i = 0; i < kFiles; ++i)
             args << "-o" << QDir(folder).filePath(QStringLiteral("f%1.jpg").arg(i)) << store.url(i);
         QProcess process;
@@ -186,7 +182,7 @@ int main(int argc, char** argv) {
     const auto queue = reporter.best.find("BM_Downloads200");
     const auto curl = reporter.best.find("BM_Downloads200Curl");
     if (queue != reporter.best.end() && curl != reporter.best.end() && curl->second > 0)
-        std::printf("queue %.1f ms, curl %.1f ms (best of each): ratio %.2f (at most 1.2 wanted)\n",
+        std::printf("queue %.1f ms, curl %.1f ms (best of each): ratio %.2f (at most 1.1 wanted)\n",
                     queue->second, curl->second, queue->second / curl->second);
     return 0;
 }

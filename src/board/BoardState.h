@@ -59,6 +59,9 @@ struct BoardState {
     std::vector<std::uint8_t> codes;
     // Per column, a bit for every row whose cell's block record is empty: where gravity may work.
     std::vector<std::uint32_t> emptyRows;
+    // A bit per column that may hold a fall: set by every change to a cell of the column, cleared
+    // once gravity has worked on it (one pass leaves a column where nothing more falls).
+    std::uint32_t unsettledCols = ~0u;
     std::vector<int> topRow; // per column: the first and last row with a cell, -1 for none
     std::vector<int> bottomRow;
 

@@ -59,6 +59,7 @@ int PlayingField::liveBlockAt(int col, int row) const {
 }
 
 void PlayingField::countLive(const BoardRecord& record, int delta) {
+    s_.unsettledCols |= 1u << unsigned(record.col);
     BoardState::Cell& c = s_.cells[std::size_t(record.row * s_.cols + record.col)];
     auto adjust = [&c, delta](int kind) {
         c.liveCount[kind] = std::uint8_t(c.liveCount[kind] + delta);
@@ -87,6 +88,7 @@ void PlayingField::refreshCode(int col, int row) {
 void PlayingField::setCode(int col, int row, std::uint8_t code) {
     const std::size_t c = std::size_t(row * s_.cols + col);
     s_.codes[c] = code;
+    s_.unsettledCols |= 1u << unsigned(col);
     std::uint32_t& rows = s_.emptyRows[std::size_t(col)];
     if (!code && s_.cells[c].block >= 0)
         rows |= 1u << unsigned(row);
@@ -178,6 +180,7 @@ void PlayingField::moveMovables(int fromCol, int fromRow, int toCol, int toRow, 
     const int movers = from.movers;
     from.movers = -1;
     to.movers = movers;
+    s_.unsettledCols |= (1u << unsigned(fromCol)) | (1u << unsigned(toCol));
     constexpr std::uint16_t TRAVELLING = (1u << MOVABLE_KIND_COUNT) - 1 - kindBit(RecordKind::Default);
     const std::uint16_t moving =
         std::uint16_t(from.live & (TRAVELLING | (blockMoves ? kindBit(RecordKind::Default) : 0)));

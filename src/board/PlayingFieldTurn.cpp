@@ -104,7 +104,11 @@ void PlayingField::rearrangeBlocks() {
     constexpr std::uint16_t MOVABLE_KINDS = (1u << MOVABLE_KIND_COUNT) - 1;
     std::int8_t falls[BoardLevel::MAX_ROWS][2];
     for (int col = s_.cols - 1; col >= 0; --col) {
-        if (!s_.emptyRows[std::size_t(col)]) continue; // every cell holds its block: nothing falls
+        // Untouched since gravity last worked on it, or every cell holds its block: nothing falls.
+        const std::uint32_t colBit = 1u << unsigned(col);
+        if (!(s_.unsettledCols & colBit)) continue;
+        s_.unsettledCols &= ~colBit;
+        if (!s_.emptyRows[std::size_t(col)]) continue;
         int count = 0;
         for (int row = 0, c = col; row < s_.rows; ++row, c += s_.cols) {
             const BoardState::Cell& cell = s_.cells[std::size_t(c)];

@@ -4,6 +4,7 @@
 #include "data/Network.h"
 #include "data/SqliteBind.h"
 #include "platform/Guard.h"
+#include "platform/TaskThread.h"
 #include "platform/Trace.h"
 #include "platform/device/DurableFile.h"
 #include "platform/device/Storage.h"
@@ -20,25 +21,32 @@
 #include <QPointer>
 #include <algorithm>
 #include <array>
-#include <condition_variable>
+#include <atomic>
 #include <cstring>
 #include <deque>
-#include <mutex>
+#include <map>
 #include <queue>
 #include <sqlite3.h>
-#include <thread>
 #include <vector>
 
 namespace {
 
-// Where a text of a JSON column sits in its block, kept as its bytes until it is parsed.
-struct JsonText {
-    qsizetype index = 0;
-    bool blob = false;
+// The texts of a block's JSON columns, kept as their bytes until they are parsed: one buffer
+// for the block, and where in the block's values and in the buffer each text goes.
+struct JsonTexts {
+    struct Text {
+        qsizetype index = 0; // in the block's values
+        qsizetype offset = 0;
+        qsizetype size = 0;
+        bool blob = false;
+    };
+    std::vector<Text> texts;
+    QByteArray bytes;
 };
 
-// A block of values as the worker hands it over while it steps a streamed query.
-using BlockSink = std::function<void(QList<QVariant> block, std::vector<JsonText> texts)>;
+// A block of values as the worker hands it over while it steps a streamed query, with the
+// result columns its rows share.
+using BlockSink = std::function<void(DBRow::ColumnsPtr columns, QList<QVariant> block, JsonTexts texts)>;
 
 // What one statement gave, carried from the worker back to the main thread.
 struct StepResult {
@@ -56,24 +64,14 @@ struct StepResult {
 // statements reach SQLite in the order the queue handed them over.
 class DBWorker {
 public:
-    DBWorker() : thread_([this] { loop(); }) {}
+    DBWorker() : thread_([this] { collectGarbage(); }) {}
 
     ~DBWorker() {
         post([](DBWorker& w) { w.shutdown(); });
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        cv_.notify_one();
-        thread_.join();
     }
 
     void post(std::function<void(DBWorker&)> task) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            tasks_.push_back(std::move(task));
-        }
-        cv_.notify_one();
+        thread_.post([this, task = std::move(task)] { task(*this); });
     }
 
     // --- Everything below runs on the worker thread only. ---
@@ -216,19 +214,23 @@ public:
         // The values of up to kBlockRows rows go into one list that those rows share. The rows
         // are made once every value is read, so no row holds a list that still grows.
         QList<QVariant> block;
-        std::vector<JsonText> texts;
+        JsonTexts texts;
         qsizetype count = 0;
         const auto handOver = [&] {
-            if (sink)
-                sink(std::move(block), std::move(texts));
-            else
+            if (sink) {
+                sink(shape.columns, std::move(block), std::move(texts));
+                for (RowShape::Key& key : shape.keys)
+                    key.texts.forget();
+            } else {
                 result.blocks.push_back(std::move(block));
+            }
             block = QList<QVariant>();
             texts = {};
         };
         while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
             if (!collectRows) continue;
-            if (!shape.columns) shape = RowShape(prepared, jsonColumns);
+            // JSON texts are left for the sink to parse; without one they read as texts.
+            if (!shape.columns) shape = RowShape(prepared, sink ? jsonColumns : QStringList());
             if (count % kBlockRows == 0) block.reserve(kBlockRows * qsizetype(shape.keys.size()));
             readValues(prepared, shape, block, texts);
             if (++count % kBlockRows == 0) handOver();
@@ -261,32 +263,34 @@ public:
     // What the main thread would have parsed from the text as a QString: the very bytes,
     // unless they are no valid UTF-8, which that QString would have repaired. A document gives
     // its record or list; a text that does not parse is the value it would have been.
-    static QVariant parsedJson(const QByteArray& bytes, bool blob) {
-        const QByteArray json = bytes.isValidUtf8() ? bytes : QString::fromUtf8(bytes).toUtf8();
+    static QVariant parsedJson(QByteArrayView bytes, bool blob) {
+        // Read in place; only a value that keeps the text copies it.
+        const QByteArray raw = QByteArray::fromRawData(bytes.data(), bytes.size());
+        const QByteArray json = bytes.isValidUtf8() ? raw : QString::fromUtf8(bytes).toUtf8();
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
         if (error.error == QJsonParseError::NoError)
             return doc.isArray() ? QVariant(doc.array()) : QVariant(doc.object());
-        return blob ? QVariant(bytes) : QVariant(QString::fromUtf8(bytes));
+        return blob ? QVariant(bytes.toByteArray()) : QVariant(QString::fromUtf8(bytes));
     }
 
     static constexpr qsizetype kBlockRows = 256;
 
     sqlite3* db = nullptr;
 
+    // Values made here that a result no longer needs: freed once no task waits, so a statement
+    // queued behind a big load does not wait for its memory to be given back.
+    void discard(std::vector<QList<QVariant>> blocks, std::vector<QByteArray> bytes) {
+        for (auto& block : blocks)
+            garbageBlocks_.push_back(std::move(block));
+        for (auto& b : bytes)
+            garbageBytes_.push_back(std::move(b));
+    }
+
 private:
-    void loop() {
-        for (;;) {
-            std::function<void(DBWorker&)> task;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                cv_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
-                if (tasks_.empty()) return;
-                task = std::move(tasks_.front());
-                tasks_.pop_front();
-            }
-            task(*this);
-        }
+    void collectGarbage() {
+        garbageBlocks_.clear();
+        garbageBytes_.clear();
     }
 
     void shutdown() {
@@ -341,15 +345,20 @@ private:
     // stops being looked at.
     class TextCache {
     public:
-        QString text(const char* data, int size) {
-            if (off_ || !data || size > kMaxBytes) return QString::fromUtf8(data, size);
+        // Appends the text to block as a value.
+        void append(const char* data, int size, QList<QVariant>& block) {
+            if (off_ || !data || size > kMaxBytes) {
+                appendMoved(QString::fromUtf8(data, size), block);
+                return;
+            }
             ++lookups_;
             for (int i = 0; i < used_; ++i) {
                 const Slot& slot = slots_[i];
                 if (slot.bytes.size() == size &&
                     std::memcmp(slot.bytes.constData(), data, size_t(size)) == 0) {
                     ++hits_;
-                    return slot.text;
+                    block.emplaceBack(slot.text);
+                    return;
                 }
             }
             QString made = QString::fromUtf8(data, size);
@@ -357,13 +366,30 @@ private:
                 off_ = true;
                 for (Slot& slot : slots_)
                     slot = Slot();
-                return made;
+                appendMoved(std::move(made), block);
+                return;
             }
             Slot& slot = slots_[used_ < kSlots ? used_++ : next_];
             if (used_ == kSlots) next_ = (next_ + 1) % kSlots;
             slot.bytes = QByteArray(data, size);
-            slot.text = made;
-            return made;
+            slot.text = std::move(made);
+            block.emplaceBack(slot.text);
+        }
+        // A text that no other value shares goes into its value without a copy: counting its
+        // users up and down again costs more than the rest of reading a short value.
+        static void appendMoved(QString text, QList<QVariant>& block) {
+            QVariant& value = block.emplaceBack(QString());
+            *static_cast<QString*>(value.data()) = std::move(text);
+        }
+
+        // The texts made so far stay with the rows that have them; later rows get their own. A
+        // block handed to another thread calls this, so no text's count of users is changed on
+        // two threads at once.
+        void forget() {
+            for (int i = 0; i < used_; ++i)
+                slots_[i] = Slot();
+            used_ = 0;
+            next_ = 0;
         }
 
     private:
@@ -419,40 +445,48 @@ private:
         std::vector<Key> keys;
     };
 
-    static QVariant readValue(sqlite3_stmt* s, RowShape::Key& key) {
+    // Appends the value of the key's column to block, made in place.
+    static void appendValue(sqlite3_stmt* s, RowShape::Key& key, QList<QVariant>& block) {
         const int c = key.column;
-        const int type = sqlite3_column_type(s, c);
-        switch (type) {
+        switch (sqlite3_column_type(s, c)) {
         case SQLITE_INTEGER:
-            return QVariant(qint64(sqlite3_column_int64(s, c)));
+            block.emplaceBack(qint64(sqlite3_column_int64(s, c)));
+            return;
         case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(s, c));
+            block.emplaceBack(sqlite3_column_double(s, c));
+            return;
         case SQLITE_TEXT: {
             // Text before bytes: sqlite3_column_text may convert, and the byte count is the
             // converted one.
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-            return QVariant(key.texts.text(text, sqlite3_column_bytes(s, c)));
+            key.texts.append(text, sqlite3_column_bytes(s, c), block);
+            return;
         }
         case SQLITE_BLOB: {
             const void* blob = sqlite3_column_blob(s, c);
-            return QVariant(QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(s, c)));
+            block.emplaceBack(QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(s, c)));
+            return;
         }
         default:
-            return QVariant();
+            block.emplaceBack();
+            return;
         }
     }
 
-    static void readValues(sqlite3_stmt* s, RowShape& shape, QList<QVariant>& block,
-                           std::vector<JsonText>& texts) {
+    static void readValues(sqlite3_stmt* s, RowShape& shape, QList<QVariant>& block, JsonTexts& json) {
         for (RowShape::Key& key : shape.keys) {
             const int type = key.json ? sqlite3_column_type(s, key.column) : SQLITE_NULL;
             if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-                // Text before bytes, as below; a blob reads as its bytes.
+                // Text before bytes, as below; a blob reads as its bytes. The value is put in once
+                // the text is parsed.
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, key.column));
-                texts.push_back({block.size(), type == SQLITE_BLOB});
-                block.append(QVariant(QByteArray(text, sqlite3_column_bytes(s, key.column))));
+                const qsizetype size = sqlite3_column_bytes(s, key.column);
+                json.texts.push_back({block.size(), json.bytes.size(), size, type == SQLITE_BLOB});
+                if (json.bytes.isEmpty()) json.bytes.reserve((size + 16) * kBlockRows);
+                json.bytes.append(text, size);
+                block.emplaceBack();
             } else {
-                block.append(readValue(s, key));
+                appendValue(s, key, block);
             }
         }
     }
@@ -480,11 +514,9 @@ private:
     bool allowControl_ = false;
     int lastCode_ = SQLITE_OK; // the last failing result of control() or scalarCheck()
 
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    std::deque<std::function<void(DBWorker&)>> tasks_;
-    bool stop_ = false;
-    std::thread thread_;
+    std::vector<QList<QVariant>> garbageBlocks_;
+    std::vector<QByteArray> garbageBytes_;
+    platform::TaskThread thread_; // last: destroyed first, after running what it was handed
 };
 
 enum class JobType { Query, Exec, Transaction };
@@ -495,6 +527,9 @@ struct Job {
     std::shared_ptr<QList<DBStatement>> statements;
     QStringList jsonColumns;
     std::function<void(std::optional<DBRows>)> queryCb;
+    // A query taken in block by block: blockCb for each, then doneCb.
+    std::function<void(const DBRows&)> blockCb;
+    std::function<void(bool)> doneCb;
     std::function<void(std::optional<qint64>)> execCb;
     std::function<void(bool)> transactionCb;
     bool showProgress = false;
@@ -527,7 +562,13 @@ struct DBConnection::Private {
     State state = State::Closed;
     QString path;
     OpenFailure openFailure = OpenFailure::None;
+    // The JSON texts of streamed queries are parsed here, beside the worker's reading and off
+    // this thread. Made and joined with the worker, after it (the worker hands it work).
+    std::unique_ptr<platform::TaskThread> parser;
     std::unique_ptr<DBWorker> worker;
+    // What the parser has been handed and not yet passed on to this thread. While there is any,
+    // every result goes by the parser too, so that none overtakes an earlier job's blocks.
+    std::atomic<int> atParser{0};
     // Bumped by every close: results posted by an earlier session are dropped on arrival.
     quint64 session = 0;
     // Posted results and callbacks not yet delivered (waitForIdle waits for them).
@@ -556,17 +597,36 @@ struct DBConnection::Private {
         const quint64 mySession = session;
         ++inflight;
         QPointer<DBConnection> self(q);
-        worker->post([self, mySession, work = std::move(work), done = std::move(done)](DBWorker& w) mutable {
-            Result result = work(w);
-            if (!self) return;
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, mySession, result = std::move(result), done = std::move(done)]() mutable {
-                    if (!self || self->d->session != mySession) return;
-                    --self->d->inflight;
-                    done(std::move(result));
-                },
-                Qt::QueuedConnection);
+        worker->post([this, self, mySession, work = std::move(work), done = std::move(done)](DBWorker& w) mutable {
+            toMainThread([self, mySession, result = work(w), done = std::move(done)]() mutable {
+                if (!self || self->d->session != mySession) return;
+                --self->d->inflight;
+                done(std::move(result));
+            });
+        });
+    }
+
+    // From the worker: fn on the main thread after everything the worker handed over before,
+    // straight or by the parser when the parser still holds some of that.
+    void toMainThread(std::function<void()> fn) {
+        QPointer<DBConnection> self(q);
+        if (atParser.load() == 0) {
+            if (self) QMetaObject::invokeMethod(self.data(), std::move(fn), Qt::QueuedConnection);
+            return;
+        }
+        byParser(std::move(fn));
+    }
+    // From the worker: work on the parser, then fn on the main thread. alsoCounted, a count of
+    // the caller's that it raised for this, goes down once fn is on its way, before atParser.
+    void byParser(std::function<void()> fn, std::function<void()> work = {},
+                  std::atomic<int>* alsoCounted = nullptr) {
+        QPointer<DBConnection> self(q);
+        ++atParser;
+        parser->post([this, self, work = std::move(work), fn = std::move(fn), alsoCounted]() mutable {
+            if (work) work();
+            if (self) QMetaObject::invokeMethod(self.data(), std::move(fn), Qt::QueuedConnection);
+            if (alsoCounted) --*alsoCounted;
+            --atParser;
         });
     }
 
@@ -614,6 +674,7 @@ struct DBConnection::Private {
         switch (job->type) {
         case JobType::Query:
             if (job->queryCb) platform::guarded("DBConnection.query", [&] { job->queryCb(std::nullopt); });
+            if (job->doneCb) platform::guarded("DBConnection.query", [&] { job->doneCb(false); });
             break;
         case JobType::Exec:
             if (job->execCb) platform::guarded("DBConnection.exec", [&] { job->execCb(std::nullopt); });
@@ -635,7 +696,7 @@ struct DBConnection::Private {
     }
 
     void runPlain(const std::shared_ptr<Job>& job) {
-        if (job->type == JobType::Query && !job->jsonColumns.isEmpty()) {
+        if (job->type == JobType::Query && (!job->jsonColumns.isEmpty() || job->blockCb)) {
             runStreamed(job);
             return;
         }
@@ -670,20 +731,46 @@ struct DBConnection::Private {
     // callback kept still hold their share.
     void releaseOnWorker(std::vector<QList<QVariant>> blocks, std::vector<QByteArray> bytes = {}) {
         if (!worker || (blocks.empty() && bytes.empty())) return;
-        worker->post([blocks = std::move(blocks), bytes = std::move(bytes)](DBWorker&) mutable {
-            blocks.clear();
-            bytes.clear();
+        worker->post([blocks = std::move(blocks), bytes = std::move(bytes)](DBWorker& w) mutable {
+            w.discard(std::move(blocks), std::move(bytes));
         });
     }
 
-    // A query with JSON columns: the worker hands its values over a block at a time while it
-    // steps, and this thread parses each block's texts as it comes, so the parsing overlaps the
-    // reading instead of following it. The callback still gets every row at once, in its turn.
+    // One block on its way from the worker to this thread, by the parser or straight.
+    struct Piece {
+        DBRow::ColumnsPtr columns;
+        QList<QVariant> block;
+        JsonTexts json;
+        qsizetype seq = 0; // its place in the result
+        bool parsed = false;
+
+        void parse() {
+            QVariant* values = block.data();
+            for (const JsonTexts::Text& text : json.texts)
+                values[text.index] =
+                    DBWorker::parsedJson(QByteArrayView(json.bytes.constData() + text.offset, text.size), text.blob);
+            parsed = true;
+        }
+    };
     struct Stream {
+        // This thread's.
         std::vector<QList<QVariant>> blocks;
-        std::vector<QByteArray> spent; // the parsed texts, freed on the worker
+        std::vector<QByteArray> spent; // the buffers of the parsed texts, freed on the worker
+        std::map<qsizetype, std::shared_ptr<Piece>> early; // come before an earlier block
+        qsizetype next = 0;
+        // The worker's.
+        qsizetype handed = 0;
+        // Counted up by the worker: this result's blocks at the parser, and those sent here to
+        // be parsed by this thread and not yet taken in.
+        std::atomic<int> atParser{0};
+        std::atomic<int> atMain{0};
     };
 
+    // A query with JSON columns, or one taken in by blocks: the worker hands its values over a
+    // block at a time while it steps, the parser parses each block's texts as it comes and hands
+    // the block on to this thread, so the parsing overlaps the reading and stays off this thread.
+    // The callback of query() still gets every row at once, in its turn; the block callback of
+    // queryInBlocks() gets each block as it arrives, while the worker still reads.
     void runStreamed(const std::shared_ptr<Job>& job) {
         DBStatementRunner* runner = freeRunner();
         runner->isReady = false;
@@ -692,37 +779,71 @@ struct DBConnection::Private {
         // their own in inflight, and a close drops them by the session like the result.
         const quint64 mySession = session;
         QPointer<DBConnection> self(q);
-        BlockSink sink = [self, mySession, stream](QList<QVariant> block, std::vector<JsonText> texts) {
-            if (!self) return;
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, mySession, stream, block = std::move(block), texts = std::move(texts)]() mutable {
-                    if (!self || self->d->session != mySession) return;
-                    QVariant* values = block.data();
-                    for (const JsonText& text : texts) {
-                        QVariant& value = values[text.index];
-                        QByteArray bytes = value.toByteArray();
-                        value = DBWorker::parsedJson(bytes, text.blob);
-                        stream->spent.push_back(std::move(bytes));
-                    }
-                    stream->blocks.push_back(std::move(block));
-                },
-                Qt::QueuedConnection);
+        // This thread takes the blocks in in their order, whichever way each came.
+        auto takeIn = [self, mySession, stream, job](std::shared_ptr<Piece> piece) {
+            if (!self || self->d->session != mySession) return;
+            if (!piece->parsed) piece->parse();
+            stream->early.emplace(piece->seq, std::move(piece));
+            for (auto it = stream->early.find(stream->next); it != stream->early.end();
+                 it = stream->early.find(stream->next)) {
+                const std::shared_ptr<Piece> ready = std::move(it->second);
+                stream->early.erase(it);
+                ++stream->next;
+                if (!ready->json.bytes.isNull()) stream->spent.push_back(std::move(ready->json.bytes));
+                stream->blocks.push_back(std::move(ready->block));
+                if (job->blockCb && ready->columns && !ready->columns->names.isEmpty()) {
+                    const qsizetype count = stream->blocks.back().size() / ready->columns->names.size();
+                    const DBRows rows = DBWorker::makeRows(ready->columns, count, {stream->blocks.back()});
+                    platform::guarded("DBConnection.query", [&] { job->blockCb(rows); });
+                }
+            }
+        };
+        BlockSink sink = [this, self, stream, takeIn](DBRow::ColumnsPtr columns, QList<QVariant> block,
+                                                      JsonTexts json) {
+            auto piece = std::make_shared<Piece>(Piece{std::move(columns), std::move(block), std::move(json)});
+            piece->seq = stream->handed++;
+            piece->parsed = piece->json.texts.empty();
+            // The parser parses the texts. When it falls behind and holds nothing but this
+            // result's blocks, this thread parses the next block itself, so that the two share
+            // the work while the worker reads on, and nothing of another job is overtaken. A
+            // block without texts goes straight when the parser holds nothing.
+            const int parserHolds = atParser.load();
+            if ((piece->parsed && parserHolds == 0) ||
+                (!piece->parsed && parserHolds > 0 && parserHolds == stream->atParser.load() &&
+                 stream->atMain.load() < parserHolds)) {
+                ++stream->atMain;
+                if (self)
+                    QMetaObject::invokeMethod(
+                        self.data(),
+                        [stream, takeIn, piece] {
+                            --stream->atMain;
+                            takeIn(piece);
+                        },
+                        Qt::QueuedConnection);
+                return;
+            }
+            ++stream->atParser;
+            byParser([takeIn, piece] { takeIn(piece); },
+                     [piece, stream] { // holds the stream until its count is down
+                         if (!piece->parsed) piece->parse();
+                     },
+                     &stream->atParser);
         };
         onWorker<StepResult>(
             [stmt = job->stmt, json = job->jsonColumns, sink = std::move(sink)](DBWorker& w) {
                 return w.run(stmt, true, json, sink);
             },
             [this, job, runner, stream](StepResult result) {
-                if (job->queryCb) {
+                if (job->blockCb) {
+                    if (job->doneCb) platform::guarded("DBConnection.query", [&] { job->doneCb(result.ok); });
+                } else if (job->queryCb) {
                     std::optional<DBRows> rows;
                     if (result.ok) rows = DBWorker::makeRows(result.columns, result.count, stream->blocks);
                     platform::guarded("DBConnection.query", [&] { job->queryCb(std::move(rows)); });
                 }
-                // The blocks hold this thread's parsed records and hardly anything of the worker's
-                // (the texts were moved out): they go here. The texts were the worker's.
-                releaseOnWorker({}, std::move(stream->spent));
-                stream->blocks.clear();
+                // The lists and the texts were made on the worker; rows a callback kept keep
+                // their share of the parsed records.
+                releaseOnWorker(std::move(stream->blocks), std::move(stream->spent));
                 runner->isReady = true;
                 freeRunners.push(runner->index);
                 q->execNextStmt();
@@ -942,6 +1063,8 @@ void DBConnection::create(const QString& path, OpenCallback cb) {
 
 void DBConnection::openOnWorker(const QString& path, bool requireSchema, bool readOnly, OpenCallback cb) {
     d->state = Private::State::Opening;
+    // The parser is made with the worker: the worker hands it the JSON texts of a big load.
+    d->parser = std::make_unique<platform::TaskThread>();
     d->worker = std::make_unique<DBWorker>();
     d->onWorker<DBWorker::OpenResult>(
         [path, requireSchema, readOnly, busy = d->busyTimeout](DBWorker& w) {
@@ -983,6 +1106,19 @@ void DBConnection::query(const QString& sql, const QVariantList& values, const Q
     job->stmt = {sql, values};
     job->jsonColumns = jsonColumns;
     job->queryCb = std::move(cb);
+    d->enqueue(std::move(job));
+    execNextStmt();
+}
+
+void DBConnection::queryInBlocks(const QString& sql, const QVariantList& values,
+                                 const QStringList& jsonColumns, std::function<void(const DBRows&)> rows,
+                                 std::function<void(bool)> done) {
+    auto job = std::make_shared<Job>();
+    job->type = JobType::Query;
+    job->stmt = {sql, values};
+    job->jsonColumns = jsonColumns;
+    job->blockCb = rows ? std::move(rows) : [](const DBRows&) {};
+    job->doneCb = std::move(done);
     d->enqueue(std::move(job));
     execNextStmt();
 }
@@ -1088,6 +1224,7 @@ void DBConnection::close() {
         d->freeRunners.push(runner->index);
     }
     d->worker.reset(); // runs what it was handed, closes the handle and joins
+    d->parser.reset(); // then the same for what the worker handed on
     d->state = Private::State::Closed;
     d->openFailure = OpenFailure::None;
 }

@@ -77,6 +77,12 @@ public:
     // would without jsonColumns.
     void query(const QString& sql, const QVariantList& values, const QStringList& jsonColumns,
                std::function<void(std::optional<DBRows>)> cb);
+    // A big load taken in as it is read: rows(block) for each run of the result's rows in their
+    // order (jsonColumns parsed as above), then done(ok) once; ok is false when the statement
+    // failed, and the rows handed over before the failure were then only a part of the result.
+    // Both on this thread, in the job's turn of the queue, like the callback of query().
+    void queryInBlocks(const QString& sql, const QVariantList& values, const QStringList& jsonColumns,
+                       std::function<void(const DBRows& rows)> rows, std::function<void(bool ok)> done);
     // The inserted row id, nullopt on failure.
     void exec(const QString& sql, const QVariantList& values, std::function<void(std::optional<qint64>)> cb);
     // All statements in one immediate transaction: true after the commit, false after the rollback.

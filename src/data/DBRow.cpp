@@ -50,6 +50,12 @@ QVariant DBRow::value(const QString& key, const QVariant& defaultValue) const {
     return i >= 0 ? at(i) : defaultValue;
 }
 
+const QVariant& DBRow::valueRef(const QString& key) const {
+    static const QVariant none;
+    const qsizetype i = columns_ ? columns_->indexOf(key) : -1;
+    return i >= 0 ? at(i) : none;
+}
+
 QVariantList DBRow::values() const {
     return values_.mid(offset_, size());
 }

@@ -37,6 +37,9 @@ public:
     DBRow(ColumnsPtr columns, QList<QVariant> block, qsizetype offset);
 
     QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
+    // The same without a copy, a null value when the key is absent; valid while the row is. For
+    // loads that read every row of a big result.
+    const QVariant& valueRef(const QString& key) const;
     // As QMap's const operator[]: the value, a null QVariant when the key is absent.
     QVariant operator[](const QString& key) const { return value(key); }
     bool contains(const QString& key) const { return columns_ && columns_->indexOf(key) >= 0; }

@@ -6,6 +6,7 @@
 #include "platform/time/Clock.h"
 
 #include <QPointer>
+#include <memory>
 
 namespace {
 
@@ -30,16 +31,27 @@ void LanguageModel::readPage(qint64 afterId, bool firstLoad) {
     // Before a language is chosen the setting is empty and no row matches.
     const QVariant language = settings ? settings->getSetting(QStringLiteral("language")) : QVariant();
     QPointer<LanguageModel> self(this);
-    DBConnection::getInstance()->query(
-        pageSql(), {language, afterId, PAGE_SIZE + 1}, [self, firstLoad](std::optional<DBRows> rows) {
+    // The texts go in run by run as the connection reads them. A read that fails keeps those
+    // already in (they are the stored texts) and goes on as if the page were the last.
+    struct Page {
+        qsizetype rows = 0;
+        qint64 lastId = 0;
+    };
+    auto page = std::make_shared<Page>();
+    DBConnection::getInstance()->queryInBlocks(
+        pageSql(), {language, afterId, PAGE_SIZE + 1}, {},
+        [self, page](const DBRows& rows) {
             if (!self) return;
-            const bool more = rows && rows->size() > PAGE_SIZE;
-            if (rows) {
-                if (more) rows->removeLast();
-                self->enterRows(*rows);
-            }
-            if (more) {
-                const qint64 lastId = rows->last().value(QStringLiteral("id")).toLongLong();
+            // The row past the page only tells that another page follows.
+            const qsizetype wanted = qBound<qsizetype>(0, PAGE_SIZE - page->rows, rows.size());
+            page->rows += rows.size();
+            self->enterRows(rows, wanted);
+            if (wanted > 0) page->lastId = rows.at(wanted - 1).value(QStringLiteral("id")).toLongLong();
+        },
+        [self, firstLoad, page](bool ok) {
+            if (!self) return;
+            if (ok && page->rows > PAGE_SIZE) {
+                const qint64 lastId = page->lastId;
                 if (firstLoad) {
                     // The first load lets the event loop breathe between pages.
                     timekeeping::Clock::instance().singleShot(
@@ -63,20 +75,21 @@ void LanguageModel::readPage(qint64 afterId, bool firstLoad) {
         });
 }
 
-void LanguageModel::enterRows(const DBRows& rows) {
+void LanguageModel::enterRows(const DBRows& rows, qsizetype count) {
     gender_.clear();
     orientation_.clear();
-    entries_.reserve(entries_.size() + rows.size());
-    const QString identifierKey = QStringLiteral("identifier");
-    const QString textKey = QStringLiteral("text");
-    const QString genderKey = QStringLiteral("gender");
-    for (const DBRow& row : rows) {
-        const QString identifier = row.value(identifierKey).toString();
-        const QString gender = row.value(genderKey).toString();
-        if (gender.isEmpty() || gender == QLatin1String("null"))
-            entries_.insert(identifier, row.value(textKey).toString());
-        else
-            entries_.insert(identifier + QLatin1Char('_') + gender, row.value(textKey).toString());
+    entries_.reserve(entries_.size() + count);
+    static const QString identifierKey = QStringLiteral("identifier");
+    static const QString textKey = QStringLiteral("text");
+    static const QString genderKey = QStringLiteral("gender");
+    // Read where they stand, not copied: every text of the language passes here.
+    for (qsizetype i = 0; i < count; ++i) {
+        const DBRow& row = rows.at(i);
+        QString identifier = row.valueRef(identifierKey).toString();
+        const QString gender = row.valueRef(genderKey).toString();
+        if (!gender.isEmpty() && gender != QLatin1String("null"))
+            identifier += QLatin1Char('_') + gender;
+        entries_.insert(identifier, row.valueRef(textKey).toString());
     }
 }
 

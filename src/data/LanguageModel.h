@@ -42,7 +42,8 @@ public:
 
 private:
     void readPage(qint64 afterId, bool firstLoad);
-    void enterRows(const DBRows& rows);
+    // The first count rows into the dictionary.
+    void enterRows(const DBRows& rows, qsizetype count);
     QString currentUsername() const;
 
     QHash<QString, QString> entries_;

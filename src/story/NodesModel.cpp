@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -120,35 +121,53 @@ NodesModel::~NodesModel() {
 
 void NodesModel::loadPage(int page) {
     QPointer<NodesModel> self(this);
-    // The connection parses the payloads while it still reads the page.
+    // The connection parses the payloads while it still reads the page, and each run of rows
+    // becomes nodes as it comes, while it is fresh in the cache.
     static const QStringList jsonColumns = {QStringLiteral("payload")};
-    DBConnection::getInstance()->query(pageSql(), {PAGE_SIZE + 1, qint64(PAGE_SIZE) * (page - 1)},
-                                       jsonColumns, [self, page](std::optional<DBRows> rows) {
-                                           if (!self) return;
-                                           if (!rows) {
-                                               self->init({}, true);
-                                               return;
-                                           }
-                                           const bool more = rows->size() > PAGE_SIZE;
-                                           if (more) rows->removeLast();
-                                           self->init(*rows, !more);
-                                           if (more) self->loadPage(page + 1);
-                                       });
+    const qsizetype pageStart = nodes.size();
+    auto rowsSeen = std::make_shared<qsizetype>(0);
+    DBConnection::getInstance()->queryInBlocks(
+        pageSql(), {PAGE_SIZE + 1, qint64(PAGE_SIZE) * (page - 1)}, jsonColumns,
+        [self, rowsSeen](const DBRows& rows) {
+            if (!self) return;
+            // The row past the page only tells that another page follows.
+            const qsizetype wanted = qBound<qsizetype>(0, PAGE_SIZE - *rowsSeen, rows.size());
+            *rowsSeen += rows.size();
+            self->enterRows(rows, wanted);
+        },
+        [self, page, rowsSeen, pageStart](bool ok) {
+            if (!self) return;
+            if (!ok) {
+                // A page is taken whole or not at all.
+                self->dropNodesFrom(pageStart);
+            } else if (*rowsSeen > PAGE_SIZE) {
+                self->loadPage(page + 1);
+                return;
+            }
+            self->dispatchEventWith(INIT);
+        });
 }
 
 std::optional<Node> NodesModel::nodeFromRow(const DBRow& row) {
+    // Every node of every page passes here: the values are read where they stand, not copied.
+    static const QString id = QStringLiteral("id"), chapter = QStringLiteral("chapter_id"),
+                         type = QStringLiteral("type"), typeDefault = QStringLiteral("type_default"),
+                         status = QStringLiteral("status"), sort = QStringLiteral("sort"),
+                         dateStart = QStringLiteral("date_start"), chatType = QStringLiteral("chat_type_id"),
+                         clicks = QStringLiteral("clicks"), day = QStringLiteral("day"),
+                         payloadKey = QStringLiteral("payload");
     Node n;
-    n.id = intOf(row.value(QStringLiteral("id")));
-    n.chapter_id = intOf(row.value(QStringLiteral("chapter_id")));
-    n.type = row.value(QStringLiteral("type")).toString();
-    n.type_default = row.value(QStringLiteral("type_default")).toString();
-    n.status = row.value(QStringLiteral("status")).toString();
-    n.sort = intOf(row.value(QStringLiteral("sort")));
-    n.date_start = row.value(QStringLiteral("date_start")).toString();
-    n.chat_type_id = intOf(row.value(QStringLiteral("chat_type_id")));
-    n.clicks = intOf(row.value(QStringLiteral("clicks")));
-    n.day = intOf(row.value(QStringLiteral("day")));
-    const QVariant payload = row.value(QStringLiteral("payload"));
+    n.id = intOf(row.valueRef(id));
+    n.chapter_id = intOf(row.valueRef(chapter));
+    n.type = row.valueRef(type).toString();
+    n.type_default = row.valueRef(typeDefault).toString();
+    n.status = row.valueRef(status).toString();
+    n.sort = intOf(row.valueRef(sort));
+    n.date_start = row.valueRef(dateStart).toString();
+    n.chat_type_id = intOf(row.valueRef(chatType));
+    n.clicks = intOf(row.valueRef(clicks));
+    n.day = intOf(row.valueRef(day));
+    const QVariant& payload = row.valueRef(payloadKey);
     if (payload.isNull()) return n; // no payload at all: a node without content
     // Parsed by the connection: a record, or a list that is valid JSON but no record.
     if (payload.typeId() == QMetaType::QJsonObject) {
@@ -173,9 +192,9 @@ std::optional<Node> NodesModel::nodeFromRow(const DBRow& row) {
     return std::nullopt;
 }
 
-void NodesModel::init(const DBRows& rows, bool last) {
-    nodes.reserve(nodes.size() + rows.size());
-    for (const DBRow& row : rows) {
+void NodesModel::enterRows(const DBRows& rows, qsizetype count) {
+    for (qsizetype i = 0; i < count; ++i) {
+        const DBRow& row = rows.at(i);
         std::optional<Node> n = nodeFromRow(row);
         if (!n) {
             // The table keeps the row; the story goes round it (a parent naming it finds no
@@ -191,7 +210,13 @@ void NodesModel::init(const DBRows& rows, bool last) {
             chapterStarts_.insert(n->chapter_id, nodes.size());
         nodes.append(std::move(*n));
     }
-    if (last) dispatchEventWith(INIT);
+}
+
+void NodesModel::dropNodesFrom(qsizetype index) {
+    nodes.erase(nodes.begin() + index, nodes.end());
+    const auto past = [index](auto it) { return it.value() >= index; };
+    byId_.removeIf(past);
+    chapterStarts_.removeIf(past);
 }
 
 // ---- lookups ----

@@ -197,7 +197,10 @@ public:
 
 private:
     void loadPage(int page);
-    void init(const DBRows& rows, bool last);
+    // The first count rows as nodes, after those in the store.
+    void enterRows(const DBRows& rows, qsizetype count);
+    // A failed page: the nodes from index on leave the store and its indexes.
+    void dropNodesFrom(qsizetype index);
 
     std::optional<NodeList> step(Node& node, const std::optional<NodeList>& currentNodes,
                                  const NodesCallback& cb, QSet<int> conditionsTaken);

@@ -27,6 +27,21 @@ std::vector<std::pair<int, int>> firstPair(const PlayingField& board) {
     return {};
 }
 
+// A small board with a cell of nearly every kind, spawns and random bombs.
+BoardLevel busyLevel() {
+    BoardLevel level =
+        boardLevel(QStringLiteral("porta-1 1 g2 1 ank / 1 cs fire 1 1 / wass 1 0 l1 1 / 1 o2 1 1 porte-1 / "
+                                  "b-2-0 1 c1 chain-t 1"),
+                   QStringLiteral("BGRY"));
+    level.bonus_chance = 20;
+    level.colorshift_amount = 2;
+    level.anker_turnlimit = 3;
+    level.wildcard_turnlimit = 4;
+    level.bombrandom_definition = 2;
+    level.bombrandom_turn = 3;
+    return level;
+}
+
 class ManualClock : public ::testing::Test {
 protected:
     void SetUp() override { clock.useManual(); }
@@ -143,6 +158,15 @@ TEST(BoardTurn, NothingFallsPastAnObstacleAndTheCellsUnderItStayEmptyUntilItBrea
     EXPECT_EQ(h.text(), "R R\n.o1 R\n. R\n. R");
     h.chain({{0, 0}, {1, 0}}); // (0,0) touches it again: it breaks, and the column fills
     EXPECT_EQ(h.text(), "R R\nR R\nR R\nR R");
+
+    // Broken from the next column, with no block of its own column chained: its block falls.
+    BoardHarness beside(boardLevel(QStringLiteral("1 1 / o2 1 / 1 1"), QStringLiteral("R")));
+    beside.chain({{0, 2}, {1, 2}});
+    EXPECT_EQ(beside.text(), "R R\n.o1 R\n. R");
+    const int top = beside.board.getBlockByIndex(0, 0);
+    beside.chain({{1, 1}, {1, 0}});
+    EXPECT_EQ(beside.text(), "R R\nR R\nR R");
+    EXPECT_EQ(beside.board.record(top).row, 2);
 }
 
 TEST(BoardTurn, ACrossHoldsItsBlockUntilItBreaksAndThenTheBlockFallsInTheSameMove) {
@@ -302,16 +326,7 @@ TEST(BoardTurn, AClearedRefillColourShiftComesBackTwoPassesLaterAndALayoutOneNev
 }
 
 TEST(BoardTurn, TheSameSeedAndTheSameChainsGiveTheSameBoardMoveForMove) {
-    BoardLevel level =
-        boardLevel(QStringLiteral("porta-1 1 g2 1 ank / 1 cs fire 1 1 / wass 1 0 l1 1 / 1 o2 1 1 porte-1 / "
-                                  "b-2-0 1 c1 chain-t 1"),
-                   QStringLiteral("BGRY"));
-    level.bonus_chance = 20;
-    level.colorshift_amount = 2;
-    level.anker_turnlimit = 3;
-    level.wildcard_turnlimit = 4;
-    level.bombrandom_definition = 2;
-    level.bombrandom_turn = 3;
+    const BoardLevel level = busyLevel();
     // The one random source is shared, so the plays run one after the other.
     std::vector<std::vector<std::pair<int, int>>> chains;
     std::vector<std::string> boards;
@@ -347,6 +362,38 @@ TEST(BoardTurn, ARestoredBoardPlaysOnAsBefore) {
     h.load(saved);
     h.chain(chain);
     EXPECT_EQ(h.text(), after);
+}
+
+// Gravity leaves alone the columns nothing touched since it last ran; a board told that every
+// column may hold a fall must play each move the same, fall for fall.
+TEST(BoardTurn, GravitySkipsOnlyColumnsWhereNothingCanFall) {
+    const BoardLevel level = busyLevel();
+    BoardHarness h(level, 99);
+    auto moves = [](const BoardHarness& harness) {
+        std::vector<std::pair<int, int>> out;
+        for (const BoardEvent& e : harness.eventsOf(Type::ViewMoved))
+            out.emplace_back(e.index, int(e.motion));
+        return out;
+    };
+    int played = 0;
+    for (; played < 12; ++played) {
+        const auto chain = firstPair(h.board);
+        if (chain.empty()) break; // only a wildcard's move is left
+        BoardHarness::Snapshot saved = h.save();
+        h.clear();
+        h.chain(chain);
+        const std::string after = h.text();
+        const auto moved = moves(h);
+        const BoardHarness::Snapshot next = h.save();
+        saved.board.unsettledCols = ~0u;
+        h.load(saved);
+        h.clear();
+        h.chain(chain);
+        ASSERT_EQ(h.text(), after) << "move " << played;
+        ASSERT_EQ(moves(h), moved) << "move " << played;
+        h.load(next);
+    }
+    EXPECT_GE(played, 6);
 }
 
 } // namespace

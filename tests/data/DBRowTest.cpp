@@ -281,11 +281,53 @@ TEST_F(DBRowTest, ManyJsonTextsAreParsedEachIntoItsOwnRowAndTheQueueKeepsItsOrde
     }
 }
 
+TEST_F(DBRowTest, ABigLoadTakenInBlocksGivesEveryRowInOrderBeforeItsEndAndInItsTurn) {
+    // Many blocks, enough JSON for the parser to fall behind the reading (and the main thread to
+    // parse some blocks itself); a short text that repeats down a column; some texts broken.
+    const int n = 12000;
+    const QString sql =
+        QString("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
+                "SELECT i AS id, CASE WHEN i % 3 = 0 THEN 'finished' ELSE 'closed' END AS status, "
+                "CASE WHEN i % 89 = 7 THEN '{broken' || i ELSE '{\"id\":' || i || "
+                "',\"children\":[' || (i + 1) || ',' || (i + 2) || '],\"text_id\":\"' || (10000 + i) || "
+                "'\",\"delay_before\":\"2\",\"type\":\"image\",\"width\":\"480\"}' END AS payload "
+                "FROM k ORDER BY i")
+            .arg(n - 1);
+    const DBRows whole = query(sql, {"payload"});
+    QStringList order;
+    DBRows taken;
+    int blocks = 0;
+    db.query("SELECT 1 AS n", {}, [&](std::optional<DBRows>) { order.append("before"); });
+    db.queryInBlocks(
+        sql, {}, {"payload"},
+        [&](const DBRows& rows) {
+            if (order.isEmpty() || order.last() != "blocks") order.append("blocks");
+            ++blocks;
+            taken += rows;
+        },
+        [&](bool ok) { order.append(ok ? "done" : "failed"); });
+    db.query("SELECT 1 AS n", {}, [&](std::optional<DBRows>) { order.append("after"); });
+    db.queryInBlocks(
+        "SELECT * FROM missing", {}, {}, [&](const DBRows&) { order.append("missing rows"); },
+        [&](bool ok) { order.append(ok ? "missing done" : "missing failed"); });
+    db.waitForIdle();
+    EXPECT_EQ(order, QStringList({"before", "blocks", "done", "after", "missing failed"}));
+    EXPECT_GT(blocks, 1);
+    ASSERT_EQ(taken.size(), n);
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(taken[i], whole[i]) << i;
+    EXPECT_EQ(taken[7].value("payload"), QVariant(QString("{broken7")));
+    EXPECT_EQ(taken[n - 1].value("status").toString(), (n - 1) % 3 == 0 ? "finished" : "closed");
+}
+
 TEST_F(DBRowTest, AClosedConnectionDropsAQueryItWasStillReading) {
     bool called = false;
     db.query("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 3000) "
              "SELECT i, '{}' AS payload FROM k",
              {}, {"payload"}, [&](std::optional<DBRows>) { called = true; });
+    db.queryInBlocks(
+        "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 3000) SELECT i FROM k", {},
+        {}, [&](const DBRows&) { called = true; }, [&](bool) { called = true; });
     db.close();
     db.waitForIdle();
     QCoreApplication::processEvents(); // what the worker posted before it stopped

@@ -4,9 +4,11 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 
 #include <QPointer>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace display;
@@ -151,6 +153,67 @@ TEST(DisplayTree, BoundsOfNestedScaledAndRotatedObjects) {
     spun->setPosition(50, 50);
     spun->setRotation(pi);
     expectRectNear(spun->getBounds(&root), QRectF(45, 45, 10, 10));
+}
+
+TEST(DisplayTree, KeptBoundsFollowEveryChangeBelowAContainer) {
+    // Two like trees: one is asked for its bounds before and after each change (so it keeps
+    // them in between), the other only after; both must answer alike.
+    struct Tree {
+        Sprite root;
+        Sprite* list = nullptr;
+        Sprite* entry = nullptr;
+        Quad* bubble = nullptr;
+        TextField* label = nullptr;
+        Quad* spare = nullptr;
+        Tree() {
+            list = root.addChild(new Sprite);
+            list->setPosition(3, 4);
+            entry = list->addChild(new Sprite);
+            entry->setY(10);
+            bubble = entry->addChild(new Quad(40, 20));
+            label = entry->addChild(new TextField(30, 10, "hi"));
+            label->setAutoSize(TextAutoSize::Both);
+            spare = list->addChild(new Quad(5, 5));
+            spare->setY(100);
+        }
+        QList<QRectF> ask() const {
+            return {entry->getBounds(list), list->getBounds(&root), root.getBounds(&root),
+                    entry->getBounds(nullptr), list->getBounds(entry)};
+        }
+    };
+    const struct {
+        const char* change;
+        std::function<void(Tree&)> apply;
+    } cases[] = {
+        {"a grandchild moves", [](Tree& t) { t.bubble->setX(-7); }},
+        {"a grandchild grows", [](Tree& t) { t.bubble->setSize(90, 35); }},
+        {"a text gets longer", [](Tree& t) { t.label->setText("a much longer line of text"); }},
+        {"a text gets more lines", [](Tree& t) { t.label->setText("one\ntwo\nthree"); }},
+        {"an entry is scaled", [](Tree& t) { t.entry->setScale(0.5); }},
+        {"an entry turns", [](Tree& t) { t.entry->setRotation(pi / 3); }},
+        {"a child joins deep down", [](Tree& t) { t.entry->addChild(new Quad(10, 200))->setY(50); }},
+        {"a child leaves", [](Tree& t) { t.spare->removeFromParent(true); }},
+        {"a child is deleted", [](Tree& t) { delete t.spare; }},
+        {"a child goes during a walk",
+         [](Tree& t) {
+             DisplayObject::WalkGuard walk;
+             DisplayObject::destroy(t.spare);
+         }},
+        {"a clip cuts the list", [](Tree& t) { t.list->setClipRect(QRectF(0, 0, 20, 20)); }},
+        {"the list moves", [](Tree& t) { t.list->setPosition(-50, 8); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        Tree asked, fresh;
+        asked.ask();
+        asked.ask(); // kept now
+        c.apply(asked);
+        c.apply(fresh);
+        const QList<QRectF> now = asked.ask(), expected = fresh.ask();
+        for (qsizetype i = 0; i < now.size(); ++i)
+            EXPECT_EQ(now[i], expected[i]) << "question " << i;
+        EXPECT_EQ(asked.ask(), now) << "the same when asked again";
+    }
 }
 
 TEST(DisplayTree, SettingWidthOrHeightScales) {

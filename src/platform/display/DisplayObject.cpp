@@ -258,9 +258,19 @@ void DisplayObject::dispose() {
 
 void DisplayObject::setRequiresRedraw() {
     const DisplayObject* node = this;
-    while (node->parent_)
+    node->boundsKept_ = false;
+    while (node->parent_) {
         node = node->parent_;
+        node->boundsKept_ = false;
+    }
+    ++boundsEpoch_;
     if (node->isStage_) static_cast<const Stage*>(node)->markDirty();
+}
+
+void DisplayObject::invalidateBounds() const {
+    for (const DisplayObject* node = this; node; node = node->parent_)
+        node->boundsKept_ = false;
+    ++boundsEpoch_;
 }
 
 EventDispatcher* DisplayObject::bubbleParent() const {

@@ -104,7 +104,8 @@ public:
     virtual void dispose();
     bool isDisposed() const { return disposed_; }
 
-    // Marks the stage for a repaint; every setter that changes what is seen calls it.
+    // Marks the stage for a repaint; every setter that changes what is seen calls it. It also
+    // tells this object and its ancestors that their bounds may have changed.
     void setRequiresRedraw();
 
     // Paints the object in its own space; the painter already holds its transform and alpha.
@@ -134,9 +135,15 @@ protected:
     bool hasMask() const { return mask_ || !maskPath_.isEmpty(); }
     QPainterPath maskClipPath() const;
     void setStageFlag(bool on) { isStage_ = on; }
+    // Forgets the bounds that this object and its ancestors keep (see DisplayObjectContainer).
+    void invalidateBounds() const;
 
 private:
     friend class DisplayObjectContainer;
+    // False once something in the subtree changed since the container kept its bounds; the
+    // epoch counts every such change, so a computation that a change interrupts is not kept.
+    mutable bool boundsKept_ = false;
+    static inline quint64 boundsEpoch_ = 0;
     double x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0;
     double scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
     bool visible_ = true, touchable_ = true, disposed_ = false, isStage_ = false;

@@ -149,7 +149,27 @@ QRectF DisplayObjectContainer::localBounds() const {
     return boundsWith(QTransform());
 }
 
+namespace {
+bool sameMatrix(const QTransform& a, const QTransform& b) {
+    return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21() &&
+           a.m22() == b.m22() && a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32() &&
+           a.m33() == b.m33();
+}
+} // namespace
+
 QRectF DisplayObjectContainer::boundsWith(const QTransform& toTarget) const {
+    if (boundsKept_ && sameMatrix(keptTarget_, toTarget)) return keptBounds_;
+    const quint64 epoch = boundsEpoch_;
+    const QRectF bounds = unitedBounds(toTarget);
+    if (epoch == boundsEpoch_) {
+        keptTarget_ = toTarget;
+        keptBounds_ = bounds;
+        boundsKept_ = true;
+    }
+    return bounds;
+}
+
+QRectF DisplayObjectContainer::unitedBounds(const QTransform& toTarget) const {
     if (clipRect_) {
         // What shows is the content cut by the clip.
         QRectF content;
@@ -241,6 +261,7 @@ void DisplayObjectContainer::detachChild(DisplayObject* child) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
     child->parent_ = nullptr;
+    invalidateBounds();
 }
 
 } // namespace display

@@ -64,8 +64,13 @@ private:
     friend class DisplayObject;
     void insertChild(DisplayObject* child, int index);
     void detachChild(DisplayObject* child); // forgets the child without events (its destructor)
+    QRectF unitedBounds(const QTransform& toTarget) const;
     std::vector<DisplayObject*> children_;
     std::optional<QRectF> clipRect_;
+    // The last bounds asked for and the transform they were asked with, kept while nothing in
+    // the subtree changes: a list asks its entries' heights over and over between changes.
+    mutable QTransform keptTarget_;
+    mutable QRectF keptBounds_;
 };
 
 } // namespace display

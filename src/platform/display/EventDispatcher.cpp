@@ -66,6 +66,8 @@ void EventDispatcher::invoke(Event& event) {
     std::vector<std::shared_ptr<Entry>> matching;
     for (auto& e : listeners_)
         if (e->type == event.type) matching.push_back(e);
+    // Most objects an event passes on its way up have no listener of its kind.
+    if (matching.empty()) return;
     QPointer<EventDispatcher> self(this);
     for (auto& e : matching) {
         if (!self) return;

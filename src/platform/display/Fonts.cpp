@@ -18,6 +18,22 @@ QHash<QString, bool>& knownFamilies() {
     return known;
 }
 
+// The fonts made so far by name, pixel size and boldness. A QFont keeps the font engines it has
+// found, so a text laid out in a font that was asked for before skips that search too.
+struct FontKey {
+    QString name;
+    int pixels;
+    bool bold;
+    bool operator==(const FontKey& o) const { return pixels == o.pixels && bold == o.bold && name == o.name; }
+};
+size_t qHash(const FontKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.name, key.pixels, key.bold);
+}
+QHash<FontKey, QFont>& madeFonts() {
+    static QHash<FontKey, QFont> made;
+    return made;
+}
+
 bool familyInstalled(const QString& family) {
     QHash<QString, bool>& known = knownFamilies();
     const auto it = known.constFind(family);
@@ -50,7 +66,10 @@ int Fonts::registerFolder(const QString& dir) {
     const QDir folder(dir);
     for (const QString& file : folder.entryList({"*.ttf", "*.otf"}, QDir::Files))
         if (QFontDatabase::addApplicationFont(folder.filePath(file)) >= 0) ++added;
-    if (added > 0) knownFamilies().clear();
+    if (added > 0) {
+        knownFamilies().clear();
+        madeFonts().clear();
+    }
     return added;
 }
 
@@ -61,6 +80,9 @@ bool Fonts::hasFamily(const QString& name) {
 
 QFont Fonts::font(const QString& name, double pixelSize, bool bold) {
     registerDefaultFolders();
+    const FontKey key{name, qMax(1, qRound(pixelSize)), bold};
+    QHash<FontKey, QFont>& made = madeFonts();
+    if (const auto it = made.constFind(key); it != made.constEnd()) return *it;
     const QString family = name.section(QLatin1Char('-'), 0, 0);
     const QString style = name.section(QLatin1Char('-'), 1);
     QFont font = familyInstalled(family) ? QFont(family) : QGuiApplication::font();
@@ -68,9 +90,10 @@ QFont Fonts::font(const QString& name, double pixelSize, bool bold) {
     if (bold && weight < QFont::Bold) weight = QFont::Bold;
     font.setWeight(weight);
     font.setItalic(style.contains(QLatin1String("Italic"), Qt::CaseInsensitive));
-    font.setPixelSize(qMax(1, qRound(pixelSize)));
+    font.setPixelSize(key.pixels);
     // Hinting moves glyphs between sizes and platforms; the layout should not.
     font.setHintingPreference(QFont::PreferNoHinting);
+    made.insert(key, font);
     return font;
 }
 

@@ -11,6 +11,8 @@ namespace display {
 TextField::TextField(double width, double height, const QString& text, const TextFormat& format)
     : text_(text), format_(format), w_(width), h_(height) {}
 
+TextField::~TextField() = default;
+
 void TextField::invalidate() {
     laidOut_ = false;
     setRequiresRedraw();
@@ -111,7 +113,7 @@ int TextField::numLines() const {
 }
 
 const QList<QGlyphRun>& TextField::glyphRuns() const {
-    ensureLayout();
+    ensureRuns();
     return runs_;
 }
 
@@ -124,13 +126,15 @@ void TextField::ensureLayout() const {
     if (laidOut_) return;
     laidOut_ = true;
     runs_.clear();
+    layout_.reset();
     const bool fitWidth = autoSize_ == TextAutoSize::Horizontal || autoSize_ == TextAutoSize::Both;
     const bool fitHeight = autoSize_ == TextAutoSize::Vertical || autoSize_ == TextAutoSize::Both;
     const bool wrap = wordWrap_ && !fitWidth;
 
     QString text = text_;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(text, Fonts::font(format_.font, format_.size, format_.bold));
+    auto kept = std::make_unique<QTextLayout>(text, Fonts::font(format_.font, format_.size, format_.bold));
+    QTextLayout& layout = *kept;
     QTextOption option;
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -165,11 +169,18 @@ void TextField::ensureLayout() const {
         left = std::min(left, x);
     }
     textBounds_ = lines > 0 && !text_.isEmpty() ? QRectF(left, top, textW, textH) : QRectF(0, top, 0, 0);
-    if (!text_.isEmpty()) runs_ = layout.glyphRuns();
+    if (!text_.isEmpty()) layout_ = std::move(kept);
+}
+
+void TextField::ensureRuns() const {
+    ensureLayout();
+    if (!layout_) return;
+    runs_ = layout_->glyphRuns();
+    layout_.reset();
 }
 
 void TextField::render(QPainter& painter) {
-    ensureLayout();
+    ensureRuns();
     if (runs_.isEmpty()) return;
     painter.setPen(format_.color);
     const QRectF box(0, 0, boxW_, boxH_);

@@ -7,12 +7,16 @@
 
 #include <QGlyphRun>
 #include <QList>
+#include <memory>
+
+class QTextLayout;
 
 namespace display {
 
 class TextField : public DisplayObject {
 public:
     TextField(double width, double height, const QString& text = QString(), const TextFormat& format = {});
+    ~TextField() override;
 
     QString text() const { return text_; }
     void setText(const QString& text);
@@ -47,13 +51,16 @@ public:
 private:
     void invalidate();
     void ensureLayout() const;
+    void ensureRuns() const;
     QString text_;
     TextFormat format_;
     bool wordWrap_ = true;
     TextAutoSize autoSize_ = TextAutoSize::None;
     double w_, h_;
-    // The layout cache.
+    // The layout cache. The glyphs are taken from the layout when first drawn or asked for: a
+    // field that is only measured (a list entry out of view) never needs them.
     mutable bool laidOut_ = false;
+    mutable std::unique_ptr<QTextLayout> layout_;
     mutable QList<QGlyphRun> runs_;
     mutable QRectF textBounds_;
     mutable int numLines_ = 0;
