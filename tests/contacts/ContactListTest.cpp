@@ -6,6 +6,9 @@
 #include "contacts/ContactList.h"
 #include "contacts/ContactListEntry.h"
 #include "frame/ContainerPage.h"
+#include "frame/NotificationWait.h"
+#include "minigame/GamecategoriesModel.h"
+#include "platform/ui/ScrollContainer.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 
@@ -271,6 +274,42 @@ TEST_F(ContactListTest, ATapSendsOneEventUntilTheListIsShownAgain) {
     list->show();
     tap(mara);
     EXPECT_EQ(clicked, QList<int>({1, 1}));
+}
+
+// The story's "minigame" node opens its category: the wait banner comes at once, meets the screen's
+// lower edge at the next show with the list running on 40 units under it, and goes with the
+// resolve, the list taking back its height at once.
+TEST_F(ContactListTest, TheWaitBannerFollowsTheCategoryAMinigameNodeOpens) {
+    addThree();
+    addText("stars_collecttocontinue", "Sammle %s Sterne, damit die Geschichte weitergeht.");
+    addMessage(20, 3, 20, "", "22:00", "minigame");
+    run("UPDATE nodes SET payload = '{\"gamecategory_id\":\"1\",\"goal\":\"4\"}' WHERE id = 20");
+    run("INSERT INTO gamecategories (id, name, type) VALUES (1, 'a', 'stars')");
+    start();
+    openList();
+    const double sy = Config::getInstance()->stageScaleY;
+    const auto listBottom = [this] { return list->listContainer->y() + list->listContainer->viewHeight(); };
+    const double fullBottom = listBottom();
+    EXPECT_TRUE(findAll<NotificationWait>(list).isEmpty());
+
+    // As the chat page plays the node.
+    Node* minigame = app->nodesModel->getNodeById(20);
+    ASSERT_NE(minigame, nullptr);
+    app->gamecategoriesModel->activateCategory(minigame->id, minigame->nodePayload);
+    QList<NotificationWait*> banners = findAll<NotificationWait>(list);
+    ASSERT_EQ(banners.size(), 1);
+    EXPECT_EQ(banners[0]->label()->text(), "Sammle 4 Sterne, damit die Geschichte weitergeht.");
+    list->hide();
+    list->show();
+    EXPECT_DOUBLE_EQ(banners[0]->y() + banners[0]->getRealHeight(), list->maxHeight + 22 * sy);
+    EXPECT_DOUBLE_EQ(listBottom(), banners[0]->y() + 40 * sy);
+    // A second activation event builds no second banner.
+    app->gamecategoriesModel->dispatchEventWith(GamecategoriesModel::CATEGORY_ACTIVATED);
+    EXPECT_EQ(findAll<NotificationWait>(list).size(), 1);
+
+    ASSERT_TRUE(app->gamecategoriesModel->resolveActiveCategory(true));
+    EXPECT_TRUE(findAll<NotificationWait>(list).isEmpty());
+    EXPECT_DOUBLE_EQ(listBottom(), fullBottom);
 }
 
 TEST_F(ContactListTest, ScreenshotOfTheHomeScreenList) {
