@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr const char* THREE_BY_THREE = R"([["color-0","color-0","color-0"],["color-1","color-2","color-1"],)"
-                                       R"(["color-2","color-1","color-2"]])";
-constexpr const char* MANY_BLUE = R"([{"color":"437dc0","amount":99,"kind":"block"}])";
-
 class LoseBonusturnsTest : public MinigameStage {
 protected:
     void TearDown() override {
@@ -43,9 +39,7 @@ protected:
         EXPECT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
         answerPopup(false); // no turns for currency
         advance(800);
-        for (display::DisplayObject* child : app->middleLayer()->children())
-            if (auto* lose = dynamic_cast<PopupLoseWrapper*>(child); lose && lose->isOpen()) return lose;
-        return nullptr;
+        return openFrameOf<PopupLoseWrapper>();
     }
     QString text(const char* key) const { return app->langModel->getLang(QString::fromLatin1(key)); }
     static bool shows(PopupLoseWrapper* lose, const char* name) {

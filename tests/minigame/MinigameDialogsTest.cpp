@@ -18,13 +18,10 @@
 
 namespace {
 
-constexpr const char* THREE_BY_THREE = R"([["color-0","color-0","color-0"],["color-1","color-2","color-1"],)"
-                                       R"(["color-2","color-1","color-2"]])";
 constexpr const char* BLUE_AND_GREEN = R"([{"color":"437dc0","amount":3,"kind":"block"},)"
                                        R"({"color":"46c17d","amount":25,"kind":"block"}])";
 constexpr const char* TWO_BLUE = R"([{"color":"437dc0","amount":2,"kind":"block"},)"
                                  R"({"color":"437dc0","amount":1,"kind":"block"}])";
-constexpr const char* MANY_BLUE = R"([{"color":"437dc0","amount":99,"kind":"block"}])";
 
 class MinigameDialogs : public MinigameStage {
 protected:

@@ -55,7 +55,6 @@ protected:
         return QString::fromLatin1(screen) + QLatin1Char('_') + QString::fromLatin1(GetParam());
     }
     QString text(const char* key) const { return app->langModel->getLang(QString::fromLatin1(key)); }
-    template <class T> T* openFrameOf() const { return dynamic_cast<T*>(openFrame()); }
 };
 
 TEST_P(MinigameScreens, TheBrowserAndALevelsDialogsReadInTheLanguage) {
