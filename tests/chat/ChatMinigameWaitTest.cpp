@@ -20,7 +20,7 @@ protected:
         run("UPDATE chapters SET individuelles_angebot = ? WHERE id = 1", {ownOffer});
         addText("t1", "Hallo");
         addText("next", "Weiter");
-        addText("stars_collecttocontinue", "Sammle %s Sterne, damit die Geschichte weitergeht.");
+        addText("stars_collecttocontinue", "Sammle %s Sterne, dann geht’s weiter.");
         addNode(1, "text", R"({"text_id":"t1","children":[2]})", "finished", 1);
         addNode(2, "minigame",
                 QStringLiteral(R"({"gamecategory_id":"1","goal":"%1","children":[3]})").arg(goal).toUtf8().constData(),
@@ -58,7 +58,7 @@ TEST_F(ChatMinigameWaitTest, ThePlayedNodeOpensItsCategoryAndTheNoticeReplacesTh
     NotificationWait* notice = chat->notificationwait;
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->parent(), chat);
-    EXPECT_EQ(notice->label()->text(), "Sammle 2 Sterne, damit die Geschichte weitergeht.");
+    EXPECT_EQ(notice->label()->text(), "Sammle 2 Sterne, dann geht’s weiter.");
     // Its lower edge is the screen's; the list runs on 40 units under its upper edge.
     EXPECT_DOUBLE_EQ(notice->y() + notice->getRealHeight(), 1136);
     const double listEndWaiting = notice->y() + 40 * Config::getInstance()->stageScaleY;
@@ -94,7 +94,7 @@ TEST_F(ChatMinigameWaitTest, APageOpenedWhileTheStoryWaitsShowsTheNotice) {
     Chat* chat = openChat(1);
     ASSERT_TRUE(chat);
     ASSERT_NE(chat->notificationwait, nullptr);
-    EXPECT_EQ(chat->notificationwait->label()->text(), "Sammle 3 Sterne, damit die Geschichte weitergeht.");
+    EXPECT_EQ(chat->notificationwait->label()->text(), "Sammle 3 Sterne, dann geht’s weiter.");
 }
 
 } // namespace
