@@ -1,6 +1,7 @@
 // The dialogs, bars and buttons around a level play, on the minigame page with touches.
 #include "MinigameStage.h"
 
+#include "frame/CurrencyShow.h"
 #include "minigame/view/Boost.h"
 #include "minigame/view/GameBoosts.h"
 #include "minigame/view/GameGoal.h"
@@ -212,6 +213,9 @@ TEST_F(MinigameDialogs, AnOfferRowBuysItsPackOrKeepsItPending) {
     EXPECT_EQ(sheet->entries()[0]->item.price, 8) << "by sort";
     EXPECT_EQ(sheet->entries()[0]->priceLine()->text(), QStringLiteral("8 DuzE"));
     advance(600);
+    ASSERT_NE(sheet->currencyShow(), nullptr);
+    EXPECT_TRUE(sheet->currencyShow()->visible());
+    EXPECT_EQ(sheet->currencyShow()->currencyLabel->text(), QStringLiteral("8")) << "what the player has";
     screenshot("key_boost_offer");
     tap(sheet->entries()[0]);
     advance(400);
