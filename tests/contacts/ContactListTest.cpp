@@ -303,6 +303,8 @@ TEST_F(ContactListTest, TheWaitBannerFollowsTheCategoryAMinigameNodeOpens) {
     list->show();
     EXPECT_DOUBLE_EQ(banners[0]->y() + banners[0]->getRealHeight(), list->maxHeight + 22 * sy);
     EXPECT_DOUBLE_EQ(listBottom(), banners[0]->y() + 40 * sy);
+    advance(500);
+    screenshot(QStringLiteral("contacts_wait_banner"));
     // A second activation event builds no second banner.
     app->gamecategoriesModel->dispatchEventWith(GamecategoriesModel::CATEGORY_ACTIVATED);
     EXPECT_EQ(findAll<NotificationWait>(list).size(), 1);
