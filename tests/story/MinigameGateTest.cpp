@@ -182,8 +182,8 @@ TEST_F(MinigameGateTest, AForcedResolveDuringTheChapterEndPauseChangesTheChapter
     story("open");
     chapters->getChapterBySort(200)->time_start = QStringLiteral("09:30"); // the new chapter's clock
     int ends = 0;
-    App::getInstance()->addEventListener(NodesModel::CHAPTER_ENDED, [&ends](const display::Event&) { ++ends; },
-                                         nodes);
+    const auto listener = App::getInstance()->addEventListener(
+        NodesModel::CHAPTER_ENDED, [&ends](const display::Event&) { ++ends; }, nodes);
     // As the chat page plays it: the category opens and the story steps on from the node.
     categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"1\", \"goal\": \"3\"}"));
     nodes->getNextNodes(node(103), NodeList{&node(103)});
@@ -203,6 +203,7 @@ TEST_F(MinigameGateTest, AForcedResolveDuringTheChapterEndPauseChangesTheChapter
     EXPECT_EQ(ends, 1) << "the chapter changed twice";
     EXPECT_EQ(App::getInstance()->settingsModel->getSettingString("node_time"), "09:45");
     EXPECT_FALSE(nodes->isChapterEndPending());
+    App::getInstance()->removeEventListener(listener); // ends goes with this test
 }
 
 // Without a resolve the pause ends in the held change, and the win later releases it.
