@@ -234,6 +234,7 @@ private:
     QSet<QString> faultKeys_;
     QStringList faults_;
     timekeeping::TimerId chapterEndTimer_ = 0;
+    int chapterEndChapter_ = 0; // the chapter (sort) whose end is pausing
     // While one step runs, skip-delay mode is read once (1 or 0); -1 outside a step.
     int skipDelayHeld_ = -1;
 

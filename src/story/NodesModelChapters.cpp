@@ -2,9 +2,16 @@
 // the end on App (so a driver or a test can follow the story without the progression) and
 // hands the node to the progression's relay, which chooses and opens the next chapter.
 #include "app/App.h"
+#include "platform/time/Clock.h"
 #include "story/NodesModel.h"
 
 void NodesModel::prepareNextChapter(Node& node, int next_chapter_id, bool force) {
+    // A change asked for directly (a resolved minigame category, the episode page) supersedes an
+    // end of the same chapter still in its pause, which would ask for the same change again.
+    if (chapterEndTimer_ && chapterEndChapter_ == node.chapter_id) {
+        timekeeping::Clock::instance().cancel(chapterEndTimer_);
+        chapterEndTimer_ = 0;
+    }
     if (app)
         app->dispatchEventWith(CHAPTER_ENDED, false,
                                QVariantMap{{QStringLiteral("node_id"), node.id},

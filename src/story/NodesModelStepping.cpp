@@ -230,6 +230,7 @@ void NodesModel::chapterEnd(Node& node) {
     else
         pause = 3500 + 1000 * qint64(Config::getInstance()->randomRange(0, 4)); // 3.5 to 7.5 s
     const int nodeId = node.id;
+    chapterEndChapter_ = node.chapter_id;
     chapterEndTimer_ = clock.singleShot(
         pause,
         [this, nodeId] {

@@ -6,6 +6,9 @@
 #include "contacts/ContactList.h"
 #include "contacts/ContactListEntry.h"
 #include "frame/ContainerPage.h"
+#include "frame/NotificationWait.h"
+#include "minigame/GamecategoriesModel.h"
+#include "platform/ui/ScrollContainer.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 
@@ -271,6 +274,75 @@ TEST_F(ContactListTest, ATapSendsOneEventUntilTheListIsShownAgain) {
     list->show();
     tap(mara);
     EXPECT_EQ(clicked, QList<int>({1, 1}));
+}
+
+// The story's "minigame" node opens its category: the wait banner comes at once, meets the screen's
+// lower edge at the next show with the list running on 40 units under it, and goes with the
+// resolve, the list taking back its height at once.
+TEST_F(ContactListTest, TheWaitBannerFollowsTheCategoryAMinigameNodeOpens) {
+    addThree();
+    addText("stars_collecttocontinue", "Sammle %s Sterne, dann geht’s weiter.");
+    addMessage(20, 3, 20, "", "22:00", "minigame");
+    run("UPDATE nodes SET payload = '{\"gamecategory_id\":\"1\",\"goal\":\"4\"}' WHERE id = 20");
+    run("INSERT INTO gamecategories (id, name, type) VALUES (1, 'a', 'stars')");
+    start();
+    openList();
+    const double sy = Config::getInstance()->stageScaleY;
+    const auto listBottom = [this] { return list->listContainer->y() + list->listContainer->viewHeight(); };
+    const double fullBottom = listBottom();
+    EXPECT_TRUE(findAll<NotificationWait>(list).isEmpty());
+
+    // As the chat page plays the node.
+    Node* minigame = app->nodesModel->getNodeById(20);
+    ASSERT_NE(minigame, nullptr);
+    app->gamecategoriesModel->activateCategory(minigame->id, minigame->nodePayload);
+    QList<NotificationWait*> banners = findAll<NotificationWait>(list);
+    ASSERT_EQ(banners.size(), 1);
+    EXPECT_EQ(banners[0]->label()->text(), "Sammle 4 Sterne, dann geht’s weiter.");
+    list->hide();
+    list->show();
+    EXPECT_DOUBLE_EQ(banners[0]->y() + banners[0]->getRealHeight(), list->maxHeight + 22 * sy);
+    EXPECT_DOUBLE_EQ(listBottom(), banners[0]->y() + 40 * sy);
+    advance(500);
+    screenshot(QStringLiteral("contacts_wait_banner"));
+    // A second activation event builds no second banner.
+    app->gamecategoriesModel->dispatchEventWith(GamecategoriesModel::CATEGORY_ACTIVATED);
+    EXPECT_EQ(findAll<NotificationWait>(list).size(), 1);
+
+    ASSERT_TRUE(app->gamecategoriesModel->resolveActiveCategory(true));
+    EXPECT_TRUE(findAll<NotificationWait>(list).isEmpty());
+    EXPECT_DOUBLE_EQ(listBottom(), fullBottom);
+}
+
+// The banner's one line fits the screen in each of our languages, for every kind of goal.
+TEST_F(ContactListTest, TheWaitBannerTextFitsOnOneLineInEveryLanguage) {
+    shippedTexts();
+    run("INSERT INTO gamecategories (id, name, type, goal, active, unlocked) VALUES (1, 'a', 'stars', 1, 1, 1)");
+    start();
+    DBRow* category = app->gamecategoriesModel->getCategoryById(1);
+    ASSERT_NE(category, nullptr);
+    const struct {
+        const char* type;
+        int goal;
+    } goals[] = {{"stars", 1}, {"stars", 12}, {"pct", 100}};
+    for (const char* language : {"de", "en", "fr"}) {
+        app->settingsModel->setSetting("language", QString::fromLatin1(language));
+        bool loaded = false;
+        app->langModel->reloadEntries([&loaded] { loaded = true; });
+        settle();
+        ASSERT_TRUE(loaded);
+        for (const auto& g : goals) {
+            category->insert("type", QString::fromLatin1(g.type));
+            category->insert("goal", g.goal);
+            auto* banner = app->bottomLayer()->addChild(new NotificationWait());
+            const QString shown = banner->label()->text();
+            EXPECT_FALSE(shown.contains("collecttocontinue") || shown.contains("%s")) << shown.toStdString();
+            EXPECT_EQ(banner->label()->numLines(), 1) << shown.toStdString();
+            EXPECT_LE(banner->label()->textBounds().width(), Config::getInstance()->stageWidth - 20)
+                << shown.toStdString();
+            banner->removeFromParent(true);
+        }
+    }
 }
 
 TEST_F(ContactListTest, ScreenshotOfTheHomeScreenList) {

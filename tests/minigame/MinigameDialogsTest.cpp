@@ -1,6 +1,7 @@
 // The dialogs, bars and buttons around a level play, on the minigame page with touches.
 #include "MinigameStage.h"
 
+#include "frame/CurrencyShow.h"
 #include "minigame/view/Boost.h"
 #include "minigame/view/GameBoosts.h"
 #include "minigame/view/GameGoal.h"
@@ -18,13 +19,10 @@
 
 namespace {
 
-constexpr const char* THREE_BY_THREE = R"([["color-0","color-0","color-0"],["color-1","color-2","color-1"],)"
-                                       R"(["color-2","color-1","color-2"]])";
 constexpr const char* BLUE_AND_GREEN = R"([{"color":"437dc0","amount":3,"kind":"block"},)"
                                        R"({"color":"46c17d","amount":25,"kind":"block"}])";
 constexpr const char* TWO_BLUE = R"([{"color":"437dc0","amount":2,"kind":"block"},)"
                                  R"({"color":"437dc0","amount":1,"kind":"block"}])";
-constexpr const char* MANY_BLUE = R"([{"color":"437dc0","amount":99,"kind":"block"}])";
 
 class MinigameDialogs : public MinigameStage {
 protected:
@@ -215,6 +213,9 @@ TEST_F(MinigameDialogs, AnOfferRowBuysItsPackOrKeepsItPending) {
     EXPECT_EQ(sheet->entries()[0]->item.price, 8) << "by sort";
     EXPECT_EQ(sheet->entries()[0]->priceLine()->text(), QStringLiteral("8 DuzE"));
     advance(600);
+    ASSERT_NE(sheet->currencyShow(), nullptr);
+    EXPECT_TRUE(sheet->currencyShow()->visible());
+    EXPECT_EQ(sheet->currencyShow()->currencyLabel->text(), QStringLiteral("8")) << "what the player has";
     screenshot("key_boost_offer");
     tap(sheet->entries()[0]);
     advance(400);

@@ -23,11 +23,7 @@
 
 namespace {
 
-// Three rows of fixed colours: blue across the top, so the first move is known.
-constexpr const char* THREE_BY_THREE = R"([["color-0","color-0","color-0"],["color-1","color-2","color-1"],)"
-                                       R"(["color-2","color-1","color-2"]])";
 constexpr const char* THREE_BLUE = R"([{"color":"437dc0","amount":3,"kind":"block"}])";
-constexpr const char* MANY_BLUE = R"([{"color":"437dc0","amount":99,"kind":"block"}])";
 
 class MinigamePage : public MinigameStage {};
 

@@ -42,6 +42,12 @@
 
 using Cell = std::pair<int, int>;
 
+// Three rows of fixed colours: blue across the top, so the first move is known.
+inline constexpr const char* THREE_BY_THREE = R"([["color-0","color-0","color-0"],["color-1","color-2","color-1"],)"
+                                              R"(["color-2","color-1","color-2"]])";
+// A goal no board of few turns reaches.
+inline constexpr const char* MANY_BLUE = R"([{"color":"437dc0","amount":99,"kind":"block"}])";
+
 class MinigameStage : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -147,6 +153,8 @@ protected:
             if (auto* frame = dynamic_cast<MinigameDialogFrame*>(child); frame && frame->isOpen()) return frame;
         return nullptr;
     }
+    // The open dialog frame when it is a T; null otherwise.
+    template <class T> T* openFrameOf() const { return dynamic_cast<T*>(openFrame()); }
     // The shared popup or a minigame dialog is open.
     bool popupShown() const { return (popup() && popup()->visible()) || openFrame(); }
     // Every text of what is open, one per line: the shared popup's text, the view it frames, or

@@ -5,6 +5,10 @@
 #include "minigame/view/TurnsLeft.h"
 #include "minigame/view/TurnsProgress.h"
 #include "platform/display/Image.h"
+#include "platform/display/TextField.h"
+
+#include <QGlyphRun>
+#include <QRawFont>
 
 namespace {
 
@@ -92,6 +96,36 @@ TEST_F(TurnIndicators, ANewLevelStartsInTheNormalColours) {
     EXPECT_FALSE(numberWarns());
     EXPECT_FALSE(barWarns());
     EXPECT_EQ(left->number()->text(), QStringLiteral("10"));
+}
+
+// Where a field's glyphs are inked, in its parent's space.
+QRectF inkOf(const display::TextField* field) {
+    QRectF ink;
+    for (const QGlyphRun& run : field->glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            ink |= run.rawFont().boundingRect(glyphs[i]).translated(at[i]);
+    }
+    return ink.translated(field->x(), field->y());
+}
+
+// The caption sits under the number in every language and with the widest numbers: no glyph
+// of one touches the other's, and both stay inside the header frame's outline (the page puts
+// the view 4 units over the frame art, whose outline runs at 2 and 65, 2.5 wide).
+TEST_F(TurnIndicators, TheCaptionStandsClearUnderTheNumber) {
+    for (const char* caption : {"Züge", "Moves", "Coups"})
+        for (const char* digits : {"0", "88", "00"}) {
+            left->caption()->setText(QString::fromUtf8(caption));
+            left->number()->setText(QString::fromLatin1(digits));
+            const QRectF number = inkOf(left->number()), below = inkOf(left->caption());
+            ASSERT_FALSE(number.isEmpty() || below.isEmpty());
+            EXPECT_GE(below.top() - number.bottom(), 2 * Config::getInstance()->stageScaleY)
+                << caption << " under " << digits;
+            const double sy = Config::getInstance()->stageScaleY;
+            EXPECT_GE(number.top(), (4 + 2 + 1.25) * sy) << digits;
+            EXPECT_LE(below.bottom(), (4 + 65 - 1.25) * sy) << caption;
+        }
 }
 
 } // namespace

@@ -174,4 +174,52 @@ TEST_F(MinigameGateTest, WithTwoActiveCategoriesTheLowerIdIsResolvedFirst) {
     EXPECT_EQ(status(201), "closed");
 }
 
+// The minigame node ends its chapter: the story engine's chapter end waits its pause (3.5 to
+// 7.5 s) before it asks for the change, which the category then holds. A forced resolve in that
+// pause (the story watchdog's, for a category whose node is done) changes the chapter at once;
+// the pause running out must not change it a second time.
+TEST_F(MinigameGateTest, AForcedResolveDuringTheChapterEndPauseChangesTheChapterOnce) {
+    story("open");
+    chapters->getChapterBySort(200)->time_start = QStringLiteral("09:30"); // the new chapter's clock
+    int ends = 0;
+    const auto listener = App::getInstance()->addEventListener(
+        NodesModel::CHAPTER_ENDED, [&ends](const display::Event&) { ++ends; }, nodes);
+    // As the chat page plays it: the category opens and the story steps on from the node.
+    categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"1\", \"goal\": \"3\"}"));
+    nodes->getNextNodes(node(103), NodeList{&node(103)});
+    settle();
+    ASSERT_EQ(status(103), "finished");
+    ASSERT_TRUE(nodes->isChapterEndPending());
+
+    advance(1000);
+    EXPECT_TRUE(categories->resolveActiveCategory(true));
+    settle();
+    EXPECT_EQ(status(201), "open");
+    EXPECT_EQ(ends, 1);
+    // The story runs on in the new chapter; the old chapter's pause ends.
+    App::getInstance()->settingsModel->setSetting("node_time", "09:45");
+    advance(8000);
+    settle();
+    EXPECT_EQ(ends, 1) << "the chapter changed twice";
+    EXPECT_EQ(App::getInstance()->settingsModel->getSettingString("node_time"), "09:45");
+    EXPECT_FALSE(nodes->isChapterEndPending());
+    App::getInstance()->removeEventListener(listener); // ends goes with this test
+}
+
+// Without a resolve the pause ends in the held change, and the win later releases it.
+TEST_F(MinigameGateTest, TheChapterEndPauseEndsInTheHeldChangeWhichAWinReleases) {
+    story("open");
+    categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"1\", \"goal\": \"1\"}"));
+    nodes->getNextNodes(node(103), NodeList{&node(103)});
+    advance(8000);
+    settle();
+    EXPECT_EQ(status(201), "closed");
+    EXPECT_EQ(activeTypes(), "");
+    levels->saveEarnedStar(1);
+    EXPECT_TRUE(categories->resolveActiveCategory());
+    settle();
+    EXPECT_EQ(status(201), "open");
+    EXPECT_EQ(activeTypes(), "2");
+}
+
 } // namespace

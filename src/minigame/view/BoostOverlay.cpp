@@ -4,6 +4,7 @@
 #include "data/SettingsModel.h"
 #include "economy/IapsLifesModel.h"
 #include "economy/view/OfferTile.h"
+#include "frame/CurrencyShow.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
 #include "minigame/view/BoostOverlayEntry.h"
@@ -29,6 +30,9 @@ void BoostOverlay::buildContent() {
     title_->setTouchable(false);
     title_->setWordWrap(true);
     title_->setPosition(120 * s, 40 * s);
+    currency_ = addChild(new CurrencyShow(QStringLiteral("left")));
+    currency_->deactivateClickEvents();
+    currency_->setPosition(13 * s, 2 * s); // its figure level with the title
     app->startLoading();
     if (!app->iapsLifesModel) return fill({});
     QPointer<BoostOverlay> self(this);

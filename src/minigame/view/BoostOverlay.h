@@ -12,6 +12,7 @@ namespace display {
 class TextField;
 }
 class BoostOverlayEntry;
+class CurrencyShow;
 struct IapOffer;
 
 class BoostOverlay : public PurchaseOverlay {
@@ -29,6 +30,8 @@ public:
     const Member member;
     const QList<BoostOverlayEntry*>& entries() const { return entries_; }
     display::TextField* title() const { return title_; }
+    // What the player has to pay with, at the header's left; taps on it open nothing.
+    CurrencyShow* currencyShow() const { return currency_; }
 
 protected:
     explicit BoostOverlay(Member member);
@@ -40,4 +43,5 @@ private:
 
     QList<BoostOverlayEntry*> entries_;
     display::TextField* title_ = nullptr;
+    CurrencyShow* currency_ = nullptr;
 };

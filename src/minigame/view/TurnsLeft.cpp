@@ -20,18 +20,21 @@ void TurnsLeft::build() {
     const double s = viewsupport::scaleY();
     display::TextFormat big;
     big.font = QStringLiteral("Lato-Bold");
-    big.size = 56 * s;
+    // Number and caption together fill the 63 units inside the header frame: at 56 and 24 the
+    // caption's capitals ran into the digits and both touched the frame's edges.
+    big.size = 46 * s;
     big.color = QColor::fromRgb(NUMBER_COLOR);
     number_ = addChild(new display::TextField(76 * s, 60 * s, QStringLiteral("00"), big));
     number_->setWordWrap(false);
     number_->setX(-38 * s);
     display::TextFormat small;
-    small.size = 24 * s;
+    small.font = QStringLiteral("Lato-Regular");
+    small.size = 20 * s;
     small.color = QColor::fromRgb(CAPTION_COLOR);
     caption_ =
         addChild(new display::TextField(76 * s, 26 * s, viewsupport::lang(QStringLiteral("turns")), small));
     caption_->setWordWrap(false);
-    caption_->setPosition(-38 * s, number_->height() - 16 * s);
+    caption_->setPosition(-38 * s, number_->height() - 17 * s);
     if (level_) setTurns();
 }
 

@@ -1,0 +1,118 @@
+// The minigame's screens in English and French, as a player reaches them: the category browser
+// in the apps tab, a level's start dialog, the win dialog after playing it to its goal, and the
+// lose dialog. No text key may show where its text belongs; the screenshots are for looking.
+#include "MinigameStage.h"
+
+#include "LevelSolver.h"
+#include "minigame/view/Gamecategories.h"
+#include "minigame/view/GamecategoryListEntry.h"
+#include "minigame/view/LevelEntry.h"
+#include "minigame/view/PopupGoalWrapper.h"
+#include "minigame/view/PopupLoseWrapper.h"
+#include "minigame/view/PopupWinWrapper.h"
+#include "minigame/view/TurnsLeft.h"
+
+#include <functional>
+
+namespace {
+
+class MinigameScreens : public MinigameStage, public ::testing::WithParamInterface<const char*> {
+protected:
+    // Our category as shipped, waited for by the story with a goal of three stars.
+    void ourCategory() {
+        settingsRow(20, 5, "ad_double_rewards = 0");
+        run("UPDATE settings SET language = ?", {QString::fromLatin1(GetParam())});
+        shippedLevels();
+        run("UPDATE gamecategories SET active = 1, unlocked = 1, goal = 3 WHERE id = 1");
+        start();
+    }
+    template <class T> static T* find(display::DisplayObject* root) {
+        if (auto* t = dynamic_cast<T*>(root)) return t;
+        if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(root))
+            for (display::DisplayObject* child : c->children())
+                if (T* t = find<T>(child)) return t;
+        return nullptr;
+    }
+    // Visible texts that are the key of a text rather than the text. The win dialog's "Ok" is a
+    // fixed word, the same in every language, that happens to be a key too.
+    QStringList keysShown() {
+        QStringList keys;
+        std::function<void(display::DisplayObject*)> walk = [&](display::DisplayObject* obj) {
+            if (!obj->visible()) return;
+            if (auto* field = dynamic_cast<display::TextField*>(obj)) {
+                const QString text = field->text();
+                const QString translated = app->langModel->getLang(text, true);
+                if (!text.isEmpty() && text != QLatin1String("Ok") && !translated.isEmpty() && translated != text)
+                    keys << text;
+            }
+            if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(obj))
+                for (display::DisplayObject* child : c->children()) walk(child);
+        };
+        walk(app);
+        return keys;
+    }
+    QString name(const char* screen) const {
+        return QString::fromLatin1(screen) + QLatin1Char('_') + QString::fromLatin1(GetParam());
+    }
+    QString text(const char* key) const { return app->langModel->getLang(QString::fromLatin1(key)); }
+};
+
+TEST_P(MinigameScreens, TheBrowserAndALevelsDialogsReadInTheLanguage) {
+    ourCategory();
+    app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("none"),
+                 {{"subpage", QStringLiteral("apps")}, {"activeApp", QStringLiteral("minigames")}});
+    advance(1500);
+    Gamecategories* browser = find<Gamecategories>(app);
+    ASSERT_NE(browser, nullptr);
+    ASSERT_NE(browser->activeCategoryEntry, nullptr);
+    EXPECT_EQ(keysShown(), QStringList());
+    screenshot(name("category_browser"));
+
+    // The first tile: the start dialog of our first level.
+    LevelEntry* first = browser->activeCategoryEntry->levelEntries().at(0);
+    stage()->tap(first->getBounds(nullptr).center());
+    advance(800);
+    ASSERT_EQ(app->currentPageName, "Minigame");
+    ASSERT_NE(openFrameOf<PopupGoalWrapper>(), nullptr);
+    EXPECT_EQ(keysShown(), QStringList());
+    screenshot(name("level_start_dialog"));
+
+    // Played to its goal as a player who looks one move ahead.
+    answerPopup(true);
+    const int turnsMax = page->turnsLeft->turns_max;
+    for (int moves = 0; moves < turnsMax && game()->gameover.isEmpty(); ++moves) {
+        std::vector<int> counts;
+        for (int i = 0; i < game()->goals().goals().size(); ++i) counts.push_back(game()->goals().count(i));
+        const auto move = chooseLevelMove(*level(1), board().snapshot(), counts, level(1)->turns_current, turnsMax);
+        ASSERT_FALSE(move.empty());
+        drawChain(move);
+    }
+    ASSERT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
+    answerPopup(true, 0); // the first win popup
+    advance(800);
+    ASSERT_NE(openFrameOf<PopupWinWrapper>(), nullptr);
+    EXPECT_TRUE(popupText().contains(text("glueckwunsch"))) << popupText().toStdString();
+    EXPECT_EQ(keysShown(), QStringList());
+    screenshot(name("win_dialog"));
+    answerPopup(true);
+
+    // The next play runs out of turns: one turn left, one move, no turns bought.
+    page->setLevel(level(1));
+    app->addPage(QStringLiteral("Minigame"));
+    advance(0);
+    answerPopup(true);
+    level(1)->turns_current = page->turnsLeft->turns_max - 1;
+    drawChain(anyMove());
+    ASSERT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
+    answerPopup(false);
+    advance(800);
+    ASSERT_NE(openFrameOf<PopupLoseWrapper>(), nullptr);
+    EXPECT_TRUE(popupText().contains(text("lose_title_popup"))) << popupText().toStdString();
+    EXPECT_EQ(keysShown(), QStringList());
+    screenshot(name("lose_dialog"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MinigameScreens, ::testing::Values("en", "fr"),
+                         [](const auto& info) { return std::string(info.param); });
+
+} // namespace
