@@ -55,6 +55,19 @@ protected:
         settle();
     }
 
+    // What the next start does: the download list read anew from the database, a new queue.
+    void restartDownloads() {
+        delete app->backgroundLoader;
+        app->backgroundLoader = nullptr;
+        app->backgroundloadsModel = own<BackgroundloadsModel>();
+        settle();
+        app->backgroundLoader = new Backgroundloader(app);
+        loader()->setIdleTimeoutMs(0);
+        loader()->addEventListener(Backgroundloader::BGLOAD_PROGRESS,
+                                   [this](const display::Event& e) { events.append(e.data.toMap()); });
+        settle();
+    }
+
     Backgroundloader* loader() const { return app->backgroundLoader; }
 
     // Runs the event loop (transfers, database) until done() holds.
