@@ -47,12 +47,7 @@ protected:
         app->reflinksModel = own<ReflinksModel>();
         app->galleriesModel = own<GalleriesModel>();
         settle();
-        app->backgroundLoader = new Backgroundloader(app);
-        // Held answers wait for the test, however long it takes; the stall test sets its own.
-        loader()->setIdleTimeoutMs(0);
-        loader()->addEventListener(Backgroundloader::BGLOAD_PROGRESS,
-                                   [this](const display::Event& e) { events.append(e.data.toMap()); });
-        settle();
+        newQueue();
     }
 
     // What the next start does: the download list read anew from the database, a new queue.
@@ -61,11 +56,7 @@ protected:
         app->backgroundLoader = nullptr;
         app->backgroundloadsModel = own<BackgroundloadsModel>();
         settle();
-        app->backgroundLoader = new Backgroundloader(app);
-        loader()->setIdleTimeoutMs(0);
-        loader()->addEventListener(Backgroundloader::BGLOAD_PROGRESS,
-                                   [this](const display::Event& e) { events.append(e.data.toMap()); });
-        settle();
+        newQueue();
     }
 
     Backgroundloader* loader() const { return app->backgroundLoader; }
@@ -107,6 +98,15 @@ protected:
     QList<QVariantMap> events;
 
 private:
+    void newQueue() {
+        app->backgroundLoader = new Backgroundloader(app);
+        // Held answers wait for the test, however long it takes; the stall test sets its own.
+        loader()->setIdleTimeoutMs(0);
+        loader()->addEventListener(Backgroundloader::BGLOAD_PROGRESS,
+                                   [this](const display::Event& e) { events.append(e.data.toMap()); });
+        settle();
+    }
+
     template <class M> M* own() {
         auto* m = new M();
         mine_.emplace_back(m);
