@@ -220,7 +220,7 @@ QString CsvImport::quoteIdentifier(const QString& name) {
 }
 
 void CsvImport::loadFile(DBConnection* db, const QString& path, const QString& name, const QString& table,
-                         ImportMode mode, LoadCallback cb) {
+                         ImportMode mode, LoadCallback cb, const QSet<QString>& addedColumns) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         const QString why = QStringLiteral("%1: cannot be read (%2)").arg(name, file.errorString());
@@ -238,12 +238,12 @@ void CsvImport::loadFile(DBConnection* db, const QString& path, const QString& n
     // The table name is bound as a value here; only a name the schema knows goes on into SQL.
     db->query(
         QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table},
-        [parsed, name, table, mode, cb](std::optional<DBRows> rows) {
+        [parsed, name, table, mode, cb, addedColumns](std::optional<DBRows> rows) {
             if (!rows || rows->isEmpty()) {
                 cb(std::nullopt, QStringLiteral("%1: the database has no table \"%2\"").arg(name, table));
                 return;
             }
-            QSet<QString> columns;
+            QSet<QString> columns = addedColumns;
             for (const DBRow& row : *rows)
                 columns.insert(row.value(QStringLiteral("name")).toString());
             const QString problem = validate(*parsed, table, columns, mode);

@@ -64,8 +64,10 @@ public:
     // Reads the file at path, checks it against the table's schema (queried through db) and
     // converts it. cb(statements, "") on success; cb(nullopt, "<name> line N: ...") when the
     // file cannot be read or is unsound; name is how the file is named in the error.
+    // addedColumns: columns that the caller's transaction adds to the table before these rows
+    // run, so not yet in the schema the check reads.
     using LoadCallback =
         std::function<void(std::optional<QList<DBStatement>> statements, const QString& error)>;
     static void loadFile(DBConnection* db, const QString& path, const QString& name, const QString& table,
-                         ImportMode mode, LoadCallback cb);
+                         ImportMode mode, LoadCallback cb, const QSet<QString>& addedColumns = {});
 };

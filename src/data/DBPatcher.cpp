@@ -107,40 +107,13 @@ void DBPatcher::applyPatch() {
     running_ = next;
     statements_ = std::make_shared<QList<DBStatement>>();
     fileQueue_.clear();
+    addedColumns_.clear();
     platform::trace(QStringLiteral("step"), QStringLiteral("startPatch%1").arg(next));
     (this->*starters[next - 1])();
 }
 
-void DBPatcher::run(Mode mode) {
-    if (mode == Mode::Single)
-        startPatch2Finish();
-    else
-        startPatch13Finish(true);
-}
-
-void DBPatcher::startPatch13Finish(bool success) {
-    if (!success) {
-        finishPatch(false);
-        return;
-    }
-    QPointer<DBPatcher> self(this);
-    if (!statements_->isEmpty()) {
-        // The transaction takes the statements off this list: after the commit it is empty.
-        db_->transactionShared(
-            statements_,
-            [self](bool ok) {
-                if (self) self->startPatch13Finish(ok);
-            },
-            true, DBConnection::BULK_POOL_SIZE);
-        return;
-    }
-    if (!fileQueue_.isEmpty()) {
-        loadNextFile([self] {
-            if (self) self->startPatch13Finish(true);
-        });
-        return;
-    }
-    finishPatch(true);
+void DBPatcher::run() {
+    startPatch2Finish();
 }
 
 void DBPatcher::startPatch2Finish() {
@@ -151,10 +124,9 @@ void DBPatcher::startPatch2Finish() {
         });
         return;
     }
-    if (statements_->isEmpty()) {
-        finishPatch(true);
-        return;
-    }
+    // The version goes into the patch's own transaction: a patch committed without it would run
+    // again on the next start and fail on its own schema change.
+    stmt(QStringLiteral("UPDATE settings SET version = ?"), {running_});
     db_->transactionShared(
         statements_,
         [self](bool ok) {
@@ -174,16 +146,18 @@ void DBPatcher::loadNextFile(std::function<void()> then) {
         return;
     }
     QPointer<DBPatcher> self(this);
-    CsvImport::loadFile(db_, path, currentFile_, next.table, next.mode,
-                        [self, then](std::optional<QList<DBStatement>> statements, const QString& error) {
-                            if (!self) return;
-                            if (!statements) {
-                                self->fileFailed(error);
-                                return;
-                            }
-                            self->processCSV(*statements);
-                            then();
-                        });
+    CsvImport::loadFile(
+        db_, path, currentFile_, next.table, next.mode,
+        [self, then](std::optional<QList<DBStatement>> statements, const QString& error) {
+            if (!self) return;
+            if (!statements) {
+                self->fileFailed(error);
+                return;
+            }
+            self->processCSV(*statements);
+            then();
+        },
+        addedColumns_.value(next.table));
 }
 
 void DBPatcher::processCSV(const QList<DBStatement>& statements) {
@@ -206,28 +180,21 @@ void DBPatcher::fileFailed(const QString& error) {
 
 void DBPatcher::finishPatch(bool success) {
     const int patch = running_;
-    const QString file = currentFile_;
     running_ = 0;
     statements_ = std::make_shared<QList<DBStatement>>();
     fileQueue_.clear();
+    addedColumns_.clear();
     currentFile_.clear();
     currentTable_.clear();
     if (!success) {
-        stop(file.isEmpty()
-                 ? QStringLiteral("%1: a statement failed and was rolled back").arg(patchName(patch))
-                 : QStringLiteral("%1: a statement failed and was rolled back (last file %2)")
-                       .arg(patchName(patch), file));
+        // The connection has reported the statement and SQLite's error; nothing of the patch stays.
+        stop(QStringLiteral("%1: a statement failed and the patch was rolled back").arg(patchName(patch)));
         return;
     }
     version_ = patch;
     if (options_.setSetting) options_.setSetting(QStringLiteral("version"), patch);
     settingsRow_.insert(QStringLiteral("version"), patch);
-    QPointer<DBPatcher> self(this);
-    // A failed version write is reported by the connection; the chain goes on all the same and
-    // the next cold start runs the later patches again.
-    db_->exec(QStringLiteral("UPDATE settings SET version = ?"), {patch}, [self](std::optional<qint64>) {
-        if (self) self->applyPatch();
-    });
+    applyPatch();
 }
 
 void DBPatcher::stop(const QString& error) {
@@ -239,6 +206,12 @@ void DBPatcher::stop(const QString& error) {
 
 void DBPatcher::stmt(const QString& sql, const QVariantList& values) {
     statements_->append({sql, values});
+}
+
+void DBPatcher::addColumn(const QString& table, const QString& column, const QString& declaration) {
+    // Our own constant names only: the catalogue below is the one caller.
+    stmt(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, declaration));
+    addedColumns_[table].insert(column);
 }
 
 void DBPatcher::file(const QString& name, const QString& table, ImportMode mode) {
@@ -270,8 +243,9 @@ void DBPatcher::check(const QString& sql, const QVariantList& values, std::funct
 // --- The catalogue ---
 
 void DBPatcher::startPatch1() {
-    stmt(QStringLiteral("ALTER TABLE chat_types ADD COLUMN avatar_default TEXT DEFAULT ''"));
-    run(Mode::Single);
+    addColumn(QStringLiteral("chat_types"), QStringLiteral("avatar_default"),
+              QStringLiteral("TEXT DEFAULT ''"));
+    run();
 }
 
 void DBPatcher::startPatch2() {
@@ -285,7 +259,7 @@ void DBPatcher::startPatch2() {
     for (const auto& [id, avatar] : avatars)
         stmt(QStringLiteral("UPDATE chat_types SET avatar_default = ? WHERE id = ?"),
              {QString::fromLatin1(avatar), id});
-    run(Mode::Single);
+    run();
 }
 
 void DBPatcher::startPatch3() {
@@ -298,42 +272,45 @@ void DBPatcher::startPatch3() {
     stmt(QStringLiteral("DELETE FROM nodes WHERE chapter_id >= ?"), {54700});
     stmt(QStringLiteral("DELETE FROM backgroundloads WHERE day >= ?"), {2});
     stmt(QStringLiteral("DELETE FROM chat_types WHERE id >= ?"), {111});
-    stmt(QStringLiteral("ALTER TABLE themes ADD COLUMN showinlist INTEGER DEFAULT 0"));
+    addColumn(QStringLiteral("themes"), QStringLiteral("showinlist"), QStringLiteral("INTEGER DEFAULT 0"));
     file(QStringLiteral("themes_add.csv"), QStringLiteral("themes"));
     file(QStringLiteral("themes_update.csv"), QStringLiteral("themes"), ImportMode::Update);
     for (const char* table : {"notes", "galleries", "variables", "nodes", "gamelevels", "gamecategories",
                               "chat_types", "chapters", "backgroundloads"})
         file(QString::fromLatin1(table) + QStringLiteral(".csv"), QString::fromLatin1(table));
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch4() {
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch5() {
     stmt(QStringLiteral("DELETE FROM texts WHERE language = ?"), {QStringLiteral("de")});
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch6() {
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch7() {
     file(QStringLiteral("themes.csv"), QStringLiteral("themes"), ImportMode::Update);
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch8() {
-    stmt(QStringLiteral("ALTER TABLE chat_types ADD COLUMN show_immediately INTEGER DEFAULT 0"));
-    run(Mode::Separate);
+    addColumn(QStringLiteral("chat_types"), QStringLiteral("show_immediately"),
+              QStringLiteral("INTEGER DEFAULT 0"));
+    run();
 }
 
 void DBPatcher::startPatch9() {
-    stmt(QStringLiteral("ALTER TABLE gamelevels ADD COLUMN bonusturns_count INTEGER DEFAULT 0"));
-    stmt(QStringLiteral("ALTER TABLE settings ADD COLUMN win_doublerewards_new INTEGER DEFAULT 0"));
-    run(Mode::Separate);
+    addColumn(QStringLiteral("gamelevels"), QStringLiteral("bonusturns_count"),
+              QStringLiteral("INTEGER DEFAULT 0"));
+    addColumn(QStringLiteral("settings"), QStringLiteral("win_doublerewards_new"),
+              QStringLiteral("INTEGER DEFAULT 0"));
+    run();
 }
 
 void DBPatcher::startPatch10() {
@@ -343,7 +320,7 @@ void DBPatcher::startPatch10() {
     stmt(QStringLiteral("INSERT INTO texts (identifier, language, text) VALUES (?, ?, ?)"),
          {QStringLiteral("win_doublerewards_new_popup"), QStringLiteral("de"),
           QStringLiteral("Hole dir jetzt 1 DuzE Belohnung per Werbung")});
-    run(Mode::Single);
+    run();
 }
 
 void DBPatcher::startPatch11() {
@@ -362,16 +339,16 @@ void DBPatcher::startPatch11() {
     for (const char* table : {"links", "galleries", "variables", "nodes", "gamelevels", "gamecategories",
                               "chat_types", "chapters", "backgroundloads"})
         file(QString::fromLatin1(table) + QStringLiteral(".csv"), QString::fromLatin1(table));
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch12() {
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch13() {
-    stmt(QStringLiteral("ALTER TABLE chat_types ADD COLUMN beobachtung_type TEXT"));
-    run(Mode::Separate);
+    addColumn(QStringLiteral("chat_types"), QStringLiteral("beobachtung_type"), QStringLiteral("TEXT"));
+    run();
 }
 
 void DBPatcher::startPatch14() {
@@ -381,15 +358,18 @@ void DBPatcher::startPatch14() {
                   stmt(QStringLiteral(
                       "CREATE TABLE IF NOT EXISTS \"usernamesounds\" (\"id\" INTEGER PRIMARY KEY "
                       "AUTOINCREMENT, \"filename\" TEXT, \"usernames\" TEXT)"));
-              run(Mode::Separate);
+              run();
           });
 }
 
 void DBPatcher::startPatch15() {
-    stmt(QStringLiteral("ALTER TABLE gamelevels ADD COLUMN wildcard_turnlimit INTEGER DEFAULT 0"));
-    stmt(QStringLiteral("ALTER TABLE gamelevels ADD COLUMN wildcard_spawnlimit INTEGER DEFAULT 0"));
-    stmt(QStringLiteral("ALTER TABLE gamelevels ADD COLUMN wildcard_startrng INTEGER DEFAULT 0"));
-    stmt(QStringLiteral("ALTER TABLE gamelevels ADD COLUMN anker_collimit TEXT"));
+    addColumn(QStringLiteral("gamelevels"), QStringLiteral("wildcard_turnlimit"),
+              QStringLiteral("INTEGER DEFAULT 0"));
+    addColumn(QStringLiteral("gamelevels"), QStringLiteral("wildcard_spawnlimit"),
+              QStringLiteral("INTEGER DEFAULT 0"));
+    addColumn(QStringLiteral("gamelevels"), QStringLiteral("wildcard_startrng"),
+              QStringLiteral("INTEGER DEFAULT 0"));
+    addColumn(QStringLiteral("gamelevels"), QStringLiteral("anker_collimit"), QStringLiteral("TEXT"));
     const QVariantList categories = ints({28, 32, 34});
     const QVariantList levels = ints({81, 82, 83, 84, 88, 89, 91, 92, 97, 98, 99, 104, 105, 106, 107});
     stmt(QStringLiteral("DELETE FROM gamecategories WHERE id IN (%1)").arg(marks(3)), categories);
@@ -412,39 +392,40 @@ void DBPatcher::startPatch15() {
                               "gamecategories", "chat_types", "chapters", "backgroundloads"})
         fileFrom(folder, QString::fromLatin1(table) + QStringLiteral(".csv"), QString::fromLatin1(table),
                  ImportMode::Add);
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch16() {
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch17() {
-    stmt(QStringLiteral("ALTER TABLE texts ADD COLUMN gender TEXT"));
-    run(Mode::Separate);
+    addColumn(QStringLiteral("texts"), QStringLiteral("gender"), QStringLiteral("TEXT"));
+    run();
 }
 
 void DBPatcher::startPatch18() {
     setNode64933Payload(QStringLiteral("67219"));
     stmt(QStringLiteral("UPDATE chat_types SET chatlist_show = ? WHERE id = ?"), ints({1, 138}));
     stmt(QStringLiteral("UPDATE settings SET bgsound = ?"), {QStringLiteral("bg_track07")});
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch19() {
-    stmt(QStringLiteral("ALTER TABLE settings ADD COLUMN stats_backgroundloads INTEGER DEFAULT 0"));
-    run(Mode::Separate);
+    addColumn(QStringLiteral("settings"), QStringLiteral("stats_backgroundloads"),
+              QStringLiteral("INTEGER DEFAULT 0"));
+    run();
 }
 
 void DBPatcher::startPatch20() {
     check(QStringLiteral("SELECT id FROM nodes WHERE id = ?"), {67219}, [this](bool found) {
         if (!found) setNode64933Payload(QStringLiteral("66492,66493"));
-        run(Mode::Separate);
+        run();
     });
 }
 
 void DBPatcher::startPatch21() {
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch22() {
@@ -476,31 +457,31 @@ void DBPatcher::startPatch22() {
         file(QString::fromLatin1(table) + QStringLiteral(".csv"), QString::fromLatin1(table));
     file(QStringLiteral("nodes_add.csv"), QStringLiteral("nodes"));
     file(QStringLiteral("nodes_update.csv"), QStringLiteral("nodes"), ImportMode::Update);
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch23() {
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch24() {
     check(QStringLiteral("SELECT id FROM chat_types WHERE id = ?"), {139}, [this](bool found) {
         if (!found) file(QStringLiteral("chat_types.csv"), QStringLiteral("chat_types"));
-        run(Mode::Separate);
+        run();
     });
 }
 
 void DBPatcher::startPatch25() {
     check(QStringLiteral("SELECT id FROM chat_types WHERE id = ?"), {140}, [this](bool found) {
         if (!found) file(QStringLiteral("chat_types.csv"), QStringLiteral("chat_types"));
-        run(Mode::Separate);
+        run();
     });
 }
 
 void DBPatcher::startPatch26() {
     file(QStringLiteral("nodes_add.csv"), QStringLiteral("nodes"));
     file(QStringLiteral("nodes_update.csv"), QStringLiteral("nodes"), ImportMode::Update);
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch27() {
@@ -511,24 +492,24 @@ void DBPatcher::startPatch27() {
     file(QStringLiteral("nodes_update.csv"), QStringLiteral("nodes"), ImportMode::Update);
     file(QStringLiteral("nodes_add.csv"), QStringLiteral("nodes"));
     file(QStringLiteral("backgroundloads.csv"), QStringLiteral("backgroundloads"));
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch28() {
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch29() {
     check(QStringLiteral("SELECT id FROM nodes WHERE id = ?"), {60128}, [this](bool found) {
         if (!found) file(QStringLiteral("nodes_add.csv"), QStringLiteral("nodes"));
-        run(Mode::Separate);
+        run();
     });
 }
 
 void DBPatcher::startPatch30() {
     check(QStringLiteral("SELECT id FROM nodes WHERE id = ?"), {60124}, [this](bool found) {
         if (!found) file(QStringLiteral("nodes_add.csv"), QStringLiteral("nodes"));
-        run(Mode::Separate);
+        run();
     });
 }
 
@@ -545,11 +526,11 @@ void DBPatcher::startPatch31() {
     file(QStringLiteral("texts.csv"), QStringLiteral("texts"));
     file(QStringLiteral("backgroundloads_en.csv"), QStringLiteral("backgroundloads"));
     file(QStringLiteral("backgroundloads_fr.csv"), QStringLiteral("backgroundloads"));
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch32() {
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch33() {
@@ -566,11 +547,11 @@ void DBPatcher::startPatch33() {
     for (const char* table : {"variables", "texts", "nodes", "gamelevels", "gamecategories", "chat_types",
                               "chapters", "backgroundloads"})
         file(QString::fromLatin1(table) + QStringLiteral(".csv"), QString::fromLatin1(table));
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch34() {
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch35() {
@@ -583,7 +564,7 @@ void DBPatcher::checkMissingNodes(QList<int> ids, QList<int> missing) {
         for (int id : missing)
             file(QStringLiteral("nodes_add_%1.csv").arg(id), QStringLiteral("nodes"));
         file(QStringLiteral("nodes_update.csv"), QStringLiteral("nodes"), ImportMode::Update);
-        run(Mode::Separate);
+        run();
         return;
     }
     const int id = ids.takeFirst();
@@ -595,12 +576,13 @@ void DBPatcher::checkMissingNodes(QList<int> ids, QList<int> missing) {
 }
 
 void DBPatcher::startPatch36() {
-    stmt(QStringLiteral("ALTER TABLE variables ADD COLUMN keep_on_restart INTEGER DEFAULT 0"));
+    addColumn(QStringLiteral("variables"), QStringLiteral("keep_on_restart"),
+              QStringLiteral("INTEGER DEFAULT 0"));
     file(QStringLiteral("variables_add.csv"), QStringLiteral("variables"));
     file(QStringLiteral("texts.csv"), QStringLiteral("texts"));
     file(QStringLiteral("nodes_add.csv"), QStringLiteral("nodes"));
     file(QStringLiteral("nodes_update.csv"), QStringLiteral("nodes"), ImportMode::Update);
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch37() {
@@ -612,16 +594,16 @@ void DBPatcher::startPatch37() {
     file(QStringLiteral("nodes_update.csv"), QStringLiteral("nodes"), ImportMode::Update);
     file(QStringLiteral("texts.csv"), QStringLiteral("texts"));
     file(QStringLiteral("backgroundloads.csv"), QStringLiteral("backgroundloads"));
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch38() {
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch39() {
     stmt(QStringLiteral("UPDATE settings SET language_choices = ?"), {QStringLiteral("de,en,fr")});
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch40() {
@@ -630,28 +612,28 @@ void DBPatcher::startPatch40() {
     stmt(QStringLiteral("DELETE FROM texts WHERE language = ?"), {QStringLiteral("fr")});
     file(QStringLiteral("texts.csv"), QStringLiteral("texts"));
     file(QStringLiteral("backgroundloads.csv"), QStringLiteral("backgroundloads"));
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch41() {
-    run(Mode::Separate);
+    run();
 }
 
 void DBPatcher::startPatch42() {
     check(QStringLiteral("SELECT id FROM nodes WHERE id IN (?, ?)"), ints({91862, 91865}),
           [this](bool found) {
               if (!found) file(QStringLiteral("nodes_add.csv"), QStringLiteral("nodes"));
-              run(Mode::Separate);
+              run();
           });
 }
 
 void DBPatcher::startPatch43() {
     check(QStringLiteral("SELECT id FROM nodes WHERE id = ?"), {75002}, [this](bool found) {
         if (!found) file(QStringLiteral("nodes_add.csv"), QStringLiteral("nodes"));
-        run(Mode::Separate);
+        run();
     });
 }
 
 void DBPatcher::startPatch44() {
-    run(Mode::Separate);
+    run();
 }

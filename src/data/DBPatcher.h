@@ -1,16 +1,20 @@
 #pragma once
 // Brings a stored database up to the newest schema and content version by running the numbered
 // patches after the stored version, one after another. A patch is a list of statements and a
-// queue of import files (assets/db/csv/update/patch<N>/); each runs as its own transaction, or
-// all in one for the patches in single-transaction mode. A failure stops the chain at the last
-// completed patch, which the next cold start runs again.
+// queue of import files (assets/db/csv/update/patch<N>/). Each patch runs whole or not at all:
+// its statements, every file and its new version commit as one transaction. Committed in parts,
+// a patch cut short by a failure or a crash could never run again (its schema change or its
+// rows would collide with themselves). A failure stops the chain at the last completed patch,
+// which the next cold start runs again from its beginning.
 #include "core/Config.h"
 #include "data/CsvImport.h"
 #include "data/DBConnection.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -55,18 +59,15 @@ public:
 
     // Runs the next patch, or ends the chain when the newest version is reached.
     void applyPatch();
-    // Ends the running patch: with success it stores the new version and goes on.
+    // Ends the running patch: with success (its transaction stored the new version) it goes on.
     void finishPatch(bool success);
-    // Driver of the separate-transaction mode: the statement list, then each file, each as a
-    // transaction of its own.
-    void startPatch13Finish(bool success);
-    // Driver of the single-transaction mode: the statement list and every file in one.
+    // Loads and converts every file of the patch, then runs the statement list, the files' rows
+    // and the version as one transaction.
     void startPatch2Finish();
     // Appends a converted file's statements to the patch's statement list.
     void processCSV(const QList<DBStatement>& statements);
 
 private:
-    enum class Mode { Single, Separate };
     struct PatchFile {
         QString folder;
         QString name;
@@ -75,8 +76,11 @@ private:
     };
 
     void start();
-    void run(Mode mode);
+    void run();
     void stmt(const QString& sql, const QVariantList& values = {});
+    // ALTER TABLE table ADD COLUMN column declaration; the patch's files may name the column,
+    // although it only exists once the patch's transaction runs.
+    void addColumn(const QString& table, const QString& column, const QString& declaration);
     void file(const QString& name, const QString& table, ImportMode mode = ImportMode::Add);
     void fileFrom(const QString& folder, const QString& name, const QString& table, ImportMode mode);
     void setNode64933Payload(const QString& children);
@@ -144,6 +148,7 @@ private:
     int running_ = 0; // the patch being run, 0 for none
     std::shared_ptr<QList<DBStatement>> statements_;
     QList<PatchFile> fileQueue_;
+    QHash<QString, QSet<QString>> addedColumns_; // by table, for the running patch
     QString currentFile_;
     QString currentTable_;
     ImportMode currentMode_ = ImportMode::Add;

@@ -99,10 +99,9 @@ TEST_F(StartupFaultsTest, AReturningPlayersStartSurvivesEveryFailingOperation) {
     everyFault(5);
 }
 
-// Off until a patch is applied as a whole: a patch commits its schema change and each of its
-// files apart and stores its version last, so a failure after its first commit leaves a patch
-// that can never run again ("duplicate column name"), and the game never starts again.
-TEST_F(StartupFaultsTest, DISABLED_APatchChainSurvivesEveryFailingOperation) {
+// A patch committed in parts would, cut short, never run again ("duplicate column name") and
+// the game would never start again; each patch commits whole, with its version.
+TEST_F(StartupFaultsTest, APatchChainSurvivesEveryFailingOperation) {
     returningPlayer();
     newestVersion_ = stored("SELECT version FROM settings");
     // A database from before the last patches: they run on this start.

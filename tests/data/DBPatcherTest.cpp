@@ -199,7 +199,7 @@ TEST_F(PatcherTest, ANewestDatabaseContinuesAtOnceWithoutTouchingTheQueue) {
     EXPECT_TRUE(done);
 }
 
-TEST_F(PatcherTest, ABrokenFileStopsTheChainAndKeepsWhatItsPatchCommittedBefore) {
+TEST_F(PatcherTest, ABrokenFileStopsTheChainAndKeepsNothingOfItsPatch) {
     downgradeTo(21);
     ASSERT_TRUE(fixture.exec("INSERT INTO chat_types (id, name) VALUES (140, 'c')"));
     writePatchFile("patch22/galleries.csv", "id;gallery_group_id;filename\n900;72;crypt.jpg\n");
@@ -217,15 +217,12 @@ TEST_F(PatcherTest, ABrokenFileStopsTheChainAndKeepsWhatItsPatchCommittedBefore)
     EXPECT_FALSE(payload.contains("SECRET"));
     EXPECT_EQ(loadingErrors, 1);
     EXPECT_EQ(storedVersion(), 21);
-    // The statement list and the first two files committed; nothing of the broken file.
-    EXPECT_EQ(fixture.scalar("SELECT relationship FROM chat_types WHERE id = 140").toInt(), 50);
-    EXPECT_EQ(fixture.scalar("SELECT filename FROM galleries WHERE id = 900").toString(), "crypt.jpg");
-    EXPECT_EQ(fixture.scalar("SELECT link_url FROM links WHERE id = 21").toString(),
-              "https://example.invalid/");
-    EXPECT_FALSE(fixture.scalar("SELECT id FROM variables WHERE id = 410").isValid());
+    // Neither the statement list nor the files before the broken one ran.
+    EXPECT_EQ(fixture.scalar("SELECT relationship FROM chat_types WHERE id = 140").toInt(), 0);
+    EXPECT_FALSE(fixture.scalar("SELECT id FROM galleries WHERE id = 900").isValid());
+    EXPECT_FALSE(fixture.scalar("SELECT id FROM links WHERE id = 21").isValid());
 
-    // The next cold start runs patch 22 again from its beginning; its own deletions make room
-    // for the rows it imports again.
+    // The next cold start runs patch 22 from its beginning.
     writePatchFile("patch22/variables.csv",
                    "id;type;name;value;value_default\n410;input;keller;offen;offen\n");
     failure.clear();
@@ -233,10 +230,40 @@ TEST_F(PatcherTest, ABrokenFileStopsTheChainAndKeepsWhatItsPatchCommittedBefore)
     EXPECT_EQ(failure, QString());
     EXPECT_EQ(continued, 1);
     EXPECT_EQ(storedVersion(), 44);
+    EXPECT_EQ(fixture.scalar("SELECT relationship FROM chat_types WHERE id = 140").toInt(), 50);
+    EXPECT_EQ(fixture.scalar("SELECT filename FROM galleries WHERE id = 900").toString(), "crypt.jpg");
     EXPECT_EQ(fixture.scalar("SELECT value FROM variables WHERE id = 410").toString(), "offen");
 }
 
-TEST_F(PatcherTest, AFailingStatementRollsBackItsFileAndStopsTheChain) {
+// Patch 36 adds a column and imports rows that name it, with no deletions before them: run again
+// after a failure, it must neither add its column twice nor meet its own rows.
+TEST_F(PatcherTest, APatchCutShortByAFailingStatementRunsAgainWhole) {
+    downgradeTo(35);
+    writePatchFile("patch36/variables_add.csv",
+                   "id;type;name;value;value_default;keep_on_restart\n950;input;tuer;zu;zu;1\n");
+    // Its last file's row collides with the shipped first node.
+    writePatchFile("patch36/nodes_add.csv",
+                   "id;chapter_id;day;chat_type_id;payload;sort;type;type_default;status\n"
+                   "26644;50000;1;1;{};0;text;text;closed\n");
+    runPatcher();
+
+    EXPECT_EQ(continued, 0);
+    EXPECT_TRUE(failure.startsWith("patch36:")) << failure.toStdString();
+    EXPECT_EQ(storedVersion(), 35);
+    EXPECT_FALSE(fixture.query("SELECT keep_on_restart FROM variables").has_value()) << "no column yet";
+    EXPECT_FALSE(fixture.scalar("SELECT id FROM variables WHERE id = 950").isValid());
+
+    writePatchFile("patch36/nodes_add.csv",
+                   "id;chapter_id;day;chat_type_id;payload;sort;type;type_default;status\n");
+    failure.clear();
+    runPatcher();
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(continued, 1);
+    EXPECT_EQ(storedVersion(), 44);
+    EXPECT_EQ(fixture.scalar("SELECT keep_on_restart FROM variables WHERE id = 950").toInt(), 1);
+}
+
+TEST_F(PatcherTest, AFailingStatementRollsBackItsPatchAndStopsTheChain) {
     downgradeTo(25);
     int connectionErrors = 0;
     fixture.db()->setLoadingErrorHandler([&] { ++connectionErrors; });

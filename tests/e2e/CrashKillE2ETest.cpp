@@ -4,7 +4,7 @@
 // VESPERINE_CRASH_KILLS sets the number of kills (CI: 10; `VESPERINE_CRASH_KILLS=100` for the
 // long run), VESPERINE_CRASH_SEED the seed of the moments.
 #include "GameProcess.h"
-#include "support/QueueFixture.h"
+#include "support/IoFaults.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
-#include <sqlite3.h>
 
 namespace {
 
@@ -25,18 +24,6 @@ bool runAndKill(const QStringList& arguments, int ms) {
     process.kill(); // SIGKILL: nothing of the game runs after it
     process.waitForFinished(10000);
     return true;
-}
-
-QString integrityOf(const QString& path) {
-    sqlite3* db = nullptr;
-    // Read-write, as the next start opens it: a journal left by the kill is rolled back first.
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return QStringLiteral("cannot be opened");
-    }
-    const QString result = testsupport::rawValue(db, "PRAGMA integrity_check");
-    sqlite3_close(db);
-    return result;
 }
 
 int fromEnvironment(const char* name, int fallback) {
@@ -58,7 +45,7 @@ TEST(CrashKillE2E, KilledAtRandomMomentsTheStorageStaysSoundAndTheLastRunPlaysTo
         SCOPED_TRACE(QStringLiteral("kill %1 after %2 ms").arg(i + 1).arg(ms).toStdString());
         killed += runAndKill(flowTestArguments(storage.path(), storage.filePath("t.jsonl"), 7 + i, 540000), ms);
         if (QFileInfo::exists(database)) {
-            EXPECT_EQ(integrityOf(database), "ok");
+            EXPECT_EQ(testsupport::integrityOf(database), "ok");
         }
         EXPECT_FALSE(QFileInfo::exists(database + ".part") && !QFileInfo::exists(database))
             << "an unfinished copy stands alone";
@@ -69,7 +56,7 @@ TEST(CrashKillE2E, KilledAtRandomMomentsTheStorageStaysSoundAndTheLastRunPlaysTo
         runGame(flowTestArguments(storage.path(), storage.filePath("t.jsonl"), 7, 540000), 560000);
     EXPECT_TRUE(last.finished);
     EXPECT_EQ(last.exitCode, 0) << last.err.toStdString();
-    EXPECT_EQ(integrityOf(database), "ok");
+    EXPECT_EQ(testsupport::integrityOf(database), "ok");
 }
 
 } // namespace

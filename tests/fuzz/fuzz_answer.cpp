@@ -20,15 +20,26 @@
 
 using testsupport::FakeReply;
 
+namespace {
+
+// Made once a process: a server, a database and a model started for every input cost far more
+// than the answer under test.
+struct Shared {
+    DbFixture fixture;
+    testsupport::FakeGameServer server;
+    ThemesModel* themes = nullptr;
+    Shared() {
+        Config::getInstance()->setUrl(server.baseUrl());
+        themes = new ThemesModel();
+        testsupport::settleQueue();
+    }
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::ensureApplication();
-    static DbFixture* fixture = new DbFixture();
-    static testsupport::FakeGameServer* server = [] {
-        auto* s = new testsupport::FakeGameServer();
-        Config::getInstance()->setUrl(s->baseUrl());
-        return s;
-    }();
-    (void)fixture;
+    static Shared* shared = new Shared();
     QByteArray body(reinterpret_cast<const char*>(data), qsizetype(size));
     if (body.startsWith('{')) body = body.toBase64();
 
@@ -36,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (decoded.kind == NetworkRequest::Decoded::Kind::Failure && decoded.code == 0)
         fuzz::fail("a failure without a code");
 
-    server->setDefaultReply(FakeReply::rawBody(body));
+    shared->server.setDefaultReply(FakeReply::rawBody(body));
     int answers = 0;
     QJsonObject answer;
     Network::getInstance()->sendRequest(QStringLiteral("fuzz/answer"), QJsonObject{},
@@ -44,13 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                             ++answers;
                                             answer = a;
                                         });
-    // A caller that reads its answer: the theme list merges what it is given.
-    auto* themes = new ThemesModel();
-    testsupport::settleQueue();
-    themes->fetchThemes();
+    // A caller that reads its answer, at the same time: the theme list merges what it is given.
+    shared->themes->fetchThemes();
     testsupport::waitUntil([] { return Network::getInstance()->pendingPaths().isEmpty(); }, 10000);
     testsupport::settleQueue();
-    delete themes;
     if (answers != 1) fuzz::fail("the callback ran other than once");
     if (decoded.kind == NetworkRequest::Decoded::Kind::Failure
             ? answer.value(QStringLiteral("con_error")).toInt() != decoded.code

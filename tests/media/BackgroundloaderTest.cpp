@@ -8,7 +8,9 @@
 #include "frame/Popup.h"
 #include "media/BgloadInline.h"
 #include "media/ScrollImage.h"
+#include "support/IoFaults.h"
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +65,72 @@ TEST_F(BackgroundloaderTest, ADayIsDownloadedInTheBackground) {
     events.clear();
     advance(Backgroundloader::RESTART_DELAY_MS);
     EXPECT_EQ(count("added"), 0);
+}
+
+// A day's downloads with the nth file operation failing, for every n they perform (the files'
+// own writes and the database's): the player or the server hears of it, the database stays
+// sound, no file is half-written under its name, and the next start loads the rest.
+TEST_F(BackgroundloaderTest, ADaysDownloadsSurviveEveryFailingOperation) {
+    using testsupport::IoFaults;
+    run("INSERT INTO backgroundloads (day, sort, filetype, filename, filesize, status, lang, loadtries, "
+        "gender) VALUES "
+        "(1, 0, 'picture', 'keller.jpg', '20008', 'notloaded', 'default', 0, 'default'),"
+        "(1, 0, 'sound', 'mara-ruft.mp3', '9003', 'notloaded', 'de', 0, 'default'),"
+        "(1, 20, 'video', 'flur.mp4', '40003', 'notloaded', 'default', 0, 'default')");
+    server.serveFile("backgroundloads/picture/default/ep1/keller.jpg", kPicture);
+    server.serveFile("backgroundloads/sound/de/ep1/mara-ruft.mp3", kSound);
+    server.serveFile("backgroundloads/video/default/ep1/flur.mp4", kVideo);
+    startDownloads();
+    int dbErrors = 0;
+    DBConnection::getInstance()->setErrorReporter([&](const QString&, const QString&) { ++dbErrors; });
+    const QMap<QString, QByteArray> bodies{{"assets/picture/keller.jpg", kPicture},
+                                           {"assets/sound/mara-ruft.mp3", kSound},
+                                           {"assets/video/flur.mp4", kVideo}};
+    auto settled = [&] {
+        return loader()->runningCount() == 0 && (loader()->queued().isEmpty() || loader()->isPaused());
+    };
+    auto nothingHalfWritten = [&] {
+        for (const QString& file : storedFiles())
+            EXPECT_EQ(stored(file), bodies.value(file)) << file.toStdString();
+        EXPECT_EQ(testsupport::unfinishedFiles(storage.path()), QStringList());
+    };
+    for (const IoFaults::Counted counted : {IoFaults::Counted::Changes, IoFaults::Counted::Reads}) {
+        const int operations = testsupport::forEachFault([&](int n) {
+            run("UPDATE backgroundloads SET status = 'notloaded', loadtries = 0");
+            QDir(storage.filePath("assets")).removeRecursively();
+            restartDownloads();
+            dbErrors = 0;
+            server.clearRequests();
+            const IoFaults::Kind kind = n % 2 ? IoFaults::Kind::IoError : IoFaults::Kind::DiskFull;
+            IoFaults::instance().arm(QDir::tempPath(), n, kind, counted);
+            loader()->startLoadingInBackground();
+            const bool ended = waitFor(settled);
+            IoFaults::instance().disarm();
+            SCOPED_TRACE(
+                QStringLiteral("n = %1: %2").arg(n).arg(IoFaults::instance().firedAt()).toStdString());
+            ASSERT_TRUE(ended) << "the queue neither finished nor paused";
+            if (IoFaults::instance().fired() && counted == IoFaults::Counted::Changes) {
+                EXPECT_TRUE(dbErrors > 0 || loader()->isPaused() ||
+                            server.count(Backgroundloader::SEND_ERROR) > 0)
+                    << "a failed write is reported";
+            }
+            EXPECT_EQ(
+                testsupport::integrityOf(value("SELECT file FROM pragma_database_list WHERE name = 'main'")),
+                "ok");
+            nothingHalfWritten();
+
+            restartDownloads();
+            loader()->startLoadingInBackground();
+            EXPECT_TRUE(waitFor([&] {
+                return value("SELECT count(*) FROM backgroundloads WHERE status = 'loaded'") == "3";
+            })) << "the next start loads the rest";
+            EXPECT_EQ(storedFiles(), QStringList(bodies.keys()));
+            nothingHalfWritten();
+        });
+        EXPECT_GT(operations, 0);
+        std::printf("day's downloads: %d %s\n", operations,
+                    counted == IoFaults::Counted::Reads ? "reads" : "changes");
+    }
 }
 
 // Every add, end of a download and network change starts at most one file: a batch of 4 runs one

@@ -47,12 +47,16 @@ protected:
         app->reflinksModel = own<ReflinksModel>();
         app->galleriesModel = own<GalleriesModel>();
         settle();
-        app->backgroundLoader = new Backgroundloader(app);
-        // Held answers wait for the test, however long it takes; the stall test sets its own.
-        loader()->setIdleTimeoutMs(0);
-        loader()->addEventListener(Backgroundloader::BGLOAD_PROGRESS,
-                                   [this](const display::Event& e) { events.append(e.data.toMap()); });
+        newQueue();
+    }
+
+    // What the next start does: the download list read anew from the database, a new queue.
+    void restartDownloads() {
+        delete app->backgroundLoader;
+        app->backgroundLoader = nullptr;
+        app->backgroundloadsModel = own<BackgroundloadsModel>();
         settle();
+        newQueue();
     }
 
     Backgroundloader* loader() const { return app->backgroundLoader; }
@@ -94,6 +98,15 @@ protected:
     QList<QVariantMap> events;
 
 private:
+    void newQueue() {
+        app->backgroundLoader = new Backgroundloader(app);
+        // Held answers wait for the test, however long it takes; the stall test sets its own.
+        loader()->setIdleTimeoutMs(0);
+        loader()->addEventListener(Backgroundloader::BGLOAD_PROGRESS,
+                                   [this](const display::Event& e) { events.append(e.data.toMap()); });
+        settle();
+    }
+
     template <class M> M* own() {
         auto* m = new M();
         mine_.emplace_back(m);

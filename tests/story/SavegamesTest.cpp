@@ -21,9 +21,12 @@
 #include "story/VariablesModel.h"
 #include "story/view/SavegamesModel.h"
 #include "support/FakeGameServer.h"
+#include "support/IoFaults.h"
 #include "support/QueueFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -413,6 +416,54 @@ TEST_F(SavegamesTest, ARestoreThatRollsBackLeavesEveryTableAndDoesNotReload) {
     ASSERT_EQ(confirm.size(), 1);
     EXPECT_FALSE(confirm.first().data.toObject().value("success").toBool());
     EXPECT_EQ(loadingShown, loadingHidden);
+}
+
+// The restore with the nth file operation below the database failing, for every n it performs:
+// it writes the whole savegame or nothing, says so, leaves the database sound, and a second try
+// with nothing failing restores the game.
+TEST_F(SavegamesTest, ARestoreWritesAllOrNothingWhateverOperationFails) {
+    using testsupport::IoFaults;
+    device = std::make_unique<Device>(1);
+    const QString played = device->snapshot();
+    const QJsonObject record = device->savegames->buildRecord(false);
+    server->setReply(SavegamesModel::URL_APPLY,
+                     FakeReply::success({{"savegame_id", 5}, {"savegame_data", record}}));
+    for (const IoFaults::Counted counted : {IoFaults::Counted::Changes, IoFaults::Counted::Reads}) {
+        const int operations = testsupport::forEachFault([&](int n) {
+            device.reset();
+            device = std::make_unique<Device>(0);
+            const QString before = device->snapshot();
+            const QString folder = QFileInfo(device->db.path()).absolutePath();
+            popups.clear();
+            reloads = 0;
+            server->clearRequests();
+            const IoFaults::Kind kind = n % 2 ? IoFaults::Kind::IoError : IoFaults::Kind::DiskFull;
+            IoFaults::instance().arm(folder, n, kind, counted);
+            apply("4711");
+            IoFaults::instance().disarm();
+            SCOPED_TRACE(QStringLiteral("n = %1: %2").arg(n).arg(IoFaults::instance().firedAt()).toStdString());
+            if (reloads == 1) {
+                EXPECT_EQ(device->snapshot(), played);
+                EXPECT_TRUE(popups.isEmpty());
+            } else {
+                EXPECT_EQ(device->snapshot(), before) << "nothing of a failed restore stays";
+                EXPECT_EQ(popups, QStringList{"error"}) << "the player hears that it failed";
+                const auto confirm = server->requestsFor(SavegamesModel::URL_CONFIRM);
+                ASSERT_EQ(confirm.size(), 1);
+                EXPECT_FALSE(confirm.first().data.toObject().value("success").toBool());
+            }
+            EXPECT_EQ(loadingShown, loadingHidden);
+            EXPECT_EQ(testsupport::integrityOf(device->db.path()), "ok");
+            if (reloads == 0) {
+                popups.clear();
+                apply("4711");
+                EXPECT_EQ(reloads, 1) << "the next try goes through";
+                EXPECT_EQ(device->snapshot(), played);
+            }
+        });
+        EXPECT_GT(operations, 0);
+        std::printf("savegame restore: %d %s\n", operations, counted == IoFaults::Counted::Reads ? "reads" : "changes");
+    }
 }
 
 TEST(SavegameRecordTest, ThemeFlagsAndChaptersWithoutRowIdAreWrittenAsTheGameReadsThem) {
