@@ -55,9 +55,8 @@ private:
             buffer.remove(0, end + 4);
             const bool close = head.toLower().contains("connection: close");
             // The shortest valid head: Qt's HTTP client reads a head a byte at a time.
-            s->write("HTTP/1.1 200 OK\r\nContent-Length: " +
-                     QByteArray::number(body_.size()) + (close ? "\r\nConnection: close" : "") + "\r\n\r\n" +
-                     body_);
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body_.size()) +
+                     (close ? "\r\nConnection: close" : "") + "\r\n\r\n" + body_);
             if (close) {
                 s->disconnectFromHost();
                 pending_.remove(s);

@@ -149,8 +149,13 @@ DrawOp screenCopy(const std::vector<DrawOp>& pieces, const QRectF& dst, std::deq
     p.translate(-dst.topLeft());
     for (const DrawOp& piece : pieces)
         p.drawImage(piece.target, *piece.image, piece.source);
-    return {DrawOp::Picture, QRectF(QPointF(qRound(dst.x()), qRound(dst.y())), QSizeF(size)), QRectF(copy.rect()),
-            &copy, {}, {}, nullptr};
+    return {DrawOp::Picture,
+            QRectF(QPointF(qRound(dst.x()), qRound(dst.y())), QSizeF(size)),
+            QRectF(copy.rect()),
+            &copy,
+            {},
+            {},
+            nullptr};
 }
 
 void flatten(DisplayObject* obj, std::vector<DrawOp>& ops, std::deque<QImage>& copies) {
@@ -170,7 +175,8 @@ void flatten(DisplayObject* obj, std::vector<DrawOp>& ops, std::deque<QImage>& c
         const QRectF grid = img->scale9Grid();
         if (grid.isEmpty()) {
             const DrawOp whole{DrawOp::Picture, dst, src, &tex.image(), {}, {}, nullptr};
-            ops.push_back(dst.size().toSize() == src.size().toSize() ? whole : screenCopy({whole}, dst, copies));
+            ops.push_back(dst.size().toSize() == src.size().toSize() ? whole
+                                                                     : screenCopy({whole}, dst, copies));
             return;
         }
         const double sx[4] = {src.left(), src.left() + grid.left(), src.left() + grid.right(), src.right()};
@@ -183,12 +189,12 @@ void flatten(DisplayObject* obj, std::vector<DrawOp>& ops, std::deque<QImage>& c
         for (int r = 0; r < 3; ++r)
             for (int col = 0; col < 3; ++col)
                 pieces.push_back({DrawOp::Picture,
-                               QRectF(tx[col], ty[r], tx[col + 1] - tx[col], ty[r + 1] - ty[r]),
-                               QRectF(sx[col], sy[r], sx[col + 1] - sx[col], sy[r + 1] - sy[r]),
-                               &tex.image(),
-                               {},
-                               {},
-                               nullptr});
+                                  QRectF(tx[col], ty[r], tx[col + 1] - tx[col], ty[r + 1] - ty[r]),
+                                  QRectF(sx[col], sy[r], sx[col + 1] - sx[col], sy[r + 1] - sy[r]),
+                                  &tex.image(),
+                                  {},
+                                  {},
+                                  nullptr});
         ops.push_back(screenCopy(pieces, dst, copies));
     } else if (auto* text = dynamic_cast<TextField*>(obj)) {
         const QRectF box = text->localBounds();
@@ -290,4 +296,6 @@ void BM_PaintTreeFloor(benchmark::State& state) {
 BENCHMARK(BM_PaintTreeFloor)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return runBenchmarks(argc, argv);
+}

@@ -271,4 +271,6 @@ BENCHMARK(BM_EffectFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseR
 
 } // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return runBenchmarks(argc, argv);
+}

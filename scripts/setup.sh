@@ -14,6 +14,8 @@ if [ "${1:-}" != "--play" ]; then
   # the tests (Qt HttpServer for the fake game server; its CMake files ask for WebSockets) and
   # the benchmarks
   packages+=(qt6-httpserver-dev qt6-websockets-dev libgtest-dev libgmock-dev libbenchmark-dev)
+  # the format check of the test command
+  packages+=(clang-format)
   # the sanitizer build and the fuzz targets (clang with its sanitizer and libFuzzer runtimes)
   packages+=(clang libclang-rt-14-dev)
 fi

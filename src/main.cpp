@@ -29,11 +29,11 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
         return;
     }
     const QByteArray display = qgetenv("DISPLAY");
-    const QString where = display.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-                              ? QStringLiteral("no display is set")
-                              : QStringLiteral("the display %1 cannot be reached")
-                                    .arg(QString::fromLocal8Bit(display.isEmpty() ? qgetenv("WAYLAND_DISPLAY")
-                                                                                  : display));
+    const QString where =
+        display.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+            ? QStringLiteral("no display is set")
+            : QStringLiteral("the display %1 cannot be reached")
+                  .arg(QString::fromLocal8Bit(display.isEmpty() ? qgetenv("WAYLAND_DISPLAY") : display));
     std::fprintf(stderr, "vesperine: cannot open a window: %s; -platform offscreen runs without one\n",
                  qUtf8Printable(where));
     std::fflush(stderr);
@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine cl = CommandLine::parse(arguments);
     if (!cl.error.isEmpty()) {
-        std::fprintf(stderr, "vesperine: %s\nvesperine --help lists the options.\n", qUtf8Printable(cl.error));
+        std::fprintf(stderr, "vesperine: %s\nvesperine --help lists the options.\n",
+                     qUtf8Printable(cl.error));
         return CommandLine::EXIT_USAGE;
     }
     if (cl.help) {
@@ -99,7 +100,8 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QGuiApplication::aboutToQuit, [&] {
         game.shutdown();
         if (!cl.screenshot.isEmpty() && !game.stage()->saveScreenshot(cl.screenshot)) {
-            std::fprintf(stderr, "vesperine: cannot write the screenshot %s\n", qUtf8Printable(cl.screenshot));
+            std::fprintf(stderr, "vesperine: cannot write the screenshot %s\n",
+                         qUtf8Printable(cl.screenshot));
             screenshotFailed = true;
         }
     });

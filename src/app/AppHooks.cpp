@@ -88,7 +88,8 @@ void App::resolveMoerderChoiceGameover() {
     QPointer<App> self(this);
     const quint64 serial = ++endPageSerial_;
     backgroundLoader->startLoadingReflinks(true, [self, serial, openIn](const QVariantMap& report) {
-        if (!self || serial != self->endPageSerial_ || !report.value(QStringLiteral("success")).toBool()) return;
+        if (!self || serial != self->endPageSerial_ || !report.value(QStringLiteral("success")).toBool())
+            return;
         ++self->endPageSerial_; // the first picture in opens the page; later ones change nothing
         openIn(END_PAGE_DELAY_MS);
     });

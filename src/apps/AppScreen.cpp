@@ -17,12 +17,13 @@ TitleBar titleBar(display::DisplayObjectContainer* parent, display::EventDispatc
     const double W = viewsupport::stageWidth();
     const QColor ground = viewsupport::themeColor(QStringLiteral("Apps.Background"));
     TitleBar bar;
-    bar.ground = parent->addChild(callsupport::image(QStringLiteral("bg_clear"), W, viewsupport::stageHeight(), ground));
+    bar.ground = parent->addChild(
+        callsupport::image(QStringLiteral("bg_clear"), W, viewsupport::stageHeight(), ground));
     bar.bar = parent->addChild(callsupport::image(QStringLiteral("bg_clear"), W, 75 * sY, ground));
     bar.bar->setY(25 * sY);
-    bar.headline = parent->addChild(callsupport::label(viewsupport::lang(headlineKey), QStringLiteral("Lato-Regular"),
-                                                       fontSize, viewsupport::themeColor(QStringLiteral("Color")),
-                                                       W - 2 * 145 * sY));
+    bar.headline = parent->addChild(
+        callsupport::label(viewsupport::lang(headlineKey), QStringLiteral("Lato-Regular"), fontSize,
+                           viewsupport::themeColor(QStringLiteral("Color")), W - 2 * 145 * sY));
     // Centred on the bar, clear of the back control on the left.
     bar.headline->setPosition(145 * sY, 25 * sY + (75 * sY - bar.headline->height()) / 2);
     bar.arrow = parent->addChild(callsupport::image(QStringLiteral("backbtn"), 45 * sY, 45 * sY,
@@ -36,10 +37,9 @@ TitleBar titleBar(display::DisplayObjectContainer* parent, display::EventDispatc
 }
 
 void bringTitleToFront(display::DisplayObjectContainer* parent, const TitleBar& bar) {
-    for (display::DisplayObject* part : {static_cast<display::DisplayObject*>(bar.bar),
-                                         static_cast<display::DisplayObject*>(bar.headline),
-                                         static_cast<display::DisplayObject*>(bar.arrow),
-                                         static_cast<display::DisplayObject*>(bar.back)})
+    for (display::DisplayObject* part :
+         {static_cast<display::DisplayObject*>(bar.bar), static_cast<display::DisplayObject*>(bar.headline),
+          static_cast<display::DisplayObject*>(bar.arrow), static_cast<display::DisplayObject*>(bar.back)})
         parent->addChild(part);
 }
 
@@ -55,8 +55,8 @@ ui::ScrollContainer* listArea(double height) {
     // 0.34 inch at the design density.
     area->setMinimumDragDistance(0.34 * 160 * sY);
     area->setMinimumPageThrowVelocity(3);
-    area->setVerticalScrollBarThumb(MyAssetManager::getInstance()->getTexture(QStringLiteral("scrollbar")), 7 * sX,
-                                    169 * sY);
+    area->setVerticalScrollBarThumb(MyAssetManager::getInstance()->getTexture(QStringLiteral("scrollbar")),
+                                    7 * sX, 169 * sY);
     return area;
 }
 

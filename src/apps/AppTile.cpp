@@ -120,4 +120,6 @@ void AppTile::applyBadge() {
     badge_->setVisible(badgeShown_);
 }
 
-display::TextField* AppTile::badgeLabel() const { return badge_ ? badge_->label() : nullptr; }
+display::TextField* AppTile::badgeLabel() const {
+    return badge_ ? badge_->label() : nullptr;
+}

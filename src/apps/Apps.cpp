@@ -6,9 +6,9 @@
 #include "apps/MinigameApp.h"
 #include "apps/NoteApp.h"
 #include "apps/diarynotelist/DiaryNotelist.h"
+#include "apps/theme/ThemeChoiceList.h"
 #include "apps/usermedia/Usermedia.h"
 #include "apps/userprofile/Userprofile.h"
-#include "apps/theme/ThemeChoiceList.h"
 #include "core/Log.h"
 #include "frame/ContainerPage.h"
 #include "frame/ViewSupport.h"
@@ -67,7 +67,8 @@ void Apps::addTile(AppTile* tile, bool first) {
     else
         tiles_.append(tile);
     tileArea_->addChild(tile);
-    tile->addEventListener(AppTile::TILE_CLICKED, [this](const display::Event& e) { onTileClicked(e.data.toString()); });
+    tile->addEventListener(AppTile::TILE_CLICKED,
+                           [this](const display::Event& e) { onTileClicked(e.data.toString()); });
 }
 
 void Apps::addMinigameTiles() {
@@ -148,7 +149,8 @@ void Apps::openApp(const QString& kind) {
             // The story's category browser while a category waits (else the file app), and the
             // earn-currency one; each made once.
             Gamecategories*& browser = earn ? earnbics : gamecategories;
-            if (!browser) browser = appArea_->addChild(new Gamecategories(earn ? kind : QStringLiteral("default")));
+            if (!browser)
+                browser = appArea_->addChild(new Gamecategories(earn ? kind : QStringLiteral("default")));
             open(browser);
         } else {
             if (!usermedia) {
@@ -183,4 +185,6 @@ void Apps::openApp(const QString& kind) {
     }
 }
 
-void Apps::onTileClicked(const QString& kind) { openApp(kind); }
+void Apps::onTileClicked(const QString& kind) {
+    openApp(kind);
+}

@@ -42,7 +42,9 @@ public:
     EarnbicsGameApp* earnbicsGameApp = nullptr;
     Gamecategories* gamecategories = nullptr;
     Gamecategories* earnbics = nullptr;
-    class ThemeChoiceList* themeChoice() const { return themeChoice_; }
+    class ThemeChoiceList* themeChoice() const {
+        return themeChoice_;
+    }
     // The apps, each made on its first opening and kept with its state (null before).
     DiaryNotelist* notelist = nullptr;
     Userprofile* userprofile = nullptr;

@@ -29,4 +29,6 @@ void AppsBadge::setBtnNumber(int count) {
     label_->setText(QString::number(count));
 }
 
-void AppsBadge::setBadge(const QString& text) { label_->setText(text); }
+void AppsBadge::setBadge(const QString& text) {
+    label_->setText(text);
+}

@@ -1,7 +1,7 @@
 #include "apps/DiarynotesModel.h"
 
-#include "contacts/ContactsRecords.h"
 #include "app/App.h"
+#include "contacts/ContactsRecords.h"
 #include "story/TutorialsModel.h"
 
 #include <QDebug>
@@ -40,10 +40,11 @@ void DiarynotesModel::updateEntry(int id, const QString& attribute, const QVaria
         return;
     }
     QPointer<DiarynotesModel> self(this);
-    DBConnection::getInstance()->exec(QStringLiteral("UPDATE diarynotes SET %1 = ? WHERE id = ?").arg(attribute),
-                                      {value, id}, [self, id](std::optional<qint64>) {
-                                          if (self) self->reinit(READ, QVariantMap{{QStringLiteral("id"), id}});
-                                      });
+    DBConnection::getInstance()->exec(
+        QStringLiteral("UPDATE diarynotes SET %1 = ? WHERE id = ?").arg(attribute), {value, id},
+        [self, id](std::optional<qint64>) {
+            if (self) self->reinit(READ, QVariantMap{{QStringLiteral("id"), id}});
+        });
 }
 
 int DiarynotesModel::getUnreadMsg() const {

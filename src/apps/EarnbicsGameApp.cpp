@@ -4,14 +4,17 @@
 #include "minigame/GamecategoriesModel.h"
 
 EarnbicsGameApp::EarnbicsGameApp()
-    : AppTile(QStringLiteral("earnbics"), QStringLiteral("earnbics_applogo"), QStringLiteral("earnbicsapp_title"),
-              QStringLiteral("earnbicsapp_desc"), QStringLiteral("jetzt ansehen")) {
+    : AppTile(QStringLiteral("earnbics"), QStringLiteral("earnbics_applogo"),
+              QStringLiteral("earnbicsapp_title"), QStringLiteral("earnbicsapp_desc"),
+              QStringLiteral("jetzt ansehen")) {
     if (GamecategoriesModel* categories = app ? app->gamecategoriesModel : nullptr) {
         // Owned by the tile: the listeners go with it.
-        categories->addEventListener(GamecategoriesModel::CATEGORY_UNLOCKED,
-                                                 [this](const display::Event&) { onGamesNumberChange(); }, this);
-        categories->addEventListener(GamecategoriesModel::FETCH_REWARD_FINISHED,
-                                                 [this](const display::Event&) { onGamesNumberChange(); }, this);
+        categories->addEventListener(
+            GamecategoriesModel::CATEGORY_UNLOCKED, [this](const display::Event&) { onGamesNumberChange(); },
+            this);
+        categories->addEventListener(
+            GamecategoriesModel::FETCH_REWARD_FINISHED,
+            [this](const display::Event&) { onGamesNumberChange(); }, this);
     }
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onGamesNumberChange(); });
 }

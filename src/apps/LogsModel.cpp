@@ -10,8 +10,9 @@
 #include <QPointer>
 
 QString LogsModel::timestamp() {
-    return QLocale::c().toString(QDateTime::fromMSecsSinceEpoch(timekeeping::Clock::instance().now()).toLocalTime(),
-                                 QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QLocale::c().toString(
+        QDateTime::fromMSecsSinceEpoch(timekeeping::Clock::instance().now()).toLocalTime(),
+        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 void LogsModel::insertEntry(const QString& logEntry) {
@@ -26,10 +27,13 @@ QString LogsModel::buildUpload(const DBRows& logs, const DBRows& nodes) {
     QString out;
     for (const DBRow& row : logs)
         out += QLatin1Char('[') + row.value(QStringLiteral("created")).toString() + QStringLiteral("] ") +
-               QString::fromUtf8(QByteArray::fromBase64(row.value(QStringLiteral("log_entry")).toString().toLatin1())) +
+               QString::fromUtf8(
+                   QByteArray::fromBase64(row.value(QStringLiteral("log_entry")).toString().toLatin1())) +
                QStringLiteral("<br>");
     out += SEPARATOR;
-    auto text = [](const DBRow& row, const char* column) { return row.value(QLatin1String(column)).toString(); };
+    auto text = [](const DBRow& row, const char* column) {
+        return row.value(QLatin1String(column)).toString();
+    };
     for (const DBRow& row : nodes)
         out += QLatin1Char('[') + text(row, "id") + QStringLiteral("][") + text(row, "chapter_id") +
                QStringLiteral("][") + text(row, "type") + QStringLiteral("][") + text(row, "date_start") +
@@ -50,7 +54,8 @@ void LogsModel::sendLogs(std::function<void(bool)> done) {
                                      "ORDER BY chapter_id ASC, sort DESC, CAST(date_start AS TEXT) DESC"),
                       {}, [self, logs, done](std::optional<DBRows> nodes) {
                           if (!self) return;
-                          const QString upload = buildUpload(logs.value_or(DBRows()), nodes.value_or(DBRows()));
+                          const QString upload =
+                              buildUpload(logs.value_or(DBRows()), nodes.value_or(DBRows()));
                           self->con->sendRequest(
                               URL_SENDLOGS, QJsonObject{{QStringLiteral("logs"), upload}},
                               [self, done](const QJsonObject& answer) {
@@ -60,7 +65,7 @@ void LogsModel::sendLogs(std::function<void(bool)> done) {
                                   App* app = App::existingInstance();
                                   if (app) {
                                       app->showPopupKey(sent ? QStringLiteral("Logs erfolgreich gesendet")
-                                                          : QStringLiteral("Fehler beim Sendne der Logs"));
+                                                             : QStringLiteral("Fehler beim Sendne der Logs"));
                                       app->stopLoading();
                                   }
                                   if (done) done(sent);

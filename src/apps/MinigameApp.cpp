@@ -27,15 +27,17 @@ void MinigameApp::setState() {
     if (active) {
         shownGames_ = gamesStillNeeded(*active);
         const QString n = QString::number(shownGames_);
-        setTexts(viewsupport::replaceFirst(viewsupport::lang(shownGames_ > 1 ? QStringLiteral("minigames_app_desc_plural")
-                                                                              : QStringLiteral("minigames_app_desc_singular")),
-                                           n),
+        setTexts(viewsupport::replaceFirst(
+                     viewsupport::lang(shownGames_ > 1 ? QStringLiteral("minigames_app_desc_plural")
+                                                       : QStringLiteral("minigames_app_desc_singular")),
+                     n),
                  viewsupport::lang(QStringLiteral("jetzt hacken")));
         setBadge(n, true);
         setAttention(true);
     } else {
         shownGames_ = 0;
-        setTexts(viewsupport::lang(QStringLiteral("minigames_app_files_desc")), viewsupport::lang(QStringLiteral("zu Dateien")));
+        setTexts(viewsupport::lang(QStringLiteral("minigames_app_files_desc")),
+                 viewsupport::lang(QStringLiteral("zu Dateien")));
         setBadge(QString(), false);
         setAttention(false);
     }

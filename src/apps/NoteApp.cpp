@@ -1,9 +1,8 @@
 #include "apps/NoteApp.h"
 
+#include "app/App.h"
 #include "apps/AppsBadge.h"
 #include "apps/DiarynotesModel.h"
-#include "app/App.h"
-
 
 NoteApp::NoteApp()
     : AppTile(QStringLiteral("notes"), QStringLiteral("note_applogo"), QStringLiteral("Notizen"),

@@ -1,14 +1,14 @@
 #include "apps/Reflinks.h"
 
-#include "apps/AppsText.h"
-#include "media/ReflinksModel.h"
 #include "app/App.h"
+#include "apps/AppsText.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
 #include "frame/HitArea.h"
 #include "frame/PageContent.h"
 #include "frame/ViewSupport.h"
+#include "media/ReflinksModel.h"
 #include "platform/device/Storage.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"
@@ -50,7 +50,8 @@ Reflinks::Reflinks() {
 
 void Reflinks::show(const QString& animation) {
     if (app && app->tutorialsModel) {
-        if (Tutorial* t = app->tutorialsModel->getTutorialByKind(QStringLiteral("first_chatcode")); t && t->status == 1) {
+        if (Tutorial* t = app->tutorialsModel->getTutorialByKind(QStringLiteral("first_chatcode"));
+            t && t->status == 1) {
             t->status = 0;
             app->tutorialsModel->saveTutorial(*t, {{QStringLiteral("status"), 0}});
             app->hideTutCircle();
@@ -83,10 +84,10 @@ void Reflinks::build() {
     const double boxW = W - 40 * sY;
     auto* box = addChild(image(QStringLiteral("endscreen_title_bg")));
     box->setTouchable(false);
-    auto* title = addChild(appstext::line(lang(QStringLiteral("vielen dank")), Config::DEFAULT_FONT_BOLD, 44 * sY,
-                                          color, boxW - 60 * sY));
-    auto* desc = addChild(appstext::wrapped(lang(QStringLiteral("reflink_maintitle")), Config::DEFAULT_FONT_REG,
-                                            26 * sY, color, boxW - 60 * sY));
+    auto* title = addChild(appstext::line(lang(QStringLiteral("vielen dank")), Config::DEFAULT_FONT_BOLD,
+                                          44 * sY, color, boxW - 60 * sY));
+    auto* desc = addChild(appstext::wrapped(lang(QStringLiteral("reflink_maintitle")),
+                                            Config::DEFAULT_FONT_REG, 26 * sY, color, boxW - 60 * sY));
     const double boxY = close_->y() + close_->height() + 10 * sY;
     title->setPosition(20 * sY + (boxW - title->width()) / 2, boxY + 24 * sY);
     desc->setPosition(20 * sY + 30 * sY, title->y() + title->height() + 12 * sY);
@@ -94,8 +95,8 @@ void Reflinks::build() {
     box->readjustSize(boxW, desc->y() + desc->height() + 24 * sY - boxY);
 
     // The follow-us row on its dark band at the bottom.
-    const bool german = app && app->settingsModel &&
-                        app->settingsModel->getLangugeString() == QLatin1String("de");
+    const bool german =
+        app && app->settingsModel && app->settingsModel->getLangugeString() == QLatin1String("de");
     const double iconSize = 94 * sY;
     const double bandH = iconSize + 40 * sY;
     const double bandY = H - safe - bandH;
@@ -107,7 +108,8 @@ void Reflinks::build() {
     band->setAlpha(0.55);
     const QString followText = lang(QStringLiteral("folge uns"));
     const double followW = (followText.size() > 18 ? 250 : 200) * sY;
-    followTitle_ = addChild(appstext::wrapped(followText, Config::DEFAULT_FONT_BOLD, 30 * sY, color, followW, false));
+    followTitle_ =
+        addChild(appstext::wrapped(followText, Config::DEFAULT_FONT_BOLD, 30 * sY, color, followW, false));
     struct Icon {
         const char* texture;
         const char* urlKey;
@@ -146,7 +148,8 @@ void Reflinks::build() {
     carousel_->setSnapToPages(true);
     carousel_->setPageWidth(areaW);
     carousel_->setHasElasticEdges(true);
-    carousel_->addEventListener(ui::ScrollContainer::SCROLL_COMPLETE, [this](const display::Event&) { setArrows(); });
+    carousel_->addEventListener(ui::ScrollContainer::SCROLL_COMPLETE,
+                                [this](const display::Event&) { setArrows(); });
 
     const double arrowW = 40 * sY, arrowH = 70 * sY;
     const double arrowY = areaY + (areaH - arrowH) / 2;
@@ -176,8 +179,9 @@ void Reflinks::loadCards() {
     bool queued = false;
     for (const DBRow& card : reflinks_) {
         if (assets->checkStandaloneTextureName(cardTexture(card))) continue;
-        const QString file = storage.filePath(QStringLiteral("assets/") + card.value(QStringLiteral("filepath")).toString() +
-                                              card.value(QStringLiteral("filename")).toString());
+        const QString file =
+            storage.filePath(QStringLiteral("assets/") + card.value(QStringLiteral("filepath")).toString() +
+                             card.value(QStringLiteral("filename")).toString());
         if (!QFileInfo::exists(file)) continue;
         assets->enqueue(file);
         queued = true;
@@ -204,11 +208,13 @@ void Reflinks::buildCards() {
         picture->setTouchable(false);
         picture->readjustSize(240 * sY, 240 * sY);
         picture->setPosition((areaW - 240 * sY) / 2, 40 * sY);
-        auto* title = page->addChild(appstext::line(lang(card.value(QStringLiteral("title_token")).toString()),
-                                                    Config::DEFAULT_FONT_BOLD, 34 * sY, color, areaW - 60 * sY));
+        auto* title =
+            page->addChild(appstext::line(lang(card.value(QStringLiteral("title_token")).toString()),
+                                          Config::DEFAULT_FONT_BOLD, 34 * sY, color, areaW - 60 * sY));
         title->setPosition((areaW - title->width()) / 2, picture->y() + picture->height() + 30 * sY);
-        auto* desc = page->addChild(appstext::wrapped(lang(card.value(QStringLiteral("text_token")).toString()),
-                                                      Config::DEFAULT_FONT_REG, 26 * sY, color, areaW - 60 * sY));
+        auto* desc =
+            page->addChild(appstext::wrapped(lang(card.value(QStringLiteral("text_token")).toString()),
+                                             Config::DEFAULT_FONT_REG, 26 * sY, color, areaW - 60 * sY));
         desc->setPosition(30 * sY, title->y() + title->height() + 16 * sY);
         auto* hit = page->addChild(new HitArea(areaW, CARD_HEIGHT * sY));
         hit->setName(QStringLiteral("card_") + card.value(QStringLiteral("id")).toString());

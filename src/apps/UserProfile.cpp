@@ -124,8 +124,9 @@ void UserProfile::onAddedToStage() {
     // The sections: follow-us 70 px below the settings block, the others 20 px apart; the shop
     // only in German.
     const bool german = app->settingsModel && app->settingsModel->getLangugeString() == QLatin1String("de");
-    QList<UserProfileSection*> sections{new UserProfileSocial(), new UserProfileSavegame(), new UserProfileRestart(),
-                                        new UserProfileContact(), new UserProfileWyndrel()};
+    QList<UserProfileSection*> sections{new UserProfileSocial(), new UserProfileSavegame(),
+                                        new UserProfileRestart(), new UserProfileContact(),
+                                        new UserProfileWyndrel()};
     if (german) sections << new UserProfileShop();
     y += 70 * sY;
     for (UserProfileSection* section : sections) {

@@ -94,9 +94,9 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
         showAndStepLater(node, sound,
                          skipDelays() ? 0.01 : 0.5 + number(*node, QStringLiteral("delay_writing")));
     } else if (writing && type == QLatin1String("cancelwrite")) {
-        dispatchEventWith(WRITING_CHANGED, false,
-                          QVariantMap{{QStringLiteral("node_id"),
-                                       int(number(*node, QStringLiteral("node_id")))}});
+        dispatchEventWith(
+            WRITING_CHANGED, false,
+            QVariantMap{{QStringLiteral("node_id"), int(number(*node, QStringLiteral("node_id")))}});
         showAndStepLater(node, sound, number(*node, QStringLiteral("delay_cancel")) + 0.2);
     } else if (node->status == QLatin1String("waiting") &&
                (type == QLatin1String("delay") || type == QLatin1String("fadetext"))) {
@@ -144,8 +144,7 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
             }
         getNextNode(node);
     } else if (type == QLatin1String("image")) {
-        if (text(*node, QStringLiteral("side")) == QLatin1String("right") && !finished &&
-            !isBeobachtung())
+        if (text(*node, QStringLiteral("side")) == QLatin1String("right") && !finished && !isBeobachtung())
             setupDecision(false);
         else
             loadMessage(node, sound);
@@ -199,11 +198,11 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
         getNextNode(node);
     } else if (type == QLatin1String("chattypenote")) {
         if (app->chatTypesModel && app->langModel)
-            if (ChatType* target = app->chatTypesModel->getTypeById(
-                    int(number(*node, QStringLiteral("chat_type_id")))))
+            if (ChatType* target =
+                    app->chatTypesModel->getTypeById(int(number(*node, QStringLiteral("chat_type_id")))))
                 app->chatTypesModel->saveChatType(
-                    *target, {{QStringLiteral("note"),
-                               app->langModel->getLang(text(*node, QStringLiteral("text")))}});
+                    *target,
+                    {{QStringLiteral("note"), app->langModel->getLang(text(*node, QStringLiteral("text")))}});
         getNextNode(node);
     } else if (type == QLatin1String("avatarchange")) {
         const int targetId = int(number(*node, QStringLiteral("chattype_id")));

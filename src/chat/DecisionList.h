@@ -42,5 +42,4 @@ public:
 private:
     void build();
     void applyBackground(const QString& style);
-
 };

@@ -10,12 +10,24 @@
 namespace {
 // Qt reads these itself (QGuiApplication takes them out of argv); the parser must not see them.
 const QStringList QT_OPTIONS_WITH_VALUE = {
-    QStringLiteral("platform"),   QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-    QStringLiteral("plugin"),     QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
-    QStringLiteral("qwindowtitle"), QStringLiteral("session"),          QStringLiteral("display"),
-    QStringLiteral("geometry"),   QStringLiteral("title"),              QStringLiteral("icon"),
-    QStringLiteral("name"),       QStringLiteral("style"),              QStringLiteral("stylesheet"),
-    QStringLiteral("qmljsdebugger"), QStringLiteral("dialogs"),         QStringLiteral("fontengine"),
+    QStringLiteral("platform"),
+    QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"),
+    QStringLiteral("plugin"),
+    QStringLiteral("qwindowgeometry"),
+    QStringLiteral("qwindowicon"),
+    QStringLiteral("qwindowtitle"),
+    QStringLiteral("session"),
+    QStringLiteral("display"),
+    QStringLiteral("geometry"),
+    QStringLiteral("title"),
+    QStringLiteral("icon"),
+    QStringLiteral("name"),
+    QStringLiteral("style"),
+    QStringLiteral("stylesheet"),
+    QStringLiteral("qmljsdebugger"),
+    QStringLiteral("dialogs"),
+    QStringLiteral("fontengine"),
 };
 const QStringList QT_FLAGS = {QStringLiteral("reverse"), QStringLiteral("nograb"), QStringLiteral("dograb"),
                               QStringLiteral("sync"), QStringLiteral("widgetcount")};
@@ -41,30 +53,38 @@ QStringList withoutQtOptions(const QStringList& arguments) {
 }
 
 struct Options {
-    QCommandLineOption storage{QStringLiteral("storage"),
-                               QStringLiteral("writable game storage (default: the platform's application-data folder)"),
-                               QStringLiteral("DIR")};
-    QCommandLineOption server{QStringLiteral("server"),
-                              QStringLiteral("the game server's base address (default: storage's config, else offline)"),
-                              QStringLiteral("URL")};
-    QCommandLineOption seed{QStringLiteral("seed"), QStringLiteral("seed the random source, so a run can be replayed"),
+    QCommandLineOption storage{
+        QStringLiteral("storage"),
+        QStringLiteral("writable game storage (default: the platform's application-data folder)"),
+        QStringLiteral("DIR")};
+    QCommandLineOption server{
+        QStringLiteral("server"),
+        QStringLiteral("the game server's base address (default: storage's config, else offline)"),
+        QStringLiteral("URL")};
+    QCommandLineOption seed{QStringLiteral("seed"),
+                            QStringLiteral("seed the random source, so a run can be replayed"),
                             QStringLiteral("N")};
     QCommandLineOption screenshot{QStringLiteral("screenshot"),
-                                  QStringLiteral("write a PNG of the screen as the game quits"), QStringLiteral("FILE")};
+                                  QStringLiteral("write a PNG of the screen as the game quits"),
+                                  QStringLiteral("FILE")};
     QCommandLineOption quitAfter{QStringLiteral("quit-after"), QStringLiteral("quit after MS milliseconds"),
                                  QStringLiteral("MS")};
-    QCommandLineOption trace{QStringLiteral("trace"),
-                             QStringLiteral("write a JSON-lines trace of steps, events, pages, popups, requests "
-                                            "and errors"),
-                             QStringLiteral("FILE")};
-    QCommandLineOption flowTest{QStringLiteral("flow-test"), QStringLiteral("play the story automatically; exit 0 at its end")};
+    QCommandLineOption trace{
+        QStringLiteral("trace"),
+        QStringLiteral("write a JSON-lines trace of steps, events, pages, popups, requests "
+                       "and errors"),
+        QStringLiteral("FILE")};
+    QCommandLineOption flowTest{QStringLiteral("flow-test"),
+                                QStringLiteral("play the story automatically; exit 0 at its end")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("show this help")};
-    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("show the version")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("show the version")};
 
     void addTo(QCommandLineParser& parser) const {
         // "-bogus" is one unknown option, not six short ones.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.setApplicationDescription(QStringLiteral("A horror story told as chats on a simulated smartphone."));
+        parser.setApplicationDescription(
+            QStringLiteral("A horror story told as chats on a simulated smartphone."));
         for (const QCommandLineOption* o :
              {&storage, &server, &seed, &screenshot, &quitAfter, &trace, &flowTest, &help, &version})
             parser.addOption(*o);
@@ -100,8 +120,10 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     if (parser.isSet(o.seed)) {
         bool ok = false;
         const quint64 n = parser.value(o.seed).toULongLong(&ok);
-        if (ok) cl.seed = n;
-        else fail(QStringLiteral("--seed needs a whole number"));
+        if (ok)
+            cl.seed = n;
+        else
+            fail(QStringLiteral("--seed needs a whole number"));
     }
     cl.screenshot = parser.value(o.screenshot);
     if (parser.isSet(o.quitAfter)) {
@@ -115,7 +137,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
                                      std::pair{QStringLiteral("--trace"), cl.trace}}) {
         if (file.isEmpty()) continue;
         const QFileInfo folder(QFileInfo(file).absolutePath());
-        if (!folder.isDir()) fail(QStringLiteral("%1: the folder %2 does not exist").arg(name, folder.filePath()));
+        if (!folder.isDir())
+            fail(QStringLiteral("%1: the folder %2 does not exist").arg(name, folder.filePath()));
     }
     cl.flowTest = parser.isSet(o.flowTest);
     return cl;

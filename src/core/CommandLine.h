@@ -11,12 +11,12 @@ struct CommandLine {
     static constexpr int EXIT_FAILURE_STATUS = 1; // the run could not do what was asked
     static constexpr int EXIT_USAGE = 2;          // the command line cannot be understood
 
-    QString storage;    // --storage DIR
-    QString server;     // --server URL
+    QString storage;             // --storage DIR
+    QString server;              // --server URL
     std::optional<quint64> seed; // --seed N
-    QString screenshot; // --screenshot FILE
-    qint64 quitAfter = -1; // --quit-after MS
-    QString trace;      // --trace FILE
+    QString screenshot;          // --screenshot FILE
+    qint64 quitAfter = -1;       // --quit-after MS
+    QString trace;               // --trace FILE
     bool flowTest = false;
     bool help = false;
     bool version = false;

@@ -14,7 +14,9 @@ Config* Config::getInstance() {
     return instance;
 }
 
-Config::Config() { seed(QRandomGenerator::system()->generate64()); }
+Config::Config() {
+    seed(QRandomGenerator::system()->generate64());
+}
 
 const QVector<LangEntry>& Config::langs() const {
     static const QVector<LangEntry> list{
@@ -32,19 +34,36 @@ const QStringList& Config::byteUnits() {
 
 void Config::setUrl(const QString& url) {
     url_ = url;
-    while (url_.endsWith('/')) url_.chop(1);
+    while (url_.endsWith('/'))
+        url_.chop(1);
 }
 
 // No advertising or social network runs on desktop systems, the only ones this build targets;
 // the phone builds fill these in.
-QString Config::adAppId() const { return QString(); }
-QString Config::adUnitVideo() const { return QString(); }
-QString Config::adUnitBanner() const { return QString(); }
-QString Config::adMediationKey() const { return QString(); }
-QString Config::socialAppId() const { return QString(); }
-QStringList Config::adTestDevices() const { return {}; }
-QString Config::attributionAppIdAndroid() const { return QString(); }
-QString Config::attributionAppIdIos() const { return QString(); }
+QString Config::adAppId() const {
+    return QString();
+}
+QString Config::adUnitVideo() const {
+    return QString();
+}
+QString Config::adUnitBanner() const {
+    return QString();
+}
+QString Config::adMediationKey() const {
+    return QString();
+}
+QString Config::socialAppId() const {
+    return QString();
+}
+QStringList Config::adTestDevices() const {
+    return {};
+}
+QString Config::attributionAppIdAndroid() const {
+    return QString();
+}
+QString Config::attributionAppIdIos() const {
+    return QString();
+}
 
 QString Config::osFromSystemString(const QString& s) {
     // Every desktop system counts as "win", Linux included: the phone-only services must stay off.
@@ -54,17 +73,22 @@ QString Config::osFromSystemString(const QString& s) {
     return QStringLiteral("win");
 }
 
-QString Config::os() const { return osFromSystemString(QSysInfo::productType()); }
+QString Config::os() const {
+    return osFromSystemString(QSysInfo::productType());
+}
 
 QString Config::device_string() const {
     // Desktop systems report no manufacturer; the phone builds give the device's.
     return QStringLiteral("Desktop ; ") + QSysInfo::prettyProductName();
 }
 
-QString Config::device_lang() const { return device::DeviceInfo::language(); }
+QString Config::device_lang() const {
+    return device::DeviceInfo::language();
+}
 
 QString Config::formatBytes(std::uint32_t bytes) {
-    const int level = bytes == 0 ? 0 : static_cast<int>(std::floor(std::log(double(bytes)) / std::log(1024.0)));
+    const int level =
+        bytes == 0 ? 0 : static_cast<int>(std::floor(std::log(double(bytes)) / std::log(1024.0)));
     const double value = bytes / std::pow(1024.0, level);
     return QString::number(value, 'f', 2) + byteUnits().at(level);
 }
@@ -83,20 +107,25 @@ int Config::randomRange(int minNum, int maxNum) {
     return static_cast<int>(std::floor(random() * (double(maxNum) - minNum + 1))) + minNum;
 }
 
-int Config::randomSort(const void*, const void*) { return random() < 0.5 ? -1 : 1; }
+int Config::randomSort(const void*, const void*) {
+    return random() < 0.5 ? -1 : 1;
+}
 
 int Config::getNumberOfDay(qint64 testDate) {
     const double days = double(testDate - timekeeping::Clock::instance().now()) / 86400000.0;
     return static_cast<int>(std::ceil(days));
 }
 
-double Config::getSafeSpace() const { return aspectratio >= RATIO_THESHOLD ? 50 * stageScaleY : 0; }
+double Config::getSafeSpace() const {
+    return aspectratio >= RATIO_THESHOLD ? 50 * stageScaleY : 0;
+}
 
 QString Config::slugify(const QString& str) {
     static const QString from = QString::fromUtf8("àáäâèéëêìíïîòóöôùúüûñç·/_,:;");
     static const QString to = QStringLiteral("aaaaeeeeiiiioooouuuunc------");
     QString s = str.trimmed().toLower();
-    for (int i = 0; i < from.size(); ++i) s.replace(from[i], to[i]);
+    for (int i = 0; i < from.size(); ++i)
+        s.replace(from[i], to[i]);
     static const QRegularExpression invalid(QStringLiteral("[^a-z0-9 \\-]"));
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
     static const QRegularExpression dashes(QStringLiteral("-+"));

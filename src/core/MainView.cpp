@@ -5,4 +5,6 @@
 
 MainView::MainView() : app(App::getInstance()) {}
 
-int MainView::randomRange(int minNum, int maxNum) { return Config::getInstance()->randomRange(minNum, maxNum); }
+int MainView::randomRange(int minNum, int maxNum) {
+    return Config::getInstance()->randomRange(minNum, maxNum);
+}

@@ -117,7 +117,8 @@ public:
             // page. error code=266", or the pages it leads to "never used"): setting the game
             // aside for that would lose a whole game to a passing read error. A second look
             // reads the pages again; a file that is really damaged fails it as well.
-            if (why.isEmpty() && result != QLatin1String("ok")) why = scalarCheck("PRAGMA quick_check", &result);
+            if (why.isEmpty() && result != QLatin1String("ok"))
+                why = scalarCheck("PRAGMA quick_check", &result);
             if (why.isEmpty() && result != QLatin1String("ok")) {
                 why = QStringLiteral("integrity check: ") + result;
                 damaged = !isReadFailure(result);
@@ -597,13 +598,14 @@ struct DBConnection::Private {
         const quint64 mySession = session;
         ++inflight;
         QPointer<DBConnection> self(q);
-        worker->post([this, self, mySession, work = std::move(work), done = std::move(done)](DBWorker& w) mutable {
-            toMainThread([self, mySession, result = work(w), done = std::move(done)]() mutable {
-                if (!self || self->d->session != mySession) return;
-                --self->d->inflight;
-                done(std::move(result));
+        worker->post(
+            [this, self, mySession, work = std::move(work), done = std::move(done)](DBWorker& w) mutable {
+                toMainThread([self, mySession, result = work(w), done = std::move(done)]() mutable {
+                    if (!self || self->d->session != mySession) return;
+                    --self->d->inflight;
+                    done(std::move(result));
+                });
             });
-        });
     }
 
     // From the worker: fn on the main thread after everything the worker handed over before,
@@ -747,8 +749,8 @@ struct DBConnection::Private {
         void parse() {
             QVariant* values = block.data();
             for (const JsonTexts::Text& text : json.texts)
-                values[text.index] =
-                    DBWorker::parsedJson(QByteArrayView(json.bytes.constData() + text.offset, text.size), text.blob);
+                values[text.index] = DBWorker::parsedJson(
+                    QByteArrayView(json.bytes.constData() + text.offset, text.size), text.blob);
             parsed = true;
         }
     };
@@ -800,7 +802,8 @@ struct DBConnection::Private {
         };
         BlockSink sink = [this, self, stream, takeIn](DBRow::ColumnsPtr columns, QList<QVariant> block,
                                                       JsonTexts json) {
-            auto piece = std::make_shared<Piece>(Piece{std::move(columns), std::move(block), std::move(json)});
+            auto piece =
+                std::make_shared<Piece>(Piece{std::move(columns), std::move(block), std::move(json)});
             piece->seq = stream->handed++;
             piece->parsed = piece->json.texts.empty();
             // The parser parses the texts. When it falls behind and holds nothing but this
@@ -1018,8 +1021,10 @@ void DBConnection::open(const QString& workingPath, const QString& shippedPath, 
         if (!QFileInfo::exists(shippedPath)) {
             error = QStringLiteral("The shipped database %1 is missing.").arg(shippedPath);
             d->openFailure = OpenFailure::Missing;
-        } else if (const QString why = device::DurableFile::copyWhole(shippedPath, workingPath); !why.isEmpty()) {
-            error = QStringLiteral("The shipped database could not be copied to %1: %2.").arg(workingPath, why);
+        } else if (const QString why = device::DurableFile::copyWhole(shippedPath, workingPath);
+                   !why.isEmpty()) {
+            error =
+                QStringLiteral("The shipped database could not be copied to %1: %2.").arg(workingPath, why);
         }
         if (!error.isEmpty() && d->openFailure == OpenFailure::None) d->openFailure = OpenFailure::Storage;
     }
@@ -1031,7 +1036,9 @@ void DBConnection::open(const QString& workingPath, const QString& shippedPath, 
         return;
     }
     openOnWorker(workingPath, true, false, [cb, workingPath](bool ok, const QString& why) {
-        if (cb) cb(ok, ok ? QString() : QStringLiteral("The database %1 cannot be used: %2").arg(workingPath, why));
+        if (cb)
+            cb(ok,
+               ok ? QString() : QStringLiteral("The database %1 cannot be used: %2").arg(workingPath, why));
     });
 }
 

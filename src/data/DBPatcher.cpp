@@ -9,7 +9,6 @@
 
 namespace {
 
-
 // "?, ?, ?" for an IN list of n bound values.
 QString marks(int n) {
     QStringList list;

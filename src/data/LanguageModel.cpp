@@ -87,8 +87,7 @@ void LanguageModel::enterRows(const DBRows& rows, qsizetype count) {
         const DBRow& row = rows.at(i);
         QString identifier = row.valueRef(identifierKey).toString();
         const QString gender = row.valueRef(genderKey).toString();
-        if (!gender.isEmpty() && gender != QLatin1String("null"))
-            identifier += QLatin1Char('_') + gender;
+        if (!gender.isEmpty() && gender != QLatin1String("null")) identifier += QLatin1Char('_') + gender;
         entries_.insert(identifier, row.valueRef(textKey).toString());
     }
 }

@@ -10,12 +10,16 @@ MainModel::MainModel() {
     app = App::getInstance();
 }
 
-void MainModel::onExecFinish(qint64) { dispatchEventWith(UPDATE); }
+void MainModel::onExecFinish(qint64) {
+    dispatchEventWith(UPDATE);
+}
 
-int MainModel::randomRange(int minNum, int maxNum) { return Config::getInstance()->randomRange(minNum, maxNum); }
+int MainModel::randomRange(int minNum, int maxNum) {
+    return Config::getInstance()->randomRange(minNum, maxNum);
+}
 
-void MainModel::startUpdate(NetworkCallback callback, const QJsonObject& data, const QString& url, bool showLoader,
-                            bool showError) {
+void MainModel::startUpdate(NetworkCallback callback, const QJsonObject& data, const QString& url,
+                            bool showLoader, bool showError) {
     const QString path = url.isEmpty() ? mainPath() : url;
     if (path.isEmpty()) return;
     // The answer is handed over only while this model is alive: a reload drops models, and an

@@ -27,17 +27,19 @@ void ShippedTextReader::read(const QString& databasePath, const QString& languag
         values << key;
     }
     // Queued behind the open; a failed open fails it, so the callback runs either way.
-    connection->query(QStringLiteral("SELECT identifier, text FROM texts WHERE language = ? AND identifier IN (%1) "
-                                     "AND (gender IS NULL OR gender = '' OR gender = 'null') ORDER BY id")
-                          .arg(placeholders),
-                      values, [deliver](std::optional<DBRows> rows) {
-                          QHash<QString, QString> texts;
-                          if (rows)
-                              for (const DBRow& row : *rows) {
-                                  QString text = row.value(QStringLiteral("text")).toString().trimmed();
-                                  text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-                                  if (!text.isEmpty()) texts.insert(row.value(QStringLiteral("identifier")).toString(), text);
-                              }
-                          deliver(texts);
-                      });
+    connection->query(
+        QStringLiteral("SELECT identifier, text FROM texts WHERE language = ? AND identifier IN (%1) "
+                       "AND (gender IS NULL OR gender = '' OR gender = 'null') ORDER BY id")
+            .arg(placeholders),
+        values, [deliver](std::optional<DBRows> rows) {
+            QHash<QString, QString> texts;
+            if (rows)
+                for (const DBRow& row : *rows) {
+                    QString text = row.value(QStringLiteral("text")).toString().trimmed();
+                    text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+                    if (!text.isEmpty())
+                        texts.insert(row.value(QStringLiteral("identifier")).toString(), text);
+                }
+            deliver(texts);
+        });
 }

@@ -12,7 +12,9 @@ TableModel::TableModel(const QString& sql) {
     });
 }
 
-void TableModel::init(const DBRows& rows) { rows_ = rows; }
+void TableModel::init(const DBRows& rows) {
+    rows_ = rows;
+}
 
 void TableModel::reloadRows(const QString& sql, std::function<void()> done) {
     QPointer<TableModel> self(this);

@@ -156,8 +156,7 @@ QString ZipUtil::extract(const QString& archivePath, const QString& dstDir, cons
                 QStringLiteral("\"%1\": cannot be opened (error %2)").arg(info.name).arg(in.getZipError()));
         // Each file appears whole or not at all, so a cut-short unpack leaves no truncated file.
         device::DurableFile out(target);
-        if (!out.open())
-            return failWith(QStringLiteral("\"%1\": cannot be written").arg(info.name));
+        if (!out.open()) return failWith(QStringLiteral("\"%1\": cannot be written").arg(info.name));
         qint64 count = 0;
         bool ok = true;
         QString why;

@@ -95,7 +95,7 @@ private:
     std::vector<Slot> slots_;
     std::unique_ptr<device::AdvertObject> interstitial_;
     ResultCallback resultCb_;
-    quint64 showSerial_ = 0; // which show the stored callback belongs to
+    quint64 showSerial_ = 0;                  // which show the stored callback belongs to
     device::AdvertObject* showing_ = nullptr; // the video on screen, until its dismissal
     QString latestType_;
     bool initialised_ = false;

@@ -6,11 +6,11 @@
 #include "data/SettingsModel.h"
 #include "data/ShippedTextReader.h"
 #include "frame/PreLoading.h"
+#include "platform/Trace.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
-#include "platform/Trace.h"
 
 #include <QJsonObject>
 
@@ -123,7 +123,8 @@ QStringList LoadingView::errorKeys(ErrorKind kind) {
 }
 
 QString LoadingView::panelLanguage(const QString& language) {
-    return language == QStringLiteral("de") || language == QStringLiteral("fr") ? language : QStringLiteral("en");
+    return language == QStringLiteral("de") || language == QStringLiteral("fr") ? language
+                                                                                : QStringLiteral("en");
 }
 
 void LoadingView::buildErrorPanel() {
@@ -143,7 +144,8 @@ void LoadingView::buildErrorPanel() {
 
     // The support button lies over the message without a face of its own; it covers the whole
     // message (at least 100 units), so a tap anywhere on the text reaches it.
-    supportButton_ = errorPanel_->addChild(new display::Button(new display::Quad(width, 100 * sy, QColor(0, 0, 0, 0))));
+    supportButton_ =
+        errorPanel_->addChild(new display::Button(new display::Quad(width, 100 * sy, QColor(0, 0, 0, 0))));
     supportButton_->setName(QStringLiteral("supportButton"));
     supportButton_->setScaleWhenDown(1);
     supportButton_->addEventListener(display::Button::TRIGGERED,
@@ -186,8 +188,9 @@ void LoadingView::showLoadingError(ErrorKind kind, const QString& detail) {
     QString line = detail;
     if (kind == ErrorKind::Update) {
         // Without a readable settings row there is no id to show; never the word "null".
-        const QString appId =
-            app && app->settingsModel ? app->settingsModel->getSettingString(QStringLiteral("app_id")) : QString();
+        const QString appId = app && app->settingsModel
+                                  ? app->settingsModel->getSettingString(QStringLiteral("app_id"))
+                                  : QString();
         line = appId == QStringLiteral("null") ? QString() : appId;
     }
     detail_->setText(line);

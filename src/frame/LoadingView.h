@@ -4,8 +4,8 @@
 // percentage) and the error panel: when an update step fails, the player can write to support
 // or skip the update; when the storage cannot hold the game, it says what is wrong and where.
 // The panel's texts come from the shipped database's text table, in the settings language.
-#include "core/MainView.h"
 #include "core/LoadingErrorKind.h"
+#include "core/MainView.h"
 
 #include <QVariantMap>
 

@@ -380,7 +380,8 @@ int Toast::descriptionLimit(const QString& text, int smileyCount) {
 
 QString Toast::cutDescription(const QString& text, int smileyCount) {
     const int limit = descriptionLimit(text, smileyCount);
-    return text.size() > limit ? text.left(limit) + QStringLiteral("…") : text; // one ellipsis, as in every text
+    return text.size() > limit ? text.left(limit) + QStringLiteral("…")
+                               : text; // one ellipsis, as in every text
 }
 
 void Toast::show() {

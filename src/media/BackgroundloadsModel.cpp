@@ -405,7 +405,8 @@ QString BackgroundloadsModel::localFileName(const QVariantMap& record, const QSt
     const QString filename = text(record, "filename");
     if (!isPlainPart(filename)) return QString();
     // A card's folder and name come from the server as they stand: the card rule first.
-    if (type == QLatin1String("reflink") && !ReflinksModel::isSafeCardFile(text(record, "filepath"), filename))
+    if (type == QLatin1String("reflink") &&
+        !ReflinksModel::isSafeCardFile(text(record, "filepath"), filename))
         return QString();
     const QString lang = text(record, "lang");
     const bool version =
@@ -432,7 +433,8 @@ QString BackgroundloadsModel::remotePath(const QVariantMap& record) {
     const QString type = typeOf(record);
     const QString filename = text(record, "filename");
     if (!isPlainPart(filename)) return QString();
-    if (type == QLatin1String("reflink") && !ReflinksModel::isSafeCardFile(text(record, "filepath"), filename))
+    if (type == QLatin1String("reflink") &&
+        !ReflinksModel::isSafeCardFile(text(record, "filepath"), filename))
         return QString();
     QStringList parts;
     if (type == QLatin1String("reflink")) {

@@ -59,8 +59,7 @@ void PictureChatShow::buildHeader() {
     headerTitle->setPosition(0, 0);
 
     QString avatarName = hub && hub->settingsModel ? hub->settingsModel->getUserAvatar() : QString();
-    if (avatarName.isEmpty() || !hasTexture(avatarName))
-        avatarName = QStringLiteral("avatar_placeholder");
+    if (avatarName.isEmpty() || !hasTexture(avatarName)) avatarName = QStringLiteral("avatar_placeholder");
     avatar = headerTexts->addChild(image(avatarName));
     avatar->readjustSize(86 * sy, 86 * sy);
     avatar->setPivotX(43 * sy);

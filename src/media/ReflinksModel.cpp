@@ -33,7 +33,8 @@ QString field(const QJsonObject& card, const char* name) {
 }
 
 void refuse(const QJsonObject& card, const char* why) {
-    qWarning().noquote() << "card" << card.value(QStringLiteral("id")).toVariant().toString() << "refused:" << why;
+    qWarning().noquote() << "card" << card.value(QStringLiteral("id")).toVariant().toString()
+                         << "refused:" << why;
 }
 } // namespace
 
@@ -45,8 +46,9 @@ bool ReflinksModel::isSafeCardFile(const QString& filepath, const QString& filen
     auto plain = [](const QString& part) {
         if (part.isEmpty() || part == QLatin1String(".") || part.contains(QStringLiteral(".."))) return false;
         for (const QChar c : part)
-            if (c.unicode() < 0x20 || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
-                c == QLatin1Char('%') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('@'))
+            if (c.unicode() < 0x20 || c == QLatin1Char('/') || c == QLatin1Char('\\') ||
+                c == QLatin1Char(':') || c == QLatin1Char('%') || c == QLatin1Char('?') ||
+                c == QLatin1Char('#') || c == QLatin1Char('@'))
                 return false;
         return true;
     };

@@ -37,7 +37,8 @@ DBRow* GamecategoriesModel::getActiveCategory() {
 
 DBRow* GamecategoriesModel::getActiveCategoryEarnDuze() {
     for (DBRow& row : rows_)
-        if (intOf(row, "unlocked") == 1 && intOf(row, "reward_received") == 0 && intOf(row, "earnbics_node_id") != 0)
+        if (intOf(row, "unlocked") == 1 && intOf(row, "reward_received") == 0 &&
+            intOf(row, "earnbics_node_id") != 0)
             return &row;
     return nullptr;
 }
@@ -69,7 +70,8 @@ double GamecategoriesModel::getRemainingGamesExact(const DBRow& category) const 
     if (category.value(QStringLiteral("type")).toString() == QLatin1String("stars")) return missing;
     // The percent one star is worth is 100 over the category's stars: multiplying first keeps
     // whole cases whole (10 percent over 30 stars is 3 games, not 3.0000001).
-    const int stars = app && app->gamelevelsModel ? app->gamelevelsModel->countMaxStarsByCatId(intOf(category, "id")) : 0;
+    const int stars =
+        app && app->gamelevelsModel ? app->gamelevelsModel->countMaxStarsByCatId(intOf(category, "id")) : 0;
     return stars > 0 ? double(missing) * stars / 100.0 : 0.0;
 }
 
@@ -128,7 +130,8 @@ bool GamecategoriesModel::resolveActiveCategory(bool force) {
 }
 
 void GamecategoriesModel::changeCategory(DBRow& category, const QVariantMap& columns) {
-    for (auto it = columns.constBegin(); it != columns.constEnd(); ++it) category.insert(it.key(), it.value());
+    for (auto it = columns.constBegin(); it != columns.constEnd(); ++it)
+        category.insert(it.key(), it.value());
     saveCategory(category, columns);
 }
 
@@ -139,7 +142,8 @@ void GamecategoriesModel::saveCategory(const DBRow& category, const QVariantMap&
         // Column names go into the SQL text: only the table's own are taken.
         if (!category.contains(it.key())) {
             platform::trace(QStringLiteral("error"), QStringLiteral("saveCategory"),
-                            {{"message", "unknown column"}, {"gamecategory_id", intOf(category, "id")},
+                            {{"message", "unknown column"},
+                             {"gamecategory_id", intOf(category, "id")},
                              {"column", it.key()}});
             return;
         }
@@ -149,12 +153,12 @@ void GamecategoriesModel::saveCategory(const DBRow& category, const QVariantMap&
     if (sets.isEmpty()) return;
     values << intOf(category, "id");
     DBConnection::getInstance()->exec(
-        QStringLiteral("UPDATE gamecategories SET %1 WHERE id = ?").arg(sets.join(QStringLiteral(", "))), values,
-        [](std::optional<qint64>) {});
+        QStringLiteral("UPDATE gamecategories SET %1 WHERE id = ?").arg(sets.join(QStringLiteral(", "))),
+        values, [](std::optional<qint64>) {});
 }
 
 void GamecategoriesModel::saveEvent(const QString& kind, const DBRow& category) const {
     if (!app || !app->settingsModel) return;
-    app->settingsModel->saveEvent(
-        QJsonObject{{QStringLiteral("kind"), kind}, {QStringLiteral("gamecategory_id"), intOf(category, "id")}});
+    app->settingsModel->saveEvent(QJsonObject{{QStringLiteral("kind"), kind},
+                                              {QStringLiteral("gamecategory_id"), intOf(category, "id")}});
 }

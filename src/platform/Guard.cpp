@@ -11,7 +11,9 @@ ErrorHandler& handlerSlot() {
 }
 } // namespace
 
-void setErrorHandler(ErrorHandler handler) { handlerSlot() = std::move(handler); }
+void setErrorHandler(ErrorHandler handler) {
+    handlerSlot() = std::move(handler);
+}
 
 void reportError(const QString& where, const QString& what) {
     if (handlerSlot()) {

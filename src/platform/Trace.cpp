@@ -19,7 +19,9 @@ bool Trace::open(const QString& path) {
     return true;
 }
 
-void Trace::close() { file_.reset(); }
+void Trace::close() {
+    file_.reset();
+}
 
 void Trace::write(const QString& kind, const QString& name, const QJsonObject& extra) {
     if (!file_) return;

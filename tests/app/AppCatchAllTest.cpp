@@ -18,7 +18,8 @@ QList<QJsonObject> readTrace(const QString& path) {
     QList<QJsonObject> lines;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return lines;
-    while (!file.atEnd()) lines << QJsonDocument::fromJson(file.readLine()).object();
+    while (!file.atEnd())
+        lines << QJsonDocument::fromJson(file.readLine()).object();
     return lines;
 }
 } // namespace

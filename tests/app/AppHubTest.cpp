@@ -328,7 +328,9 @@ class StoryEndTest : public HubTest, public ::testing::WithParamInterface<const 
 // are (those whose pictures wait are fetched first where there is a downloader: tests/apps).
 TEST_P(StoryEndTest, EveryChatClosesAndTheEndPageOpens) {
     if (*GetParam())
-        sql(QByteArray("INSERT INTO reflinks (filename, status, loadtries) VALUES ").append(GetParam()).constData());
+        sql(QByteArray("INSERT INTO reflinks (filename, status, loadtries) VALUES ")
+                .append(GetParam())
+                .constData());
     start();
     app->currentPageName = QStringLiteral("ContainerPage");
     int changed = 0;

@@ -29,7 +29,8 @@ protected:
     QString assets() const { return storagePath() + QStringLiteral("/assets"); }
 
     bool stopped() const {
-        return started() || (app && (app->storageFailed() || (app->loadingView() && app->loadingView()->isErrorShown())));
+        return started() ||
+               (app && (app->storageFailed() || (app->loadingView() && app->loadingView()->isErrorShown())));
     }
 
     // One start on the prepared database with the nth operation below the storage failing.
@@ -67,10 +68,12 @@ protected:
     // readStride-th read. Returns the number of change operations and reads.
     QPair<int, int> everyFault(int readStride) {
         const int changes = testsupport::forEachFault([&](int n) {
-            startFailing(n, n % 2 ? IoFaults::Kind::IoError : IoFaults::Kind::DiskFull, IoFaults::Counted::Changes);
+            startFailing(n, n % 2 ? IoFaults::Kind::IoError : IoFaults::Kind::DiskFull,
+                         IoFaults::Counted::Changes);
         });
         const int reads = testsupport::forEachFault(
-            [&](int n) { startFailing(n, IoFaults::Kind::IoError, IoFaults::Counted::Reads); }, 5000, readStride);
+            [&](int n) { startFailing(n, IoFaults::Kind::IoError, IoFaults::Counted::Reads); }, 5000,
+            readStride);
         EXPECT_GT(changes, 0);
         EXPECT_GT(reads, 0);
         std::printf("%d changes, %d reads\n", changes, reads);
@@ -80,7 +83,8 @@ protected:
     // The error lines of the trace, as they stand.
     QString errors() const {
         QStringList out;
-        for (const QJsonObject& line : testsupport::traceLines(storagePath() + QStringLiteral("/trace.jsonl")))
+        for (const QJsonObject& line :
+             testsupport::traceLines(storagePath() + QStringLiteral("/trace.jsonl")))
             if (line.value(QStringLiteral("kind")) == QLatin1String("error"))
                 out << QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact));
         return out.join(QLatin1Char(' '));

@@ -5,13 +5,13 @@
 #include "frame/FrameStage.h"
 
 #include "apps/LogsModel.h"
-#include "media/ReflinksModel.h"
 #include "frame/ContainerPage.h"
 #include "frame/LoadingView.h"
 #include "frame/Popup.h"
-#include "platform/display/Button.h"
 #include "media/BackgroundloadsModel.h"
+#include "media/ReflinksModel.h"
 #include "platform/device/Storage.h"
+#include "platform/display/Button.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/ScrollContainer.h"
 #include "story/view/SavegamesModel.h"
@@ -53,7 +53,8 @@ protected:
     // Every visible text field under root that is not scrolled out of its scroll area's view.
     static QList<display::TextField*> texts(display::DisplayObject* root) {
         QList<display::TextField*> out;
-        std::function<void(display::DisplayObject*, QRectF)> walk = [&](display::DisplayObject* o, QRectF clip) {
+        std::function<void(display::DisplayObject*, QRectF)> walk = [&](display::DisplayObject* o,
+                                                                        QRectF clip) {
             if (!o->visible()) return;
             if (auto* area = dynamic_cast<ui::ScrollContainer*>(o)) clip &= area->getBounds(nullptr);
             if (auto* t = dynamic_cast<display::TextField*>(o)) {

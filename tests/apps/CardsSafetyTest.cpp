@@ -10,17 +10,18 @@ class CardsSafetyTest : public AppsStage {
 protected:
     static QJsonObject card(int id, int active, const QString& title, const QString& text,
                             const QString& filepath = "reflinks/", const QString& filename = "card.png") {
-        return QJsonObject{{"id", id},
-                           {"filepath", filepath},
-                           {"filename", filename},
-                           {"url", "https://kelvaro.example/"},
-                           {"title_token", title},
-                           {"text_token", text},
-                           {"sort", 1},
-                           {"is_active", active},
-                           {"titles", QJsonArray{QJsonObject{{"identifier", title}, {"language", "de"}, {"text", "Neu"}},
-                                                 QJsonObject{{"identifier", "Ok"}, {"language", "de"}, {"text", "Weg"}}}},
-                           {"texts", QJsonArray{QJsonObject{{"identifier", text}, {"language", "de"}, {"text", "Neu"}}}}};
+        return QJsonObject{
+            {"id", id},
+            {"filepath", filepath},
+            {"filename", filename},
+            {"url", "https://kelvaro.example/"},
+            {"title_token", title},
+            {"text_token", text},
+            {"sort", 1},
+            {"is_active", active},
+            {"titles", QJsonArray{QJsonObject{{"identifier", title}, {"language", "de"}, {"text", "Neu"}},
+                                  QJsonObject{{"identifier", "Ok"}, {"language", "de"}, {"text", "Weg"}}}},
+            {"texts", QJsonArray{QJsonObject{{"identifier", text}, {"language", "de"}, {"text", "Neu"}}}}};
     }
     void sync(const QJsonArray& cards) {
         app->reflinksModel->synchronise(QJsonObject{{"success", true}, {"reflinks", cards}});
@@ -71,7 +72,8 @@ TEST_F(CardsSafetyTest, APictureNameThatWouldLeaveItsFolderIsRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.filepath) + " " + c.filename);
         EXPECT_EQ(ReflinksModel::isSafeCardFile(c.filepath, c.filename), c.safe);
-        const QVariantMap record{{"type", "reflink"}, {"id", 1}, {"filepath", c.filepath}, {"filename", c.filename}};
+        const QVariantMap record{
+            {"type", "reflink"}, {"id", 1}, {"filepath", c.filepath}, {"filename", c.filename}};
         EXPECT_EQ(!BackgroundloadsModel::localFileName(record, "de").isEmpty(), c.safe);
         EXPECT_EQ(!BackgroundloadsModel::remotePath(record).isEmpty(), c.safe);
         if (c.safe) {

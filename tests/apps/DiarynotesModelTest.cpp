@@ -12,8 +12,9 @@ protected:
         start();
         model = app->diarynotesModel;
         model->addEventListener(DiarynotesModel::REINIT, [this](const display::Event&) { ++reinits; });
-        model->addEventListener(DiarynotesModel::READ,
-                                [this](const display::Event& e) { readIds.append(e.data.toMap().value("id").toInt()); });
+        model->addEventListener(DiarynotesModel::READ, [this](const display::Event& e) {
+            readIds.append(e.data.toMap().value("id").toInt());
+        });
     }
     DiarynotesModel* model = nullptr;
     int reinits = 0;
@@ -62,7 +63,8 @@ TEST_F(DiarynotesModelTest, OnlyTheTablesOwnColumnsCanBeSet) {
         readIds.clear();
         model->updateEntry(id, QString::fromLatin1(c.attribute), 1);
         settle();
-        EXPECT_EQ(value("SELECT read FROM diarynotes WHERE id = ?", {id}), c.written ? "1" : "0") << c.attribute;
+        EXPECT_EQ(value("SELECT read FROM diarynotes WHERE id = ?", {id}), c.written ? "1" : "0")
+            << c.attribute;
         EXPECT_EQ(readIds, c.written ? QList<int>{id} : QList<int>{}) << c.attribute;
     }
     EXPECT_EQ(value("SELECT count(*) FROM diarynotes"), "1");

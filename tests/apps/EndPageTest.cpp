@@ -3,8 +3,8 @@
 #include "AppsStage.h"
 
 #include "apps/Reflinks.h"
-#include "frame/HitArea.h"
 #include "data/TextKeys.h"
+#include "frame/HitArea.h"
 #include "media/Backgroundloader.h"
 #include "platform/display/Button.h"
 #include "platform/ui/ScrollContainer.h"
@@ -31,7 +31,8 @@ protected:
     // A card with its texts; with a picture in storage its status is "loaded".
     void addCard(int id, const QString& url, bool pictureIn = true, int sort = 0) {
         const QString file = QStringLiteral("card%1.png").arg(id);
-        run("INSERT INTO reflinks (id, filepath, filename, url, title_token, text_token, status, loadtries, sort) "
+        run("INSERT INTO reflinks (id, filepath, filename, url, title_token, text_token, status, loadtries, "
+            "sort) "
             "VALUES (?, 'reflinks/', ?, ?, ?, ?, ?, 0, ?)",
             {id, file, url, QStringLiteral("ref_title_%1").arg(id), QStringLiteral("ref_text_%1").arg(id),
              pictureIn ? "loaded" : "notloaded", sort});

@@ -38,7 +38,9 @@ TEST_F(LogsModelTest, TheUploadListsEntriesByTimeAndNumberThenTheNodes) {
     EXPECT_TRUE(entries[1].endsWith("] zweiter Eintrag"));
     EXPECT_TRUE(entries[2].endsWith("] Grüße – ünïcödé ✓")) << "any text comes back unchanged";
     EXPECT_TRUE(entries[1].startsWith("[20")) << entries[1].toStdString();
-    EXPECT_EQ(parts[1], "[3][1][decision][-1][5] closed<br>[2][1][text][-1][2] open<br>[1][2][text][10:00][1] finished<br>");
+    EXPECT_EQ(
+        parts[1],
+        "[3][1][decision][-1][5] closed<br>[2][1][text][-1][2] open<br>[1][2][text][10:00][1] finished<br>");
     Config::getInstance()->setUrl(QString());
 }
 
@@ -54,7 +56,8 @@ TEST_F(LogsModelTest, OnlyTheServersYesCountsAsSent) {
     } cases[] = {
         {testsupport::FakeReply::success(), true, "Logs erfolgreich gesendet"},
         {testsupport::FakeReply::declined("no"), false, "Fehler beim Sendne der Logs"},
-        {testsupport::FakeReply::answer(QJsonObject{{"message", "ok"}}), false, "Fehler beim Sendne der Logs"},
+        {testsupport::FakeReply::answer(QJsonObject{{"message", "ok"}}), false,
+         "Fehler beim Sendne der Logs"},
         {testsupport::FakeReply::closed(), false, "Fehler beim Sendne der Logs"},
     };
     for (const auto& c : cases) {
@@ -62,10 +65,12 @@ TEST_F(LogsModelTest, OnlyTheServersYesCountsAsSent) {
         server.setReply("logs/receiveLogs", c.reply);
         std::optional<bool> sent;
         app->logsModel->sendLogs([&](bool s) { sent = s; });
-        ASSERT_TRUE(testsupport::waitUntil([&] {
-            settle();
-            return sent.has_value();
-        }, 20000));
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                settle();
+                return sent.has_value();
+            },
+            20000));
         EXPECT_EQ(*sent, c.sent);
         ASSERT_TRUE(app->popup());
         EXPECT_EQ(app->popup()->label()->text(), c.popup);

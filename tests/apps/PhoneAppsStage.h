@@ -58,13 +58,16 @@ protected:
     // The shipped story's nodes of a type, in id order, as the chat plays them.
     QList<Node> storyNodes(const char* type) {
         QList<Node> nodes;
-        const QString ids = value("SELECT group_concat(id) FROM (SELECT id FROM nodes WHERE type = ? ORDER BY id)",
-                                  {QString::fromLatin1(type)});
+        const QString ids =
+            value("SELECT group_concat(id) FROM (SELECT id FROM nodes WHERE type = ? ORDER BY id)",
+                  {QString::fromLatin1(type)});
         for (const QString& id : ids.split(',', Qt::SkipEmptyParts)) {
             Node node;
             node.id = id.toInt();
             node.type = QString::fromLatin1(type);
-            node.nodePayload = QJsonDocument::fromJson(value("SELECT payload FROM nodes WHERE id = ?", {node.id}).toUtf8()).object();
+            node.nodePayload =
+                QJsonDocument::fromJson(value("SELECT payload FROM nodes WHERE id = ?", {node.id}).toUtf8())
+                    .object();
             nodes.append(node);
         }
         return nodes;

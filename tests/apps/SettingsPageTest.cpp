@@ -17,8 +17,8 @@
 #include "frame/HitArea.h"
 #include "frame/Loading.h"
 #include "media/BgMusic.h"
-#include "platform/media/AudioOutput.h"
 #include "platform/display/Image.h"
+#include "platform/media/AudioOutput.h"
 #include "platform/ui/ScrollContainer.h"
 #include "support/FakeGameServer.h"
 
@@ -42,8 +42,8 @@ protected:
     void reveal(UserProfile* page, display::DisplayObject* object) {
         page->scrollArea()->setVerticalScrollPosition(0);
         const double y = object->getBounds(page->scrollArea()->content()).top();
-        page->scrollArea()->setVerticalScrollPosition(std::min(page->scrollArea()->maxVerticalScrollPosition(),
-                                                               std::max(0.0, y - 200)));
+        page->scrollArea()->setVerticalScrollPosition(
+            std::min(page->scrollArea()->maxVerticalScrollPosition(), std::max(0.0, y - 200)));
         advance(16);
     }
 };
@@ -115,16 +115,18 @@ TEST_F(SettingsPageTest, SwitchesAreWrittenAndTakeEffectAtOnce) {
         const char* column;
         const char* stored;
     };
-    for (const Tap& t : {Tap{0, "soundon", "sound", "1"}, Tap{2, "colorblindon", "colorblind", "1"},
-                         Tap{3, "pushoff", "push_auth", "denied"}, Tap{3, "pushoff", "push_auth", "denied"},
-                         Tap{3, "pushon", "push_auth", "authorized"}, Tap{4, "fastest", "writingspeed", "fastest"},
-                         Tap{5, "light", "answerstyle", "light"}, Tap{5, "light", "answerstyle", "light"}}) {
+    for (const Tap& t :
+         {Tap{0, "soundon", "sound", "1"}, Tap{2, "colorblindon", "colorblind", "1"},
+          Tap{3, "pushoff", "push_auth", "denied"}, Tap{3, "pushoff", "push_auth", "denied"},
+          Tap{3, "pushon", "push_auth", "authorized"}, Tap{4, "fastest", "writingspeed", "fastest"},
+          Tap{5, "light", "answerstyle", "light"}, Tap{5, "light", "answerstyle", "light"}}) {
         SCOPED_TRACE(t.icon);
         reveal(page, row(t.row));
         tap(row(t.row)->iconImage(t.icon));
         settle();
         EXPECT_EQ(app->settingsModel->getSettingString(t.column), t.stored) << "in memory at once";
-        EXPECT_EQ(value(QStringLiteral("SELECT %1 FROM settings").arg(t.column).toUtf8().constData()), t.stored);
+        EXPECT_EQ(value(QStringLiteral("SELECT %1 FROM settings").arg(t.column).toUtf8().constData()),
+                  t.stored);
         EXPECT_DOUBLE_EQ(row(t.row)->iconImage(t.icon)->alpha(), 1);
     }
     EXPECT_EQ(styles, QStringList({"light", "light"})) << "the same style again is announced again";
@@ -195,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"fr", "contact", Config::CONTACT_PAGE_EN}));
 
 TEST_F(SettingsPageTest, DecliningTheRestartLeavesTheGameAsItIs) {
-    run("INSERT INTO nodes (id, chapter_id, type, status, sort, chat_type_id) VALUES (1, 1, 'text', 'finished', 1, 1)");
+    run("INSERT INTO nodes (id, chapter_id, type, status, sort, chat_type_id) VALUES (1, 1, 'text', "
+        "'finished', 1, 1)");
     start();
     UserProfile* page = openSettings();
     auto* restart = section<UserProfileRestart>(page);

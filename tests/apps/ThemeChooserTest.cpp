@@ -30,7 +30,8 @@ class ThemeChooserTest : public AppsStage {};
 
 TEST_F(ThemeChooserTest, ItsPreviewsGoAheadOfTheOtherDownloadsAndStopNothing) {
     run("UPDATE themes SET filename = 'theme_nachtblau', sort = 1");
-    run("INSERT INTO themes (name, description, code, sort, is_active, is_default, filename, available, showinlist) "
+    run("INSERT INTO themes (name, description, code, sort, is_active, is_default, filename, available, "
+        "showinlist) "
         "VALUES ('Blutrot', '{}', 'rot', 2, 0, 0, 'theme_neu', 0, 1)");
     run("INSERT INTO backgroundloads (id, day, sort, filetype, filename, status, lang, loadtries) VALUES "
         "(1, 2, 1, 'video', 'story_cellar.mp4', 'notloaded', 'default', 0), "
@@ -39,7 +40,8 @@ TEST_F(ThemeChooserTest, ItsPreviewsGoAheadOfTheOtherDownloadsAndStopNothing) {
     start();
     app->backgroundLoader = new Backgroundloader(app);
     // The story's day 2 waits in the queue (no server here, so nothing starts).
-    app->backgroundLoader->addFilesToLoad({app->backgroundloadsModel->getFileByFilename("story_cellar.mp4", "de")});
+    app->backgroundLoader->addFilesToLoad(
+        {app->backgroundloadsModel->getFileByFilename("story_cellar.mp4", "de")});
     ASSERT_EQ(app->backgroundLoader->queued().size(), 1);
     int stopped = 0;
     app->backgroundLoader->addEventListener(Backgroundloader::BGLOAD_PROGRESS, [&](const display::Event& e) {
@@ -53,7 +55,8 @@ TEST_F(ThemeChooserTest, ItsPreviewsGoAheadOfTheOtherDownloadsAndStopNothing) {
     QStringList queued;
     for (const QVariantMap& f : app->backgroundLoader->queued())
         queued << f.value("filename").toString();
-    EXPECT_EQ(queued, QStringList({"theme_neu.png", "story_cellar.mp4"})) << "the preview first, the day kept";
+    EXPECT_EQ(queued, QStringList({"theme_neu.png", "story_cellar.mp4"}))
+        << "the preview first, the day kept";
     EXPECT_FALSE(chooser->loadingFinished);
     // The preview is given up (here: its tries used up): the batch ends and the pages are built.
     QVariantMap object = app->backgroundLoader->queued().first();

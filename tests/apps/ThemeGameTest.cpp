@@ -22,7 +22,8 @@ ThemeChoiceList* openChooser(App* app, const std::function<void()>& wait) {
     if (!apps) return nullptr;
     // The tile's own announcement (its touch handling is the apps screen's, tested there).
     for (AppTile* tile : apps->tiles())
-        if (tile->kind == "themes") tile->dispatchEventWith(AppTile::TILE_CLICKED, false, QStringLiteral("themes"));
+        if (tile->kind == "themes")
+            tile->dispatchEventWith(AppTile::TILE_CLICKED, false, QStringLiteral("themes"));
     wait();
     return apps->themeChoice();
 }
@@ -79,12 +80,14 @@ TEST_F(ThemeGameTest, BuyingThenChoosingAThemeReloadsTheGameInIt) {
     stage()->tap(app->popup()->confirmButton()->getBounds(nullptr).center());
     run(800);
     EXPECT_EQ(app->settingsModel->getSettingInt("currency"), 0);
-    EXPECT_EQ(stored("SELECT available || showinlist || is_active FROM themes WHERE name = 'Blutrot'"), "110");
+    EXPECT_EQ(stored("SELECT available || showinlist || is_active FROM themes WHERE name = 'Blutrot'"),
+              "110");
     EXPECT_FALSE(red->priceLabel()->visible()) << "bought: the price goes, the theme is not applied";
 
     QPointer<QObject> oldScope(app->startScope());
     tap(red->buttonArea());
-    ASSERT_TRUE(pump([&] { return oldScope.isNull() && started() && app->currentPageName == "ContainerPage"; }));
+    ASSERT_TRUE(
+        pump([&] { return oldScope.isNull() && started() && app->currentPageName == "ContainerPage"; }));
     EXPECT_EQ(stored("SELECT group_concat(name) FROM themes WHERE is_active = 1"), "Blutrot");
     app->addPage("ContainerPage", {}, "left", {{"subpage", "chats"}});
     run(800);

@@ -2,8 +2,8 @@
 // chat kinds and the answer to a chat type that has become active.
 #include "ChatStage.h"
 
-#include "media/FadeText.h"
 #include "frame/Toast.h"
+#include "media/FadeText.h"
 
 namespace {
 

@@ -23,7 +23,10 @@ protected:
         addText("stars_collecttocontinue", "Sammle %s Sterne, dann geht’s weiter.");
         addNode(1, "text", R"({"text_id":"t1","children":[2]})", "finished", 1);
         addNode(2, "minigame",
-                QStringLiteral(R"({"gamecategory_id":"1","goal":"%1","children":[3]})").arg(goal).toUtf8().constData(),
+                QStringLiteral(R"({"gamecategory_id":"1","goal":"%1","children":[3]})")
+                    .arg(goal)
+                    .toUtf8()
+                    .constData(),
                 "open", 2);
         if (held)
             addNode(3, "decision", R"({"text_id":"next","children":[]})");

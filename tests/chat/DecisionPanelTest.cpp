@@ -17,8 +17,8 @@
 #include "support/FakeGameServer.h"
 
 #include <QJsonArray>
-#include <QSet>
 #include <QJsonDocument>
+#include <QSet>
 
 using testsupport::FakeGameServer;
 
@@ -506,9 +506,10 @@ TEST_F(DecisionPanel, TheFlowTestTakesOnlyOptionsThePlayerCanPayFor) {
             resolved.clear();
             Config::getInstance()->seed(seed);
             app->settingsModel->setSetting(QStringLiteral("currency"), c.balance);
-            QList<Node> nodes = {option(71, {{"text_id", "opt_a"}, {"bitcoins", -30}}, "decision"),
-                                 option(72, {{"text_id", "opt_b"}, {"bitcoins", noneFree ? -20 : 0}}, "decision"),
-                                 option(73, {{"text_id", "opt_c"}, {"bitcoins", "-25"}}, "decision")};
+            QList<Node> nodes = {
+                option(71, {{"text_id", "opt_a"}, {"bitcoins", -30}}, "decision"),
+                option(72, {{"text_id", "opt_b"}, {"bitcoins", noneFree ? -20 : 0}}, "decision"),
+                option(73, {{"text_id", "opt_c"}, {"bitcoins", "-25"}}, "decision")};
             if (noneFree) nodes.removeAt(1);
             QList<Node*> pointers;
             for (Node& n : nodes)

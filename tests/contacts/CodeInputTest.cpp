@@ -31,7 +31,8 @@ protected:
 };
 
 TEST_F(CodeInputTest, TheLimitOnThePadRefusesTheNextDigitAndDeleteMakesRoom) {
-    copyPicture("codepic", QStringLiteral(TEST_ASSETS_DIR "/picture/tuer.png")); // a story picture: screenshot
+    copyPicture("codepic",
+                QStringLiteral(TEST_ASSETS_DIR "/picture/tuer.png")); // a story picture: screenshot
     ASSERT_FALSE(HasFatalFailure());
     startStory();
     CodeInput* input = open({{"image", "codepic.png"}, {"maxlength", "4"}, {"text_id", "code_prompt"}});

@@ -8,9 +8,9 @@
 #include "frame/ContainerPage.h"
 #include "frame/NotificationWait.h"
 #include "minigame/GamecategoriesModel.h"
-#include "platform/ui/ScrollContainer.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
+#include "platform/ui/ScrollContainer.h"
 
 namespace {
 
@@ -317,7 +317,8 @@ TEST_F(ContactListTest, TheWaitBannerFollowsTheCategoryAMinigameNodeOpens) {
 // The banner's one line fits the screen in each of our languages, for every kind of goal.
 TEST_F(ContactListTest, TheWaitBannerTextFitsOnOneLineInEveryLanguage) {
     shippedTexts();
-    run("INSERT INTO gamecategories (id, name, type, goal, active, unlocked) VALUES (1, 'a', 'stars', 1, 1, 1)");
+    run("INSERT INTO gamecategories (id, name, type, goal, active, unlocked) VALUES (1, 'a', 'stars', 1, 1, "
+        "1)");
     start();
     DBRow* category = app->gamecategoriesModel->getCategoryById(1);
     ASSERT_NE(category, nullptr);

@@ -6,10 +6,10 @@
 TEST(CommandLineTest, ReadsEveryOptionInBothFormsAndLeavesQtOptionsToQt) {
     QTemporaryDir dir;
     const QString shot = dir.filePath("a.png"), trace = dir.filePath("t.jsonl");
-    const CommandLine cl = CommandLine::parse({"-platform", "offscreen", "--storage", "/tmp/s", "--server",
-                                               "http://127.0.0.1:9", "--seed=3", "--screenshot", shot,
-                                               "--quit-after", "2500", "--trace=" + trace, "-reverse",
-                                               "-geometry=100x200", "--flow-test"});
+    const CommandLine cl =
+        CommandLine::parse({"-platform", "offscreen", "--storage", "/tmp/s", "--server", "http://127.0.0.1:9",
+                            "--seed=3", "--screenshot", shot, "--quit-after", "2500", "--trace=" + trace,
+                            "-reverse", "-geometry=100x200", "--flow-test"});
     EXPECT_TRUE(cl.error.isEmpty()) << cl.error.toStdString();
     EXPECT_EQ(cl.storage, "/tmp/s");
     EXPECT_EQ(cl.server, "http://127.0.0.1:9");
@@ -38,15 +38,16 @@ TEST(CommandLineTest, RefusesWhatItCannotUnderstandWithTheReason) {
         {{"-bogus"}, "bogus"},
         {{"--storage"}, "storage"},
         {{"--storage="}, "--storage"},
-        {{"/tmp/save"}, "/tmp/save"},                           // a stray argument, the storage meant
+        {{"/tmp/save"}, "/tmp/save"}, // a stray argument, the storage meant
         {{"--storage", "/tmp/s", "extra"}, "extra"},
         {{"--screenshot", "/no/such/folder/shot.png"}, "/no/such/folder"},
         {{"--trace", "/no/such/folder/t.jsonl"}, "/no/such/folder"},
-        {{"--seed", "x", "--quit-after", "-5"}, "--seed"},     // the first problem is the one told
+        {{"--seed", "x", "--quit-after", "-5"}, "--seed"}, // the first problem is the one told
     };
     for (const auto& c : cases) {
         const CommandLine cl = CommandLine::parse(c.arguments);
-        EXPECT_TRUE(cl.error.contains(c.reason)) << c.arguments.join(' ').toStdString() << ": " << cl.error.toStdString();
+        EXPECT_TRUE(cl.error.contains(c.reason))
+            << c.arguments.join(' ').toStdString() << ": " << cl.error.toStdString();
     }
     EXPECT_TRUE(CommandLine::parse({"--server", "https://game.example"}).error.isEmpty());
     EXPECT_TRUE(CommandLine::parse({"-platform=offscreen", "--screenshot", "shot.png"}).error.isEmpty())

@@ -43,9 +43,9 @@ TEST(ConfigTest, EveryDesktopSystemCountsAsWin) {
         const char* system;
         const char* os;
     };
-    for (const Case& c : {Case{"windows", "win"}, Case{"macos", "win"}, Case{"osx", "win"},
-                          Case{"debian", "win"}, Case{"ubuntu", "win"}, Case{"ios", "ios"},
-                          Case{"android", "android"}}) {
+    for (const Case& c :
+         {Case{"windows", "win"}, Case{"macos", "win"}, Case{"osx", "win"}, Case{"debian", "win"},
+          Case{"ubuntu", "win"}, Case{"ios", "ios"}, Case{"android", "android"}}) {
         EXPECT_EQ(Config::osFromSystemString(c.system), c.os) << c.system;
     }
     EXPECT_EQ(Config::getInstance()->os(), "win"); // this machine is a desktop
@@ -73,7 +73,8 @@ TEST(ConfigTest, RandomRangeStaysInBoundsAndSeedReplays) {
     }
     EXPECT_EQ(seen.size(), 4u); // every value is reachable, the upper bound included
     config->seed(7);
-    for (int v : first) EXPECT_EQ(config->randomRange(3, 6), v);
+    for (int v : first)
+        EXPECT_EQ(config->randomRange(3, 6), v);
     for (int i = 0; i < 100; ++i) {
         const int s = config->randomSort();
         EXPECT_TRUE(s == -1 || s == 1);

@@ -183,9 +183,9 @@ TEST_F(AppupdateTest, APackageIsAppliedWithItsIdInOneTransaction) {
 // the database whole and nothing half-written, and the same package applies on the next try.
 TEST_F(AppupdateTest, APackageAppliesWholeOrNotAtAllWhateverOperationFails) {
     using testsupport::IoFaults;
-    const QByteArray zip = package(
-        "add", {{"variables.csv", "id;type;name;value\r\n10;input;neu;ja\r\n12;counter;zahl;7\r\n"},
-                {"custom.csv", "UPDATE variables SET value = 'x' WHERE name = 'mut'\n"}});
+    const QByteArray zip =
+        package("add", {{"variables.csv", "id;type;name;value\r\n10;input;neu;ja\r\n12;counter;zahl;7\r\n"},
+                        {"custom.csv", "UPDATE variables SET value = 'x' WHERE name = 'mut'\n"}});
     const QString before = snapshot();
     const QString after = "1:os:android,2:mut:x,10:neu:ja,12:zahl:7|5:text,6:text,7:text|9/2";
     auto reset = [&] {
@@ -202,7 +202,8 @@ TEST_F(AppupdateTest, APackageAppliesWholeOrNotAtAllWhateverOperationFails) {
             IoFaults::instance().arm(QDir::tempPath(), n, kind, counted);
             const std::optional<bool> ok = run(zip);
             IoFaults::instance().disarm();
-            SCOPED_TRACE(QStringLiteral("n = %1: %2").arg(n).arg(IoFaults::instance().firedAt()).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("n = %1: %2").arg(n).arg(IoFaults::instance().firedAt()).toStdString());
             ASSERT_TRUE(ok.has_value());
             if (*ok) {
                 EXPECT_EQ(snapshot(), after);
@@ -218,7 +219,8 @@ TEST_F(AppupdateTest, APackageAppliesWholeOrNotAtAllWhateverOperationFails) {
             EXPECT_EQ(snapshot(), after);
         });
         EXPECT_GT(operations, 0);
-        std::printf("content update: %d %s\n", operations, counted == IoFaults::Counted::Reads ? "reads" : "changes");
+        std::printf("content update: %d %s\n", operations,
+                    counted == IoFaults::Counted::Reads ? "reads" : "changes");
     }
 }
 

@@ -41,7 +41,8 @@ TEST(CommandLineE2E, ABadCommandLineIsRefusedWithAMessageAndStatusTwo) {
 
 TEST(CommandLineE2E, StorageTakesBothFormsAndAScreenshotThatCannotBeWrittenFailsTheRun) {
     QTemporaryDir dir;
-    const GameRun run = runGame({"-platform", "offscreen", "--storage=" + dir.filePath("save"), "--quit-after", "1500"});
+    const GameRun run =
+        runGame({"-platform", "offscreen", "--storage=" + dir.filePath("save"), "--quit-after", "1500"});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("save/assets/db/VesperineDB.db")));
 

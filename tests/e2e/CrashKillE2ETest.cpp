@@ -43,7 +43,8 @@ TEST(CrashKillE2E, KilledAtRandomMomentsTheStorageStaysSoundAndTheLastRunPlaysTo
     for (int i = 0; i < kills; ++i) {
         const int ms = after(moments);
         SCOPED_TRACE(QStringLiteral("kill %1 after %2 ms").arg(i + 1).arg(ms).toStdString());
-        killed += runAndKill(flowTestArguments(storage.path(), storage.filePath("t.jsonl"), 7 + i, 540000), ms);
+        killed +=
+            runAndKill(flowTestArguments(storage.path(), storage.filePath("t.jsonl"), 7 + i, 540000), ms);
         if (QFileInfo::exists(database)) {
             EXPECT_EQ(testsupport::integrityOf(database), "ok");
         }

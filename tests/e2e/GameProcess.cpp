@@ -27,8 +27,10 @@ GameRun runGame(const QStringList& arguments, int timeoutMs, const QStringList& 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString& change : environment) {
         const qsizetype eq = change.indexOf(QLatin1Char('='));
-        if (eq < 0) env.remove(change);
-        else env.insert(change.left(eq), change.mid(eq + 1));
+        if (eq < 0)
+            env.remove(change);
+        else
+            env.insert(change.left(eq), change.mid(eq + 1));
     }
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(VESPERINE_BIN), arguments);

@@ -129,7 +129,8 @@ TEST(StorageE2EPermissions, AFolderWithoutWritePermissionIsReported) {
     }
     QTemporaryDir dir;
     const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                     QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+                     QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                     QFileDevice::ExeOther;
     QFile::setPermissions(dir.path(), all);
     const QString storage = dir.filePath("readonly");
     const QString traces = dir.filePath("traces");
@@ -171,7 +172,8 @@ TEST(StorageE2ELock, ASecondGameOnTheSameStorageStopsAndNamesTheFirst) {
         QThread::msleep(20);
     ASSERT_GT(QFileInfo(dir.filePath("vesperine.lock")).size(), 0);
 
-    const GameRun second = runGame({"-platform", "offscreen", "--storage", dir.path(), "--quit-after", "1000"});
+    const GameRun second =
+        runGame({"-platform", "offscreen", "--storage", dir.path(), "--quit-after", "1000"});
     EXPECT_EQ(second.exitCode, 1);
     const QString message = QString::fromUtf8(second.err).trimmed();
     EXPECT_FALSE(message.contains('\n')) << "one line: " << message.toStdString();
@@ -182,7 +184,8 @@ TEST(StorageE2ELock, ASecondGameOnTheSameStorageStopsAndNamesTheFirst) {
     // A lock left by a game that is gone does not hold the storage.
     first.kill();
     first.waitForFinished(10000);
-    const GameRun third = runGame({"-platform", "offscreen", "--storage", dir.path(), "--quit-after", "1000"});
+    const GameRun third =
+        runGame({"-platform", "offscreen", "--storage", dir.path(), "--quit-after", "1000"});
     EXPECT_EQ(third.exitCode, 0) << third.err.toStdString();
 }
 

@@ -110,8 +110,7 @@ TEST_F(EconomyTest, APendingPurchaseIsSettledWhenCurrencyArrives) {
     EXPECT_EQ(setting("currency"), 2);
     EXPECT_EQ(setting("lifes"), 5);
     EXPECT_EQ(lifeEvents.last(), "add");
-    EXPECT_EQ(app->gameboostsModel->getBoostByType("key")->amount, 1)
-        << "not paid, not granted";
+    EXPECT_EQ(app->gameboostsModel->getBoostByType("key")->amount, 1) << "not paid, not granted";
     EXPECT_NE(popupShown(), "PopupDuze") << "a settlement asks nothing";
     EXPECT_EQ(turns, QList<bool>{true});
     waitForServer();

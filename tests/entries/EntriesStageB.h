@@ -2,12 +2,12 @@
 // The stage of the contact-side entry tests: the page-frame stage (hub, baked art, manual clock,
 // shipped theme) plus the chapters model, a chat page of the test's chat type with a plain list
 // host, helpers to write story nodes, and a probe of what the entries report to the hub.
+#include "EntrySounds.h"
 #include "chat/Chat.h"
-#include "entries/ChatEntry.h"
 #include "data/AppServices.h"
+#include "entries/ChatEntry.h"
 #include "entries/ContactBubbleSupport.h"
 #include "frame/FrameStage.h"
-#include "EntrySounds.h"
 #include "media/PictureShow.h"
 #include "platform/device/Storage.h"
 #include "platform/display/Sprite.h"

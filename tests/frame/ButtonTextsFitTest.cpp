@@ -37,7 +37,12 @@ QString misfit(const display::TextField* label, QSizeF box) {
     const QRectF inside(QPointF(0, 0), box);
     if (!inside.adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown))
         return QStringLiteral("the text (%1 x %2 at %3, %4) leaves its %5 x %6 button")
-            .arg(shown.width()).arg(shown.height()).arg(shown.x()).arg(shown.y()).arg(box.width()).arg(box.height());
+            .arg(shown.width())
+            .arg(shown.height())
+            .arg(shown.x())
+            .arg(shown.y())
+            .arg(box.width())
+            .arg(box.height());
     return QString();
 }
 

@@ -6,8 +6,8 @@
 #include "data/ShippedTextReader.h"
 #include "frame/LoadingView.h"
 #include "frame/PreLoading.h"
-#include "platform/device/Storage.h"
 #include "platform/Trace.h"
+#include "platform/device/Storage.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"
 #include "platform/display/MovieClip.h"
@@ -90,13 +90,14 @@ protected:
 // The texts of the panel in a language, as the shipped database gives them.
 QHash<QString, QString> shippedPanelTexts(const QString& language) {
     QStringList keys;
-    for (auto kind : {LoadingErrorKind::Update, LoadingErrorKind::StorageUnwritable, LoadingErrorKind::SaveDamaged,
-                      LoadingErrorKind::GameFilesMissing})
+    for (auto kind : {LoadingErrorKind::Update, LoadingErrorKind::StorageUnwritable,
+                      LoadingErrorKind::SaveDamaged, LoadingErrorKind::GameFilesMissing})
         keys << LoadingView::errorKeys(kind);
     QObject context;
     std::optional<QHash<QString, QString>> texts;
-    ShippedTextReader::read(QStringLiteral(TEST_ASSETS_DIR "/db/VesperineDB.db"), language, keys,
-                            [&](const QHash<QString, QString>& t) { texts = t; }, &context);
+    ShippedTextReader::read(
+        QStringLiteral(TEST_ASSETS_DIR "/db/VesperineDB.db"), language, keys,
+        [&](const QHash<QString, QString>& t) { texts = t; }, &context);
     QElapsedTimer waited;
     waited.start();
     while (!texts && waited.elapsed() < 5000)
@@ -381,9 +382,10 @@ TEST_F(LoadingViewTest, AStorageThatCannotHoldTheGameSaysWhatIsWrongAndWhere) {
         {LoadingErrorKind::StorageUnwritable, "de", "Das Spiel kann nicht gespeichert werden.", "/proc/nope",
          "loading_error_storage"},
         {LoadingErrorKind::SaveDamaged, "fr", "La sauvegarde est endommagée.",
-         "/home/player/.local/share/Zembrook/Vesperine/assets/db/VesperineDB.db.damaged", "loading_error_damaged"},
-        {LoadingErrorKind::GameFilesMissing, "en", "The game is missing files.", "/opt/vesperine/assets/db/VesperineDB.db",
-         nullptr},
+         "/home/player/.local/share/Zembrook/Vesperine/assets/db/VesperineDB.db.damaged",
+         "loading_error_damaged"},
+        {LoadingErrorKind::GameFilesMissing, "en", "The game is missing files.",
+         "/opt/vesperine/assets/db/VesperineDB.db", nullptr},
     };
     run("UPDATE settings SET app_id = NULL");
     start();
@@ -399,7 +401,8 @@ TEST_F(LoadingViewTest, AStorageThatCannotHoldTheGameSaysWhatIsWrongAndWhere) {
         // Nothing to skip to and nobody to write to: only what is wrong, and where.
         EXPECT_FALSE(view()->skipButton()->visible());
         EXPECT_FALSE(view()->supportButton()->visible());
-        EXPECT_GT(view()->detailField()->y(), view()->messageField()->y() + view()->messageField()->height() - 1);
+        EXPECT_GT(view()->detailField()->y(),
+                  view()->messageField()->y() + view()->messageField()->height() - 1);
         if (c.shot) screenshot(c.shot);
     }
     EXPECT_TRUE(app->storageFailed());

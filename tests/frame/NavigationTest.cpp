@@ -116,20 +116,11 @@ TEST_F(NavigationTest, EveryPageTheCodeAsksForExistsOrIsKnownToBeLaterWork) {
     // Built in this build: asking shows that page. Not built yet (their areas come later): asking
     // must leave the player where they are (the test above).
     const QHash<QString, bool> built = {
-        {"ContainerPage", true},
-        {"Settings", true},
-        {"GenderChoice", true},
-        {"Episodeinfo", true},
-        {"Episodewait", true},
-        {"GameOver", true},
-        {"Chat", true},
-        {"chat_alternative", true},
-        {"ContactAdd", true},
-        {"ContactCall", true},
-        {"Minigame", true},
-        {"Reflinks", true},
-        {"ContactList", false},
-        {"MinigameOverview", false},
+        {"ContainerPage", true}, {"Settings", true},          {"GenderChoice", true},
+        {"Episodeinfo", true},   {"Episodewait", true},       {"GameOver", true},
+        {"Chat", true},          {"chat_alternative", true},  {"ContactAdd", true},
+        {"ContactCall", true},   {"Minigame", true},          {"Reflinks", true},
+        {"ContactList", false},  {"MinigameOverview", false},
     };
     app->addPage("Settings");
     const QSet<QString> asked = pageNamesTheCodeAsksFor(app->settings->bottomMenu());

@@ -27,7 +27,7 @@ TEST_F(PageBgTest, PicturesAreFittedByAddingAndRemovingTheSamePixels) {
         {"pic_small2", 600, 1000, false, false, 640, 1136},
         {"pic_wide", 800, 1136, false, false, 800, 1136}, // kept, centred: both sides cut off
         {"pic_wide2", 800, 1136, true, false, 640, 1136}, // 976 high, then stretched to the stage
-        {"pic_tall", 640, 1400, false, true, 640, 1136}, // never narrower than the stage
+        {"pic_tall", 640, 1400, false, true, 640, 1136},  // never narrower than the stage
         {"pic_exact", 640, 1136, true, true, 640, 1136},
     };
     for (const FitCase& c : cases)

@@ -62,7 +62,8 @@ TEST_F(WindowScalingTest, ClicksInAScaledWindowReachTheTabsTheyAreOn) {
         EXPECT_NEAR(frame.top(), c.frame.top(), 1e-6);
         EXPECT_NEAR(frame.width(), c.frame.width(), 1e-6);
 
-        SubheaderButton* button = QString(c.tab) == "apps" ? home->subheader->btnApps : home->subheader->btnMedia;
+        SubheaderButton* button =
+            QString(c.tab) == "apps" ? home->subheader->btnApps : home->subheader->btnMedia;
         click(inWindow(button));
         EXPECT_EQ(home->currentSelection, c.tab);
         // A click in the bar beside or below the tab, the same distance out, reaches nothing.

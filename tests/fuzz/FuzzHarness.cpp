@@ -40,7 +40,8 @@ void fail(const char* what, const QString& detail) {
 
 ScratchDb::ScratchDb() {
     sqlite3* file = nullptr;
-    if (sqlite3_open_v2(TEST_ASSETS_DIR "/db/VesperineDB.db", &file, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(TEST_ASSETS_DIR "/db/VesperineDB.db", &file, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
         fail("the shipped database cannot be read");
     sqlite3_open(":memory:", &db_);
     sqlite3_backup* copy = sqlite3_backup_init(db_, "main", file, "main");

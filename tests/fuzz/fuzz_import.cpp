@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Shared shared;
     if (size < 1) return 0;
     const QString table = shared.tables.at(data[0] % shared.tables.size());
-    static const QString modes[] = {QStringLiteral("add"), QStringLiteral("update"), QStringLiteral("remove")};
+    static const QString modes[] = {QStringLiteral("add"), QStringLiteral("update"),
+                                    QStringLiteral("remove")};
     const QString& mode = modes[(data[0] / shared.tables.size()) % 3];
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     const QStringList columnList = shared.db.columnsOf(table);

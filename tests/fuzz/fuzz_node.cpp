@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     readAll(node->nodePayload, 0);
     // What a save writes back must read as the same payload.
     const QJsonDocument again = QJsonDocument::fromJson(node->payloadJson().toUtf8());
-    if (!again.isObject() || again.object() != node->nodePayload) fuzz::fail("a payload changed on its way back");
+    if (!again.isObject() || again.object() != node->nodePayload)
+        fuzz::fail("a payload changed on its way back");
     return 0;
 }

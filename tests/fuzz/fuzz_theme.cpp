@@ -3,8 +3,8 @@
 // flattened, and every getter answers on every key it holds, whatever the record says.
 #include "FuzzHarness.h"
 
-#include "frame/ThemesModel.h"
 #include "core/Config.h"
+#include "frame/ThemesModel.h"
 #include "support/DbFixture.h"
 #include "support/FakeGameServer.h"
 #include "support/QueueFixture.h"
@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Config::getInstance()->setUrl(s->baseUrl());
         return s;
     }();
-    const QJsonDocument doc =
-        QJsonDocument::fromJson(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (!doc.isObject()) return 0;
     // The shipped themes each time, so inputs do not build on one another.
     static const std::optional<DBRows> shipped = fixture->query(QStringLiteral("SELECT * FROM themes"));

@@ -5,15 +5,15 @@
 #include "MinigameStage.h"
 
 #include "LevelSolver.h"
-#include "apps/AppsBadge.h"
 #include "apps/Apps.h"
+#include "apps/AppsBadge.h"
 #include "apps/EarnbicsGameApp.h"
 #include "apps/MinigameApp.h"
 #include "frame/Notification.h"
+#include "minigame/view/Gamecategories.h"
 #include "minigame/view/GamecategoryGoal.h"
 #include "minigame/view/GamecategoryListEntry.h"
 #include "minigame/view/GamecategoryReward.h"
-#include "minigame/view/Gamecategories.h"
 #include "minigame/view/LevelEntry.h"
 #include "minigame/view/PopupReward.h"
 #include "minigame/view/TurnsLeft.h"
@@ -48,7 +48,9 @@ protected:
         settingsRow(20, lifes);
         shippedLevels();
         run(QStringLiteral("UPDATE gamecategories SET active = 1, unlocked = 1, goal = %1, node_id = 1117")
-                .arg(goal).toUtf8().constData());
+                .arg(goal)
+                .toUtf8()
+                .constData());
         start();
     }
     Gamecategories* openBrowser(const QString& kind = QStringLiteral("default")) {
@@ -68,7 +70,8 @@ protected:
     // The story behind our category: its nodes and chapters, as shipped.
     void ourStory() {
         run("ATTACH DATABASE '" TEST_ASSETS_DIR "/db/VesperineDB.db' AS shipped");
-        run("INSERT INTO nodes SELECT * FROM shipped.nodes; INSERT INTO chapters SELECT * FROM shipped.chapters;"
+        run("INSERT INTO nodes SELECT * FROM shipped.nodes; INSERT INTO chapters SELECT * FROM "
+            "shipped.chapters;"
             "INSERT INTO chat_types SELECT * FROM shipped.chat_types; DETACH DATABASE shipped;");
         // Played up to the minigame node at the end of the house's chapter.
         run("UPDATE nodes SET status = 'finished', sort = 5 WHERE chapter_id IN (50000, 50100)");
@@ -161,8 +164,9 @@ TEST_F(CategoryBrowser, WithoutACategoryTheEmptyStateSaysSoForEachKind) {
         openBrowser(kind);
         EXPECT_TRUE(browser->emptyState()->visible());
         EXPECT_FALSE(browser->logo()->visible());
-        EXPECT_EQ(browser->emptyLabel()->text(), kind == QLatin1String("earnbics") ? "Keine Minispiele installiert"
-                                                                                    : "Keine Hacks installiert");
+        EXPECT_EQ(browser->emptyLabel()->text(), kind == QLatin1String("earnbics")
+                                                     ? "Keine Minispiele installiert"
+                                                     : "Keine Hacks installiert");
         browser->removeFromParent(true);
         browser = nullptr;
     }
@@ -214,16 +218,16 @@ TEST_P(LevelRefusals, ARefusedTapSaysWhyAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Taps, LevelRefusals,
-    ::testing::Values(
-        RefusalCase{"everyStarWon", 3, 0, 3, true, "level_error_allstarsreached", "Diesen Hack hast du schon ganz geknackt."},
-        RefusalCase{"notTheStorysCategory", 3, 0, 0, false, "level_error_allstarsreached",
-                    "Diesen Hack hast du schon ganz geknackt."},
-        RefusalCase{"noLifeBeforeTooFewStars", 0, 4, 0, true, "level_error_nolives",
-                    "Du hast keine Leben mehr. Hol dir neue, um weiterzuhacken."},
-        RefusalCase{"oneStarMissing", 3, 1, 0, true, "level_error_notenoughstars_singular",
-                    "Dieser Hack ist noch gesperrt. Du brauchst 1 Stern."},
-        RefusalCase{"fourStarsNeeded", 3, 4, 2, true, "level_error_notenoughstars_plural",
-                    "Dieser Hack ist noch gesperrt. Du brauchst 4 Sterne."}),
+    ::testing::Values(RefusalCase{"everyStarWon", 3, 0, 3, true, "level_error_allstarsreached",
+                                  "Diesen Hack hast du schon ganz geknackt."},
+                      RefusalCase{"notTheStorysCategory", 3, 0, 0, false, "level_error_allstarsreached",
+                                  "Diesen Hack hast du schon ganz geknackt."},
+                      RefusalCase{"noLifeBeforeTooFewStars", 0, 4, 0, true, "level_error_nolives",
+                                  "Du hast keine Leben mehr. Hol dir neue, um weiterzuhacken."},
+                      RefusalCase{"oneStarMissing", 3, 1, 0, true, "level_error_notenoughstars_singular",
+                                  "Dieser Hack ist noch gesperrt. Du brauchst 1 Stern."},
+                      RefusalCase{"fourStarsNeeded", 3, 4, 2, true, "level_error_notenoughstars_plural",
+                                  "Dieser Hack ist noch gesperrt. Du brauchst 4 Sterne."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CategoryBrowser, APlayableLevelGoesToTheMinigamePageWithTheBrowsersKind) {
@@ -320,7 +324,8 @@ TEST_P(RewardPopupIcons, EachKindHasItsIconAndAnyOtherNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rewards, RewardPopupIcons,
-                         ::testing::Values(RewardCase{"currency", "bic_icon", 65}, RewardCase{"lifes", "herzen_icon_1", 65},
+                         ::testing::Values(RewardCase{"currency", "bic_icon", 65},
+                                           RewardCase{"lifes", "herzen_icon_1", 65},
                                            RewardCase{"boost_key", "boost_key_icon", 44},
                                            RewardCase{"boost_bomb", "boost_bomb_icon", 44},
                                            RewardCase{"boost_block", "boost_block_icon", 48},
@@ -376,9 +381,10 @@ TEST_P(MinigameTileCounts, TheTileCountsWholeGamesAndNeverZeroWhileTheStoryWaits
 // 42 stars in all: one star is worth 2.38 percent.
 INSTANTIATE_TEST_SUITE_P(
     Tiles, MinigameTileCounts,
-    ::testing::Values(TileCountCase{"starsThreeLeft", "stars", 10, 7, 3}, TileCountCase{"starsOneLeft", "stars", 10, 9, 1},
+    ::testing::Values(TileCountCase{"starsThreeLeft", "stars", 10, 7, 3},
+                      TileCountCase{"starsOneLeft", "stars", 10, 9, 1},
                       TileCountCase{"starsGoalMetStillWaits", "stars", 3, 5, 1},
-                      TileCountCase{"pctExact", "pct", 50, 17, 5},   // 40 %: 10 % is 4.2 games, 5 rounded up
+                      TileCountCase{"pctExact", "pct", 50, 17, 5}, // 40 %: 10 % is 4.2 games, 5 rounded up
                       TileCountCase{"pctPartGameIsOne", "pct", 48, 20, 1}), // 48 %: 0 left, still 1
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -441,18 +447,20 @@ TEST_F(CategoryBrowser, OurStorysCategoryPlayedToItsGoalByTouchLetsTheStoryGoOn)
         advance(100);
         // The first open tile: a level that still has a star to win and is not locked.
         int index = 0;
-        while (tile(index)->state() != LevelEntry::State::Open) ++index;
+        while (tile(index)->state() != LevelEntry::State::Open)
+            ++index;
         const int id = tile(index)->level->id;
         tapTile(index);
         ASSERT_EQ(app->currentPageName, "Minigame");
-        browser->hide(); // the container page, with the apps tab, goes as the minigame page comes
+        browser->hide();   // the container page, with the apps tab, goes as the minigame page comes
         answerPopup(true); // the start dialog
         const int turnsMax = page->turnsLeft->turns_max;
         for (int moves = 0; moves < turnsMax && game()->gameover.isEmpty(); ++moves) {
             std::vector<int> counts;
             for (int i = 0; i < game()->goals().goals().size(); ++i)
                 counts.push_back(game()->goals().count(i));
-            const auto move = chooseLevelMove(*level(id), board().snapshot(), counts, level(id)->turns_current, turnsMax);
+            const auto move =
+                chooseLevelMove(*level(id), board().snapshot(), counts, level(id)->turns_current, turnsMax);
             ASSERT_FALSE(move.empty());
             drawChain(move);
         }

@@ -4,9 +4,9 @@
 #include "MinigameStage.h"
 
 #include "economy/AdvertsAds.h"
+#include "minigame/view/PopupGoalWrapper.h"
 #include "minigame/view/PopupLoseWrapper.h"
 #include "minigame/view/TurnsLeft.h"
-#include "minigame/view/PopupGoalWrapper.h"
 #include "support/FakeAdvertLayer.h"
 
 namespace {
@@ -20,7 +20,10 @@ protected:
     // One level of two turns that cannot be won; buying turns is priced out of reach.
     void unwinnableLevel(const char* bonusSettings) {
         settingsRow(0, 5, "turns_buy_amount = 3, turns_buy_price = 50, turns_adview = 0");
-        run(QStringLiteral("UPDATE settings SET %1").arg(QString::fromUtf8(bonusSettings)).toUtf8().constData());
+        run(QStringLiteral("UPDATE settings SET %1")
+                .arg(QString::fromUtf8(bonusSettings))
+                .toUtf8()
+                .constData());
         addLevel(1, THREE_BY_THREE, MANY_BLUE, 2);
     }
     // The phone's advert layer with adverts on; its one video loads (or never does).
@@ -28,14 +31,16 @@ protected:
         testsupport::AdvertScript script;
         script.loads = fills;
         ads = testsupport::installAdvertLayer(
-            app, QStringLiteral("android"), [script](testsupport::FakeAdvertService& s) { s.defaultScript = script; });
+            app, QStringLiteral("android"),
+            [script](testsupport::FakeAdvertService& s) { s.defaultScript = script; });
         app->settingsModel->setSetting(QStringLiteral("ads_ironsource_active"), 1);
         advance(script.loadMs + 16);
     }
     // Plays the level until its turns are out, declines buying more, and waits for the lose dialog.
     PopupLoseWrapper* loseLevel() {
         play(1);
-        while (game() && game()->gameover.isEmpty()) drawChain(anyMove());
+        while (game() && game()->gameover.isEmpty())
+            drawChain(anyMove());
         EXPECT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
         answerPopup(false); // no turns for currency
         advance(800);
@@ -86,11 +91,13 @@ TEST_F(LoseBonusturnsTest, WatchingTheOfferedVideoGivesTheNextTryItsBonusTurns) 
     EXPECT_EQ(page->turnsLeft->getRestTurns(), "7");
 
     // Lost again: the offer asks for another video, now worth 10.
-    while (game() && game()->gameover.isEmpty()) drawChain(anyMove());
+    while (game() && game()->gameover.isEmpty())
+        drawChain(anyMove());
     answerPopup(false);
     advance(800);
     ASSERT_TRUE(lose->isOpen());
-    EXPECT_TRUE(popupText().contains(text("lose_wantbonusturns").replace("%s", "10"))) << popupText().toStdString();
+    EXPECT_TRUE(popupText().contains(text("lose_wantbonusturns").replace("%s", "10")))
+        << popupText().toStdString();
     EXPECT_TRUE(popupText().contains(text("turns") + ": 2\n+10")) << popupText().toStdString();
 }
 
@@ -137,6 +144,7 @@ TEST_P(LoseWithoutOffer, TheDialogHasOneOkAndNoBonusLine) {
 INSTANTIATE_TEST_SUITE_P(Cases, LoseWithoutOffer,
                          ::testing::Values(NoOfferCase{"bonusturns_active = 0, bonusturns_amount = 5", true},
                                            NoOfferCase{"bonusturns_active = 1, bonusturns_amount = 0", true},
-                                           NoOfferCase{"bonusturns_active = 1, bonusturns_amount = 5", false}));
+                                           NoOfferCase{"bonusturns_active = 1, bonusturns_amount = 5",
+                                                       false}));
 
 } // namespace

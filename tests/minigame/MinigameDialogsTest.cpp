@@ -3,6 +3,7 @@
 
 #include "frame/CurrencyShow.h"
 #include "minigame/view/Boost.h"
+#include "minigame/view/BoostOverlayEntry.h"
 #include "minigame/view/GameBoosts.h"
 #include "minigame/view/GameGoal.h"
 #include "minigame/view/GameGoals.h"
@@ -13,7 +14,6 @@
 #include "minigame/view/PopupTutorial.h"
 #include "minigame/view/PopupWinWrapper.h"
 #include "minigame/view/QuadSection.h"
-#include "minigame/view/BoostOverlayEntry.h"
 #include "platform/display/Image.h"
 #include "story/TutorialsModel.h"
 
@@ -45,7 +45,8 @@ TEST_F(MinigameDialogs, ALevelWonThroughTheStartDialogFillsTheGoalsBarAndShowsIt
     // Every goal at zero, the bonus turns carried in, a star and the currency as reward.
     const QString shown = popupText();
     EXPECT_TRUE(shown.contains("0 / 3") && shown.contains("0 / 25")) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(app->langModel->getLang("bonuszuege x").replace("%s", "4"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(app->langModel->getLang("bonuszuege x").replace("%s", "4")))
+        << shown.toStdString();
     EXPECT_TRUE(shown.contains(app->langModel->getLang("Ein Stern")));
     EXPECT_TRUE(shown.contains(app->langModel->getLang("1 DuzE")));
     screenshot("level_start_dialog");
@@ -162,7 +163,8 @@ TEST_F(MinigameDialogs, BoostButtonsShowTheStockTheirOfferSellsAndAnEmptyOneOpen
     addLevel(1, THREE_BY_THREE, MANY_BLUE, 5);
     run("INSERT INTO gameboosts (id, type, amount) VALUES (1, 'key', 3), (2, 'bomb', 0), (3, 'block', 120)");
     run("INSERT INTO tutorials (kind, status) VALUES ('boost_eraser_activation', 1), "
-        "('boost_shot_activation', 2), ('boost_chargebonus_activation', 1), ('boost_colorburst_activation', 1)");
+        "('boost_shot_activation', 2), ('boost_chargebonus_activation', 1), ('boost_colorburst_activation', "
+        "1)");
     start();
     play(1);
     GameBoosts* bar = game()->boostBar();
@@ -269,7 +271,8 @@ TEST(QuadSectionTest, ThePieFollowsTheSweep) {
 }
 
 TEST(BoostBadgeTest, TheBadgeReadsPlusUpToNinetyNine) {
-    const std::pair<double, const char*> cases[] = {{0, "+"}, {1, "1"}, {99, "99"}, {100, "99"}, {250, "99"}, {-2, "+"}};
+    const std::pair<double, const char*> cases[] = {{0, "+"},    {1, "1"},    {99, "99"},
+                                                    {100, "99"}, {250, "99"}, {-2, "+"}};
     for (const auto& [amount, text] : cases)
         EXPECT_EQ(Boost::badgeText(amount), text) << amount;
 }

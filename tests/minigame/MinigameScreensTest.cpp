@@ -42,11 +42,13 @@ protected:
             if (auto* field = dynamic_cast<display::TextField*>(obj)) {
                 const QString text = field->text();
                 const QString translated = app->langModel->getLang(text, true);
-                if (!text.isEmpty() && text != QLatin1String("Ok") && !translated.isEmpty() && translated != text)
+                if (!text.isEmpty() && text != QLatin1String("Ok") && !translated.isEmpty() &&
+                    translated != text)
                     keys << text;
             }
             if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(obj))
-                for (display::DisplayObject* child : c->children()) walk(child);
+                for (display::DisplayObject* child : c->children())
+                    walk(child);
         };
         walk(app);
         return keys;
@@ -82,8 +84,10 @@ TEST_P(MinigameScreens, TheBrowserAndALevelsDialogsReadInTheLanguage) {
     const int turnsMax = page->turnsLeft->turns_max;
     for (int moves = 0; moves < turnsMax && game()->gameover.isEmpty(); ++moves) {
         std::vector<int> counts;
-        for (int i = 0; i < game()->goals().goals().size(); ++i) counts.push_back(game()->goals().count(i));
-        const auto move = chooseLevelMove(*level(1), board().snapshot(), counts, level(1)->turns_current, turnsMax);
+        for (int i = 0; i < game()->goals().goals().size(); ++i)
+            counts.push_back(game()->goals().count(i));
+        const auto move =
+            chooseLevelMove(*level(1), board().snapshot(), counts, level(1)->turns_current, turnsMax);
         ASSERT_FALSE(move.empty());
         drawChain(move);
     }

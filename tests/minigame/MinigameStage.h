@@ -4,9 +4,9 @@
 // A test writes its settings and levels (or takes our shipped ones) before start(), which builds
 // the models the page reads and puts the page on the page layer. Everything the player does goes
 // through the stage: taps on popup buttons, chains drawn by finger over the board's cells.
+#include "app/App.h"
 #include "board/PlayingField.h"
 #include "board/PlayingFieldView.h"
-#include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"
@@ -43,8 +43,9 @@
 using Cell = std::pair<int, int>;
 
 // Three rows of fixed colours: blue across the top, so the first move is known.
-inline constexpr const char* THREE_BY_THREE = R"([["color-0","color-0","color-0"],["color-1","color-2","color-1"],)"
-                                              R"(["color-2","color-1","color-2"]])";
+inline constexpr const char* THREE_BY_THREE =
+    R"([["color-0","color-0","color-0"],["color-1","color-2","color-1"],)"
+    R"(["color-2","color-1","color-2"]])";
 // A goal no board of few turns reaches.
 inline constexpr const char* MANY_BLUE = R"([{"color":"437dc0","amount":99,"kind":"block"}])";
 
@@ -150,7 +151,8 @@ protected:
     // The minigame dialog frame open on the overlay layer; null when none.
     MinigameDialogFrame* openFrame() const {
         for (display::DisplayObject* child : app->middleLayer()->children())
-            if (auto* frame = dynamic_cast<MinigameDialogFrame*>(child); frame && frame->isOpen()) return frame;
+            if (auto* frame = dynamic_cast<MinigameDialogFrame*>(child); frame && frame->isOpen())
+                return frame;
         return nullptr;
     }
     // The open dialog frame when it is a T; null otherwise.
@@ -173,7 +175,8 @@ protected:
             if (!obj->visible()) return;
             if (auto* field = dynamic_cast<display::TextField*>(obj)) texts << field->text();
             if (auto* container = dynamic_cast<display::DisplayObjectContainer*>(obj))
-                for (display::DisplayObject* child : container->children()) walk(child);
+                for (display::DisplayObject* child : container->children())
+                    walk(child);
         };
         walk(root);
         return texts.join(u'\n');

@@ -41,7 +41,8 @@ TEST(EventDispatcherTest, OwnerDestroyedRemovesListener) {
     EventDispatcher d;
     int calls = 0;
     auto owner = std::make_unique<QObject>();
-    d.addEventListener("x", [&](const Event&) { ++calls; }, owner.get());
+    d.addEventListener(
+        "x", [&](const Event&) { ++calls; }, owner.get());
     owner.reset();
     d.dispatchEventWith("x");
     EXPECT_EQ(calls, 0);

@@ -132,7 +132,8 @@ TEST(ImageTest, LaterFramesLookLikeTheFirstAndFollowEveryChange) {
         c.apply();
         for (int frame = 0; frame < 3; ++frame) {
             stage.markDirty();
-            EXPECT_EQ(stage.renderToImage().pixelColor(c.x, c.y), c.expected) << c.change << ", frame " << frame;
+            EXPECT_EQ(stage.renderToImage().pixelColor(c.x, c.y), c.expected)
+                << c.change << ", frame " << frame;
         }
     }
 }

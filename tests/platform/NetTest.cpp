@@ -133,8 +133,8 @@ TEST(Reachability, OnlyASystemThatSaysItIsDisconnectedIsBelieved) {
         R reachability;
         bool reachable;
     } cases[] = {
-        {false, R::Unknown, true},  {false, R::Disconnected, true}, {true, R::Unknown, true},
-        {true, R::Disconnected, false}, {true, R::Local, true},     {true, R::Site, true},
+        {false, R::Unknown, true},      {false, R::Disconnected, true}, {true, R::Unknown, true},
+        {true, R::Disconnected, false}, {true, R::Local, true},         {true, R::Site, true},
         {true, R::Online, true},
     };
     for (const auto& c : cases)

@@ -2,9 +2,9 @@
 // built with and shows the frame scaled to fit, centred, with bars; mouse positions and the
 // input method's cursor rectangle go through that one transform; keys and composed text reach
 // the stage.
+#include "platform/display/StageWindow.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
-#include "platform/display/StageWindow.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/ui/TextInput.h"
 
@@ -75,8 +75,10 @@ TEST_F(StageWindowTest, TheStageKeepsItsSizeAndTheFrameIsScaledToFitCentredWithB
         // A click in each quad's middle, in window pixels, reaches that quad; one in a bar, none.
         touched.clear();
         const QPointF inTopLeft = c.frame.topLeft() + QPointF(c.frame.width() / 4, c.frame.height() / 4);
-        const QPointF inBottomRight = c.frame.topLeft() + QPointF(c.frame.width() * 3 / 4, c.frame.height() * 3 / 4);
-        const QPointF inBar = c.frame.left() > 0 ? QPointF(c.frame.left() / 2, 10) : QPointF(10, c.frame.top() / 2);
+        const QPointF inBottomRight =
+            c.frame.topLeft() + QPointF(c.frame.width() * 3 / 4, c.frame.height() * 3 / 4);
+        const QPointF inBar =
+            c.frame.left() > 0 ? QPointF(c.frame.left() / 2, 10) : QPointF(10, c.frame.top() / 2);
         for (QPointF at : {inTopLeft, inBottomRight, inBar}) {
             send(window, QEvent::MouseButtonPress, at, Qt::LeftButton);
             send(window, QEvent::MouseButtonRelease, at, Qt::NoButton);

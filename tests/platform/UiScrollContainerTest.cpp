@@ -423,7 +423,7 @@ TEST_F(UiScrollContainerTest, TheMouseWheelScrollsWithinTheRange) {
     EXPECT_DOUBLE_EQ(scroller->verticalScrollPosition(), 120);
     stage.injectWheel(QPointF(200, 300), 0, 100000);
     EXPECT_DOUBLE_EQ(scroller->verticalScrollPosition(), 0); // held at the top edge
-    stage.injectWheel(QPointF(10, 10), 0, -120);            // outside the view: nothing moves
+    stage.injectWheel(QPointF(10, 10), 0, -120);             // outside the view: nothing moves
     EXPECT_DOUBLE_EQ(scroller->verticalScrollPosition(), 0);
 }
 

@@ -41,12 +41,15 @@ protected:
         App::getInstance()->gamelevelsModel = levels.get();
         LocalDataDb::settle();
         NodesModel::relays().prepareNextChapter = ChapterProgression::relay();
-        categories->addEventListener(GamecategoriesModel::CATEGORY_ACTIVATED,
-                                     [this](const display::Event&) { events << "activated"; }, nodes);
-        categories->addEventListener(GamecategoriesModel::CATEGORY_UNLOCKED,
-                                     [this](const display::Event&) { events << "unlocked"; }, nodes);
-        categories->addEventListener(GamecategoriesModel::CATEGORY_FINISHED,
-                                     [this](const display::Event&) { events << "finished"; }, nodes);
+        categories->addEventListener(
+            GamecategoriesModel::CATEGORY_ACTIVATED, [this](const display::Event&) { events << "activated"; },
+            nodes);
+        categories->addEventListener(
+            GamecategoriesModel::CATEGORY_UNLOCKED, [this](const display::Event&) { events << "unlocked"; },
+            nodes);
+        categories->addEventListener(
+            GamecategoriesModel::CATEGORY_FINISHED, [this](const display::Event&) { events << "finished"; },
+            nodes);
     }
     void TearDown() override {
         if (App::hasInstance()) App::getInstance()->gamelevelsModel = nullptr;
@@ -56,7 +59,11 @@ protected:
     QString row(const char* column, int id = 1) {
         settle();
         DBConnection::getInstance()->waitForIdle();
-        return db.value(QStringLiteral("SELECT %1 FROM gamecategories WHERE id = %2").arg(column).arg(id).toUtf8().constData());
+        return db.value(QStringLiteral("SELECT %1 FROM gamecategories WHERE id = %2")
+                            .arg(column)
+                            .arg(id)
+                            .toUtf8()
+                            .constData());
     }
 
     std::unique_ptr<GamelevelsModel> levels;
@@ -95,9 +102,11 @@ TEST_F(MinigameGateTest, TheNodeOpensItsCategoryTheChapterWaitsAndTheGoalLetsThe
 
 TEST_F(MinigameGateTest, AnEarnCurrencyOpeningNeverHoldsTheStory) {
     story();
-    categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"2\", \"goal\": \"100\"}"), "earnbics");
+    categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"2\", \"goal\": \"100\"}"),
+                                 "earnbics");
     EXPECT_EQ(events, QStringList{"unlocked"});
-    EXPECT_EQ(row("active", 2) + row("unlocked", 2) + row("earnbics_node_id", 2) + row("node_id", 2), "011030");
+    EXPECT_EQ(row("active", 2) + row("unlocked", 2) + row("earnbics_node_id", 2) + row("node_id", 2),
+              "011030");
     EXPECT_EQ(categories->getActiveCategoryEarnDuze(), categories->getCategoryById(2));
     progression().prepareNextChapter(node(103));
     settle();

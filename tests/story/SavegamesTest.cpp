@@ -441,7 +441,8 @@ TEST_F(SavegamesTest, ARestoreWritesAllOrNothingWhateverOperationFails) {
             IoFaults::instance().arm(folder, n, kind, counted);
             apply("4711");
             IoFaults::instance().disarm();
-            SCOPED_TRACE(QStringLiteral("n = %1: %2").arg(n).arg(IoFaults::instance().firedAt()).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("n = %1: %2").arg(n).arg(IoFaults::instance().firedAt()).toStdString());
             if (reloads == 1) {
                 EXPECT_EQ(device->snapshot(), played);
                 EXPECT_TRUE(popups.isEmpty());
@@ -462,7 +463,8 @@ TEST_F(SavegamesTest, ARestoreWritesAllOrNothingWhateverOperationFails) {
             }
         });
         EXPECT_GT(operations, 0);
-        std::printf("savegame restore: %d %s\n", operations, counted == IoFaults::Counted::Reads ? "reads" : "changes");
+        std::printf("savegame restore: %d %s\n", operations,
+                    counted == IoFaults::Counted::Reads ? "reads" : "changes");
     }
 }
 

@@ -26,7 +26,8 @@ sqlite3_file* real(sqlite3_file* f) {
 }
 
 bool failing(sqlite3_file* f, const char* operation) {
-    return IoFaults::instance().shouldFail(operation, QString::fromUtf8(reinterpret_cast<FaultFile*>(f)->path));
+    return IoFaults::instance().shouldFail(operation,
+                                           QString::fromUtf8(reinterpret_cast<FaultFile*>(f)->path));
 }
 
 bool diskFull() {
@@ -98,10 +99,25 @@ int xUnfetch(sqlite3_file*, sqlite3_int64, void*) {
 }
 
 const sqlite3_io_methods faultMethods = {
-    3,         xClose,       xRead,        xWrite,   xTruncate,   xSync,
-    xFileSize, xLock,        xUnlock,      xCheckReservedLock,    xFileControl,
-    xSectorSize, xDeviceCharacteristics,   xShmMap,  xShmLock,    xShmBarrier,
-    xShmUnmap, xFetch,       xUnfetch,
+    3,
+    xClose,
+    xRead,
+    xWrite,
+    xTruncate,
+    xSync,
+    xFileSize,
+    xLock,
+    xUnlock,
+    xCheckReservedLock,
+    xFileControl,
+    xSectorSize,
+    xDeviceCharacteristics,
+    xShmMap,
+    xShmLock,
+    xShmBarrier,
+    xShmUnmap,
+    xFetch,
+    xUnfetch,
 };
 
 int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
@@ -207,7 +223,8 @@ int forEachFault(const std::function<void(int n)>& attempt, int maxRuns, int str
 
 QString integrityOf(const QString& path) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
         const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("cannot open");
         sqlite3_close(db);
         return why;
@@ -229,7 +246,8 @@ QString integrityOf(const QString& path) {
 
 QStringList unfinishedFiles(const QString& folder) {
     QStringList out;
-    QDirIterator it(folder, {QStringLiteral("*.part")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(folder, {QStringLiteral("*.part")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         out << QDir(folder).relativeFilePath(it.next());
     return out;

@@ -1,9 +1,9 @@
 #include "apps/diarynotelist/DiaryNotelist.h"
 
+#include "app/App.h"
 #include "apps/DiarynotesModel.h"
 #include "apps/diarynotelist/DiaryNotelistEntry.h"
 #include "contacts/CallSupport.h"
-#include "app/App.h"
 #include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
@@ -29,11 +29,12 @@ void DiaryNotelist::build() {
 
     noContent_ = addChild(new display::Sprite());
     noContent_->setY(bar_.bar->y() + bar_.bar->height() + 100 * sY);
-    auto* none = noContent_->addChild(callsupport::label(viewsupport::lang(QStringLiteral("diarynotes.nocontent")),
-                                                         QStringLiteral("Lato-Regular"), 36, textColor, W - 80 * sY,
-                                                         true));
+    auto* none = noContent_->addChild(
+        callsupport::label(viewsupport::lang(QStringLiteral("diarynotes.nocontent")),
+                           QStringLiteral("Lato-Regular"), 36, textColor, W - 80 * sY, true));
     none->setX(40 * sY);
-    auto* picture = noContent_->addChild(callsupport::image(QStringLiteral("minigame_noapps"), 210 * sY, 200 * sY));
+    auto* picture =
+        noContent_->addChild(callsupport::image(QStringLiteral("minigame_noapps"), 210 * sY, 200 * sY));
     picture->setPosition((W - picture->width()) / 2, none->height() + 15 * sY);
     noContent_->setVisible(false);
 
@@ -51,8 +52,9 @@ void DiaryNotelist::build() {
             },
             0.5, this);
     });
-    info_ = callsupport::label(viewsupport::lang(QStringLiteral("diarynotes.infotext")), QStringLiteral("Lato-Regular"),
-                               24, textColor, W - 60 * sY, true, display::HAlign::Left);
+    info_ = callsupport::label(viewsupport::lang(QStringLiteral("diarynotes.infotext")),
+                               QStringLiteral("Lato-Regular"), 24, textColor, W - 60 * sY, true,
+                               display::HAlign::Left);
     info_->setPosition(30 * sY, 30 * sY);
     info_->setVisible(false);
     list_->content()->addChild(info_);
@@ -84,7 +86,8 @@ void DiaryNotelist::rebuild() {
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         auto* entry = list_->content()->addChild(new DiaryNotelistEntry(it->toMap()));
         entry->setX(DiaryNotelistEntry::GAP_X * viewsupport::scaleY());
-        entry->addEventListener(DiaryNotelistEntry::ENTRY_CLICKED, [this](const display::Event&) { layoutList(); });
+        entry->addEventListener(DiaryNotelistEntry::ENTRY_CLICKED,
+                                [this](const display::Event&) { layoutList(); });
         notelistEntrys.append(entry);
     }
     // The entries build themselves on joining the tree; their heights are known a moment later.
@@ -111,7 +114,9 @@ void DiaryNotelist::layoutList() {
         0.1, this);
 }
 
-void DiaryNotelist::show(const QString& animation) { Page::show(animation); }
+void DiaryNotelist::show(const QString& animation) {
+    Page::show(animation);
+}
 
 void DiaryNotelist::hide(const QString&) {
     isHidden = true;

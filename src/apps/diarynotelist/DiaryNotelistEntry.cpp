@@ -1,10 +1,10 @@
 #include "apps/diarynotelist/DiaryNotelistEntry.h"
 
+#include "app/App.h"
 #include "apps/DiarynotesModel.h"
 #include "apps/diarynotelist/DiaryNotelist.h"
 #include "contacts/CallSupport.h"
 #include "contacts/ContactsRecords.h"
-#include "app/App.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
@@ -15,8 +15,12 @@
 #include <QtMath>
 
 namespace {
-QColor color(const char* key) { return viewsupport::themeColor(QString::fromLatin1(key)); }
-bool isRead(const QVariantMap& note) { return contactsrecords::wholeNumber(note.value(QStringLiteral("read"))) != 0; }
+QColor color(const char* key) {
+    return viewsupport::themeColor(QString::fromLatin1(key));
+}
+bool isRead(const QVariantMap& note) {
+    return contactsrecords::wholeNumber(note.value(QStringLiteral("read"))) != 0;
+}
 } // namespace
 
 DiaryNotelistEntry::DiaryNotelistEntry(const QVariantMap& note) : diarynote(note) {
@@ -34,9 +38,9 @@ void DiaryNotelistEntry::build() {
 
     // The whole row takes the tap, the texts themselves take none.
     auto* row = addChild(new HitArea());
-    headline_ = addChild(callsupport::label(viewsupport::lang(diarynote.value(QStringLiteral("headline")).toString()),
-                                            QStringLiteral("Lato-Regular"), 32, headColor, W - 110 * sY, false,
-                                            display::HAlign::Left));
+    headline_ = addChild(callsupport::label(
+        viewsupport::lang(diarynote.value(QStringLiteral("headline")).toString()),
+        QStringLiteral("Lato-Regular"), 32, headColor, W - 110 * sY, false, display::HAlign::Left));
     // The arrow turns within its square at the entry's right end, level with the headline.
     const double box = 30 * sY;
     arrowBox_ = addChild(new display::Sprite());
@@ -47,9 +51,9 @@ void DiaryNotelistEntry::build() {
     arrowBox_->setTouchable(false);
     row->setSize(W - 80 * sY, headline_->height() + 15 * sY);
 
-    text_ = addChild(callsupport::label(viewsupport::lang(diarynote.value(QStringLiteral("text")).toString()),
-                                        QStringLiteral("Lato-Regular"), 26, color("ContactListEntry.DescColor"),
-                                        W - 80 * sY, true, display::HAlign::Left));
+    text_ = addChild(callsupport::label(
+        viewsupport::lang(diarynote.value(QStringLiteral("text")).toString()), QStringLiteral("Lato-Regular"),
+        26, color("ContactListEntry.DescColor"), W - 80 * sY, true, display::HAlign::Left));
     text_->setY(headline_->height() + 20 * sY);
     fullHeight = text_->height();
     text_->setVisible(false);
@@ -72,7 +76,9 @@ void DiaryNotelistEntry::placeLine() {
     line_->setY((expanded_ ? text_->y() + fullHeight : headline_->height()) + 15 * sY);
 }
 
-double DiaryNotelistEntry::entryHeight() const { return line_ ? line_->y() + line_->height() : 0; }
+double DiaryNotelistEntry::entryHeight() const {
+    return line_ ? line_->y() + line_->height() : 0;
+}
 
 void DiaryNotelistEntry::showDesc() {
     if (!text_) return;
@@ -111,7 +117,9 @@ void DiaryNotelistEntry::hideDesc() {
 
 void DiaryNotelistEntry::onReaded(const QVariant& data) {
     if (!headline_) return;
-    if (data.toMap().value(QStringLiteral("id")).toString() != diarynote.value(QStringLiteral("id")).toString()) return;
+    if (data.toMap().value(QStringLiteral("id")).toString() !=
+        diarynote.value(QStringLiteral("id")).toString())
+        return;
     diarynote.insert(QStringLiteral("read"), 1);
     headline_->setFont(QStringLiteral("Lato-Bold"));
     headline_->setColor(color("Color"));

@@ -1,7 +1,7 @@
 #include "apps/settings/UserProfileRestart.h"
 
-#include "apps/settings/UserProfileButtonRounded.h"
 #include "app/App.h"
+#include "apps/settings/UserProfileButtonRounded.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/TextField.h"

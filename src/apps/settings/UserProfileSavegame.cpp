@@ -1,7 +1,7 @@
 #include "apps/settings/UserProfileSavegame.h"
 
-#include "apps/settings/UserProfileButtonRounded.h"
 #include "app/App.h"
+#include "apps/settings/UserProfileButtonRounded.h"
 #include "frame/Loading.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/TextField.h"
@@ -12,7 +12,8 @@
 
 using namespace viewsupport;
 
-UserProfileSavegame::UserProfileSavegame() : UserProfileSection(QStringLiteral("userprofile_savegametitle")) {}
+UserProfileSavegame::UserProfileSavegame()
+    : UserProfileSection(QStringLiteral("userprofile_savegametitle")) {}
 
 void UserProfileSavegame::buildContent() {
     const double sY = scaleY();
@@ -47,7 +48,8 @@ void UserProfileSavegame::requestCode() {
 void UserProfileSavegame::layoutState() {
     const double sY = scaleY();
     const bool hasCode = !activeCode.isEmpty();
-    desc_->setText(lang(hasCode ? QStringLiteral("userprofile_savegamedesc1") : QStringLiteral("userprofile_savegamedesc2")));
+    desc_->setText(lang(hasCode ? QStringLiteral("userprofile_savegamedesc1")
+                                : QStringLiteral("userprofile_savegamedesc2")));
     button_->setText(hasCode ? activeCode : QStringLiteral("userprofile_savegamebutton2"));
     button_->setPosition((stageWidth() - button_->width()) / 2, bottomOf(desc_) + 25 * sY);
     // The spinner beside the button rather than over its text.

@@ -34,9 +34,9 @@ void UserProfileSection::onAddedToStage() {
 
 display::TextField* UserProfileSection::addDescription(const QString& text, double y, bool bold) {
     const double sY = scaleY();
-    auto* field = content_->addChild(appstext::wrapped(
-        text, bold ? Config::DEFAULT_FONT_BOLD : Config::DEFAULT_FONT_LIGHT, 26 * sY,
-        themeColor(QStringLiteral("UserProfile.LabelColor")), stageWidth() - 60 * sY));
+    auto* field = content_->addChild(
+        appstext::wrapped(text, bold ? Config::DEFAULT_FONT_BOLD : Config::DEFAULT_FONT_LIGHT, 26 * sY,
+                          themeColor(QStringLiteral("UserProfile.LabelColor")), stageWidth() - 60 * sY));
     field->setPosition(30 * sY, y);
     return field;
 }

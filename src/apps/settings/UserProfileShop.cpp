@@ -1,7 +1,7 @@
 #include "apps/settings/UserProfileShop.h"
 
-#include "apps/settings/UserProfileButtonRounded.h"
 #include "app/App.h"
+#include "apps/settings/UserProfileButtonRounded.h"
 #include "core/Config.h"
 #include "frame/ViewSupport.h"
 

@@ -12,22 +12,26 @@
 using namespace viewsupport;
 
 UserProfileSocial::UserProfileSocial()
-    : UserProfileSection(QStringLiteral("userprofile_socialtitle"), QStringLiteral("userprofile_socialbadge")) {}
+    : UserProfileSection(QStringLiteral("userprofile_socialtitle"),
+                         QStringLiteral("userprofile_socialbadge")) {}
 
 QString UserProfileSocial::websiteUrl() {
     App* app = App::existingInstance();
-    const bool german = app && app->settingsModel && app->settingsModel->getLangugeString() == QLatin1String("de");
+    const bool german =
+        app && app->settingsModel && app->settingsModel->getLangugeString() == QLatin1String("de");
     return german ? Config::WEBSITE_ZEMBROOK : Config::WEBSITE_ZEMBROOK_EN;
 }
 
 void UserProfileSocial::buildContent() {
     const double sY = scaleY(), W = stageWidth();
-    const bool german = app && app->settingsModel && app->settingsModel->getLangugeString() == QLatin1String("de");
+    const bool german =
+        app && app->settingsModel && app->settingsModel->getLangugeString() == QLatin1String("de");
     banner_ = addPicture(QStringLiteral("userprofile_zk-logo"), 500 * sY, 132 * sY, 40 * sY, true);
     banner_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) {
         if (app) app->openLink(websiteUrl());
     });
-    auto* first = addDescription(lang(QStringLiteral("userprofile_socialdesc1")), bottomOf(banner_) + 25 * sY, true);
+    auto* first =
+        addDescription(lang(QStringLiteral("userprofile_socialdesc1")), bottomOf(banner_) + 25 * sY, true);
     auto* second = addDescription(lang(QStringLiteral("userprofile_socialdesc2")),
                                   std::max(first->y() + 40 * sY, bottomOf(first) + 8 * sY));
     struct Channel {

@@ -1,7 +1,7 @@
 #include "apps/settings/UserProfileTesterlink.h"
 
-#include "apps/settings/UserProfileButtonRounded.h"
 #include "app/App.h"
+#include "apps/settings/UserProfileButtonRounded.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/TextField.h"
@@ -28,7 +28,8 @@ void UserProfileTesterlink::buildContent() {
     button_->addEventListener(UserProfileButtonRounded::ONCLICKED, [this](const display::Event&) {
         if (!app) return;
         if (app->settingsModel)
-            app->settingsModel->saveEvent(QJsonObject{{QStringLiteral("kind"), QStringLiteral("testerlink_clicked")}});
+            app->settingsModel->saveEvent(
+                QJsonObject{{QStringLiteral("kind"), QStringLiteral("testerlink_clicked")}});
         app->openLink(setting("testerlink_url"));
     });
 }

@@ -1,7 +1,7 @@
 #include "apps/settings/UserProfileWyndrel.h"
 
-#include "apps/settings/UserProfileButtonRounded.h"
 #include "app/App.h"
+#include "apps/settings/UserProfileButtonRounded.h"
 #include "core/Config.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
@@ -13,18 +13,21 @@
 using namespace viewsupport;
 
 UserProfileWyndrel::UserProfileWyndrel()
-    : UserProfileSection(QStringLiteral("userprofile_wyndreltitle"), QStringLiteral("userprofile_wyndrelbadge")) {}
+    : UserProfileSection(QStringLiteral("userprofile_wyndreltitle"),
+                         QStringLiteral("userprofile_wyndrelbadge")) {}
 
 QString UserProfileWyndrel::websiteUrl() {
     App* app = App::existingInstance();
-    const bool german = app && app->settingsModel && app->settingsModel->getLangugeString() == QLatin1String("de");
+    const bool german =
+        app && app->settingsModel && app->settingsModel->getLangugeString() == QLatin1String("de");
     return german ? Config::WEBSITE_WYNDREL : Config::WEBSITE_WYNDREL_EN;
 }
 
 void UserProfileWyndrel::buildContent() {
     const double sY = scaleY();
     banner_ = addPicture(QStringLiteral("banner_wyndrel"), 495 * sY, 183 * sY, 30 * sY, true);
-    auto* first = addDescription(lang(QStringLiteral("userprofile_wyndreldesc1")), bottomOf(banner_) + 25 * sY, true);
+    auto* first =
+        addDescription(lang(QStringLiteral("userprofile_wyndreldesc1")), bottomOf(banner_) + 25 * sY, true);
     // The second text 40 px below the first one's top, or below its last line when it wraps.
     auto* second = addDescription(lang(QStringLiteral("userprofile_wyndreldesc2")),
                                   std::max(first->y() + 40 * sY, bottomOf(first) + 8 * sY));

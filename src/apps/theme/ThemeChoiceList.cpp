@@ -1,7 +1,7 @@
 #include "apps/theme/ThemeChoiceList.h"
 
-#include "apps/theme/ThemechoiceEntry.h"
 #include "app/App.h"
+#include "apps/theme/ThemechoiceEntry.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
 #include "frame/BackButton.h"
@@ -54,7 +54,8 @@ void ThemeChoiceList::onAddedToStage() {
     body->setBg(QStringLiteral("bg_clear"), false, true);
     if (body->pageBg) body->pageBg->setColor(themeColor(QStringLiteral("BackgroundColor")).rgb() & 0xFFFFFF);
 
-    auto* header = addChild(new Header(themeColor(QStringLiteral("Header.BackgroundDefault")).rgb() & 0xFFFFFF, false));
+    auto* header =
+        addChild(new Header(themeColor(QStringLiteral("Header.BackgroundDefault")).rgb() & 0xFFFFFF, false));
     back_ = header->addChild(new BackButton());
     back_->setX(20 * sY);
 
@@ -68,7 +69,8 @@ void ThemeChoiceList::onAddedToStage() {
     area_->setThrowElasticity(0.05);
     area_->setMinimumDragDistance(0.34);
     area_->setMinimumPageThrowVelocity(3);
-    area_->addEventListener(ui::ScrollContainer::SCROLL_COMPLETE, [this](const display::Event&) { onScrollEnded(); });
+    area_->addEventListener(ui::ScrollContainer::SCROLL_COMPLETE,
+                            [this](const display::Event&) { onScrollEnded(); });
 
     nav_ = addChild(new display::Sprite());
     nav_->setX(20 * sY);
@@ -80,7 +82,8 @@ void ThemeChoiceList::onAddedToStage() {
         if (currentIndex >= 1 && area_->horizontalPageIndex() != currentIndex - 1) scrollTo(currentIndex - 1);
     });
     right_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) {
-        if (currentIndex + 1 < slideCount && area_->horizontalPageIndex() != currentIndex + 1) scrollTo(currentIndex + 1);
+        if (currentIndex + 1 < slideCount && area_->horizontalPageIndex() != currentIndex + 1)
+            scrollTo(currentIndex + 1);
     });
 
     loading_ = addChild(new Loading(W / 2, area_->y() + 50 * sY, 0.3));
@@ -160,8 +163,9 @@ void ThemeChoiceList::onFileReport(const QVariantMap& report) {
     // An entry is settled when it is in, or when the downloader gives it up (its tries used up,
     // its file refused or unwritable, or the download stopped): the batch never waits for ever.
     QVariantMap& entry = filesToBgload[index];
-    const bool givenUp = !success && (outcome == QLatin1String("stopped") || outcome == QLatin1String("write_error") ||
-                                      object.value(QStringLiteral("loadtries")).toInt() >= Backgroundloader::MAX_LOADTRIES);
+    const bool givenUp =
+        !success && (outcome == QLatin1String("stopped") || outcome == QLatin1String("write_error") ||
+                     object.value(QStringLiteral("loadtries")).toInt() >= Backgroundloader::MAX_LOADTRIES);
     if (success || givenUp) entry.insert(QStringLiteral("settled"), true);
     for (const QVariantMap& e : std::as_const(filesToBgload))
         if (!e.value(QStringLiteral("settled")).toBool()) return;
@@ -176,12 +180,14 @@ void ThemeChoiceList::loadQueueTheme() {
     bool queued = false;
     for (const Theme* theme : std::as_const(themes)) {
         if (theme->filename.isEmpty()) continue;
-        const QString name = L == QLatin1String("de") ? theme->filename : theme->filename + QLatin1Char('_') + L;
-        if (assets->checkStandaloneTextureName(name) || assets->getTextureNames(name).contains(name)) continue;
-        const QString file = storage.filePath(L == QLatin1String("de")
-                                                  ? QStringLiteral("assets/picture/") + theme->filename + QStringLiteral(".png")
-                                                  : QStringLiteral("assets/picture/") + L + QLatin1Char('/') + name +
-                                                        QStringLiteral(".png"));
+        const QString name =
+            L == QLatin1String("de") ? theme->filename : theme->filename + QLatin1Char('_') + L;
+        if (assets->checkStandaloneTextureName(name) || assets->getTextureNames(name).contains(name))
+            continue;
+        const QString file = storage.filePath(
+            L == QLatin1String("de")
+                ? QStringLiteral("assets/picture/") + theme->filename + QStringLiteral(".png")
+                : QStringLiteral("assets/picture/") + L + QLatin1Char('/') + name + QStringLiteral(".png"));
         if (!QFileInfo::exists(file)) continue;
         assets->enqueue(file);
         queued = true;

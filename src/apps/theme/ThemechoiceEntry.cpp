@@ -1,7 +1,7 @@
 #include "apps/theme/ThemechoiceEntry.h"
 
-#include "apps/AppsText.h"
 #include "app/App.h"
+#include "apps/AppsText.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
@@ -35,7 +35,8 @@ QString ThemechoiceEntry::previewTexture() const {
     const QString versioned = language == QLatin1String("de") ? base : base + QLatin1Char('_') + language;
     // A preview without a version for the language shows the common one.
     MyAssetManager* assets = MyAssetManager::getInstance();
-    if (!assets->getTextureNames(versioned).contains(versioned) && assets->getTextureNames(base).contains(base))
+    if (!assets->getTextureNames(versioned).contains(versioned) &&
+        assets->getTextureNames(base).contains(base))
         return base;
     return versioned;
 }
@@ -44,8 +45,8 @@ void ThemechoiceEntry::onAddedToStage() {
     removeEventListeners(ADDED_TO_STAGE);
     const double sY = scaleY(), W = stageWidth();
     const QColor color = themeColor(QStringLiteral("Color"));
-    title_ = addChild(appstext::wrapped(lang(theme_ ? theme_->name : QString()), Config::DEFAULT_FONT_REG, 36 * sY,
-                                        color, W - 80 * sY));
+    title_ = addChild(appstext::wrapped(lang(theme_ ? theme_->name : QString()), Config::DEFAULT_FONT_REG,
+                                        36 * sY, color, W - 80 * sY));
     title_->setPosition(40 * sY, 10 * sY);
 
     const QString texture = previewTexture();
@@ -71,7 +72,8 @@ void ThemechoiceEntry::onAddedToStage() {
     coin_->readjustSize(42 * sY, 39 * sY);
     coin_->setPosition(20 * sY, (BUTTON_H * sY - coin_->height()) / 2);
     coin_->setTouchable(false);
-    price_ = buttonRow_->addChild(appstext::line(QString::number(THEME_PRICE), Config::DEFAULT_FONT_BOLD, 32 * sY, color));
+    price_ = buttonRow_->addChild(
+        appstext::line(QString::number(THEME_PRICE), Config::DEFAULT_FONT_BOLD, 32 * sY, color));
     price_->setPosition(coin_->x() + coin_->width() + 8 * sY, (BUTTON_H * sY - price_->height()) / 2);
     tick_ = buttonRow_->addChild(image(QStringLiteral("flag_choice_btn_ok")));
     tick_->readjustSize(54 * sY, 54 * sY);
@@ -120,8 +122,8 @@ void ThemechoiceEntry::checkIsAvailable() {
     }
     if (!app) return;
     QPointer<ThemechoiceEntry> self(this);
-    app->showPopupKey(QStringLiteral("Möchtest du dieses Theme für 25 DuzE kaufen?"), QStringLiteral("confirm"),
-                      [self](bool yes) {
+    app->showPopupKey(QStringLiteral("Möchtest du dieses Theme für 25 DuzE kaufen?"),
+                      QStringLiteral("confirm"), [self](bool yes) {
                           if (self && yes) self->buyTheme();
                       });
 }
@@ -132,7 +134,7 @@ void ThemechoiceEntry::buyTheme() {
     theme_->available = 1;
     showPrice(false);
     if (app->settingsModel)
-        app->settingsModel->saveEvent(
-            QJsonObject{{QStringLiteral("kind"), QStringLiteral("theme_bought")}, {QStringLiteral("price"), THEME_PRICE}});
+        app->settingsModel->saveEvent(QJsonObject{{QStringLiteral("kind"), QStringLiteral("theme_bought")},
+                                                  {QStringLiteral("price"), THEME_PRICE}});
     if (app->themesModel) app->themesModel->setAvailable(theme_, 1);
 }

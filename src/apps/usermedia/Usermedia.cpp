@@ -35,8 +35,9 @@ void Usermedia::build() {
             },
             0.5, this);
     });
-    auto* divider = addChild(callsupport::image(QStringLiteral("line_white"), viewsupport::stageWidth() - 40 * sY, 2 * sY,
-                                                viewsupport::themeColor(QStringLiteral("LinksDetails.LineColor"))));
+    auto* divider =
+        addChild(callsupport::image(QStringLiteral("line_white"), viewsupport::stageWidth() - 40 * sY, 2 * sY,
+                                    viewsupport::themeColor(QStringLiteral("LinksDetails.LineColor"))));
     divider->setX(20 * sY);
     divider->setTouchable(false);
     appscreen::bringTitleToFront(this, bar_);

@@ -9,8 +9,9 @@ UsermediaEntry::UsermediaEntry(const QVariantMap& row) : MediaEntryDetails(row) 
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
         if (caption_) return;
         const double size = SIZE * viewsupport::scaleX();
-        caption_ = addChild(callsupport::label(viewsupport::lang(contactsrecords::text(media.value(QStringLiteral("filename")))),
-                                               QStringLiteral("Lato-Regular"), 18, Qt::white, size, true));
+        caption_ = addChild(callsupport::label(
+            viewsupport::lang(contactsrecords::text(media.value(QStringLiteral("filename")))),
+            QStringLiteral("Lato-Regular"), 18, Qt::white, size, true));
         caption_->setY(size + 5 * viewsupport::scaleY());
     });
 }

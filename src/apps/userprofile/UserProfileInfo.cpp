@@ -21,8 +21,8 @@ void UserProfileInfo::build() {
     addChild(new display::Quad(W, 1, line));
     addChild(new display::Quad(W, 1, line))->setY(H - 1);
     // Light type: the regular face, set a little smaller than the input.
-    label_ = addChild(callsupport::label(viewsupport::lang(titleIdentifier), QStringLiteral("Lato-Regular"), 26,
-                                         viewsupport::themeColor(QStringLiteral("UserProfileInfo.Label")),
+    label_ = addChild(callsupport::label(viewsupport::lang(titleIdentifier), QStringLiteral("Lato-Regular"),
+                                         26, viewsupport::themeColor(QStringLiteral("UserProfileInfo.Label")),
                                          W - 490 * sY, false, display::HAlign::Left));
     label_->setPosition(40 * sY, 30 * sY);
 

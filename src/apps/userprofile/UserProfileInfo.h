@@ -17,7 +17,8 @@ public:
     static constexpr int MAX_CHARS = 200;
     static constexpr double HEIGHT = 90; // design px
 
-    UserProfileInfo(const QString& titleIdentifier, const QString& promptIdentifier, const QString& initialValue);
+    UserProfileInfo(const QString& titleIdentifier, const QString& promptIdentifier,
+                    const QString& initialValue);
 
     QString titleIdentifier, promptIdentifier, initialValue;
     ui::TextInput* input() const { return input_; }

@@ -1,7 +1,7 @@
 #include "apps/userprofile/UserProfileMood.h"
 
-#include "contacts/CallSupport.h"
 #include "app/App.h"
+#include "contacts/CallSupport.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
@@ -11,15 +11,16 @@
 #include "story/VariablesModel.h"
 
 const QStringList UserProfileMood::FEMALE_SET = {
-    "smiley5", "smiley17", "smiley18",  "smiley23",  "smiley71",  "smiley31", "smiley33", "smiley41",
+    "smiley5",  "smiley17",  "smiley18",  "smiley23",  "smiley71", "smiley31", "smiley33", "smiley41",
     "smiley98", "smiley124", "smiley125", "smiley117", "smiley92", "smiley79", "smiley80"};
-const QStringList UserProfileMood::MALE_SET = {
-    "smiley5", "smiley60", "smiley18",  "smiley23",  "smiley25",  "smiley31", "smiley33", "smiley44",
-    "smiley32", "smiley124", "smiley125", "smiley122", "smiley92", "smiley79", "smiley80"};
+const QStringList UserProfileMood::MALE_SET = {"smiley5",   "smiley60",  "smiley18", "smiley23", "smiley25",
+                                               "smiley31",  "smiley33",  "smiley44", "smiley32", "smiley124",
+                                               "smiley125", "smiley122", "smiley92", "smiley79", "smiley80"};
 
 namespace {
 Variable* variable(App* app, const char* name) {
-    return app && app->variablesModel ? app->variablesModel->getVariableByName(QString::fromLatin1(name)) : nullptr;
+    return app && app->variablesModel ? app->variablesModel->getVariableByName(QString::fromLatin1(name))
+                                      : nullptr;
 }
 } // namespace
 
@@ -53,8 +54,8 @@ void UserProfileMood::build() {
     addChild(new display::Quad(W, 1, line))->setY(H - 1);
     label_ = addChild(callsupport::label(viewsupport::lang(QStringLiteral("Deine Stimmung")),
                                          QStringLiteral("Lato-Regular"), 26,
-                                         viewsupport::themeColor(QStringLiteral("UserProfile.LabelColor")), 200 * sY,
-                                         false, display::HAlign::Left));
+                                         viewsupport::themeColor(QStringLiteral("UserProfile.LabelColor")),
+                                         200 * sY, false, display::HAlign::Left));
     label_->setPosition(40 * sY, 30 * sY);
     auto* button = addChild(new HitArea(W, H));
     callsupport::onTouchEnd(button, [this] { openPicker(); });
@@ -64,8 +65,9 @@ void UserProfileMood::build() {
     const QStringList set = smileySet();
     const double size = 64 * sY, step = (64 + 5) * sY, margin = 10 * sY;
     const int rows = int((set.size() + 4) / 5);
-    picker_->addChild(new display::Quad(2 * margin + 4 * step + size, 2 * margin + (rows - 1) * step + size,
-                                        viewsupport::themeColor(QStringLiteral("UserProfile.ForegroundColor"))));
+    picker_->addChild(
+        new display::Quad(2 * margin + 4 * step + size, 2 * margin + (rows - 1) * step + size,
+                          viewsupport::themeColor(QStringLiteral("UserProfile.ForegroundColor"))));
     for (int i = 0; i < set.size(); ++i) {
         auto* smiley = picker_->addChild(callsupport::image(set[i], size, size));
         smiley->setName(set[i]);

@@ -1,11 +1,11 @@
 #include "apps/userprofile/Userprofile.h"
 
+#include "app/App.h"
 #include "apps/userprofile/UserprofileAvatarEdit.h"
 #include "apps/userprofile/UserprofileHeader.h"
 #include "apps/userprofile/UserprofileMedia.h"
 #include "apps/userprofile/UserprofileStatusEdit.h"
 #include "contacts/CallSupport.h"
-#include "app/App.h"
 #include "core/Config.h"
 #include "data/SettingsModel.h"
 #include "frame/PageContent.h"
@@ -48,8 +48,9 @@ void Userprofile::build() {
 
     const double areaHeight =
         std::max(0.0, H - (20 + PANEL_TOP) * sY - Config::getInstance()->getSafeSpace() - 232 * sY);
-    panel_ = layer_->addChild(callsupport::image(QStringLiteral("details_scrollbg"), W, areaHeight + 20 * sY,
-                                                 viewsupport::themeColor(QStringLiteral("Userprofile.Foreground"))));
+    panel_ = layer_->addChild(
+        callsupport::image(QStringLiteral("details_scrollbg"), W, areaHeight + 20 * sY,
+                           viewsupport::themeColor(QStringLiteral("Userprofile.Foreground"))));
     panel_->setScale9Grid(QRectF(30, 30, 150, 20));
     panel_->setAlpha(0.6);
     panel_->setY(PANEL_TOP * sY);
@@ -74,9 +75,9 @@ void Userprofile::build() {
                                   [this](const display::Event&) { showAvatar(); });
     avatarEdit_->addEventListener(UserprofileAvatarEdit::HEIGHT_CHANGED,
                                   [this](const display::Event&) { positionItems(); });
-    statusLine_ = inner->addChild(callsupport::label(QString(), QStringLiteral("Lato-Regular"), 34,
-                                                     viewsupport::themeColor(QStringLiteral("Header.TitleLabel")),
-                                                     W - 40 * sY, true));
+    statusLine_ = inner->addChild(
+        callsupport::label(QString(), QStringLiteral("Lato-Regular"), 34,
+                           viewsupport::themeColor(QStringLiteral("Header.TitleLabel")), W - 40 * sY, true));
     statusLine_->setX(20 * sY);
     media_ = inner->addChild(new UserprofileMedia());
     statusEdit_ = inner->addChild(new UserprofileStatusEdit());
@@ -85,13 +86,13 @@ void Userprofile::build() {
 
     header_ = layer_->addChild(new UserprofileHeader());
     header_->setY(15 * sY);
-    outline_ = layer_->addChild(callsupport::image(QStringLiteral("avatar_outline_details"), AVATAR_OUTLINE * sY,
-                                                   AVATAR_OUTLINE * sY,
-                                                   viewsupport::themeColor(QStringLiteral("Userprofile.AvatarOutline"))));
+    outline_ = layer_->addChild(
+        callsupport::image(QStringLiteral("avatar_outline_details"), AVATAR_OUTLINE * sY, AVATAR_OUTLINE * sY,
+                           viewsupport::themeColor(QStringLiteral("Userprofile.AvatarOutline"))));
     outline_->setX((W - outline_->width()) / 2);
-    hint_ = inner->addChild(callsupport::label(viewsupport::lang(QStringLiteral("klicke auf avatar")),
-                                               QStringLiteral("Lato-Regular"), 26,
-                                               viewsupport::themeColor(QStringLiteral("Subheader.ButtonColorActive")), W));
+    hint_ = inner->addChild(callsupport::label(
+        viewsupport::lang(QStringLiteral("klicke auf avatar")), QStringLiteral("Lato-Regular"), 26,
+        viewsupport::themeColor(QStringLiteral("Subheader.ButtonColorActive")), W));
     filler_ = inner->addChild(callsupport::image(QStringLiteral("trans_white"), W, 100 * sY));
     filler_->setAlpha(0);
 
@@ -118,10 +119,12 @@ void Userprofile::showAvatar() {
 }
 
 void Userprofile::setStatus() {
-    const Variable* status =
-        app && app->variablesModel ? app->variablesModel->getVariableByName(QStringLiteral("user_status")) : nullptr;
-    statusLine_->setText(status && !status->value.isEmpty() ? status->value
-                                                            : viewsupport::lang(QStringLiteral("Keine Statusmeldung")));
+    const Variable* status = app && app->variablesModel
+                                 ? app->variablesModel->getVariableByName(QStringLiteral("user_status"))
+                                 : nullptr;
+    statusLine_->setText(status && !status->value.isEmpty()
+                             ? status->value
+                             : viewsupport::lang(QStringLiteral("Keine Statusmeldung")));
     schedulePositioning(0);
 }
 

@@ -1,7 +1,7 @@
 #include "apps/userprofile/UserprofileAvatarEdit.h"
 
-#include "contacts/CallSupport.h"
 #include "app/App.h"
+#include "contacts/CallSupport.h"
 #include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Tween.h"
@@ -27,12 +27,14 @@ UserprofileAvatarEdit::UserprofileAvatarEdit() {
 void UserprofileAvatarEdit::build() {
     if (title_) return;
     const double sY = viewsupport::scaleY();
-    title_ = addChild(callsupport::label(viewsupport::lang(QStringLiteral("Avatar wählen")), QStringLiteral("Lato-Bold"),
-                                         30, viewsupport::themeColor(QStringLiteral("Color")),
+    title_ = addChild(callsupport::label(viewsupport::lang(QStringLiteral("Avatar wählen")),
+                                         QStringLiteral("Lato-Bold"), 30,
+                                         viewsupport::themeColor(QStringLiteral("Color")),
                                          viewsupport::stageWidth() - 60 * sY, false, display::HAlign::Left));
     title_->setX(30 * viewsupport::scaleX());
     tiles_ = addChild(new display::Sprite());
-    separator_ = addChild(callsupport::image(QStringLiteral("line2"), viewsupport::stageWidth() - 40 * sY, 2 * sY));
+    separator_ =
+        addChild(callsupport::image(QStringLiteral("line2"), viewsupport::stageWidth() - 40 * sY, 2 * sY));
     separator_->setX(20 * viewsupport::scaleX());
     separator_->setTouchable(false);
     positionItems();
@@ -98,5 +100,6 @@ void UserprofileAvatarEdit::show() {
 }
 
 void UserprofileAvatarEdit::hide() {
-    tweenBoth(QStringLiteral("alpha"), 0, 0.2, QStringLiteral("scaleY"), 0, 0.4, [this] { setVisible(false); });
+    tweenBoth(QStringLiteral("alpha"), 0, 0.2, QStringLiteral("scaleY"), 0, 0.4,
+              [this] { setVisible(false); });
 }

@@ -38,8 +38,8 @@ public:
 private:
     void build();
     // The opening and closing: one property, then the other, announcing the height each frame.
-    void tweenBoth(const QString& first, double firstTo, double firstSeconds, const QString& second, double secondTo,
-                   double secondSeconds, std::function<void()> done);
+    void tweenBoth(const QString& first, double firstTo, double firstSeconds, const QString& second,
+                   double secondTo, double secondSeconds, std::function<void()> done);
 
     display::TextField* title_ = nullptr;
     display::Sprite* tiles_ = nullptr;

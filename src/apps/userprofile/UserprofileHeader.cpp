@@ -1,23 +1,25 @@
 #include "apps/userprofile/UserprofileHeader.h"
 
-#include "contacts/CallSupport.h"
 #include "app/App.h"
+#include "contacts/CallSupport.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/TextField.h"
 
 UserprofileHeader::UserprofileHeader() {
-    headerTitle = addChild(callsupport::label(QString(), QStringLiteral("Lato-Bold"), 36,
-                                              viewsupport::themeColor(QStringLiteral("HeaderAvatar.TitleLabel")),
-                                              viewsupport::stageWidth()));
+    headerTitle = addChild(callsupport::label(
+        QString(), QStringLiteral("Lato-Bold"), 36,
+        viewsupport::themeColor(QStringLiteral("HeaderAvatar.TitleLabel")), viewsupport::stageWidth()));
     readName();
     if (app)
-        app->addEventListener(app->CHANGE_USERNAME(), [this](const display::Event&) { readName(); }, this);
+        app->addEventListener(
+            app->CHANGE_USERNAME(), [this](const display::Event&) { readName(); }, this);
 }
 
 void UserprofileHeader::readName() {
     // The name exactly as stored: no text lookup, no change of case.
-    const QString name = app && app->settingsModel ? app->settingsModel->getSettingString(QStringLiteral("username"))
-                                                   : QString();
+    const QString name = app && app->settingsModel
+                             ? app->settingsModel->getSettingString(QStringLiteral("username"))
+                             : QString();
     headerTitle->setText(name == QLatin1String("null") ? QString() : name);
 }

@@ -1,7 +1,7 @@
 #include "apps/userprofile/UserprofileMedia.h"
 
-#include "contacts/MediaModel.h"
 #include "app/App.h"
+#include "contacts/MediaModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"

@@ -1,9 +1,9 @@
 #include "apps/userprofile/UserprofileStatusEdit.h"
 
+#include "app/App.h"
 #include "apps/userprofile/UserProfileInfo.h"
 #include "apps/userprofile/UserProfileMood.h"
 #include "contacts/CallSupport.h"
-#include "app/App.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/TextField.h"
 #include "story/Variable.h"
@@ -16,10 +16,10 @@ UserprofileStatusEdit::UserprofileStatusEdit() {
 void UserprofileStatusEdit::build() {
     if (mood_) return;
     const double sY = viewsupport::scaleY();
-    auto* title = addChild(callsupport::label(viewsupport::lang(QStringLiteral("Erzähl etwas über dich")),
-                                              QStringLiteral("Lato-Bold"), 30,
-                                              viewsupport::themeColor(QStringLiteral("Color")),
-                                              viewsupport::stageWidth() - 80 * sY, false, display::HAlign::Left));
+    auto* title = addChild(
+        callsupport::label(viewsupport::lang(QStringLiteral("Erzähl etwas über dich")),
+                           QStringLiteral("Lato-Bold"), 30, viewsupport::themeColor(QStringLiteral("Color")),
+                           viewsupport::stageWidth() - 80 * sY, false, display::HAlign::Left));
     title->setX(40 * sY);
     struct Row {
         const char *label, *prompt, *variable;
@@ -30,8 +30,10 @@ void UserprofileStatusEdit::build() {
     double y = title->y() + title->height() + 60 * sY;
     for (int i = 0; i < 3; ++i) {
         const QString name = QString::fromLatin1(rows[i].variable);
-        const Variable* variable = app && app->variablesModel ? app->variablesModel->getVariableByName(name) : nullptr;
-        rows_[i] = addChild(new UserProfileInfo(QString::fromLatin1(rows[i].label), QString::fromLatin1(rows[i].prompt),
+        const Variable* variable =
+            app && app->variablesModel ? app->variablesModel->getVariableByName(name) : nullptr;
+        rows_[i] = addChild(new UserProfileInfo(QString::fromLatin1(rows[i].label),
+                                                QString::fromLatin1(rows[i].prompt),
                                                 variable ? variable->value : QString()));
         rows_[i]->setY(y);
         y += UserProfileInfo::HEIGHT * sY;
@@ -44,7 +46,8 @@ void UserprofileStatusEdit::build() {
 }
 
 void UserprofileStatusEdit::store(const QString& variableName, const QString& value) {
-    Variable* variable = app && app->variablesModel ? app->variablesModel->getVariableByName(variableName) : nullptr;
+    Variable* variable =
+        app && app->variablesModel ? app->variablesModel->getVariableByName(variableName) : nullptr;
     if (!variable) return;
     variable->value = value;
     app->variablesModel->saveVariable(*variable);

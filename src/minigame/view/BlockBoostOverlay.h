@@ -6,7 +6,8 @@ class BlockBoostOverlay : public BoostOverlay {
 public:
     BlockBoostOverlay()
         : BoostOverlay({QStringLiteral("Block-Boosts hinzufügen"), QStringLiteral("boost_block"),
-                        QStringLiteral("x Block-Boosts"), QStringLiteral("ico-block"), QStringLiteral("block")}) {
+                        QStringLiteral("x Block-Boosts"), QStringLiteral("ico-block"),
+                        QStringLiteral("block")}) {
         setName(QStringLiteral("BlockBoostOverlay"));
     }
 };

@@ -6,7 +6,8 @@ class BombBoostOverlay : public BoostOverlay {
 public:
     BombBoostOverlay()
         : BoostOverlay({QStringLiteral("Bomb-Boosts hinzufügen"), QStringLiteral("boost_bomb"),
-                        QStringLiteral("x Bomb-Boosts"), QStringLiteral("ico-bomb"), QStringLiteral("bomb")}) {
+                        QStringLiteral("x Bomb-Boosts"), QStringLiteral("ico-bomb"),
+                        QStringLiteral("bomb")}) {
         setName(QStringLiteral("BombBoostOverlay"));
     }
 };

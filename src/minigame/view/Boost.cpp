@@ -26,7 +26,8 @@ Boost::Boost(const QString& type, const QString& picture, const QString& infoTex
 
 QString Boost::stockType(const QString& boostType) {
     // The offers sell keys, bombs and blocks; each button draws on the stock its offer fills.
-    if (boostType == QLatin1String("eraser") || boostType == QLatin1String("shot")) return QStringLiteral("key");
+    if (boostType == QLatin1String("eraser") || boostType == QLatin1String("shot"))
+        return QStringLiteral("key");
     if (boostType == QLatin1String("chargebonus")) return QStringLiteral("bomb");
     if (boostType == QLatin1String("colorburst")) return QStringLiteral("block");
     return boostType;
@@ -49,7 +50,8 @@ void Boost::build() {
     built_ = true;
     const double s = viewsupport::scaleY();
     face_ = addChild(new display::Sprite());
-    Tutorial* tutorial = app && app->tutorialsModel ? app->tutorialsModel->getTutorialByKind(tutorialKind()) : nullptr;
+    Tutorial* tutorial =
+        app && app->tutorialsModel ? app->tutorialsModel->getTutorialByKind(tutorialKind()) : nullptr;
     const bool unlocked = tutorial && tutorial->status == 1;
     setActivated(unlocked);
 
@@ -87,7 +89,8 @@ void Boost::setActivated(bool on) {
     if (!face_) return;
     const double s = viewsupport::scaleY();
     if (image_) image_->removeFromParent(true);
-    image_ = face_->addChildAt(viewsupport::image(on ? picture_ : QStringLiteral("minigame_boost-gesperrt")), 0);
+    image_ =
+        face_->addChildAt(viewsupport::image(on ? picture_ : QStringLiteral("minigame_boost-gesperrt")), 0);
     image_->setWidth(SIZE * s);
     image_->setHeight(SIZE * s);
     image_->setTouchable(false);
@@ -106,8 +109,9 @@ void Boost::setAmount(double amount) {
     anim::Juggler& juggler = anim::Juggler::main();
     juggler.removeTweens(badgeLabel_);
     badgeLabel_->setScale(1);
-    juggler.tween(badgeLabel_, 0.2, {{"scaleX", 1.6}, {"scaleY", 1.6}},
-                  [this] { anim::Juggler::main().tween(badgeLabel_, 0.2, {{"scaleX", 1.0}, {"scaleY", 1.0}, {"delay", 0.2}}); });
+    juggler.tween(badgeLabel_, 0.2, {{"scaleX", 1.6}, {"scaleY", 1.6}}, [this] {
+        anim::Juggler::main().tween(badgeLabel_, 0.2, {{"scaleX", 1.0}, {"scaleY", 1.0}, {"delay", 0.2}});
+    });
 }
 
 void Boost::onBoostChanged() {

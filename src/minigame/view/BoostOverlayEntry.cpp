@@ -41,7 +41,8 @@ BoostOverlayEntry::BoostOverlayEntry(const IapOffer& offer, const QString& pictu
     hit->addEventListener(display::TouchEvent::TOUCH, [this, hit](const display::Event& e) {
         const auto* touch = display::TouchEvent::from(e);
         // A drag of the list that ends here buys nothing.
-        if (touch && touch->getTouch(hit, display::TouchPhase::Ended) && !ui::ScrollContainer::isTouchScrolling(hit))
+        if (touch && touch->getTouch(hit, display::TouchPhase::Ended) &&
+            !ui::ScrollContainer::isTouchScrolling(hit))
             dispatchEventWith(OfferTile::TAPPED);
     });
 }

@@ -6,5 +6,6 @@ class ColorburstBoost : public Boost {
 public:
     ColorburstBoost()
         : Boost(QStringLiteral("colorburst"), QStringLiteral("minigame_boost3"),
-                QStringLiteral("Color-Burst. Entferne Farbe deiner Wahl. Nochmal auf Boost klicken zum Abbrechen.")) {}
+                QStringLiteral(
+                    "Color-Burst. Entferne Farbe deiner Wahl. Nochmal auf Boost klicken zum Abbrechen.")) {}
 };

@@ -6,5 +6,6 @@ class EraserBoost : public Boost {
 public:
     EraserBoost()
         : Boost(QStringLiteral("eraser"), QStringLiteral("minigame_boost2"),
-                QStringLiteral("Eraser. Entferne einen Block deiner Wahl. Nochmal auf Boost klicken zum Abbrechen.")) {}
+                QStringLiteral(
+                    "Eraser. Entferne einen Block deiner Wahl. Nochmal auf Boost klicken zum Abbrechen.")) {}
 };

@@ -119,7 +119,10 @@ void GameGoal::showReached() {
     tick_->setWidth(0);
     tick_->setHeight(0);
     juggler.tween(tick_, 0.5,
-                  {{"width", TICK * s}, {"height", TICK * s}, {"alpha", 1.0}, {"delay", 0.2},
+                  {{"width", TICK * s},
+                   {"height", TICK * s},
+                   {"alpha", 1.0},
+                   {"delay", 0.2},
                    {"easing", "easeInOutBack"}});
     label_->setPivotX(label_->width() / 2);
     label_->setPivotY(label_->height() / 2);

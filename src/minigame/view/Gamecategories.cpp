@@ -26,7 +26,8 @@ constexpr double LOGO_HEIGHT = 80;
 } // namespace
 
 Gamecategories::Gamecategories(const QString& type) : typeOfGamecategories(type) {
-    setName(type == QLatin1String("earnbics") ? QStringLiteral("GamecategoriesEarnbics") : QStringLiteral("Gamecategories"));
+    setName(type == QLatin1String("earnbics") ? QStringLiteral("GamecategoriesEarnbics")
+                                              : QStringLiteral("Gamecategories"));
     setVisible(false);
     category = lookUpCategory();
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
@@ -47,7 +48,7 @@ DBRow* Gamecategories::lookUpCategory() const {
     GamecategoriesModel* categories = app ? app->gamecategoriesModel : nullptr;
     if (!categories) return nullptr;
     return typeOfGamecategories == QLatin1String("earnbics") ? categories->getActiveCategoryEarnDuze()
-                                                              : categories->getActiveCategory();
+                                                             : categories->getActiveCategory();
 }
 
 void Gamecategories::build() {
@@ -59,7 +60,8 @@ void Gamecategories::build() {
     bg_->setColor(viewsupport::themeColor(QStringLiteral("Gamecategories.Background")));
     const double bandTop = (LOGO_TOP + LOGO_HEIGHT + 20) * s;
     band_ = addChild(viewsupport::image(QStringLiteral("trans_white")));
-    band_->readjustSize(w, std::max(0.0, h - bandTop - 140 * s - Config::getInstance()->getSafeSpace() - y()));
+    band_->readjustSize(w,
+                        std::max(0.0, h - bandTop - 140 * s - Config::getInstance()->getSafeSpace() - y()));
     band_->setColor(viewsupport::themeColor(QStringLiteral("Gamecategories.Foreground")));
     band_->setAlpha(0.3);
     band_->setY(bandTop);
@@ -73,10 +75,11 @@ void Gamecategories::build() {
     logo_->setVisible(false);
 
     empty_ = addChild(new display::Sprite());
-    emptyLabel_ = empty_->addChild(categorytext::label(
-        viewsupport::lang(typeOfGamecategories == QLatin1String("earnbics") ? QStringLiteral("Keine Minispiele installiert")
-                                                                             : QStringLiteral("Keine Hacks installiert")),
-        30, 520, QStringLiteral("Color")));
+    emptyLabel_ = empty_->addChild(
+        categorytext::label(viewsupport::lang(typeOfGamecategories == QLatin1String("earnbics")
+                                                  ? QStringLiteral("Keine Minispiele installiert")
+                                                  : QStringLiteral("Keine Hacks installiert")),
+                            30, 520, QStringLiteral("Color")));
     emptyLabel_->setX(std::round((w - emptyLabel_->width()) / 2));
     display::Image* picture = empty_->addChild(viewsupport::image(QStringLiteral("minigame_noapps")));
     picture->readjustSize(200 * s, 200 * s);
@@ -87,7 +90,8 @@ void Gamecategories::build() {
     setupLevels();
     if (app && app->gamecategoriesModel)
         unlockListener_ = app->gamecategoriesModel->addEventListener(
-            GamecategoriesModel::CATEGORY_UNLOCKED, [this](const display::Event&) { onCategoryUnlock(); }, this);
+            GamecategoriesModel::CATEGORY_UNLOCKED, [this](const display::Event&) { onCategoryUnlock(); },
+            this);
 }
 
 void Gamecategories::setupLevels() {
@@ -104,11 +108,14 @@ void Gamecategories::addCategory(DBRow* shown) {
     }
     activeCategoryEntry = categoryContainer->addChild(
         new GamecategoryListEntry(shown, typeOfGamecategories == QLatin1String("earnbics")));
-    activeCategoryEntry->addEventListener(GamecategoryListEntry::LEVEL_CLICKED, [this](const display::Event& e) {
-        if (app && app->gamelevelsModel) onChooseLevel(app->gamelevelsModel->getLevelById(e.data.toInt()));
-    });
+    activeCategoryEntry->addEventListener(
+        GamecategoryListEntry::LEVEL_CLICKED, [this](const display::Event& e) {
+            if (app && app->gamelevelsModel)
+                onChooseLevel(app->gamelevelsModel->getLevelById(e.data.toInt()));
+        });
     if (GamecategoryReward* reward = activeCategoryEntry->categoryReward)
-        reward->addEventListener(GamecategoryReward::GET_REWARD, [this](const display::Event&) { onCategoryUnlock(); });
+        reward->addEventListener(GamecategoryReward::GET_REWARD,
+                                 [this](const display::Event&) { onCategoryUnlock(); });
 }
 
 void Gamecategories::onCategoryUnlock() {
@@ -138,8 +145,9 @@ void Gamecategories::show(const QString&) {
         [self, text] {
             if (!self || !self->banner_) return;
             self->bannerTimer_ = 0;
-            self->banner_->setText(text, 24, viewsupport::themeColor(QStringLiteral("Gamecategories.NotificationColor")).rgb(),
-                                   viewsupport::themeColor(QStringLiteral("Gamecategories.NotificationBackground")).rgb());
+            self->banner_->setText(
+                text, 24, viewsupport::themeColor(QStringLiteral("Gamecategories.NotificationColor")).rgb(),
+                viewsupport::themeColor(QStringLiteral("Gamecategories.NotificationBackground")).rgb());
             self->banner_->show();
             self->bannerTimer_ = timekeeping::Clock::instance().singleShot(
                 BANNER_OPEN_MS,
@@ -163,9 +171,10 @@ QString Gamecategories::bannerText() const {
     if (progress <= 0) return QString();
     const QString left = QString::number(GamecategoriesModel::intOf(*current, "goal") - progress);
     const bool stars = current->value(QStringLiteral("type")).toString() == QLatin1String("stars");
-    return viewsupport::replaceFirst(viewsupport::lang(stars ? QStringLiteral("Erreiche das Ziel. (Noch %s Sterne)")
-                                                             : QStringLiteral("Erreiche das Ziel. (Noch %s Prozent)")),
-                                     left);
+    return viewsupport::replaceFirst(
+        viewsupport::lang(stars ? QStringLiteral("Erreiche das Ziel. (Noch %s Sterne)")
+                                : QStringLiteral("Erreiche das Ziel. (Noch %s Prozent)")),
+        left);
 }
 
 void Gamecategories::hide(const QString&) {
@@ -182,7 +191,8 @@ void Gamecategories::cancelBanner() {
 void Gamecategories::refuse(const QString& key, bool thenLifes) {
     if (!app) return;
     std::function<void(bool)> cb;
-    if (thenLifes) cb = [](bool) {
+    if (thenLifes)
+        cb = [](bool) {
             if (App* hub = App::existingInstance()) hub->showLifesOverlay();
         };
     app->showPopupKey(key, QStringLiteral("info"), cb, {}, MINIGAME);
@@ -191,18 +201,19 @@ void Gamecategories::refuse(const QString& key, bool thenLifes) {
 void Gamecategories::onChooseLevel(Level* level) {
     if (!level || !app || !app->gamecategoriesModel || !app->gamelevelsModel) return;
     const DBRow* levelCategory = app->gamecategoriesModel->getCategoryById(level->category_id);
-    if (!levelCategory ||
-        (typeOfGamecategories != QLatin1String("earnbics") && GamecategoriesModel::intOf(*levelCategory, "active") != 1))
+    if (!levelCategory || (typeOfGamecategories != QLatin1String("earnbics") &&
+                           GamecategoriesModel::intOf(*levelCategory, "active") != 1))
         return refuse(QStringLiteral("level_error_allstarsreached"));
     if (level->stars_max <= level->stars_earned) return refuse(QStringLiteral("level_error_allstarsreached"));
     if (!app->settingsModel || app->settingsModel->getSettingInt(QStringLiteral("lifes")) <= 0)
         return refuse(QStringLiteral("level_error_nolives"), true);
     if (level->stars_needed > app->gamelevelsModel->countEarnedStarsByCatId(level->category_id)) {
         if (level->stars_needed == 1) return refuse(QStringLiteral("level_error_notenoughstars_singular"));
-        app->showPopup(viewsupport::replaceFirst(viewsupport::lang(QStringLiteral("level_error_notenoughstars_plural")),
-                                                 QString::number(level->stars_needed)),
-                       QStringLiteral("info"), {}, {{"text_key", QStringLiteral("level_error_notenoughstars_plural")}},
-                       MINIGAME);
+        app->showPopup(
+            viewsupport::replaceFirst(viewsupport::lang(QStringLiteral("level_error_notenoughstars_plural")),
+                                      QString::number(level->stars_needed)),
+            QStringLiteral("info"), {}, {{"text_key", QStringLiteral("level_error_notenoughstars_plural")}},
+            MINIGAME);
         return;
     }
     if (!app->minigame) return;

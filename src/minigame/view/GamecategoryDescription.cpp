@@ -11,8 +11,8 @@ GamecategoryDescription::GamecategoryDescription(DBRow* titleCategory) : categor
         if (label_ || !category) return;
         const double s = viewsupport::scaleY();
         const double width = viewsupport::stageWidth() - 80 * s;
-        label_ = categorytext::label(categorytext::raw(category->value(QStringLiteral("name")).toString()), 34,
-                                     width / s, QStringLiteral("GamecategoryDescription.LabelColor"),
+        label_ = categorytext::label(categorytext::raw(category->value(QStringLiteral("name")).toString()),
+                                     34, width / s, QStringLiteral("GamecategoryDescription.LabelColor"),
                                      display::HAlign::Center, true);
         display::Image* bg = addChild(viewsupport::image(QStringLiteral("trans_white")));
         bg->readjustSize(width, label_->height());

@@ -15,7 +15,8 @@ GamecategoryEntry::GamecategoryEntry(DBRow* entryCategory) : category(entryCateg
         const double s = viewsupport::scaleY();
         display::Image* bg = addChild(viewsupport::image(QStringLiteral("gamecategory_bg")));
         bg->readjustSize(200 * s, 200 * s);
-        label_ = addChild(categorytext::label(QString(), 40, 200, QStringLiteral("GamecategoryEntry.LabelColor")));
+        label_ =
+            addChild(categorytext::label(QString(), 40, 200, QStringLiteral("GamecategoryEntry.LabelColor")));
         label_->setY(80 * s);
         updateCategory();
     });
@@ -23,7 +24,7 @@ GamecategoryEntry::GamecategoryEntry(DBRow* entryCategory) : category(entryCateg
 
 void GamecategoryEntry::updateCategory() {
     if (!label_ || !category || !app || !app->gamelevelsModel) return;
-    label_->setText(
-        QString::number(app->gamelevelsModel->getEarnedStarPctByCatId(GamecategoriesModel::intOf(*category, "id"))) +
-        QStringLiteral(" %"));
+    label_->setText(QString::number(app->gamelevelsModel->getEarnedStarPctByCatId(
+                        GamecategoriesModel::intOf(*category, "id"))) +
+                    QStringLiteral(" %"));
 }

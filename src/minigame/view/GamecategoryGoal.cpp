@@ -24,11 +24,12 @@ void GamecategoryGoal::build() {
     bg_->readjustSize(WIDTH * s, HEIGHT * s);
     bg_->setColor(viewsupport::themeColor(QStringLiteral("GamecategoryGoal.Background")));
     bg_->setTouchable(false);
-    goal_ = addChild(categorytext::label(QString(), 30, WIDTH - 40, QStringLiteral("GamecategoryGoal.GoalLabelColor"),
+    goal_ = addChild(categorytext::label(QString(), 30, WIDTH - 40,
+                                         QStringLiteral("GamecategoryGoal.GoalLabelColor"),
                                          display::HAlign::Center, true));
     goal_->setPosition(20 * s, 22 * s);
-    progress_ = addChild(
-        categorytext::label(QString(), 24, WIDTH - 40, QStringLiteral("GamecategoryGoal.ProgressLabelColor")));
+    progress_ = addChild(categorytext::label(QString(), 24, WIDTH - 40,
+                                             QStringLiteral("GamecategoryGoal.ProgressLabelColor")));
     progress_->setX(20 * s);
     barBg_ = addChild(viewsupport::image(QStringLiteral("hacks_balken_bg")));
     barBg_->readjustSize(BAR_WIDTH * s, 24 * s);
@@ -41,7 +42,8 @@ void GamecategoryGoal::build() {
     star_ = addChild(viewsupport::image(QStringLiteral("stars_icon")));
     star_->setVisible(false);
     // The first progress once the box stands, as its place is known only then.
-    timekeeping::Clock::instance().singleShot(1, [this] { setProgress(); }, this);
+    timekeeping::Clock::instance().singleShot(
+        1, [this] { setProgress(); }, this);
 }
 
 void GamecategoryGoal::setProgress() {
@@ -54,23 +56,27 @@ void GamecategoryGoal::setProgress() {
     const bool stars = category->value(QStringLiteral("type")).toString() == QLatin1String("stars");
     if (stars) {
         const QString earned = QString::number(levels.countEarnedStarsByCatId(id));
-        goal_->setText(!active      ? categorytext::raw(QStringLiteral("bonus_collectallstars"))
-                       : goal == 1 ? categorytext::raw(QStringLiteral("star_needed"))
-                                   : viewsupport::replaceFirst(categorytext::raw(QStringLiteral("stars_needed")),
-                                                               QString::number(goal)));
-        progress_->setText(viewsupport::replaceFirstPair(
-            categorytext::raw(QStringLiteral("Bisher erreicht")), earned,
-            QString::number(active ? goal : levels.countMaxStarsByCatId(id))));
+        goal_->setText(!active ? categorytext::raw(QStringLiteral("bonus_collectallstars"))
+                       : goal == 1
+                           ? categorytext::raw(QStringLiteral("star_needed"))
+                           : viewsupport::replaceFirst(categorytext::raw(QStringLiteral("stars_needed")),
+                                                       QString::number(goal)));
+        progress_->setText(
+            viewsupport::replaceFirstPair(categorytext::raw(QStringLiteral("Bisher erreicht")), earned,
+                                          QString::number(active ? goal : levels.countMaxStarsByCatId(id))));
         barBg_->setVisible(false);
         barFg_->setVisible(false);
         // The progress stands under the goal text once that has laid out its lines.
-        timekeeping::Clock::instance().singleShot(1, [this] { placeProgress(); }, this);
+        timekeeping::Clock::instance().singleShot(
+            1, [this] { placeProgress(); }, this);
     } else {
         const int pct = levels.getEarnedStarPctByCatId(id);
-        goal_->setText(active ? viewsupport::replaceFirst(categorytext::raw(QStringLiteral("bonus_pct_needed")),
-                                                          QString::number(goal))
-                              : categorytext::raw(QStringLiteral("bonus_100pct_needed")));
-        progress_->setText(viewsupport::replaceFirst(categorytext::raw(QStringLiteral("pct_reached")), QString::number(pct)));
+        goal_->setText(active
+                           ? viewsupport::replaceFirst(categorytext::raw(QStringLiteral("bonus_pct_needed")),
+                                                       QString::number(goal))
+                           : categorytext::raw(QStringLiteral("bonus_100pct_needed")));
+        progress_->setText(viewsupport::replaceFirst(categorytext::raw(QStringLiteral("pct_reached")),
+                                                     QString::number(pct)));
         progress_->setY(barBg_->y() - progress_->height() - 4 * s);
         barBg_->setVisible(true);
         barFg_->setVisible(true);

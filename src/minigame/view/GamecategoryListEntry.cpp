@@ -42,7 +42,8 @@ void GamecategoryListEntry::build() {
     categoryDescription = addChild(new GamecategoryDescription(category));
     categoryDescription->setX(40 * s);
     placeBelowGrid();
-    timekeeping::Clock::instance().singleShot(TILES_DELAY_MS, [this] { setLevelEntries(); }, this);
+    timekeeping::Clock::instance().singleShot(
+        TILES_DELAY_MS, [this] { setLevelEntries(); }, this);
 }
 
 void GamecategoryListEntry::setLevelEntries() {

@@ -55,14 +55,17 @@ void GamecategoryReward::onFetchReward() {
     if (categories) categories->dispatchEventFetchReward();
     pay(type, amount);
     if (app->settingsModel)
-        app->settingsModel->saveEvent(QJsonObject{{QStringLiteral("kind"), QStringLiteral("gamecategory_reward")},
-                                                  {QStringLiteral("gamecategory_id"), GamecategoriesModel::intOf(*category, "id")},
-                                                  {QStringLiteral("reward_type"), type},
-                                                  {QStringLiteral("reward_amount"), amount}});
+        app->settingsModel->saveEvent(
+            QJsonObject{{QStringLiteral("kind"), QStringLiteral("gamecategory_reward")},
+                        {QStringLiteral("gamecategory_id"), GamecategoriesModel::intOf(*category, "id")},
+                        {QStringLiteral("reward_type"), type},
+                        {QStringLiteral("reward_amount"), amount}});
     // The popup keeps its content until it closes; the shared popup is on the top layer, so it
     // stays above the apps tab that opens under it.
-    app->showPopupSprite(new PopupReward(type, amount), QStringLiteral("info"), {}, {}, QStringLiteral("minigame"));
-    app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"), {{QStringLiteral("subpage"), QStringLiteral("apps")}});
+    app->showPopupSprite(new PopupReward(type, amount), QStringLiteral("info"), {}, {},
+                         QStringLiteral("minigame"));
+    app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"),
+                 {{QStringLiteral("subpage"), QStringLiteral("apps")}});
     if (button_) {
         removeChild(button_, true);
         button_ = nullptr;

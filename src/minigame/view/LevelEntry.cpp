@@ -43,14 +43,15 @@ void LevelEntry::build() {
     bg_->readjustSize(WIDTH * s, HEIGHT * s);
     bg_->setColor(viewsupport::themeColor(QStringLiteral("LevelEntry.Background")));
     bg_->setTouchable(false);
-    stateLabel_ = addChild(categorytext::label(QString(), 22, WIDTH - 10, QStringLiteral("LevelEntry.DescLabel")));
+    stateLabel_ =
+        addChild(categorytext::label(QString(), 22, WIDTH - 10, QStringLiteral("LevelEntry.DescLabel")));
     stateLabel_->setPosition(5 * s, 92 * s);
     difficulty_ = addChild(new display::Sprite());
     difficulty_->setTouchable(false);
     difficultyIcon_ = difficulty_->addChild(viewsupport::image(QStringLiteral("minigame_leicht")));
     difficultyIcon_->readjustSize(24 * s, 24 * s);
-    difficultyLabel_ = difficulty_->addChild(
-        categorytext::label(QString(), 18, 90, QStringLiteral("LevelEntry.DifficultyLabel"), display::HAlign::Left));
+    difficultyLabel_ = difficulty_->addChild(categorytext::label(
+        QString(), 18, 90, QStringLiteral("LevelEntry.DifficultyLabel"), display::HAlign::Left));
     difficultyLabel_->setPosition(30 * s, 2 * s);
     updateLevel();
     addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
@@ -65,11 +66,13 @@ void LevelEntry::build() {
 void LevelEntry::updateLevel() {
     if (!bg_ || !level) return;
     const double s = viewsupport::scaleY();
-    const int earned = app && app->gamelevelsModel ? app->gamelevelsModel->countEarnedStarsByCatId(level->category_id) : 0;
+    const int earned =
+        app && app->gamelevelsModel ? app->gamelevelsModel->countEarnedStarsByCatId(level->category_id) : 0;
     state_ = stateOf(*level, earned);
 
     if (icon_) removeChild(icon_, true);
-    iconName_ = state_ == State::Locked ? QStringLiteral("gamelevel_schloss") : QStringLiteral("gamelevel_skull");
+    iconName_ =
+        state_ == State::Locked ? QStringLiteral("gamelevel_schloss") : QStringLiteral("gamelevel_skull");
     icon_ = addChild(viewsupport::image(iconName_));
     icon_->readjustSize(64 * s, 64 * s);
     icon_->setPosition(std::round((WIDTH * s - icon_->width()) / 2), 20 * s);
@@ -86,8 +89,8 @@ void LevelEntry::updateLevel() {
     const double star = 30 * s;
     for (int k = 0; k < level->stars_max; ++k) {
         const bool lit = k < level->stars_earned;
-        display::Image* image = stars_->addChild(
-            viewsupport::image(lit ? QStringLiteral("gamelevel_star_active") : QStringLiteral("gamelevel_star_inactive")));
+        display::Image* image = stars_->addChild(viewsupport::image(
+            lit ? QStringLiteral("gamelevel_star_active") : QStringLiteral("gamelevel_star_inactive")));
         image->readjustSize(star, star);
         image->setX(k * (star + 4 * s));
         image->setColor(viewsupport::themeColor(lit ? QStringLiteral("LevelEntry.StarActive")
@@ -107,7 +110,8 @@ void LevelEntry::setDifficulty() {
     if (!shown) return;
     const QString difficulty = difficultyOf(*level);
     difficulty_->removeChild(difficultyIcon_, true);
-    difficultyIcon_ = difficulty_->addChildAt(viewsupport::image(QStringLiteral("minigame_") + difficulty), 0);
+    difficultyIcon_ =
+        difficulty_->addChildAt(viewsupport::image(QStringLiteral("minigame_") + difficulty), 0);
     difficultyIcon_->readjustSize(24 * s, 24 * s);
     difficultyIcon_->setColor(viewsupport::themeColor(QStringLiteral("LevelEntry.DifficultyLabel")));
     difficultyLabel_->setText(categorytext::raw(difficulty));

@@ -8,8 +8,8 @@
 #include "frame/Header.h"
 #include "frame/PageContent.h"
 #include "frame/Popup.h"
-#include "media/PopupPicture.h"
 #include "frame/ViewSupport.h"
+#include "media/PopupPicture.h"
 #include "minigame/GamecategoriesModel.h"
 #include "minigame/GamelevelsModel.h"
 #include "minigame/view/Outbreakgame.h"
@@ -142,8 +142,9 @@ bool Minigame::isModalShown() const {
 bool Minigame::setLevel(Level* level, const QString& type) {
     if (!level) return false;
     if (level->goals.isEmpty()) {
-        if (app) app->uncaughtErrorHandler(QStringLiteral("Minigame.setLevel"),
-                                           QStringLiteral("level %1 has no goals").arg(level->id));
+        if (app)
+            app->uncaughtErrorHandler(QStringLiteral("Minigame.setLevel"),
+                                      QStringLiteral("level %1 has no goals").arg(level->id));
         return false;
     }
     if (!built_ || !content_) {

@@ -33,7 +33,8 @@ display::TextField* MinigameDialogContent::addText(const QString& text, double s
     return field;
 }
 
-display::Image* MinigameDialogContent::addPicture(const QString& name, double width, double height, double gap) {
+display::Image* MinigameDialogContent::addPicture(const QString& name, double width, double height,
+                                                  double gap) {
     display::Image* picture = addChild(viewsupport::image(name));
     picture->setWidth(width);
     picture->setHeight(height);
@@ -63,7 +64,8 @@ void MinigameDialogContent::finish(double margin) {
     extent_->setSize(WIDTH, bottom_ + margin);
 }
 
-display::Sprite* MinigameDialogContent::addRewardRow(const QList<RewardItem>& items, double gap, double spacing) {
+display::Sprite* MinigameDialogContent::addRewardRow(const QList<RewardItem>& items, double gap,
+                                                     double spacing) {
     auto* row = addChild(new display::Sprite());
     row->setTouchable(false);
     double x = 0;
@@ -84,7 +86,8 @@ display::Sprite* MinigameDialogContent::addRewardRow(const QList<RewardItem>& it
         const double cellWidth = std::max(item.width, lineWidth);
         picture->setX((cellWidth - item.width) / 2);
         label->setPosition((cellWidth - lineWidth) / 2, item.height + 6);
-        if (beside) beside->setPosition(label->x() + label->width() + 8, label->y() + (label->height() - 24) / 2);
+        if (beside)
+            beside->setPosition(label->x() + label->width() + 8, label->y() + (label->height() - 24) / 2);
         cell->setX(x);
         x += cellWidth + spacing;
     }

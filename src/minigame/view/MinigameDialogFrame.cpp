@@ -52,7 +52,8 @@ display::Sprite* MinigameDialogFrame::addBar(const QString& imageName, double he
     for (int i = 0; i < specs.size(); ++i) {
         const ButtonSpec& spec = specs[i];
         // The bar's face is the look; each button is a clear area with its label.
-        auto* button = bar->addChild(new display::Button(new display::Quad(width, height, QColor(0, 0, 0, 0))));
+        auto* button =
+            bar->addChild(new display::Button(new display::Quad(width, height, QColor(0, 0, 0, 0))));
         button->setName(spec.name);
         display::TextFormat format;
         format.font = QStringLiteral("Lato-Regular");
@@ -66,7 +67,8 @@ display::Sprite* MinigameDialogFrame::addBar(const QString& imageName, double he
         if (!spec.labelKey.isEmpty()) button->setText(lang(spec.labelKey));
         button->setX(i * width);
         const QString name = spec.name;
-        button->addEventListener(display::Button::TRIGGERED, [this, name](const display::Event&) { tapped(name); });
+        button->addEventListener(display::Button::TRIGGERED,
+                                 [this, name](const display::Event&) { tapped(name); });
         buttons_.append(button);
         if (i > 0) {
             // A hairline between the answers, in the label colour so it suits every theme.
@@ -138,7 +140,8 @@ void MinigameDialogFrame::close() {
     stopAnimations();
     anim::Juggler& juggler = anim::Juggler::main();
     juggler.tween(dim_, 1.0, {{"alpha", 0.0}});
-    juggler.tween(panel_, 0.7, {{"alpha", 0.0}, {"scaleX", 0.0}, {"scaleY", 0.0}, {"easing", "easeInOutBack"}},
+    juggler.tween(panel_, 0.7,
+                  {{"alpha", 0.0}, {"scaleX", 0.0}, {"scaleY", 0.0}, {"easing", "easeInOutBack"}},
                   [this] { setVisible(false); });
 }
 

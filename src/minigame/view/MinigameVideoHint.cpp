@@ -25,8 +25,9 @@ void MinigameVideoHint::build() {
     format.size = 28 * s;
     format.color = Qt::white;
     format.hAlign = display::HAlign::Center;
-    auto* text = addChild(new display::TextField(viewsupport::stageWidth() - 80 * s, 36 * s,
-                                                 viewsupport::lang(QStringLiteral("minigame_videohint")), format));
+    auto* text =
+        addChild(new display::TextField(viewsupport::stageWidth() - 80 * s, 36 * s,
+                                        viewsupport::lang(QStringLiteral("minigame_videohint")), format));
     text->setWordWrap(false);
     text->setTouchable(false);
     text->setPosition(0, icon->height() + 4 * s);

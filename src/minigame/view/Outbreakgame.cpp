@@ -1,10 +1,10 @@
 #include "minigame/view/Outbreakgame.h"
 
+#include "app/App.h"
 #include "board/BoardBoost.h"
 #include "board/MinigameCanvas.h"
 #include "board/PlayingField.h"
 #include "board/PlayingFieldView.h"
-#include "app/App.h"
 #include "core/Config.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
@@ -13,9 +13,9 @@
 #include "minigame/view/Boost.h"
 #include "minigame/view/GameBoosts.h"
 #include "minigame/view/GameGoals.h"
-#include "minigame/view/MinigameVideoHint.h"
 #include "minigame/view/Minigame.h"
 #include "minigame/view/MinigameDialogs.h"
+#include "minigame/view/MinigameVideoHint.h"
 #include "platform/display/Image.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -226,9 +226,12 @@ void Outbreakgame::onBoostTouched(const QString& type) {
     if (board_->activeBoost() == boardBoostFromName(type)) return onCancelBoost();
     if (Boost::stockOf(type) <= 0) {
         const QString stock = Boost::stockType(type);
-        if (stock == QLatin1String("key")) app->showBoostKeyOverlay();
-        else if (stock == QLatin1String("bomb")) app->showBoostBombOverlay();
-        else app->showBoostBlockOverlay();
+        if (stock == QLatin1String("key"))
+            app->showBoostKeyOverlay();
+        else if (stock == QLatin1String("bomb"))
+            app->showBoostBombOverlay();
+        else
+            app->showBoostBlockOverlay();
         return;
     }
     board_->activateBoost(boardBoostFromName(type));

@@ -8,6 +8,7 @@ class PopupAdreward : public MinigameDialogContent {
 public:
     explicit PopupAdreward(Level& level) : level(level) {}
     Level& level;
+
 protected:
     void build() override;
 };

@@ -21,8 +21,8 @@ PopupBuyturnsWrapper::PopupBuyturnsWrapper() {
 
 QString PopupBuyturnsWrapper::adText(int turns) {
     const QString text = turns == 1 ? lang(QStringLiteral("Unlock turn through ads"))
-                                    : replaceFirst(lang(QStringLiteral("Unlock turns through ads")).replace(
-                                                       QStringLiteral("%s1"), QStringLiteral("%s")),
+                                    : replaceFirst(lang(QStringLiteral("Unlock turns through ads"))
+                                                       .replace(QStringLiteral("%s1"), QStringLiteral("%s")),
                                                    QString::number(turns));
     return text.toUpper();
 }

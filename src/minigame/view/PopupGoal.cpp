@@ -30,7 +30,8 @@ void PopupGoal::build() {
                              app->settingsModel->getSettingInt(QStringLiteral("win_doublerewards_new")) == 1;
         items.append({QStringLiteral("bic_icon"), 65, 62,
                       lang(QString::number(levels->getLevelWins(&after)) + QStringLiteral(" DuzE")),
-                      QStringLiteral("PopupGoal.DuzeLabel"), newRule ? QStringLiteral("videoicon") : QString()});
+                      QStringLiteral("PopupGoal.DuzeLabel"),
+                      newRule ? QStringLiteral("videoicon") : QString()});
     }
     addRewardRow(items, 14, 50);
     finish(20);

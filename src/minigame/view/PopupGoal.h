@@ -1,5 +1,7 @@
 #pragma once
-// The content of the level start dialog: the level's goals all at zero, the bonus turns it carries into this try and what a win brings (a star, and the currency unless the level has been lost ten times since its last star).
+// The content of the level start dialog: the level's goals all at zero, the bonus turns it carries into this
+// try and what a win brings (a star, and the currency unless the level has been lost ten times since its last
+// star).
 #include "minigame/view/MinigameDialogContent.h"
 class GameGoals;
 struct Level;
@@ -9,8 +11,10 @@ public:
     explicit PopupGoal(Level& level) : level(level) {}
     Level& level;
     GameGoals* goals() const { return goals_; }
+
 private:
     GameGoals* goals_ = nullptr;
+
 protected:
     void build() override;
 };

@@ -11,7 +11,8 @@ PopupGoalWrapper::PopupGoalWrapper() {
                    {QStringLiteral("start"), QStringLiteral("Ja"), QStringLiteral("Popup.BtnOkLabel")}});
 }
 
-void PopupGoalWrapper::show(PopupGoal* sprite, std::function<void(const QString&)> cb_close, const QString& sound) {
+void PopupGoalWrapper::show(PopupGoal* sprite, std::function<void(const QString&)> cb_close,
+                            const QString& sound) {
     spriteToShow = sprite;
     cb_close_ = std::move(cb_close);
     button(QStringLiteral("close"))->setText(viewsupport::lang(QStringLiteral("Nein")));

@@ -33,11 +33,11 @@ void PopupLose::build() {
         // "Züge: 20" and directly after it "+10", in two colours.
         auto* line = addChild(new display::Sprite());
         line->setTouchable(false);
-        auto* turns = line->addChild(makeLabel(
-            lang(QStringLiteral("turns")) + QStringLiteral(": ") + QString::number(levels->getTurnsMax(level, false)),
-            38, themeColor(QStringLiteral("PopupLose.BonuszuegeLabel"))));
-        auto* plus = line->addChild(
-            makeLabel(QStringLiteral("+") + n, 38, themeColor(QStringLiteral("PopupLose.BonuszuegeAmountLabel"))));
+        auto* turns = line->addChild(makeLabel(lang(QStringLiteral("turns")) + QStringLiteral(": ") +
+                                                   QString::number(levels->getTurnsMax(level, false)),
+                                               38, themeColor(QStringLiteral("PopupLose.BonuszuegeLabel"))));
+        auto* plus = line->addChild(makeLabel(QStringLiteral("+") + n, 38,
+                                              themeColor(QStringLiteral("PopupLose.BonuszuegeAmountLabel"))));
         plus->setX(turns->width());
         line->setName(QStringLiteral("bonusLine"));
         line->setPosition((WIDTH - line->width()) / 2, bottom_ + 6);

@@ -1,5 +1,6 @@
 #pragma once
-// The content of the lose dialog: the level is lost and a life gone; when a bonus-turn advert can be watched, what it would add to the next try.
+// The content of the lose dialog: the level is lost and a life gone; when a bonus-turn advert can be watched,
+// what it would add to the next try.
 #include "minigame/view/MinigameDialogContent.h"
 
 struct Level;
@@ -10,6 +11,7 @@ public:
     Level& level;
     // The bonus section is shown (the offer bar goes with it).
     static bool offersBonus(const Level& level);
+
 protected:
     void build() override;
 };

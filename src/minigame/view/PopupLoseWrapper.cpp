@@ -6,9 +6,10 @@
 
 PopupLoseWrapper::PopupLoseWrapper() {
     setName(QStringLiteral("PopupLoseWrapper"));
-    offerBar_ = addBar(QStringLiteral("popup_bottom"), 60,
-                       {{QStringLiteral("close"), QStringLiteral("Nein"), QStringLiteral("Popup.BtnCloseLabel")},
-                        {QStringLiteral("confirm"), QStringLiteral("Anschauen"), QStringLiteral("Popup.BtnOkLabel")}});
+    offerBar_ = addBar(
+        QStringLiteral("popup_bottom"), 60,
+        {{QStringLiteral("close"), QStringLiteral("Nein"), QStringLiteral("Popup.BtnCloseLabel")},
+         {QStringLiteral("confirm"), QStringLiteral("Anschauen"), QStringLiteral("Popup.BtnOkLabel")}});
     infoBar_ = addBar(QStringLiteral("popup_bottom_info"), 70,
                       {{QStringLiteral("ok"), QStringLiteral("Ok"), QStringLiteral("Popup.BtnOkLabel")}});
 }

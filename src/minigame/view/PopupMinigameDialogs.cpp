@@ -1,6 +1,7 @@
 #include "minigame/view/PopupMinigameDialogs.h"
 
 #include "app/App.h"
+#include "frame/ViewSupport.h"
 #include "minigame/Level.h"
 #include "minigame/view/PopupAdreward.h"
 #include "minigame/view/PopupBuyturns.h"
@@ -13,7 +14,6 @@
 #include "minigame/view/PopupWin.h"
 #include "minigame/view/PopupWinInfo.h"
 #include "minigame/view/PopupWinWrapper.h"
-#include "frame/ViewSupport.h"
 
 namespace {
 
@@ -83,12 +83,13 @@ void PopupMinigameDialogs::showTutorial(Level& level) {
 
 void PopupMinigameDialogs::showWinInfo(Level& level, bool skipped, std::function<void()> closed) {
     Q_UNUSED(level);
-    showInPopup(new PopupWinInfo(),
-                {{"text_key", QStringLiteral("win_title1_popup")},
-                 {"btn_ok", viewsupport::lang(skipped ? QStringLiteral("ok") : QStringLiteral("button_get_reward"))},
-                 {"sound", QStringLiteral("spiel-gewonnen")},
-                 {"streifenAnimation", true}},
-                std::move(closed));
+    showInPopup(
+        new PopupWinInfo(),
+        {{"text_key", QStringLiteral("win_title1_popup")},
+         {"btn_ok", viewsupport::lang(skipped ? QStringLiteral("ok") : QStringLiteral("button_get_reward"))},
+         {"sound", QStringLiteral("spiel-gewonnen")},
+         {"streifenAnimation", true}},
+        std::move(closed));
 }
 
 void PopupMinigameDialogs::showWin(Level& level, std::function<void(bool)> answer) {
@@ -114,7 +115,8 @@ void PopupMinigameDialogs::showLose(Level& level, std::function<void(bool)> answ
     lose_->show(new PopupLose(level), std::move(answer));
 }
 
-void PopupMinigameDialogs::showBuyTurns(Level& level, int turnsByAds, std::function<void(const QString&)> answer) {
+void PopupMinigameDialogs::showBuyTurns(Level& level, int turnsByAds,
+                                        std::function<void(const QString&)> answer) {
     Q_UNUSED(level);
     replaceFrame(buyTurns_)->show(new PopupBuyturns(), turnsByAds, std::move(answer));
 }

@@ -29,7 +29,8 @@ void PopupReward::build() {
     const double s = viewsupport::scaleY();
     const double width = WIDTH * s;
     title_ = addChild(categorytext::label(viewsupport::lang(QStringLiteral("hack_success_popup")), 30, 400,
-                                          QStringLiteral("PopupReward.TitleLabel"), display::HAlign::Center, true));
+                                          QStringLiteral("PopupReward.TitleLabel"), display::HAlign::Center,
+                                          true));
     title_->setPosition(std::round((width - title_->width()) / 2), 40 * s);
 
     const Icon icon = iconFor(reward_type);
@@ -44,8 +45,9 @@ void PopupReward::build() {
     if (icon.width == 0) icon_->setAlpha(0);
     icon_->setTouchable(false);
     // Plain decimal, no unit and no sign: 3, 2.5.
-    amount_ = addChild(categorytext::label(QString::number(reward_amount, 'g', 12), 40, 200,
-                                           QStringLiteral("PopupReward.RewardLabel"), display::HAlign::Left, true));
+    amount_ =
+        addChild(categorytext::label(QString::number(reward_amount, 'g', 12), 40, 200,
+                                     QStringLiteral("PopupReward.RewardLabel"), display::HAlign::Left, true));
     amount_->setWordWrap(false);
     const double gap = icon.width > 0 ? 20 * s : 0;
     const double amountWidth = amount_->textBounds().right();

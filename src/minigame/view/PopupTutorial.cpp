@@ -1,7 +1,7 @@
 #include "minigame/view/PopupTutorial.h"
 
-#include "board/BoardLevel.h"
 #include "app/App.h"
+#include "board/BoardLevel.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
@@ -21,7 +21,8 @@ void PopupTutorial::build() {
     setName(QStringLiteral("PopupTutorial"));
     // A level with a text but no picture shows its text: the popup is not left empty.
     if (BoardLevel::isUnset(level.popup_image)) return buildContent();
-    const QString language = app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
+    const QString language =
+        app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
     filename = pictureFor(level.popup_image, language);
     MyAssetManager* assets = MyAssetManager::getInstance();
     if (assets->checkStandaloneTextureName(filename)) return buildContent();

@@ -16,9 +16,10 @@ void PopupWin::build() {
     const bool newRule = app && app->settingsModel &&
                          app->settingsModel->getSettingInt(QStringLiteral("win_doublerewards_new")) == 1;
     if (!newRule)
-        items.append({QStringLiteral("bic_icon"), 65, 62,
-                      lang(QString::number(levels ? levels->getLevelWins(&level) : 1) + QStringLiteral(" DuzE")),
-                      QStringLiteral("PopupWin.DuzeLabel"), QString()});
+        items.append(
+            {QStringLiteral("bic_icon"), 65, 62,
+             lang(QString::number(levels ? levels->getLevelWins(&level) : 1) + QStringLiteral(" DuzE")),
+             QStringLiteral("PopupWin.DuzeLabel"), QString()});
     addRewardRow(items, 16, 50);
     finish(20 * scaleY());
 }

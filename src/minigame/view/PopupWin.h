@@ -1,5 +1,6 @@
 #pragma once
-// The content of the win dialog: congratulations and what the win brought (the star, and the currency under the classic reward rule).
+// The content of the win dialog: congratulations and what the win brought (the star, and the currency under
+// the classic reward rule).
 #include "minigame/view/MinigameDialogContent.h"
 
 struct Level;
@@ -8,6 +9,7 @@ class PopupWin : public MinigameDialogContent {
 public:
     explicit PopupWin(Level& level) : level(level) {}
     Level& level;
+
 protected:
     void build() override;
 };

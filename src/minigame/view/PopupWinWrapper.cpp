@@ -22,16 +22,19 @@ PopupWinWrapper::PopupWinWrapper(Level* level) : level(level) {
     format.color = themeColor(QStringLiteral("PopupWin.AdsTitleLabel"));
     format.hAlign = display::HAlign::Center;
     format.leading = 7;
-    offerText_ = area()->content()->addChild(new display::TextField(
-        400, 10, lang(newRule ? QStringLiteral("win_doublerewards_new_popup") : QStringLiteral("win_doublerewards_popup")),
-        format));
+    offerText_ = area()->content()->addChild(
+        new display::TextField(400, 10,
+                               lang(newRule ? QStringLiteral("win_doublerewards_new_popup")
+                                            : QStringLiteral("win_doublerewards_popup")),
+                               format));
     offerText_->setWordWrap(true);
     offerText_->setAutoSize(display::TextAutoSize::Vertical);
     offerText_->setTouchable(false);
     offerText_->setX(20);
-    offerBar_ = addBar(QStringLiteral("popup_bottom"), 70,
-                       {{QStringLiteral("close"), QStringLiteral("Nein"), QStringLiteral("Popup.BtnCloseLabel")},
-                        {QStringLiteral("confirm"), QStringLiteral("Ja"), QStringLiteral("Popup.BtnOkLabel")}});
+    offerBar_ =
+        addBar(QStringLiteral("popup_bottom"), 70,
+               {{QStringLiteral("close"), QStringLiteral("Nein"), QStringLiteral("Popup.BtnCloseLabel")},
+                {QStringLiteral("confirm"), QStringLiteral("Ja"), QStringLiteral("Popup.BtnOkLabel")}});
     // The currency mark on the right part of "Ja".
     display::Image* mark = offerBar_->addChild(image(QStringLiteral("duze_icon")));
     mark->setTouchable(false);

@@ -11,7 +11,8 @@ class PopupWinWrapper : public MinigameDialogFrame {
 public:
     explicit PopupWinWrapper(Level* level);
 
-    void show(PopupWin* sprite, std::function<void(bool)> cb_close, const QString& sound = QStringLiteral("popup"));
+    void show(PopupWin* sprite, std::function<void(bool)> cb_close,
+              const QString& sound = QStringLiteral("popup"));
     // The advert offer is made: `ad_double_rewards` not 0, the level's unlock price not 0,
     // adverts on and a "reward" advert ready.
     static bool offersAdvert(const Level& level);

@@ -12,8 +12,8 @@ constexpr std::array<double, 6> kSliceRatio = {0, 0.125, 0.375, 0.625, 0.875, 1}
 
 QuadSection::QuadSection(double width, double height, QRgb color)
     : width_(width), height_(height), color_(color & 0xFFFFFF) {
-    slices_ = {QPointF(width / 2, 0), QPointF(width, 0),      QPointF(width, height),
-               QPointF(0, height),    QPointF(0, 0),          QPointF(width / 2, 0)};
+    slices_ = {QPointF(width / 2, 0), QPointF(width, 0), QPointF(width, height),
+               QPointF(0, height),    QPointF(0, 0),     QPointF(width / 2, 0)};
     vertices_.reserve(MAX_VERTICES);
     indices_.reserve(MAX_INDICES);
     rebuild();

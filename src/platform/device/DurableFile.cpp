@@ -59,12 +59,13 @@ bool DurableFile::commit() {
     if (const QString fault = FileFaults::check(FileFaults::Operation::Commit, target_); !fault.isEmpty())
         return failWith(fault);
     if (!temp_->flush()) return failWith(temp_->errorString());
-    if (sync_ && !syncHandle(temp_->handle())) return failWith(QStringLiteral("the file cannot be forced to the disk"));
+    if (sync_ && !syncHandle(temp_->handle()))
+        return failWith(QStringLiteral("the file cannot be forced to the disk"));
     temp_->close();
     // rename() replaces the target in one step where the system allows it; elsewhere the target
     // goes first.
-    if (std::rename(QFile::encodeName(temp_->fileName()).constData(), QFile::encodeName(target_).constData()) !=
-        0) {
+    if (std::rename(QFile::encodeName(temp_->fileName()).constData(),
+                    QFile::encodeName(target_).constData()) != 0) {
         QFile::remove(target_);
         if (!QFile::rename(temp_->fileName(), target_))
             return failWith(QStringLiteral("the file cannot be put in place"));
@@ -88,7 +89,8 @@ QString DurableFile::writeWhole(const QString& target, const QByteArray& bytes, 
 
 QString DurableFile::copyWhole(const QString& from, const QString& target, bool sync) {
     QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) return QStringLiteral("%1 cannot be read: %2").arg(from, in.errorString());
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1 cannot be read: %2").arg(from, in.errorString());
     DurableFile file(target, sync);
     if (!file.open()) return file.errorString();
     constexpr qint64 CHUNK = 256 * 1024;

@@ -29,7 +29,8 @@ bool LinkOpener::open(const QString& address) {
                                     {QStringLiteral("url"), address.left(200)}});
         return false;
     }
-    platform::trace(QStringLiteral("log"), QStringLiteral("openLink"), QJsonObject{{QStringLiteral("url"), address}});
+    platform::trace(QStringLiteral("log"), QStringLiteral("openLink"),
+                    QJsonObject{{QStringLiteral("url"), address}});
     const QUrl url(address, QUrl::StrictMode);
     if (handler()) return handler()(url);
     return QDesktopServices::openUrl(url);

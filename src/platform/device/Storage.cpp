@@ -35,7 +35,8 @@ QString Storage::writeProblem(const QString& folder) {
     // Only a file actually written shows it: permissions, read-only mounts and full disks all
     // answer here.
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-check-XXXXXX")));
-    if (!probe.open()) return QStringLiteral("no file can be created in %1: %2").arg(folder, probe.errorString());
+    if (!probe.open())
+        return QStringLiteral("no file can be created in %1: %2").arg(folder, probe.errorString());
     if (probe.write("ok") != 2 || !probe.flush())
         return QStringLiteral("no file can be written in %1: %2").arg(folder, probe.errorString());
     return QString();
@@ -52,10 +53,13 @@ QString Storage::applicationFolder() {
     return dir;
 }
 
-void Storage::setApplicationFolder(const QString& dir) { folderSlot() = QDir(dir).absolutePath(); }
+void Storage::setApplicationFolder(const QString& dir) {
+    folderSlot() = QDir(dir).absolutePath();
+}
 
 QString Storage::resolveInside(const QString& dir, const QString& relative) {
-    if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative.contains('\\') || relative.contains(':'))
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative.contains('\\') ||
+        relative.contains(':'))
         return QString();
     const QString cleaned = QDir::cleanPath(relative);
     if (cleaned == ".." || cleaned.startsWith("../") || cleaned.startsWith('/')) return QString();

@@ -41,8 +41,8 @@ protected:
 
 private:
     const QImage& sourceImage(const Texture& texture);
-    void paintTexture(QPainter& painter, const QImage& img, const QRectF& src, const QRectF& target, double ax,
-                      double ay);
+    void paintTexture(QPainter& painter, const QImage& img, const QRectF& src, const QRectF& target,
+                      double ax, double ay);
     // What the copy at screen size was drawn from; any change draws it again.
     struct ScreenCopyKey {
         qint64 image = 0;

@@ -21,7 +21,8 @@ QTransform StageWindow::stageToWindow() const {
     const QSizeF stageSize(stage_.size());
     const QSizeF windowSize(size());
     if (stageSize.isEmpty() || windowSize.isEmpty()) return QTransform();
-    const double scale = std::min(windowSize.width() / stageSize.width(), windowSize.height() / stageSize.height());
+    const double scale =
+        std::min(windowSize.width() / stageSize.width(), windowSize.height() / stageSize.height());
     const double dx = (windowSize.width() - stageSize.width() * scale) / 2;
     const double dy = (windowSize.height() - stageSize.height() * scale) / 2;
     return QTransform(scale, 0, 0, scale, dx, dy);
@@ -103,8 +104,10 @@ void StageWindow::answerInputMethodQuery(QInputMethodQueryEvent& query) const {
         const auto q = Qt::InputMethodQuery(1u << bit);
         if (!(query.queries() & q)) continue;
         QVariant value = stage_.inputMethodQuery(q);
-        if (value.typeId() == QMetaType::QRectF) value = transform.mapRect(value.toRectF());
-        else if (value.typeId() == QMetaType::QRect) value = transform.mapRect(QRectF(value.toRect()));
+        if (value.typeId() == QMetaType::QRectF)
+            value = transform.mapRect(value.toRectF());
+        else if (value.typeId() == QMetaType::QRect)
+            value = transform.mapRect(QRectF(value.toRect()));
         query.setValue(q, value);
     }
 }

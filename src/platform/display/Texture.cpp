@@ -1,7 +1,7 @@
 #include "platform/display/Texture.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonArray>
@@ -49,7 +49,8 @@ std::optional<TextureAtlas> TextureAtlas::load(const QString& jsonPath, QString*
     const QJsonObject frames = root.value("frames").toObject();
     for (auto it = frames.begin(); it != frames.end(); ++it) {
         const QJsonObject f = it.value().toObject();
-        const QRect region(f.value("x").toInt(), f.value("y").toInt(), f.value("w").toInt(), f.value("h").toInt());
+        const QRect region(f.value("x").toInt(), f.value("y").toInt(), f.value("w").toInt(),
+                           f.value("h").toInt());
         if (region.isEmpty() || !shared->rect().contains(region))
             return fail(QStringLiteral("frame outside the picture: ") + it.key());
         auto texture = std::make_shared<Texture>(shared, region, it.key());

@@ -563,7 +563,8 @@ void TextInput::onTouch(const display::Event& event) {
 
 QString TextInput::displayText() const {
     QString shown = password_ ? QString(text_.size(), passwordChar_) : text_;
-    if (!preedit_.isEmpty()) shown.insert(caret_, password_ ? QString(preedit_.size(), passwordChar_) : preedit_);
+    if (!preedit_.isEmpty())
+        shown.insert(caret_, password_ ? QString(preedit_.size(), passwordChar_) : preedit_);
     return shown;
 }
 
@@ -615,7 +616,8 @@ void TextInput::ensureLayout() const {
 QPointF TextInput::textOrigin() const {
     ensureLayout();
     const double innerW = w_ - padLeft_ - padRight_, innerH = h_ - padTop_ - padBottom_;
-    const QTextLayout& shown = text_.isEmpty() && preedit_.isEmpty() && !prompt_.isEmpty() ? *promptLayout_ : *layout_;
+    const QTextLayout& shown =
+        text_.isEmpty() && preedit_.isEmpty() && !prompt_.isEmpty() ? *promptLayout_ : *layout_;
     const QRectF bounds = shown.boundingRect();
     const double textH = std::max(lineHeight_, bounds.height());
     double x = padLeft_, y = padTop_;

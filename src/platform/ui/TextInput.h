@@ -130,15 +130,15 @@ private:
     void startBlink();
     void invalidateLayout();
     void ensureLayout() const;
-    QPointF textOrigin() const; // where the layout's (0, 0) lies in the input's space
+    QPointF textOrigin() const;             // where the layout's (0, 0) lies in the input's space
     QPointF caretInLayout(int index) const; // of a text index
     QPointF layoutPoint(int layoutIndex) const;
     int caretLayoutIndex() const; // the caret in the drawn text, inside the preedit while composing
     void scrollToCaret();
     void releaseStage();
     void setPreedit(const QString& preedit, int cursor);
-    int layoutIndex(int textIndex) const;  // where a text index lies in the drawn text
-    int textIndex(int layoutIndex) const;  // the reverse; inside the preedit it is the caret
+    int layoutIndex(int textIndex) const; // where a text index lies in the drawn text
+    int textIndex(int layoutIndex) const; // the reverse; inside the preedit it is the caret
 
     QString text_;
     QString prompt_;
@@ -152,7 +152,7 @@ private:
     bool password_ = false, multiline_ = false, editable_ = true;
     QChar passwordChar_ = QChar(0x2022);
     int caret_ = 0, anchor_ = 0;
-    QString preedit_;      // composed at the caret, drawn underlined, not in text_
+    QString preedit_;       // composed at the caret, drawn underlined, not in text_
     int preeditCursor_ = 0; // the input method's cursor inside the preedit
     double scrollX_ = 0, scrollY_ = 0;
     bool caretShown_ = true;
