@@ -11,15 +11,21 @@ UserProfileInfo::UserProfileInfo(const QString& title, const QString& prompt, co
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
 }
 
+void UserProfileInfo::addGround(MainView* row, double height) {
+    const double W = viewsupport::stageWidth();
+    row->addChild(
+        new display::Quad(W, height, viewsupport::themeColor(QStringLiteral("UserProfileInfo.Background"))));
+    const QColor line = viewsupport::themeColor(QStringLiteral("UserProfile.LineColor"));
+    row->addChild(new display::Quad(W, 1, line));
+    row->addChild(new display::Quad(W, 1, line))->setY(height - 1);
+}
+
 void UserProfileInfo::build() {
     if (label_) return;
     const double sY = viewsupport::scaleY();
     const double W = viewsupport::stageWidth();
     const double H = HEIGHT * sY;
-    addChild(new display::Quad(W, H, viewsupport::themeColor(QStringLiteral("UserProfileInfo.Background"))));
-    const QColor line = viewsupport::themeColor(QStringLiteral("UserProfile.LineColor"));
-    addChild(new display::Quad(W, 1, line));
-    addChild(new display::Quad(W, 1, line))->setY(H - 1);
+    addGround(this, H);
     // Light type: the regular face, set a little smaller than the input.
     label_ = addChild(callsupport::label(viewsupport::lang(titleIdentifier), QStringLiteral("Lato-Regular"),
                                          26, viewsupport::themeColor(QStringLiteral("UserProfileInfo.Label")),

@@ -24,6 +24,9 @@ public:
     ui::TextInput* input() const { return input_; }
     display::TextField* label() const { return label_; }
 
+    // The row's ground that the profile's rows share: the background band with a line above and below.
+    static void addGround(MainView* row, double height);
+
 private:
     void build();
     void submit();

@@ -1,6 +1,7 @@
 #include "apps/userprofile/UserProfileMood.h"
 
 #include "app/App.h"
+#include "apps/userprofile/UserProfileInfo.h"
 #include "contacts/CallSupport.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
@@ -48,10 +49,7 @@ void UserProfileMood::build() {
     const double sY = viewsupport::scaleY();
     const double W = viewsupport::stageWidth();
     const double H = HEIGHT * sY;
-    addChild(new display::Quad(W, H, viewsupport::themeColor(QStringLiteral("UserProfileInfo.Background"))));
-    const QColor line = viewsupport::themeColor(QStringLiteral("UserProfile.LineColor"));
-    addChild(new display::Quad(W, 1, line));
-    addChild(new display::Quad(W, 1, line))->setY(H - 1);
+    UserProfileInfo::addGround(this, H);
     label_ = addChild(callsupport::label(viewsupport::lang(QStringLiteral("Deine Stimmung")),
                                          QStringLiteral("Lato-Regular"), 26,
                                          viewsupport::themeColor(QStringLiteral("UserProfile.LabelColor")),
