@@ -47,9 +47,7 @@ ChatAudioplayer::ChatAudioplayer(ChatHost* parentChat, Node* node, bool sound, b
     addEventListener(DisplayObject::ADDED_TO_STAGE, [this](const display::Event&) {
         if (built_) {
             // Back in the tree while it still plays: the times follow again.
-            if (state_ == PlayerState::Playing && !updateTimer_)
-                updateTimer_ = timekeeping::Clock::instance().repeating(
-                    kUpdateMs, [this] { onUpdateTimes(); }, this);
+            if (state_ == PlayerState::Playing && !updateTimer_.active()) startUpdates();
             return;
         }
         built_ = true;
@@ -63,7 +61,6 @@ ChatAudioplayer::ChatAudioplayer(ChatHost* parentChat, Node* node, bool sound, b
 }
 
 ChatAudioplayer::~ChatAudioplayer() {
-    stopUpdates();
     // A message that still plays gives the music back as it goes (not while the hub itself is
     // going, which takes its entries with it).
     if (audioPlayer && audioPlayer->isPlaying() && App::hasInstance() && App::getInstance() == app)
@@ -347,9 +344,7 @@ void ChatAudioplayer::onPlayClicked() {
     audioPlayer->play();
     hasPlayed_ = true;
     state_ = PlayerState::Playing;
-    stopUpdates();
-    updateTimer_ = timekeeping::Clock::instance().repeating(
-        kUpdateMs, [this] { onUpdateTimes(); }, this);
+    startUpdates();
     showPauseButton();
 }
 
@@ -388,7 +383,7 @@ void ChatAudioplayer::onUpdateTimes() {
 void ChatAudioplayer::onSoundComplete() {
     // One last update so that the times stand at the end; they keep these values until the next
     // play, which starts from the beginning.
-    if (updateTimer_) {
+    if (updateTimer_.active()) {
         if (timePlayed) timePlayed->setText(formatTime(soundLength, false));
         if (slider) slider->setValue(100);
     }
@@ -399,28 +394,28 @@ void ChatAudioplayer::onSoundComplete() {
     showPlayButton();
 }
 
+void ChatAudioplayer::startUpdates() {
+    updateTimer_.start(
+        kUpdateMs, [this] { onUpdateTimes(); }, true);
+}
+
 void ChatAudioplayer::stopUpdates() {
-    if (updateTimer_) timekeeping::Clock::instance().cancel(updateTimer_);
-    updateTimer_ = 0;
+    updateTimer_.stop();
 }
 
 void ChatAudioplayer::swapButtons(display::Image* showButton, display::Image* showField,
                                   display::Image* hideButton, display::Image* hideField) {
     if (!showButton || showButton->visible()) return;
-    for (anim::AnimId& id : buttonFades_) {
-        if (id) anim::Juggler::main().removeByID(id);
-        id = 0;
-    }
+    for (anim::AnimHandle& fade : buttonFades_)
+        fade.reset();
     showButton->setVisible(true);
     showField->setVisible(true);
     showButton->setAlpha(0);
-    buttonFades_[0] =
-        anim::Juggler::main().tween(showButton, 0.3, {{"alpha", 1.0}}, [this] { buttonFades_[0] = 0; });
+    anim::Juggler& juggler = anim::Juggler::main();
+    buttonFades_[0] = {juggler, juggler.tween(showButton, 0.3, {{"alpha", 1.0}})};
     hideField->setVisible(false); // a touch goes to the shown button's field at once
-    buttonFades_[1] = anim::Juggler::main().tween(hideButton, 0.3, {{"alpha", 0.0}}, [this, hideButton] {
-        buttonFades_[1] = 0;
-        hideButton->setVisible(false);
-    });
+    buttonFades_[1] = {juggler, juggler.tween(hideButton, 0.3, {{"alpha", 0.0}},
+                                              [hideButton] { hideButton->setVisible(false); })};
 }
 
 void ChatAudioplayer::showPauseButton() {

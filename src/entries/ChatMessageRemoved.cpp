@@ -21,10 +21,8 @@ ChatMessageRemoved::ChatMessageRemoved(ChatHost* parentChat, Node* node)
         built_ = true;
         build();
     });
-    addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) {
-        if (transitionTween) anim::Juggler::main().removeByID(transitionTween);
-        transitionTween = 0;
-    });
+    addEventListener(DisplayObject::REMOVED_FROM_STAGE,
+                     [this](const display::Event&) { transitionTween.reset(); });
 }
 
 void ChatMessageRemoved::build() {
@@ -54,9 +52,9 @@ void ChatMessageRemoved::show() {
         initialized = true;
         appearDelay = contactBubble::listMoves(parentChat);
         setAlpha(0);
-        transitionTween =
-            anim::Juggler::main().tween(this, 0.6, {{"alpha", 1.0}}, [this] { transitionTween = 0; });
-    } else if (!transitionTween) {
+        anim::Juggler& juggler = anim::Juggler::main();
+        transitionTween = {juggler, juggler.tween(this, 0.6, {{"alpha", 1.0}})};
+    } else if (!transitionTween.active()) {
         // A later show is at full opacity at once; a first fade still under way goes on.
         setAlpha(1);
     }

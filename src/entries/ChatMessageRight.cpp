@@ -47,10 +47,7 @@ ChatMessageRight::ChatMessageRight(ChatHost* parentChat, Node* node, bool sound,
         timekeeping::Clock::instance().singleShot(
             1, [this] { show(); }, this);
     });
-    addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) {
-        if (fade_) anim::Juggler::main().removeByID(fade_);
-        fade_ = 0;
-    });
+    addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) { fade_.reset(); });
 }
 
 double ChatMessageRight::maxBubbleWidth() const {
@@ -243,16 +240,15 @@ void ChatMessageRight::show() {
         initialized = true;
         const bool moving = contactBubble::listMoves(parentChat_);
         setAlpha(0);
-        fade_ = anim::Juggler::main().tween(this, INIT_RUNTIME,
-                                            {{"alpha", 1.0}, {"delay", moving ? INIT_DELAY : 0.0}}, [this] {
-                                                fade_ = 0;
-                                                if (sound_) app->playSound(QStringLiteral("message_user"));
-                                            });
+        anim::Juggler& juggler = anim::Juggler::main();
+        fade_ = {juggler, juggler.tween(this, INIT_RUNTIME,
+                                        {{"alpha", 1.0}, {"delay", moving ? INIT_DELAY : 0.0}}, [this] {
+                                            if (sound_) app->playSound(QStringLiteral("message_user"));
+                                        })};
         if (sound_ && !ticksRun_) runTicks();
         return;
     }
-    if (fade_) anim::Juggler::main().removeByID(fade_);
-    fade_ = 0;
+    fade_.reset();
     setAlpha(1);
 }
 

@@ -24,10 +24,8 @@ ChatMessageStatus::ChatMessageStatus(ChatHost* parentChat, Node* node)
         built_ = true;
         build();
     });
-    addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) {
-        if (transitionTween) anim::Juggler::main().removeByID(transitionTween);
-        transitionTween = 0;
-    });
+    addEventListener(DisplayObject::REMOVED_FROM_STAGE,
+                     [this](const display::Event&) { transitionTween.reset(); });
 }
 
 void ChatMessageStatus::build() {
@@ -94,12 +92,11 @@ void ChatMessageStatus::show() {
         initialized = true;
         appearDelay = contactBubble::listMoves(parentChat);
         setAlpha(0);
-        transitionTween =
-            anim::Juggler::main().tween(this, 0.6, {{"alpha", 1.0}}, [this] { transitionTween = 0; });
+        anim::Juggler& juggler = anim::Juggler::main();
+        transitionTween = {juggler, juggler.tween(this, 0.6, {{"alpha", 1.0}})};
         return;
     }
-    if (transitionTween) anim::Juggler::main().removeByID(transitionTween);
-    transitionTween = 0;
+    transitionTween.reset();
     setAlpha(1);
 }
 
