@@ -9,6 +9,7 @@
 #include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
 #include "entries/VoiceMessagePlayer.h"
+#include "frame/ViewSupport.h"
 #include "media/BackgroundloadsModel.h"
 #include "media/BgloadInline.h"
 #include "platform/display/Image.h"
@@ -17,6 +18,7 @@
 #include "platform/display/TouchEvent.h"
 #include "platform/ui/Slider.h"
 #include "story/Node.h"
+#include "story/PayloadValues.h"
 #include "story/UsernamesoundsModel.h"
 
 #include <QPointer>
@@ -70,9 +72,9 @@ ChatAudioplayer::~ChatAudioplayer() {
 void ChatAudioplayer::onAddedToStage() {
     setAvatar();
     const bool observation = contactBubble::isBeobachtung(chatTypeChapter);
-    const QColor bubbleColor = contactBubble::themeColor(
-        observation ? QStringLiteral("Chat.BubbleBeobachtung") : QStringLiteral("Chat.Bubble"));
-    const double bubbleAlpha = contactBubble::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
+    const QColor bubbleColor = viewsupport::themeColor(observation ? QStringLiteral("Chat.BubbleBeobachtung")
+                                                                   : QStringLiteral("Chat.Bubble"));
+    const double bubbleAlpha = viewsupport::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
     bubbleSprite = addChild(new display::Sprite());
     // The bubble lines up with the contact's text bubbles: its arrow sits right of the avatar
     // instead of under it.
@@ -93,7 +95,7 @@ void ChatAudioplayer::onAddedToStage() {
         name_label->setAutoSize(display::TextAutoSize::Vertical);
         name_label->setWidth(Config::getInstance()->stageWidth / 2 + 88 * sy());
         name_label->setPosition(CONTENT_HORIZONTAL_PADDING * sx(), 12 * sy());
-        name_label->setText(contactBubble::lang(chatType.value(QStringLiteral("name")).toString()));
+        name_label->setText(viewsupport::lang(chatType.value(QStringLiteral("name")).toString()));
         playerTop = name_label->y() + name_label->height() - 10 * sy();
     }
     buildPlayer(20 * sy(), playerTop);
@@ -160,7 +162,7 @@ void ChatAudioplayer::buildPlayer(double x, double y) {
     slider->addEventListener(ui::Slider::END_INTERACTION,
                              [this](const display::Event&) { onSliderInteractionEnd(); });
 
-    const QColor timeColor = contactBubble::themeColor(QStringLiteral("ChatAudioplayer.TimeLabel"));
+    const QColor timeColor = viewsupport::themeColor(QStringLiteral("ChatAudioplayer.TimeLabel"));
     timePlayed = playerSprite->addChild(look::label(QStringLiteral("Lato-Light"), 24 * sy(), timeColor, 0));
     timePlayed->setWordWrap(false);
     timePlayed->setAutoSize(display::TextAutoSize::Horizontal);
@@ -181,8 +183,8 @@ void ChatAudioplayer::setBubbleText() {
 }
 
 void ChatAudioplayer::setFilename() {
-    const QString kind = look::payloadText(node, QStringLiteral("kind"));
-    const QString own = look::payloadText(node, QStringLiteral("filename"));
+    const QString kind = story::payloadText(node, QStringLiteral("kind"));
+    const QString own = story::payloadText(node, QStringLiteral("filename"));
     if (kind != QLatin1String("usernamefile")) {
         filename = own;
         loadFile();

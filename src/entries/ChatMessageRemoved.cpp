@@ -4,6 +4,7 @@
 #include "entries/ChatHost.h"
 #include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
+#include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -32,7 +33,7 @@ void ChatMessageRemoved::build() {
         look::lineBubble(QStringLiteral("dayentry_bg"), QRectF(15, 15, 15, 15), observation));
     bubble_label = bubbleSprite->addChild(look::lineLabel());
     bubble_label->setPosition(16 * sx(), 12 * sy());
-    setBubbleText(contactBubble::lang(QStringLiteral("Nachricht entfernt")));
+    setBubbleText(viewsupport::lang(QStringLiteral("Nachricht entfernt")));
     setTouchable(false);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/display/TouchEvent.h"
 #include "platform/time/Clock.h"
 #include "story/Node.h"
+#include "story/PayloadValues.h"
 
 #include <QPointer>
 
@@ -24,8 +25,8 @@ using display::DisplayObject;
 
 ImageDisplay::ImageDisplay(Node* node) : node(node) {
     language = app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
-    filename = look::payloadText(node, QStringLiteral("filename"));
-    filename_preview = look::payloadText(node, QStringLiteral("filename_preview"));
+    filename = story::payloadText(node, QStringLiteral("filename"));
+    filename_preview = story::payloadText(node, QStringLiteral("filename_preview"));
     addEventListener(DisplayObject::ADDED_TO_STAGE, [this](const display::Event&) {
         if (built_) return;
         built_ = true;
