@@ -17,18 +17,12 @@ LogOverlay::LogOverlay() {
     setName(QStringLiteral("logOverlay"));
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
         build();
-        if (app && !listener_)
-            listener_ = app->addEventListener(
-                App::LOG_MESSAGE_RECEIVED,
-                [this](const display::Event& event) {
-                    add(event.data.toMap().value(QStringLiteral("message")).toString());
-                },
-                this);
+        if (app && !listener_.active())
+            listener_ = app->listen(App::LOG_MESSAGE_RECEIVED, [this](const display::Event& event) {
+                add(event.data.toMap().value(QStringLiteral("message")).toString());
+            });
     });
-    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
-        if (app && listener_) app->removeEventListener(listener_);
-        listener_ = 0;
-    });
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { listener_.reset(); });
 }
 
 void LogOverlay::build() {

@@ -4,6 +4,7 @@
 // layer with the messages, where "senden" posts them to the server's log receiver, "reset"
 // empties the list and "close" closes the layer.
 #include "core/MainView.h"
+#include "platform/display/ListenerHandle.h"
 
 #include <QStringList>
 
@@ -38,7 +39,7 @@ private:
     void refresh();
 
     QStringList messages_;
-    quint64 listener_ = 0;
+    display::ListenerHandle listener_;
     display::Button* count_ = nullptr;
     display::Button* send_ = nullptr;
     display::Button* reset_ = nullptr;

@@ -31,16 +31,12 @@ TestOverlay::TestOverlay() {
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
         // Placed again after every reload: the controls are built anew, the branches kept.
         build();
-        if (app && !listener_)
-            listener_ = app->addEventListener(
-                App::ABLAUFTEST_UPDATE, [this](const display::Event& event) { onUpdate(event.data.toMap()); },
-                this);
+        if (app && !listener_.active())
+            listener_ = app->listen(App::ABLAUFTEST_UPDATE,
+                                    [this](const display::Event& event) { onUpdate(event.data.toMap()); });
         stop();
     });
-    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
-        if (app && listener_) app->removeEventListener(listener_);
-        listener_ = 0;
-    });
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { listener_.reset(); });
 }
 
 void TestOverlay::build() {

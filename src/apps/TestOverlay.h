@@ -4,6 +4,7 @@
 // what they meet here. It lies on the top layer and survives reloads (the hub keeps it).
 #include "app/App.h"
 #include "core/MainView.h"
+#include "platform/display/ListenerHandle.h"
 
 #include <QList>
 #include <QString>
@@ -57,7 +58,7 @@ private:
     QList<int> branches_;
     int messageCount_ = 0;
     QString log_;
-    quint64 listener_ = 0;
+    display::ListenerHandle listener_;
 
     display::Sprite* panel_ = nullptr;
     display::TextField* statusLabel_ = nullptr;

@@ -4,8 +4,8 @@
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/ListenerHandle.h"
 
-#include <QPointer>
 #include <memory>
 
 namespace answerstyle {
@@ -23,25 +23,18 @@ QColor background(const QString& style) {
 
 void follow(display::DisplayObject* view, std::function<void(const QString&)> apply) {
     // Subscribed only while on the stage, and always taken off the settings it was put on.
-    struct Subscription {
-        QPointer<SettingsModel> settings;
-        quint64 id = 0;
-    };
-    auto subscription = std::make_shared<Subscription>();
+    auto subscription = std::make_shared<display::ListenerHandle>();
     App* hub = App::getInstance();
-    view->addEventListener(
-        display::DisplayObject::ADDED_TO_STAGE, [hub, view, subscription, apply](const display::Event&) {
-            if (!hub->settingsModel || subscription->id) return;
-            subscription->settings = hub->settingsModel;
-            subscription->id = hub->settingsModel->addEventListener(
-                SettingsModel::ANSWERSTYLE_CHANGED,
-                [apply](const display::Event& e) { apply(e.data.toMap().value("value").toString()); }, view);
-        });
-    view->addEventListener(display::DisplayObject::REMOVED_FROM_STAGE, [subscription](const display::Event&) {
-        if (subscription->settings && subscription->id)
-            subscription->settings->removeEventListener(subscription->id);
-        subscription->id = 0;
+    view->addEventListener(display::DisplayObject::ADDED_TO_STAGE, [hub, subscription,
+                                                                    apply](const display::Event&) {
+        if (!hub->settingsModel || subscription->active()) return;
+        *subscription =
+            hub->settingsModel->listen(SettingsModel::ANSWERSTYLE_CHANGED, [apply](const display::Event& e) {
+                apply(e.data.toMap().value("value").toString());
+            });
     });
+    view->addEventListener(display::DisplayObject::REMOVED_FROM_STAGE,
+                           [subscription](const display::Event&) { subscription->reset(); });
 }
 
 } // namespace answerstyle

@@ -19,5 +19,4 @@ public:
 
 private:
     display::Button* button_ = nullptr;
-    quint64 fade_ = 0;
 };

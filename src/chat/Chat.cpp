@@ -250,17 +250,14 @@ void Chat::subscribe() {
             },
             this);
     }
-    appListeners_ << app->addEventListener(
-        App::BGLOAD_NEEDED,
-        [this](const display::Event&) {
-            if (chatContainer) chatContainer->refreshList();
-            updateListHeight();
-        },
-        this);
-    appListeners_ << app->addEventListener(
-        App::AVATAR_CLICKED, [this](const display::Event& e) { onAvatarClicked(e.data); }, this);
-    appListeners_ << app->addEventListener(
-        App::WRITING_FINISHED, [this](const display::Event& e) { onWritingFinished(e.data); }, this);
+    appListeners_.add(app->listen(App::BGLOAD_NEEDED, [this](const display::Event&) {
+        if (chatContainer) chatContainer->refreshList();
+        updateListHeight();
+    }));
+    appListeners_.add(
+        app->listen(App::AVATAR_CLICKED, [this](const display::Event& e) { onAvatarClicked(e.data); }));
+    appListeners_.add(
+        app->listen(App::WRITING_FINISHED, [this](const display::Event& e) { onWritingFinished(e.data); }));
     if (GamecategoriesModel* categories = app->gamecategoriesModel) {
         categories->addEventListener(
             GamecategoriesModel::CATEGORY_ACTIVATED,
@@ -273,13 +270,9 @@ void Chat::subscribe() {
 
 void Chat::teardown() {
     // The reload: everything of this page goes with it; nothing it started may reach back.
-    timekeeping::Clock& clock = timekeeping::Clock::instance();
-    clock.cancel(busyTimer_);
-    clock.cancel(scrollTimeout_);
-    clock.cancel(repositionTimeout_);
-    busyTimer_ = scrollTimeout_ = repositionTimeout_ = 0;
-    for (quint64 id : appListeners_)
-        app->removeEventListener(id);
+    busyTimer_.stop();
+    scrollTimeout_.stop();
+    repositionTimeout_.stop();
     appListeners_.clear();
     latestMeessageNode = nullptr;
 }
@@ -535,8 +528,7 @@ void Chat::onDecisionHiding(const QVariant& data) {
 // --- navigation ---
 
 void Chat::gotoOverview() {
-    if (backListener_ && backBtn) backBtn->removeEventListener(backListener_);
-    backListener_ = 0;
+    backListener_.reset();
     if (TutorialsModel* tutorials = app->tutorialsModel)
         if (Tutorial* tutorial = tutorials->getTutorialByKind(QStringLiteral("first_chapterend"));
             tutorial && tutorial->status == 1) {
@@ -569,8 +561,7 @@ void Chat::onAvatarClicked(const QVariant& data) {
 
 void Chat::show(const QString& animation) {
     waiting = false;
-    if (hideListener_) removeEventListener(hideListener_);
-    hideListener_ = 0;
+    hideListener_.reset();
     setOnlineStatus();
     chatKind.clear();
     if (app->settingsModel && app->chatKindsModel)
@@ -579,17 +570,15 @@ void Chat::show(const QString& animation) {
             chatKind = *kind;
     if (chatContainer) chatContainer->refreshList();
     display::DisplayObject* title = headerTitle();
-    if (title && !headerTouchListener_)
-        headerTouchListener_ = title->addEventListener(
-            display::TouchEvent::TOUCH,
-            [this, title](const display::Event& e) {
+    if (title && !headerTouchListener_.active())
+        headerTouchListener_ =
+            title->listen(display::TouchEvent::TOUCH, [this, title](const display::Event& e) {
                 const auto* touch = display::TouchEvent::from(e);
                 if (touch && touch->getTouch(title, display::TouchPhase::Ended)) openDetails();
-            },
-            this);
-    if (backBtn && !backListener_)
-        backListener_ = backBtn->addEventListener(
-            BackButton::BACK_CLICKED, [this](const display::Event&) { gotoOverview(); }, this);
+            });
+    if (backBtn && !backListener_.active())
+        backListener_ =
+            backBtn->listen(BackButton::BACK_CLICKED, [this](const display::Event&) { gotoOverview(); });
     // Shown first, so that the trigger below sees a visible page.
     Page::show(animation);
     if (chatContainer && chatContainer->isReady && firstShow) {
@@ -608,19 +597,15 @@ void Chat::show(const QString& animation) {
 
 void Chat::hide(const QString& direction) {
     waiting = true;
-    if (backListener_ && backBtn) backBtn->removeEventListener(backListener_);
-    backListener_ = 0;
-    display::DisplayObject* title = headerTitle();
-    if (title && headerTouchListener_) title->removeEventListener(headerTouchListener_);
-    headerTouchListener_ = 0;
-    if (!hideListener_)
-        hideListener_ = addEventListener(HIDE_FINISHED, [this](const display::Event&) { onHideFinished(); });
+    backListener_.reset();
+    headerTouchListener_.reset();
+    if (!hideListener_.active())
+        hideListener_ = listen(HIDE_FINISHED, [this](const display::Event&) { onHideFinished(); });
     Page::hide(direction);
 }
 
 void Chat::onHideFinished() {
-    if (hideListener_) removeEventListener(hideListener_);
-    hideListener_ = 0;
+    hideListener_.reset();
     setVisible(false);
     if (!chatContainer || !chatContainer->scrollContent) return;
     if (isSecurechat()) {
@@ -649,27 +634,15 @@ void Chat::dispose() {
 // --- scroll and layout requests ---
 
 void Chat::requestScroll(qint64 delayMs, bool force, double speed) {
-    timekeeping::Clock& clock = timekeeping::Clock::instance();
-    clock.cancel(scrollTimeout_);
-    QPointer<Chat> self(this);
-    scrollTimeout_ = clock.singleShot(
-        delayMs,
-        [self, force, speed] {
-            if (self && self->chatContainer) self->chatContainer->scrollToEnd(force, speed);
-        },
-        this);
+    scrollTimeout_.start(delayMs, [this, force, speed] {
+        if (chatContainer) chatContainer->scrollToEnd(force, speed);
+    });
 }
 
 void Chat::requestReposition(qint64 delayMs) {
-    timekeeping::Clock& clock = timekeeping::Clock::instance();
-    clock.cancel(repositionTimeout_);
-    QPointer<Chat> self(this);
-    repositionTimeout_ = clock.singleShot(
-        delayMs,
-        [self] {
-            if (self && self->chatContainer) self->chatContainer->repositionItems(true);
-        },
-        this);
+    repositionTimeout_.start(delayMs, [this] {
+        if (chatContainer) chatContainer->repositionItems(true);
+    });
 }
 
 // --- the hub's relays ---

@@ -10,6 +10,8 @@
 #include "app/App.h"
 #include "entries/ChatHost.h"
 #include "frame/Page.h"
+#include "platform/display/ListenerHandle.h"
+#include "platform/time/Clock.h"
 #include "story/ChatType.h"
 #include "story/Node.h"
 
@@ -217,17 +219,16 @@ private:
     void applyDelayNode(Node* node);
 
     bool built_ = false;
-    QList<quint64> appListeners_;
+    display::ListenerGroup appListeners_;
     bool historyBuilding_ = false;
     int decisionHandler_ = 0; // 0 none, 1 answers, 2 files, 3 both
-    quint64 decisionListener_ = 0;
-    quint64 hideListener_ = 0;
-    quint64 backListener_ = 0;
-    quint64 headerTouchListener_ = 0;
-    quint64 phoneCallListener_ = 0;
-    quint64 busyTimer_ = 0;
-    quint64 scrollTimeout_ = 0;
-    quint64 repositionTimeout_ = 0;
+    display::ListenerHandle decisionListener_;
+    display::ListenerHandle hideListener_;
+    display::ListenerHandle backListener_;
+    display::ListenerHandle headerTouchListener_;
+    timekeeping::Timer busyTimer_;
+    timekeeping::Timer scrollTimeout_;
+    timekeeping::Timer repositionTimeout_;
     QPointer<QObject> pictureWaits_;
     QPointer<display::DisplayObject> codeInput_;
     QPointer<display::DisplayObject> abwehrscreen_;

@@ -117,15 +117,12 @@ void ChatList::ensureSpacer() {
 
 void ChatList::onAddedToStage() {
     ensureSpacer();
-    if (!frameListener_)
-        frameListener_ = addEventListener(ENTER_FRAME, [this](const display::Event&) { onFrame(); });
+    if (!frameListener_.active())
+        frameListener_ = listen(ENTER_FRAME, [this](const display::Event&) { onFrame(); });
 }
 
 void ChatList::onRemovedFromStage() {
-    if (frameListener_) {
-        removeEventListener(frameListener_);
-        frameListener_ = 0;
-    }
+    frameListener_.reset();
     if (!scrollContent) return;
     scrollContent->stopScrolling();
     anim::Juggler::main().removeTweens(scrollContent);
@@ -219,7 +216,7 @@ void ChatList::updateContentPositionStart(bool animated, bool reset) {
             self->updateScrollPolicy();
             self->refreshList();
         };
-        moveTween_ = juggler.add(tween);
+        moveTween_ = {juggler, juggler.add(tween)};
     } else {
         scrollContent->setY(target);
         updateScrollPolicy();

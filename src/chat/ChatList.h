@@ -5,6 +5,8 @@
 // footer, makes only the entries inside the visible window visible, scrolls to its end unless
 // the player has scrolled far up, and says when the page should offer the jump-to-end button.
 #include "core/MainView.h"
+#include "platform/anim/AnimHandle.h"
+#include "platform/display/ListenerHandle.h"
 
 #include <QList>
 #include <QPointer>
@@ -111,7 +113,7 @@ private:
     bool isSpacer(const ChatEntry* item) const;
 
     display::Image* scrollimage_ = nullptr;
-    quint64 frameListener_ = 0;
-    quint64 moveTween_ = 0;
+    display::ListenerHandle frameListener_;
+    anim::AnimHandle moveTween_;
     QList<QPointer<ChatEntry>> parked_;
 };

@@ -342,24 +342,16 @@ void Chat::setBusy() {
     if (!first) return;
     const qint64 ms =
         skipDelays() ? 0 : qint64(std::llround(number(*first, QStringLiteral("delay_busy")))) * 1000;
-    timekeeping::Clock& clock = timekeeping::Clock::instance();
-    clock.cancel(busyTimer_);
-    busyTimer_ = 0;
+    busyTimer_.stop();
     if (ms <= 20) {
         busyFinished();
         return;
     }
-    QPointer<Chat> self(this);
-    busyTimer_ = clock.singleShot(
-        ms,
-        [self] {
-            if (self) self->busyFinished();
-        },
-        this);
+    busyTimer_.start(ms, [this] { busyFinished(); });
 }
 
 void Chat::busyFinished() {
-    busyTimer_ = 0;
+    busyTimer_.stop();
     Node* first = firstCurrentNode();
     if (!first) return;
     // In memory only: after a restart the node waits again.
@@ -369,15 +361,13 @@ void Chat::busyFinished() {
 
 void Chat::setupDecision(bool withAnswerHandler) {
     const int bit = withAnswerHandler ? 1 : 2;
-    if (!decisionListener_)
-        decisionListener_ = decisionContainer->addEventListener(
-            DecisionContainer::DECISION_RESOLVED,
-            [this](const display::Event& e) {
+    if (!decisionListener_.active())
+        decisionListener_ =
+            decisionContainer->listen(DecisionContainer::DECISION_RESOLVED, [this](const display::Event& e) {
                 // One answer closes the panel for both handlers.
                 const int handlers = decisionHandler_;
                 decisionHandler_ = 0;
-                if (decisionListener_) decisionContainer->removeEventListener(decisionListener_);
-                decisionListener_ = 0;
+                decisionListener_.reset();
                 Node* chosen = e.data.isNull() ? nullptr : nodeById(e.data.toInt());
                 const bool answer = (handlers & 1) &&
                                     (!chosen || chosen->type == QLatin1String("decision") || !(handlers & 2));
@@ -385,8 +375,7 @@ void Chat::setupDecision(bool withAnswerHandler) {
                     onResolveDecision(e.data);
                 else
                     onResolveDecisionFile(e.data);
-            },
-            this);
+            });
     decisionHandler_ |= bit;
     if (withAnswerHandler) {
         QPointer<Chat> self(this);

@@ -91,22 +91,17 @@ void ChatWriting::build() {
         writing = new Writing();
         addChild(writing);
     }
-    if (!pageListener_ && parentChat)
-        pageListener_ = parentChat->addEventListener(
-            Chat::WRITING_CHANGED, [this](const display::Event& e) { onWritingChanged(e.data); }, this);
+    if (!pageListener_.active() && parentChat)
+        pageListener_ = parentChat->listen(Chat::WRITING_CHANGED,
+                                           [this](const display::Event& e) { onWritingChanged(e.data); });
     placePen();
     writing->setAlpha(initialized ? 1 : 0);
     writing->playWriting();
     setAlpha(0);
     setScaleY(1);
-    timekeeping::Clock::instance().cancel(showTimer_);
-    QPointer<ChatWriting> self(this);
-    showTimer_ = timekeeping::Clock::instance().singleShot(
-        1,
-        [self] {
-            if (self && self->parent()) self->show();
-        },
-        this);
+    showTimer_.start(1, [this] {
+        if (parent()) show();
+    });
 }
 
 double ChatWriting::avatarLeft() const {

@@ -3,6 +3,8 @@
 // while the contact deletes what was typed. The chat page keeps its indicators in a pool and
 // binds a free one to the next node being typed.
 #include "entries/ChatEntry.h"
+#include "platform/display/ListenerHandle.h"
+#include "platform/time/Clock.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -56,6 +58,6 @@ private:
     double scale() const;
     display::Image* bubble_ = nullptr;
     display::Quad* frame_ = nullptr;
-    quint64 pageListener_ = 0;
-    quint64 showTimer_ = 0;
+    display::ListenerHandle pageListener_;
+    timekeeping::Timer showTimer_;
 };

@@ -49,7 +49,7 @@ DecisionContainer::DecisionContainer() {
     answerstyle::follow(this, [this](const QString& style) { applyAnswerstyle(style); });
     // A finished touch on the panel opens the waiting decision's list; once it is open the rows
     // take the taps.
-    tapListener_ = addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
+    tapListener_ = listen(display::TouchEvent::TOUCH, [this](const display::Event& e) {
         const display::TouchEvent* touch = display::TouchEvent::from(e);
         if (touch && touch->getTouch(this, display::TouchPhase::Ended)) openList();
     });
@@ -121,15 +121,11 @@ void DecisionContainer::setupDecision(const QList<Node*>& nodes) {
     writeBg_->setColor(themeColor(QStringLiteral("DecisionContainer.LabelActive")));
 
     // The chat page sets up once per option node in a row: only the last set-up finishes.
-    timekeeping::Clock& clock = timekeeping::Clock::instance();
-    if (finishTimer_) clock.cancel(finishTimer_);
     const bool quick = app->settingsModel && app->settingsModel->isSkipDelayActive();
-    finishTimer_ = clock.singleShot(
-        quick ? 100 : 1000, [this] { finishSetup(); }, this);
+    finishTimer_.start(quick ? 100 : 1000, [this] { finishSetup(); });
 }
 
 void DecisionContainer::finishSetup() {
-    finishTimer_ = 0;
     if (!decisionList) return;
     decisionList->setupDecisions();
     if (app->ablauftestActive()) {
@@ -164,19 +160,19 @@ void DecisionContainer::openList() {
     decisionList->setY(barHeight * 0.2);
 
     listOpen_ = true;
-    listListener_ = decisionList->addEventListener(
-        DecisionList::DECISION_RESOLVED,
-        [this](const display::Event& e) { onEntryResolved(e.data.toMap().value("selected").toInt()); }, this);
+    listListener_ = decisionList->listen(DecisionList::DECISION_RESOLVED, [this](const display::Event& e) {
+        onEntryResolved(e.data.toMap().value("selected").toInt());
+    });
     dispatchEventWith(DECISION_SHOW, false, QVariantMap{{"height", moveUp}});
 
     anim::Juggler& juggler = anim::Juggler::main();
     juggler.removeTweens(sendbutton_);
-    sendTween_ = juggler.tween(sendbutton_, DECISION_ANIMATE_SPEED,
-                               {{"x", stageWidth() - 15 * s - SEND_WIDTH * s * SEND_OPEN_SCALE},
-                                {"y", -59.5 * s},
-                                {"scaleX", SEND_OPEN_SCALE},
-                                {"scaleY", SEND_OPEN_SCALE},
-                                {"easing", DECISION_ANIMATE_EASE}});
+    sendTween_ = {juggler, juggler.tween(sendbutton_, DECISION_ANIMATE_SPEED,
+                                         {{"x", stageWidth() - 15 * s - SEND_WIDTH * s * SEND_OPEN_SCALE},
+                                          {"y", -59.5 * s},
+                                          {"scaleX", SEND_OPEN_SCALE},
+                                          {"scaleY", SEND_OPEN_SCALE},
+                                          {"easing", DECISION_ANIMATE_EASE}})};
     juggler.removeTweens(wrapper);
     juggler.tween(wrapper, DECISION_ANIMATE_SPEED, {{"y", -moveUp}, {"easing", DECISION_ANIMATE_EASE}});
     countdown_->show();
@@ -218,8 +214,7 @@ void DecisionContainer::resolve(const Node* option) {
     }
 
     resolved_ = true;
-    if (listListener_) decisionList->removeEventListener(listListener_);
-    listListener_ = 0;
+    listListener_.reset();
     active_->hide(false);
     anim::Juggler::main().removeTweens(wrapper);
     wrapper->setY(0);
@@ -242,8 +237,7 @@ void DecisionContainer::sendChosenAnswer(const Node& option) {
 
 void DecisionContainer::cleanupDecisionList(bool animate) {
     ensureBuilt();
-    if (finishTimer_) timekeeping::Clock::instance().cancel(finishTimer_);
-    finishTimer_ = 0;
+    finishTimer_.stop();
 
     bg_->setColor(themeColor(QStringLiteral("DecisionContainer.BackgroundDark")));
     writeBg_->setVisible(true);
@@ -258,8 +252,7 @@ void DecisionContainer::cleanupDecisionList(bool animate) {
     countdown_->stopCountdown();
     restoreSendbutton(animate);
     if (decisionList) {
-        if (listListener_) decisionList->removeEventListener(listListener_);
-        listListener_ = 0;
+        listListener_.reset();
         wrapper->removeChild(decisionList, true);
         decisionList = nullptr;
     }
@@ -269,10 +262,11 @@ void DecisionContainer::cleanupDecisionList(bool animate) {
 void DecisionContainer::restoreSendbutton(bool animate) {
     anim::Juggler& juggler = anim::Juggler::main();
     juggler.removeTweens(sendbutton_);
-    sendTween_ = 0;
+    sendTween_.reset();
     if (animate) {
-        sendTween_ = juggler.tween(sendbutton_, DECISION_ANIMATE_SPEED,
-                                   {{"x", sendX_}, {"y", sendY_}, {"scaleX", 1.0}, {"scaleY", 1.0}});
+        sendTween_ = {juggler,
+                      juggler.tween(sendbutton_, DECISION_ANIMATE_SPEED,
+                                    {{"x", sendX_}, {"y", sendY_}, {"scaleX", 1.0}, {"scaleY", 1.0}})};
     } else {
         sendbutton_->setPosition(sendX_, sendY_);
         sendbutton_->setScale(1);
@@ -307,8 +301,7 @@ void DecisionContainer::showUsernameInput(Node* node, std::function<void(Node*, 
     txtInputNode = node;
     textInputCallback = std::move(callback);
     // An earlier input still waiting for its removal is taken over by this request.
-    if (removeInputTimer_) timekeeping::Clock::instance().cancel(removeInputTimer_);
-    removeInputTimer_ = 0;
+    removeInputTimer_.stop();
     if (!textInput_) buildTextInput();
 
     textInput_->setEditable(true);
@@ -381,8 +374,7 @@ void DecisionContainer::updateTextInputState() {
 void DecisionContainer::submitTextInput() {
     if (!textInput_ || submitting_) return;
     if (!txtInputNode) {
-        removeInputTimer_ = timekeeping::Clock::instance().singleShot(
-            1000, [this] { removeTextInput(); }, this);
+        removeInputTimer_.start(1000, [this] { removeTextInput(); });
         return;
     }
     const bool isUsername =
@@ -445,13 +437,10 @@ void DecisionContainer::submitTextInput() {
 void DecisionContainer::finishTextInput() {
     // A new request that came meanwhile keeps the input; only an idle one goes.
     if (txtInputNode) return;
-    if (removeInputTimer_) timekeeping::Clock::instance().cancel(removeInputTimer_);
-    removeInputTimer_ = timekeeping::Clock::instance().singleShot(
-        1000, [this] { removeTextInput(); }, this);
+    removeInputTimer_.start(1000, [this] { removeTextInput(); });
 }
 
 void DecisionContainer::removeTextInput() {
-    removeInputTimer_ = 0;
     if (txtInputNode || submitting_ || !textInput_) return;
     textInput_->clearFocus();
     contentSprite->removeChild(textInput_, true);

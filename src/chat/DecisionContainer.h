@@ -4,6 +4,8 @@
 // their list on a tap, runs the decision's countdown and reports the choice (or the countdown's
 // end) to the chat page; for a node that asks for a name or an answer it takes typed text.
 #include "core/MainView.h"
+#include "platform/anim/AnimHandle.h"
+#include "platform/display/ListenerHandle.h"
 #include "platform/display/Sprite.h"
 #include "platform/time/Clock.h"
 
@@ -105,9 +107,9 @@ private:
     bool listOpen_ = false;
     bool resolved_ = false;   // the decision has ended; taps wait for the next set-up
     bool submitting_ = false; // a name is being stored; further submits wait for it
-    quint64 tapListener_ = 0;
-    quint64 listListener_ = 0;
-    quint64 sendTween_ = 0;
-    timekeeping::TimerId finishTimer_ = 0;
-    timekeeping::TimerId removeInputTimer_ = 0;
+    display::ListenerHandle tapListener_;
+    display::ListenerHandle listListener_;
+    anim::AnimHandle sendTween_;
+    timekeeping::Timer finishTimer_;
+    timekeeping::Timer removeInputTimer_;
 };

@@ -27,10 +27,9 @@ double WritingQueue::phaseSeconds(const Node& node, const QString& key) {
     return std::max(0.0, story::numberOf(node.nodePayload.value(key)).value_or(0));
 }
 
-qsizetype WritingQueue::indexOf(int nodeId) const {
-    for (qsizetype i = 0; i < queue_.size(); ++i)
-        if (queue_[i].nodeId == nodeId) return i;
-    return -1;
+std::list<WritingQueue::Entry>::iterator WritingQueue::find(int nodeId) {
+    return std::find_if(queue_.begin(), queue_.end(),
+                        [nodeId](const Entry& e) { return e.nodeId == nodeId; });
 }
 
 void WritingQueue::startWriting(const QVariantMap& chatType, Node* node) {
@@ -45,39 +44,32 @@ void WritingQueue::startWriting(const QVariantMap& chatType, Node* node) {
         return;
     }
     // A node typed again (the page played it anew) keeps one timer.
-    if (const qsizetype i = indexOf(node->id); i >= 0) {
-        timekeeping::Clock::instance().cancel(queue_[i].timeout);
-        queue_.removeAt(i);
-    }
-    Entry entry;
+    if (const auto it = find(node->id); it != queue_.end()) queue_.erase(it);
+    Entry& entry = queue_.emplace_back();
     entry.nodeId = node->id;
     entry.chatType = chatType;
     entry.delay_writing = seconds;
     const int id = node->id;
-    entry.timeout = timekeeping::Clock::instance().singleShot(
-        qint64(seconds) * 1000, [this, id] { advance(id); }, this);
-    queue_.append(entry);
+    entry.timeout.start(qint64(seconds) * 1000, [this, id] { advance(id); });
 }
 
 void WritingQueue::advance(int nodeId) {
-    const qsizetype i = indexOf(nodeId);
-    if (disposed_ || i < 0) return;
+    const auto it = find(nodeId);
+    if (disposed_ || it == queue_.end()) return;
     App* hub = App::getInstance();
     Node* node = hub->nodesModel ? hub->nodesModel->getNodeById(nodeId) : nullptr;
     if (!node) {
-        queue_.removeAt(i);
+        queue_.erase(it);
         return;
     }
-    Entry& entry = queue_[i];
-    entry.timeout = 0;
+    Entry& entry = *it;
     const double cancel = phaseSeconds(*node, QStringLiteral("delay_writecancel"));
     const double repeat = phaseSeconds(*node, QStringLiteral("delay_writerepeat"));
     auto nextTimer = [this, nodeId](double seconds) {
         const qint64 ms = skipDelays() ? SKIP_PHASE_MS : qint64(std::llround(seconds * 1000));
-        const qsizetype at = indexOf(nodeId);
-        if (at < 0) return;
-        queue_[at].timeout = timekeeping::Clock::instance().singleShot(
-            ms, [this, nodeId] { advance(nodeId); }, this);
+        const auto at = find(nodeId);
+        if (at == queue_.end()) return;
+        at->timeout.start(ms, [this, nodeId] { advance(nodeId); });
     };
     const QVariantMap chatType = entry.chatType;
     if (!entry.writecancel_done && cancel > 0) {
@@ -93,7 +85,7 @@ void WritingQueue::advance(int nodeId) {
         return;
     }
     const bool removed = entry.writecancel_done && !entry.writerepeat_done;
-    queue_.removeAt(i);
+    queue_.erase(it);
     report(nodeId, chatType, removed ? REMOVED : FINISHED);
 }
 
@@ -106,7 +98,5 @@ void WritingQueue::report(int nodeId, const QVariantMap& chatType, const QString
 void WritingQueue::dispose() {
     if (disposed_) return;
     disposed_ = true;
-    for (const Entry& entry : queue_)
-        if (entry.timeout) timekeeping::Clock::instance().cancel(entry.timeout);
     queue_.clear();
 }

@@ -5,9 +5,9 @@
 // every step as "writingIsFinished" on the hub ({node: {id}, chat_type_id, status}).
 #include "platform/time/Clock.h"
 
-#include <QList>
 #include <QObject>
 #include <QVariantMap>
+#include <list>
 
 struct Node;
 
@@ -33,9 +33,9 @@ public:
         double delay_writing = 0;
         bool writecancel_done = false;
         bool writerepeat_done = false;
-        timekeeping::TimerId timeout = 0;
+        timekeeping::Timer timeout;
     };
-    const QList<Entry>& writingQueue() const { return queue_; }
+    const std::list<Entry>& writingQueue() const { return queue_; }
 
     // The payload's phase length in seconds; 0 when missing, empty, "0" or no number.
     static double phaseSeconds(const Node& node, const QString& key);
@@ -43,7 +43,7 @@ public:
 private:
     void advance(int nodeId);
     void report(int nodeId, const QVariantMap& chatType, const QString& status);
-    qsizetype indexOf(int nodeId) const;
-    QList<Entry> queue_;
+    std::list<Entry>::iterator find(int nodeId);
+    std::list<Entry> queue_;
     bool disposed_ = false;
 };

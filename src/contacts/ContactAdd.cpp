@@ -42,17 +42,15 @@ ContactAdd::ContactAdd() {
     addEventListener(HIDE_FINISHED, [this](const display::Event&) {
         setVisible(false);
         if (pad_) {
-            anim::Juggler::main().removeByID(padSlide_);
-            padSlide_ = 0;
+            padSlide_.reset();
             anim::Juggler::main().removeTweens(pad_);
             pad_->setY(Config::getInstance()->stageHeight);
         }
     });
     // Off the display (a reload) the pad's slide and the pending lookup go.
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
-        anim::Juggler::main().removeByID(padSlide_);
-        anim::Juggler::main().removeByID(contactDelay_);
-        padSlide_ = contactDelay_ = 0;
+        padSlide_.reset();
+        contactDelay_.reset();
     });
 }
 
@@ -171,20 +169,20 @@ void ContactAdd::show(const QString& animation) {
     // 70 below the input box; kept on screen however the texts wrapped.
     const double target = std::min(input_->y() + 80 * sY + 70 * sY,
                                    config->stageHeight - config->getSafeSpace() - pad_->height() - 10 * sY);
-    anim::Juggler::main().removeByID(padSlide_);
-    anim::Juggler::main().removeTweens(pad_);
+    anim::Juggler& juggler = anim::Juggler::main();
+    padSlide_.reset();
+    juggler.removeTweens(pad_);
     pad_->setY(config->stageHeight);
     QPointer<MyNumberpad> pad(pad_);
-    padSlide_ = anim::Juggler::main().delayCall(
-        [this, pad, target] {
-            padSlide_ = 0;
-            if (pad) anim::Juggler::main().tween(pad.data(), PAD_SLIDE_SECONDS, {{"y", target}});
-        },
-        PAD_DELAY_SECONDS, this);
+    padSlide_ = {juggler,
+                 juggler.delayCall(
+                     [pad, target] {
+                         if (pad) anim::Juggler::main().tween(pad.data(), PAD_SLIDE_SECONDS, {{"y", target}});
+                     },
+                     PAD_DELAY_SECONDS)};
 
-    if (!backListener_)
-        backListener_ =
-            back_->addEventListener(BackButton::BACK_CLICKED, [this](const display::Event&) { onBack(); });
+    if (!backListener_.active())
+        backListener_ = back_->listen(BackButton::BACK_CLICKED, [this](const display::Event&) { onBack(); });
     if (app && app->tutorialsModel) {
         if (Tutorial* tut = app->tutorialsModel->getTutorialByKind(QStringLiteral("first_chatcode"));
             tut && tut->status == 1) {
@@ -230,12 +228,9 @@ void ContactAdd::confirm() {
             app->showPopupKey(QStringLiteral("code_notfound"));
             return finishCheck();
         }
-        contactDelay_ = anim::Juggler::main().delayCall(
-            [this] {
-                contactDelay_ = 0;
-                checkContactcode();
-            },
-            CONTACTCODE_DELAY_SECONDS, this);
+        anim::Juggler& juggler = anim::Juggler::main();
+        contactDelay_ = {juggler,
+                         juggler.delayCall([this] { checkContactcode(); }, CONTACTCODE_DELAY_SECONDS)};
     }
 }
 
@@ -358,8 +353,7 @@ void ContactAdd::toggleRenderStats() {
 }
 
 void ContactAdd::onBack() {
-    if (backListener_) back_->removeEventListener(backListener_);
-    backListener_ = 0;
+    backListener_.reset();
     if (app) {
         app->playSound(QStringLiteral("click"));
         app->addPage(QStringLiteral("ContainerPage"));
@@ -367,14 +361,12 @@ void ContactAdd::onBack() {
 }
 
 void ContactAdd::hide(const QString& direction) {
-    if (backListener_ && back_) back_->removeEventListener(backListener_);
-    backListener_ = 0;
+    backListener_.reset();
     Page::hide(direction);
 }
 
 void ContactAdd::dispose() {
-    anim::Juggler::main().removeByID(padSlide_);
-    anim::Juggler::main().removeByID(contactDelay_);
-    padSlide_ = contactDelay_ = 0;
+    padSlide_.reset();
+    contactDelay_.reset();
     Page::dispose();
 }

@@ -5,6 +5,8 @@
 // up 2.5 s after confirm). Seven and ten or more digits mean nothing. The page shows the pending
 // contact code of the story. Made once per start and kept on the page layer.
 #include "frame/Page.h"
+#include "platform/anim/AnimHandle.h"
+#include "platform/display/ListenerHandle.h"
 
 namespace display {
 class Image;
@@ -64,9 +66,9 @@ private:
     bool built_ = false;
     bool checking_ = false;
     QString typed_;
-    quint64 backListener_ = 0;
-    quint64 padSlide_ = 0;
-    quint64 contactDelay_ = 0;
+    display::ListenerHandle backListener_;
+    anim::AnimHandle padSlide_;
+    anim::AnimHandle contactDelay_;
     BackButton* back_ = nullptr;
     display::TextField* name_ = nullptr;
     display::TextField* code_ = nullptr;

@@ -27,10 +27,7 @@ ContactCall::ContactCall() {
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
     addEventListener(HIDE_FINISHED, [this](const display::Event&) { setVisible(false); });
     // A reload takes the page away: the pending dial goes with it.
-    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
-        anim::Juggler::main().removeByID(dialDelay_);
-        dialDelay_ = 0;
-    });
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { dialDelay_.reset(); });
 }
 
 void ContactCall::build() {
@@ -92,14 +89,10 @@ void ContactCall::setTyped(const QString& text) {
 
 void ContactCall::onNumpadClicked(const QString& type, const QString& value) {
     if (type != QLatin1String("confirm")) return setTyped(callsupport::typedAfterKey(typed_, type, value));
-    if (dialDelay_) return; // one dial at a time
+    if (dialDelay_.active()) return; // one dial at a time
     pad_->startLoading();
-    dialDelay_ = anim::Juggler::main().delayCall(
-        [this] {
-            dialDelay_ = 0;
-            onStartCall();
-        },
-        DIAL_DELAY_SECONDS, this);
+    anim::Juggler& juggler = anim::Juggler::main();
+    dialDelay_ = {juggler, juggler.delayCall([this] { onStartCall(); }, DIAL_DELAY_SECONDS)};
 }
 
 void ContactCall::onStartCall() {
@@ -112,14 +105,9 @@ void ContactCall::onStartCall() {
         setTyped(QString());
         app->startPhoneCall(call);
         if (auto* overlay = static_cast<PhoneCall*>(app->phoneCall)) {
-            if (callListener_) overlay->removeEventListener(callListener_);
-            QPointer<ContactCall> self(this);
-            callListener_ = overlay->addEventListener(
-                PhoneCall::PHONECALL_FINISHED,
-                [self, call](const display::Event&) {
-                    if (self) self->onPhoneCallFinished(call);
-                },
-                this);
+            callListener_ =
+                overlay->listen(PhoneCall::PHONECALL_FINISHED,
+                                [this, call](const display::Event&) { onPhoneCallFinished(call); });
         }
     } else if (app) {
         app->showPopupKey(QStringLiteral("phonenumber_notfound"));
@@ -128,9 +116,7 @@ void ContactCall::onStartCall() {
 }
 
 void ContactCall::onPhoneCallFinished(const Node& call) {
-    if (auto* overlay = static_cast<PhoneCall*>(app->phoneCall); overlay && callListener_)
-        overlay->removeEventListener(callListener_);
-    callListener_ = 0;
+    callListener_.reset();
     if (app->settingsModel) app->settingsModel->setSetting(QStringLiteral("activationcode_call"), QString());
     app->dispatchEventWith(App::CONTACTCALL_UPDATE);
 
@@ -181,9 +167,9 @@ void ContactCall::show(const QString& animation) {
             app->hideTutCircle();
         }
     }
-    if (!backListener_)
+    if (!backListener_.active())
         backListener_ =
-            back_->addEventListener(BackButton::BACK_CLICKED, [this](const display::Event&) { onGoBack(); });
+            back_->listen(BackButton::BACK_CLICKED, [this](const display::Event&) { onGoBack(); });
     Page::show(animation);
     if (app && app->ablauftestActive()) {
         setTyped(callsupport::pendingCallNumber());
@@ -194,8 +180,7 @@ void ContactCall::show(const QString& animation) {
 }
 
 void ContactCall::onGoBack() {
-    if (backListener_) back_->removeEventListener(backListener_);
-    backListener_ = 0;
+    backListener_.reset();
     if (app) {
         app->playSound(QStringLiteral("click"));
         app->addPage(QStringLiteral("ContainerPage"));
@@ -203,13 +188,11 @@ void ContactCall::onGoBack() {
 }
 
 void ContactCall::hide(const QString& direction) {
-    if (backListener_ && back_) back_->removeEventListener(backListener_);
-    backListener_ = 0;
+    backListener_.reset();
     Page::hide(direction);
 }
 
 void ContactCall::dispose() {
-    anim::Juggler::main().removeByID(dialDelay_);
-    dialDelay_ = 0;
+    dialDelay_.reset();
     Page::dispose();
 }

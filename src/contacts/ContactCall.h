@@ -4,6 +4,8 @@
 // carries it; the end of that call clears the pending number, opens the contact's chat and moves
 // the story on past the call, once. Made once per start and kept on the page layer.
 #include "frame/Page.h"
+#include "platform/anim/AnimHandle.h"
+#include "platform/display/ListenerHandle.h"
 #include "story/Node.h"
 
 namespace display {
@@ -46,9 +48,9 @@ private:
 
     bool built_ = false;
     QString typed_;
-    quint64 backListener_ = 0;
-    quint64 callListener_ = 0;
-    quint64 dialDelay_ = 0;
+    display::ListenerHandle backListener_;
+    display::ListenerHandle callListener_;
+    anim::AnimHandle dialDelay_;
     Header* header_ = nullptr;
     BackButton* back_ = nullptr;
     display::TextField* callee_ = nullptr;

@@ -49,17 +49,14 @@ ContactDetails::ContactDetails(const QVariantMap& chatType_) : chatType(chatType
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         if (avatarGroup_) avatarGroup_->removeEventListeners(display::TouchEvent::TOUCH);
-        gameClock().cancel(std::exchange(positionTimeout_, 0));
+        positionTimeout_.stop();
         // A page that leaves the tree is done: a later "galleryBgloadFinished" must not reach it.
-        stopListeningToBgload();
+        bgloadListener_.reset();
     });
     addEventListener(HIDE_FINISHED, [this](const display::Event&) { onHideFinished(); });
 }
 
-ContactDetails::~ContactDetails() {
-    stopListeningToBgload();
-    gameClock().cancel(positionTimeout_);
-}
+ContactDetails::~ContactDetails() = default;
 
 bool ContactDetails::isGroupchat() const {
     return contactsrecords::wholeNumber(chatType.value(QStringLiteral("is_groupchat"))) == 1;
@@ -158,14 +155,10 @@ void ContactDetails::build() {
         if (app) app->pushContactDetails(e.data.toMap().value(QStringLiteral("chatType")).toMap());
     });
     if (app)
-        bgloadListener_ = app->addEventListener(
-            App::BGLOAD_FINISHED,
-            [this](const display::Event&) {
-                // The sections report together as they fill: one layout after the last of them.
-                gameClock().rearm(
-                    bgloadLayout_, BGLOAD_LAYOUT_MS, [this] { positionItems(); }, this);
-            },
-            this);
+        bgloadListener_ = app->listen(App::BGLOAD_FINISHED, [this](const display::Event&) {
+            // The sections report together as they fill: one layout after the last of them.
+            bgloadLayout_.start(BGLOAD_LAYOUT_MS, [this] { positionItems(); });
+        });
 
     // 4. The avatar above the content, which scrolls beneath it.
     avatarGroup_ = wrapper_->addChild(new display::Sprite());
@@ -283,16 +276,14 @@ void ContactDetails::positionItems() {
 }
 
 void ContactDetails::show(const QString& animation) {
-    gameClock().rearm(
-        positionTimeout_, SHOW_LAYOUT_MS, [this] { positionItems(); }, this);
+    positionTimeout_.start(SHOW_LAYOUT_MS, [this] { positionItems(); });
     QPointer<ContactDetails> self(this);
-    if (backButton_ && !backListener_)
-        backListener_ =
-            backButton_->addEventListener(BackButton::BACK_CLICKED, [this](const display::Event&) {
-                if (backButton_) backButton_->removeEventListener(std::exchange(backListener_, 0));
-                viewsupport::playSound(QStringLiteral("click"));
-                if (app) app->popContactDetails();
-            });
+    if (backButton_ && !backListener_.active())
+        backListener_ = backButton_->listen(BackButton::BACK_CLICKED, [this](const display::Event&) {
+            backListener_.reset();
+            viewsupport::playSound(QStringLiteral("click"));
+            if (app) app->popContactDetails();
+        });
     runTutorials();
     if (!self) return;
     if (scroll_) {
@@ -347,7 +338,7 @@ void ContactDetails::closeLikeTutorial() {
 }
 
 void ContactDetails::hide(const QString& direction) {
-    if (backButton_ && backListener_) backButton_->removeEventListener(std::exchange(backListener_, 0));
+    backListener_.reset();
     closeLikeTutorial();
     anim::Juggler::main().removeTweens(this);
     Page::hide(direction);
@@ -359,20 +350,15 @@ void ContactDetails::onHideFinished() {
     if (links_) links_->unloadContent();
     if (gallery_) gallery_->unloadContent();
     if (groupmembers_) groupmembers_->unloadContent();
-    stopListeningToBgload();
+    bgloadListener_.reset();
     // The page is not shown again (the next open builds a new one): it goes with everything it
     // holds, so nothing of a closed page hears the hub or runs a timer.
     if (parent()) removeFromParent(true);
 }
 
-void ContactDetails::stopListeningToBgload() {
-    if (bgloadListener_ && App::hasInstance()) App::getInstance()->removeEventListener(bgloadListener_);
-    bgloadListener_ = 0;
-}
-
 void ContactDetails::dispose() {
-    stopListeningToBgload();
-    gameClock().cancel(std::exchange(positionTimeout_, 0));
+    bgloadListener_.reset();
+    positionTimeout_.stop();
     body_ = nullptr;
     header_ = nullptr;
     backButton_ = nullptr;

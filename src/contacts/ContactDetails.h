@@ -7,6 +7,8 @@
 #include "frame/Page.h"
 
 #include "platform/display/EventDispatcher.h"
+#include "platform/display/ListenerHandle.h"
+#include "platform/time/Clock.h"
 
 #include <QVariantMap>
 
@@ -64,7 +66,7 @@ public:
     LinksDetails* linksDetails() const { return links_; }
     NotesDetails* notesDetails() const { return notes_; }
     // Whether the page hears the hub's "galleryBgloadFinished" (tests check that a closed page does not).
-    bool listensToBgload() const { return bgloadListener_ != 0; }
+    bool listensToBgload() const { return bgloadListener_.active(); }
 
 private:
     void build();
@@ -74,7 +76,6 @@ private:
     void runTutorials();
     void likeStep();
     void closeLikeTutorial();
-    void stopListeningToBgload();
     void onHideFinished();
     bool isGroupchat() const;
 
@@ -99,9 +100,9 @@ private:
     MediaDetails* media_ = nullptr;
     LinksDetails* links_ = nullptr;
     NotesDetails* notes_ = nullptr;
-    display::ListenerId backListener_ = 0;
-    display::ListenerId bgloadListener_ = 0;
-    quint64 positionTimeout_ = 0;
-    quint64 bgloadLayout_ = 0;
+    display::ListenerHandle backListener_;
+    display::ListenerHandle bgloadListener_;
+    timekeeping::Timer positionTimeout_;
+    timekeeping::Timer bgloadLayout_;
     bool built_ = false;
 };

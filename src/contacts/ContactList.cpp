@@ -63,9 +63,8 @@ void ContactList::onAddedToStage() {
     if (GamecategoriesModel* categories = app->gamecategoriesModel) {
         for (const QString& type :
              {GamecategoriesModel::CATEGORY_ACTIVATED, GamecategoriesModel::CATEGORY_FINISHED})
-            modelListeners_.append(
-                {categories, categories->addEventListener(
-                                 type, [this](const display::Event&) { updateNotificationwait(); }, this)});
+            modelListeners_.add(
+                categories->listen(type, [this](const display::Event&) { updateNotificationwait(); }));
     }
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });
     fill();
@@ -83,8 +82,8 @@ void ContactList::onAddedToStage() {
 }
 
 void ContactList::onRemovedFromStage() {
-    for (const auto& [model, id] : std::exchange(modelListeners_, {}))
-        model->removeEventListener(id);
+    modelListeners_.clear();
+    chatTypeListeners_.clear();
     listeningToNodes_ = false;
 }
 
@@ -140,11 +139,10 @@ void ContactList::fill() {
 void ContactList::listenToModels() {
     ChatTypesModel* chatTypes = app->chatTypesModel;
     if (!chatTypes) return;
-    for (const auto& [model, id] : modelListeners_)
-        if (model == chatTypes) return; // listening twice to one event has no further effect
+    if (!chatTypeListeners_.isEmpty()) return; // listening twice to one event has no further effect
 
     auto listen = [&](const QString& type, std::function<void(const display::Event&)> fn) {
-        modelListeners_.append({chatTypes, chatTypes->addEventListener(type, std::move(fn), this)});
+        chatTypeListeners_.add(chatTypes->listen(type, std::move(fn)));
     };
     listen(QStringLiteral("chatTypeNowAvailable"), [this](const display::Event& e) {
         const QVariantMap chatType = e.data.toMap();
@@ -213,10 +211,10 @@ void ContactList::putEntryOnTop(ContactListEntry* entry) {
 }
 
 void ContactList::listenToRow(ContactListEntry* entry) {
-    if (rowListeners_.contains(entry)) return;
-    rowListeners_.insert(
-        entry, entry->addEventListener(ContactListEntry::ENTRY_CLICKED,
-                                       [this, entry](const display::Event&) { onEntryClicked(entry); }));
+    if (rowListeners_.count(entry)) return;
+    rowListeners_.emplace(entry,
+                          entry->listen(ContactListEntry::ENTRY_CLICKED,
+                                        [this, entry](const display::Event&) { onEntryClicked(entry); }));
 }
 
 void ContactList::onEntryClicked(ContactListEntry* entry) {
@@ -224,7 +222,7 @@ void ContactList::onEntryClicked(ContactListEntry* entry) {
     stopShakeAnimation();
     viewsupport::playSound(QStringLiteral("click"));
     // One tap per show: the page is on its way out.
-    entry->removeEventListener(rowListeners_.take(entry));
+    rowListeners_.erase(entry);
     dispatchEventWith(LISTENTRY_CLICKED, false, entry->chatType);
 }
 
@@ -240,19 +238,15 @@ void ContactList::show(const QString&) {
         listenToRow(entry);
     if (!listeningToNodes_ && app->nodesModel) {
         listeningToNodes_ = true;
-        modelListeners_.append(
-            {app->nodesModel, app->nodesModel->addEventListener(
-                                  QStringLiteral("chatHasBeenChanged"),
-                                  [this](const display::Event& e) {
-                                      const int id =
-                                          e.data.toMap().value(QStringLiteral("chat_type_id")).toInt();
-                                      for (ContactListEntry* entry : entries())
-                                          if (entry->chatTypeId() == id) {
-                                              entry->updateState();
-                                              return;
-                                          }
-                                  },
-                                  this)});
+        modelListeners_.add(
+            app->nodesModel->listen(QStringLiteral("chatHasBeenChanged"), [this](const display::Event& e) {
+                const int id = e.data.toMap().value(QStringLiteral("chat_type_id")).toInt();
+                for (ContactListEntry* entry : entries())
+                    if (entry->chatTypeId() == id) {
+                        entry->updateState();
+                        return;
+                    }
+            }));
     }
     listContainer->stopScrolling();
     listContainer->setVerticalScrollPosition(0);
@@ -263,8 +257,6 @@ void ContactList::show(const QString&) {
 void ContactList::hide(const QString&) {
     isHidden = true;
     setVisible(false);
-    for (auto it = rowListeners_.begin(); it != rowListeners_.end(); ++it)
-        it.key()->removeEventListener(it.value());
     rowListeners_.clear();
 }
 

@@ -6,11 +6,11 @@
 #include "frame/Page.h"
 
 #include "platform/display/EventDispatcher.h"
+#include "platform/display/ListenerHandle.h"
 
-#include <QHash>
 #include <QList>
 #include <QVariantMap>
-#include <utility>
+#include <unordered_map>
 
 namespace display {
 class Sprite;
@@ -65,8 +65,9 @@ private:
 
     PageContent* content_ = nullptr;
     NotificationWait* notificationWait_ = nullptr;
-    QList<std::pair<display::EventDispatcher*, display::ListenerId>> modelListeners_;
-    QHash<ContactListEntry*, display::ListenerId> rowListeners_;
+    display::ListenerGroup modelListeners_;    // the categories and the nodes
+    display::ListenerGroup chatTypeListeners_; // the contacts' own model, heard once
+    std::unordered_map<ContactListEntry*, display::ListenerHandle> rowListeners_;
     bool listeningToNodes_ = false;
     bool built_ = false;
 };

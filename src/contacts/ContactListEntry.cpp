@@ -110,9 +110,7 @@ ContactListEntry::ContactListEntry(const QVariantMap& type) : chatType(type) {
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
 }
 
-ContactListEntry::~ContactListEntry() {
-    timekeeping::Clock::instance().cancel(shakeTimer_);
-}
+ContactListEntry::~ContactListEntry() = default;
 
 void ContactListEntry::onAddedToStage() {
     if (built_) return;
@@ -352,38 +350,34 @@ void ContactListEntry::setAvatar(const display::Event& evt) {
 
 void ContactListEntry::startShake() {
     stopShake();
-    QPointer<ContactListEntry> self(this);
-    shakeTimer_ = timekeeping::Clock::instance().repeating(
+    shakeTimer_.start(
         SHAKE_INTERVAL_MS,
-        [self] {
-            if (!self || !self->avatar_) return;
-            display::Image* avatar = self->avatar_;
+        [this] {
+            if (!avatar_) return;
+            display::Image* avatar = avatar_;
             anim::Juggler& juggler = anim::Juggler::main();
             juggler.removeTweens(avatar);
-            const double original = self->avatarOriginalScale_;
-            juggler.tween(avatar, 0.2,
-                          {{"scaleX", self->avatarScaleShakeTarget_},
-                           {"scaleY", self->avatarScaleShakeTarget_},
-                           {"rotation", 0.4}},
-                          [avatar, original] {
-                              auto* swing = new anim::Tween(avatar, 0.1);
-                              swing->animate(QStringLiteral("rotation"), -0.4);
-                              swing->setRepeatCount(21);
-                              swing->setReverse(true);
-                              swing->onComplete = [avatar, original] {
-                                  anim::Juggler::main().tween(
-                                      avatar, 0.3,
-                                      {{"scaleX", original}, {"scaleY", original}, {"rotation", 0.0}});
-                              };
-                              anim::Juggler::main().add(swing);
-                          });
+            const double original = avatarOriginalScale_;
+            juggler.tween(
+                avatar, 0.2,
+                {{"scaleX", avatarScaleShakeTarget_}, {"scaleY", avatarScaleShakeTarget_}, {"rotation", 0.4}},
+                [avatar, original] {
+                    auto* swing = new anim::Tween(avatar, 0.1);
+                    swing->animate(QStringLiteral("rotation"), -0.4);
+                    swing->setRepeatCount(21);
+                    swing->setReverse(true);
+                    swing->onComplete = [avatar, original] {
+                        anim::Juggler::main().tween(
+                            avatar, 0.3, {{"scaleX", original}, {"scaleY", original}, {"rotation", 0.0}});
+                    };
+                    anim::Juggler::main().add(swing);
+                });
         },
-        this);
+        true);
 }
 
 void ContactListEntry::stopShake() {
-    timekeeping::Clock::instance().cancel(shakeTimer_);
-    shakeTimer_ = 0;
+    shakeTimer_.stop();
     if (!avatar_) return;
     anim::Juggler::main().removeTweens(avatar_);
     avatar_->setScale(avatarOriginalScale_);

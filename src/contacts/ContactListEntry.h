@@ -4,6 +4,7 @@
 // answer, and a badge while the contact has news. Everything shown is read again from the story
 // at each updateState; a tap dispatches "contactListEntryClicked".
 #include "core/MainView.h"
+#include "platform/time/Clock.h"
 #include "story/Node.h"
 
 #include <QList>
@@ -69,6 +70,6 @@ private:
     QVariantMap chatTypeChapter_; // the speaker of the latest group message
     double avatarOriginalScale_ = 1;
     double avatarScaleShakeTarget_ = 1.05;
-    quint64 shakeTimer_ = 0;
+    timekeeping::Timer shakeTimer_;
     bool built_ = false;
 };

@@ -22,8 +22,6 @@
 
 namespace {
 
-using timekeeping::Clock;
-
 // One of the three button groups: the round picture with its label below.
 display::Sprite* buttonGroup(const QString& texture, const QString& text, double fontSize, double sY) {
     auto* group = new display::Sprite();
@@ -147,11 +145,9 @@ void PhoneCall::setNode(const Node& node, std::function<void(const Node&)> cb) {
         hideFinished(callId_);
     }
     ++callId_;
-    Clock& clock = Clock::instance();
-    clock.cancel(connectTimer_);
-    clock.cancel(counterTimer_);
-    clock.cancel(flowTimer_);
-    connectTimer_ = counterTimer_ = flowTimer_ = 0;
+    connectTimer_.stop();
+    counterTimer_.stop();
+    flowTimer_.stop();
     anim::Juggler::main().removeTweens(this);
     removeCalling();
     removeCallFile();
@@ -251,13 +247,9 @@ void PhoneCall::playCalling() {
     if (!file.isEmpty()) ring_->play(file, true); // a missing tone rings silently
     if (isOutgoing() && !filename_.isEmpty()) {
         const quint64 call = callId_;
-        connectTimer_ = Clock::instance().singleShot(
-            CONNECT_DELAY_MS,
-            [this, call] {
-                connectTimer_ = 0;
-                if (call == callId_) onStartAusgehendCall();
-            },
-            this);
+        connectTimer_.start(CONNECT_DELAY_MS, [this, call] {
+            if (call == callId_) onStartAusgehendCall();
+        });
     }
 }
 
@@ -300,22 +292,21 @@ void PhoneCall::onConfirmTouch() {
 void PhoneCall::onStartAusgehendCall() {
     if (hungUp_ || connected_) return;
     connected_ = true;
-    Clock::instance().cancel(connectTimer_);
-    connectTimer_ = 0;
+    connectTimer_.stop();
     startCounter();
     playCallFile();
 }
 
 void PhoneCall::startCounter() {
-    Clock::instance().cancel(counterTimer_);
+    counterTimer_.stop();
     onCounterUpdate();
     const quint64 call = callId_;
-    counterTimer_ = Clock::instance().repeating(
+    counterTimer_.start(
         1000,
         [this, call] {
             if (call == callId_) onCounterUpdate();
         },
-        this);
+        true);
 }
 
 QString PhoneCall::counterText(double seconds) {
@@ -403,13 +394,9 @@ void PhoneCall::playRecording(const QString& file) {
 void PhoneCall::startFlowtestHangup() {
     if (!app || !app->ablauftestActive()) return;
     const quint64 call = callId_;
-    flowTimer_ = Clock::instance().singleShot(
-        FLOWTEST_HANGUP_MS,
-        [this, call] {
-            flowTimer_ = 0;
-            if (call == callId_) hide();
-        },
-        this);
+    flowTimer_.start(FLOWTEST_HANGUP_MS, [this, call] {
+        if (call == callId_) hide();
+    });
 }
 
 void PhoneCall::removeCallFile() {
@@ -433,15 +420,12 @@ void PhoneCall::hide() {
     if (hungUp_) return;
     hungUp_ = true;
     if (built_) statusLine_->setText(viewsupport::lang(QStringLiteral("Anruf beendet")));
-    Clock& clock = Clock::instance();
-    clock.cancel(connectTimer_);
-    clock.cancel(flowTimer_);
-    connectTimer_ = flowTimer_ = 0;
+    connectTimer_.stop();
+    flowTimer_.stop();
     removeCalling();
     removeCallFile();
     if (app) app->playSound(QStringLiteral("auflegen"));
-    clock.cancel(counterTimer_);
-    counterTimer_ = 0;
+    counterTimer_.stop();
     setButtonActive(hangup_, false);
     setButtonActive(decline_, false);
     setButtonActive(accept_, false);
@@ -473,9 +457,9 @@ void PhoneCall::hideFinished(quint64 call) {
 
 void PhoneCall::dispose() {
     ++callId_;
-    Clock::instance().cancel(connectTimer_);
-    Clock::instance().cancel(counterTimer_);
-    Clock::instance().cancel(flowTimer_);
+    connectTimer_.stop();
+    counterTimer_.stop();
+    flowTimer_.stop();
     removeCalling();
     removeCallFile();
     MainView::dispose();

@@ -6,6 +6,7 @@
 // a player error, a missing file) goes through hide(), which acts once per call: the callback
 // runs at the hang-up and "phonecallIsFinished" {node} follows once the overlay has faded out.
 #include "core/MainView.h"
+#include "platform/time/Clock.h"
 #include "story/Node.h"
 
 #include <functional>
@@ -90,7 +91,7 @@ private:
     quint64 callId_ = 0; // tells the timers and fades of one call from those of the next
     bool prepared_ = false, connected_ = false, hungUp_ = false;
     bool awaitingFinish_ = false; // shown, and its end not yet dispatched
-    quint64 counterTimer_ = 0, connectTimer_ = 0, flowTimer_ = 0;
+    timekeeping::Timer counterTimer_, connectTimer_, flowTimer_;
 
     bool built_ = false;
     display::Sprite* content_ = nullptr;

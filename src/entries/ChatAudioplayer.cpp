@@ -9,6 +9,7 @@
 #include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
 #include "entries/VoiceMessagePlayer.h"
+#include "frame/ViewSupport.h"
 #include "media/BackgroundloadsModel.h"
 #include "media/BgloadInline.h"
 #include "platform/display/Image.h"
@@ -17,6 +18,7 @@
 #include "platform/display/TouchEvent.h"
 #include "platform/ui/Slider.h"
 #include "story/Node.h"
+#include "story/PayloadValues.h"
 #include "story/UsernamesoundsModel.h"
 
 #include <QPointer>
@@ -47,9 +49,7 @@ ChatAudioplayer::ChatAudioplayer(ChatHost* parentChat, Node* node, bool sound, b
     addEventListener(DisplayObject::ADDED_TO_STAGE, [this](const display::Event&) {
         if (built_) {
             // Back in the tree while it still plays: the times follow again.
-            if (state_ == PlayerState::Playing && !updateTimer_)
-                updateTimer_ = timekeeping::Clock::instance().repeating(
-                    kUpdateMs, [this] { onUpdateTimes(); }, this);
+            if (state_ == PlayerState::Playing && !updateTimer_.active()) startUpdates();
             return;
         }
         built_ = true;
@@ -63,7 +63,6 @@ ChatAudioplayer::ChatAudioplayer(ChatHost* parentChat, Node* node, bool sound, b
 }
 
 ChatAudioplayer::~ChatAudioplayer() {
-    stopUpdates();
     // A message that still plays gives the music back as it goes (not while the hub itself is
     // going, which takes its entries with it).
     if (audioPlayer && audioPlayer->isPlaying() && App::hasInstance() && App::getInstance() == app)
@@ -73,9 +72,9 @@ ChatAudioplayer::~ChatAudioplayer() {
 void ChatAudioplayer::onAddedToStage() {
     setAvatar();
     const bool observation = contactBubble::isBeobachtung(chatTypeChapter);
-    const QColor bubbleColor = contactBubble::themeColor(
-        observation ? QStringLiteral("Chat.BubbleBeobachtung") : QStringLiteral("Chat.Bubble"));
-    const double bubbleAlpha = contactBubble::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
+    const QColor bubbleColor = viewsupport::themeColor(observation ? QStringLiteral("Chat.BubbleBeobachtung")
+                                                                   : QStringLiteral("Chat.Bubble"));
+    const double bubbleAlpha = viewsupport::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
     bubbleSprite = addChild(new display::Sprite());
     // The bubble lines up with the contact's text bubbles: its arrow sits right of the avatar
     // instead of under it.
@@ -96,7 +95,7 @@ void ChatAudioplayer::onAddedToStage() {
         name_label->setAutoSize(display::TextAutoSize::Vertical);
         name_label->setWidth(Config::getInstance()->stageWidth / 2 + 88 * sy());
         name_label->setPosition(CONTENT_HORIZONTAL_PADDING * sx(), 12 * sy());
-        name_label->setText(contactBubble::lang(chatType.value(QStringLiteral("name")).toString()));
+        name_label->setText(viewsupport::lang(chatType.value(QStringLiteral("name")).toString()));
         playerTop = name_label->y() + name_label->height() - 10 * sy();
     }
     buildPlayer(20 * sy(), playerTop);
@@ -163,7 +162,7 @@ void ChatAudioplayer::buildPlayer(double x, double y) {
     slider->addEventListener(ui::Slider::END_INTERACTION,
                              [this](const display::Event&) { onSliderInteractionEnd(); });
 
-    const QColor timeColor = contactBubble::themeColor(QStringLiteral("ChatAudioplayer.TimeLabel"));
+    const QColor timeColor = viewsupport::themeColor(QStringLiteral("ChatAudioplayer.TimeLabel"));
     timePlayed = playerSprite->addChild(look::label(QStringLiteral("Lato-Light"), 24 * sy(), timeColor, 0));
     timePlayed->setWordWrap(false);
     timePlayed->setAutoSize(display::TextAutoSize::Horizontal);
@@ -184,8 +183,8 @@ void ChatAudioplayer::setBubbleText() {
 }
 
 void ChatAudioplayer::setFilename() {
-    const QString kind = look::payloadText(node, QStringLiteral("kind"));
-    const QString own = look::payloadText(node, QStringLiteral("filename"));
+    const QString kind = story::payloadText(node, QStringLiteral("kind"));
+    const QString own = story::payloadText(node, QStringLiteral("filename"));
     if (kind != QLatin1String("usernamefile")) {
         filename = own;
         loadFile();
@@ -347,9 +346,7 @@ void ChatAudioplayer::onPlayClicked() {
     audioPlayer->play();
     hasPlayed_ = true;
     state_ = PlayerState::Playing;
-    stopUpdates();
-    updateTimer_ = timekeeping::Clock::instance().repeating(
-        kUpdateMs, [this] { onUpdateTimes(); }, this);
+    startUpdates();
     showPauseButton();
 }
 
@@ -388,7 +385,7 @@ void ChatAudioplayer::onUpdateTimes() {
 void ChatAudioplayer::onSoundComplete() {
     // One last update so that the times stand at the end; they keep these values until the next
     // play, which starts from the beginning.
-    if (updateTimer_) {
+    if (updateTimer_.active()) {
         if (timePlayed) timePlayed->setText(formatTime(soundLength, false));
         if (slider) slider->setValue(100);
     }
@@ -399,28 +396,28 @@ void ChatAudioplayer::onSoundComplete() {
     showPlayButton();
 }
 
+void ChatAudioplayer::startUpdates() {
+    updateTimer_.start(
+        kUpdateMs, [this] { onUpdateTimes(); }, true);
+}
+
 void ChatAudioplayer::stopUpdates() {
-    if (updateTimer_) timekeeping::Clock::instance().cancel(updateTimer_);
-    updateTimer_ = 0;
+    updateTimer_.stop();
 }
 
 void ChatAudioplayer::swapButtons(display::Image* showButton, display::Image* showField,
                                   display::Image* hideButton, display::Image* hideField) {
     if (!showButton || showButton->visible()) return;
-    for (anim::AnimId& id : buttonFades_) {
-        if (id) anim::Juggler::main().removeByID(id);
-        id = 0;
-    }
+    for (anim::AnimHandle& fade : buttonFades_)
+        fade.reset();
     showButton->setVisible(true);
     showField->setVisible(true);
     showButton->setAlpha(0);
-    buttonFades_[0] =
-        anim::Juggler::main().tween(showButton, 0.3, {{"alpha", 1.0}}, [this] { buttonFades_[0] = 0; });
+    anim::Juggler& juggler = anim::Juggler::main();
+    buttonFades_[0] = {juggler, juggler.tween(showButton, 0.3, {{"alpha", 1.0}})};
     hideField->setVisible(false); // a touch goes to the shown button's field at once
-    buttonFades_[1] = anim::Juggler::main().tween(hideButton, 0.3, {{"alpha", 0.0}}, [this, hideButton] {
-        buttonFades_[1] = 0;
-        hideButton->setVisible(false);
-    });
+    buttonFades_[1] = {juggler, juggler.tween(hideButton, 0.3, {{"alpha", 0.0}},
+                                              [hideButton] { hideButton->setVisible(false); })};
 }
 
 void ChatAudioplayer::showPauseButton() {

@@ -5,7 +5,7 @@
 // name). While it plays the background music is silent; any page change pauses it. A missing or
 // damaged file leaves the bubble without its player, logged once, and the chat goes on.
 #include "entries/ChatEntry.h"
-#include "platform/anim/Juggler.h"
+#include "platform/anim/AnimHandle.h"
 #include "platform/time/Clock.h"
 
 namespace display {
@@ -115,9 +115,10 @@ protected:
     bool wasHidden_ = false;
     bool hasPlayed_ = false;
     PlayerState state_ = PlayerState::Preparing;
-    timekeeping::TimerId updateTimer_ = 0;
-    anim::AnimId buttonFades_[2] = {0, 0};
+    timekeeping::Timer updateTimer_;
+    anim::AnimHandle buttonFades_[2];
 
 private:
+    void startUpdates();
     void stopUpdates();
 };

@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
+#include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -19,9 +20,9 @@ ChatAudioplayerRight::ChatAudioplayerRight(ChatHost* parentChat, Node* node, boo
 void ChatAudioplayerRight::onAddedToStage() {
     const bool observation = contactBubble::isBeobachtung(chatTypeChapter);
     const QColor bubbleColor =
-        contactBubble::themeColor(observation ? QStringLiteral("ChatMessageRight.BubbleBeobachtung")
-                                              : QStringLiteral("ChatMessageRight.Bubble"));
-    const double bubbleAlpha = contactBubble::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
+        viewsupport::themeColor(observation ? QStringLiteral("ChatMessageRight.BubbleBeobachtung")
+                                            : QStringLiteral("ChatMessageRight.Bubble"));
+    const double bubbleAlpha = viewsupport::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
     bubbleSprite = addChild(new display::Sprite());
     bubble = bubbleSprite->addChild(look::nineSlice(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87)));
     bubble->setColor(bubbleColor);
@@ -40,7 +41,7 @@ void ChatAudioplayerRight::onAddedToStage() {
     bubbleSprite->setX(stageWidth - 15 * sy() - 20 * sy() - bubble->width());
 
     // Always the double tick at full opacity: a voice message of the player counts as read.
-    const QColor tickColor = contactBubble::themeColor(QStringLiteral("ChatMessageRight.TickColor"));
+    const QColor tickColor = viewsupport::themeColor(QStringLiteral("ChatMessageRight.TickColor"));
     tickSprite = addChild(new display::Sprite());
     tickSprite->setTouchable(false);
     tick_read = tickSprite->addChild(look::image(QStringLiteral("icon_tick"), 17 * sy(), 13 * sy()));
@@ -54,7 +55,7 @@ void ChatAudioplayerRight::onAddedToStage() {
 
     time_label =
         addChild(look::label(QStringLiteral("Lato-Light"), 20 * sy(),
-                             contactBubble::themeColor(QStringLiteral("ChatMessageRight.TimeLabel")), -4));
+                             viewsupport::themeColor(QStringLiteral("ChatMessageRight.TimeLabel")), -4));
     time_label->setWordWrap(false);
     time_label->setAutoSize(display::TextAutoSize::Horizontal);
     time_label->setText(contactBubble::entryTime(node, look::currentDay()));

@@ -11,6 +11,7 @@
 #include "platform/time/Clock.h"
 #include "story/Node.h"
 #include "story/NodesModel.h"
+#include "story/PayloadValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,7 @@ ChatMessageLeft::ChatMessageLeft(ChatHost* parentChat, Node* node, bool sound, b
     chatTypeChapter = chatTypeOfNode(node);
     chatType = speakerOf(node, chatTypeChapter);
     const QString commentId = payloadText(node, "comment_node_id").trimmed();
-    if (isSetText(commentId) && commentId != QLatin1String("0")) {
+    if (story::isSetValue(commentId) && commentId != QLatin1String("0")) {
         App* app = hub();
         // An id that names no node quotes nothing: the message stands as if it had no quote.
         if (app && app->nodesModel) node_comment = app->nodesModel->getNodeById(commentId.toInt());
@@ -225,7 +226,7 @@ void ChatMessageLeft::setBubbleText(const QString& text_id, const QString& fontK
     }
     double smileyWidth = 0;
     const QString smiley = payloadText(node, "text_smiley").trimmed();
-    if (isSetText(smiley)) {
+    if (story::isSetValue(smiley)) {
         int count = payloadSet(node, "text_smileycount") ? int(payloadInt(node, "text_smileycount")) : 1;
         count = std::clamp(count, 0, 50);
         const double size = (count == 1 && text.isEmpty() ? 92 : 46) * s;

@@ -4,6 +4,7 @@
 #include "entries/ChatHost.h"
 #include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
+#include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -21,10 +22,8 @@ ChatMessageRemoved::ChatMessageRemoved(ChatHost* parentChat, Node* node)
         built_ = true;
         build();
     });
-    addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) {
-        if (transitionTween) anim::Juggler::main().removeByID(transitionTween);
-        transitionTween = 0;
-    });
+    addEventListener(DisplayObject::REMOVED_FROM_STAGE,
+                     [this](const display::Event&) { transitionTween.reset(); });
 }
 
 void ChatMessageRemoved::build() {
@@ -34,7 +33,7 @@ void ChatMessageRemoved::build() {
         look::lineBubble(QStringLiteral("dayentry_bg"), QRectF(15, 15, 15, 15), observation));
     bubble_label = bubbleSprite->addChild(look::lineLabel());
     bubble_label->setPosition(16 * sx(), 12 * sy());
-    setBubbleText(contactBubble::lang(QStringLiteral("Nachricht entfernt")));
+    setBubbleText(viewsupport::lang(QStringLiteral("Nachricht entfernt")));
     setTouchable(false);
 }
 
@@ -54,9 +53,9 @@ void ChatMessageRemoved::show() {
         initialized = true;
         appearDelay = contactBubble::listMoves(parentChat);
         setAlpha(0);
-        transitionTween =
-            anim::Juggler::main().tween(this, 0.6, {{"alpha", 1.0}}, [this] { transitionTween = 0; });
-    } else if (!transitionTween) {
+        anim::Juggler& juggler = anim::Juggler::main();
+        transitionTween = {juggler, juggler.tween(this, 0.6, {{"alpha", 1.0}})};
+    } else if (!transitionTween.active()) {
         // A later show is at full opacity at once; a first fade still under way goes on.
         setAlpha(1);
     }

@@ -2,7 +2,7 @@
 // The small centred line that stands where a contact's message has been withdrawn. It never
 // groups, has no time, plays no sound and ignores touches.
 #include "entries/ChatEntry.h"
-#include "platform/anim/Juggler.h"
+#include "platform/anim/AnimHandle.h"
 
 namespace display {
 class Image;
@@ -32,5 +32,5 @@ private:
     void build();
     bool built_ = false;
     bool wasHidden_ = false;
-    anim::AnimId transitionTween = 0;
+    anim::AnimHandle transitionTween;
 };

@@ -4,11 +4,13 @@
 #include "core/Config.h"
 #include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
+#include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "platform/time/Clock.h"
 #include "story/Node.h"
+#include "story/PayloadValues.h"
 
 #include <QRegularExpression>
 #include <optional>
@@ -47,10 +49,7 @@ ChatMessageRight::ChatMessageRight(ChatHost* parentChat, Node* node, bool sound,
         timekeeping::Clock::instance().singleShot(
             1, [this] { show(); }, this);
     });
-    addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) {
-        if (fade_) anim::Juggler::main().removeByID(fade_);
-        fade_ = 0;
-    });
+    addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) { fade_.reset(); });
 }
 
 double ChatMessageRight::maxBubbleWidth() const {
@@ -60,9 +59,9 @@ double ChatMessageRight::maxBubbleWidth() const {
 void ChatMessageRight::build() {
     const bool observation = contactBubble::isBeobachtung(chatTypeChapter);
     const QColor bubbleColor =
-        contactBubble::themeColor(observation ? QStringLiteral("ChatMessageRight.BubbleBeobachtung")
-                                              : QStringLiteral("ChatMessageRight.Bubble"));
-    const double bubbleAlpha = contactBubble::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
+        viewsupport::themeColor(observation ? QStringLiteral("ChatMessageRight.BubbleBeobachtung")
+                                            : QStringLiteral("ChatMessageRight.Bubble"));
+    const double bubbleAlpha = viewsupport::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
     const double arrowRight = Config::getInstance()->stageWidth - 15 * sy();
 
     bubbleSprite = addChild(new display::Sprite());
@@ -85,19 +84,19 @@ void ChatMessageRight::build() {
     beziehung_label = addChild(look::label(QStringLiteral("Lato-Regular"), 24 * sy(), QColor(), -2));
     beziehung_label->setWordWrap(false);
     beziehung_label->setAutoSize(display::TextAutoSize::Horizontal);
-    const QString change = look::payloadText(node, QStringLiteral("beziehungsstatus"));
+    const QString change = story::payloadText(node, QStringLiteral("beziehungsstatus"));
     const std::optional<int> amount = leadingNumber(change);
     if (!change.trimmed().isEmpty() && change.toDouble() != 0 &&
-        look::payloadText(node, QStringLiteral("beziehungsstatus_art")) == QLatin1String("additiv")) {
+        story::payloadText(node, QStringLiteral("beziehungsstatus_art")) == QLatin1String("additiv")) {
         QString prefix;
         const QVariantMap changed = look::chatTypeById(
-            look::payloadText(node, QStringLiteral("beziehungsstatus_chattypeid")).toInt());
+            story::payloadText(node, QStringLiteral("beziehungsstatus_chattypeid")).toInt());
         if (!changed.isEmpty())
-            prefix = contactBubble::lang(changed.value(QStringLiteral("name")).toString()) + QLatin1Char(' ');
+            prefix = viewsupport::lang(changed.value(QStringLiteral("name")).toString()) + QLatin1Char(' ');
         const bool better = amount && *amount > 0;
-        beziehung_label->setText(prefix + contactBubble::lang(better ? QStringLiteral("verbessert")
-                                                                     : QStringLiteral("verschlechtert")));
-        beziehung_label->setColor(contactBubble::themeColor(
+        beziehung_label->setText(prefix + viewsupport::lang(better ? QStringLiteral("verbessert")
+                                                                   : QStringLiteral("verschlechtert")));
+        beziehung_label->setColor(viewsupport::themeColor(
             better ? QStringLiteral("ChatMessageRight.BeziehungLabelVerbessert")
                    : QStringLiteral("ChatMessageRight.BeziehungLabelVerschlechtert")));
     }
@@ -109,7 +108,7 @@ void ChatMessageRight::build() {
 
     time_label =
         addChild(look::label(QStringLiteral("Lato-Light"), 20 * sy(),
-                             contactBubble::themeColor(QStringLiteral("ChatMessageRight.TimeLabel")), -4));
+                             viewsupport::themeColor(QStringLiteral("ChatMessageRight.TimeLabel")), -4));
     time_label->setWordWrap(false);
     time_label->setAutoSize(display::TextAutoSize::Horizontal);
     time_label->setHAlign(display::HAlign::Right);
@@ -117,16 +116,16 @@ void ChatMessageRight::build() {
 
     tickSprite = addChild(new display::Sprite());
     tickSprite->setTouchable(false);
-    const QColor tickColor = contactBubble::themeColor(QStringLiteral("ChatMessageRight.TickColor"));
+    const QColor tickColor = viewsupport::themeColor(QStringLiteral("ChatMessageRight.TickColor"));
     tick_read = tickSprite->addChild(look::image(QStringLiteral("icon_tick"), 17 * sy(), 13 * sy()));
     tick_read->setColor(tickColor);
     tick_sent = tickSprite->addChild(look::image(QStringLiteral("icon_tick"), 17 * sy(), 13 * sy()));
     tick_sent->setColor(tickColor);
     tick_sent->setX(17 * sy());
     tick_fail = tickSprite->addChild(look::image(QStringLiteral("icon_tick"), 17 * sy(), 13 * sy()));
-    tick_fail->setColor(contactBubble::themeColor(QStringLiteral("ChatMessageRight.TickColorGrey")));
+    tick_fail->setColor(viewsupport::themeColor(QStringLiteral("ChatMessageRight.TickColorGrey")));
     tick_fail->setX(17 * sy());
-    const bool failed = look::payloadText(node, QStringLiteral("tick_status")).toInt() == 1;
+    const bool failed = story::payloadText(node, QStringLiteral("tick_status")).toInt() == 1;
     tick_fail->setVisible(failed);
     tick_sent->setVisible(!failed);
     tick_read->setVisible(!failed);
@@ -142,24 +141,24 @@ void ChatMessageRight::build() {
 void ChatMessageRight::buildLabel() {
     if (bubble_label) bubble_label->removeFromParent(true);
     const bool observation = contactBubble::isBeobachtung(chatTypeChapter);
-    const QString font = look::payloadText(node, QStringLiteral("font")) == QLatin1String("witcherfont")
+    const QString font = story::payloadText(node, QStringLiteral("font")) == QLatin1String("witcherfont")
                              ? QStringLiteral("Theban")
                              : look::fontName(QStringLiteral("Chat.ChatMessageFont"));
     bubble_label = bubbleSprite->addChild(look::label(
-        font, contactBubble::themeNumber(QStringLiteral("Chat.ChatMessageFontSize")) * sy(),
-        contactBubble::themeColor(observation ? QStringLiteral("ChatMessageRight.BubbleLabelBeobachtung")
-                                              : QStringLiteral("ChatMessageRight.BubbleLabel")),
-        contactBubble::themeNumber(QStringLiteral("Chat.ChatMessageLeading"))));
+        font, viewsupport::themeNumber(QStringLiteral("Chat.ChatMessageFontSize")) * sy(),
+        viewsupport::themeColor(observation ? QStringLiteral("ChatMessageRight.BubbleLabelBeobachtung")
+                                            : QStringLiteral("ChatMessageRight.BubbleLabel")),
+        viewsupport::themeNumber(QStringLiteral("Chat.ChatMessageLeading"))));
 }
 
 void ChatMessageRight::layoutText() {
-    const QString key = look::payloadText(node, QStringLiteral("text_id"));
-    const QString text = key.isEmpty() ? QString() : contactBubble::langOrEmpty(key);
+    const QString key = story::payloadText(node, QStringLiteral("text_id"));
+    const QString text = key.isEmpty() ? QString() : viewsupport::langOrEmpty(key);
 
     // The smileys of an earlier layout go; the new ones are laid left to right.
     smileySprite->removeChildren(0, -1, true);
-    const QString smiley = look::payloadText(node, QStringLiteral("text_smiley"));
-    const QString countText = look::payloadText(node, QStringLiteral("text_smileycount"));
+    const QString smiley = story::payloadText(node, QStringLiteral("text_smiley"));
+    const QString countText = story::payloadText(node, QStringLiteral("text_smileycount"));
     int count = 0;
     if (!smiley.isEmpty() && smiley != QLatin1String("null")) {
         count = countText.isEmpty() || countText == QLatin1String("null") ? 1 : qMax(0, countText.toInt());
@@ -220,10 +219,10 @@ void ChatMessageRight::fadeTick(display::Image* tick, double delay) {
 void ChatMessageRight::runTicks() {
     ticksRun_ = true;
     if (!tick_sent) return;
-    const QString delivered = look::payloadText(node, QStringLiteral("zugestellt"));
+    const QString delivered = story::payloadText(node, QStringLiteral("zugestellt"));
     bool numeric = false;
     const double deliveredValue = delivered.toDouble(&numeric);
-    if (look::payloadText(node, QStringLiteral("tick_status")).toInt() == 1) {
+    if (story::payloadText(node, QStringLiteral("tick_status")).toInt() == 1) {
         fadeTick(tick_fail, 0.6);
     } else if (!delivered.isEmpty() && numeric && deliveredValue == 0) {
         fadeTick(tick_read, 0.6);
@@ -243,16 +242,15 @@ void ChatMessageRight::show() {
         initialized = true;
         const bool moving = contactBubble::listMoves(parentChat_);
         setAlpha(0);
-        fade_ = anim::Juggler::main().tween(this, INIT_RUNTIME,
-                                            {{"alpha", 1.0}, {"delay", moving ? INIT_DELAY : 0.0}}, [this] {
-                                                fade_ = 0;
-                                                if (sound_) app->playSound(QStringLiteral("message_user"));
-                                            });
+        anim::Juggler& juggler = anim::Juggler::main();
+        fade_ = {juggler, juggler.tween(this, INIT_RUNTIME,
+                                        {{"alpha", 1.0}, {"delay", moving ? INIT_DELAY : 0.0}}, [this] {
+                                            if (sound_) app->playSound(QStringLiteral("message_user"));
+                                        })};
         if (sound_ && !ticksRun_) runTicks();
         return;
     }
-    if (fade_) anim::Juggler::main().removeByID(fade_);
-    fade_ = 0;
+    fade_.reset();
     setAlpha(1);
 }
 

@@ -3,7 +3,7 @@
 // the delivery ticks and, for an answer that changed a relationship, a label saying so. It never
 // shows an avatar or a name and takes no taps.
 #include "entries/ChatEntry.h"
-#include "platform/anim/Juggler.h"
+#include "platform/anim/AnimHandle.h"
 
 #include <QList>
 
@@ -58,5 +58,5 @@ private:
     int delay_ = 0;
     bool built_ = false;
     bool ticksRun_ = false;
-    anim::AnimId fade_ = 0;
+    anim::AnimHandle fade_;
 };

@@ -4,10 +4,12 @@
 #include "entries/ChatHost.h"
 #include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
+#include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "story/Node.h"
+#include "story/PayloadValues.h"
 
 namespace look = playerSideLook;
 using contactBubble::sx;
@@ -24,10 +26,8 @@ ChatMessageStatus::ChatMessageStatus(ChatHost* parentChat, Node* node)
         built_ = true;
         build();
     });
-    addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) {
-        if (transitionTween) anim::Juggler::main().removeByID(transitionTween);
-        transitionTween = 0;
-    });
+    addEventListener(DisplayObject::REMOVED_FROM_STAGE,
+                     [this](const display::Event&) { transitionTween.reset(); });
 }
 
 void ChatMessageStatus::build() {
@@ -35,7 +35,7 @@ void ChatMessageStatus::build() {
     bubbleSprite = addChild(new display::Sprite());
     bubble = bubbleSprite->addChild(
         look::lineBubble(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87), observation));
-    const QString iconName = look::payloadText(node, QStringLiteral("status_icon"));
+    const QString iconName = story::payloadText(node, QStringLiteral("status_icon"));
     if (!iconName.isEmpty()) {
         icon = bubbleSprite->addChild(look::image(iconName, 34 * sy(), 34 * sy()));
         icon->setPosition(15 * sx(), 12 * sy());
@@ -46,9 +46,9 @@ void ChatMessageStatus::build() {
     else
         bubble_label->setPosition(16 * sx(), 12 * sy());
 
-    const QString offline = look::payloadText(node, QStringLiteral("offline_text"));
-    setBubbleText(contactBubble::lang(offline.isEmpty() ? look::payloadText(node, QStringLiteral("text_id"))
-                                                        : offline));
+    const QString offline = story::payloadText(node, QStringLiteral("offline_text"));
+    setBubbleText(
+        viewsupport::lang(offline.isEmpty() ? story::payloadText(node, QStringLiteral("text_id")) : offline));
     setTouchable(false);
 }
 
@@ -59,7 +59,7 @@ void ChatMessageStatus::setBubbleText(const QString& text) {
     const qsizetype at = shown.indexOf(placeholder);
     if (at >= 0)
         shown.replace(at, placeholder.size(),
-                      contactBubble::lang(chatType.value(QStringLiteral("name")).toString()));
+                      viewsupport::lang(chatType.value(QStringLiteral("name")).toString()));
     bubble_label->setText(shown);
 
     const double labelBottom = bubble_label->y() * 2 + bubble_label->height() - 9 * sy();
@@ -77,7 +77,7 @@ void ChatMessageStatus::setBubbleText(const QString& text) {
 }
 
 QString ChatMessageStatus::getSound() const {
-    const QString iconName = look::payloadText(node, QStringLiteral("status_icon"));
+    const QString iconName = story::payloadText(node, QStringLiteral("status_icon"));
     if (iconName == QLatin1String("icon-warning-red")) return QStringLiteral("warning-red");
     if (iconName == QLatin1String("icon-warning-yellow")) return QStringLiteral("warning-yellow");
     if (iconName == QLatin1String("icon-stop")) return QStringLiteral("not-send");
@@ -94,12 +94,11 @@ void ChatMessageStatus::show() {
         initialized = true;
         appearDelay = contactBubble::listMoves(parentChat);
         setAlpha(0);
-        transitionTween =
-            anim::Juggler::main().tween(this, 0.6, {{"alpha", 1.0}}, [this] { transitionTween = 0; });
+        anim::Juggler& juggler = anim::Juggler::main();
+        transitionTween = {juggler, juggler.tween(this, 0.6, {{"alpha", 1.0}})};
         return;
     }
-    if (transitionTween) anim::Juggler::main().removeByID(transitionTween);
-    transitionTween = 0;
+    transitionTween.reset();
     setAlpha(1);
 }
 

@@ -3,7 +3,7 @@
 // a small rounded bubble with an optional icon and one line of text. It never groups, has no
 // time and ignores touches.
 #include "entries/ChatEntry.h"
-#include "platform/anim/Juggler.h"
+#include "platform/anim/AnimHandle.h"
 
 namespace display {
 class Image;
@@ -38,5 +38,5 @@ private:
     void build();
     bool built_ = false;
     bool wasHidden_ = false;
-    anim::AnimId transitionTween = 0;
+    anim::AnimHandle transitionTween;
 };

@@ -5,6 +5,7 @@
 #include "entries/ChatEntryAvatar.h"
 #include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
+#include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
@@ -13,6 +14,7 @@
 #include "platform/display/TouchEvent.h"
 #include "platform/time/Clock.h"
 #include "story/Node.h"
+#include "story/PayloadValues.h"
 
 #include <QLineF>
 #include <QPointer>
@@ -35,7 +37,7 @@ ChatMessageVcfCardRight::ChatMessageVcfCardRight(ChatHost* parentChat, Node* nod
       showArrow_(showArrow) {
     this->node = node;
     this->gap = gap;
-    const QString linked = look::payloadText(node, QStringLiteral("link_chat_type_id"));
+    const QString linked = story::payloadText(node, QStringLiteral("link_chat_type_id"));
     chatTypeContact = look::chatTypeById(linked.toInt());
     chatTypeChapter = look::chapterChatType(node);
     chatType = look::speakerChatType(node);
@@ -65,7 +67,7 @@ ChatMessageVcfCardRight::ChatMessageVcfCardRight(ChatHost* parentChat, Node* nod
             contactBubble::reportOnce(
                 QStringLiteral("linkchattype:%1").arg(this->node ? this->node->id : 0),
                 QStringLiteral("ChatMessageVcfCardRight chat type is missing: %1 (node %2)")
-                    .arg(look::payloadText(this->node, QStringLiteral("link_chat_type_id")))
+                    .arg(story::payloadText(this->node, QStringLiteral("link_chat_type_id")))
                     .arg(this->node ? this->node->id : 0));
             return;
         }
@@ -83,9 +85,9 @@ ChatMessageVcfCardRight::ChatMessageVcfCardRight(ChatHost* parentChat, Node* nod
 void ChatMessageVcfCardRight::build() {
     const bool observation = contactBubble::isBeobachtung(chatTypeChapter);
     const QColor bubbleColor =
-        contactBubble::themeColor(observation ? QStringLiteral("ChatMessageRight.BubbleBeobachtung")
-                                              : QStringLiteral("ChatMessageRight.Bubble"));
-    const double bubbleAlpha = contactBubble::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
+        viewsupport::themeColor(observation ? QStringLiteral("ChatMessageRight.BubbleBeobachtung")
+                                            : QStringLiteral("ChatMessageRight.Bubble"));
+    const double bubbleAlpha = viewsupport::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
     const double stageWidth = Config::getInstance()->stageWidth;
     const double arrowRight = stageWidth - 15 * sy();
     const double width = 0.89 * (stageWidth - 62 * sx());
@@ -108,11 +110,11 @@ void ChatMessageVcfCardRight::build() {
     avatar = bubbleSprite->addChild(new ChatEntryAvatar(chatTypeContact, chatTypeContact));
     avatar->setPosition(left + 20 * sx(), 20 * sy());
 
-    const QColor labelColor = contactBubble::themeColor(
+    const QColor labelColor = viewsupport::themeColor(
         observation ? QStringLiteral("Chat.BubbleLabelBeobachtung") : QStringLiteral("Chat.BubbleLabel"));
     const QString font = look::fontName(QStringLiteral("Chat.ChatMessageFont"));
-    const double fontSize = contactBubble::themeNumber(QStringLiteral("Chat.ChatMessageFontSize")) * sy();
-    const double leading = contactBubble::themeNumber(QStringLiteral("Chat.ChatMessageLeading"));
+    const double fontSize = viewsupport::themeNumber(QStringLiteral("Chat.ChatMessageFontSize")) * sy();
+    const double leading = viewsupport::themeNumber(QStringLiteral("Chat.ChatMessageLeading"));
     name_label = bubbleSprite->addChild(look::label(font, fontSize, labelColor, leading));
     name_label->setAutoSize(display::TextAutoSize::Vertical);
     const double nameLeft = left + 20 * sx() + kAvatarSlot * sy() + 20 * sx();
@@ -125,17 +127,17 @@ void ChatMessageVcfCardRight::build() {
     caption_label->setAutoSize(display::TextAutoSize::Vertical);
     caption_label->setHAlign(display::HAlign::Center);
     caption_label->setWidth(width);
-    caption_label->setText(contactBubble::lang(kind_ == 0 ? QStringLiteral("Kontakt weitergeleitet")
-                                                          : QStringLiteral("Chatverlauf weitergeleitet")));
+    caption_label->setText(viewsupport::lang(kind_ == 0 ? QStringLiteral("Kontakt weitergeleitet")
+                                                        : QStringLiteral("Chatverlauf weitergeleitet")));
     caption_label->setPosition(left, height - 45 * sy() - caption_label->height());
     // The line keeps the player's bubble colour, also in an observation chat.
     separator = bubbleSprite->addChild(
-        new display::Quad(width, 1, contactBubble::themeColor(QStringLiteral("ChatMessageRight.Bubble"))));
+        new display::Quad(width, 1, viewsupport::themeColor(QStringLiteral("ChatMessageRight.Bubble"))));
     separator->setPosition(left, caption_label->y() - 20 * sy() - 1);
     separator->setTouchable(false);
 
     time_label = addChild(look::label(QStringLiteral("Lato-Regular"), 20 * sy(),
-                                      contactBubble::themeColor(QStringLiteral("Chat.TimeLabel")), 0));
+                                      viewsupport::themeColor(QStringLiteral("Chat.TimeLabel")), 0));
     time_label->setWordWrap(false);
     time_label->setAutoSize(display::TextAutoSize::Horizontal);
     time_label->setText(contactBubble::entryTime(node, look::currentDay()));
@@ -160,7 +162,7 @@ void ChatMessageVcfCardRight::build() {
 
 void ChatMessageVcfCardRight::setName() {
     if (!name_label) return;
-    name_label->setText(contactBubble::lang(chatTypeContact.value(QStringLiteral("name")).toString()));
+    name_label->setText(viewsupport::lang(chatTypeContact.value(QStringLiteral("name")).toString()));
 }
 
 void ChatMessageVcfCardRight::onTap() {

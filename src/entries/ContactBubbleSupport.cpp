@@ -40,23 +40,6 @@ double stageWidth() {
     return Config::getInstance()->stageWidth;
 }
 
-QString payloadText(const Node* node, const char* key) {
-    if (!node) return QString();
-    return story::textOf(node->nodePayload, QLatin1StringView(key));
-}
-
-bool isSetText(const QString& value) {
-    return !value.isEmpty() && value != QLatin1String("null");
-}
-
-bool payloadSet(const Node* node, const char* key) {
-    return isSetText(payloadText(node, key).trimmed());
-}
-
-qint64 payloadInt(const Node* node, const char* key) {
-    return story::integerValue(payloadText(node, key).trimmed());
-}
-
 QVariantMap chatTypeById(int id) {
     App* app = hub();
     if (!app || !app->chatTypesModel) return {};
@@ -70,7 +53,7 @@ QVariantMap chatTypeOfNode(const Node* node) {
 
 QVariantMap speakerOf(const Node* node, const QVariantMap& chatTypeChapter) {
     const QString id = payloadText(node, "chat_type_id").trimmed();
-    if (isSetText(id)) {
+    if (story::isSetValue(id)) {
         bool ok = false;
         const int n = id.toInt(&ok);
         if (ok) {
@@ -110,7 +93,7 @@ void onAvatarChanged(display::DisplayObject* entry, std::function<void(int chatT
 
 QColor colorOf(const QString& text, QColor fallback) {
     QString t = text.trimmed();
-    if (!isSetText(t)) return fallback;
+    if (!story::isSetValue(t)) return fallback;
     bool ok = false;
     quint32 value = 0;
     if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
@@ -126,30 +109,6 @@ QColor colorOf(const QString& text, QColor fallback) {
 QColor nameColor(const QVariantMap& chatType) {
     return colorOf(chatType.value(QStringLiteral("color_groupchat")).toString(),
                    QColor::fromRgb(QRgb(0xFF000000u | DEFAULT_NAME_COLOR)));
-}
-
-QColor themeColor(const QString& key) {
-    return viewsupport::themeColor(key);
-}
-
-double themeNumber(const QString& key) {
-    return viewsupport::themeNumber(key);
-}
-
-QString themeFont(const QString& key) {
-    return viewsupport::themeFont(key);
-}
-
-QString lang(const QString& key) {
-    return viewsupport::lang(key);
-}
-
-QString langOrEmpty(const QString& key) {
-    return viewsupport::langOrEmpty(key);
-}
-
-QString language() {
-    return viewsupport::language();
 }
 
 QString entryTime(const Node* node) {

@@ -5,7 +5,9 @@
 // of a bubble, the speaker's avatar, showing and hiding with the first fade-in, a tap that is not
 // a drag, and story pictures looked up on disk with every miss reported once.
 #include "frame/HitArea.h"
+#include "frame/ViewSupport.h"
 #include "platform/display/TextFormat.h"
+#include "story/PayloadValues.h"
 
 #include <QColor>
 #include <QStringList>
@@ -35,13 +37,17 @@ double sx();
 double sy();
 double stageWidth();
 
-// A payload value as text; "" when absent or null.
-QString payloadText(const Node* node, const char* key);
-// Not empty and not the text "null".
-bool isSetText(const QString& value);
-bool payloadSet(const Node* node, const char* key);
-// A payload flag read as a whole number (0 when absent or no number).
-qint64 payloadInt(const Node* node, const char* key);
+// The payload fields, theme values, texts and the player's language: the story's and the
+// views' own readers.
+using story::payloadInt;
+using story::payloadSet;
+using story::payloadText;
+using viewsupport::lang;
+using viewsupport::langOrEmpty;
+using viewsupport::language;
+using viewsupport::themeColor;
+using viewsupport::themeFont;
+using viewsupport::themeNumber;
 
 // Chat types as records; empty when no chat type has the id.
 QVariantMap chatTypeById(int id);
@@ -62,13 +68,6 @@ void onAvatarChanged(display::DisplayObject* entry, std::function<void(int chatT
 // A colour number as the content writes it ("0xRRGGBB", "#RRGGBB" or decimal); fallback otherwise.
 QColor colorOf(const QString& text, QColor fallback);
 
-QColor themeColor(const QString& key);
-double themeNumber(const QString& key);
-QString themeFont(const QString& key);
-
-QString lang(const QString& key);
-QString langOrEmpty(const QString& key);
-QString language(); // the player's language, "de" before the settings exist
 // The time label's text for the node on the current story day, or on day; "" without a node store.
 QString entryTime(const Node* node);
 QString entryTime(const Node* node, int day);

@@ -4,6 +4,7 @@
 #include "entries/ContactBubbleSupport.h"
 #include "platform/display/Image.h"
 #include "story/Node.h"
+#include "story/PayloadValues.h"
 
 using namespace contactBubble;
 
@@ -35,7 +36,7 @@ void FileContainer::build() {
     bg->setTouchable(false);
     addChild(bg);
     const QString lock = payloadText(node, "lock").trimmed();
-    if (isSetText(lock) && lock != QLatin1String("normal")) {
+    if (story::isSetValue(lock) && lock != QLatin1String("normal")) {
         if (!store->getTexture(lock)) reportMissing(QStringLiteral("File tile lock is missing: ") + lock);
         fg = image(lock);
         fg->readjustSize(TILE_WIDTH * sy(), TILE_HEIGHT * sy());

@@ -14,6 +14,7 @@
 #include "platform/display/TouchEvent.h"
 #include "platform/time/Clock.h"
 #include "story/Node.h"
+#include "story/PayloadValues.h"
 
 #include <QPointer>
 
@@ -24,18 +25,16 @@ using display::DisplayObject;
 
 ImageDisplay::ImageDisplay(Node* node) : node(node) {
     language = app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
-    filename = look::payloadText(node, QStringLiteral("filename"));
-    filename_preview = look::payloadText(node, QStringLiteral("filename_preview"));
+    filename = story::payloadText(node, QStringLiteral("filename"));
+    filename_preview = story::payloadText(node, QStringLiteral("filename_preview"));
     addEventListener(DisplayObject::ADDED_TO_STAGE, [this](const display::Event&) {
         if (built_) return;
         built_ = true;
         build();
     });
     addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) {
-        if (touchListener_) removeEventListener(touchListener_);
-        touchListener_ = 0;
-        if (fade_) anim::Juggler::main().removeByID(fade_);
-        fade_ = 0;
+        touchListener_.reset();
+        fade_.reset();
         if (bgloadSprite) {
             bgloadSprite->removeFromParent(true);
             bgloadSprite = nullptr;
@@ -120,11 +119,12 @@ void ImageDisplay::placePicture() {
     setPivotY(128 * sy());
     setX(config->stageWidth - 24 * sy());
     setY(config->stageHeight - 300 * sy());
-    fade_ = anim::Juggler::main().tween(this, 0.4, {{"alpha", 1.0}}, [this] { fade_ = 0; });
+    anim::Juggler& juggler = anim::Juggler::main();
+    fade_ = {juggler, juggler.tween(this, 0.4, {{"alpha", 1.0}})};
     setTouchable(true);
-    if (!touchListener_)
-        touchListener_ = addEventListener(display::TouchEvent::TOUCH,
-                                          [this](const display::Event& event) { onTouch(event); });
+    if (!touchListener_.active())
+        touchListener_ =
+            listen(display::TouchEvent::TOUCH, [this](const display::Event& event) { onTouch(event); });
 }
 
 QVariantMap ImageDisplay::pictureData() const {

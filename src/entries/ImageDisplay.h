@@ -3,8 +3,9 @@
 // opens the full picture (with its markers) on the full screen. Not a list entry: the chat page
 // owns at most one and places it over its content.
 #include "core/MainView.h"
-#include "platform/anim/Juggler.h"
+#include "platform/anim/AnimHandle.h"
 #include "platform/display/EventDispatcher.h"
+#include "platform/display/ListenerHandle.h"
 
 #include <QString>
 
@@ -39,6 +40,6 @@ private:
     void placePicture();
     void onTouch(const display::Event& event);
     bool built_ = false;
-    anim::AnimId fade_ = 0;
-    display::ListenerId touchListener_ = 0;
+    anim::AnimHandle fade_;
+    display::ListenerHandle touchListener_;
 };

@@ -9,6 +9,7 @@
 #include "entries/ContactBubbleSupport.h"
 #include "entries/FileContainer.h"
 #include "frame/Loading.h"
+#include "frame/ViewSupport.h"
 #include "media/BackgroundloadsModel.h"
 #include "media/BgloadInline.h"
 #include "media/ReflinksModel.h"
@@ -18,6 +19,7 @@
 #include "platform/time/Clock.h"
 #include "story/Node.h"
 #include "story/NodesModel.h"
+#include "story/PayloadValues.h"
 #include "story/Variable.h"
 #include "story/VariablesModel.h"
 
@@ -43,8 +45,8 @@ display::TexturePtr blurredCopy(const display::Texture& texture) {
 // The preview of a node's clicked state: its own, else the plain preview, else the clicked file.
 QString clickedPreview(const Node* node) {
     QString name = payloadText(node, "filename_clicked_preview");
-    if (!isSetText(name)) name = payloadText(node, "filename_preview");
-    if (!isSetText(name)) name = payloadText(node, "filename_clicked");
+    if (!story::isSetValue(name)) name = payloadText(node, "filename_preview");
+    if (!story::isSetValue(name)) name = payloadText(node, "filename_clicked");
     return name.trimmed();
 }
 
@@ -55,7 +57,7 @@ Picture::Picture(ChatHost* parentChat, Node* node, bool sound, bool showArrow, d
     this->node = node;
     this->gap = gap;
     initialized = !sound;
-    language = contactBubble::language();
+    language = viewsupport::language();
     chatTypeChapter = chatTypeOfNode(node);
     chatType = speakerOf(node, chatTypeChapter);
     const QString side = payloadText(node, "side");
@@ -178,7 +180,7 @@ void Picture::choosePreview() {
 
     static const QStringList boxed = {QStringLiteral("sticker"), QStringLiteral("picture"),
                                       QStringLiteral("chatverlauf")};
-    isPicture = boxed.contains(kind) || (kind == QLatin1String("video") && isSetText(name));
+    isPicture = boxed.contains(kind) || (kind == QLatin1String("video") && story::isSetValue(name));
     if (!isPicture) return layoutTile();
     App* app = hub();
     BackgroundloadsModel* downloads = app ? app->backgroundloadsModel : nullptr;
@@ -186,7 +188,7 @@ void Picture::choosePreview() {
         return downloads && downloads->isFileInBackgroundload(file, language) &&
                !downloads->isFileLoaded(file, language);
     };
-    if (isSetText(name) && (waiting(name + ".png") || waiting(name + ".jpg")))
+    if (story::isSetValue(name) && (waiting(name + ".png") || waiting(name + ".jpg")))
         startInlineDownload(name);
     else
         loadPicture();
@@ -212,8 +214,8 @@ void Picture::startInlineDownload(const QString& name) {
 void Picture::loadPicture() {
     const bool clicked = isClicked();
     QString preview = payloadText(node, clicked ? "filename_clicked_preview" : "filename_preview").trimmed();
-    if (clicked && !isSetText(preview)) preview = payloadText(node, "filename_preview").trimmed();
-    const bool usesPreview = clicked ? isSetText(preview) : !preview.isEmpty();
+    if (clicked && !story::isSetValue(preview)) preview = payloadText(node, "filename_preview").trimmed();
+    const bool usesPreview = clicked ? story::isSetValue(preview) : !preview.isEmpty();
     QString name =
         usesPreview ? preview : payloadText(node, clicked ? "filename_clicked" : "filename").trimmed();
     filename = payloadText(node, clicked ? "filename_clicked" : "filename").trimmed();
@@ -529,7 +531,7 @@ void Picture::onTap() {
         if (self) self->dispatchClosed();
     };
     bool opensViewer = false;
-    if (isSetText(name)) {
+    if (story::isSetValue(name)) {
         const QVariantMap pictureData{{"filename", name}, {"scale_type", payloadText(node, "scale_type")}};
         if (kind == QLatin1String("picture")) {
             opensViewer = true;

@@ -9,6 +9,7 @@
 #include "platform/display/TextField.h"
 #include "story/ChatTypesModel.h"
 #include "story/Node.h"
+#include "story/PayloadValues.h"
 
 namespace playerSideLook {
 
@@ -52,16 +53,16 @@ display::TextField* label(const QString& font, double size, const QColor& color,
 
 display::Image* lineBubble(const QString& name, const QRectF& centre, bool observation) {
     display::Image* bubble = nineSlice(name, centre);
-    bubble->setColor(contactBubble::themeColor(observation
-                                                   ? QStringLiteral("ChatMessageRemoved.BubbleBeobachtung")
-                                                   : QStringLiteral("ChatMessageRemoved.Bubble")));
+    bubble->setColor(viewsupport::themeColor(observation
+                                                 ? QStringLiteral("ChatMessageRemoved.BubbleBeobachtung")
+                                                 : QStringLiteral("ChatMessageRemoved.Bubble")));
     return bubble;
 }
 
 display::TextField* lineLabel() {
     const double sy = contactBubble::sy();
     display::TextField* field = label(QStringLiteral("Lato-Light"), 25 * sy,
-                                      contactBubble::themeColor(QStringLiteral("Chat.BubbleLabel")), -4);
+                                      viewsupport::themeColor(QStringLiteral("Chat.BubbleLabel")), -4);
     field->setWordWrap(false);
     field->setAutoSize(display::TextAutoSize::Horizontal);
     field->setHeight(30 * sy);
@@ -83,17 +84,9 @@ QVariantMap chapterChatType(const Node* node) {
 
 QVariantMap speakerChatType(const Node* node) {
     if (!node) return {};
-    const QVariantMap speaker = chatTypeById(payloadText(node, QStringLiteral("chat_type_id")).toInt());
+    const QVariantMap speaker =
+        chatTypeById(story::payloadText(node, QStringLiteral("chat_type_id")).toInt());
     return speaker.isEmpty() ? chapterChatType(node) : speaker;
-}
-
-QString payloadText(const Node* node, const QString& key) {
-    if (!node) return {};
-    const QJsonValue value = node->nodePayload.value(key);
-    if (value.isString()) return value.toString();
-    if (value.isDouble()) return QString::number(value.toDouble(), 'g', 15);
-    if (value.isBool()) return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    return {};
 }
 
 bool skipDelays() {

@@ -39,9 +39,6 @@ QVariantMap chatTypeById(int id);
 QVariantMap chapterChatType(const Node* node);
 QVariantMap speakerChatType(const Node* node);
 
-// A payload value as text ("" for missing and null).
-QString payloadText(const Node* node, const QString& key);
-
 bool skipDelays();
 int currentDay();
 

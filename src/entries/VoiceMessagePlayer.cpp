@@ -9,7 +9,6 @@
 VoiceMessagePlayer::VoiceMessagePlayer(QObject* parent) : QObject(parent) {}
 
 VoiceMessagePlayer::~VoiceMessagePlayer() {
-    timekeeping::Clock::instance().cancel(endTimer_);
     if (player_) player_->stop();
 }
 
@@ -58,8 +57,7 @@ void VoiceMessagePlayer::pause() {
     if (!playing_) return;
     basePositionMs_ = positionMs();
     playing_ = false;
-    timekeeping::Clock::instance().cancel(endTimer_);
-    endTimer_ = 0;
+    endTimer_.stop();
     if (player_) player_->pause();
 }
 
@@ -72,16 +70,12 @@ void VoiceMessagePlayer::seek(qint64 ms) {
 }
 
 void VoiceMessagePlayer::scheduleEnd() {
-    timekeeping::Clock& clock = timekeeping::Clock::instance();
-    clock.cancel(endTimer_);
     // The clock ends the sound after its length, heard or not: a media player that never
     // reports its end cannot leave the entry playing for ever.
-    endTimer_ = clock.singleShot(
-        qMax<qint64>(0, durationMs_ - basePositionMs_), [this] { finish(); }, this);
+    endTimer_.start(qMax<qint64>(0, durationMs_ - basePositionMs_), [this] { finish(); });
 }
 
 void VoiceMessagePlayer::finish() {
-    endTimer_ = 0;
     playing_ = false;
     basePositionMs_ = 0;
     if (player_) player_->stop();

@@ -44,7 +44,7 @@ private:
     bool playing_ = false;
     qint64 basePositionMs_ = 0; // the position when playback last started or was set
     qint64 startedAtMs_ = 0;    // the clock's elapsed time then
-    timekeeping::TimerId endTimer_ = 0;
+    timekeeping::Timer endTimer_;
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* output_ = nullptr;
 };

@@ -118,12 +118,9 @@ void ContainerPage::onAddedToStage() {
     subheader = addChild(new Subheader());
     subheader->setY(headerHeight);
 
-    callUpdateListener_ = app->addEventListener(
-        App::CONTACTCALL_UPDATE,
-        [this](const display::Event& e) {
-            setCallButtonVisible(!e.data.toMap().value(QStringLiteral("nummer")).toString().isEmpty());
-        },
-        this);
+    callUpdateListener_ = app->listen(App::CONTACTCALL_UPDATE, [this](const display::Event& e) {
+        setCallButtonVisible(!e.data.toMap().value(QStringLiteral("nummer")).toString().isEmpty());
+    });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });
 }
 
@@ -242,9 +239,9 @@ void ContainerPage::showSubPage(const QString& name) {
 }
 
 void ContainerPage::connectHandlers() {
-    disconnectHandlers();
+    shownHandlers_.clear();
     auto on = [this](display::EventDispatcher* source, const QString& type, display::Listener fn) {
-        shownHandlers_.append({source, source->addEventListener(type, std::move(fn), this)});
+        shownHandlers_.add(source->listen(type, std::move(fn)));
     };
     on(subheader, Subheader::MENUBUTTON_CLICKED, [this](const display::Event& e) {
         playSound();
@@ -257,11 +254,6 @@ void ContainerPage::connectHandlers() {
     on(tabPages_[0], tabs_->chatChosenEvent(), [this](const display::Event& e) {
         leaveFor(QStringLiteral("Chat"), QStringLiteral("left"), e.data.toMap());
     });
-}
-
-void ContainerPage::disconnectHandlers() {
-    for (const auto& [source, id] : std::exchange(shownHandlers_, {}))
-        source->removeEventListener(id);
 }
 
 void ContainerPage::leaveFor(const QString& pageName, const QString& direction, const QVariantMap& chatType) {
@@ -277,10 +269,7 @@ void ContainerPage::show(const QString& animation) {
         return;
     }
     connectHandlers();
-    if (hideFinishedListener_) {
-        removeEventListener(hideFinishedListener_);
-        hideFinishedListener_ = 0;
-    }
+    hideFinishedListener_.reset();
     showSubPage(currentSelection.isEmpty() ? QStringLiteral("chats") : currentSelection);
     Page::show(animation);
 
@@ -336,25 +325,22 @@ void ContainerPage::startFirstStart() {
 }
 
 void ContainerPage::hide(const QString& direction) {
-    if (!hideFinishedListener_)
-        hideFinishedListener_ =
-            addEventListener(HIDE_FINISHED, [this](const display::Event&) { onHideFinished(); });
-    disconnectHandlers();
+    if (!hideFinishedListener_.active())
+        hideFinishedListener_ = listen(HIDE_FINISHED, [this](const display::Event&) { onHideFinished(); });
+    shownHandlers_.clear();
     Page::hide(direction);
 }
 
 void ContainerPage::onHideFinished() {
-    removeEventListener(hideFinishedListener_);
-    hideFinishedListener_ = 0;
+    hideFinishedListener_.reset();
     setVisible(false);
     for (Page* tab : tabPages_)
         if (tab) tab->hide();
 }
 
 void ContainerPage::onRemovedFromStage() {
-    disconnectHandlers();
-    app->removeEventListener(callUpdateListener_);
-    callUpdateListener_ = 0;
+    shownHandlers_.clear();
+    callUpdateListener_.reset();
     // The counters go with the page: a dropped page's lives counter asks the server nothing more.
     for (display::DisplayObject* counter : {static_cast<display::DisplayObject*>(lifesShow_),
                                             static_cast<display::DisplayObject*>(currencyShow_)})

@@ -4,6 +4,7 @@
 // it the page of the chosen tab: the contact list ("chats"), the apps screen ("apps") or the
 // profile page ("media").
 #include "frame/Page.h"
+#include "platform/display/ListenerHandle.h"
 
 #include <QList>
 #include <QVariantMap>
@@ -72,7 +73,6 @@ private:
     void onRemovedFromStage();
     void onHideFinished();
     void connectHandlers();
-    void disconnectHandlers();
     void startFirstStart();
     void prepareUserProfile();
     void placeTitleBlock();
@@ -97,7 +97,7 @@ private:
     double tabHeight_ = 0;
     bool built_ = false;
     bool firstStartPending_ = false;
-    quint64 hideFinishedListener_ = 0;
-    quint64 callUpdateListener_ = 0;
-    QList<std::pair<display::EventDispatcher*, quint64>> shownHandlers_;
+    display::ListenerHandle hideFinishedListener_;
+    display::ListenerHandle callUpdateListener_;
+    display::ListenerGroup shownHandlers_; // the listeners of a shown page, dropped on hide
 };

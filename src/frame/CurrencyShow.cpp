@@ -83,11 +83,11 @@ double CurrencyShow::labelHome() const {
 void CurrencyShow::onAddedToStage() {
     const bool returning = built_;
     if (!built_) build();
-    if (!currencyListener_)
-        currencyListener_ = app->addEventListener(
-            App::CURRENCY_CHANGED, [this](const display::Event&) { setCurrency(); }, this);
-    if (!touchListener_)
-        touchListener_ = addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
+    if (!currencyListener_.active())
+        currencyListener_ =
+            app->listen(App::CURRENCY_CHANGED, [this](const display::Event&) { setCurrency(); });
+    if (!touchListener_.active())
+        touchListener_ = listen(display::TouchEvent::TOUCH, [this](const display::Event& e) {
             const auto* touch = display::TouchEvent::from(e);
             if (!clickable_ || !touch || !touch->getTouch(this, display::TouchPhase::Ended)) return;
             playSound();
@@ -99,9 +99,8 @@ void CurrencyShow::onAddedToStage() {
 
 void CurrencyShow::onRemovedFromStage() {
     stopAnimations();
-    if (currencyListener_) app->removeEventListener(currencyListener_);
-    if (touchListener_) removeEventListener(touchListener_);
-    currencyListener_ = touchListener_ = 0;
+    currencyListener_.reset();
+    touchListener_.reset();
 }
 
 void CurrencyShow::stopAnimations() {

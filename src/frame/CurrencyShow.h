@@ -4,6 +4,7 @@
 // number and opens the currency overlay when tapped; the left-aligned one shows each new value
 // at once.
 #include "core/MainView.h"
+#include "platform/display/ListenerHandle.h"
 
 namespace display {
 class Image;
@@ -49,6 +50,6 @@ private:
     bool built_ = false;
     HitArea* hitArea_ = nullptr;
     display::Image* icon_ = nullptr;
-    quint64 currencyListener_ = 0;
-    quint64 touchListener_ = 0;
+    display::ListenerHandle currencyListener_;
+    display::ListenerHandle touchListener_;
 };

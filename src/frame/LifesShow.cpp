@@ -77,22 +77,19 @@ void LifesShow::build() {
 
 void LifesShow::onAddedToStage() {
     if (!built_) build();
-    if (!lifesListener_)
-        lifesListener_ = app->addEventListener(
-            App::LIFES_CHANGED,
-            [this](const display::Event& e) {
-                lifesChanged(e.data.toMap().value(QStringLiteral("kind")).toString());
-            },
-            this);
-    if (!networkListener_) {
-        networkSource_ = app->networkUtil ? static_cast<display::EventDispatcher*>(app->networkUtil)
-                                          : static_cast<display::EventDispatcher*>(app);
-        networkListener_ = networkSource_->addEventListener(
-            App::NETWORK_CHANGED, [this](const display::Event& e) { onNetworkChanged(e.data.toMap()); },
-            this);
+    if (!lifesListener_.active())
+        lifesListener_ = app->listen(App::LIFES_CHANGED, [this](const display::Event& e) {
+            lifesChanged(e.data.toMap().value(QStringLiteral("kind")).toString());
+        });
+    if (!networkListener_.active()) {
+        display::EventDispatcher* networkSource =
+            app->networkUtil ? static_cast<display::EventDispatcher*>(app->networkUtil)
+                             : static_cast<display::EventDispatcher*>(app);
+        networkListener_ = networkSource->listen(
+            App::NETWORK_CHANGED, [this](const display::Event& e) { onNetworkChanged(e.data.toMap()); });
     }
-    if (!touchListener_)
-        touchListener_ = addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
+    if (!touchListener_.active())
+        touchListener_ = listen(display::TouchEvent::TOUCH, [this](const display::Event& e) {
             const auto* touch = display::TouchEvent::from(e);
             if (!clickable_ || !touch || !touch->getTouch(this, display::TouchPhase::Ended)) return;
             playSound();
@@ -103,23 +100,19 @@ void LifesShow::onAddedToStage() {
 
 void LifesShow::onRemovedFromStage() {
     // A counter off the stage (the main page of a start a reload dropped) asks nothing more.
-    if (lifesListener_) app->removeEventListener(lifesListener_);
-    if (networkListener_ && networkSource_) networkSource_->removeEventListener(networkListener_);
-    if (touchListener_) removeEventListener(touchListener_);
-    lifesListener_ = networkListener_ = touchListener_ = 0;
-    Clock::instance().cancel(timeoutLifeCd);
-    timeoutLifeCd = 0;
+    lifesListener_.reset();
+    networkListener_.reset();
+    touchListener_.reset();
+    timeoutLifeCd.stop();
     removeCdCountdown();
 }
 
 void LifesShow::armRequest(qint64 delayMs) {
-    Clock::instance().rearm(
-        timeoutLifeCd, delayMs, [this] { fetchLifeCd(); }, this);
+    timeoutLifeCd.start(delayMs, [this] { fetchLifeCd(); });
 }
 
 void LifesShow::fetchLifeCd() {
-    Clock::instance().cancel(timeoutLifeCd);
-    timeoutLifeCd = 0;
+    timeoutLifeCd.stop();
     SettingsModel* settings = app->settingsModel;
     if (!settings) return;
     QPointer<LifesShow> self(this);
@@ -177,8 +170,7 @@ void LifesShow::lifesChanged(const QString& kind) {
     if (settings->getSettingInt(QStringLiteral("lifes")) ==
         settings->getSettingInt(QStringLiteral("lifes_max"))) {
         // Full: nothing to count down, and nothing is asked until lives drop again.
-        Clock::instance().cancel(timeoutLifeCd);
-        timeoutLifeCd = 0;
+        timeoutLifeCd.stop();
         removeCdCountdown();
         return;
     }
@@ -188,8 +180,7 @@ void LifesShow::lifesChanged(const QString& kind) {
 void LifesShow::onNetworkChanged(const QVariantMap& state) {
     const QVariant reachable = state.value(QStringLiteral("isReachable"));
     if (reachable.typeId() != QMetaType::Bool || !reachable.toBool()) return;
-    Clock::instance().cancel(timeoutLifeCd);
-    timeoutLifeCd = 0;
+    timeoutLifeCd.stop();
     const qint64 now = Clock::instance().now();
     // Returns within 30 s of a request they caused fold into one request 30 s later.
     if (latestRequestTime + TIMEOUT_MIN <= now) {

@@ -5,6 +5,7 @@
 // 30 s), when a countdown ends, when lives drop below the maximum, and when the network comes
 // back; hidden or not. A tap opens the lives overlay.
 #include "core/MainView.h"
+#include "platform/display/ListenerHandle.h"
 #include "platform/time/Clock.h"
 
 #include <QJsonObject>
@@ -39,7 +40,7 @@ public:
     void playSound();
 
     CountdownTimer* countdown = nullptr;
-    timekeeping::TimerId timeoutLifeCd = 0;
+    timekeeping::Timer timeoutLifeCd;
     qint64 latestRequestTime = 0; // of the last request the network's return caused
 
     display::TextField* livesLabel() const { return lifesLabel_; }
@@ -61,8 +62,7 @@ private:
     display::Image* icon_ = nullptr;
     display::TextField* lifesLabel_ = nullptr;
     display::TextField* cdLabel_ = nullptr;
-    quint64 lifesListener_ = 0;
-    quint64 networkListener_ = 0;
-    QPointer<display::EventDispatcher> networkSource_;
-    quint64 touchListener_ = 0;
+    display::ListenerHandle lifesListener_;
+    display::ListenerHandle networkListener_;
+    display::ListenerHandle touchListener_;
 };

@@ -19,14 +19,11 @@ NotificationWait::NotificationWait() {
         if (!label_) build();
         updateText();
         // Listened to only while on the display: every finished game may change what is left.
-        if (app->gamelevelsModel && !gameListener_)
-            gameListener_ = app->gamelevelsModel->addEventListener(
-                GamelevelsModel::GAME_FINISHED, [this](const display::Event&) { updateText(); }, this);
+        if (app->gamelevelsModel && !gameListener_.active())
+            gameListener_ = app->gamelevelsModel->listen(GamelevelsModel::GAME_FINISHED,
+                                                         [this](const display::Event&) { updateText(); });
     });
-    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
-        if (app->gamelevelsModel && gameListener_) app->gamelevelsModel->removeEventListener(gameListener_);
-        gameListener_ = 0;
-    });
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { gameListener_.reset(); });
 }
 
 double NotificationWait::getRealHeight() const {

@@ -3,6 +3,7 @@
 // the minigame: it says what is still to be collected and leads to the apps tab. It reads the
 // category that is active when it is built; its owners build a new one for a new category.
 #include "core/MainView.h"
+#include "platform/display/ListenerHandle.h"
 
 #include <QVariantMap>
 
@@ -35,5 +36,5 @@ private:
     display::Image* bg_ = nullptr;
     display::TextField* label_ = nullptr;
     display::Button* button_ = nullptr;
-    quint64 gameListener_ = 0;
+    display::ListenerHandle gameListener_;
 };

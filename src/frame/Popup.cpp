@@ -143,7 +143,7 @@ void Popup::prepare(const QString& mode, Callback cb, const QVariantMap& setting
     infoBar_->setVisible(false);
     choiceBar_->setVisible(false);
     removeView();
-    disconnectButtons();
+    buttonListeners_.clear();
     // By its text key when the caller named one (showPopupKey does), else by what it shows.
     const QString key = settings.value(QStringLiteral("text_key")).toString();
     platform::trace(QStringLiteral("popup"), key.isEmpty() ? traceName : key, QJsonObject{{"mode", mode}});
@@ -210,18 +210,11 @@ void Popup::layout(double contentHeight, const QString& mode, const QVariantMap&
 void Popup::connectButtons(bool info) {
     auto handler = [this](const display::Event& e) { hide(e); };
     if (info) {
-        buttonListeners_.push_back(infoButton_->addEventListener(display::Button::TRIGGERED, handler));
+        buttonListeners_.add(infoButton_->listen(display::Button::TRIGGERED, handler));
     } else {
-        buttonListeners_.push_back(closeButton_->addEventListener(display::Button::TRIGGERED, handler));
-        buttonListeners_.push_back(confirmButton_->addEventListener(display::Button::TRIGGERED, handler));
+        buttonListeners_.add(closeButton_->listen(display::Button::TRIGGERED, handler));
+        buttonListeners_.add(confirmButton_->listen(display::Button::TRIGGERED, handler));
     }
-}
-
-void Popup::disconnectButtons() {
-    for (display::Button* b : {infoButton_, closeButton_, confirmButton_})
-        for (display::ListenerId id : buttonListeners_)
-            b->removeEventListener(id);
-    buttonListeners_.clear();
 }
 
 void Popup::removeView() {
@@ -260,7 +253,7 @@ void Popup::hide(const display::Event& event) {
     juggler.tween(panel_, 0.7,
                   {{"alpha", 0.0}, {"scaleX", 0.0}, {"scaleY", 0.0}, {"easing", "easeInOutBack"}},
                   [this] { hideFinished(); });
-    disconnectButtons();
+    buttonListeners_.clear();
     removeView();
     const auto* pressed = dynamic_cast<const display::DisplayObject*>(event.currentTarget);
     const bool confirmed = pressed && pressed->name() == QLatin1String("confirm");

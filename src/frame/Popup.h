@@ -5,6 +5,7 @@
 // A new show replaces everything of the one before; the replaced callback is never called.
 #include "core/MainView.h"
 #include "platform/display/EventDispatcher.h"
+#include "platform/display/ListenerHandle.h"
 
 #include <QVariantMap>
 #include <functional>
@@ -60,7 +61,6 @@ private:
     void prepare(const QString& mode, Callback cb, const QVariantMap& settings, const QString& traceName);
     void layout(double contentHeight, const QString& mode, const QVariantMap& settings, bool textMode);
     void connectButtons(bool info);
-    void disconnectButtons();
     void removeView();
     void startShowAnimation();
     void stopAnimations();
@@ -81,6 +81,6 @@ private:
     display::Button* confirmButton_ = nullptr;
     display::DisplayObject* view_ = nullptr;
     Callback cb_;
-    std::vector<display::ListenerId> buttonListeners_;
+    display::ListenerGroup buttonListeners_;
     double panelHeight_ = 0;
 };

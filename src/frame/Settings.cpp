@@ -70,16 +70,15 @@ void Settings::build() {
 void Settings::show(const QString& animation) {
     if (bottomMenu_) {
         bottomMenu_->setCurrentPage(PAGE_NAME);
-        if (!menuListener_)
-            menuListener_ = bottomMenu_->addEventListener(BottomMenu::BUTTON_CLICKED,
-                                                          [this](const display::Event&) { hide(); });
+        if (!menuListener_.active())
+            menuListener_ =
+                bottomMenu_->listen(BottomMenu::BUTTON_CLICKED, [this](const display::Event&) { hide(); });
     }
     Page::show(animation);
 }
 
 void Settings::hide(const QString& direction) {
-    if (bottomMenu_ && menuListener_) bottomMenu_->removeEventListener(menuListener_);
-    menuListener_ = 0;
+    menuListener_.reset();
     Page::hide(direction);
 }
 

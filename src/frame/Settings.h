@@ -5,6 +5,7 @@
 #include "frame/Page.h"
 
 #include "platform/display/EventDispatcher.h"
+#include "platform/display/ListenerHandle.h"
 
 class BottomMenu;
 class Header;
@@ -45,5 +46,5 @@ private:
     BottomMenu* bottomMenu_ = nullptr;
     display::Button* sendLog_ = nullptr;
     bool developmentMenu_ = false;
-    display::ListenerId menuListener_ = 0;
+    display::ListenerHandle menuListener_;
 };

@@ -69,34 +69,28 @@ void Subheader::onAddedToStage() {
     if (ChatTypesModel* chatTypes = app->chatTypesModel) {
         for (const QString& type :
              {QStringLiteral("chatTypeNowActive"), QStringLiteral("chatTypeHasBeenChanged")})
-            modelListeners_.append(
-                {chatTypes, chatTypes->addEventListener(
-                                type, [this](const display::Event&) { applyContactRule(); }, this)});
+            modelListeners_.add(
+                chatTypes->listen(type, [this](const display::Event&) { applyContactRule(); }));
     }
     if (GamecategoriesModel* categories = app->gamecategoriesModel) {
-        modelListeners_.append({categories, categories->addEventListener(
-                                                GamecategoriesModel::CATEGORY_ACTIVATED,
-                                                [this](const display::Event&) {
-                                                    btnApps->setBadge(QStringLiteral("1"));
-                                                    btnChats->setBadge(QString());
-                                                },
-                                                this)});
-        modelListeners_.append({categories, categories->addEventListener(
-                                                GamecategoriesModel::CATEGORY_FINISHED,
-                                                [this](const display::Event&) {
-                                                    btnApps->setBadge(QString());
-                                                    // Empty when it never held a number: stays hidden.
-                                                    btnChats->setBadge(chatsBadgeText_);
-                                                },
-                                                this)});
+        modelListeners_.add(
+            categories->listen(GamecategoriesModel::CATEGORY_ACTIVATED, [this](const display::Event&) {
+                btnApps->setBadge(QStringLiteral("1"));
+                btnChats->setBadge(QString());
+            }));
+        modelListeners_.add(
+            categories->listen(GamecategoriesModel::CATEGORY_FINISHED, [this](const display::Event&) {
+                btnApps->setBadge(QString());
+                // Empty when it never held a number: stays hidden.
+                btnChats->setBadge(chatsBadgeText_);
+            }));
     }
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });
     applyContactRule();
 }
 
 void Subheader::onRemovedFromStage() {
-    for (const auto& [model, id] : std::exchange(modelListeners_, {}))
-        model->removeEventListener(id);
+    modelListeners_.clear();
 }
 
 void Subheader::applyContactRule() {

@@ -6,6 +6,7 @@
 #include "core/MainView.h"
 
 #include "platform/display/EventDispatcher.h"
+#include "platform/display/ListenerHandle.h"
 
 #include <QList>
 #include <utility>
@@ -44,6 +45,6 @@ private:
     display::Image* ground_ = nullptr;
     display::Image* line_ = nullptr;
     QList<SubheaderButton*> tabs_;
-    QList<std::pair<display::EventDispatcher*, display::ListenerId>> modelListeners_;
+    display::ListenerGroup modelListeners_;
     QString chatsBadgeText_; // what the chats badge held last, shown again after a category
 };

@@ -249,8 +249,7 @@ void ThemesModel::save(const Theme& theme) {
 }
 
 void ThemesModel::fetchThemes(std::function<void()> callback, std::function<void()> nothingStored) {
-    timekeeping::Clock::instance().cancel(fetchTimer_);
-    fetchTimer_ = 0;
+    fetchTimer_.stop();
     fetchCallback_ = std::move(callback);
     QPointer<ThemesModel> self(this);
     startUpdate(
@@ -305,12 +304,7 @@ void ThemesModel::fetchThemesFinished(const QJsonObject& answer) {
     QPointer<ThemesModel> self(this);
     DBConnection::getInstance()->transaction(statements, [self](bool) {
         if (!self) return;
-        self->fetchTimer_ = timekeeping::Clock::instance().singleShot(
-            FETCH_REPEAT_MS,
-            [self] {
-                if (self) self->fetchThemes();
-            },
-            self);
+        self->fetchTimer_.start(FETCH_REPEAT_MS, [model = self.data()] { model->fetchThemes(); });
         const std::function<void()> cb = std::exchange(self->fetchCallback_, {});
         if (cb) cb();
         if (self) self->loadRows(false);

@@ -7,6 +7,7 @@
 #include "data/DBConnection.h"
 #include "data/MainModel.h"
 #include "frame/Theme.h"
+#include "platform/time/Clock.h"
 
 #include <QHash>
 #include <QJsonValue>
@@ -68,5 +69,5 @@ private:
     QHash<QString, QJsonValue> values_;
     QSet<QString> complained_;
     std::function<void()> fetchCallback_;
-    quint64 fetchTimer_ = 0;
+    timekeeping::Timer fetchTimer_;
 };

@@ -60,9 +60,7 @@ Backgroundloader::Backgroundloader(QObject* parent) : downloader_(new net::Downl
     if (BackgroundloadsModel* list = downloadList()) list->resetFailedFiles();
 }
 
-Backgroundloader::~Backgroundloader() {
-    timekeeping::Clock::instance().cancel(restartTimer_);
-}
+Backgroundloader::~Backgroundloader() = default;
 
 QString Backgroundloader::storageFolder() const {
     return storage_.isEmpty() ? device::Storage::applicationStorage() : storage_;
@@ -88,8 +86,7 @@ bool Backgroundloader::prepareAdd() {
     App* app = hub();
     language_ = app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
     networkReachable_ = reachableNow();
-    timekeeping::Clock::instance().cancel(restartTimer_);
-    restartTimer_ = 0;
+    restartTimer_.stop();
     // An add is a new request from the game or the player: after a write error it is the moment
     // to try again (the player may have made room meanwhile).
     paused_ = false;
@@ -176,8 +173,7 @@ void Backgroundloader::startNextFile() {
 
 void Backgroundloader::finish() {
     dispatchProgress(QStringLiteral("finished"));
-    timekeeping::Clock::instance().rearm(
-        restartTimer_, RESTART_DELAY_MS, [this] { startLoadingInBackground(); }, this);
+    restartTimer_.start(RESTART_DELAY_MS, [this] { startLoadingInBackground(); });
 }
 
 void Backgroundloader::dispatchProgress(const QString& kind, const QVariantMap& fileToLoad) {

@@ -98,7 +98,7 @@ private:
     QString language_;
     QString storage_;
     int dayLoading_ = 1;
-    timekeeping::TimerId restartTimer_ = 0;
+    timekeeping::Timer restartTimer_;
     bool paused_ = false;
     bool starting_ = false; // inside startNextFile: a nested call is owed, not run inside it
     int callsOwed_ = 0;

@@ -14,7 +14,6 @@
 BgMusic::BgMusic(QObject* parent) : QObject(parent) {}
 
 BgMusic::~BgMusic() {
-    timekeeping::Clock::instance().cancel(fadeTimer_);
     delete looping_;
     delete oneShot_;
 }
@@ -135,10 +134,9 @@ void BgMusic::fadeTo(double target, double seconds, std::function<void()> done) 
         if (done) platform::guarded("BgMusic::fade", done);
         return;
     }
-    timekeeping::Clock& clock = timekeeping::Clock::instance();
     const double from = current_volume;
-    const qint64 start = clock.elapsed();
-    fadeTimer_ = clock.repeating(
+    const qint64 start = timekeeping::Clock::instance().elapsed();
+    fadeTimer_.start(
         FADE_STEP_MS,
         [this, from, target, start, ms, done, step] {
             const double t = qMin(1.0, double(timekeeping::Clock::instance().elapsed() - start) / ms);
@@ -147,10 +145,9 @@ void BgMusic::fadeTo(double target, double seconds, std::function<void()> done) 
             endFade();
             if (done) platform::guarded("BgMusic::fade", done);
         },
-        this);
+        true);
 }
 
 void BgMusic::endFade() {
-    timekeeping::Clock::instance().cancel(fadeTimer_);
-    fadeTimer_ = 0;
+    fadeTimer_.stop();
 }

@@ -43,7 +43,7 @@ public:
     media::MusicPlayer* loopingChannel() const { return looping_; }
     media::MusicPlayer* oneShotChannel() const { return oneShot_; }
     std::optional<double> volumeHolder() const { return volumeHolder_; }
-    bool isFading() const { return fadeTimer_ != 0; }
+    bool isFading() const { return fadeTimer_.active(); }
 
 private:
     void fadeTo(double target, double seconds, std::function<void()> done = {});
@@ -56,5 +56,5 @@ private:
     std::optional<double> volumeHolder_;
     media::MusicPlayer* looping_ = nullptr;
     media::MusicPlayer* oneShot_ = nullptr;
-    timekeeping::TimerId fadeTimer_ = 0;
+    timekeeping::Timer fadeTimer_;
 };

@@ -107,18 +107,13 @@ void Bgload::build() {
 }
 
 void Bgload::listenToQueue() {
-    if (listening_ || !app->backgroundLoader) return;
-    listening_ = true;
-    progressListener_ = app->backgroundLoader->addEventListener(
-        Backgroundloader::BGLOAD_PROGRESS, [this](const display::Event& e) { onProgress(e.data.toMap()); },
-        this);
+    if (progressListener_.active() || !app->backgroundLoader) return;
+    progressListener_ = app->backgroundLoader->listen(
+        Backgroundloader::BGLOAD_PROGRESS, [this](const display::Event& e) { onProgress(e.data.toMap()); });
 }
 
 void Bgload::stopListening() {
-    if (!listening_) return;
-    listening_ = false;
-    if (App::hasInstance() && App::getInstance()->backgroundLoader)
-        App::getInstance()->backgroundLoader->removeEventListener(progressListener_);
+    progressListener_.reset();
 }
 
 void Bgload::startBgload(const QString& kind_, int day_, bool showCancelBtn) {
@@ -145,18 +140,17 @@ void Bgload::showCancel(double delay) {
     cancelBtn_->setPosition(BGLOADBAR_WIDTH * s / 2 - 218 * s / 2,
                             10 * s + 22 * s * 1.4 + 80 * s - 77 * s / 2);
     anim::Juggler& juggler = anim::Juggler::main();
-    juggler.removeByID(cancelFade_);
     display::Button* button = cancelBtn_;
-    cancelFade_ = juggler.tween(button, 0.2, {{"alpha", 1.0}, {"delay", delay}},
-                                [button] { button->setTouchable(true); });
+    cancelFade_ = {juggler, juggler.tween(button, 0.2, {{"alpha", 1.0}, {"delay", delay}},
+                                          [button] { button->setTouchable(true); })};
 }
 
 void Bgload::hideCancel(double delay) {
     if (!cancelBtn_ || cancelBtn_->alpha() <= 0) return;
     anim::Juggler& juggler = anim::Juggler::main();
-    juggler.removeByID(cancelFade_);
+    cancelFade_.reset();
     cancelBtn_->setTouchable(false);
-    cancelFade_ = juggler.tween(cancelBtn_, 0.2, {{"alpha", 0.0}, {"delay", delay}});
+    cancelFade_ = {juggler, juggler.tween(cancelBtn_, 0.2, {{"alpha", 0.0}, {"delay", delay}})};
 }
 
 void Bgload::onProgress(const QVariantMap& record) {

@@ -5,6 +5,8 @@
 // cancel button. cb, once: true when the queue reports "finished" (or nothing was missing when
 // it was added), false when the player cancels.
 #include "core/MainView.h"
+#include "platform/anim/AnimHandle.h"
+#include "platform/display/ListenerHandle.h"
 
 #include <QPointer>
 #include <functional>
@@ -56,14 +58,13 @@ private:
     std::function<void(bool)> cb_;
     bool calledBack_ = false;
     bool built_ = false;
-    bool listening_ = false;
-    quint64 progressListener_ = 0;
+    display::ListenerHandle progressListener_;
     display::Image* track_ = nullptr;
     ScrollImage* fill_ = nullptr;
     display::TextField* countLabel_ = nullptr;
     display::TextField* percentLabel_ = nullptr;
     display::Button* cancelBtn_ = nullptr;
-    quint64 cancelFade_ = 0;
+    anim::AnimHandle cancelFade_;
     bool cancelFadingIn_ = false;
     QObject* lifecycle_ = nullptr; // the application-state connection's context
 };

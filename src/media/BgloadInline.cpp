@@ -61,21 +61,15 @@ void BgloadInline::build() {
 }
 
 void BgloadInline::cancelTimers() {
-    timekeeping::Clock& clock = timekeeping::Clock::instance();
-    clock.cancel(hintTimer_);
-    hintTimer_ = 0;
+    hintTimer_.stop();
     waited_.stop();
 }
 
 void BgloadInline::stopListening() {
-    if (!listening_) return;
-    listening_ = false;
-    if (App::hasInstance() && App::getInstance()->backgroundLoader)
-        App::getInstance()->backgroundLoader->removeEventListener(progressListener_);
+    progressListener_.reset();
 }
 
 void BgloadInline::startBgload() {
-    timekeeping::Clock& clock = timekeeping::Clock::instance();
     cancelTimers();
     done_ = false;
     filesLoaded = 0;
@@ -96,27 +90,17 @@ void BgloadInline::startBgload() {
         return;
     }
     // Armed only for a download that really starts; the ends above would cancel it at once.
-    hintTimer_ = clock.singleShot(
-        CONNECTIONINFO_DELAY,
-        [this] {
-            hintTimer_ = 0;
-            showHint();
-        },
-        this);
-    if (!listening_) {
-        listening_ = true;
-        progressListener_ = queue->addEventListener(
-            Backgroundloader::BGLOAD_PROGRESS,
-            [this](const display::Event& e) { onProgress(e.data.toMap()); }, this);
-    }
+    hintTimer_.start(CONNECTIONINFO_DELAY, [this] { showHint(); });
+    if (!progressListener_.active())
+        progressListener_ = queue->listen(Backgroundloader::BGLOAD_PROGRESS,
+                                          [this](const display::Event& e) { onProgress(e.data.toMap()); });
     waited_.start();
     // At the front, beside whatever else runs: another view's download is not stopped for ours.
     queue->addFilesToLoad(filesToLoad, true);
 }
 
 void BgloadInline::stopBgload() {
-    timekeeping::Clock::instance().cancel(hintTimer_);
-    hintTimer_ = 0;
+    hintTimer_.stop();
     if (app->backgroundLoader) app->backgroundLoader->stopLoading();
 }
 

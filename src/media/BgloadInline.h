@@ -8,6 +8,7 @@
 // nothing could ever arrive.
 #include "core/MainView.h"
 #include "media/BgloadStats.h"
+#include "platform/display/ListenerHandle.h"
 #include "platform/time/Clock.h"
 
 #include <QStringList>
@@ -53,9 +54,8 @@ private:
     std::function<void(bool)> cb_;
     bool built_ = false;
     bool done_ = false;
-    bool listening_ = false;
-    quint64 progressListener_ = 0;
-    timekeeping::TimerId hintTimer_ = 0;
+    display::ListenerHandle progressListener_;
+    timekeeping::Timer hintTimer_;
     bgload::Waited waited_;
     display::Image* track_ = nullptr;
     ScrollImage* fill_ = nullptr;

@@ -96,12 +96,10 @@ void BgloadWrapper::startBgload() {
     startAsked_ = false;
     started_ = true;
     currentTipIndex = 0;
-    if (!calledBack_ && app->backgroundLoader && !listening_) {
-        listening_ = true;
-        progressListener_ = app->backgroundLoader->addEventListener(
-            Backgroundloader::BGLOAD_PROGRESS,
-            [this](const display::Event& e) { onProgress(e.data.toMap()); }, this);
-    }
+    if (!calledBack_ && app->backgroundLoader && !progressListener_.active())
+        progressListener_ =
+            app->backgroundLoader->listen(Backgroundloader::BGLOAD_PROGRESS,
+                                          [this](const display::Event& e) { onProgress(e.data.toMap()); });
     if (bar_ && !calledBack_) bar_->startBgload(type, day, showCancelBtn);
     showTip();
     waited_.start();
@@ -135,8 +133,7 @@ void BgloadWrapper::sendStats(const QVariantMap& record) {
 void BgloadWrapper::onBarReport(bool success) {
     if (calledBack_) return;
     calledBack_ = true;
-    if (listening_ && app->backgroundLoader) app->backgroundLoader->removeEventListener(progressListener_);
-    listening_ = false;
+    progressListener_.reset();
     sendStats(QVariantMap{{"has_finished", 1}});
     waited_.stop();
     if (cb_) {
@@ -146,9 +143,7 @@ void BgloadWrapper::onBarReport(bool success) {
 }
 
 void BgloadWrapper::stopAll() {
-    if (listening_ && App::hasInstance() && App::getInstance()->backgroundLoader)
-        App::getInstance()->backgroundLoader->removeEventListener(progressListener_);
-    listening_ = false;
+    progressListener_.reset();
     waited_.stop();
     anim::Juggler& juggler = anim::Juggler::main();
     if (tip_) juggler.removeTweens(tip_);

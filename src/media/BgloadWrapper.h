@@ -5,6 +5,7 @@
 // missing), false when the player cancelled on the bar.
 #include "core/MainView.h"
 #include "media/BgloadStats.h"
+#include "platform/display/ListenerHandle.h"
 
 #include <QStringList>
 #include <functional>
@@ -51,8 +52,7 @@ private:
     bool startAsked_ = false;
     bool started_ = false;
     bool calledBack_ = false;
-    bool listening_ = false;
-    quint64 progressListener_ = 0;
+    display::ListenerHandle progressListener_;
     bgload::Waited waited_;
     display::Image* background_ = nullptr;
     display::Image* logo_ = nullptr;

@@ -255,11 +255,8 @@ void ChatAudioPlayer::show() {
     hiding_ = false;
     setVisible(true);
     setAlpha(0);
-    anim::Juggler::main().removeByID(fade_);
-    fade_ = anim::Juggler::main().tween(this, 0.4, {{QStringLiteral("alpha"), 1}}, [this] {
-        fade_ = 0;
-        onPlayClicked();
-    });
+    anim::Juggler& juggler = anim::Juggler::main();
+    fade_ = {juggler, juggler.tween(this, 0.4, {{QStringLiteral("alpha"), 1}}, [this] { onPlayClicked(); })};
 }
 
 void ChatAudioPlayer::hide() {
@@ -267,9 +264,8 @@ void ChatAudioPlayer::hide() {
     hiding_ = true;
     onPauseClicked();
     playWanted_ = false;
-    anim::Juggler::main().removeByID(fade_);
-    fade_ = anim::Juggler::main().tween(this, 0.4, {{QStringLiteral("alpha"), 0}}, [this] {
-        fade_ = 0;
+    anim::Juggler& juggler = anim::Juggler::main();
+    const anim::AnimId fade = juggler.tween(this, 0.4, {{QStringLiteral("alpha"), 0}}, [this] {
         hiding_ = false;
         const QVariantMap data{{QStringLiteral("node"), QVariantMap{{QStringLiteral("id"), node_.id},
                                                                     {QStringLiteral("type"), node_.type},
@@ -278,6 +274,7 @@ void ChatAudioPlayer::hide() {
         setVisible(false);
         dispatchEventWith(PHONECALL_FINISHED, false, data);
     });
+    fade_ = {juggler, fade};
 }
 
 void ChatAudioPlayer::onPlayClicked() {
@@ -372,7 +369,7 @@ QString ChatAudioPlayer::timeText(double seconds) {
 
 void ChatAudioPlayer::dispose() {
     stopFrames();
-    anim::Juggler::main().removeByID(fade_);
+    fade_.reset();
     clip_->onCompleted = nullptr;
     clip_->unload();
     MainView::dispose();

@@ -8,6 +8,7 @@
 // shipped file is copied there first), the player stays open when the file ends and raises the
 // music to full volume then. Without an audio device the clip still runs on the game's clock.
 #include "core/MainView.h"
+#include "platform/anim/AnimHandle.h"
 #include "story/Node.h"
 
 #include <QPointer>
@@ -90,7 +91,7 @@ private:
     double soundPausePosition_ = 0; // seconds; 0 = the start
     bool playWanted_ = false;       // show() asked to play before the file was in
     bool hiding_ = false;
-    quint64 fade_ = 0;
+    anim::AnimHandle fade_;
     media::AudioClip* clip_ = nullptr;
 
     display::Image* backdrop_ = nullptr;

@@ -212,10 +212,8 @@ void GamelevelsModel::dropBuyTurns() {
     buyLevel_ = nullptr;
     buyCb_ = nullptr;
     ++question_;
-    if (retryTimer_) timekeeping::Clock::instance().cancel(retryTimer_);
-    retryTimer_ = 0;
-    if (adListener_ && app) app->removeEventListener(adListener_);
-    adListener_ = 0;
+    retryTimer_.stop();
+    adListener_.reset();
 }
 
 void GamelevelsModel::buyTurns(Level& level, std::function<void(bool)> cb) {
@@ -271,13 +269,7 @@ void GamelevelsModel::purchaseTurns() {
 void GamelevelsModel::retryBuyTurns(bool success) {
     if (!buyLevel_) return;
     if (!success) return answerBuyTurns(false);
-    QPointer<GamelevelsModel> self(this);
-    timekeeping::Clock::instance().rearm(
-        retryTimer_, RETRY_BUYTURNS_MS,
-        [self] {
-            if (self) self->purchaseTurns();
-        },
-        this);
+    retryTimer_.start(RETRY_BUYTURNS_MS, [this] { purchaseTurns(); });
 }
 
 void GamelevelsModel::adTurns() {
@@ -294,30 +286,25 @@ void GamelevelsModel::adTurns() {
             {}, QStringLiteral("minigame"));
     };
     if (!app || !app->isAdReady(QStringLiteral("bonusturns"))) return askAgain();
-    adListener_ = app->addEventListener(
-        App::AD_FINISHED,
-        [self](const display::Event& event) {
-            if (!self || !self->buyLevel_) return;
-            self->app->removeEventListener(self->adListener_);
-            self->adListener_ = 0;
-            if (event.data.toMap().value(QStringLiteral("result")).toString() != QLatin1String("success"))
-                return self->answerBuyTurns(false);
-            ++self->buyturnsByAds;
-            QJsonObject fields;
-            if (self->currentLevel) {
-                fields.insert(QStringLiteral("level_id"), self->currentLevel->id);
-                fields.insert(QStringLiteral("difficulty"), self->currentLevel->stars_earned);
-            }
-            self->saveEvent(QStringLiteral("turns_adview"), fields);
-            self->buyLevel_->turns_current =
-                std::max(0, self->buyLevel_->turns_current - self->setting("turns_adview"));
-            self->dispatchGameRestored();
-            self->answerBuyTurns(true);
-        },
-        this);
+    adListener_ = app->listen(App::AD_FINISHED, [self](const display::Event& event) {
+        if (!self || !self->buyLevel_) return;
+        self->adListener_.reset();
+        if (event.data.toMap().value(QStringLiteral("result")).toString() != QLatin1String("success"))
+            return self->answerBuyTurns(false);
+        ++self->buyturnsByAds;
+        QJsonObject fields;
+        if (self->currentLevel) {
+            fields.insert(QStringLiteral("level_id"), self->currentLevel->id);
+            fields.insert(QStringLiteral("difficulty"), self->currentLevel->stars_earned);
+        }
+        self->saveEvent(QStringLiteral("turns_adview"), fields);
+        self->buyLevel_->turns_current =
+            std::max(0, self->buyLevel_->turns_current - self->setting("turns_adview"));
+        self->dispatchGameRestored();
+        self->answerBuyTurns(true);
+    });
     if (!app->playAd(QStringLiteral("bonusturns"))) {
-        app->removeEventListener(adListener_);
-        adListener_ = 0;
+        adListener_.reset();
         askAgain();
     }
 }

@@ -11,6 +11,7 @@
 #include "data/TableModel.h"
 #include "minigame/GameOverRecord.h"
 #include "minigame/Level.h"
+#include "platform/display/ListenerHandle.h"
 #include "platform/time/Clock.h"
 
 #include <QList>
@@ -135,6 +136,6 @@ private:
     Level* buyLevel_ = nullptr;
     std::function<void(bool)> buyCb_;
     int question_ = 0;
-    timekeeping::TimerId retryTimer_ = 0;
-    quint64 adListener_ = 0;
+    timekeeping::Timer retryTimer_;
+    display::ListenerHandle adListener_;
 };

@@ -161,6 +161,22 @@ qint64 payloadInt(const Node& node, const QString& key) {
     return integerValue(payloadText(node, key));
 }
 
+QString payloadText(const Node* node, const QString& key) {
+    return node ? payloadText(*node, key) : QString();
+}
+
+QString payloadText(const Node* node, const char* key) {
+    return node ? payloadText(*node, key) : QString();
+}
+
+bool payloadSet(const Node* node, const char* key) {
+    return node && payloadSet(*node, key);
+}
+
+qint64 payloadInt(const Node* node, const char* key) {
+    return node ? payloadInt(*node, QString::fromLatin1(key)) : 0;
+}
+
 bool isSetValue(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return false;
     const QString text = value.toString();

@@ -52,6 +52,12 @@ double payloadNumber(const Node& node, const QString& key, double fallback = 0);
 // The field read as a whole number (integerValue of its text): 0 when it is none.
 qint64 payloadInt(const Node& node, const QString& key);
 
+// --- the same fields of a node that may be missing (an entry not given one): nothing is set ---
+QString payloadText(const Node* node, const QString& key);
+QString payloadText(const Node* node, const char* key);
+bool payloadSet(const Node* node, const char* key);
+qint64 payloadInt(const Node* node, const char* key);
+
 // --- values read from a table row or a record (QVariant) ---
 // There NULL, an empty text and the text "null" all mean "not set".
 bool isSetValue(const QVariant& value);

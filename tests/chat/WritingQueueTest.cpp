@@ -64,7 +64,7 @@ TEST_P(WritingQueuePhases, ReportsEachPhaseAfterItsWait) {
     }
     advance(60000);
     EXPECT_EQ(reports.size(), GetParam().expected.size()) << "nothing more after the last report";
-    EXPECT_TRUE(app->writingQueue->writingQueue().isEmpty());
+    EXPECT_TRUE(app->writingQueue->writingQueue().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,7 +85,7 @@ TEST_F(WritingQueueTest, SkippedDelaysReportFinishedInsideTheCallEvenForACancell
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].status, "finished");
     EXPECT_EQ(reports[0].at, 0);
-    EXPECT_TRUE(app->writingQueue->writingQueue().isEmpty());
+    EXPECT_TRUE(app->writingQueue->writingQueue().empty());
 }
 
 TEST_F(WritingQueueTest, PhasesShrinkWhenSkippingIsSwitchedOnMidway) {

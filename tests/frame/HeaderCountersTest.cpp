@@ -130,8 +130,7 @@ TEST_F(HeaderCountersTest, AnAnswerFillsTheLabelAndStartsTheCountdownToTheNextLi
         EXPECT_TRUE(c.countdown.contains(counter->countdownLabel()->text()))
             << counter->countdownLabel()->text().toStdString();
         EXPECT_EQ(counter->countdown != nullptr, !c.countdown.contains(""));
-        EXPECT_TRUE(timekeeping::Clock::instance().isActive(counter->timeoutLifeCd))
-            << "the next request is armed";
+        EXPECT_TRUE(counter->timeoutLifeCd.active()) << "the next request is armed";
         EXPECT_EQ(requests(), 1);
         counter->removeFromParent(true);
         settle();
@@ -184,7 +183,7 @@ TEST_F(HeaderCountersTest, AtFullLivesTheCounterStopsAskingUntilALifeGoes) {
     app->dispatchLifesChange("sub");
     EXPECT_EQ(counter->livesLabel()->text(), "5/5+");
     EXPECT_EQ(counter->countdownLabel()->text(), "");
-    EXPECT_FALSE(timekeeping::Clock::instance().isActive(counter->timeoutLifeCd));
+    EXPECT_FALSE(counter->timeoutLifeCd.active());
     pass(120000);
     EXPECT_EQ(requests(), 0);
 

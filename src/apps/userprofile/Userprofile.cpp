@@ -35,8 +35,8 @@ void Userprofile::build() {
     const double W = viewsupport::stageWidth();
     const double H = viewsupport::stageHeight();
     if (app)
-        bgloadListener_ = app->addEventListener(
-            App::BGLOAD_FINISHED, [this](const display::Event&) { schedulePositioning(0.15); }, this);
+        bgloadListener_ =
+            app->listen(App::BGLOAD_FINISHED, [this](const display::Event&) { schedulePositioning(0.15); });
 
     content_ = addChild(new PageContent());
     content_->setBg(viewsupport::themeBackground(QStringLiteral("Chat.BgimageDefault")), false, true);
@@ -153,13 +153,7 @@ void Userprofile::positionItems() {
 
 void Userprofile::show(const QString& animation) {
     anim::Juggler& juggler = anim::Juggler::main();
-    if (pendingPositioning_) juggler.removeByID(pendingPositioning_);
-    pendingPositioning_ = juggler.delayCall(
-        [this] {
-            pendingPositioning_ = 0;
-            positionItems();
-        },
-        0.04, this);
+    pendingPositioning_ = {juggler, juggler.delayCall([this] { positionItems(); }, 0.04)};
     if (scroll_) scroll_->setVerticalScrollPosition(0);
     Page::show(animation);
     juggler.removeTweens(this);
@@ -181,7 +175,6 @@ void Userprofile::hide(const QString& direction) {
 }
 
 void Userprofile::dispose() {
-    if (app && bgloadListener_) app->removeEventListener(bgloadListener_);
-    bgloadListener_ = 0;
+    bgloadListener_.reset();
     Page::dispose();
 }

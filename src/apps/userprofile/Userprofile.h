@@ -4,6 +4,8 @@
 // media and the block for status, favourites and mood. It slides in from the right on each
 // show, scrolled to the top; its blocks stay as the player left them.
 #include "frame/Page.h"
+#include "platform/anim/AnimHandle.h"
+#include "platform/display/ListenerHandle.h"
 
 namespace display {
 class Image;
@@ -60,6 +62,6 @@ private:
     UserprofileMedia* media_ = nullptr;
     UserprofileStatusEdit* statusEdit_ = nullptr;
     display::Image* filler_ = nullptr;
-    quint64 pendingPositioning_ = 0;
-    quint64 bgloadListener_ = 0;
+    anim::AnimHandle pendingPositioning_;
+    display::ListenerHandle bgloadListener_;
 };

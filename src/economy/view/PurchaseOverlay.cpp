@@ -36,11 +36,10 @@ void PurchaseOverlay::build() {
     backdrop_->setColor(ground);
     backdrop_->setAlpha(0.7);
     // Only the strip the panel leaves free reaches it: the panel lies above.
-    backdropListener_ =
-        backdrop_->addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
-            const auto* touch = display::TouchEvent::from(e);
-            if (touch && touch->getTouch(backdrop_, display::TouchPhase::Ended)) close();
-        });
+    backdropListener_ = backdrop_->listen(display::TouchEvent::TOUCH, [this](const display::Event& e) {
+        const auto* touch = display::TouchEvent::from(e);
+        if (touch && touch->getTouch(backdrop_, display::TouchPhase::Ended)) close();
+    });
 
     closeButton_ = addChild(new PaymentOverlayCloseButton());
     closeButton_->setPosition(W - closeButton_->width(), 20 * sY);
@@ -136,6 +135,5 @@ void PurchaseOverlay::hide() {
 
 void PurchaseOverlay::onRemovedFromStage() {
     stopAnimations();
-    if (backdrop_ && backdropListener_) backdrop_->removeEventListener(backdropListener_);
-    backdropListener_ = 0;
+    backdropListener_.reset();
 }

@@ -5,6 +5,7 @@
 // joins the stage, lets the subclass fill the tile group, and shows itself when the subclass
 // says so. A tap on the backdrop above the panel or on the close button closes it (close()).
 #include "core/MainView.h"
+#include "platform/display/ListenerHandle.h"
 
 #include <QList>
 
@@ -68,5 +69,5 @@ private:
     display::Sprite* tileGroup_ = nullptr;
     QList<display::DisplayObject*> tiles_;
     double panelTop_ = 0;
-    quint64 backdropListener_ = 0;
+    display::ListenerHandle backdropListener_;
 };

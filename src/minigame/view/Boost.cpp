@@ -19,8 +19,7 @@ Boost::Boost(const QString& type, const QString& picture, const QString& infoTex
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         anim::Juggler::main().removeTweens(this);
         if (badgeLabel_) anim::Juggler::main().removeTweens(badgeLabel_);
-        if (changeListener_ && app && app->gameboostsModel)
-            app->gameboostsModel->removeEventListener(std::exchange(changeListener_, 0));
+        changeListener_.reset();
     });
 }
 
@@ -72,8 +71,8 @@ void Boost::build() {
     badgeLabel_->setPivotY(BADGE * s / 2);
 
     if (app && app->gameboostsModel)
-        changeListener_ = app->gameboostsModel->addEventListener(
-            GameboostsModel::BOOST_CHANGED, [this](const display::Event&) { onBoostChanged(); }, this);
+        changeListener_ = app->gameboostsModel->listen(GameboostsModel::BOOST_CHANGED,
+                                                       [this](const display::Event&) { onBoostChanged(); });
 
     auto* hit = addChild(new HitArea(SIZE * s, SIZE * s));
     hit->addEventListener(display::TouchEvent::TOUCH, [this, hit](const display::Event& e) {

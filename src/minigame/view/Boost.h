@@ -5,6 +5,7 @@
 // boost stock that its offer sells ("key" for eraser and shot, "bomb" for chargebonus, "block"
 // for colorburst), followed on "boostHasChanged"; a missing row reads as 0.
 #include "core/MainView.h"
+#include "platform/display/ListenerHandle.h"
 
 namespace display {
 class Image;
@@ -56,5 +57,5 @@ private:
     display::Image* image_ = nullptr;
     display::Image* badge_ = nullptr;
     display::TextField* badgeLabel_ = nullptr;
-    quint64 changeListener_ = 0;
+    display::ListenerHandle changeListener_;
 };

@@ -34,8 +34,7 @@ Gamecategories::Gamecategories(const QString& type) : typeOfGamecategories(type)
         if (!built_) build();
     });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
-        if (unlockListener_ && app && app->gamecategoriesModel)
-            app->gamecategoriesModel->removeEventListener(std::exchange(unlockListener_, 0));
+        unlockListener_.reset();
         cancelBanner();
     });
 }
@@ -89,9 +88,8 @@ void Gamecategories::build() {
     banner_ = addChild(new Notification());
     setupLevels();
     if (app && app->gamecategoriesModel)
-        unlockListener_ = app->gamecategoriesModel->addEventListener(
-            GamecategoriesModel::CATEGORY_UNLOCKED, [this](const display::Event&) { onCategoryUnlock(); },
-            this);
+        unlockListener_ = app->gamecategoriesModel->listen(
+            GamecategoriesModel::CATEGORY_UNLOCKED, [this](const display::Event&) { onCategoryUnlock(); });
 }
 
 void Gamecategories::setupLevels() {
@@ -139,26 +137,16 @@ void Gamecategories::show(const QString&) {
     cancelBanner();
     const QString text = bannerText();
     if (text.isEmpty() || !banner_) return;
-    QPointer<Gamecategories> self(this);
-    bannerTimer_ = timekeeping::Clock::instance().singleShot(
-        BANNER_DELAY_MS,
-        [self, text] {
-            if (!self || !self->banner_) return;
-            self->bannerTimer_ = 0;
-            self->banner_->setText(
-                text, 24, viewsupport::themeColor(QStringLiteral("Gamecategories.NotificationColor")).rgb(),
-                viewsupport::themeColor(QStringLiteral("Gamecategories.NotificationBackground")).rgb());
-            self->banner_->show();
-            self->bannerTimer_ = timekeeping::Clock::instance().singleShot(
-                BANNER_OPEN_MS,
-                [self] {
-                    if (!self || !self->banner_) return;
-                    self->bannerTimer_ = 0;
-                    self->banner_->hide();
-                },
-                self);
-        },
-        this);
+    bannerTimer_.start(BANNER_DELAY_MS, [this, text] {
+        if (!banner_) return;
+        banner_->setText(
+            text, 24, viewsupport::themeColor(QStringLiteral("Gamecategories.NotificationColor")).rgb(),
+            viewsupport::themeColor(QStringLiteral("Gamecategories.NotificationBackground")).rgb());
+        banner_->show();
+        bannerTimer_.start(BANNER_OPEN_MS, [this] {
+            if (banner_) banner_->hide();
+        });
+    });
 }
 
 QString Gamecategories::bannerText() const {
@@ -185,7 +173,7 @@ void Gamecategories::hide(const QString&) {
 }
 
 void Gamecategories::cancelBanner() {
-    if (bannerTimer_) timekeeping::Clock::instance().cancel(std::exchange(bannerTimer_, 0));
+    bannerTimer_.stop();
 }
 
 void Gamecategories::refuse(const QString& key, bool thenLifes) {

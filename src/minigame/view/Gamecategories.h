@@ -6,6 +6,8 @@
 // life left, too few stars) or hands the level to the minigame page and opens it. After a won
 // level a banner repeats, 5 s after the browser is shown, how far the goal still is.
 #include "frame/Page.h"
+#include "platform/display/ListenerHandle.h"
+#include "platform/time/Clock.h"
 
 class DBRow;
 class GamecategoryListEntry;
@@ -64,6 +66,6 @@ private:
     display::Sprite* empty_ = nullptr;
     display::TextField* emptyLabel_ = nullptr;
     Notification* banner_ = nullptr;
-    quint64 unlockListener_ = 0;
-    quint64 bannerTimer_ = 0;
+    display::ListenerHandle unlockListener_;
+    timekeeping::Timer bannerTimer_;
 };

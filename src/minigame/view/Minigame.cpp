@@ -54,9 +54,8 @@ Minigame::Minigame() : dialogs_(std::make_unique<PopupMinigameDialogs>()) {
     });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         // A reload takes the page away: nothing of its play listens on.
-        if (gameOverListener_ && app && app->gamelevelsModel)
-            app->gamelevelsModel->removeEventListener(std::exchange(gameOverListener_, 0));
-        if (adListener_ && app) app->removeEventListener(std::exchange(adListener_, 0));
+        gameOverListener_.reset();
+        adListener_.reset();
     });
 }
 
@@ -115,14 +114,14 @@ void Minigame::build() {
 }
 
 void Minigame::show(const QString& animation) {
-    if (backButton_ && !backListener_)
-        backListener_ = backButton_->addEventListener(BackButton::BACK_CLICKED,
-                                                      [this](const display::Event&) { onBackClicked(); });
+    if (backButton_ && !backListener_.active())
+        backListener_ =
+            backButton_->listen(BackButton::BACK_CLICKED, [this](const display::Event&) { onBackClicked(); });
     Page::show(animation);
 }
 
 void Minigame::hide(const QString& direction) {
-    if (backButton_ && backListener_) backButton_->removeEventListener(std::exchange(backListener_, 0));
+    backListener_.reset();
     Page::hide(direction);
 }
 
@@ -153,7 +152,7 @@ bool Minigame::setLevel(Level* level, const QString& type) {
         return true;
     }
     // A double-reward advert still running for the level before pays nothing any more.
-    if (adListener_ && app) app->removeEventListener(std::exchange(adListener_, 0));
+    adListener_.reset();
     GamelevelsModel* levels = app ? app->gamelevelsModel : nullptr;
     level_ = level;
     level_->type = type;
@@ -167,7 +166,7 @@ bool Minigame::setLevel(Level* level, const QString& type) {
         outbreakgame->removeFromParent(true);
         outbreakgame = nullptr;
     }
-    if (levels && gameOverListener_) levels->removeEventListener(std::exchange(gameOverListener_, 0));
+    gameOverListener_.reset();
     turnsLeft->setLevel(level_);
     turnsProgress->setLevel(level_);
     // What the play before bought and did not settle yet goes with it.
@@ -184,10 +183,9 @@ bool Minigame::setLevel(Level* level, const QString& type) {
     playOpen_ = true;
     outbreakgame = content_->addChild(new Outbreakgame(*level_, this));
     if (levels)
-        gameOverListener_ = levels->addEventListener(
-            GamelevelsModel::GAME_OVER,
-            [this](const display::Event& event) { onGameOver(GameOverRecord::fromMap(event.data.toMap())); },
-            this);
+        gameOverListener_ = levels->listen(GamelevelsModel::GAME_OVER, [this](const display::Event& event) {
+            onGameOver(GameOverRecord::fromMap(event.data.toMap()));
+        });
     return true;
 }
 
@@ -337,19 +335,14 @@ void Minigame::playAdvert(const QString& type, std::function<void()> paid) {
         [self, type, paid] {
             if (!self || !self->app) return;
             App* hub = self->app;
-            if (self->adListener_) hub->removeEventListener(std::exchange(self->adListener_, 0));
-            self->adListener_ = hub->addEventListener(
-                App::AD_FINISHED,
-                [self, paid](const display::Event& event) {
-                    if (!self || !self->app) return;
-                    self->app->removeEventListener(std::exchange(self->adListener_, 0));
-                    if (event.data.toMap().value(QStringLiteral("result")).toString() ==
-                        QLatin1String("success"))
-                        paid();
-                },
-                self.data());
+            self->adListener_ = hub->listen(App::AD_FINISHED, [self, paid](const display::Event& event) {
+                if (!self || !self->app) return;
+                self->adListener_.reset();
+                if (event.data.toMap().value(QStringLiteral("result")).toString() == QLatin1String("success"))
+                    paid();
+            });
             if (!hub->playAd(type)) {
-                hub->removeEventListener(std::exchange(self->adListener_, 0));
+                self->adListener_.reset();
                 hub->showPopupKey(QStringLiteral("ads_error_notloaded"), QStringLiteral("info"), {}, {},
                                   MINIGAME);
             }
@@ -414,7 +407,7 @@ void Minigame::playBonusturnsAd() {
 void Minigame::onBackClicked() {
     // A play that is over (won, lost, declined) is not quit again.
     if (!playOpen_ || !app) return;
-    if (backButton_ && backListener_) backButton_->removeEventListener(std::exchange(backListener_, 0));
+    backListener_.reset();
     app->playSound(QStringLiteral("click"));
     QPointer<Minigame> self(this);
     Level* played = level_;
@@ -424,8 +417,8 @@ void Minigame::onBackClicked() {
             if (!self) return;
             if (quit && self->playOpen_ && self->level_ == played) return self->quit();
             // The play goes on (or ended meanwhile): the back button answers again while shown.
-            if (self->backButton_ && !self->backListener_ && !self->isHidden)
-                self->backListener_ = self->backButton_->addEventListener(
+            if (self->backButton_ && !self->backListener_.active() && !self->isHidden)
+                self->backListener_ = self->backButton_->listen(
                     BackButton::BACK_CLICKED,
                     [raw = self.data()](const display::Event&) { raw->onBackClicked(); });
         },

@@ -11,6 +11,7 @@
 // the next start.
 #include "frame/Page.h"
 #include "minigame/GameOverRecord.h"
+#include "platform/display/ListenerHandle.h"
 
 #include <QPointer>
 #include <functional>
@@ -105,7 +106,7 @@ private:
     display::Image* logo_ = nullptr;
     display::Sprite* content_ = nullptr;
     PageContent* body_ = nullptr;
-    quint64 backListener_ = 0;
-    quint64 gameOverListener_ = 0;
-    quint64 adListener_ = 0;
+    display::ListenerHandle backListener_;
+    display::ListenerHandle gameOverListener_;
+    display::ListenerHandle adListener_;
 };

@@ -34,11 +34,8 @@ Outbreakgame::Outbreakgame(Level& level, Minigame* page) : level_(level), page_(
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         // The board leaves with its controller: its step queue and timers stop.
         if (board_) board_->stop();
-        if (restoredListener_ && app && app->gamelevelsModel)
-            app->gamelevelsModel->removeEventListener(restoredListener_);
-        restoredListener_ = 0;
-        if (skipTimer_) timekeeping::Clock::instance().cancel(skipTimer_);
-        skipTimer_ = 0;
+        restoredListener_.reset();
+        skipTimer_.stop();
     });
 }
 
@@ -119,8 +116,8 @@ void Outbreakgame::build() {
 
     showStartDialog();
     if (app && app->gamelevelsModel)
-        restoredListener_ = app->gamelevelsModel->addEventListener(
-            GamelevelsModel::GAME_RESTORED, [this](const display::Event&) { gameover.clear(); }, this);
+        restoredListener_ = app->gamelevelsModel->listen(GamelevelsModel::GAME_RESTORED,
+                                                         [this](const display::Event&) { gameover.clear(); });
 }
 
 // The board in the middle of the space between the goals and the skip button, made smaller
@@ -287,14 +284,7 @@ void Outbreakgame::runSkip() {
     level_.skipped = 1;
     // Paid is won: no move counts from here on, and the win itself follows a moment later.
     gameover = GAME_IS_WON;
-    QPointer<Outbreakgame> self(this);
-    skipTimer_ = timekeeping::Clock::instance().singleShot(
-        SKIP_WIN_DELAY_MS,
-        [self] {
-            if (!self) return;
-            self->skipTimer_ = 0;
-            if (self->app && self->app->gamelevelsModel)
-                self->app->gamelevelsModel->dispatchGameover(GameOverRecord::won(true));
-        },
-        this);
+    skipTimer_.start(SKIP_WIN_DELAY_MS, [this] {
+        if (app && app->gamelevelsModel) app->gamelevelsModel->dispatchGameover(GameOverRecord::won(true));
+    });
 }

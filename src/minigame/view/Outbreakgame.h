@@ -9,6 +9,8 @@
 #include "board/PlayingFieldListener.h"
 #include "core/MainView.h"
 #include "minigame/LevelGoals.h"
+#include "platform/display/ListenerHandle.h"
+#include "platform/time/Clock.h"
 
 #include <QColor>
 #include <memory>
@@ -97,6 +99,6 @@ private:
     display::TextField* cancelBoost_ = nullptr;
     bool built_ = false;
     bool started_ = false;
-    quint64 restoredListener_ = 0;
-    quint64 skipTimer_ = 0;
+    display::ListenerHandle restoredListener_;
+    timekeeping::Timer skipTimer_;
 };

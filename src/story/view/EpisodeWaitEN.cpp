@@ -230,10 +230,9 @@ void EpisodeWaitEN::rebuildFollowRow() {
 
 void EpisodeWaitEN::show(const QString& animation) {
     // The close button acts once per showing.
-    if (close_ && !closeListener_)
-        closeListener_ = close_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) {
-            close_->removeEventListener(closeListener_);
-            closeListener_ = 0;
+    if (close_ && !closeListener_.active())
+        closeListener_ = close_->listen(display::Button::TRIGGERED, [this](const display::Event&) {
+            closeListener_.reset();
             playSound(QStringLiteral("click"));
             if (app) app->addPage(QStringLiteral("ContainerPage"));
             hide(QStringLiteral("left"));

@@ -2,6 +2,7 @@
 // The page at the end of an episode whose successor is not out yet (in English): the release
 // date of the next episode, our other two games, a store rating and the game's social pages.
 #include "frame/Page.h"
+#include "platform/display/ListenerHandle.h"
 
 #include <QList>
 #include <QString>
@@ -55,5 +56,5 @@ private:
     display::Sprite* followRow_ = nullptr;
     display::Button* close_ = nullptr;
     QList<display::Button*> follow_;
-    quint64 closeListener_ = 0;
+    display::ListenerHandle closeListener_;
 };
