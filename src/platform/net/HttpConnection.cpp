@@ -212,11 +212,11 @@ bool HttpConnection::step() {
         return false;
     case State::Head: {
         const qsizetype end = buffer_.indexOf("\r\n\r\n");
-        if (end < 0) {
-            if (buffer_.size() > kMaxHeadBytes)
-                finish(End::Transport, QStringLiteral("response head too long"));
+        if (end > kMaxHeadBytes || (end < 0 && buffer_.size() > kMaxHeadBytes)) {
+            finish(End::Transport, QStringLiteral("response head too long"));
             return false;
         }
+        if (end < 0) return false;
         const QByteArray head = buffer_.left(end);
         buffer_.remove(0, end + 4);
         return parseHead(head);
