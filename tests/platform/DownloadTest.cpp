@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -346,6 +348,36 @@ TEST_F(DownloadTest, ACertificateNobodyVouchesForIsRefused) {
     EXPECT_EQ(result->outcome, net::DownloadResult::Outcome::SecurityFailure) << result->reason.toStdString();
     EXPECT_EQ(targetContent(), "previous");
     EXPECT_EQ(tls.count("pkg.zip"), 0) << "nothing asked of a server that could not show who it is";
+}
+
+// The other side of the same check: once the system trusts the server's certificate, the file
+// comes over TLS, whole.
+TEST_F(DownloadTest, AServerTheSystemTrustsServesOverTls) {
+    FakeGameServer tls(QStringLiteral("/api"), true);
+    ASSERT_TRUE(tls.isListening());
+    // The certificate the server shows, as a refused handshake reports it.
+    QSslCertificate shown;
+    {
+        QSslSocket probe;
+        QObject::connect(&probe, &QSslSocket::sslErrors, [&](const QList<QSslError>& errors) {
+            if (!errors.isEmpty()) shown = errors.first().certificate();
+        });
+        probe.connectToHostEncrypted(QStringLiteral("127.0.0.1"), tls.port());
+        waitUntil([&] { return !shown.isNull() || probe.state() == QAbstractSocket::UnconnectedState; });
+    }
+    ASSERT_FALSE(shown.isNull());
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = before;
+    trusting.addCaCertificate(shown);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    const QByteArray body(20000, 's');
+    tls.setReply("pkg.zip", FakeReply::file(body));
+    const auto result = fetch(QUrl(tls.baseUrl() + "/pkg.zip"));
+    QSslConfiguration::setDefaultConfiguration(before);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, net::DownloadResult::Outcome::Complete) << result->reason.toStdString();
+    EXPECT_EQ(targetContent(), body);
+    EXPECT_EQ(filesInDir(), QStringList{"pkg.zip"});
 }
 
 } // namespace

@@ -60,11 +60,9 @@ void Download::request(bool freshConnection) {
     redirecting_ = false;
     connection_ = downloader_->connectionFor(url_, freshConnection);
     HttpConnection::Handlers handlers;
-    handlers.head = [this](const HttpConnection::Head& head) {
-        onHead(head.status, head.length, head.location);
-    };
+    handlers.head = [this](const HttpConnection::Head& head) { onHead(head); };
     handlers.body = [this](const QByteArray& bytes) { onBody(bytes); };
-    handlers.end = [this](HttpConnection::End end, const QString& reason) { onEnd(int(end), reason); };
+    handlers.end = [this](HttpConnection::End end, const QString& reason) { onEnd(end, reason); };
     connection_->get(url_, idleTimeoutMs_, std::move(handlers));
 }
 
@@ -78,11 +76,13 @@ void Download::cancel() {
     fail(DownloadResult::Outcome::Cancelled, QStringLiteral("cancelled"));
 }
 
-void Download::onHead(int status, qint64 length, const QByteArray& location) {
+void Download::onHead(const HttpConnection::Head& head) {
+    const int status = head.status;
+    const qint64 length = head.length;
     httpStatus_ = status;
-    if (isRedirect(status) && !location.isEmpty()) {
+    if (isRedirect(status) && !head.location.isEmpty()) {
         // Its body is not the file; the file comes from where it points, on the same server only.
-        const QUrl next = url_.resolved(QUrl::fromEncoded(location));
+        const QUrl next = url_.resolved(QUrl::fromEncoded(head.location));
         if (!HttpConnection::sameOrigin(next, url_) || !next.userInfo().isEmpty()) {
             fail(DownloadResult::Outcome::SecurityFailure, QStringLiteral("redirect off the server"));
             return;
@@ -126,10 +126,9 @@ void Download::onBody(const QByteArray& bytes) {
     }
 }
 
-void Download::onEnd(int endValue, const QString& reason) {
+void Download::onEnd(HttpConnection::End end, const QString& reason) {
     if (failed_) return;
     using End = HttpConnection::End;
-    const End end = End(endValue);
     HttpConnection* connection = connection_;
     connection_ = nullptr;
     if (end == End::Complete) {

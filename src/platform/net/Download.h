@@ -6,6 +6,8 @@
 // transfer that stalls. Certificate checks stay on; only https:// addresses are fetched, and
 // plain http:// for loopback hosts. A redirect is followed only on the server that was asked.
 // Connections are kept open between downloads from one server and reused.
+#include "platform/net/HttpConnection.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -16,7 +18,6 @@
 namespace net {
 
 class Downloader;
-class HttpConnection;
 class TargetFile;
 
 struct DownloadOptions {
@@ -62,9 +63,9 @@ private:
     ~Download() override;
     void begin(const QUrl& url, TargetFile* file, int idleTimeoutMs);
     void request(bool freshConnection);
-    void onHead(int status, qint64 length, const QByteArray& location);
+    void onHead(const HttpConnection::Head& head);
     void onBody(const QByteArray& bytes);
-    void onEnd(int end, const QString& reason);
+    void onEnd(HttpConnection::End end, const QString& reason);
     void fail(DownloadResult::Outcome outcome, const QString& reason);
     void report(DownloadResult result);
     void dropConnection();
