@@ -288,6 +288,27 @@ TEST_F(DownloadTest, KeptAliveConnectionsServeEveryFormOfBody) {
     EXPECT_EQ(keepAlive.connections, 1) << "one connection for every download";
 }
 
+TEST_F(DownloadTest, DownloadsSideBySideEachKeepAConnectionForTheNext) {
+    KeepAliveServer keepAlive;
+    keepAlive.responses = {{"/f", withLength("HTTP/1.1 200 OK", "side by side")}};
+    int complete = 0;
+    auto startThree = [&] {
+        for (int i = 0; i < 3; ++i)
+            downloader.get(QUrl(keepAlive.url("/f")), dir.filePath(QStringLiteral("f%1").arg(i)), {},
+                           [&](const net::DownloadResult& r) { complete += r.ok(); });
+    };
+    startThree();
+    ASSERT_TRUE(waitUntil([&] { return complete == 3; }));
+    startThree();
+    ASSERT_TRUE(waitUntil([&] { return complete == 6; }));
+    EXPECT_EQ(keepAlive.connections, 3) << "three at once need three connections, and no more after";
+    for (int i = 0; i < 3; ++i) {
+        QFile f(dir.filePath(QStringLiteral("f%1").arg(i)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "side by side");
+    }
+}
+
 TEST_F(DownloadTest, AServerThatClosedAKeptConnectionIsAskedAgainOnANewOne) {
     KeepAliveServer keepAlive;
     keepAlive.answersPerConnection = 1;

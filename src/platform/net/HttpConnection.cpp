@@ -169,6 +169,8 @@ void HttpConnection::onReadyRead() {
 
 void HttpConnection::onClosed() {
     if (dead_) return;
+    // Whatever still completes here cannot serve another request.
+    keepAlive_ = false;
     if (socket_->bytesAvailable() > 0 && state_ != State::Idle) {
         buffer_ += socket_->readAll();
         receivedAny_ = true;
