@@ -143,6 +143,8 @@ void HttpConnection::abort() {
     deleteLater();
 }
 
+// The idle time-out watches the socket in real time, as any network stack does: it is the
+// transfer's, not the game's, so a manual game clock in tests neither ends nor holds a transfer.
 void HttpConnection::armIdle() {
     if (idleTimer_) killTimer(idleTimer_);
     idleTimer_ = idleTimeoutMs_ > 0 ? startTimer(idleTimeoutMs_) : 0;
