@@ -54,7 +54,7 @@ private:
             const QByteArray head = buffer.left(end);
             buffer.remove(0, end + 4);
             const bool close = head.toLower().contains("connection: close");
-            // The shortest valid head: Qt's HTTP client reads a head a byte at a time.
+            // The shortest valid head, so the figure is the client's and the disk's, not the store's.
             s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body_.size()) +
                      (close ? "\r\nConnection: close" : "") + "\r\n\r\n" + body_);
             if (close) {

@@ -2,13 +2,10 @@
 
 #include "platform/Guard.h"
 #include "platform/device/DurableFile.h"
+#include "platform/net/HttpConnection.h"
 #include "platform/net/ServerAddress.h"
 
-#include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QMetaObject>
 
 namespace net {
 
@@ -27,19 +24,51 @@ private:
     device::DurableFile file_;
 };
 
-Download::Download(QObject* parent, Finished finished, Progress progress, qint64 maxBytes)
-    : QObject(parent), finished_(std::move(finished)), progress_(std::move(progress)), maxBytes_(maxBytes) {}
+namespace {
 
-void Download::begin(QNetworkReply* reply, TargetFile* file) {
-    reply_ = reply;
+// Beyond this a server sends us in circles.
+constexpr int kMaxRedirects = 10;
+// Kept-alive connections waiting for the next download; the queue runs at most three at once.
+constexpr int kMaxIdleConnections = 4;
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+} // namespace
+
+Download::Download(Downloader* downloader, Finished finished, Progress progress, qint64 maxBytes)
+    : QObject(downloader), downloader_(downloader), finished_(std::move(finished)),
+      progress_(std::move(progress)), maxBytes_(maxBytes) {}
+
+Download::~Download() {
+    dropConnection();
+}
+
+void Download::begin(const QUrl& url, TargetFile* file, int idleTimeoutMs) {
+    url_ = url;
     file_ = file;
-    reply_->setParent(this);
     file_->setParent(this);
-    // Not ignoring the errors keeps the certificate check on; we only note the failure's kind.
-    connect(reply_, &QNetworkReply::sslErrors, this, [this] { sawSslErrors_ = true; });
-    connect(reply_, &QNetworkReply::metaDataChanged, this, &Download::onMetaData);
-    connect(reply_, &QNetworkReply::readyRead, this, &Download::onReadyRead);
-    connect(reply_, &QNetworkReply::finished, this, &Download::onFinished);
+    idleTimeoutMs_ = idleTimeoutMs;
+    request(false);
+}
+
+void Download::request(bool freshConnection) {
+    received_ = 0;
+    total_ = -1;
+    httpStatus_ = 0;
+    redirecting_ = false;
+    connection_ = downloader_->connectionFor(url_, freshConnection);
+    HttpConnection::Handlers handlers;
+    handlers.head = [this](const HttpConnection::Head& head) { onHead(head); };
+    handlers.body = [this](const QByteArray& bytes) { onBody(bytes); };
+    handlers.end = [this](HttpConnection::End end, const QString& reason) { onEnd(end, reason); };
+    connection_->get(url_, idleTimeoutMs_, std::move(handlers));
+}
+
+void Download::dropConnection() {
+    if (connection_) connection_->abort();
+    connection_ = nullptr;
 }
 
 void Download::cancel() {
@@ -47,105 +76,109 @@ void Download::cancel() {
     fail(DownloadResult::Outcome::Cancelled, QStringLiteral("cancelled"));
 }
 
-void Download::onMetaData() {
-    if (!reply_ || failed_) return;
-    const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 0 && (status < 200 || status > 299)) {
-        failure_.httpStatus = status;
+void Download::onHead(const HttpConnection::Head& head) {
+    const int status = head.status;
+    const qint64 length = head.length;
+    httpStatus_ = status;
+    if (isRedirect(status) && !head.location.isEmpty()) {
+        // Its body is not the file; the file comes from where it points, on the same server only.
+        const QUrl next = url_.resolved(QUrl::fromEncoded(head.location));
+        if (!HttpConnection::sameOrigin(next, url_) || !next.userInfo().isEmpty()) {
+            fail(DownloadResult::Outcome::SecurityFailure, QStringLiteral("redirect off the server"));
+            return;
+        }
+        if (++redirects_ > kMaxRedirects) {
+            fail(DownloadResult::Outcome::TransportFailure, QStringLiteral("too many redirects"));
+            return;
+        }
+        url_ = next;
+        redirecting_ = true;
+        return;
+    }
+    if (status < 200 || status > 299) {
         fail(DownloadResult::Outcome::HttpError, QStringLiteral("HTTP status %1").arg(status));
         return;
     }
+    total_ = length;
     // A body announced larger than the cap is not fetched at all.
-    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-    if (maxBytes_ > 0 && length.isValid() && length.toLongLong() > maxBytes_)
-        fail(DownloadResult::Outcome::TooLarge, QStringLiteral("announced %1 bytes, more than the cap of %2")
-                                                    .arg(length.toLongLong())
-                                                    .arg(maxBytes_));
+    if (maxBytes_ > 0 && length > maxBytes_)
+        fail(DownloadResult::Outcome::TooLarge,
+             QStringLiteral("announced %1 bytes, more than the cap of %2").arg(length).arg(maxBytes_));
 }
 
-void Download::onReadyRead() {
-    if (!reply_ || failed_) return;
-    const QByteArray chunk = reply_->readAll();
-    received_ += chunk.size();
+void Download::onBody(const QByteArray& bytes) {
+    if (failed_ || redirecting_) return;
+    received_ += bytes.size();
     if (maxBytes_ > 0 && received_ > maxBytes_) {
         fail(DownloadResult::Outcome::TooLarge,
              QStringLiteral("more than the cap of %1 bytes").arg(maxBytes_));
         return;
     }
-    if (!file_->write(chunk)) {
+    if (!file_->write(bytes)) {
         fail(DownloadResult::Outcome::FileError,
              QStringLiteral("writing failed: %1").arg(file_->errorString()));
         return;
     }
     if (progress_) {
-        const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-        const qint64 total = length.isValid() ? length.toLongLong() : -1;
         const qint64 received = received_;
+        const qint64 total = total_;
         platform::guarded("Download progress", [&] { progress_(received, total); });
     }
 }
 
-void Download::onFinished() {
-    if (!reply_ || failed_) return;
-    onReadyRead(); // whatever is left in the buffer
+void Download::onEnd(HttpConnection::End end, const QString& reason) {
     if (failed_) return;
-    QNetworkReply* reply = reply_;
-    DownloadResult result;
-    result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.bytes = received_;
-    const QNetworkReply::NetworkError error = reply->error();
-    if (sawSslErrors_ || error == QNetworkReply::SslHandshakeFailedError ||
-        error == QNetworkReply::InsecureRedirectError) {
-        result.outcome = DownloadResult::Outcome::SecurityFailure;
-        result.reason = QStringLiteral("TLS failure (error %1)").arg(int(error));
-    } else if (result.httpStatus != 0 && (result.httpStatus < 200 || result.httpStatus > 299)) {
-        result.outcome = DownloadResult::Outcome::HttpError;
-        result.reason = QStringLiteral("HTTP status %1").arg(result.httpStatus);
-    } else if (error == QNetworkReply::OperationCanceledError) {
-        // Our own cancel disconnects before it aborts, so a cancellation that reaches us here is
-        // the transfer time-out: no data for the idle time.
-        result.outcome = DownloadResult::Outcome::TimedOut;
-        result.reason = QStringLiteral("no data within the idle time-out");
-    } else if (error != QNetworkReply::NoError || result.httpStatus == 0) {
-        result.outcome = DownloadResult::Outcome::TransportFailure;
-        result.reason = QStringLiteral("transport failure (error %1)").arg(int(error));
-    } else if (const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-               length.isValid() && length.toLongLong() != received_) {
-        // A body that ended before its announced length is no file, whatever the transport says.
-        result.outcome = DownloadResult::Outcome::TransportFailure;
-        result.reason =
-            QStringLiteral("body of %1 bytes, %2 announced").arg(received_).arg(length.toLongLong());
-    } else if (!file_->commit()) {
-        result.outcome = DownloadResult::Outcome::FileError;
-        result.reason = QStringLiteral("could not be put in place: %1").arg(file_->errorString());
-    } else {
+    using End = HttpConnection::End;
+    HttpConnection* connection = connection_;
+    connection_ = nullptr;
+    if (end == End::Complete) {
+        // Free for the next download before this one reports, which may start it.
+        downloader_->release(connection);
+        if (redirecting_) {
+            request(false);
+            return;
+        }
+        if (!file_->commit()) {
+            fail(DownloadResult::Outcome::FileError,
+                 QStringLiteral("could not be put in place: %1").arg(file_->errorString()));
+            return;
+        }
+        DownloadResult result;
         result.outcome = DownloadResult::Outcome::Complete;
+        result.httpStatus = httpStatus_;
+        result.bytes = received_;
+        report(result);
+        return;
     }
-    if (!result.ok()) file_->cancel();
-    report(result);
+    // A kept-alive connection the server closed meanwhile fails before the first byte: once, a
+    // new connection is tried.
+    if (end == End::Transport && connection && connection->wasReused() && !connection->receivedAny() &&
+        !retried_) {
+        retried_ = true;
+        request(true);
+        return;
+    }
+    fail(end == End::Security   ? DownloadResult::Outcome::SecurityFailure
+         : end == End::TimedOut ? DownloadResult::Outcome::TimedOut
+                                : DownloadResult::Outcome::TransportFailure,
+         reason);
 }
 
 void Download::fail(DownloadResult::Outcome outcome, const QString& reason) {
     failed_ = true;
-    failure_.outcome = outcome;
-    failure_.reason = reason;
-    failure_.bytes = received_;
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
-    }
+    dropConnection();
     if (file_) file_->cancel();
-    report(failure_);
+    DownloadResult result;
+    result.outcome = outcome;
+    result.reason = reason;
+    result.bytes = received_;
+    result.httpStatus = httpStatus_;
+    report(result);
 }
 
 void Download::report(DownloadResult result) {
     if (reported_) return;
     reported_ = true;
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->deleteLater();
-        reply_ = nullptr;
-    }
     // The temporary file goes with its TargetFile, which removes it uncommitted on failure.
     Finished finished = std::move(finished_);
     finished_ = nullptr;
@@ -175,10 +208,7 @@ QString DownloadResult::outcomeName(Outcome outcome) {
     return QString();
 }
 
-Downloader::Downloader(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {
-    // A redirect may not leave the server that was asked (nor its scheme or port).
-    manager_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-}
+Downloader::Downloader(QObject* parent) : QObject(parent) {}
 
 bool Downloader::isAllowedUrl(const QUrl& url) {
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty()) return false;
@@ -204,17 +234,34 @@ Download* Downloader::get(const QUrl& url, const QString& targetPath, const Down
                   QStringLiteral("target cannot be written: %1").arg(file->errorString()));
         return download;
     }
-    // A proxy from the environment must not sit between the game and a server on this machine.
-    const bool loopback = isLoopbackHost(url.host());
-    if (proxyFor_ != (loopback ? 1 : 2)) {
-        manager_->setProxy(loopback ? QNetworkProxy(QNetworkProxy::NoProxy)
-                                    : QNetworkProxy(QNetworkProxy::DefaultProxy));
-        proxyFor_ = loopback ? 1 : 2;
-    }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(options.idleTimeoutMs);
-    download->begin(manager_->get(request), file);
+    download->begin(url, file, options.idleTimeoutMs);
     return download;
+}
+
+HttpConnection* Downloader::connectionFor(const QUrl& url, bool fresh) {
+    for (qsizetype i = idle_.size() - 1; i >= 0; --i) {
+        HttpConnection* connection = idle_[i];
+        if (!connection || !connection->isIdle()) {
+            idle_.removeAt(i);
+            if (connection) connection->abort();
+            continue;
+        }
+        if (!fresh && HttpConnection::sameOrigin(connection->origin(), url)) {
+            idle_.removeAt(i);
+            return connection;
+        }
+    }
+    return new HttpConnection(url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment),
+                              this);
+}
+
+void Downloader::release(HttpConnection* connection) {
+    if (!connection) return;
+    if (!connection->isIdle() || idle_.size() >= kMaxIdleConnections) {
+        connection->abort();
+        return;
+    }
+    idle_.append(connection);
 }
 
 } // namespace net

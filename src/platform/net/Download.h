@@ -4,17 +4,20 @@
 // place only when the whole body came with a 2xx status (all of its announced length); any other
 // end leaves the target as it was. A size cap ends a body that grows past it, an idle time-out a
 // transfer that stalls. Certificate checks stay on; only https:// addresses are fetched, and
-// plain http:// for loopback hosts.
+// plain http:// for loopback hosts. A redirect is followed only on the server that was asked.
+// Connections are kept open between downloads from one server and reused.
+#include "platform/net/HttpConnection.h"
+
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <functional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 namespace net {
 
+class Downloader;
 class TargetFile;
 
 struct DownloadOptions {
@@ -56,23 +59,32 @@ public:
 
 private:
     friend class Downloader;
-    Download(QObject* parent, Finished finished, Progress progress, qint64 maxBytes);
-    void begin(QNetworkReply* reply, TargetFile* file);
-    void onMetaData();
-    void onReadyRead();
-    void onFinished();
+    Download(Downloader* downloader, Finished finished, Progress progress, qint64 maxBytes);
+    ~Download() override;
+    void begin(const QUrl& url, TargetFile* file, int idleTimeoutMs);
+    void request(bool freshConnection);
+    void onHead(const HttpConnection::Head& head);
+    void onBody(const QByteArray& bytes);
+    void onEnd(HttpConnection::End end, const QString& reason);
     void fail(DownloadResult::Outcome outcome, const QString& reason);
     void report(DownloadResult result);
+    void dropConnection();
 
-    QNetworkReply* reply_ = nullptr;
+    Downloader* downloader_;
+    QPointer<HttpConnection> connection_;
+    QUrl url_;
     TargetFile* file_ = nullptr;
     Finished finished_;
     Progress progress_;
     qint64 maxBytes_ = 0;
     qint64 received_ = 0;
-    bool sawSslErrors_ = false;
+    qint64 total_ = -1;
+    int httpStatus_ = 0;
+    int idleTimeoutMs_ = 0;
+    int redirects_ = 0;
+    bool redirecting_ = false;
+    bool retried_ = false;
     bool reported_ = false;
-    DownloadResult failure_; // set when this side ended the transfer
     bool failed_ = false;
 };
 
@@ -90,8 +102,13 @@ public:
                   Download::Finished finished, Download::Progress progress = {});
 
 private:
-    QNetworkAccessManager* manager_ = nullptr;
-    int proxyFor_ = 0; // the proxy last set: 0 none yet, 1 loopback (none), 2 the system's
+    friend class Download;
+    // An idle kept-alive connection to url's server, or a new one.
+    HttpConnection* connectionFor(const QUrl& url, bool fresh);
+    // Back to the pool when it can serve another request; otherwise it goes.
+    void release(HttpConnection* connection);
+
+    QList<QPointer<HttpConnection>> idle_;
 };
 
 } // namespace net
