@@ -409,10 +409,7 @@ void Chat::updateChatState() {
     if (headerGroupchat) headerGroupchat->setName(name);
     if (chatType.value(QStringLiteral("active")).toInt() != 1) return;
     if (backBtn)
-        backBtn->setLabel(
-            QString(),
-            app->themesModel ? app->themesModel->getUint(QStringLiteral("Header.BackButtonLabel")) : 0,
-            false);
+        backBtn->setLabel(QString(), viewsupport::themeRgb(QStringLiteral("Header.BackButtonLabel")), false);
     if (chatContainer && chatContainer->isReady && visible() && !isHidden) {
         const ChatNodes current =
             app->nodesModel ? app->nodesModel->getCurrentNodes(chatTypeId()) : ChatNodes();
@@ -435,11 +432,8 @@ void Chat::onChatTypeActive(const QVariant& data) {
                 backBtn)
                 backBtn->setVisible(true);
             if (backBtn && app->langModel)
-                backBtn->setLabel(app->langModel->getLang(QStringLiteral("1 neu")),
-                                  app->themesModel
-                                      ? app->themesModel->getUint(QStringLiteral("Header.BackButtonLabelNeu"))
-                                      : 0,
-                                  true);
+                backBtn->setLabel(viewsupport::lang(QStringLiteral("1 neu")),
+                                  viewsupport::themeRgb(QStringLiteral("Header.BackButtonLabelNeu")), true);
         }
     }
     updateChatState();

@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "data/LanguageModel.h"
 #include "frame/ThemesModel.h"
+#include "frame/ViewSupport.h"
 #include "platform/display/TextField.h"
 
 namespace {
@@ -19,7 +20,7 @@ SecureDesc::SecureDesc() {
     App* hub = App::getInstance();
     const QString text =
         hub->langModel ? hub->langModel->getLang(QStringLiteral("securechat_desc_2lines")) : QString();
-    quint32 colour = hub->themesModel ? hub->themesModel->getUint(QStringLiteral("SecureDesc.Label")) : 0;
+    quint32 colour = viewsupport::themeRgb(QStringLiteral("SecureDesc.Label"));
     if (colour == 0) colour = kLabelFallback;
     display::TextFormat format;
     format.font = QStringLiteral("Lato-Regular");

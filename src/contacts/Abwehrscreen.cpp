@@ -8,6 +8,7 @@
 #include "core/MyAssetManager.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
+#include "frame/ViewSupport.h"
 #include "media/BackgroundloadsModel.h"
 #include "media/BgloadInline.h"
 #include "platform/display/Image.h"
@@ -111,8 +112,7 @@ void Abwehrscreen::layout(const QString& textureName) {
 
     button_ = addChild(new display::Sprite());
     button_->addChild(callsupport::image(QStringLiteral("warning-button-min"), 279 * sY, 80 * sY));
-    const QString label = app && app->langModel ? app->langModel->getLang(QStringLiteral("abwehren"))
-                                                : QStringLiteral("abwehren");
+    const QString label = viewsupport::lang(QStringLiteral("abwehren"));
     display::TextField* text =
         button_->addChild(callsupport::label(label, QStringLiteral("Lato-Bold"), 24, Qt::white, 239 * sY));
     text->setPosition(20 * sY, 14 * sY);

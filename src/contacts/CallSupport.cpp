@@ -67,12 +67,6 @@ void onTouchEnd(display::DisplayObject* target, std::function<void()> fn) {
     });
 }
 
-QColor theme(const QString& key, quint32 fallback) {
-    App* app = App::existingInstance();
-    const quint32 value = app && app->themesModel ? app->themesModel->getUint(key) : fallback;
-    return QColor::fromRgb(QRgb(0xFF000000u | (value & 0xFFFFFFu)));
-}
-
 bool isDigits(const QString& text, int maxLength) {
     if (maxLength > 0 && text.size() > maxLength) return false;
     for (QChar ch : text)
@@ -88,11 +82,6 @@ QString typedAfterKey(const QString& typed, const QString& type, const QString& 
     }
     if (type == QLatin1String("x")) return typed.left(std::max<qsizetype>(0, typed.size() - 1));
     return typed;
-}
-
-QString payloadText(const Node& node, const char* key) {
-    const QString text = story::textOf(node.nodePayload, QLatin1StringView(key));
-    return text == QLatin1String("null") ? QString() : text;
 }
 
 QString pendingCallNumber() {

@@ -42,8 +42,6 @@ void showTyped(display::TextField* line, display::TextField* prompt, const QStri
 // fn whenever a touch that is on target ends on it (the way every key, button, tile and row of
 // the contacts acts).
 void onTouchEnd(display::DisplayObject* target, std::function<void()> fn);
-// A theme colour, or fallback when no theme is loaded.
-QColor theme(const QString& key, quint32 fallback);
 
 // Only the digits 0 to 9, at most maxLength of them (no limit when maxLength <= 0); the empty
 // text passes. Everything typed goes through this before it reaches a query or a request.
@@ -53,8 +51,6 @@ bool isDigits(const QString& text, int maxLength = 0);
 // value that is no single digit, leaves the text as it is.
 QString typedAfterKey(const QString& typed, const QString& type, const QString& value, int maxLength = 0);
 
-// A node payload's field as text; "null" counts as not set.
-QString payloadText(const Node& node, const char* key);
 // The number the story wants the player to dial (SettingsModel::pendingCallNumber); empty when none.
 QString pendingCallNumber();
 

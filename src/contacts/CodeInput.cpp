@@ -9,6 +9,7 @@
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "frame/PageContent.h"
+#include "frame/ViewSupport.h"
 #include "media/BackgroundloadsModel.h"
 #include "media/BgloadInline.h"
 #include "media/PictureShow.h"
@@ -24,8 +25,8 @@
 
 CodeInput::CodeInput(const Node& node, std::function<void(const Node&, const QString&)> cb)
     : node_(node), cb_(std::move(cb)) {
-    keyboard_ = callsupport::payloadText(node, "inputtype") == QLatin1String("keyboard");
-    image_ = callsupport::payloadText(node, "image");
+    keyboard_ = story::payloadTextIfSet(node, "inputtype") == QLatin1String("keyboard");
+    image_ = story::payloadTextIfSet(node, "image");
     // A whole number above 0 limits the answer; anything else sets no limit.
     const std::optional<double> limit = story::numberOf(node.nodePayload.value(QStringLiteral("maxlength")));
     maxlength_ = limit && *limit >= 1 ? int(qMin(*limit, double(TEXTFIELD_MAXCHARS))) : 0;
@@ -48,12 +49,12 @@ void CodeInput::build() {
 
     pictureLayer_ = addChild(new display::Sprite());
     inputGroup_ = addChild(new display::Sprite());
-    const QString promptKey = callsupport::payloadText(node_, "text_id");
+    const QString promptKey = story::payloadTextIfSet(node_, "text_id");
     const callsupport::InputBox box = callsupport::inputBox(
         promptKey.isEmpty() || !app || !app->langModel ? QString() : app->langModel->getLang(promptKey), 32,
-        callsupport::theme(QStringLiteral("CodeInput.InputPrompt"), 0xCACACA), 40,
-        callsupport::theme(QStringLiteral("CodeInput.InputText"), 0xFFFFFF),
-        callsupport::theme(QStringLiteral("ContactAdd.InputBackground"), 0x000000));
+        viewsupport::themeColor(QStringLiteral("CodeInput.InputPrompt"), 0xCACACA), 40,
+        viewsupport::themeColor(QStringLiteral("CodeInput.InputText"), 0xFFFFFF),
+        viewsupport::themeColor(QStringLiteral("ContactAdd.InputBackground"), 0x000000));
     inputBox_ = inputGroup_->addChild(box.box);
     prompt_ = box.prompt;
     text_ = box.text;
@@ -68,13 +69,14 @@ void CodeInput::build() {
         display::TextFormat format;
         format.font = QStringLiteral("Arial");
         format.size = 28 * sY;
-        format.color = callsupport::theme(QStringLiteral("UserProfileInfo.InputColor"), 0x8FE3FD);
+        format.color = viewsupport::themeColor(QStringLiteral("UserProfileInfo.InputColor"), 0x8FE3FD);
         format.hAlign = display::HAlign::Left;
         format.vAlign = display::VAlign::Center;
         field_ = addChild(new ui::TextInput(500 * sY, 80 * sY, format));
         field_->setMaxChars(maxlength_ > 0 ? maxlength_ : TEXTFIELD_MAXCHARS);
         field_->setPadding(10 * sY, 0, 10 * sY, 0);
-        field_->setPromptColor(callsupport::theme(QStringLiteral("UserProfileInfo.InputPrompt"), 0x969FB2));
+        field_->setPromptColor(
+            viewsupport::themeColor(QStringLiteral("UserProfileInfo.InputPrompt"), 0x969FB2));
         field_->setPrompt(QString());
         // Off screen: the player sees the input box, which mirrors the field.
         field_->setPosition(0, 2 * H);

@@ -70,13 +70,13 @@ void ContactAdd::build() {
                 false, true);
 
     const quint32 headerColor =
-        callsupport::theme(QStringLiteral("Header.BackgroundDefault"), 0x0A0A0A).rgb() & 0xFFFFFF;
+        viewsupport::themeColor(QStringLiteral("Header.BackgroundDefault"), 0x0A0A0A).rgb() & 0xFFFFFF;
     Header* header = addChild(new Header(headerColor, false));
     back_ = header->addChild(new BackButton());
     back_->setPosition(20, safe);
-    display::TextField* headerTitle = header->addChild(
-        headerlabels::title(viewsupport::lang(QStringLiteral("contact_add")), 32,
-                            callsupport::theme(QStringLiteral("ContactAdd.HeaderTitleColor"), 0xFFFFFF)));
+    display::TextField* headerTitle = header->addChild(headerlabels::title(
+        viewsupport::lang(QStringLiteral("contact_add")), 32,
+        viewsupport::themeColor(QStringLiteral("ContactAdd.HeaderTitleColor"), 0xFFFFFF)));
     headerTitle->setY(safe + 50 * sY);
     headerTitle->setTouchable(false);
     const double headerBottom = Header::HEADER_HEIGHT * sY + safe;
@@ -86,13 +86,13 @@ void ContactAdd::build() {
     display::Image* icon = addChild(callsupport::image(
         iconName.isEmpty() || iconName == QLatin1String("bg_chat") ? QStringLiteral("contact_add_title")
                                                                    : iconName,
-        120 * sY, 117 * sY, callsupport::theme(QStringLiteral("ContactAdd.TitleIconColor"), 0xFFFFFF)));
+        120 * sY, 117 * sY, viewsupport::themeColor(QStringLiteral("ContactAdd.TitleIconColor"), 0xFFFFFF)));
     const double iconCentre = headerBottom + 82 * sY;
     icon->setPosition((W - icon->width()) / 2, iconCentre - icon->height() / 2);
 
-    display::TextField* title = addChild(
-        callsupport::label(viewsupport::lang(QStringLiteral("contact_add")), QStringLiteral("Lato-Regular"),
-                           38, callsupport::theme(QStringLiteral("ContactAdd.TitleColor"), 0xFFFFFF), W));
+    display::TextField* title = addChild(callsupport::label(
+        viewsupport::lang(QStringLiteral("contact_add")), QStringLiteral("Lato-Regular"), 38,
+        viewsupport::themeColor(QStringLiteral("ContactAdd.TitleColor"), 0xFFFFFF), W));
     title->setY(iconCentre + 80 * sY);
 
     display::Image* divider = addChild(callsupport::image(QStringLiteral("line"), 650 * sY, 2 * sY));
@@ -100,24 +100,24 @@ void ContactAdd::build() {
 
     display::TextField* desc = addChild(callsupport::label(
         viewsupport::lang(QStringLiteral("enterid_title")), QStringLiteral("Lato-Regular"), 36,
-        callsupport::theme(QStringLiteral("ContactAdd.DescColor"), 0xFFFFFF), W - 40 * sY, true));
+        viewsupport::themeColor(QStringLiteral("ContactAdd.DescColor"), 0xFFFFFF), W - 40 * sY, true));
     desc->setPosition(20 * sY, divider->y() + 40 * sY);
 
     name_ = addChild(callsupport::label(
         QString(), QStringLiteral("Lato-Bold"), 36,
-        callsupport::theme(QStringLiteral("ContactAdd.CallerNameColor"), 0xFFFFFF), W - 40 * sY, true));
+        viewsupport::themeColor(QStringLiteral("ContactAdd.CallerNameColor"), 0xFFFFFF), W - 40 * sY, true));
     name_->setPosition(20 * sY, desc->y() + desc->height() + 50 * sY);
     code_ = addChild(callsupport::label(
         QString(), QStringLiteral("Lato-Regular"), 32,
-        callsupport::theme(QStringLiteral("ContactAdd.CallerNumberColor"), 0xFFFFFF), W - 40 * sY));
+        viewsupport::themeColor(QStringLiteral("ContactAdd.CallerNumberColor"), 0xFFFFFF), W - 40 * sY));
     // The name line is one line high until a name fills it.
     code_->setPosition(20 * sY, name_->y() + 36 * sY * 1.3 + 20 * sY);
 
-    const callsupport::InputBox box =
-        callsupport::inputBox(viewsupport::lang(QStringLiteral("enterid")), 32,
-                              callsupport::theme(QStringLiteral("ContactAdd.InputPromptColor"), 0xCACACA), 40,
-                              callsupport::theme(QStringLiteral("ContactAdd.InputTextColor"), 0xFFFFFF),
-                              callsupport::theme(QStringLiteral("ContactAdd.InputBackground"), 0x000000));
+    const callsupport::InputBox box = callsupport::inputBox(
+        viewsupport::lang(QStringLiteral("enterid")), 32,
+        viewsupport::themeColor(QStringLiteral("ContactAdd.InputPromptColor"), 0xCACACA), 40,
+        viewsupport::themeColor(QStringLiteral("ContactAdd.InputTextColor"), 0xFFFFFF),
+        viewsupport::themeColor(QStringLiteral("ContactAdd.InputBackground"), 0x000000));
     input_ = addChild(box.box);
     prompt_ = box.prompt;
     text_ = box.text;

@@ -40,15 +40,15 @@ void ContactCall::build() {
     const double safe = config->getSafeSpace();
 
     addChild(callsupport::image(QStringLiteral("trans_white"), W, H,
-                                callsupport::theme(QStringLiteral("ContactCall.Background"), 0x000000)));
+                                viewsupport::themeColor(QStringLiteral("ContactCall.Background"), 0x000000)));
     addChild(new PageContent());
     const quint32 headerColor =
-        callsupport::theme(QStringLiteral("Header.BackgroundDefault"), 0x0A0A0A).rgb() & 0xFFFFFF;
+        viewsupport::themeColor(QStringLiteral("Header.BackgroundDefault"), 0x0A0A0A).rgb() & 0xFFFFFF;
     header_ = addChild(new Header(headerColor, false));
     back_ = header_->addChild(new BackButton());
     back_->setPosition(20, safe);
 
-    const QColor fontColor = callsupport::theme(QStringLiteral("ContactCall.Fontcolor"), 0xFFFFFF);
+    const QColor fontColor = viewsupport::themeColor(QStringLiteral("ContactCall.Fontcolor"), 0xFFFFFF);
     display::TextField* title = header_->addChild(
         headerlabels::title(viewsupport::lang(QStringLiteral("contact_call")), 32, fontColor));
     title->setY(safe + 46 * sY);
@@ -58,11 +58,11 @@ void ContactCall::build() {
         callsupport::label(QString(), QStringLiteral("Lato-Bold"), 36, fontColor, W - 40 * sY, true));
     callee_->setPosition(20 * sY, Header::HEADER_HEIGHT * sY + safe - 18 * sY);
 
-    const callsupport::InputBox box =
-        callsupport::inputBox(viewsupport::lang(QStringLiteral("enternumber")), 48,
-                              callsupport::theme(QStringLiteral("ContactCall.InputPromptColor"), 0xCACACA),
-                              48, callsupport::theme(QStringLiteral("ContactCall.InputTextColor"), 0xFFFFFF),
-                              callsupport::theme(QStringLiteral("ContactCall.InputBackground"), 0x000000));
+    const callsupport::InputBox box = callsupport::inputBox(
+        viewsupport::lang(QStringLiteral("enternumber")), 48,
+        viewsupport::themeColor(QStringLiteral("ContactCall.InputPromptColor"), 0xCACACA), 48,
+        viewsupport::themeColor(QStringLiteral("ContactCall.InputTextColor"), 0xFFFFFF),
+        viewsupport::themeColor(QStringLiteral("ContactCall.InputBackground"), 0x000000));
     box.ground->setVisible(false); // the field's ground is not shown on this page
     input_ = addChild(box.box);
     prompt_ = box.prompt;

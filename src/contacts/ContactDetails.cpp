@@ -73,8 +73,7 @@ void ContactDetails::build() {
     body_ = addChild(new PageContent());
     body_->setBg(viewsupport::themeBackground(QStringLiteral("Chat.BgimageDefault")), false, true);
     const quint32 headerColor =
-        app && app->themesModel ? app->themesModel->getUint(QStringLiteral("Header.BackgroundContactDetails"))
-                                : 0x0A0A0A;
+        viewsupport::themeRgb(QStringLiteral("Header.BackgroundContactDetails"), 0x0A0A0A);
     header_ = addChild(new Header(headerColor));
     const QString name = chatType.value(QStringLiteral("name")).toString();
     if (isGroupchat()) {

@@ -61,10 +61,8 @@ bool isTextOrImage(const Node& n) {
 }
 
 QString textOfId(const QJsonValue& id) {
-    App* app = App::getInstance();
     const QString key = id.toVariant().toString();
-    if (key.isEmpty() || !app->langModel) return QString();
-    return app->langModel->getLang(key, true);
+    return key.isEmpty() ? QString() : viewsupport::langOrEmpty(key);
 }
 
 // The contact's latest message as the story engine ranks it: the highest `sort` among its text

@@ -5,6 +5,7 @@
 #include "core/AssetFiles.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
+#include "frame/ViewSupport.h"
 #include "media/BackgroundloadsModel.h"
 #include "story/Node.h"
 
@@ -45,7 +46,7 @@ void MediaEntryDetails::showContent() {
                         {"avatar_anruf", media.value(QStringLiteral("avatar_anruf")).toString()}};
         app->startPhoneCall(node);
     } else if (kind == QLatin1String("link")) {
-        const QString address = app->langModel ? app->langModel->getLang(filename) : filename;
+        const QString address = viewsupport::lang(filename);
         if (!address.isEmpty()) app->openLink(address);
     }
 }

@@ -16,6 +16,7 @@
 #include "platform/media/MusicPlayer.h"
 #include "platform/media/SoundChannel.h"
 #include "platform/time/Clock.h"
+#include "story/PayloadValues.h"
 #include "story/UsernamesoundsModel.h"
 
 #include <QPointer>
@@ -157,13 +158,13 @@ void PhoneCall::setNode(const Node& node, std::function<void(const Node&)> cb) {
 
     node_ = node;
     cb_ = std::move(cb);
-    filename_ = callsupport::payloadText(node, "filename");
+    filename_ = story::payloadTextIfSet(node, "filename");
     if (const qsizetype at = filename_.indexOf(FILEEXT_AUDIO); at >= 0)
         filename_.remove(at, FILEEXT_AUDIO.size());
-    avatar_ = callsupport::payloadText(node, "avatar_anruf");
-    callerName_ = viewsupport::lang(callsupport::payloadText(node, "name_anruf"));
-    kind_ = callsupport::payloadText(node, "kind");
-    video_ = callsupport::payloadText(node, "filetype") == QLatin1String("video");
+    avatar_ = story::payloadTextIfSet(node, "avatar_anruf");
+    callerName_ = viewsupport::lang(story::payloadTextIfSet(node, "name_anruf"));
+    kind_ = story::payloadTextIfSet(node, "kind");
+    video_ = story::payloadTextIfSet(node, "filetype") == QLatin1String("video");
     language_ = app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
 
     const QString file = filename_ + (video_ ? FILEEXT_VIDEO : FILEEXT_AUDIO);
@@ -336,7 +337,7 @@ void PhoneCall::playCallFile() {
             false, false, false);
         return;
     }
-    if (callsupport::payloadText(node_, "audiokind") == QLatin1String("usernamefile"))
+    if (story::payloadTextIfSet(node_, "audiokind") == QLatin1String("usernamefile"))
         startUsernamesound();
     else
         playSoundFile(filename_);

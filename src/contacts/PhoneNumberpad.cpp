@@ -4,22 +4,23 @@
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "frame/Loading.h"
+#include "frame/ViewSupport.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"
 
 PhonecallButton::PhonecallButton(const QString& v) : value(v) {
     const double sY = Config::getInstance()->stageScaleY;
     const double size = SIZE * sY;
-    addChild(
-        callsupport::image(QStringLiteral("phonecall_btn"), size, size,
-                           callsupport::theme(QStringLiteral("ContactCall.NumberpadBtnColor"), 0x333333)));
-    addChild(
-        callsupport::image(QStringLiteral("phonecall_btnborder"), size, size,
-                           callsupport::theme(QStringLiteral("ContactCall.NumberpadBorderColor"), 0x333333)));
+    addChild(callsupport::image(
+        QStringLiteral("phonecall_btn"), size, size,
+        viewsupport::themeColor(QStringLiteral("ContactCall.NumberpadBtnColor"), 0x333333)));
+    addChild(callsupport::image(
+        QStringLiteral("phonecall_btnborder"), size, size,
+        viewsupport::themeColor(QStringLiteral("ContactCall.NumberpadBorderColor"), 0x333333)));
     const double glyphW = (value == QLatin1String("7") ? 60 : value == QLatin1String("9") ? 70 : 47) * sY;
-    display::Image* glyph =
-        callsupport::image(QStringLiteral("phonepad_") + value, glyphW, 70 * sY,
-                           callsupport::theme(QStringLiteral("ContactCall.NumberpadFontColor"), 0xFFFFFF));
+    display::Image* glyph = callsupport::image(
+        QStringLiteral("phonepad_") + value, glyphW, 70 * sY,
+        viewsupport::themeColor(QStringLiteral("ContactCall.NumberpadFontColor"), 0xFFFFFF));
     glyph->setPosition((size - glyphW) / 2, (size - 70 * sY) / 2);
     glyph->setTouchable(false);
     addChild(glyph);
@@ -54,12 +55,12 @@ PhoneNumberpad::PhoneNumberpad(Callback cb) : Numberpad(std::move(cb)) {
     });
 
     deleteKey_ = addChild(new display::Sprite());
-    display::Image* del = deleteKey_->addChild(
-        callsupport::image(QStringLiteral("phonecall_del"), 50 * sY, 30 * sY,
-                           callsupport::theme(QStringLiteral("ContactCall.NumberpadBtnColor"), 0x333333)));
-    display::Image* cross = deleteKey_->addChild(
-        callsupport::image(QStringLiteral("phonepad_x"), 30 * sY, 18 * sY,
-                           callsupport::theme(QStringLiteral("ContactCall.NumberpadFontColor"), 0xFFFFFF)));
+    display::Image* del = deleteKey_->addChild(callsupport::image(
+        QStringLiteral("phonecall_del"), 50 * sY, 30 * sY,
+        viewsupport::themeColor(QStringLiteral("ContactCall.NumberpadBtnColor"), 0x333333)));
+    display::Image* cross = deleteKey_->addChild(callsupport::image(
+        QStringLiteral("phonepad_x"), 30 * sY, 18 * sY,
+        viewsupport::themeColor(QStringLiteral("ContactCall.NumberpadFontColor"), 0xFFFFFF)));
     cross->setPosition(11 * sY, 6 * sY);
     deleteKey_->setPosition(2 * step + (cell - del->width()) / 2, lastRow + (cell - del->height()) / 2);
     callsupport::onTouchEnd(deleteKey_, [this] { report(QStringLiteral("x"), QString()); });

@@ -87,9 +87,8 @@ void ContainerPage::onAddedToStage() {
     tabContainer_->setY(headerHeight + 78 * sY);
     tabPages_[0] = tabs_->buildTab(*this, QStringLiteral("chats"));
 
-    quint32 headerColor = 0x0A0A0A;
-    if (app->themesModel)
-        headerColor = app->themesModel->getUint(QStringLiteral("Header.BackgroundContainerPage"));
+    const quint32 headerColor =
+        viewsupport::themeRgb(QStringLiteral("Header.BackgroundContainerPage"), 0x0A0A0A);
     header_ = addChild(new Header(headerColor, false));
     contactAddButton_ = header_->addChild(new ContactAddButton());
     contactAddButton_->setPosition(20 * sX, safe);

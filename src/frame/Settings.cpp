@@ -25,8 +25,7 @@ void Settings::build() {
     body_ = addChild(new PageContent());
     body_->setBg(QStringLiteral("bg_chat"), false, true);
 
-    const quint32 headerColor =
-        app && app->themesModel ? app->themesModel->getUint(QStringLiteral("Header.BackgroundDefault")) : 0;
+    const quint32 headerColor = viewsupport::themeRgb(QStringLiteral("Header.BackgroundDefault"));
     header_ = addChild(new Header(headerColor, true));
 
     display::TextFormat f;

@@ -21,9 +21,6 @@ QVariantMap activeChatType(App* app) {
     return {};
 }
 
-quint32 themeUint(const QString& key) {
-    return viewsupport::themeColor(key).rgb() & 0xFFFFFF;
-}
 } // namespace
 
 Subheader::Subheader() {
@@ -125,12 +122,13 @@ void Subheader::moveLine(SubheaderButton* tab) {
 void Subheader::applyThemeColors() {
     ground_->setColor(viewsupport::themeColor(QStringLiteral("Subheader.Background")));
     line_->setColor(viewsupport::themeColor(QStringLiteral("Subheader.LineColor")));
-    const quint32 active = themeUint(QStringLiteral("Subheader.ButtonColorActive"));
-    const quint32 inactive = themeUint(QStringLiteral("Subheader.ButtonColorInactive"));
-    const quint32 badgeBgActive = themeUint(QStringLiteral("Subheader.BadgeBackgroundActive"));
-    const quint32 badgeBgInactive = themeUint(QStringLiteral("Subheader.BadgeBackgroundInactive"));
-    const quint32 badgeActive = themeUint(QStringLiteral("Subheader.BadgeColorActive"));
-    const quint32 badgeInactive = themeUint(QStringLiteral("Subheader.BadgeColorInactive"));
+    const quint32 active = viewsupport::themeRgb(QStringLiteral("Subheader.ButtonColorActive"));
+    const quint32 inactive = viewsupport::themeRgb(QStringLiteral("Subheader.ButtonColorInactive"));
+    const quint32 badgeBgActive = viewsupport::themeRgb(QStringLiteral("Subheader.BadgeBackgroundActive"));
+    const quint32 badgeBgInactive =
+        viewsupport::themeRgb(QStringLiteral("Subheader.BadgeBackgroundInactive"));
+    const quint32 badgeActive = viewsupport::themeRgb(QStringLiteral("Subheader.BadgeColorActive"));
+    const quint32 badgeInactive = viewsupport::themeRgb(QStringLiteral("Subheader.BadgeColorInactive"));
     for (SubheaderButton* tab : tabs_) {
         tab->setColor(active, inactive);
         tab->badge->setColor(badgeBgActive, badgeBgInactive, badgeActive, badgeInactive);

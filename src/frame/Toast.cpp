@@ -85,12 +85,10 @@ std::optional<Node> resolveCondition(const QList<Node>& conditions) {
 }
 
 // Payload fields come as numbers or as texts.
-QString payloadText(const Node& node, const char* key) {
-    return story::textOf(node.nodePayload, QLatin1StringView(key));
-}
+using story::payloadText;
 
 bool isUnset(const QString& s) {
-    return s.isEmpty() || s == QLatin1String("null");
+    return !story::isSetValue(s);
 }
 
 } // namespace

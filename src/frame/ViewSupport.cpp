@@ -45,10 +45,17 @@ QString replaceFirstPair(const QString& text, const QString& first, const QStrin
 }
 
 QColor themeColor(const QString& key) {
+    return themeColor(key, 0x000000);
+}
+
+quint32 themeRgb(const QString& key, quint32 withoutTheme) {
+    return themeColor(key, withoutTheme).rgb() & 0xFFFFFFu;
+}
+
+QColor themeColor(const QString& key, quint32 withoutTheme) {
     App* app = hub();
-    if (app && app->themesModel)
-        return QColor::fromRgb(QRgb(0xFF000000u | (app->themesModel->getUint(key) & 0xFFFFFFu)));
-    return QColor(Qt::black);
+    const quint32 value = app && app->themesModel ? app->themesModel->getUint(key) : withoutTheme;
+    return QColor::fromRgb(QRgb(0xFF000000u | (value & 0xFFFFFFu)));
 }
 
 double themeNumber(const QString& key) {
@@ -70,7 +77,7 @@ QString themeBackground(const QString& key) {
 QString language() {
     App* app = hub();
     const QString language = app && app->settingsModel ? app->settingsModel->getLangugeString() : QString();
-    return language.isEmpty() ? QStringLiteral("de") : language;
+    return language.isEmpty() || language == QLatin1String("null") ? QStringLiteral("de") : language;
 }
 
 void playSound(const QString& name) {

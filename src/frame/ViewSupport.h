@@ -22,12 +22,17 @@ QString replaceFirst(const QString& text, const QString& with);
 QString replaceFirstPair(const QString& text, const QString& first, const QString& second);
 // A colour of the active theme ("Popup.Background"), opaque.
 QColor themeColor(const QString& key);
+// The same, with the colour a page shows before any theme is loaded.
+QColor themeColor(const QString& key, quint32 withoutTheme);
+// That colour as 0xRRGGBB, as the headers and buttons take it.
+quint32 themeRgb(const QString& key, quint32 withoutTheme = 0);
 // A number of the active theme ("Chat.BubbleAlpha"); 1 without a theme.
 double themeNumber(const QString& key);
 // A font name of the active theme ("Chat.ChatMessageFont"); "Lato-Regular" without a theme.
 QString themeFont(const QString& key);
 QString themeBackground(const QString& key);
-// The player's language ("de", "en", ...); "de" before the settings exist.
+// The player's language ("de", "en", ...); "de" before the settings exist or while they name
+// none ("" or "null").
 QString language();
 void playSound(const QString& name);
 // A new image of the named texture; an empty one (nothing painted) when the store lacks it.

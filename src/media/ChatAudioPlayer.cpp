@@ -153,7 +153,7 @@ void ChatAudioPlayer::setNode(const Node& node) {
     if (const qsizetype at = filename.indexOf(FILE_EXT); at >= 0) filename.remove(at, FILE_EXT.size());
     basename_ = filename;
     filename_ = basename_ + FILE_EXT;
-    language_ = playerFiles::language();
+    language_ = viewsupport::language();
 
     const QString bg = payload.value(QStringLiteral("background")).toString();
     if (!bg.isEmpty() && bg != QStringLiteral("null") && bg != DEFAULT_BG) {

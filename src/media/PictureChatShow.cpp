@@ -70,8 +70,7 @@ void PictureChatShow::buildHeader() {
     subtitle.font = QStringLiteral("Lato-Light");
     subtitle.size = 28 * sy;
     subtitle.color = themeColor(QStringLiteral("HeaderAvatar.SubtitleLabelOnline"));
-    const QString online =
-        hub && hub->langModel ? hub->langModel->getLang(QStringLiteral("Online")) : QStringLiteral("Online");
+    const QString online = viewsupport::lang(QStringLiteral("Online"));
     headerSubtitle = headerTexts->addChild(new display::TextField(W, 40 * sy, online, subtitle));
     headerSubtitle->setWordWrap(false);
     headerSubtitle->setPosition(0, headerTitle->y() + 52 * sy);

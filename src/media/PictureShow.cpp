@@ -46,7 +46,7 @@ PictureShow::PictureShow(const QVariantMap& data, double cw, double ch, std::fun
     filepath = isSet(pictureData.value(QStringLiteral("filepath")))
                    ? pictureData.value(QStringLiteral("filepath")).toString()
                    : QString();
-    language = playerFiles::language();
+    language = viewsupport::language();
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
         removeEventListeners(ADDED_TO_STAGE);
         onAdded();

@@ -16,7 +16,7 @@ using namespace viewsupport;
 
 PictureShowMarker::PictureShowMarker(const QVariantMap& data) : markerData(data) {
     setName(QStringLiteral("PictureShowMarker"));
-    language = playerFiles::language();
+    language = viewsupport::language();
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
         removeEventListeners(ADDED_TO_STAGE);
         onAdded();

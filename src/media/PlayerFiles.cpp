@@ -17,16 +17,6 @@ QSet<QString>& reported() {
 
 } // namespace
 
-QString language() {
-    if (App::hasInstance()) {
-        if (SettingsModel* settings = App::getInstance()->settingsModel) {
-            const QString lang = settings->getLangugeString();
-            if (!lang.isEmpty() && lang != QStringLiteral("null")) return lang;
-        }
-    }
-    return QStringLiteral("de");
-}
-
 void reportDamaged(const QString& who, const QString& name) {
     if (reported().contains(name)) return;
     reported().insert(name);

@@ -1,12 +1,9 @@
 #pragma once
-// What the players and viewers share: the player's language and the one report of a damaged
-// media file.
+// What the players and viewers share: the one report of a damaged media file.
 #include <QString>
 
 namespace playerFiles {
 
-// The language of media names ("de" when the settings are not there yet).
-QString language();
 // A media file that exists but cannot be shown or played: logged once per name and run, and,
 // while the flow test runs, sent to its panel as a "log" line. The caller shows its placeholder
 // and goes on.

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
+#include "frame/ViewSupport.h"
 #include "media/BgMusic.h"
 #include "media/BgloadInline.h"
 #include "media/PlayerFiles.h"
@@ -34,7 +35,7 @@ void VideoContainer::playVideo(const QString& name, bool isStream, bool showCont
     showControls_ = showControls;
     folder_ = filepath.isEmpty() ? QStringLiteral("assets/video/") : filepath;
     name_ = name;
-    language_ = playerFiles::language();
+    language_ = viewsupport::language();
     if (showControls_) {
         // The desktop player has no controls of its own: a tap leaves the video.
         addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& event) {

@@ -177,6 +177,10 @@ qint64 payloadInt(const Node* node, const char* key) {
     return node ? payloadInt(*node, QString::fromLatin1(key)) : 0;
 }
 
+QString payloadTextIfSet(const Node& node, const char* key) {
+    return payloadSet(node, key) ? payloadText(node, key) : QString();
+}
+
 bool isSetValue(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return false;
     const QString text = value.toString();

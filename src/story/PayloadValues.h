@@ -57,6 +57,8 @@ QString payloadText(const Node* node, const QString& key);
 QString payloadText(const Node* node, const char* key);
 bool payloadSet(const Node* node, const char* key);
 qint64 payloadInt(const Node* node, const char* key);
+// The field as text when it is set (payloadSet), else "": a "null" reads as nothing.
+QString payloadTextIfSet(const Node& node, const char* key);
 
 // --- values read from a table row or a record (QVariant) ---
 // There NULL, an empty text and the text "null" all mean "not set".

@@ -1,6 +1,6 @@
 // The dial page: typing on the keypad, dialling the pending number, the wrong numbers, the end of
 // the dialled call (the pending call cleared, the chat opened, the story moved on once) and the
-// flow test's own dial.
+// flow test's own dial, and a dial still pending when the page goes.
 #include "contacts/ContactCall.h"
 #include "CallStage.h"
 
@@ -158,3 +158,27 @@ TEST_F(ContactCallTest, TheFlowTestDialsTheStoredNumberByItself) {
     EXPECT_EQ(app->settingsModel->getSettingString("activationcode_call"), "");
     EXPECT_EQ(node(50)->status, "finished");
 }
+
+// Taken off the display (a reload) or destroyed: the delayed dial goes with the page.
+class ContactCallLeaveTest : public ContactCallTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ContactCallLeaveTest, ADialStillPendingWhenThePageGoesStartsNoCall) {
+    const bool destroyed = GetParam();
+    startStory();
+    app->settingsModel->setSetting("activationcode_call", "012");
+    ContactCall* page = openDialPage();
+    ASSERT_TRUE(page);
+    closePopup();
+    type(page, "012");
+    dial(page);
+    advance(200);
+    page->removeFromParent(destroyed);
+    advance(1000);
+    EXPECT_EQ(app->phoneCall, nullptr);
+    if (!destroyed) delete page;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ContactCallLeaveTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Destroyed" : "TakenOffTheDisplay";
+                         });
