@@ -1,7 +1,8 @@
 #pragma once
-// The hub: root of the display tree, owner of the three layers, the models of the current start,
-// the pages and overlays, and the one event channel between subsystems. Later subsystems add
-// their operations here as they land; the fields below are their slots.
+// The hub: root of the display tree, the one event channel between subsystems, and the door to
+// the start in progress, which its StartScope owns (the three layers, the pages and overlays, the
+// models and services of the start). Later subsystems add their operations here as they land; the
+// fields below are their slots.
 #include "core/LoadingErrorKind.h"
 #include "platform/display/Sprite.h"
 
@@ -81,7 +82,8 @@ public:
     App();
     ~App() override;
 
-    // The single instance; builds one when none exists (the stage builds the root first).
+    // The single instance. The entry point and the test and benchmark fixtures create the hub
+    // themselves; asking when there is none stops the process, in every build.
     static App* getInstance();
     static bool hasInstance();
     // The instance when there is one, else null (never builds one): for code that also runs
@@ -171,7 +173,8 @@ public:
 
     // The object that owns everything of the current start (models, pages, their timers and
     // listeners); the reload deletes it, and with it everything the old start left pending.
-    QObject* startScope() const { return startScope_; }
+    // Null after quit (and while a reload drops one start for the next).
+    QObject* startScope() const;
 
     // Begins a start: the three layers, then the settings model (the start-up's first step).
     void init();
@@ -640,7 +643,12 @@ protected:
     void willDispatch(const display::Event& event) override;
 
 private:
+    // The layers of a start: put on by its scope, taken off with everything on them when it goes.
     void buildLayers();
+    void dropLayers();
+    // Drops the start in progress, if any, and begins a new one with fresh layers.
+    void newStart();
+    friend class StartScope;
     void step(const QString& name);
     void initSettingsModel();
     void loadPreloader();
@@ -657,20 +665,18 @@ private:
     void checkLanguage();
     void startupTimedOut();
     void wireServices();
-    template <class M> M* buildModel(M*& slot, const QString& name);
     // The tester's panel is up and its status is "running".
     bool panelRunning() const;
     QString startupStep_;
     bool started_ = false;
     bool waitsForPlayer_ = false; // handed over to a page or screen that waits for the player
     bool storageFailed_ = false;
-    QStringList pendingModels_;
     qint64 settingsAskedAt_ = 0; // clock time of the first settings request
 
     static App* instance;
     display::Sprite* _bottomLayer = nullptr;
     display::Sprite* _middleLayer = nullptr;
     display::Sprite* _topLayer = nullptr;
-    QObject* startScope_ = nullptr;
+    std::unique_ptr<class StartScope> start_;
     QPointer<class Economy> economy_;
 };

@@ -15,6 +15,7 @@
 #include "story/EpisodesettingsModel.h"
 #include "story/VariablesModel.h"
 #include "support/FakeGameServer.h"
+#include "support/TestHub.h"
 #include "support/TraceFile.h"
 
 #include <QJsonArray>
@@ -38,7 +39,7 @@ protected:
         clock().useManual();
         AppServices::reset();
         Config::getInstance()->setUrl(server.baseUrl());
-        app = App::getInstance();
+        app = testsupport::hub();
         app->firstStart = false;
         app->latestAppStart = 0;
         currencyEvents =
