@@ -4,7 +4,9 @@
 // models and services of the start). Later subsystems add their operations here as they land; the
 // fields below are their slots.
 #include "core/LoadingErrorKind.h"
+#include "platform/anim/AnimHandle.h"
 #include "platform/display/Sprite.h"
+#include "platform/time/Clock.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -241,7 +243,7 @@ public:
     QPointer<class PopupPicture> _popupPicture;
     QPointer<class Toast> _toast;
     QPointer<class TutCircle> tutCircle;
-    quint64 _tutCircleFade = 0; // the circle's running fade, replaced by every request
+    anim::AnimHandle _tutCircleFade; // the circle's running fade, replaced by every request
     // The modal loading view on App above the layers, built on the first startLoading and always
     // shown in the "black" mode (options change nothing). Not counted: one stopLoading hides it,
     // and with it the update-error panel. The other calls do nothing before it exists.
@@ -321,8 +323,8 @@ public:
     // The running effect's name (empty while none runs) and a parameter (NaN for one it lacks).
     QString filterEffectName() const;
     double filterEffectParam(const QString& name) const;
-    quint64 activeFilterEffect = 0;   // the juggler id of the running effect's tween; 0 for none
-    QObject* displayFilter = nullptr; // the running effect's filter, a child of the hub
+    anim::AnimHandle activeFilterEffect; // the running effect's tween; inactive for none
+    QObject* displayFilter = nullptr;    // the running effect's filter, a child of the hub
     void render(QPainter& painter) override;
     // A particle burst of the texture `name` centred at x, y (stage pixels), on top of the hub,
     // for duration seconds (for ever when not above 0). Particles outlive a reload.
@@ -606,9 +608,9 @@ public:
     class Appupdate* appupdate = nullptr;
     class ZipUtil* zipUtil = nullptr;
     qint64 latestAppStart = 0; // when the latest settings fetch started (ms since the epoch); 0: none
-    quint64 settingsFetchTimer = 0;
-    quint64 activationTimer1 = 0; // the 750 ms and the 5000 ms step of the latest activation
-    quint64 activationTimer2 = 0;
+    timekeeping::Timer settingsFetchTimer;
+    timekeeping::Timer activationTimer1; // the 750 ms and the 5000 ms step of the latest activation
+    timekeeping::Timer activationTimer2;
     QObject* applicationState_ = nullptr; // the source of activation changes, once registered
 
     // --- start-up and reload ---

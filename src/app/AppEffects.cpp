@@ -418,8 +418,7 @@ private:
 } // namespace
 
 void App::stopFilterEffect() {
-    if (activeFilterEffect) anim::Juggler::main().removeByID(activeFilterEffect);
-    activeFilterEffect = 0;
+    activeFilterEffect.reset();
     if (displayFilter) {
         delete displayFilter;
         displayFilter = nullptr;
@@ -458,12 +457,12 @@ void App::playFiltereffect(const Node& node, std::function<void(const Node&)> cb
     // The callback belongs to the start that asked: after a reload the chat page that waits for it
     // is gone, and the new start must not be told of the old one's effect.
     QPointer<QObject> scope(startScope());
+    anim::Juggler& juggler = anim::Juggler::main();
     activeFilterEffect =
-        anim::Juggler::main().tween(filter, spec->seconds, properties, [this, node, cb, scope] {
-            activeFilterEffect = 0; // the juggler drops its finished tween itself
+        anim::AnimHandle(juggler, juggler.tween(filter, spec->seconds, properties, [this, node, cb, scope] {
             stopFilterEffect();
             if (cb && scope && scope == startScope()) cb(node);
-        });
+        }));
     platform::trace(QStringLiteral("log"), QStringLiteral("filtereffect"),
                     QJsonObject{{"effect", filter->name()}});
     setRequiresRedraw();

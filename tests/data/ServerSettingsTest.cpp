@@ -58,7 +58,7 @@ protected:
         delete store;
         delete variables;
         clock().cancelAll();
-        app->settingsFetchTimer = 0;
+        app->settingsFetchTimer.stop();
         Config::getInstance()->setUrl(QString());
         AppServices::reset();
         clock().useReal();
@@ -458,13 +458,13 @@ TEST_F(ServerSettingsTest, OnTheDesktopTheLifeCycleOnlyTogglesActivity) {
     // Back after the fetch fell due (a phone suspends timers in the background): it runs now.
     app->onFetchSettings();
     waitForRegistrations(1);
-    clock().cancel(app->settingsFetchTimer);
+    app->settingsFetchTimer.stop();
     state->setActive(false);
     clock().advance(60000);
     state->setActive(true);
     waitForRegistrations(2);
     EXPECT_EQ(server.count(SAVE_INFO), 2);
-    EXPECT_TRUE(clock().isActive(app->settingsFetchTimer));
+    EXPECT_TRUE(app->settingsFetchTimer.active());
 }
 
 } // namespace
