@@ -2,6 +2,7 @@
 // of the chosen language into NodesModel and LanguageModel through the game's connection
 // (BM_LoadContent), and the same SELECTs stepped with the sqlite3 C API, every column read and
 // nothing built (BM_LoadContentFloor), which is what the database itself costs.
+#include "BenchHub.h"
 #include "BenchMain.h"
 #include "FloorSql.h"
 #include "app/App.h"
@@ -146,7 +147,7 @@ struct Fixture {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         // The texts are read in the language of the settings row.
         settings = new SettingsModel();
-        App::getInstance()->settingsModel = settings;
+        benchHub()->settingsModel = settings;
         DBConnection::getInstance()->waitForIdle();
     }
 };

@@ -8,6 +8,7 @@
 // The game runs on the manual clock, moved by 0 ms a turn: every wait of this start is a next
 // turn, so nothing is waited for that a real clock would not wait for too. The page layer's
 // 0.6 s fade-in is passed over (manual time is free) so that the painted frame shows the page.
+#include "BenchHub.h"
 #include "BenchMain.h"
 #include "FloorSql.h"
 #include "app/App.h"
@@ -99,7 +100,7 @@ struct Game {
     App* app = nullptr;
     void start() {
         stage = std::make_unique<display::Stage>(QSize(640, 1136));
-        app = App::getInstance();
+        app = benchHub();
         stage->setRootObject(app);
         app->openDatabase();
         untilFirstPage(app);

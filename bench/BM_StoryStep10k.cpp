@@ -6,6 +6,7 @@
 // engine's database writes (BM_StoryStep10k). The floor walks the same graph in memory
 // (children in store order, the same choices, the same conditions) and writes the same rows in
 // one transaction through the same connection (BM_StoryStep10kFloor).
+#include "BenchHub.h"
 #include "BenchMain.h"
 #include "app/App.h"
 #include "core/Config.h"
@@ -328,7 +329,7 @@ struct Models {
     NodesModel* nodes = nullptr;
 
     Models() {
-        App* app = App::getInstance();
+        App* app = benchHub();
         settings = new SettingsModel();
         variables = new VariablesModel();
         chatTypes = new ChatTypesModel();
@@ -347,7 +348,7 @@ struct Models {
             settleDb();
     }
     ~Models() {
-        App* app = App::getInstance();
+        App* app = benchHub();
         app->nodesModel = nullptr;
         app->settingsModel = nullptr;
         app->variablesModel = nullptr;

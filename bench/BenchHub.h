@@ -30,6 +30,13 @@
 #include <sqlite3.h>
 #include <vector>
 
+// The hub a benchmark works with: the one that exists, or a new one (the game never makes one by
+// itself). A stage fixture roots it on its stage; a model benchmark only fills its slots.
+inline App* benchHub() {
+    if (App* existing = App::existingInstance()) return existing;
+    return new App(); // registers itself as the instance
+}
+
 namespace benchhub {
 
 constexpr QSize STAGE(640, 1136);
@@ -109,7 +116,7 @@ struct Hub {
         timekeeping::Clock::instance().advance(0);
 
         stage = std::make_unique<display::Stage>(STAGE);
-        app = App::getInstance();
+        app = benchHub();
         stage->setRootObject(app);
         DBConnection* db = DBConnection::getInstance();
         db->setTransactionDelay(0);

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/StartScope.h"
 #include "core/Log.h"
 
 #include "core/Config.h"
@@ -30,11 +31,16 @@ App::~App() {
     if (instance == this) instance = nullptr;
     // The missing-currency question's view is ours while no popup holds it.
     if (popupDuze && !popupDuze->parent()) delete popupDuze.data();
-    delete startScope_;
+    // The start first, while the run objects it may reach still live. Its pages stay on the
+    // layers, which go with the hub's children without being disposed: a page's dispose would
+    // reach back into a hub that is half gone.
+    if (start_) start_->leaveLayersToHub();
+    start_.reset();
 }
 
 App* App::getInstance() {
-    if (!instance) new App(); // registers itself; owned by whoever puts it on a stage
+    // A hub made here would belong to nobody and outlive every test that asked.
+    if (!instance) qFatal("App::getInstance: no hub exists");
     return instance;
 }
 
@@ -52,7 +58,18 @@ void App::onAddedToStage() {
         [this](const QString& where, const QString& what) { uncaughtErrorHandler(where, what); });
     // The layers exist from the start, so views can be placed before the database is open;
     // the game's entry point then opens it, and init() builds the start anew.
-    buildLayers();
+    newStart();
+}
+
+QObject* App::startScope() const {
+    return start_.get();
+}
+
+void App::newStart() {
+    // The old start goes whole before the new one registers (unique_ptr::reset would build the
+    // new one first).
+    start_.reset();
+    start_ = std::make_unique<StartScope>(*this);
 }
 
 void App::uncaughtErrorHandler(const QString& where, const QString& what) {
@@ -70,13 +87,14 @@ void App::log(const QString& message, bool log) {
     platform::trace(QStringLiteral("log"), message);
 }
 
-void App::buildLayers() {
-    // The pages go first, while the models they listen to still exist; then the start's models,
-    // timers and pending answers go with its scope.
+void App::dropLayers() {
     for (display::Sprite* layer : {_bottomLayer, _middleLayer, _topLayer})
         if (layer) layer->removeFromParent(true);
-    delete startScope_;
-    startScope_ = new QObject();
+    _bottomLayer = _middleLayer = _topLayer = nullptr;
+}
+
+void App::buildLayers() {
+    dropLayers();
     _bottomLayer = new display::Sprite();
     _middleLayer = new display::Sprite();
     _topLayer = new display::Sprite();

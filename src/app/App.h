@@ -1,9 +1,12 @@
 #pragma once
-// The hub: root of the display tree, owner of the three layers, the models of the current start,
-// the pages and overlays, and the one event channel between subsystems. Later subsystems add
-// their operations here as they land; the fields below are their slots.
+// The hub: root of the display tree, the one event channel between subsystems, and the door to
+// the start in progress, which its StartScope owns (the three layers, the pages and overlays, the
+// models and services of the start). Later subsystems add their operations here as they land; the
+// fields below are their slots.
 #include "core/LoadingErrorKind.h"
+#include "platform/anim/AnimHandle.h"
 #include "platform/display/Sprite.h"
+#include "platform/time/Clock.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -81,7 +84,8 @@ public:
     App();
     ~App() override;
 
-    // The single instance; builds one when none exists (the stage builds the root first).
+    // The single instance. The entry point and the test and benchmark fixtures create the hub
+    // themselves; asking when there is none stops the process, in every build.
     static App* getInstance();
     static bool hasInstance();
     // The instance when there is one, else null (never builds one): for code that also runs
@@ -171,7 +175,8 @@ public:
 
     // The object that owns everything of the current start (models, pages, their timers and
     // listeners); the reload deletes it, and with it everything the old start left pending.
-    QObject* startScope() const { return startScope_; }
+    // Null after quit (and while a reload drops one start for the next).
+    QObject* startScope() const;
 
     // Begins a start: the three layers, then the settings model (the start-up's first step).
     void init();
@@ -238,7 +243,7 @@ public:
     QPointer<class PopupPicture> _popupPicture;
     QPointer<class Toast> _toast;
     QPointer<class TutCircle> tutCircle;
-    quint64 _tutCircleFade = 0; // the circle's running fade, replaced by every request
+    anim::AnimHandle _tutCircleFade; // the circle's running fade, replaced by every request
     // The modal loading view on App above the layers, built on the first startLoading and always
     // shown in the "black" mode (options change nothing). Not counted: one stopLoading hides it,
     // and with it the update-error panel. The other calls do nothing before it exists.
@@ -318,8 +323,8 @@ public:
     // The running effect's name (empty while none runs) and a parameter (NaN for one it lacks).
     QString filterEffectName() const;
     double filterEffectParam(const QString& name) const;
-    quint64 activeFilterEffect = 0;   // the juggler id of the running effect's tween; 0 for none
-    QObject* displayFilter = nullptr; // the running effect's filter, a child of the hub
+    anim::AnimHandle activeFilterEffect; // the running effect's tween; inactive for none
+    QObject* displayFilter = nullptr;    // the running effect's filter, a child of the hub
     void render(QPainter& painter) override;
     // A particle burst of the texture `name` centred at x, y (stage pixels), on top of the hub,
     // for duration seconds (for ever when not above 0). Particles outlive a reload.
@@ -603,9 +608,9 @@ public:
     class Appupdate* appupdate = nullptr;
     class ZipUtil* zipUtil = nullptr;
     qint64 latestAppStart = 0; // when the latest settings fetch started (ms since the epoch); 0: none
-    quint64 settingsFetchTimer = 0;
-    quint64 activationTimer1 = 0; // the 750 ms and the 5000 ms step of the latest activation
-    quint64 activationTimer2 = 0;
+    timekeeping::Timer settingsFetchTimer;
+    timekeeping::Timer activationTimer1; // the 750 ms and the 5000 ms step of the latest activation
+    timekeeping::Timer activationTimer2;
     QObject* applicationState_ = nullptr; // the source of activation changes, once registered
 
     // --- start-up and reload ---
@@ -640,7 +645,12 @@ protected:
     void willDispatch(const display::Event& event) override;
 
 private:
+    // The layers of a start: put on by its scope, taken off with everything on them when it goes.
     void buildLayers();
+    void dropLayers();
+    // Drops the start in progress, if any, and begins a new one with fresh layers.
+    void newStart();
+    friend class StartScope;
     void step(const QString& name);
     void initSettingsModel();
     void loadPreloader();
@@ -657,20 +667,18 @@ private:
     void checkLanguage();
     void startupTimedOut();
     void wireServices();
-    template <class M> M* buildModel(M*& slot, const QString& name);
     // The tester's panel is up and its status is "running".
     bool panelRunning() const;
     QString startupStep_;
     bool started_ = false;
     bool waitsForPlayer_ = false; // handed over to a page or screen that waits for the player
     bool storageFailed_ = false;
-    QStringList pendingModels_;
     qint64 settingsAskedAt_ = 0; // clock time of the first settings request
 
     static App* instance;
     display::Sprite* _bottomLayer = nullptr;
     display::Sprite* _middleLayer = nullptr;
     display::Sprite* _topLayer = nullptr;
-    QObject* startScope_ = nullptr;
+    std::unique_ptr<class StartScope> start_;
     QPointer<class Economy> economy_;
 };

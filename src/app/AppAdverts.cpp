@@ -36,7 +36,7 @@ void App::initAdverts(int delay) {
                 platform::guarded("attribution",
                                   [this] { attributionSDK = std::make_unique<AttributionSDK>(); });
         },
-        startScope_);
+        startScope());
 }
 
 void App::wireTrackingServices() {

@@ -1,6 +1,7 @@
 // The chat screen's services of the hub: the chat pages of the chat cache, the chat kinds, the
 // writing queue, the story watchdog and the forced continuation of a chat.
 #include "app/App.h"
+#include "app/StartScope.h"
 
 #include "chat/Chat.h"
 #include "chat/WritingQueue.h"
@@ -49,7 +50,7 @@ void App::prepareChat(int chatTypeId, std::function<void(int)> cb) {
             for (const auto& fn : waiting)
                 if (fn) fn(answer);
         },
-        startScope_);
+        startScope());
 }
 
 void App::forceNextMessage(const Node& node) {
@@ -94,9 +95,9 @@ void App::showChatkind(int chatkind_id) {
                     [this, guard] {
                         if (guard) removeOverlay(guard.data(), true);
                     },
-                    startScope_);
+                    startScope());
             },
-            startScope_);
+            startScope());
         addOverlay(fade);
     }
     // Under the fade, once it covers the screen. One page at a time: a later call replaces this
@@ -113,7 +114,7 @@ void App::showChatkind(int chatkind_id) {
             currentPage = page;
             page->show();
         },
-        startScope_);
+        startScope());
 }
 
 void App::hideChatkind() {
@@ -148,7 +149,7 @@ void App::hideChatkind() {
 void App::prepareChatServices() {
     // The old queue went with the previous start, and its timers with it; so did the pages that
     // were being built.
-    writingQueue = new WritingQueue(startScope_);
+    if (start_) start_->prepareChatServices();
     chatsPending_.clear();
     ChapterProgression::Hooks& hooks = ChapterProgression::hooks();
     hooks.showChatkind = [](int id) { App::getInstance()->showChatkind(id); };

@@ -418,8 +418,7 @@ private:
 } // namespace
 
 void App::stopFilterEffect() {
-    if (activeFilterEffect) anim::Juggler::main().removeByID(activeFilterEffect);
-    activeFilterEffect = 0;
+    activeFilterEffect.reset();
     if (displayFilter) {
         delete displayFilter;
         displayFilter = nullptr;
@@ -457,13 +456,13 @@ void App::playFiltereffect(const Node& node, std::function<void(const Node&)> cb
     properties.insert(QStringLiteral("reverse"), true);
     // The callback belongs to the start that asked: after a reload the chat page that waits for it
     // is gone, and the new start must not be told of the old one's effect.
-    QPointer<QObject> scope(startScope_);
+    QPointer<QObject> scope(startScope());
+    anim::Juggler& juggler = anim::Juggler::main();
     activeFilterEffect =
-        anim::Juggler::main().tween(filter, spec->seconds, properties, [this, node, cb, scope] {
-            activeFilterEffect = 0; // the juggler drops its finished tween itself
+        anim::AnimHandle(juggler, juggler.tween(filter, spec->seconds, properties, [this, node, cb, scope] {
             stopFilterEffect();
-            if (cb && scope && scope == startScope_) cb(node);
-        });
+            if (cb && scope && scope == startScope()) cb(node);
+        }));
     platform::trace(QStringLiteral("log"), QStringLiteral("filtereffect"),
                     QJsonObject{{"effect", filter->name()}});
     setRequiresRedraw();
@@ -520,7 +519,7 @@ void App::refreshNodeEntry(const Node& changedNode, const Node& node, std::funct
     // The story waits for this call whether or not a chat page showed the change; it is the
     // current start's, and a reload takes it away.
     timekeeping::Clock::instance().singleShot(
-        qint64(std::lround(Config::NODE_REPLACE_DELAY * 1000)), [cb, node] { cb(node); }, startScope_);
+        qint64(std::lround(Config::NODE_REPLACE_DELAY * 1000)), [cb, node] { cb(node); }, startScope());
 }
 
 void App::replaceNode(const Node& removedNode, display::DisplayObject* newRemovedEntry, const Node& node,

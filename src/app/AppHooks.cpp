@@ -78,7 +78,7 @@ void App::resolveMoerderChoiceGameover() {
                 self->endPageTimer_ = 0;
                 self->addPage(QStringLiteral("Reflinks"), {}, QStringLiteral("left"));
             },
-            startScope_);
+            startScope());
     };
     // The story is over whether or not the cards have come: the page never waits for ever.
     if (missing.isEmpty() || !backgroundLoader) {

@@ -34,8 +34,7 @@ qint64 App::settingsFetchPeriodMs(qint64 timeoutSettings) {
 
 void App::onFetchSettings(std::function<void(std::optional<QJsonObject>)> cb) {
     timekeeping::Clock& clock = timekeeping::Clock::instance();
-    clock.cancel(settingsFetchTimer);
-    settingsFetchTimer = 0;
+    settingsFetchTimer.stop();
     // Read before the request starts, so each period follows what the previous answer stored.
     const qint64 period = settingsFetchPeriodMs(
         settingsModel ? settingsModel->getSettingInt(QStringLiteral("timeout_settings")) : 0);
@@ -47,19 +46,16 @@ void App::onFetchSettings(std::function<void(std::optional<QJsonObject>)> cb) {
         clock.singleShot(
             0, [cb] { cb(std::nullopt); }, this);
     }
-    clock.rearm(
-        settingsFetchTimer, period, [this] { onFetchSettings(); }, this);
+    settingsFetchTimer.start(period, [this] { onFetchSettings(); });
 }
 
 void App::onAppDeactivate() {
-    timekeeping::Clock& clock = timekeeping::Clock::instance();
     const bool phone = isPhone(config);
     if (phone && applicationUtil) applicationUtil->setKeepAwake(false);
     appActive = false;
     if (phone) {
-        clock.cancel(activationTimer1);
-        clock.cancel(activationTimer2);
-        activationTimer1 = activationTimer2 = 0;
+        activationTimer1.stop();
+        activationTimer2.stop();
         if (display::Stage* s = stage()) s->stop();
     }
     if (_bgMusic) stopMusic();
@@ -78,23 +74,13 @@ void App::onAppActivate() {
     if (volumeUtil) volumeUtil->setupEvents();
     if (isPhone(config)) {
         if (display::Stage* s = stage()) s->start();
-        clock.cancel(activationTimer1);
-        clock.cancel(activationTimer2);
-        activationTimer1 = clock.singleShot(
-            FIRST_ACTIVATION_STEP_MS,
-            [this] {
-                activationTimer1 = 0;
-                if (display::Stage* s = stage()) s->markDirty();
-                if (applicationUtil) applicationUtil->setStatusBar();
-            },
-            this);
-        activationTimer2 = clock.singleShot(
-            SECOND_ACTIVATION_STEP_MS,
-            [this] {
-                activationTimer2 = 0;
-                if (applicationUtil) applicationUtil->setKeepAwake(true);
-            },
-            this);
+        activationTimer1.start(FIRST_ACTIVATION_STEP_MS, [this] {
+            if (display::Stage* s = stage()) s->markDirty();
+            if (applicationUtil) applicationUtil->setStatusBar();
+        });
+        activationTimer2.start(SECOND_ACTIVATION_STEP_MS, [this] {
+            if (applicationUtil) applicationUtil->setKeepAwake(true);
+        });
     }
     if (videoContainer) videoContainer->resume();
     appActive = true;

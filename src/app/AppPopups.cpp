@@ -127,13 +127,13 @@ std::optional<QPointF> App::tutCircleSpot(const QString& kind, const QString& pa
     return std::nullopt;
 }
 
-static void startTutCircle(TutCircle* circle, QPointF at, quint64& alphaTween) {
+static void startTutCircle(TutCircle* circle, QPointF at, anim::AnimHandle& alphaTween) {
     anim::Juggler& juggler = anim::Juggler::main();
     juggler.removeTweens(circle);
     circle->setVisible(true);
     circle->setAlpha(0);
     circle->setPosition(at.x(), at.y());
-    alphaTween = juggler.tween(circle, 0.8, {{"alpha", 1.0}});
+    alphaTween = anim::AnimHandle(juggler, juggler.tween(circle, 0.8, {{"alpha", 1.0}}));
     circle->setScale(0.2);
     auto* pulse = new anim::Tween(circle, 0.8);
     pulse->scaleTo(1.5);
@@ -154,27 +154,25 @@ void App::showTutCircle(const QString& kind) {
     }
     anim::Juggler& juggler = anim::Juggler::main();
     // The latest request wins: a fade of an earlier one that has not ended is dropped.
-    juggler.removeByID(_tutCircleFade);
-    _tutCircleFade = 0;
+    _tutCircleFade.reset();
     TutCircle* circle = tutCircle.data();
     if (!circle->visible()) {
         startTutCircle(circle, *spot, _tutCircleFade);
         return;
     }
     const QPointF at = *spot;
-    _tutCircleFade = juggler.tween(circle, 0.3, {{"alpha", 0.0}}, [this, at] {
+    _tutCircleFade = anim::AnimHandle(juggler, juggler.tween(circle, 0.3, {{"alpha", 0.0}}, [this, at] {
         if (tutCircle) startTutCircle(tutCircle.data(), at, _tutCircleFade);
-    });
+    }));
 }
 
 void App::hideTutCircle() {
     if (!tutCircle || !tutCircle->visible()) return;
     anim::Juggler& juggler = anim::Juggler::main();
-    juggler.removeByID(_tutCircleFade);
-    _tutCircleFade = juggler.tween(tutCircle.data(), 0.3, {{"alpha", 0.0}}, [this] {
+    _tutCircleFade = anim::AnimHandle(juggler, juggler.tween(tutCircle.data(), 0.3, {{"alpha", 0.0}}, [this] {
         if (!tutCircle) return;
         anim::Juggler::main().removeTweens(tutCircle.data());
         tutCircle->setVisible(false);
-        _tutCircleFade = 0;
-    });
+        _tutCircleFade.reset();
+    }));
 }

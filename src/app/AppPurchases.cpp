@@ -52,7 +52,7 @@ private:
 
 Economy& App::economy() {
     if (!economy_)
-        economy_ = new Economy(std::make_unique<HubEconomyHost>(*this), startScope_ ? startScope_ : this);
+        economy_ = new Economy(std::make_unique<HubEconomyHost>(*this), startScope() ? startScope() : this);
     return *economy_;
 }
 

@@ -73,7 +73,7 @@ void App::enterSavegameCode() {
             self->showPopupSprite(new PopupSavegameEnter(), QStringLiteral("info"), {},
                                   QVariantMap{{"btn_ok", viewsupport::lang(QStringLiteral("Abbrechen"))}});
         },
-        startScope_);
+        startScope());
 }
 
 void App::enterSavegameCodeStart(const QString& code) {

@@ -146,5 +146,5 @@ void App::listenToChatTypes() {
     // Bound to the start: the model is the start's, so a reload drops this listener with it.
     chatTypesModel->addEventListener(
         ChatTypesModel::CHATTYPE_ACTIVE,
-        [this](const display::Event& event) { onChatTypeActivate(event.data.toMap()); }, startScope_);
+        [this](const display::Event& event) { onChatTypeActivate(event.data.toMap()); }, startScope());
 }

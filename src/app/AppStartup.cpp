@@ -4,13 +4,13 @@
 #include "core/Log.h"
 
 #include "app/HomeTabs.h"
+#include "app/StartScope.h"
 #include "apps/DiarynotesModel.h"
 #include "apps/LogsModel.h"
 #include "contacts/LinksModel.h"
 #include "contacts/MediaModel.h"
 #include "contacts/NotesModel.h"
 #include "core/Config.h"
-#include "core/DateUtil.h"
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"
 #include "data/Appupdate.h"
@@ -73,36 +73,6 @@ void nextTurn(const QObject* owner, std::function<void()> fn) {
 }
 } // namespace
 
-// The 27 models the start-up builds together, in their order; the reload empties the same slots.
-#define VESPERINE_START_MODELS(X)                                                                            \
-    X(LanguageModel, langModel)                                                                              \
-    X(NodesModel, nodesModel)                                                                                \
-    X(VariablesModel, variablesModel)                                                                        \
-    X(ChatTypesModel, chatTypesModel)                                                                        \
-    X(LogsModel, logsModel)                                                                                  \
-    X(DiarynotesModel, diarynotesModel)                                                                      \
-    X(PhonecallsModel, phonecallsModel)                                                                      \
-    X(ChaptersModel, chaptersModel)                                                                          \
-    X(ChatKindsModel, chatKindsModel)                                                                        \
-    X(MediaModel, mediaModel)                                                                                \
-    X(GamecategoriesModel, gamecategoriesModel)                                                              \
-    X(GamelevelsModel, gamelevelsModel)                                                                      \
-    X(IapsLifesModel, iapsLifesModel)                                                                        \
-    X(GameboostsModel, gameboostsModel)                                                                      \
-    X(TutorialsModel, tutorialsModel)                                                                        \
-    X(ChapterGroupsModel, chapterGroupsModel)                                                                \
-    X(BackgroundloadsModel, backgroundloadsModel)                                                            \
-    X(GalleriesModel, galleriesModel)                                                                        \
-    X(NotesModel, notesModel)                                                                                \
-    X(LinksModel, linksModel)                                                                                \
-    X(AdunitsModel, adunitsModel)                                                                            \
-    X(ReflinksModel, reflinksModel)                                                                          \
-    X(SavegamesModel, savegamesModel)                                                                        \
-    X(EpisodesettingsModel, episodesettingsModel)                                                            \
-    X(ChapterGroupDynamicModel, chapterGroupDynamicModel)                                                    \
-    X(ThemesModel, themesModel)                                                                              \
-    X(UsernamesoundsModel, usernamesoundsModel)
-
 void App::step(const QString& name) {
     startupStep_ = name;
     platform::trace(QStringLiteral("step"), name);
@@ -157,7 +127,7 @@ void App::showStorageError(LoadingErrorKind kind, const QString& path, const QSt
     qCWarning(logApp).noquote() << "vesperine: the game's storage cannot be used:" << path << "-" << reason;
     platform::trace(QStringLiteral("error"), QStringLiteral("storage"),
                     QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("message"), reason}});
-    buildLayers();
+    newStart();
     startLoading();
     if (_loading) _loading->showLoadingError(kind, path);
 }
@@ -211,26 +181,13 @@ void App::init() {
     step(QStringLiteral("init"));
     // The economy of the start before goes with its queue of pending purchases.
     delete economy_.data();
-    buildLayers();
+    newStart();
     _initCounter = 0;
     started_ = false;
     waitsForPlayer_ = false;
     timekeeping::Clock::instance().singleShot(
-        STARTUP_TIMEOUT_MS, [this] { startupTimedOut(); }, startScope_);
-    if (!buildModel(settingsModel, QStringLiteral("SettingsModel"))) return;
-    settingsModel->addEventListener(
-        MainModel::INIT, [this](const display::Event&) { initSettingsModel(); }, startScope_);
-}
-
-template <class M> M* App::buildModel(M*& slot, const QString& name) {
-    // A model whose constructor fails is skipped; the start-up's time-out then names it.
-    slot = nullptr;
-    platform::guarded("model construction", [&] { slot = new M(); });
-    if (slot) {
-        slot->setParent(startScope_);
-        slot->setObjectName(name);
-    }
-    return slot;
+        STARTUP_TIMEOUT_MS, [this] { startupTimedOut(); }, startScope());
+    start_->buildSettingsModel([this] { initSettingsModel(); });
 }
 
 void App::initSettingsModel() {
@@ -257,7 +214,7 @@ void App::loadPreloader() {
         if (QDir(QDir(device::Storage::applicationFolder()).filePath(QLatin1String(path))).exists())
             assets->enqueue(QLatin1String(path));
     }
-    QPointer<QObject> scope(startScope_);
+    QPointer<QObject> scope(startScope());
     assets->loadQueue([this, scope] {
         if (scope) initPreloader();
     });
@@ -303,34 +260,21 @@ void App::initModelStart() {
     modelinitIsDone = false;
     preloadIsDone = false;
     showPreloader();
-    pendingModels_.clear();
-    auto count = [this](MainModel* model, const QString& name) {
-        // One that could not be built never reports either: the time-out names it too.
-        pendingModels_ << name;
-        if (!model) return;
-        model->addEventListener(
-            MainModel::INIT, [this, name](const display::Event&) { initModel(name); }, startScope_);
-    };
-#define VESPERINE_BUILD_MODEL(Type, slot)                                                                    \
-    count(buildModel(slot, QStringLiteral(#Type)), QStringLiteral(#Type));
-    VESPERINE_START_MODELS(VESPERINE_BUILD_MODEL)
-#undef VESPERINE_BUILD_MODEL
+    start_->buildModels([this](const QString& name) { initModel(name); });
     wireStartModels();
 }
 
 void App::initModel(const QString& modelName) {
-    pendingModels_.removeOne(modelName);
+    start_->modelReported(modelName);
     dispatchEventWith(MainModel::INIT, false, QVariantMap{{"model", modelName}});
     if (++_initCounter == MODEL_COUNT) afterModelInit();
 }
 
 void App::afterModelInit() {
     step(QStringLiteral("afterModelInit"));
-    for (QObject* child : startScope_->children())
-        if (auto* model = dynamic_cast<MainModel*>(child)) model->removeEventListeners(MainModel::INIT);
+    start_->stopListeningForLoads();
     listenToChatTypes();
-    delete dateUtil;
-    dateUtil = new DateUtil();
+    start_->prepareServices();
     if (!zipUtil) zipUtil = new ZipUtil(this);
     firstSettingsLoad();
 }
@@ -352,10 +296,10 @@ void App::firstSettingsLoadFinished(const std::optional<QJsonObject>& answer) {
     step(QStringLiteral("firstSettingsLoadFinished"));
     if (!answer || !answer->contains(QStringLiteral("appupdate"))) {
         modelinitIsDone = true;
-        nextTurn(startScope_, [this] { startPreloader(); });
+        nextTurn(startScope(), [this] { startPreloader(); });
         return;
     }
-    QPointer<QObject> scope(startScope_);
+    QPointer<QObject> scope(startScope());
     appupdate->startUpdate(answer->value(QStringLiteral("appupdate")).toObject(),
                            [this, scope](bool success) {
                                if (scope) appupdateFinished(success);
@@ -369,7 +313,7 @@ void App::appupdateFinished(bool success) {
         return;
     }
     modelinitIsDone = true;
-    nextTurn(startScope_, [this] { startPreloader(); });
+    nextTurn(startScope(), [this] { startPreloader(); });
 }
 
 void App::startPreloader() {
@@ -391,7 +335,7 @@ void App::startPreloader() {
                                 QStringLiteral("assets/animations/stift_schreiben/")}) {
         if (QDir(QDir(device::Storage::applicationFolder()).filePath(path)).exists()) assets->enqueue(path);
     }
-    QPointer<QObject> scope(startScope_);
+    QPointer<QObject> scope(startScope());
     assets->loadQueue([this, scope] {
         if (!scope) return;
         preloadIsDone = true;
@@ -445,7 +389,7 @@ void App::checkLanguage() {
                     if (langModel) langModel->reloadEntries([this] { startApp(); });
                 });
             },
-            startScope_);
+            startScope());
         return;
     }
     // The language page waits for the player, who may take as long as they like over it.
@@ -458,7 +402,7 @@ void App::checkLanguage() {
             languageChoice = new LanguageChoice(config->device_lang());
             _bottomLayer->addChild(languageChoice.data());
         },
-        startScope_);
+        startScope());
 }
 
 void App::checkLanguageFinished() {
@@ -476,7 +420,7 @@ void App::reloadFiles(std::function<void()> cb) {
                                 QStringLiteral("assets/graphics/content/avatars/") + lang}) {
         if (QDir(QDir(device::Storage::applicationFolder()).filePath(path)).exists()) assets->enqueue(path);
     }
-    QPointer<QObject> scope(startScope_);
+    QPointer<QObject> scope(startScope());
     assets->loadQueue([scope, cb] {
         if (scope && cb) cb();
     });
@@ -562,7 +506,7 @@ void App::loadFirstPage(bool skipBgload) {
     if (ablauftestActive()) dispatchAblauftestUpdate(QVariantMap{{"kind", QStringLiteral("app_ready")}});
     // 7. A story left with no current node (stopped between two steps) is set going again.
     timekeeping::Clock::instance().singleShot(
-        1500, [this] { checkStuckState(); }, startScope_);
+        1500, [this] { checkStuckState(); }, startScope());
     // 8. The server's cross-promotion cards and advert units, each a while after the first page.
     if (reflinksModel) reflinksModel->startFetchReflinks();
     if (adunitsModel) adunitsModel->startFetchAdunits();
@@ -579,7 +523,7 @@ void App::startupTimedOut() {
         if (waited < SETTINGS_GIVE_UP_MS) {
             clock.singleShot(
                 std::min(STARTUP_TIMEOUT_MS, SETTINGS_GIVE_UP_MS - waited), [this] { startupTimedOut(); },
-                startScope_);
+                startScope());
             return;
         }
         platform::reportError(
@@ -587,12 +531,12 @@ void App::startupTimedOut() {
             QStringLiteral("the settings request has not ended after %1 s; going on without it")
                 .arg(waited / 1000));
         clock.singleShot(
-            STARTUP_TIMEOUT_MS, [this] { startupTimedOut(); }, startScope_);
+            STARTUP_TIMEOUT_MS, [this] { startupTimedOut(); }, startScope());
         firstSettingsLoadFinished(std::nullopt);
         return;
     }
     // No silent hang: the player gets the error panel with the support contact.
-    QStringList missing = pendingModels_;
+    QStringList missing = start_ ? start_->pendingModels() : QStringList();
     const QString what = QStringLiteral("start-up stopped at %1%2")
                              .arg(startupStep_, missing.isEmpty() ? QString()
                                                                   : QStringLiteral(" waiting for ") +
@@ -608,19 +552,12 @@ void App::reload() {
     if (adunitsModel) adunitsModel->cleanup();
     // Pages, popups and overlays go with their layers; models, their timers, listeners and
     // pending answers go with the start's scope, so nothing of the old start acts on the new one.
-    containerPage = nullptr;
-    settings = nullptr;
-    currentPage = nullptr;
-    chats.clear();
-    chatsPending_.clear(); // their builds go with the start's scope
-    audioPlayer = nullptr; // goes with the overlay layer
-    contactDetailStack.clear();
-    contactGroupStack.clear();
     keepAblauftest(); // a run object: it must not go down with the top layer
     keepVariablesOverlay();
     if (_loading) _loading->removeFromParent(true);
-    settingsModel = nullptr;
+        // Also the slots a caller filled by hand.
 #define VESPERINE_FORGET_MODEL(Type, slot) slot = nullptr;
+    VESPERINE_FIRST_MODEL(VESPERINE_FORGET_MODEL)
     VESPERINE_START_MODELS(VESPERINE_FORGET_MODEL)
 #undef VESPERINE_FORGET_MODEL
     init();

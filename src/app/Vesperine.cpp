@@ -18,9 +18,10 @@ Vesperine::Vesperine(bool withWindow) : config(Config::getInstance()) {
     if (withWindow) stage_->showWindow(size);
     // The root is built once the stage metrics are known; it sets itself up when it joins the stage.
     TestOverlay::registerFactory(); // the hidden pad code and the developer button open it
-    stage_->setRootObject(App::getInstance());
+    auto* hub = new App();          // the stage owns it from here
+    stage_->setRootObject(hub);
     stage_->start();
-    App::getInstance()->openDatabase();
+    hub->openDatabase();
 }
 
 Vesperine::~Vesperine() = default;

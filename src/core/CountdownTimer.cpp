@@ -12,21 +12,17 @@ QString twoDigits(qint64 n) {
 
 CountdownTimer::CountdownTimer(qint64 endTime) : end_(endTime) {
     if (compute()) {
-        tick_ = Clock::instance().repeating(
-            1000, [this] { tick(); }, this);
+        tick_.start(
+            1000, [this] { tick(); }, true);
         return;
     }
     // Already over (a countdown of no length or less): completes, but on the next clock turn,
     // so the listener attached right after construction hears it.
     complete_ = true;
-    pendingComplete_ = Clock::instance().singleShot(
-        0,
-        [this] {
-            pendingComplete_ = 0;
-            CountdownEvent event(CountdownEvent::COUNTDOWN_COMPLETE);
-            dispatchEvent(event);
-        },
-        this);
+    pendingComplete_.start(0, [this] {
+        CountdownEvent event(CountdownEvent::COUNTDOWN_COMPLETE);
+        dispatchEvent(event);
+    });
 }
 
 CountdownTimer::~CountdownTimer() {
@@ -34,10 +30,8 @@ CountdownTimer::~CountdownTimer() {
 }
 
 void CountdownTimer::stop() {
-    Clock& clock = Clock::instance();
-    if (tick_) clock.cancel(tick_);
-    if (pendingComplete_) clock.cancel(pendingComplete_);
-    tick_ = pendingComplete_ = 0;
+    tick_.stop();
+    pendingComplete_.stop();
 }
 
 bool CountdownTimer::compute() {

@@ -31,7 +31,7 @@ public:
     qint64 remaining() const { return remaining_; }     // milliseconds left at the last update
 
     qint64 endTime() const { return end_; }
-    bool isRunning() const { return tick_ != 0; }
+    bool isRunning() const { return tick_.active(); }
     bool isComplete() const { return complete_; }
 
 private:
@@ -41,8 +41,8 @@ private:
     void complete();
 
     qint64 end_;
-    timekeeping::TimerId tick_ = 0;
-    timekeeping::TimerId pendingComplete_ = 0;
+    timekeeping::Timer tick_;
+    timekeeping::Timer pendingComplete_;
     bool complete_ = false;
     QString days_, hours_, minutes_, seconds_, time_;
     qint64 remaining_ = 0;

@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "core/Config.h"
 
-MainView::MainView() : app(App::getInstance()) {}
+MainView::MainView() : app(App::existingInstance()) {}
 
 int MainView::randomRange(int minNum, int maxNum) {
     return Config::getInstance()->randomRange(minNum, maxNum);

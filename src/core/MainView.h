@@ -11,5 +11,5 @@ public:
 
 protected:
     int randomRange(int minNum, int maxNum);
-    App* app = nullptr;
+    App* app = nullptr; // null for a view made where no hub exists (one tested alone)
 };

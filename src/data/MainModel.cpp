@@ -7,7 +7,7 @@
 
 MainModel::MainModel() {
     con = Network::getInstance();
-    app = App::getInstance();
+    app = App::existingInstance();
 }
 
 void MainModel::onExecFinish(qint64) {

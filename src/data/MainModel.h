@@ -24,5 +24,5 @@ protected:
     virtual QString mainPath() const { return QString(); }
 
     Network* con = nullptr;
-    App* app = nullptr;
+    App* app = nullptr; // null for a model made where no hub exists (one tested alone)
 };

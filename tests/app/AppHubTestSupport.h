@@ -26,6 +26,7 @@
 
 #include "support/HubModels.h"
 #include "support/QueueFixture.h"
+#include "support/TestHub.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -128,7 +129,7 @@ protected:
         ASSERT_TRUE(testsupport::openGameConnection(path_));
 
         stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
-        app = App::getInstance();
+        app = testsupport::hub();
         stage_->setRootObject(app);
         models_.buildCore(app);
         models_.add(app->nodesModel);

@@ -20,6 +20,7 @@
 #include "support/FakeGameServer.h"
 #include "support/GameTurns.h"
 #include "support/QueueFixture.h"
+#include "support/TestHub.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -144,7 +145,7 @@ protected:
     // The entry point's part: the stage shows the hub, the hub opens the database.
     void startGame() {
         stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
-        app = App::getInstance();
+        app = testsupport::hub();
         stage_->setRootObject(app);
         app->openDatabase();
     }

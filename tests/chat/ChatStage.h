@@ -32,6 +32,7 @@
 
 #include "support/HubModels.h"
 #include "support/QueueFixture.h"
+#include "support/TestHub.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -68,7 +69,7 @@ protected:
 
     void TearDown() override {
         if (App::hasInstance()) {
-            App* hub = App::getInstance();
+            App* hub = testsupport::hub();
             hub->chats.clear();
             hub->chatsPending_.clear();
             hub->writingQueue = nullptr;
@@ -76,7 +77,7 @@ protected:
         stage_.reset(); // the hub and every page on it
         if (App::hasInstance()) {
             models_.detach();
-            App::getInstance()->chapterGroupDynamicModel = nullptr;
+            testsupport::hub()->chapterGroupDynamicModel = nullptr;
         }
         models_.clear();
         DBConnection::getInstance()->waitForIdle();
@@ -134,7 +135,7 @@ protected:
         ASSERT_TRUE(loaded);
 
         stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
-        app = App::getInstance();
+        app = testsupport::hub();
         stage_->setRootObject(app);
         ASSERT_TRUE(testsupport::openGameConnection(path_));
         models_.buildCore(app);

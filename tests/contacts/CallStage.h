@@ -11,6 +11,7 @@
 #include "platform/display/TextField.h"
 #include "platform/media/AudioOutput.h"
 #include "story/ChaptersModel.h"
+#include "support/TestHub.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -25,7 +26,7 @@ protected:
     }
 
     void TearDown() override {
-        if (App::hasInstance()) App::getInstance()->chaptersModel = nullptr;
+        if (App::hasInstance()) testsupport::hub()->chaptersModel = nullptr;
         FrameStage::TearDown();
         chapters_.reset();
         device::Storage::setApplicationStorage(previousStorage_);

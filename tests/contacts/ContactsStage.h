@@ -9,6 +9,7 @@
 #include "media/BackgroundloadsModel.h"
 #include "media/GalleriesModel.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "support/TestHub.h"
 
 #include <functional>
 
@@ -16,7 +17,7 @@ class ContactsStage : public FrameStage {
 protected:
     void TearDown() override {
         if (App::hasInstance()) {
-            App* hub = App::getInstance();
+            App* hub = testsupport::hub();
             hub->mediaModel = nullptr;
             hub->notesModel = nullptr;
             hub->linksModel = nullptr;

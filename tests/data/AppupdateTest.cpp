@@ -12,6 +12,7 @@
 #include "platform/device/Storage.h"
 #include "support/FakeGameServer.h"
 #include "support/IoFaults.h"
+#include "support/TestHub.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -96,13 +97,13 @@ protected:
         db.run("INSERT INTO nodes (id, type, payload) VALUES (5, 'text', '{}'), (6, 'text', '{}'), (7, "
                "'text', '{}')");
         store = new SettingsModel();
-        App::getInstance()->settingsModel = store;
+        testsupport::hub()->settingsModel = store;
         LocalDataDb::settle();
         ASSERT_TRUE(store->isLoaded());
     }
     void TearDown() override {
         waitUntil([] { return Network::getInstance()->pendingPaths().isEmpty(); });
-        App::getInstance()->settingsModel = nullptr;
+        testsupport::hub()->settingsModel = nullptr;
         delete store;
         Config::getInstance()->setUrl(QString());
         AppServices::reset();

@@ -6,6 +6,7 @@
 #include "data/SettingsModel.h"
 #include "platform/time/Clock.h"
 #include "story/VariablesModel.h"
+#include "support/TestHub.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ protected:
         AppServices::reset();
     }
     void TearDown() override {
-        App* app = App::getInstance();
+        App* app = testsupport::hub();
         app->settingsModel = nullptr;
         app->variablesModel = nullptr;
         app->langModel = nullptr;
@@ -33,7 +34,7 @@ protected:
         db.run(QStringLiteral("INSERT INTO settings (language, username) VALUES ('%1', NULL)")
                    .arg(QString::fromUtf8(language))
                    .toUtf8());
-        App* app = App::getInstance();
+        App* app = testsupport::hub();
         settings = new SettingsModel();
         variables = new VariablesModel();
         app->settingsModel = settings;
@@ -138,7 +139,7 @@ INSERT INTO texts (identifier, language, text, gender) VALUES
     EXPECT_EQ(lang->getLang("hello"), "Hallo %username%! Ja, Ja.") << "no name yet";
 
     QStringList order;
-    App::getInstance()->addEventListener(
+    testsupport::hub()->addEventListener(
         App::_CHANGE_USERNAME, [&](const display::Event&) { order << "changeUsername"; }, lang);
     lang->setUsername("Ja", [&] { order << "cb"; });
     EXPECT_TRUE(order.isEmpty()) << "nothing runs inside the call";

@@ -15,6 +15,7 @@
 #include "story/EpisodesettingsModel.h"
 #include "story/VariablesModel.h"
 #include "support/FakeGameServer.h"
+#include "support/TestHub.h"
 #include "support/TraceFile.h"
 
 #include <QJsonArray>
@@ -38,7 +39,7 @@ protected:
         clock().useManual();
         AppServices::reset();
         Config::getInstance()->setUrl(server.baseUrl());
-        app = App::getInstance();
+        app = testsupport::hub();
         app->firstStart = false;
         app->latestAppStart = 0;
         currencyEvents =
@@ -57,7 +58,7 @@ protected:
         delete store;
         delete variables;
         clock().cancelAll();
-        app->settingsFetchTimer = 0;
+        app->settingsFetchTimer.stop();
         Config::getInstance()->setUrl(QString());
         AppServices::reset();
         clock().useReal();
@@ -457,13 +458,13 @@ TEST_F(ServerSettingsTest, OnTheDesktopTheLifeCycleOnlyTogglesActivity) {
     // Back after the fetch fell due (a phone suspends timers in the background): it runs now.
     app->onFetchSettings();
     waitForRegistrations(1);
-    clock().cancel(app->settingsFetchTimer);
+    app->settingsFetchTimer.stop();
     state->setActive(false);
     clock().advance(60000);
     state->setActive(true);
     waitForRegistrations(2);
     EXPECT_EQ(server.count(SAVE_INFO), 2);
-    EXPECT_TRUE(clock().isActive(app->settingsFetchTimer));
+    EXPECT_TRUE(app->settingsFetchTimer.active());
 }
 
 } // namespace

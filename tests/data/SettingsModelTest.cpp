@@ -8,6 +8,7 @@
 #include "platform/time/Clock.h"
 #include "story/NodesModel.h"
 #include "story/VariablesModel.h"
+#include "support/TestHub.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -35,7 +36,7 @@ protected:
         ASSERT_TRUE(platform::Trace::instance().open(traceDir.filePath("trace.jsonl")));
     }
     void TearDown() override {
-        App* app = App::getInstance();
+        App* app = testsupport::hub();
         app->settingsModel = nullptr;
         app->nodesModel = nullptr;
         app->variablesModel = nullptr;
@@ -49,7 +50,7 @@ protected:
     }
 
     void start(bool withStory = false) {
-        App* app = App::getInstance();
+        App* app = testsupport::hub();
         if (withStory) {
             nodes = new NodesModel();
             variables = new VariablesModel();

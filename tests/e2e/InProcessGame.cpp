@@ -18,6 +18,7 @@
 #include "support/FakeGameServer.h"
 #include "support/GameTurns.h"
 #include "support/QueueFixture.h"
+#include "support/TestHub.h"
 #include "support/TraceFile.h"
 
 #include <QFileInfo>
@@ -56,14 +57,14 @@ InProcessGame::InProcessGame(const QString& storage, const QString& serverUrl)
     device::Storage::setApplicationStorage(storage);
     EXPECT_TRUE(platform::Trace::instance().open(trace_));
     stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
-    app = App::getInstance();
+    app = testsupport::hub();
     stage_->setRootObject(app);
     app->openDatabase();
 }
 
 InProcessGame::~InProcessGame() {
     testsupport::waitUntil([] { return Network::getInstance()->pendingPaths().isEmpty(); }, 5000);
-    if (App::hasInstance() && App::getInstance()->nodesModel) App::getInstance()->nodesModel->flushWrites();
+    if (App::hasInstance() && testsupport::hub()->nodesModel) testsupport::hub()->nodesModel->flushWrites();
     DBConnection::getInstance()->waitForIdle();
     stage_.reset();
     app = nullptr;

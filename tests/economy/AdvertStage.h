@@ -22,6 +22,7 @@
 #include "support/GameTurns.h"
 #include "support/HubModels.h"
 #include "support/QueueFixture.h"
+#include "support/TestHub.h"
 #include <QDir>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -95,7 +96,7 @@ protected:
     void start() {
         ASSERT_TRUE(testsupport::openGameConnection(path_));
         stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
-        app = App::getInstance();
+        app = testsupport::hub();
         stage_->setRootObject(app);
         models_.buildCore(app);
         models_.add(app->adunitsModel);

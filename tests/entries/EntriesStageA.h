@@ -14,6 +14,7 @@
 #include "platform/media/AudioOutput.h"
 #include "story/Node.h"
 #include "story/UsernamesoundsModel.h"
+#include "support/TestHub.h"
 
 #include <QJsonDocument>
 #include <list>
@@ -28,7 +29,7 @@ protected:
     }
 
     void TearDown() override {
-        if (App::hasInstance()) App::getInstance()->usernamesoundsModel = nullptr;
+        if (App::hasInstance()) testsupport::hub()->usernamesoundsModel = nullptr;
         usernames_.reset();
         chats_.clear();
         FrameStage::TearDown();

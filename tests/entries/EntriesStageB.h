@@ -15,6 +15,7 @@
 #include "platform/media/SoundPool.h"
 #include "platform/ui/ScrollContainer.h"
 #include "story/ChaptersModel.h"
+#include "support/TestHub.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,7 +32,7 @@ protected:
 
     void TearDown() override {
         AppServices::reset();
-        if (App::hasInstance()) App::getInstance()->chaptersModel = nullptr;
+        if (App::hasInstance()) testsupport::hub()->chaptersModel = nullptr;
         delete list;
         list = nullptr;
         chat.reset();

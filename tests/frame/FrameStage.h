@@ -22,6 +22,7 @@
 
 #include "support/HubModels.h"
 #include "support/QueueFixture.h"
+#include "support/TestHub.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -156,7 +157,7 @@ protected:
         // The hub on the stage builds its layers; the test's database and models take the place
         // of the start-up.
         stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
-        app = App::getInstance();
+        app = testsupport::hub();
         stage_->setRootObject(app);
 
         ASSERT_TRUE(testsupport::openGameConnection(

@@ -10,6 +10,7 @@
 #include "media/ReflinksModel.h"
 #include "platform/device/Storage.h"
 #include "support/FakeGameServer.h"
+#include "support/TestHub.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ protected:
 
     void TearDown() override {
         if (App::hasInstance()) {
-            App* hub = App::getInstance();
+            App* hub = testsupport::hub();
             delete hub->backgroundLoader;
             hub->backgroundLoader = nullptr;
             hub->backgroundloadsModel = nullptr;

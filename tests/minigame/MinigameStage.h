@@ -30,6 +30,7 @@
 
 #include "support/HubModels.h"
 #include "support/QueueFixture.h"
+#include "support/TestHub.h"
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -128,7 +129,7 @@ protected:
         clock().advance(0);
         ASSERT_TRUE(loaded);
         stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
-        app = App::getInstance();
+        app = testsupport::hub();
         stage_->setRootObject(app);
         ASSERT_TRUE(testsupport::openGameConnection(path_));
         models_.buildCore(app);

@@ -10,6 +10,7 @@
 #include "story/ChapterGroupsModel.h"
 #include "story/ChapterProgression.h"
 #include "story/ResetGameProgress.h"
+#include "support/TestHub.h"
 
 class ChapterStoryTest : public StoryTest {
 protected:
@@ -26,7 +27,7 @@ protected:
     }
     void TearDown() override {
         ChapterProgression::instance().cancelPending();
-        App* app = App::getInstance();
+        App* app = testsupport::hub();
         app->chapterGroupsModel = nullptr;
         app->chapterGroupDynamicModel = nullptr;
         app->gamecategoriesModel = nullptr;
@@ -60,7 +61,7 @@ protected:
 
     void startAll() {
         start();
-        App* app = App::getInstance();
+        App* app = testsupport::hub();
         groups = new ChapterGroupsModel();
         dynamic = new ChapterGroupDynamicModel();
         categories = new GamecategoriesModel();

@@ -9,6 +9,7 @@
 #include "platform/time/Clock.h"
 #include "story/ChaptersModel.h"
 #include "story/ChatTypesModel.h"
+#include "support/TestHub.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,7 +29,7 @@ class ChatTypesModelTest : public ::testing::Test {
 protected:
     void SetUp() override { timekeeping::Clock::instance().useManual(); }
     void TearDown() override {
-        App* app = App::getInstance();
+        App* app = testsupport::hub();
         app->chatTypesModel = nullptr;
         app->chaptersModel = nullptr;
         app->langModel = nullptr;
@@ -68,7 +69,7 @@ protected:
                 const ChatType* record = model->getTypeById(id);
                 seen.append({type, e.data, record ? record->value("active").toInt() : -1});
             });
-        App::getInstance()->chatTypesModel = model.get();
+        testsupport::hub()->chatTypesModel = model.get();
         LocalDataDb::settle();
     }
 
@@ -355,7 +356,7 @@ TEST_F(ChatTypesModelTest, ChatTypeOfAChapterBySortOrByChapterId) {
     db.run("INSERT INTO chapters (id, sort, chapter_id, chat_type_id) VALUES (1, 50000, 954, 2), "
            "(2, 60000, 955, 7)");
     chapters = std::make_unique<ChaptersModel>();
-    App::getInstance()->chaptersModel = chapters.get();
+    testsupport::hub()->chaptersModel = chapters.get();
     start();
     EXPECT_EQ(model->getTypeByChapterSort(50000), model->getTypeById(2));
     EXPECT_EQ(model->getTypeByChapterId(954), model->getTypeById(2));
@@ -375,10 +376,10 @@ TEST_F(ChatTypesModelTest, FirstNamesThatReadAsAContactAreRefused) {
     row(5, 4, 1, 0, 0);
     db.run("UPDATE chat_types SET name = '%username%' WHERE id = 5");
     settings = std::make_unique<SettingsModel>();
-    App::getInstance()->settingsModel = settings.get();
+    testsupport::hub()->settingsModel = settings.get();
     LocalDataDb::settle();
     lang = std::make_unique<LanguageModel>();
-    App::getInstance()->langModel = lang.get();
+    testsupport::hub()->langModel = lang.get();
     start();
 
     const QList<QPair<QString, bool>> cases{

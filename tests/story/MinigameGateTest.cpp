@@ -5,6 +5,7 @@
 #include "data/DBConnection.h"
 #include "data/SettingsModel.h"
 #include "minigame/GamelevelsModel.h"
+#include "support/TestHub.h"
 
 #include <QJsonDocument>
 
@@ -38,7 +39,7 @@ protected:
         db.run("INSERT INTO tutorials (kind, status) VALUES ('first_minigame', 0)");
         startAll();
         levels = std::make_unique<GamelevelsModel>();
-        App::getInstance()->gamelevelsModel = levels.get();
+        testsupport::hub()->gamelevelsModel = levels.get();
         LocalDataDb::settle();
         NodesModel::relays().prepareNextChapter = ChapterProgression::relay();
         categories->addEventListener(
@@ -52,7 +53,7 @@ protected:
             nodes);
     }
     void TearDown() override {
-        if (App::hasInstance()) App::getInstance()->gamelevelsModel = nullptr;
+        if (App::hasInstance()) testsupport::hub()->gamelevelsModel = nullptr;
         levels.reset();
         ChapterStoryTest::TearDown();
     }
@@ -75,7 +76,7 @@ TEST_F(MinigameGateTest, TheNodeOpensItsCategoryTheChapterWaitsAndTheGoalLetsThe
     categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"1\", \"goal\": \"2\"}"));
     EXPECT_EQ(events, (QStringList{"unlocked", "activated"}));
     EXPECT_EQ(row("active") + row("unlocked") + row("goal") + row("node_id"), "112103");
-    EXPECT_EQ(App::getInstance()->tutorialsModel->getStatusByKind("first_minigame"), 1);
+    EXPECT_EQ(testsupport::hub()->tutorialsModel->getStatusByKind("first_minigame"), 1);
 
     // The chapter's end is held: every chat type goes inactive, the next chapter stays closed.
     progression().prepareNextChapter(node(103));
@@ -118,7 +119,7 @@ TEST_F(MinigameGateTest, ACategoryThatDoesNotExistOpensNothing) {
     categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"9\", \"goal\": \"2\"}"));
     EXPECT_TRUE(events.isEmpty());
     EXPECT_EQ(categories->getActiveCategory(), nullptr);
-    EXPECT_EQ(App::getInstance()->tutorialsModel->getStatusByKind("first_minigame"), 0);
+    EXPECT_EQ(testsupport::hub()->tutorialsModel->getStatusByKind("first_minigame"), 0);
 }
 
 // A percentage goal counts whole percent of the category's stars: 2 of 3 stars is 67.
@@ -146,7 +147,7 @@ TEST_F(MinigameGateTest, AForcedResolveStepsOnFromANodeThatIsStillCurrent) {
 TEST_F(MinigameGateTest, WithoutAnyNodeTheCategoryStaysActiveAndNothingIsStored) {
     story();
     categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"1\", \"goal\": \"0\"}"));
-    App* app = App::getInstance();
+    App* app = testsupport::hub();
     NodesModel* kept = app->nodesModel;
     app->nodesModel = nullptr;
     EXPECT_FALSE(categories->resolveActiveCategory(true));
@@ -191,7 +192,7 @@ TEST_F(MinigameGateTest, AForcedResolveDuringTheChapterEndPauseChangesTheChapter
     story("open");
     chapters->getChapterBySort(200)->time_start = QStringLiteral("09:30"); // the new chapter's clock
     int ends = 0;
-    const auto listener = App::getInstance()->addEventListener(
+    const auto listener = testsupport::hub()->addEventListener(
         NodesModel::CHAPTER_ENDED, [&ends](const display::Event&) { ++ends; }, nodes);
     // As the chat page plays it: the category opens and the story steps on from the node.
     categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"1\", \"goal\": \"3\"}"));
@@ -206,13 +207,13 @@ TEST_F(MinigameGateTest, AForcedResolveDuringTheChapterEndPauseChangesTheChapter
     EXPECT_EQ(status(201), "open");
     EXPECT_EQ(ends, 1);
     // The story runs on in the new chapter; the old chapter's pause ends.
-    App::getInstance()->settingsModel->setSetting("node_time", "09:45");
+    testsupport::hub()->settingsModel->setSetting("node_time", "09:45");
     advance(8000);
     settle();
     EXPECT_EQ(ends, 1) << "the chapter changed twice";
-    EXPECT_EQ(App::getInstance()->settingsModel->getSettingString("node_time"), "09:45");
+    EXPECT_EQ(testsupport::hub()->settingsModel->getSettingString("node_time"), "09:45");
     EXPECT_FALSE(nodes->isChapterEndPending());
-    App::getInstance()->removeEventListener(listener); // ends goes with this test
+    testsupport::hub()->removeEventListener(listener); // ends goes with this test
 }
 
 // Without a resolve the pause ends in the held change, and the win later releases it.

@@ -1,4 +1,5 @@
 #include "NodesTestSupport.h"
+#include "support/TestHub.h"
 
 #include <QDateTime>
 
@@ -229,7 +230,7 @@ TEST_F(NodesStoreTest, WritesGatherAndReachTheTableWithTheValuesMemoryHoldsThen)
     // A model dropped with writes pending hands them over first.
     node(2).status = "finished";
     nodes->saveNode(node(2), Node::STATUS);
-    App::getInstance()->nodesModel = nullptr;
+    testsupport::hub()->nodesModel = nullptr;
     delete nodes;
     nodes = nullptr;
     LocalDataDb::settle();
@@ -252,7 +253,7 @@ TEST_F(NodesStoreTest, TheRestartsHoldKeepsLaterWritesFromLandingAfterIt) {
     LocalDataDb::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "closed");
     // The restart went through: the reload drops the model, the held write with it.
-    App::getInstance()->nodesModel = nullptr;
+    testsupport::hub()->nodesModel = nullptr;
     delete nodes;
     nodes = nullptr;
     LocalDataDb::settle();

@@ -15,6 +15,7 @@
 #include "story/NodesModel.h"
 #include "story/TutorialsModel.h"
 #include "story/VariablesModel.h"
+#include "support/TestHub.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,7 +36,7 @@ protected:
         NodesModel::relays() = {};
     }
     void TearDown() override {
-        App* app = App::getInstance();
+        App* app = testsupport::hub();
         // The engine first, so its last writes find the other models' slots already cleared.
         app->nodesModel = nullptr;
         app->settingsModel = nullptr;
@@ -120,7 +121,7 @@ protected:
 
     // Builds the models from the rows written so far and waits until each has loaded.
     void start() {
-        App* app = App::getInstance();
+        App* app = testsupport::hub();
         settings = new SettingsModel();
         variables = new VariablesModel();
         app->settingsModel = settings;

@@ -2,6 +2,7 @@
 #include "ChapterStoryTestSupport.h"
 
 #include "data/SettingsModel.h"
+#include "support/TestHub.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
         startAll();
         AppServices::hooks().ablauftestActive = [] { return true; };
         QStringList kinds;
-        App::getInstance()->addEventListener(
+        testsupport::hub()->addEventListener(
             App::ABLAUFTEST_UPDATE,
             [&kinds](const display::Event& e) { kinds << e.data.toMap().value("kind").toString(); }, nodes);
 
@@ -251,7 +252,7 @@ TEST_F(ProgressionTest, AnActiveMinigameStopsTheStoryAndItsEndStartsItAgain) {
     db.run("UPDATE gamecategories SET active = 0");
     delete categories;
     categories = new GamecategoriesModel();
-    App::getInstance()->gamecategoriesModel = categories;
+    testsupport::hub()->gamecategoriesModel = categories;
     LocalDataDb::settle();
     progression().prepareNextChapter(node(102));
     settle();
@@ -291,7 +292,7 @@ TEST_F(ProgressionTest, TheWatchdogOpensTheChapterAfterAFinishedChapterEnd) {
     addNode(103, "chapterend", "{\"next_chapter_id\": 954}", "finished", 100, 1, 8);
     startAll();
 
-    EXPECT_TRUE(App::getInstance()->checkStuckState());
+    EXPECT_TRUE(testsupport::hub()->checkStuckState());
     settle();
     EXPECT_EQ(status(301), "open");
     EXPECT_EQ(activeTypes(), "3");
@@ -304,7 +305,7 @@ TEST_F(ProgressionTest, TheWatchdogsMinigameRepairTakesItsWholeCall) {
     addNode(25551, "minigame", "{}", "finished", 100, 1, 8);
     db.run("INSERT INTO gamecategories (id, active) VALUES (13, 1), (12, 0)");
     startAll();
-    App* app = App::getInstance();
+    App* app = testsupport::hub();
 
     // The shipped story's category 13 with its node done: repaired, and nothing else happens.
     EXPECT_FALSE(app->checkStuckState());

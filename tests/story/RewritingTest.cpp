@@ -1,4 +1,5 @@
 #include "NodesTestSupport.h"
+#include "support/TestHub.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ TEST_F(RewritingTest, MissingChildrenGoToTheFlowTestLog) {
     AppServices::hooks().startLoading = [&] { ++loading; };
     AppServices::hooks().stopLoading = [&] { --loading; };
     QStringList logged;
-    App::getInstance()->addEventListener(
+    testsupport::hub()->addEventListener(
         App::ABLAUFTEST_UPDATE,
         [&](const display::Event& e) {
             EXPECT_EQ(e.data.toMap().value("kind").toString(), "log");

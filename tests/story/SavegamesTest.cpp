@@ -23,6 +23,7 @@
 #include "support/FakeGameServer.h"
 #include "support/IoFaults.h"
 #include "support/QueueFixture.h"
+#include "support/TestHub.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,7 +74,7 @@ UPDATE gameboosts SET amount = 4 WHERE id = 1;
 INSERT INTO media (id, kind, text_id, filename, chat_type_id, read) VALUES (9, 'picture', 3, 'door.png', 1, 1),
   (10, 'picture', 'st_1418', 'story_map', 2, 0);
 )sql");
-        App* app = App::getInstance();
+        App* app = testsupport::hub();
         app->settingsModel = settings = new SettingsModel();
         app->variablesModel = variables = new VariablesModel();
         LocalDataDb::settle();
@@ -91,7 +92,7 @@ INSERT INTO media (id, kind, text_id, filename, chat_type_id, read) VALUES (9, '
         LocalDataDb::settle();
     }
     ~Device() {
-        App* app = App::getInstance();
+        App* app = testsupport::hub();
         app->nodesModel = nullptr;
         delete nodes;
         LocalDataDb::settle();

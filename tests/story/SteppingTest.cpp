@@ -1,4 +1,5 @@
 #include "NodesTestSupport.h"
+#include "support/TestHub.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(SteppingTest, SiblingsOpenTogetherWithOneSortAndTheirOwnStatus) {
     addNode(6, "cancelwrite");
     start();
     QVariantMap opened;
-    App::getInstance()->addEventListener(
+    testsupport::hub()->addEventListener(
         NodesModel::NODES_OPENED, [&](const display::Event& e) { opened = e.data.toMap(); }, nodes);
     Answer a;
     nodes->getNextNodes(node(1), std::nullopt, false, a.cb());
@@ -205,7 +206,7 @@ TEST_F(SteppingTest, AChapterEndPausesThenHandsOverOnce) {
             handedOver << n.id;
         };
         QVariantMap ended;
-        App::getInstance()->addEventListener(
+        testsupport::hub()->addEventListener(
             NodesModel::CHAPTER_ENDED, [&](const display::Event& e) { ended = e.data.toMap(); }, nodes);
         Answer a;
         EXPECT_FALSE(nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb()).has_value());
@@ -373,7 +374,7 @@ TEST_F(SteppingTest, ACallbackIsCalledOnceAlsoForANodeTheStoreLacksOrADroppedMod
     nodes->getNextNodes(copy, NodeList{&copy}, false, b.cb());
     EXPECT_EQ(node(1).status, "finished");
     // The model goes (a reload) while the step waits: the wait goes with it, nothing breaks.
-    App::getInstance()->nodesModel = nullptr;
+    testsupport::hub()->nodesModel = nullptr;
     delete std::exchange(nodes, nullptr);
     advance(60000);
     EXPECT_EQ(b.calls, 0);
@@ -405,7 +406,7 @@ TEST_F(SteppingTest, AStoryPlaysHeadlessToItsEndThroughTheEnginesEvents) {
 
     NodeList current;
     QList<int> played;
-    App::getInstance()->addEventListener(
+    testsupport::hub()->addEventListener(
         NodesModel::NODES_OPENED,
         [&](const display::Event& e) {
             current.clear();

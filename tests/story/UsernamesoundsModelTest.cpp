@@ -6,6 +6,7 @@
 #include "platform/device/Storage.h"
 #include "story/UsernamesoundsModel.h"
 #include "support/FakeGameServer.h"
+#include "support/TestHub.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,13 +42,13 @@ TEST(UsernamesoundsModelTest, ThePlayersNameIsLookedUpAsItsSlug) {
     db.run("INSERT INTO usernamesounds (id, filename, usernames) VALUES (1, 'lea_rec', 'lea-marie')");
     db.run("INSERT INTO settings (language, username) VALUES ('de', ' Léa  Marie')");
     SettingsModel settings;
-    App::getInstance()->settingsModel = &settings;
+    testsupport::hub()->settingsModel = &settings;
     UsernamesoundsModel model;
     LocalDataDb::settle();
     EXPECT_EQ(model.getFilenameForPlayer(), "lea_rec");
     settings.setSetting("username", "Unbekannt", false);
     EXPECT_TRUE(model.getFilenameForPlayer().isNull());
-    App::getInstance()->settingsModel = nullptr;
+    testsupport::hub()->settingsModel = nullptr;
 }
 
 TEST(UsernamesoundsModelTest, AFailedLoadFindsNoRecording) {

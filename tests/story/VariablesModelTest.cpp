@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "data/SettingsModel.h"
 #include "story/VariablesModel.h"
+#include "support/TestHub.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -14,8 +15,8 @@ namespace {
 class VariablesModelTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        App::getInstance()->settingsModel = nullptr;
-        App::getInstance()->variablesModel = nullptr;
+        testsupport::hub()->settingsModel = nullptr;
+        testsupport::hub()->variablesModel = nullptr;
         model.reset();
         LocalDataDb::settle();
         settings.reset();
@@ -32,7 +33,7 @@ protected:
     void start() {
         model = std::make_unique<VariablesModel>();
         model->addEventListener(MainModel::INIT, [this](const display::Event&) { ++inits; });
-        App::getInstance()->variablesModel = model.get();
+        testsupport::hub()->variablesModel = model.get();
         LocalDataDb::settle();
     }
 
@@ -62,7 +63,7 @@ TEST_F(VariablesModelTest, CurrencyIsReadFromTheSettingWhenLookedUpById) {
     db.run("INSERT INTO settings (language, currency) VALUES ('de', 12)");
     add(1, "counter", "currency", "0");
     settings = std::make_unique<SettingsModel>();
-    App::getInstance()->settingsModel = settings.get();
+    testsupport::hub()->settingsModel = settings.get();
     start();
     EXPECT_EQ(model->getVariableById(1)->value, "12");
     settings->setSetting("currency", 40, false);

@@ -25,8 +25,6 @@ Advanceable::~Advanceable() {
 Juggler::Juggler() = default;
 
 Juggler::~Juggler() {
-    clock().cancel(frameTimer_);
-    clock().cancel(markTimer_);
     for (Entry& e : entries_) {
         if (!e.object) continue;
         QObject::disconnect(e.ownerConnection);
@@ -249,15 +247,14 @@ void Juggler::schedule() {
     if (advancing_) return; // the frame schedules once it has ended
     timekeeping::Clock& c = clock();
     if (entries_.empty()) {
-        c.cancel(frameTimer_);
-        c.cancel(markTimer_);
-        frameTimer_ = markTimer_ = 0;
+        frameTimer_.stop();
+        markTimer_.stop();
         markAt_ = -1;
         return;
     }
-    if (!frameTimer_ || !c.isActive(frameTimer_))
-        frameTimer_ = c.repeating(
-            kFrameMs, [this] { onFrame(); }, this);
+    if (!frameTimer_.active())
+        frameTimer_.start(
+            kFrameMs, [this] { onFrame(); }, true);
 
     double nearest = kFarMarkMs;
     for (const Entry& e : entries_) {
@@ -268,8 +265,7 @@ void Juggler::schedule() {
         nearest = std::min(nearest, static_cast<double>(e.lagMs) + std::ceil(std::max(0.0, mark) - 5e-4));
     }
     if (nearest >= kFarMarkMs) {
-        c.cancel(markTimer_);
-        markTimer_ = 0;
+        markTimer_.stop();
         markAt_ = -1;
         return;
     }
@@ -278,11 +274,10 @@ void Juggler::schedule() {
     // millisecond rather than waking the juggler at the same moment for ever; objects added
     // since may still be due at once (a tween of no length).
     if (at <= lastAdvanceMs_ && !addedSinceAdvance_) at = lastAdvanceMs_ + 1;
-    if (at == markAt_ && c.isActive(markTimer_)) return;
-    c.cancel(markTimer_);
+    if (at == markAt_ && markTimer_.active()) return;
+    markTimer_.stop();
     markAt_ = at;
-    markTimer_ = c.singleShot(
-        std::max<qint64>(0, at - c.elapsed()), [this] { onFrame(); }, this);
+    markTimer_.start(std::max<qint64>(0, at - c.elapsed()), [this] { onFrame(); });
 }
 
 } // namespace anim

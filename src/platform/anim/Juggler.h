@@ -85,8 +85,8 @@ private:
     qint64 lastAdvanceMs_ = -1;
     bool advancing_ = false;
     bool addedSinceAdvance_ = false;
-    timekeeping::TimerId frameTimer_ = 0;
-    timekeeping::TimerId markTimer_ = 0;
+    timekeeping::Timer frameTimer_;
+    timekeeping::Timer markTimer_;
     qint64 markAt_ = -1;
 };
 

@@ -78,16 +78,15 @@ QWindow* Stage::window() const {
 }
 
 void Stage::start() {
-    if (frameTimer_) return;
+    if (frameTimer_.active()) return;
     lastFrameAt_ = timekeeping::Clock::instance().elapsed();
-    frameTimer_ = timekeeping::Clock::instance().repeating(
-        FRAME_MS, [this] { advanceFrame(); }, this);
+    frameTimer_.start(
+        FRAME_MS, [this] { advanceFrame(); }, true);
 }
 
 void Stage::stop() {
-    if (!frameTimer_) return;
-    timekeeping::Clock::instance().cancel(frameTimer_);
-    frameTimer_ = 0;
+    if (!frameTimer_.active()) return;
+    frameTimer_.stop();
 }
 
 void Stage::advanceFrame() {

@@ -55,7 +55,7 @@ public:
     // The frame loop: start() paces frames with the clock; advanceFrame() runs one at once.
     void start();
     void stop();
-    bool isRunning() const { return frameTimer_ != 0; }
+    bool isRunning() const { return frameTimer_.active(); }
     void advanceFrame();
     int frameCount() const { return frameCount_; }
     int paintCount() const { return paintCount_; }
@@ -100,7 +100,7 @@ private:
     QPointer<QObject> imOwner_; // the client as a QObject: null once it is gone
     QImage frame_;
     std::unique_ptr<StageWindow> window_;
-    timekeeping::TimerId frameTimer_ = 0;
+    timekeeping::Timer frameTimer_;
     qint64 lastFrameAt_ = -1;
     int frameCount_ = 0, paintCount_ = 0;
     double lastPaintMs_ = 0;

@@ -12,7 +12,6 @@ namespace media {
 AudioClip::AudioClip() = default;
 
 AudioClip::~AudioClip() {
-    timekeeping::Clock::instance().cancel(endTimer_);
     delete player_;
     delete output_;
 }
@@ -45,8 +44,7 @@ void AudioClip::unload() {
 void AudioClip::play(qint64 positionMs) {
     if (!isLoaded()) return;
     timekeeping::Clock& clock = timekeeping::Clock::instance();
-    clock.cancel(endTimer_);
-    endTimer_ = 0;
+    endTimer_.stop();
     basePosition_ = qBound<qint64>(0, positionMs, durationMs_);
     startedAt_ = clock.elapsed();
     playing_ = true;
@@ -54,16 +52,14 @@ void AudioClip::play(qint64 positionMs) {
         player_->setPosition(basePosition_);
         player_->play();
     }
-    endTimer_ = clock.singleShot(
-        durationMs_ - basePosition_, [this] { completed(); }, this);
+    endTimer_.start(durationMs_ - basePosition_, [this] { completed(); });
 }
 
 void AudioClip::pause() {
     if (!playing_) return;
     basePosition_ = position();
     playing_ = false;
-    timekeeping::Clock::instance().cancel(endTimer_);
-    endTimer_ = 0;
+    endTimer_.stop();
     if (player_) player_->pause();
 }
 
@@ -74,7 +70,6 @@ qint64 AudioClip::position() const {
 }
 
 void AudioClip::completed() {
-    endTimer_ = 0;
     playing_ = false;
     basePosition_ = durationMs_;
     if (player_) player_->pause();

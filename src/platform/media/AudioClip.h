@@ -43,7 +43,7 @@ private:
     qint64 basePosition_ = 0; // where the latest play began, or where it stopped
     qint64 startedAt_ = 0;    // clock time of the latest play
     bool playing_ = false;
-    timekeeping::TimerId endTimer_ = 0;
+    timekeeping::Timer endTimer_;
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* output_ = nullptr;
 };

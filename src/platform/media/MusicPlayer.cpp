@@ -12,16 +12,12 @@ namespace media {
 MusicPlayer::MusicPlayer() = default;
 
 MusicPlayer::~MusicPlayer() {
-    timekeeping::Clock::instance().cancel(fadeTimer_);
-    timekeeping::Clock::instance().cancel(endTimer_);
     delete player_;
     delete output_;
 }
 
 void MusicPlayer::play(const QString& path, bool loop) {
-    timekeeping::Clock& clock = timekeeping::Clock::instance();
-    clock.cancel(endTimer_);
-    endTimer_ = 0;
+    endTimer_.stop();
     file_ = path;
     loop_ = loop;
     playing_ = true;
@@ -30,8 +26,7 @@ void MusicPlayer::play(const QString& path, bool loop) {
     if (!hasAudioOutput()) {
         if (!loop) {
             const qint64 length = soundDurationMs(path);
-            endTimer_ = clock.singleShot(
-                qMax<qint64>(0, length), [this, generation] { ended(generation); }, this);
+            endTimer_.start(qMax<qint64>(0, length), [this, generation] { ended(generation); });
         }
         return;
     }
@@ -57,14 +52,12 @@ void MusicPlayer::ended(quint64 generation) {
     if (generation != generation_ || !playing_) return;
     // A looping track that reports its end failed to play: it is over too.
     playing_ = false;
-    endTimer_ = 0;
     if (onFinished) platform::guarded("MusicPlayer::onFinished", onFinished);
 }
 
 void MusicPlayer::stop() {
     cancelFade();
-    timekeeping::Clock::instance().cancel(endTimer_);
-    endTimer_ = 0;
+    endTimer_.stop();
     ++generation_;
     playing_ = false;
     if (player_) player_->stop();
@@ -88,7 +81,7 @@ void MusicPlayer::fadeTo(double target, qint64 ms, std::function<void()> done) {
     timekeeping::Clock& clock = timekeeping::Clock::instance();
     const double from = volume_;
     const qint64 start = clock.elapsed();
-    fadeTimer_ = clock.repeating(
+    fadeTimer_.start(
         FADE_STEP_MS,
         [this, from, target, start, ms, done] {
             const double t = qMin(1.0, double(timekeeping::Clock::instance().elapsed() - start) / ms);
@@ -100,12 +93,11 @@ void MusicPlayer::fadeTo(double target, qint64 ms, std::function<void()> done) {
                 if (done) platform::guarded("MusicPlayer::fadeTo", done);
             }
         },
-        this);
+        true);
 }
 
 void MusicPlayer::cancelFade() {
-    timekeeping::Clock::instance().cancel(fadeTimer_);
-    fadeTimer_ = 0;
+    fadeTimer_.stop();
 }
 
 void MusicPlayer::applyVolume() {

@@ -36,7 +36,7 @@ public:
     // setVolume or stop ends this one without calling done.
     void fadeTo(double target, qint64 ms, std::function<void()> done = {});
     void cancelFade();
-    bool isFading() const { return fadeTimer_ != 0; }
+    bool isFading() const { return fadeTimer_.active(); }
 
     // Called when a track played once has ended (not for stop or a replaced track).
     std::function<void()> onFinished;
@@ -51,8 +51,8 @@ private:
     bool playing_ = false;
     bool loop_ = true;
     double volume_ = 1;
-    timekeeping::TimerId fadeTimer_ = 0;
-    timekeeping::TimerId endTimer_ = 0;
+    timekeeping::Timer fadeTimer_;
+    timekeeping::Timer endTimer_;
     quint64 generation_ = 0;
 };
 

@@ -12,7 +12,6 @@ namespace media {
 SoundChannel::SoundChannel() = default;
 
 SoundChannel::~SoundChannel() {
-    timekeeping::Clock::instance().cancel(endTimer_);
     releasePlayer();
 }
 
@@ -24,8 +23,7 @@ void SoundChannel::play(const QString& path) {
 
 void SoundChannel::stop() {
     queue_.clear();
-    timekeeping::Clock::instance().cancel(endTimer_);
-    endTimer_ = 0;
+    endTimer_.stop();
     ++generation_;
     if (player_) player_->stop();
     current_.clear();
@@ -43,16 +41,12 @@ void SoundChannel::playNext() {
     state_ = State::Playing;
     const quint64 generation = ++generation_;
     const qint64 length = soundDurationMs(current_);
-    timekeeping::Clock& clock = timekeeping::Clock::instance();
 
     if (!hasAudioOutput()) {
         // Nothing to hear: the sound lasts as long as the file says, on the game's clock.
-        endTimer_ = clock.singleShot(
-            length >= 0 ? length : UNKNOWN_LENGTH_MS,
-            [this, generation] {
-                if (generation == generation_) finishCurrent();
-            },
-            this);
+        endTimer_.start(length >= 0 ? length : UNKNOWN_LENGTH_MS, [this, generation] {
+            if (generation == generation_) finishCurrent();
+        });
         return;
     }
 
@@ -83,18 +77,15 @@ void SoundChannel::playNext() {
                 this);
         });
     }
-    endTimer_ = clock.singleShot((length >= 0 ? length : UNKNOWN_LENGTH_MS) + END_GRACE_MS,
-                                 [this, generation] {
-                                     if (generation == generation_) finishCurrent();
-                                 },
-                                 this);
+    endTimer_.start((length >= 0 ? length : UNKNOWN_LENGTH_MS) + END_GRACE_MS, [this, generation] {
+        if (generation == generation_) finishCurrent();
+    });
     player_->setSource(QUrl::fromLocalFile(current_));
     player_->play();
 }
 
 void SoundChannel::finishCurrent() {
-    timekeeping::Clock::instance().cancel(endTimer_);
-    endTimer_ = 0;
+    endTimer_.stop();
     ++generation_;
     if (player_) player_->stop();
     const QString finished = current_;

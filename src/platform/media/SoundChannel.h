@@ -54,7 +54,7 @@ private:
     double volume_ = 1;
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* output_ = nullptr;
-    timekeeping::TimerId endTimer_ = 0;
+    timekeeping::Timer endTimer_;
     quint64 generation_ = 0; // tells a late report of an earlier sound from the current one
 };
 

@@ -20,7 +20,6 @@ VideoView::VideoView(double width, double height) : w_(width), h_(height) {
 }
 
 VideoView::~VideoView() {
-    timekeeping::Clock::instance().cancel(startTimer_);
     release();
 }
 
@@ -53,15 +52,9 @@ void VideoView::play(const QUrl& source) {
     connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString&) {
         if (error != QMediaPlayer::NoError) endLater(EndReason::Failed);
     });
-    timekeeping::Clock& clock = timekeeping::Clock::instance();
-    clock.cancel(startTimer_);
-    startTimer_ = clock.singleShot(
-        startTimeoutMs_,
-        [this] {
-            startTimer_ = 0;
-            if (!started_) end(EndReason::TimedOut);
-        },
-        this);
+    startTimer_.start(startTimeoutMs_, [this] {
+        if (!started_) end(EndReason::TimedOut);
+    });
     player_->setSource(source);
     player_->play();
 }
@@ -118,16 +111,14 @@ void VideoView::layoutFrame() {
 void VideoView::markStarted() {
     if (started_) return;
     started_ = true;
-    timekeeping::Clock::instance().cancel(startTimer_);
-    startTimer_ = 0;
+    startTimer_.stop();
     if (onStarted) platform::guarded("VideoView::onStarted", onStarted);
 }
 
 void VideoView::end(EndReason reason) {
     if (ended_) return;
     ended_ = true;
-    timekeeping::Clock::instance().cancel(startTimer_);
-    startTimer_ = 0;
+    startTimer_.stop();
     if (player_) player_->stop();
     // Handed over before the call: the callback may drop this view.
     std::function<void(EndReason)> cb = std::move(onEnded);
@@ -158,8 +149,7 @@ void VideoView::release() {
 void VideoView::dispose() {
     onEnded = nullptr;
     onStarted = nullptr;
-    timekeeping::Clock::instance().cancel(startTimer_);
-    startTimer_ = 0;
+    startTimer_.stop();
     release();
     display::Sprite::dispose();
 }

@@ -79,7 +79,7 @@ private:
     bool started_ = false;
     bool ended_ = false;
     qint64 startTimeoutMs_ = START_TIMEOUT_MS;
-    timekeeping::TimerId startTimer_ = 0;
+    timekeeping::Timer startTimer_;
 };
 
 } // namespace media

@@ -465,14 +465,11 @@ void ScrollContainer::beginGesture(const display::Touch& touch) {
     // If the touched object leaves the stage, the stage sends this touch nowhere any more: let
     // go of it as if the finger had lifted there.
     if (touch.target && touch.target != this) {
-        gesture_.targetListener = touch.target->addEventListener(
-            REMOVED_FROM_STAGE,
-            [this](const display::Event&) {
-                if (gesture_.samples.empty()) return;
-                const Sample last = gesture_.samples.back();
-                endGesture(last.pos, last.t);
-            },
-            this);
+        gesture_.targetListener = touch.target->listen(REMOVED_FROM_STAGE, [this](const display::Event&) {
+            if (gesture_.samples.empty()) return;
+            const Sample last = gesture_.samples.back();
+            endGesture(last.pos, last.t);
+        });
     }
     if (motion_) {
         // A touch on moving content catches it; it is a scroll from the start.
@@ -553,8 +550,6 @@ void ScrollContainer::endGesture(QPointF localPos, qint64 t) {
 }
 
 void ScrollContainer::clearGesture() {
-    if (gesture_.target && gesture_.targetListener)
-        gesture_.target->removeEventListener(gesture_.targetListener);
     auto it = claims().find(gesture_.id);
     if (it != claims().end() && (it->second == this || !it->second)) claims().erase(it);
     gesture_ = Gesture();

@@ -16,6 +16,7 @@
 //
 // The mouse wheel does not scroll: the stage reports no wheel events.
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/ListenerHandle.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
 
@@ -181,7 +182,7 @@ private:
         double startH = 0, startV = 0;
         std::deque<Sample> samples;
         QPointer<display::DisplayObject> target;
-        quint64 targetListener = 0;
+        display::ListenerHandle targetListener; // the target leaving the stage ends the gesture
     };
     struct Bar {
         display::TexturePtr texture;

@@ -1,0 +1,144 @@
+#include "app/StartScope.h"
+
+#include "app/App.h"
+#include "apps/DiarynotesModel.h"
+#include "apps/LogsModel.h"
+#include "chat/WritingQueue.h"
+#include "contacts/LinksModel.h"
+#include "contacts/MediaModel.h"
+#include "contacts/NotesModel.h"
+#include "core/DateUtil.h"
+#include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
+#include "economy/AdunitsModel.h"
+#include "economy/IapsLifesModel.h"
+#include "frame/ContainerPage.h"
+#include "frame/Settings.h"
+#include "frame/ThemesModel.h"
+#include "media/BackgroundloadsModel.h"
+#include "media/GalleriesModel.h"
+#include "media/ReflinksModel.h"
+#include "minigame/GameboostsModel.h"
+#include "minigame/GamecategoriesModel.h"
+#include "minigame/GamelevelsModel.h"
+#include "platform/Guard.h"
+#include "story/ChapterGroupDynamicModel.h"
+#include "story/ChapterGroupsModel.h"
+#include "story/ChaptersModel.h"
+#include "story/ChatKindsModel.h"
+#include "story/ChatTypesModel.h"
+#include "story/EpisodesettingsModel.h"
+#include "story/NodesModel.h"
+#include "story/PhonecallsModel.h"
+#include "story/TutorialsModel.h"
+#include "story/UsernamesoundsModel.h"
+#include "story/VariablesModel.h"
+#include "story/view/SavegamesModel.h"
+
+#include <QtGlobal>
+
+namespace {
+template <class T> T& built(T* object, const char* name) {
+    // Not an assertion: those are compiled out of the builds the tests run in.
+    if (!object) qFatal("Start: %s asked for before it was built", name);
+    return *object;
+}
+} // namespace
+
+StartScope::StartScope(App& app) : app_(app) {
+    app_.buildLayers();
+}
+
+StartScope::~StartScope() {
+    // The pages of this start: the cached chats, the overlays made on first use and the stacks go
+    // with the layers; the slots that hold them must not point into the dropped tree.
+    app_.containerPage = nullptr;
+    app_.settings = nullptr;
+    app_.currentPage = nullptr;
+    app_.chats.clear();
+    app_.chatsPending_.clear(); // their builds are ours and go with us
+    app_.audioPlayer = nullptr;
+    app_.phoneCall = nullptr;
+    app_.contactDetailStack.clear();
+    app_.contactGroupStack.clear();
+    if (dropLayers_) app_.dropLayers();
+    deactivate();
+    if (app_.writingQueue && app_.writingQueue == writingQueue_.data()) app_.writingQueue = nullptr;
+    if (app_.dateUtil == dateUtil_.get()) app_.dateUtil = nullptr;
+    dateUtil_.reset();
+#define VESPERINE_FORGET_MODEL(Type, name) forget(app_.name, name##_);
+    VESPERINE_FIRST_MODEL(VESPERINE_FORGET_MODEL)
+    VESPERINE_START_MODELS(VESPERINE_FORGET_MODEL)
+#undef VESPERINE_FORGET_MODEL
+    // The models are children, deleted by QObject in build order, interleaved with the writing
+    // queue and the timers, listeners and pending answers of the start.
+}
+
+template <class M> void StartScope::forget(M*& mirror, M* mine) {
+    if (mine && mirror == mine) mirror = nullptr;
+}
+
+#define VESPERINE_SCOPE_ACCESSOR(Type, name)                                                                 \
+    Type& StartScope::name() const {                                                                         \
+        return built(name##_, #Type);                                                                        \
+    }
+VESPERINE_FIRST_MODEL(VESPERINE_SCOPE_ACCESSOR)
+VESPERINE_START_MODELS(VESPERINE_SCOPE_ACCESSOR)
+#undef VESPERINE_SCOPE_ACCESSOR
+
+DateUtil& StartScope::dateUtil() const {
+    return built(dateUtil_.get(), "DateUtil");
+}
+
+WritingQueue& StartScope::writingQueue() const {
+    return built(writingQueue_.data(), "WritingQueue");
+}
+
+template <class M> M* StartScope::buildModel(M*& slot, M*& mirror, const QString& name) {
+    // A model whose constructor fails is skipped; the start-up's time-out then names it.
+    slot = nullptr;
+    platform::guarded("model construction", [&] { slot = new M(); });
+    if (slot) {
+        slot->setParent(this);
+        slot->setObjectName(name);
+    }
+    mirror = slot;
+    return slot;
+}
+
+bool StartScope::buildSettingsModel(std::function<void()> onInit) {
+    if (!buildModel(settingsModel_, app_.settingsModel, QStringLiteral("SettingsModel"))) return false;
+    settingsModel_->addEventListener(
+        MainModel::INIT, [onInit = std::move(onInit)](const display::Event&) { onInit(); }, this);
+    return true;
+}
+
+void StartScope::buildModels(std::function<void(const QString&)> onInit) {
+    pendingModels_.clear();
+    auto count = [this, &onInit](MainModel* model, const QString& name) {
+        // One that could not be built never reports either: the time-out names it too.
+        pendingModels_ << name;
+        if (!model) return;
+        model->addEventListener(
+            MainModel::INIT, [onInit, name](const display::Event&) { onInit(name); }, this);
+    };
+#define VESPERINE_BUILD_MODEL(Type, name)                                                                    \
+    count(buildModel(name##_, app_.name, QStringLiteral(#Type)), QStringLiteral(#Type));
+    VESPERINE_START_MODELS(VESPERINE_BUILD_MODEL)
+#undef VESPERINE_BUILD_MODEL
+}
+
+void StartScope::stopListeningForLoads() {
+    for (QObject* child : children())
+        if (auto* model = dynamic_cast<MainModel*>(child)) model->removeEventListeners(MainModel::INIT);
+}
+
+void StartScope::prepareServices() {
+    dateUtil_ = std::make_unique<DateUtil>();
+    app_.dateUtil = dateUtil_.get();
+}
+
+void StartScope::prepareChatServices() {
+    writingQueue_ = new WritingQueue(this);
+    app_.writingQueue = writingQueue_.data();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The owner of one start: the three layers and every page and overlay on them, the start's models
+// in their build order, its services, and every timer, listener and pending answer that names it
+// as owner (its QObject children). The hub makes one for each start and a reload deletes it
+// whole, so nothing of an old start acts on the next. Only app/ includes this header; everyone
+// else sees the start through core/Start.h.
+#include "core/Start.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class App;
+
+class StartScope final : public QObject, public Start {
+public:
+    // Becomes the start in progress and puts fresh layers on the hub.
+    explicit StartScope(App& app);
+    // Takes the start's pages off the hub (with the layers), then its date helper, then its
+    // models in build order with everything else it owns; the hub's slots of them read null.
+    ~StartScope() override;
+
+#define VESPERINE_SCOPE_ACCESSOR(Type, name) Type& name() const override;
+    VESPERINE_FIRST_MODEL(VESPERINE_SCOPE_ACCESSOR)
+    VESPERINE_START_MODELS(VESPERINE_SCOPE_ACCESSOR)
+#undef VESPERINE_SCOPE_ACCESSOR
+    DateUtil& dateUtil() const override;
+    WritingQueue& writingQueue() const override;
+
+    // The start-up's first step: the settings model, which calls onInit once its row is in.
+    // False when its constructor failed (the start-up's time-out then reports it).
+    bool buildSettingsModel(std::function<void()> onInit);
+    // The other 27 models in their order; each calls onInit with its class name once loaded.
+    void buildModels(std::function<void(const QString&)> onInit);
+    // The hub quits: the layers go with its children, not with this start.
+    void leaveLayersToHub() {
+        dropLayers_ = false;
+    }
+    // A model has reported: it is no longer waited for.
+    void modelReported(const QString& name) {
+        pendingModels_.removeOne(name);
+    }
+    // The models of this start not yet loaded (one that could not be built never reports).
+    const QStringList& pendingModels() const {
+        return pendingModels_;
+    }
+    // The models have stopped reporting: their load listeners go.
+    void stopListeningForLoads();
+    // The services of a start whose models are in: the date helper, then (once the app is
+    // prepared) a new writing queue.
+    void prepareServices();
+    void prepareChatServices();
+
+private:
+    template <class M> M* buildModel(M*& slot, M*& mirror, const QString& name);
+    // What the hub's model slot says, for a model this start built (another may be set by hand).
+    template <class M> static void forget(M*& mirror, M* mine);
+
+    App& app_;
+#define VESPERINE_SCOPE_SLOT(Type, name) Type* name##_ = nullptr;
+    VESPERINE_FIRST_MODEL(VESPERINE_SCOPE_SLOT)
+    VESPERINE_START_MODELS(VESPERINE_SCOPE_SLOT)
+#undef VESPERINE_SCOPE_SLOT
+    std::unique_ptr<DateUtil> dateUtil_;
+    QPointer<WritingQueue> writingQueue_; // a child; a test may delete it by hand
+    QStringList pendingModels_;
+    bool dropLayers_ = true;
+};
