@@ -139,18 +139,13 @@ void PlayingField::rearrangeBlocks() {
 
 void PlayingField::checkForPortals(bool isRecheck) {
     bool moved = false;
-    for (int col = 0; col < s_.cols; ++col) {
-        const int top = getTopRow(col);
-        for (int exit : s_.portals) {
-            const BoardRecord& x = rec(exit);
-            if (x.kind != RecordKind::PortalExit || !x.live() || x.col != col || x.row != top) continue;
-            const int entry = getPortalentry(x.group);
-            if (entry < 0 || !rec(entry).live()) continue;
-            const int fromCol = rec(entry).col, fromRow = rec(entry).row;
-            if (cellHasMovable(col, top) || !cellHasMovable(fromCol, fromRow)) continue;
-            moveMovables(fromCol, fromRow, col, top, BoardEvent::Motion::Portal);
-            moved = true;
-        }
+    for (const auto& [exit, entry] : s_.topExits) {
+        const BoardRecord& x = rec(exit);
+        if (!x.live() || entry < 0 || !rec(entry).live()) continue;
+        const int fromCol = rec(entry).col, fromRow = rec(entry).row;
+        if (cellHasMovable(x.col, x.row) || !cellHasMovable(fromCol, fromRow)) continue;
+        moveMovables(fromCol, fromRow, x.col, x.row, BoardEvent::Motion::Portal);
+        moved = true;
     }
     if (moved)
         queue(BoardStep::RearrangeBlocks);
