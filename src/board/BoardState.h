@@ -70,6 +70,9 @@ struct BoardState {
     std::vector<int> portals;     // entry and exit records, in layout order
     std::vector<int> colorshifts; // every colour-shift record, in list order
     std::vector<int> bombs;       // every bomb record, in list order
+    // The exits that lie on the top cell of their column, by column (in layout order within one),
+    // each with the entry of its group (-1 for none): the only exits a block can come out of.
+    std::vector<std::array<int, 2>> topExits;
 
     // 0: the wildcard; then one plain kind per level colour; then one bonus kind per colour.
     std::vector<BlockKind> kinds;

@@ -171,44 +171,59 @@ PlayingField::Geometry PlayingField::geometry(const BoardRecord& r) const {
 
 // Every live movable record of one cell goes to another that holds none (gravity, portals); the
 // cells exchange their block records when the block went, so each cell keeps exactly one.
-void PlayingField::moveMovables(int fromCol, int fromRow, int toCol, int toRow, BoardEvent::Motion motion) {
-    const int fromIndex = fromRow * s_.cols + fromCol, toIndex = toRow * s_.cols + toCol;
-    BoardState::Cell& from = s_.cells[std::size_t(fromIndex)];
-    BoardState::Cell& to = s_.cells[std::size_t(toIndex)];
-    const int block = from.block;
-    const bool blockMoves = s_.codes[std::size_t(fromIndex)] != 0;
+PlayingField::Carried PlayingField::carry(int fromCol, int fromRow, int toCol, int toRow) {
+    const std::size_t fromIndex = std::size_t(fromRow * s_.cols + fromCol);
+    const std::size_t toIndex = std::size_t(toRow * s_.cols + toCol);
+    BoardState::Cell& from = s_.cells[fromIndex];
+    BoardState::Cell& to = s_.cells[toIndex];
+    BoardRecord* records = s_.blocks.data();
+    const std::uint8_t code = s_.codes[fromIndex];
     const int movers = from.movers;
     from.movers = -1;
     to.movers = movers;
-    s_.unsettledCols |= (1u << unsigned(fromCol)) | (1u << unsigned(toCol));
-    constexpr std::uint16_t TRAVELLING = (1u << MOVABLE_KIND_COUNT) - 1 - kindBit(RecordKind::Default);
-    const std::uint16_t moving =
-        std::uint16_t(from.live & (TRAVELLING | (blockMoves ? kindBit(RecordKind::Default) : 0)));
     // The spot holds no live movable record: the counts of the kinds that go change hands.
-    for (int k = blockMoves ? 0 : 1; k < MOVABLE_KIND_COUNT; ++k) {
+    for (int k = 1; k < MOVABLE_KIND_COUNT; ++k) {
         to.liveCount[k] = from.liveCount[k];
         from.liveCount[k] = 0;
     }
+    constexpr std::uint16_t TRAVELLING = (1u << MOVABLE_KIND_COUNT) - 1 - kindBit(RecordKind::Default);
+    const std::uint16_t moving =
+        std::uint16_t(from.live & (code ? TRAVELLING | kindBit(RecordKind::Default) : TRAVELLING));
     to.live |= moving;
     from.live &= std::uint16_t(~moving);
-    if (blockMoves) {
+    int block = -1;
+    if (code) {
+        block = from.block;
+        to.liveCount[0] = from.liveCount[0];
+        from.liveCount[0] = 0;
         const int empty = to.block;
         to.block = block;
         from.block = empty;
-        rec(block).col = std::int16_t(toCol);
-        rec(block).row = std::int16_t(toRow);
+        records[block].col = std::int16_t(toCol);
+        records[block].row = std::int16_t(toRow);
+        s_.codes[toIndex] = code;
+        s_.codes[fromIndex] = 0;
+        std::uint32_t* emptyRows = s_.emptyRows.data();
+        emptyRows[toCol] &= ~(1u << unsigned(toRow));
         if (empty >= 0) {
-            rec(empty).col = std::int16_t(fromCol);
-            rec(empty).row = std::int16_t(fromRow);
+            records[empty].col = std::int16_t(fromCol);
+            records[empty].row = std::int16_t(fromRow);
+            emptyRows[fromCol] |= 1u << unsigned(fromRow);
+        } else {
+            emptyRows[fromCol] &= ~(1u << unsigned(fromRow));
         }
-        setCode(toCol, toRow, s_.codes[std::size_t(fromIndex)]);
-        setCode(fromCol, fromRow, 0);
     }
-    for (int i = movers; i >= 0; i = rec(i).nextInCell) {
-        rec(i).col = std::int16_t(toCol);
-        rec(i).row = std::int16_t(toRow);
+    for (int i = movers; i >= 0; i = records[i].nextInCell) {
+        records[i].col = std::int16_t(toCol);
+        records[i].row = std::int16_t(toRow);
     }
-    reportMoved(movers, blockMoves ? block : -1, motion);
+    return {movers, block};
+}
+
+void PlayingField::moveMovables(int fromCol, int fromRow, int toCol, int toRow, BoardEvent::Motion motion) {
+    const Carried carried = carry(fromCol, fromRow, toCol, toRow);
+    s_.unsettledCols |= (1u << unsigned(fromCol)) | (1u << unsigned(toCol));
+    reportMoved(carried.movers, carried.block, motion);
 }
 
 // The records that moved together, in list order, the block among its overlays.

@@ -178,6 +178,12 @@ private:
     void countLive(const BoardRecord& record, int delta);
     void refreshCode(int col, int row);
     void setCode(int col, int row, std::uint8_t code);
+    // What one cell's move took along: the list of its travelling records and its block (or -1).
+    struct Carried {
+        int movers = -1;
+        int block = -1;
+    };
+    Carried carry(int fromCol, int fromRow, int toCol, int toRow);
     void moveMovables(int fromCol, int fromRow, int toCol, int toRow, BoardEvent::Motion motion);
     void reportMoved(int movers, int block, BoardEvent::Motion motion);
     int portalOn(RecordKind kind, int col, int row) const;
@@ -238,7 +244,6 @@ private:
     void executeNextAction();
     void endTurn();
     void rearrangeBlocks();
-    void applyFalls(int col, const std::int8_t (*falls)[2], int count);
     void checkForPortals(bool isRecheck);
     void checkAnkerProgress(bool isRecheck);
     void processColorshifts();

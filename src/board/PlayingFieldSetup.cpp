@@ -128,6 +128,12 @@ void PlayingField::setupField() {
             setupCell(col, row, codes[col], water);
         }
     }
+    for (int col = 0; col < s_.cols; ++col)
+        for (int exit : s_.portals) {
+            const BoardRecord& x = rec(exit);
+            if (x.kind == RecordKind::PortalExit && x.col == col && x.row == getTopRow(col))
+                s_.topExits.push_back({exit, getPortalentry(x.group)});
+        }
     fillRandomWildcards();
     rebuildFireBlockGroups();
     if (!water.empty() && listener_) listener_->processBlockResolve(water, false);

@@ -83,141 +83,69 @@ void PlayingField::endTurn() {
 // ---- gravity ----
 
 void PlayingField::rearrangeBlocks() {
-    // Per column, on a copy of what the column holds (one byte a row): the spot is the lowest
-    // empty cell that no anchor holds and that something may fall into (going up from it, a
-    // block comes before anything fixed); the source is the nearest cell at or above it whose
-    // records may move. A fall never opens a spot below the last one, so the search goes on
-    // upwards from there; the column's falls are then made on the board together.
-    enum : std::uint8_t { CELL = 1, FIXED_CELL = 2, BLOCK = 4, ANKER = 8, MOVABLE = 16, BLOCKED = 32 };
-    std::uint8_t flags[BoardLevel::MAX_ROWS];
-    auto fillable = [&flags](int row) { return (flags[row] & (CELL | BLOCK | ANKER | BLOCKED)) == CELL; };
-    auto block = [&flags](int from, int to) { // the blocked marks of rows from..to-1
-        bool blocked = from > 0 && (flags[from - 1] & BLOCKED);
-        for (int row = from; row < to; ++row) {
-            if (flags[row] & FIXED_CELL)
-                blocked = true;
-            else if (flags[row] & BLOCK)
-                blocked = false;
-            flags[row] = blocked ? std::uint8_t(flags[row] | BLOCKED) : std::uint8_t(flags[row] & ~BLOCKED);
-        }
-    };
+    // Per column, one bit a row: the spot is the lowest empty cell that no anchor holds and that
+    // something may fall into (going up from it, a block comes before anything fixed); the
+    // source is the nearest cell at or above it whose records may move. A fall never opens a
+    // spot below the last one, so the search goes on upwards from there. Between a source and
+    // its spot nothing is fixed and nothing moves, so after the fall those rows take the mark of
+    // the row above the source; the marks above the source stay as they were.
     constexpr std::uint16_t MOVABLE_KINDS = (1u << MOVABLE_KIND_COUNT) - 1;
-    std::int8_t falls[BoardLevel::MAX_ROWS][2];
+    Carried fallen[BoardLevel::MAX_ROWS];
     for (int col = s_.cols - 1; col >= 0; --col) {
         // Untouched since gravity last worked on it, or every cell holds its block: nothing falls.
         const std::uint32_t colBit = 1u << unsigned(col);
         if (!(s_.unsettledCols & colBit)) continue;
         s_.unsettledCols &= ~colBit;
         if (!s_.emptyRows[std::size_t(col)]) continue;
-        int count = 0;
+        std::uint32_t cells = 0, open = 0, blocked = 0, movable = 0;
+        bool blocking = false;
         for (int row = 0, c = col; row < s_.rows; ++row, c += s_.cols) {
             const BoardState::Cell& cell = s_.cells[std::size_t(c)];
-            std::uint8_t f = 0;
-            if (cell.block >= 0) f |= CELL;
-            if (cell.live & FIXED) f |= FIXED_CELL;
-            if (s_.codes[std::size_t(c)]) f |= BLOCK;
-            if (cell.live & kindBit(RecordKind::Anker)) f |= ANKER;
-            if (cell.live & MOVABLE_KINDS) f |= MOVABLE;
-            flags[row] = f;
-        }
-        block(0, s_.rows);
-        int spot = s_.rows - 1;
-        while (spot >= 0 && !fillable(spot))
-            --spot;
-        while (spot >= 0) {
-            int source = spot;
-            while (source >= 0 && ((flags[source] & FIXED_CELL) || !(flags[source] & MOVABLE)))
-                --source;
-            if (source < 0 || source == spot) break;
-            const std::uint8_t moving = flags[source] & (BLOCK | ANKER | MOVABLE);
-            flags[spot] |= moving;
-            flags[source] &= std::uint8_t(~moving);
-            falls[count][0] = std::int8_t(source);
-            falls[count][1] = std::int8_t(spot);
-            ++count;
-            block(source, spot);
-            while (--spot >= 0 && !fillable(spot)) {
+            const std::uint32_t bit = 1u << unsigned(row);
+            const bool fixed = cell.live & FIXED;
+            const bool hasBlock = s_.codes[std::size_t(c)] != 0;
+            if (fixed)
+                blocking = true;
+            else if (hasBlock)
+                blocking = false;
+            if (blocking) blocked |= bit;
+            if (!fixed && (cell.live & MOVABLE_KINDS)) movable |= bit;
+            if (cell.block >= 0) {
+                cells |= bit;
+                if (!hasBlock && !blocking && !(cell.live & kindBit(RecordKind::Anker))) open |= bit;
             }
         }
-        if (count) applyFalls(col, falls, count);
+        int count = 0;
+        while (open) {
+            const int spot = 31 - std::countl_zero(open);
+            const std::uint32_t sources = movable & ((2u << unsigned(spot)) - 1);
+            if (!sources) break;
+            const int source = 31 - std::countl_zero(sources);
+            if (source == spot) break;
+            fallen[count++] = carry(col, source, col, spot);
+            // Nothing movable is left from the source down to the spot.
+            const std::uint32_t below = (1u << unsigned(source)) - 1;
+            movable &= below;
+            const bool blockedAbove = ((blocked << 1) >> unsigned(source)) & 1u;
+            open = (open & below) | (blockedAbove ? 0 : cells & ((1u << unsigned(spot)) - 1) & ~below);
+        }
+        for (int k = 0; k < count; ++k) // in the order of the falls
+            reportMoved(fallen[k].movers, fallen[k].block, BoardEvent::Motion::Fall);
     }
     queue(BoardStep::CheckForPortals, 120);
-}
-
-// The falls of one column, in the order found: each takes every live record that travels from
-// its source to its spot, and the two cells exchange their block records when the block went.
-// Worked on a copy of the column and written back once; a record falls at most once in a pass.
-void PlayingField::applyFalls(int col, const std::int8_t (*falls)[2], int count) {
-    const int rows = s_.rows, cols = s_.cols;
-    int block[BoardLevel::MAX_ROWS], movers[BoardLevel::MAX_ROWS];
-    std::uint8_t key[BoardLevel::MAX_ROWS];
-    for (int row = 0, c = col; row < rows; ++row, c += cols) {
-        block[row] = s_.cells[std::size_t(c)].block;
-        movers[row] = s_.cells[std::size_t(c)].movers;
-        key[row] = s_.codes[std::size_t(c)];
-    }
-    constexpr std::uint16_t TRAVELLING = (1u << MOVABLE_KIND_COUNT) - 1 - kindBit(RecordKind::Default);
-    int fallen[BoardLevel::MAX_ROWS][2]; // per fall: its travelling records and its block, or -1
-    std::uint32_t changed = 0;
-    for (int k = 0; k < count; ++k) {
-        const int source = falls[k][0], spot = falls[k][1];
-        BoardState::Cell& from = s_.cells[std::size_t(source * cols + col)];
-        BoardState::Cell& to = s_.cells[std::size_t(spot * cols + col)];
-        const bool blockMoves = key[source] != 0;
-        const std::uint16_t moving =
-            std::uint16_t(from.live & (TRAVELLING | (blockMoves ? kindBit(RecordKind::Default) : 0)));
-        for (int kind = blockMoves ? 0 : 1; kind < MOVABLE_KIND_COUNT; ++kind) {
-            to.liveCount[kind] = from.liveCount[kind];
-            from.liveCount[kind] = 0;
-        }
-        to.live |= moving;
-        from.live &= std::uint16_t(~moving);
-        movers[spot] = movers[source];
-        movers[source] = -1;
-        if (blockMoves) {
-            std::swap(block[source], block[spot]);
-            key[spot] = key[source];
-            key[source] = 0;
-        }
-        fallen[k][0] = movers[spot];
-        fallen[k][1] = blockMoves ? block[spot] : -1;
-        changed |= (1u << source) | (1u << spot);
-    }
-    std::uint32_t& empty = s_.emptyRows[std::size_t(col)];
-    for (std::uint32_t bits = changed; bits; bits &= bits - 1) {
-        const int row = std::countr_zero(bits);
-        BoardState::Cell& cell = s_.cells[std::size_t(row * cols + col)];
-        cell.block = block[row];
-        cell.movers = movers[row];
-        s_.codes[std::size_t(row * cols + col)] = key[row];
-        if (key[row] || block[row] < 0)
-            empty &= ~(1u << row);
-        else
-            empty |= 1u << row;
-        if (block[row] >= 0) rec(block[row]).row = std::int16_t(row);
-        for (int i = movers[row]; i >= 0; i = rec(i).nextInCell)
-            rec(i).row = std::int16_t(row);
-    }
-    for (int k = 0; k < count; ++k) // in the order of the falls
-        reportMoved(fallen[k][0], fallen[k][1], BoardEvent::Motion::Fall);
 }
 
 // ---- portals ----
 
 void PlayingField::checkForPortals(bool isRecheck) {
     bool moved = false;
-    for (int col = 0; col < s_.cols; ++col) {
-        const int top = getTopRow(col);
-        for (int exit : s_.portals) {
-            const BoardRecord& x = rec(exit);
-            if (x.kind != RecordKind::PortalExit || !x.live() || x.col != col || x.row != top) continue;
-            const int entry = getPortalentry(x.group);
-            if (entry < 0 || !rec(entry).live()) continue;
-            const int fromCol = rec(entry).col, fromRow = rec(entry).row;
-            if (cellHasMovable(col, top) || !cellHasMovable(fromCol, fromRow)) continue;
-            moveMovables(fromCol, fromRow, col, top, BoardEvent::Motion::Portal);
-            moved = true;
-        }
+    for (const auto& [exit, entry] : s_.topExits) {
+        const BoardRecord& x = rec(exit);
+        if (!x.live() || entry < 0 || !rec(entry).live()) continue;
+        const int fromCol = rec(entry).col, fromRow = rec(entry).row;
+        if (cellHasMovable(x.col, x.row) || !cellHasMovable(fromCol, fromRow)) continue;
+        moveMovables(fromCol, fromRow, x.col, x.row, BoardEvent::Motion::Portal);
+        moved = true;
     }
     if (moved)
         queue(BoardStep::RearrangeBlocks);

@@ -169,6 +169,17 @@ TEST(BoardTurn, NothingFallsPastAnObstacleAndTheCellsUnderItStayEmptyUntilItBrea
     EXPECT_EQ(beside.board.record(top).row, 2);
 }
 
+TEST(BoardTurn, ABlockUnderAFixedCellFallsAndNothingFromAboveItFollows) {
+    // Column 0 from the top: a block, a cross on its block, a block, and the block chained away.
+    BoardHarness h(boardLevel(QStringLiteral("1 1 / c1 1 / 1 1 / 1 1"), QStringLiteral("R")));
+    const int top = h.board.getBlockByIndex(0, 0);
+    const int under = h.board.getBlockByIndex(0, 2);
+    h.chain({{0, 3}, {1, 3}});
+    EXPECT_EQ(h.board.record(under).row, 3);
+    EXPECT_EQ(h.board.record(top).row, 0);
+    EXPECT_EQ(h.text(), "R R\nRc1 R\n. R\nR R");
+}
+
 TEST(BoardTurn, ACrossHoldsItsBlockUntilItBreaksAndThenTheBlockFallsInTheSameMove) {
     BoardHarness held(boardLevel(QStringLiteral("c1 1 / 1 1 / 1 1"), QStringLiteral("R")));
     held.chain({{0, 2}, {0, 1}, {0, 0}});
