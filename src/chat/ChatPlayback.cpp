@@ -68,7 +68,7 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
             {{QStringLiteral("kind"), QStringLiteral("current_message")},
              {QStringLiteral("node"), QVariantMap{{QStringLiteral("id"), node->id},
                                                   {QStringLiteral("chapter_id"), node->chapter_id}}},
-             {QStringLiteral("type"), node->type}});
+             {QStringLiteral("type"), node->typeName()}});
 
     // The gender display rule: a node the player is not shown is passed over.
     const QString gendertype = node->nodePayload.value(QStringLiteral("gendertype")).toString();
@@ -83,33 +83,32 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
         }
     }
 
-    const QString& type = node->type;
-    const bool finished = node->status == QLatin1String("finished");
-    const bool writing = node->status == QLatin1String("writing");
+    const NodeType type = node->type;
+    const bool finished = node->status == NodeStatus::Finished;
+    const bool writing = node->status == NodeStatus::Writing;
     NodesModel* nodes = app->nodesModel;
 
-    if (writing && (type == QLatin1String("text") || type == QLatin1String("textuser"))) {
+    if (writing && (type == NodeType::Text || type == NodeType::Textuser)) {
         startWriting(node);
-    } else if (writing && type == QLatin1String("textstatus")) {
+    } else if (writing && type == NodeType::Textstatus) {
         showAndStepLater(node, sound,
                          skipDelays() ? 0.01 : 0.5 + number(*node, QStringLiteral("delay_writing")));
-    } else if (writing && type == QLatin1String("cancelwrite")) {
+    } else if (writing && type == NodeType::Cancelwrite) {
         dispatchEventWith(
             WRITING_CHANGED, false,
             QVariantMap{{QStringLiteral("node_id"), int(number(*node, QStringLiteral("node_id")))}});
         showAndStepLater(node, sound, number(*node, QStringLiteral("delay_cancel")) + 0.2);
-    } else if (node->status == QLatin1String("waiting") &&
-               (type == QLatin1String("delay") || type == QLatin1String("fadetext"))) {
+    } else if (node->status == NodeStatus::Waiting &&
+               (type == NodeType::Delay || type == NodeType::Fadetext)) {
         setBusy();
-    } else if (type == QLatin1String("delay")) {
+    } else if (type == NodeType::Delay) {
         applyDelayNode(node);
         showAndStep(node, sound);
-    } else if (type == QLatin1String("text") || type == QLatin1String("textuser") ||
-               type == QLatin1String("textstatus") || type == QLatin1String("cancelwrite") ||
-               type == QLatin1String("removed") || type == QLatin1String("audioplayer") ||
-               type == QLatin1String("displaytext") || type == QLatin1String("linkchattype")) {
+    } else if (type == NodeType::Text || type == NodeType::Textuser || type == NodeType::Textstatus ||
+               type == NodeType::Cancelwrite || type == NodeType::Removed || type == NodeType::Audioplayer ||
+               type == NodeType::Displaytext || type == NodeType::Linkchattype) {
         showAndStep(node, sound);
-    } else if (type == QLatin1String("minigame")) {
+    } else if (type == NodeType::Minigame) {
         // Opens the level category the node names; the story steps on at once and the chapter
         // progression holds the next chapter while the category is active.
         if (GamecategoriesModel* categories = app->gamecategoriesModel)
@@ -119,14 +118,14 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
                                                  ? QStringLiteral("earnbics")
                                                  : QStringLiteral("default"));
         getNextNode(node);
-    } else if (type == QLatin1String("deleted") || type == QLatin1String("payment")) {
+    } else if (type == NodeType::Deleted || type == NodeType::Payment) {
         // Nothing to show.
         getNextNode(node);
-    } else if (type == QLatin1String("diarynote")) {
+    } else if (type == NodeType::Diarynote) {
         // The note goes to the diary; the story does not wait for it.
         app->addDiaryNote(*node);
         getNextNode(node);
-    } else if (type == QLatin1String("chapteractivate")) {
+    } else if (type == NodeType::Chapteractivate) {
         loadMessage(node, sound);
         const bool inChat = int(number(*node, QStringLiteral("show_in_chat"))) == 1;
         if (app->chaptersModel)
@@ -143,32 +142,32 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
                 app->showTutCircle(QStringLiteral("first_chatcode"));
             }
         getNextNode(node);
-    } else if (type == QLatin1String("image")) {
+    } else if (type == NodeType::Image) {
         if (text(*node, QStringLiteral("side")) == QLatin1String("right") && !finished && !isBeobachtung())
             setupDecision(false);
         else
             loadMessage(node, sound);
-    } else if (type == QLatin1String("decision")) {
+    } else if (type == NodeType::Decision) {
         setupDecision(true);
-    } else if (type == QLatin1String("stop")) {
+    } else if (type == NodeType::Stop) {
         if (!finished)
             setupDecision(false);
         else
             loadMessage(node, sound);
-    } else if (type == QLatin1String("codeinput") || type == QLatin1String("removenode") ||
-               type == QLatin1String("textchange") || type == QLatin1String("flimmerpicture")) {
+    } else if (type == NodeType::Codeinput || type == NodeType::Removenode || type == NodeType::Textchange ||
+               type == NodeType::Flimmerpicture) {
         if (finished)
             getNextNode(node);
         else
             loadMessage(node, sound);
-    } else if (type == QLatin1String("input")) {
+    } else if (type == NodeType::Input) {
         // Held here until something else moves the story on.
-    } else if (type == QLatin1String("chapterend")) {
+    } else if (type == NodeType::Chapterend) {
         const QJsonValue children = node->nodePayload.value(QStringLiteral("children"));
         const bool hasChildren = !children.toArray().isEmpty() || !children.toString().isEmpty();
         ChapterProgression::instance().gotoChapter(*node, currentNodes.value_or(ChatNodes()));
         if (hasChildren) getNextNode(node);
-    } else if (type == QLatin1String("dynamicgroup")) {
+    } else if (type == NodeType::Dynamicgroup) {
         QPointer<Chat> self(this);
         if (app->chapterGroupDynamicModel)
             app->chapterGroupDynamicModel->processChange(*node, [self] {
@@ -176,13 +175,13 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
             });
         else
             getNextNode(node);
-    } else if (type == QLatin1String("bitcoins")) {
+    } else if (type == NodeType::Bitcoins) {
         if (nodes && !nodes->wasBitcoinNodeAlreadyUsed(node->id)) {
             nodes->saveUsedBitcoinNode(node->id);
             app->changeCurrency(number(*node, QStringLiteral("amount")));
         }
         getNextNode(node);
-    } else if (type == QLatin1String("countdownbomb")) {
+    } else if (type == NodeType::Countdownbomb) {
         const QString given = text(*node, QStringLiteral("countdown"));
         const QString value = given.isEmpty() ? QStringLiteral("0") : given;
         bool ok = false;
@@ -193,10 +192,10 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
                 app->variablesModel->saveVariable(*bomb);
             }
         getNextNode(node);
-    } else if (type == QLatin1String("themeunlock")) {
+    } else if (type == NodeType::Themeunlock) {
         if (!finished) unlockThemeFromNode(node);
         getNextNode(node);
-    } else if (type == QLatin1String("chattypenote")) {
+    } else if (type == NodeType::Chattypenote) {
         if (app->chatTypesModel && app->langModel)
             if (ChatType* target =
                     app->chatTypesModel->getTypeById(int(number(*node, QStringLiteral("chat_type_id")))))
@@ -204,7 +203,7 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
                     *target,
                     {{QStringLiteral("note"), app->langModel->getLang(text(*node, QStringLiteral("text")))}});
         getNextNode(node);
-    } else if (type == QLatin1String("avatarchange")) {
+    } else if (type == NodeType::Avatarchange) {
         const int targetId = int(number(*node, QStringLiteral("chattype_id")));
         if (app->chatTypesModel)
             if (ChatType* target = app->chatTypesModel->getTypeById(targetId)) {
@@ -220,29 +219,29 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
                                        QVariantMap{{QStringLiteral("chattype_id"), targetId}});
             }
         getNextNode(node);
-    } else if (type == QLatin1String("chatlistshake")) {
+    } else if (type == NodeType::Chatlistshake) {
         if (app->containerPage && app->containerPage->contactList)
             app->containerPage->contactList->startShakeAnimation();
         getNextNode(node);
-    } else if (type == QLatin1String("spy")) {
+    } else if (type == NodeType::Spy) {
         if (!finished) loadMessage(node, sound);
         getNextNode(node);
-    } else if (type == QLatin1String("imagedisplay")) {
+    } else if (type == NodeType::Imagedisplay) {
         if (int(number(*node, QStringLiteral("active"))) == 1)
             showImagedisplay(node);
         else
             hideImagedisplay();
         getNextNode(node);
-    } else if (type == QLatin1String("toast")) {
+    } else if (type == NodeType::Toast) {
         showToastNode(node);
-    } else if (type == QLatin1String("popup")) {
+    } else if (type == NodeType::Popup) {
         showPopupNode(node);
-    } else if (type == QLatin1String("video")) {
+    } else if (type == NodeType::Video) {
         showVideoNode(node);
-    } else if (type == QLatin1String("fadetext")) {
+    } else if (type == NodeType::Fadetext) {
         const ChatType* record = chatTypeRecord();
         showFadeText(node, record && record->value(QStringLiteral("chatlist_show")).toInt() == 1);
-    } else if (type == QLatin1String("filtereffect")) {
+    } else if (type == NodeType::Filtereffect) {
         if (int(number(*node, QStringLiteral("withouttimeout"))) == 1) {
             app->playFiltereffect(*node);
             getNextNode(node);
@@ -252,23 +251,23 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
                 if (self) self->onFiltereffectFinished(self->nodeById(done.id));
             });
         }
-    } else if (type == QLatin1String("bgsound")) {
+    } else if (type == NodeType::Bgsound) {
         playMusicNode(node);
         showAndStep(node, sound);
-    } else if (type == QLatin1String("anruf")) {
+    } else if (type == NodeType::Anruf) {
         startCall(node);
-    } else if (type == QLatin1String("abwehrscreen")) {
+    } else if (type == NodeType::Abwehrscreen) {
         showAbwehrscreen(node);
-    } else if (type == QLatin1String("note")) {
+    } else if (type == NodeType::Note) {
         if (app->notesModel) app->notesModel->addNote(node->nodePayload);
         getNextNode(node);
-    } else if (type == QLatin1String("link")) {
+    } else if (type == NodeType::Link) {
         if (app->linksModel) app->linksModel->addLink(node->nodePayload);
         getNextNode(node);
-    } else if (type == QLatin1String("media")) {
+    } else if (type == NodeType::Media) {
         if (app->mediaModel) app->mediaModel->addMedia(node->nodePayload);
         getNextNode(node);
-    } else if (type == QLatin1String("gallery")) {
+    } else if (type == NodeType::Gallery) {
         if (app->galleriesModel)
             app->galleriesModel->setAvailableById(int(number(*node, QStringLiteral("gallery_id"))));
         getNextNode(node);
@@ -302,9 +301,9 @@ void Chat::startWriting(Node* node) {
             if (!self) return;
             Node* n = self->nodeById(id);
             if (!n) return;
-            const bool stillWriting = n->status == QLatin1String("writing");
-            const bool typed = n->type == QLatin1String("text") ||
-                               (n->type == QLatin1String("textuser") && self->isBeobachtung());
+            const bool stillWriting = n->status == NodeStatus::Writing;
+            const bool typed =
+                n->type == NodeType::Text || (n->type == NodeType::Textuser && self->isBeobachtung());
             if (stillWriting && typed) {
                 if (self->app->nodesModel) self->app->nodesModel->dispatchChatChange(self->chatTypeId());
                 ChatWriting* indicator = self->getPooledWritingAnimation(n);
@@ -319,7 +318,7 @@ void Chat::startWriting(Node* node) {
                 return;
             }
             self->loadMessage(n, true);
-            if (n->type == QLatin1String("textuser")) self->getNextNode(n);
+            if (n->type == NodeType::Textuser) self->getNextNode(n);
         },
         delay, this);
 }
@@ -363,7 +362,7 @@ void Chat::busyFinished() {
     Node* first = firstCurrentNode();
     if (!first) return;
     // In memory only: after a restart the node waits again.
-    first->status = QStringLiteral("open");
+    first->status = NodeStatus::Open;
     loadCurrentMessages(ChatNodes{first}, true);
 }
 
@@ -379,8 +378,8 @@ void Chat::setupDecision(bool withAnswerHandler) {
                 if (decisionListener_) decisionContainer->removeEventListener(decisionListener_);
                 decisionListener_ = 0;
                 Node* chosen = e.data.isNull() ? nullptr : nodeById(e.data.toInt());
-                const bool answer = (handlers & 1) &&
-                                    (!chosen || chosen->type == QLatin1String("decision") || !(handlers & 2));
+                const bool answer =
+                    (handlers & 1) && (!chosen || chosen->type == NodeType::Decision || !(handlers & 2));
                 if (answer)
                     onResolveDecision(e.data);
                 else

@@ -271,10 +271,11 @@ void ChatAudioPlayer::hide() {
     fade_ = anim::Juggler::main().tween(this, 0.4, {{QStringLiteral("alpha"), 0}}, [this] {
         fade_ = 0;
         hiding_ = false;
-        const QVariantMap data{{QStringLiteral("node"), QVariantMap{{QStringLiteral("id"), node_.id},
-                                                                    {QStringLiteral("type"), node_.type},
-                                                                    {QStringLiteral("nodePayload"),
-                                                                     node_.nodePayload.toVariantMap()}}}};
+        const QVariantMap data{
+            {QStringLiteral("node"),
+             QVariantMap{{QStringLiteral("id"), node_.id},
+                         {QStringLiteral("type"), node_.typeName()},
+                         {QStringLiteral("nodePayload"), node_.nodePayload.toVariantMap()}}}};
         setVisible(false);
         dispatchEventWith(PHONECALL_FINISHED, false, data);
     });

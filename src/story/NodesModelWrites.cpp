@@ -35,10 +35,10 @@ const QString& nodeUpdateSql(NodeFields fields) {
 QVariantList nodeValues(const Node& n, NodeFields fields) {
     QVariantList values;
     values.reserve(7);
-    if (fields & Node::STATUS) values << n.status;
+    if (fields & Node::STATUS) values << n.statusName();
     if (fields & Node::SORT) values << n.sort;
     if (fields & Node::DATE_START) values << n.date_start;
-    if (fields & Node::TYPE) values << n.type;
+    if (fields & Node::TYPE) values << n.typeName();
     if (fields & Node::PAYLOAD) values << n.payloadJson();
     if (fields & Node::CLICKS) values << n.clicks;
     values << n.id;

@@ -8,7 +8,7 @@ protected:
     static Node condition(int id, const QString& payload) {
         Node n;
         n.id = id;
-        n.type = "condition";
+        n.type = NodeType::Condition;
         n.nodePayload = QJsonDocument::fromJson(payload.toUtf8()).object();
         return n;
     }

@@ -30,7 +30,7 @@ TEST_F(NodesStoreTest, APayloadThatIsNoJsonLeavesItsNodeOutOnceAndTheRowAlone) {
     // The parent still names it: the other child opens, the missing one is logged once.
     nodes->getNextNodes(node(1), NodeList{&node(1)});
     nodes->getNextNodes(node(1), NodeList{&node(1)});
-    EXPECT_EQ(node(3).status, "writing");
+    EXPECT_EQ(node(3).status, NodeStatus::Writing);
     EXPECT_EQ(nodes->contentFaults().size(), 2);
     EXPECT_TRUE(nodes->contentFaults().last().contains("child 2 names no node"));
 }
@@ -194,15 +194,15 @@ TEST_F(NodesStoreTest, WritesGatherAndReachTheTableWithTheValuesMemoryHoldsThen)
     nodes->dispatchChatChange(4);
     EXPECT_EQ(changes, 4);
 
-    node(1).status = "open";
+    node(1).status = NodeStatus::Open;
     nodes->saveNode(node(1), Node::STATUS);
-    node(1).status = "finished"; // changed again before the write went out
+    node(1).status = NodeStatus::Finished; // changed again before the write went out
     node(1).clicks = 3;
     nodes->saveNode(node(1), Node::CLICKS);
     Node copy = node(2);
-    copy.type = "removed";
+    copy.type = NodeType::Removed;
     nodes->saveNode(copy, Node::TYPE); // a copy: the store's record takes the field
-    EXPECT_EQ(node(2).type, "removed");
+    EXPECT_EQ(node(2).type, NodeType::Removed);
     EXPECT_TRUE(nodes->hasPendingWrites());
     LocalDataDb::settle();
     EXPECT_FALSE(nodes->hasPendingWrites());
@@ -211,7 +211,7 @@ TEST_F(NodesStoreTest, WritesGatherAndReachTheTableWithTheValuesMemoryHoldsThen)
 
     // Held writes wait; released they go; dropped they are forgotten.
     nodes->holdWrites();
-    node(1).status = "chosen";
+    node(1).status = NodeStatus::Chosen;
     nodes->saveNode(node(1), Node::STATUS);
     LocalDataDb::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "finished");
@@ -219,7 +219,7 @@ TEST_F(NodesStoreTest, WritesGatherAndReachTheTableWithTheValuesMemoryHoldsThen)
     LocalDataDb::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "chosen");
     nodes->holdWrites();
-    node(1).status = "closed";
+    node(1).status = NodeStatus::Closed;
     nodes->saveNode(node(1), Node::STATUS);
     nodes->dropWrites();
     nodes->releaseWrites();
@@ -227,7 +227,7 @@ TEST_F(NodesStoreTest, WritesGatherAndReachTheTableWithTheValuesMemoryHoldsThen)
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "chosen");
 
     // A model dropped with writes pending hands them over first.
-    node(2).status = "finished";
+    node(2).status = NodeStatus::Finished;
     nodes->saveNode(node(2), Node::STATUS);
     App::getInstance()->nodesModel = nullptr;
     delete nodes;
@@ -241,13 +241,13 @@ TEST_F(NodesStoreTest, TheRestartsHoldKeepsLaterWritesFromLandingAfterIt) {
     settingsRow();
     addNode(1, "text", "{}", "open", 50000, 1, 1, "10:00");
     start();
-    node(1).status = "finished";
+    node(1).status = NodeStatus::Finished;
     nodes->saveNode(node(1), Node::STATUS); // before the restart: goes first
     nodes->holdNextNodesTimeout();
     LocalDataDb::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "finished");
     db.run("UPDATE nodes SET status = 'closed'"); // what the restart's transaction does
-    node(1).status = "writing";
+    node(1).status = NodeStatus::Writing;
     nodes->saveNode(node(1), Node::STATUS); // after it: must not overwrite
     LocalDataDb::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "closed");

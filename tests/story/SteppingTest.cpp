@@ -64,7 +64,7 @@ TEST_F(SteppingTest, TheWaitAfterANodeByWritingSpeedAndSender) {
         Answer a;
         const std::optional<NodeList> returned =
             nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb());
-        EXPECT_EQ(node(1).status, "finished") << "finished before the wait";
+        EXPECT_EQ(node(1).status, NodeStatus::Finished) << "finished before the wait";
         if (c.wait == 0) {
             ASSERT_TRUE(returned.has_value());
             EXPECT_EQ(a.calls, 1);
@@ -74,12 +74,12 @@ TEST_F(SteppingTest, TheWaitAfterANodeByWritingSpeedAndSender) {
         EXPECT_EQ(asked, 1);
         advance(c.wait - 1);
         EXPECT_EQ(a.calls, 0);
-        EXPECT_EQ(node(2).status, "closed");
+        EXPECT_EQ(node(2).status, NodeStatus::Closed);
         advance(1);
         ASSERT_EQ(a.calls, 1);
         ASSERT_TRUE(a.nodes.has_value());
         EXPECT_EQ(ids(*a.nodes), QList<int>{2});
-        EXPECT_EQ(node(2).status, "writing");
+        EXPECT_EQ(node(2).status, NodeStatus::Writing);
     }
 }
 
@@ -120,7 +120,8 @@ TEST_F(SteppingTest, SiblingsOpenTogetherWithOneSortAndTheirOwnStatus) {
     ASSERT_EQ(a.calls, 1);
     // Store order (by id here), each child once.
     EXPECT_EQ(ids(*a.nodes), (QList<int>{2, 3, 4, 5, 6}));
-    const char* statuses[] = {"open", "writing", "waiting", "open", "writing"};
+    const NodeStatus statuses[] = {NodeStatus::Open, NodeStatus::Writing, NodeStatus::Waiting,
+                                   NodeStatus::Open, NodeStatus::Writing};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(node(i + 2).status, statuses[i]) << i + 2;
         EXPECT_EQ(node(i + 2).sort, 42) << i + 2;
@@ -128,7 +129,7 @@ TEST_F(SteppingTest, SiblingsOpenTogetherWithOneSortAndTheirOwnStatus) {
     }
     EXPECT_EQ(node(2).date_start, "08:00");
     EXPECT_EQ(settings->getSettingInt("node_sort"), 42);
-    EXPECT_EQ(node(1).status, "finished") << "without a list the node itself";
+    EXPECT_EQ(node(1).status, NodeStatus::Finished) << "without a list the node itself";
     EXPECT_EQ(opened.value("node_ids").toList().size(), 5);
     EXPECT_EQ(opened.value("chat_type_ids").toList(), (QVariantList{1, 2}));
 
@@ -253,18 +254,18 @@ TEST_F(SteppingTest, ConditionChildrenLeadToTheChildrenOfTheOneThatHolds) {
     addNode(20, "text");
     addNode(21, "text");
     start();
-    node(1).status = "chosen"; // the chat page marks the option taken
+    node(1).status = NodeStatus::Chosen; // the chat page marks the option taken
     Answer a;
     nodes->getNextNodes(node(1), NodeList{&node(1), &node(2)}, false, a.cb());
     EXPECT_EQ(a.calls, 0) << "the condition's own delay after";
     advance(1000);
     ASSERT_EQ(a.calls, 1);
     EXPECT_EQ(ids(*a.nodes), QList<int>{21});
-    EXPECT_EQ(node(1).status, "chosen");
-    EXPECT_EQ(node(2).status, "finished");
-    EXPECT_EQ(node(10).status, "closed");
-    EXPECT_EQ(node(11).status, "closed") << "conditions are never current";
-    EXPECT_EQ(node(20).status, "closed");
+    EXPECT_EQ(node(1).status, NodeStatus::Chosen);
+    EXPECT_EQ(node(2).status, NodeStatus::Finished);
+    EXPECT_EQ(node(10).status, NodeStatus::Closed);
+    EXPECT_EQ(node(11).status, NodeStatus::Closed) << "conditions are never current";
+    EXPECT_EQ(node(20).status, NodeStatus::Closed);
 }
 
 TEST_F(SteppingTest, ConditionsThatLeadBackToThemselvesStopTheBranch) {
@@ -291,22 +292,22 @@ TEST_F(SteppingTest, FinishingByTheTypeOfTheNodeSteppedFrom) {
     addNode(9, "text");
     start();
     // A countdown that ran out: the first option was marked finished; no option is chosen.
-    node(1).status = "finished";
+    node(1).status = NodeStatus::Finished;
     nodes->finishNode(node(1), NodeList{&node(1), &node(2)});
-    EXPECT_EQ(node(1).status, "finished");
-    EXPECT_EQ(node(2).status, "finished");
+    EXPECT_EQ(node(1).status, NodeStatus::Finished);
+    EXPECT_EQ(node(2).status, NodeStatus::Finished);
     // Without a list a decision finishes nothing.
-    node(2).status = "open";
+    node(2).status = NodeStatus::Open;
     nodes->finishNode(node(2), std::nullopt);
-    EXPECT_EQ(node(2).status, "open");
+    EXPECT_EQ(node(2).status, NodeStatus::Open);
     // Other types: the list, except removed messages.
     nodes->finishNode(node(3), NodeList{&node(3), &node(4)});
-    EXPECT_EQ(node(3).status, "finished");
-    EXPECT_EQ(node(4).status, "removed");
+    EXPECT_EQ(node(3).status, NodeStatus::Finished);
+    EXPECT_EQ(node(4).status, NodeStatus::Removed);
     // A step from the start node without a list finishes it.
     nodes->getNextNodes(node(5));
-    EXPECT_EQ(node(5).status, "finished");
-    EXPECT_EQ(node(9).status, "writing");
+    EXPECT_EQ(node(5).status, NodeStatus::Finished);
+    EXPECT_EQ(node(9).status, NodeStatus::Writing);
 }
 
 TEST_F(SteppingTest, ChildrenThatNameNoNodeStopTheBranchAndAreLoggedOnce) {
@@ -347,8 +348,8 @@ TEST_F(SteppingTest, FetchOnlyChangesNothing) {
     ASSERT_TRUE(returned.has_value());
     EXPECT_EQ(ids(*returned), (QList<int>{2, 3}));
     EXPECT_EQ(a.calls, 1);
-    EXPECT_EQ(node(1).status, "open");
-    EXPECT_EQ(node(2).status, "closed");
+    EXPECT_EQ(node(1).status, NodeStatus::Open);
+    EXPECT_EQ(node(2).status, NodeStatus::Closed);
     EXPECT_FALSE(nodes->hasPendingWrites());
     const std::optional<NodeList> none = nodes->getNextNodes(node(4), std::nullopt, true);
     ASSERT_TRUE(none.has_value());
@@ -371,7 +372,7 @@ TEST_F(SteppingTest, ACallbackIsCalledOnceAlsoForANodeTheStoreLacksOrADroppedMod
     Node copy = node(1);
     Answer b;
     nodes->getNextNodes(copy, NodeList{&copy}, false, b.cb());
-    EXPECT_EQ(node(1).status, "finished");
+    EXPECT_EQ(node(1).status, NodeStatus::Finished);
     // The model goes (a reload) while the step waits: the wait goes with it, nothing breaks.
     App::getInstance()->nodesModel = nullptr;
     delete std::exchange(nodes, nullptr);
@@ -432,14 +433,14 @@ TEST_F(SteppingTest, AStoryPlaysHeadlessToItsEndThroughTheEnginesEvents) {
         const NodeList playing = std::exchange(current, {});
         Node* n = playing.first();
         played << n->id;
-        if (n->type == "decision") {
-            n->status = "chosen";
+        if (n->type == NodeType::Decision) {
+            n->status = NodeStatus::Chosen;
             nodes->saveNode(*n, Node::STATUS);
             nodes->resolveDecision(*n);
             nodes->getNextNodes(*n, playing);
-        } else if (n->status == "writing") {
+        } else if (n->status == NodeStatus::Writing) {
             // The writing queue: typing starts, its time passes, then the step.
-            n->status = "open";
+            n->status = NodeStatus::Open;
             nodes->saveNode(*n, Node::STATUS);
             const NodeList list = playing;
             clock.singleShot(nodes->getWritingDelay(*n) * 1000,
