@@ -5,6 +5,7 @@
 #include "chat/ChatPayload.h"
 #include "chat/ChatWriting.h"
 #include "chat/DecisionContainer.h"
+#include "chat/NodePlayback.h"
 #include "chat/WritingQueue.h"
 #include "contacts/ContactList.h"
 #include "contacts/LinksModel.h"
@@ -28,6 +29,7 @@
 #include "story/VariablesModel.h"
 
 #include <cmath>
+#include <iterator>
 
 using chatpayload::isSet;
 using chatpayload::number;
@@ -61,6 +63,264 @@ void Chat::continueLater(Node* node, qint64 ms) {
         this);
 }
 
+// The page's handler for each kind of playback.
+struct Chat::Playing {
+    using Handler = void (*)(Chat&, Node*, bool);
+
+    static bool finished(const Node* node) { return node->status == NodeStatus::Finished; }
+
+    static void typeOut(Chat& c, Node* node, bool) { c.startWriting(node); }
+    static void statusAfterWriting(Chat& c, Node* node, bool sound) {
+        c.showAndStepLater(node, sound,
+                           c.skipDelays() ? 0.01 : 0.5 + number(*node, QStringLiteral("delay_writing")));
+    }
+    static void cancelWriting(Chat& c, Node* node, bool sound) {
+        c.dispatchEventWith(
+            WRITING_CHANGED, false,
+            QVariantMap{{QStringLiteral("node_id"), int(number(*node, QStringLiteral("node_id")))}});
+        c.showAndStepLater(node, sound, number(*node, QStringLiteral("delay_cancel")) + 0.2);
+    }
+    static void busy(Chat& c, Node*, bool) { c.setBusy(); }
+    static void delay(Chat& c, Node* node, bool sound) {
+        c.applyDelayNode(node);
+        c.showAndStep(node, sound);
+    }
+    static void showAndStep(Chat& c, Node* node, bool sound) { c.showAndStep(node, sound); }
+    static void minigame(Chat& c, Node* node, bool) {
+        // Opens the level category the node names; the story steps on at once and the chapter
+        // progression holds the next chapter while the category is active.
+        if (GamecategoriesModel* categories = c.app->gamecategoriesModel)
+            if (categories->getCategoryById(int(number(*node, QStringLiteral("gamecategory_id")))))
+                categories->activateCategory(node->id, node->nodePayload,
+                                             text(*node, QStringLiteral("type")) == QLatin1String("earnbics")
+                                                 ? QStringLiteral("earnbics")
+                                                 : QStringLiteral("default"));
+        c.getNextNode(node);
+    }
+    // Nothing to show.
+    static void skip(Chat& c, Node* node, bool) { c.getNextNode(node); }
+    static void diaryNote(Chat& c, Node* node, bool) {
+        // The note goes to the diary; the story does not wait for it.
+        c.app->addDiaryNote(*node);
+        c.getNextNode(node);
+    }
+    static void chapterActivate(Chat& c, Node* node, bool sound) {
+        App* app = c.app;
+        c.loadMessage(node, sound);
+        const bool inChat = int(number(*node, QStringLiteral("show_in_chat"))) == 1;
+        if (app->chaptersModel)
+            if (Chapter* chapter = app->chaptersModel->getChapterByChapterId(
+                    int(number(*node, QStringLiteral("chapteractivate_id"))))) {
+                chapter->activationcode_active = 1;
+                app->chaptersModel->saveChapter(*chapter, {{QStringLiteral("activationcode_active"), 1}});
+            }
+        if (app->tutorialsModel && !inChat)
+            if (Tutorial* tutorial = app->tutorialsModel->getTutorialByKind(QStringLiteral("first_chatcode"));
+                tutorial && tutorial->status == 0) {
+                tutorial->status = 1;
+                app->tutorialsModel->saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
+                app->showTutCircle(QStringLiteral("first_chatcode"));
+            }
+        c.getNextNode(node);
+    }
+    static void image(Chat& c, Node* node, bool sound) {
+        if (text(*node, QStringLiteral("side")) == QLatin1String("right") && !finished(node) &&
+            !c.isBeobachtung())
+            c.setupDecision(false);
+        else
+            c.loadMessage(node, sound);
+    }
+    static void decision(Chat& c, Node*, bool) { c.setupDecision(true); }
+    static void stop(Chat& c, Node* node, bool sound) {
+        if (!finished(node))
+            c.setupDecision(false);
+        else
+            c.loadMessage(node, sound);
+    }
+    static void showUntilFinished(Chat& c, Node* node, bool sound) {
+        if (finished(node))
+            c.getNextNode(node);
+        else
+            c.loadMessage(node, sound);
+    }
+    static void chapterEnd(Chat& c, Node* node, bool) {
+        const QJsonValue children = node->nodePayload.value(QStringLiteral("children"));
+        const bool hasChildren = !children.toArray().isEmpty() || !children.toString().isEmpty();
+        ChapterProgression::instance().gotoChapter(*node, c.currentNodes.value_or(ChatNodes()));
+        if (hasChildren) c.getNextNode(node);
+    }
+    static void dynamicGroup(Chat& c, Node* node, bool) {
+        QPointer<Chat> self(&c);
+        if (c.app->chapterGroupDynamicModel)
+            c.app->chapterGroupDynamicModel->processChange(*node, [self] {
+                if (self) self->getNextNode(self->firstCurrentNode());
+            });
+        else
+            c.getNextNode(node);
+    }
+    static void bitcoins(Chat& c, Node* node, bool) {
+        NodesModel* nodes = c.app->nodesModel;
+        if (nodes && !nodes->wasBitcoinNodeAlreadyUsed(node->id)) {
+            nodes->saveUsedBitcoinNode(node->id);
+            c.app->changeCurrency(number(*node, QStringLiteral("amount")));
+        }
+        c.getNextNode(node);
+    }
+    static void countdownBomb(Chat& c, Node* node, bool) {
+        const QString given = text(*node, QStringLiteral("countdown"));
+        const QString value = given.isEmpty() ? QStringLiteral("0") : given;
+        bool ok = false;
+        value.toDouble(&ok);
+        if (ok && c.app->variablesModel)
+            if (Variable* bomb = c.app->variablesModel->getVariableByName(QStringLiteral("countdown_bomb"))) {
+                bomb->value = value;
+                c.app->variablesModel->saveVariable(*bomb);
+            }
+        c.getNextNode(node);
+    }
+    static void themeUnlock(Chat& c, Node* node, bool) {
+        if (!finished(node)) c.unlockThemeFromNode(node);
+        c.getNextNode(node);
+    }
+    static void chattypeNote(Chat& c, Node* node, bool) {
+        App* app = c.app;
+        if (app->chatTypesModel && app->langModel)
+            if (ChatType* target =
+                    app->chatTypesModel->getTypeById(int(number(*node, QStringLiteral("chat_type_id")))))
+                app->chatTypesModel->saveChatType(
+                    *target,
+                    {{QStringLiteral("note"), app->langModel->getLang(text(*node, QStringLiteral("text")))}});
+        c.getNextNode(node);
+    }
+    static void avatarChange(Chat& c, Node* node, bool) {
+        App* app = c.app;
+        const int targetId = int(number(*node, QStringLiteral("chattype_id")));
+        if (app->chatTypesModel)
+            if (ChatType* target = app->chatTypesModel->getTypeById(targetId)) {
+                QVariantMap changes{{QStringLiteral("avatar"), target->value(QStringLiteral("avatar"))},
+                                    {QStringLiteral("name"), target->value(QStringLiteral("name"))}};
+                if (isSet(*node, QStringLiteral("avatar")))
+                    changes.insert(QStringLiteral("avatar"), text(*node, QStringLiteral("avatar")));
+                if (isSet(*node, QStringLiteral("name")))
+                    changes.insert(QStringLiteral("name"), text(*node, QStringLiteral("name")));
+                app->chatTypesModel->saveChatType(*target, changes);
+                if (targetId == c.chatTypeId()) c.chatType = *target;
+                app->dispatchEventWith(app->AVATAR_CHANGED(), false,
+                                       QVariantMap{{QStringLiteral("chattype_id"), targetId}});
+            }
+        c.getNextNode(node);
+    }
+    static void chatlistShake(Chat& c, Node* node, bool) {
+        if (c.app->containerPage && c.app->containerPage->contactList)
+            c.app->containerPage->contactList->startShakeAnimation();
+        c.getNextNode(node);
+    }
+    static void spy(Chat& c, Node* node, bool sound) {
+        if (!finished(node)) c.loadMessage(node, sound);
+        c.getNextNode(node);
+    }
+    static void imageDisplay(Chat& c, Node* node, bool) {
+        if (int(number(*node, QStringLiteral("active"))) == 1)
+            c.showImagedisplay(node);
+        else
+            c.hideImagedisplay();
+        c.getNextNode(node);
+    }
+    static void toast(Chat& c, Node* node, bool) { c.showToastNode(node); }
+    static void popup(Chat& c, Node* node, bool) { c.showPopupNode(node); }
+    static void video(Chat& c, Node* node, bool) { c.showVideoNode(node); }
+    static void fadeText(Chat& c, Node* node, bool) {
+        const ChatType* record = c.chatTypeRecord();
+        c.showFadeText(node, record && record->value(QStringLiteral("chatlist_show")).toInt() == 1);
+    }
+    static void filterEffect(Chat& c, Node* node, bool) {
+        if (int(number(*node, QStringLiteral("withouttimeout"))) == 1) {
+            c.app->playFiltereffect(*node);
+            c.getNextNode(node);
+        } else {
+            QPointer<Chat> self(&c);
+            c.app->playFiltereffect(*node, [self](const Node& done) {
+                if (self) self->onFiltereffectFinished(self->nodeById(done.id));
+            });
+        }
+    }
+    static void bgSound(Chat& c, Node* node, bool sound) {
+        c.playMusicNode(node);
+        c.showAndStep(node, sound);
+    }
+    static void call(Chat& c, Node* node, bool) { c.startCall(node); }
+    static void abwehrscreen(Chat& c, Node* node, bool) { c.showAbwehrscreen(node); }
+    static void note(Chat& c, Node* node, bool) {
+        if (c.app->notesModel) c.app->notesModel->addNote(node->nodePayload);
+        c.getNextNode(node);
+    }
+    static void link(Chat& c, Node* node, bool) {
+        if (c.app->linksModel) c.app->linksModel->addLink(node->nodePayload);
+        c.getNextNode(node);
+    }
+    static void media(Chat& c, Node* node, bool) {
+        if (c.app->mediaModel) c.app->mediaModel->addMedia(node->nodePayload);
+        c.getNextNode(node);
+    }
+    static void gallery(Chat& c, Node* node, bool) {
+        if (c.app->galleriesModel)
+            c.app->galleriesModel->setAvailableById(int(number(*node, QStringLiteral("gallery_id"))));
+        c.getNextNode(node);
+    }
+    // Held here until something else moves the story on.
+    static void hold(Chat&, Node*, bool) {}
+
+    struct Row {
+        NodePlayback kind;
+        Handler handler;
+    };
+    // One row per kind, in the order of NodePlayback, so that a kind is its row's index.
+    static constexpr Row rows[] = {
+        {NodePlayback::TypeOut, typeOut},
+        {NodePlayback::StatusAfterWriting, statusAfterWriting},
+        {NodePlayback::CancelWriting, cancelWriting},
+        {NodePlayback::Busy, busy},
+        {NodePlayback::Delay, delay},
+        {NodePlayback::ShowAndStep, showAndStep},
+        {NodePlayback::Minigame, minigame},
+        {NodePlayback::Skip, skip},
+        {NodePlayback::DiaryNote, diaryNote},
+        {NodePlayback::ChapterActivate, chapterActivate},
+        {NodePlayback::Image, image},
+        {NodePlayback::Decision, decision},
+        {NodePlayback::Stop, stop},
+        {NodePlayback::ShowUntilFinished, showUntilFinished},
+        {NodePlayback::ChapterEnd, chapterEnd},
+        {NodePlayback::DynamicGroup, dynamicGroup},
+        {NodePlayback::Bitcoins, bitcoins},
+        {NodePlayback::CountdownBomb, countdownBomb},
+        {NodePlayback::ThemeUnlock, themeUnlock},
+        {NodePlayback::ChattypeNote, chattypeNote},
+        {NodePlayback::AvatarChange, avatarChange},
+        {NodePlayback::ChatlistShake, chatlistShake},
+        {NodePlayback::Spy, spy},
+        {NodePlayback::ImageDisplay, imageDisplay},
+        {NodePlayback::Toast, toast},
+        {NodePlayback::Popup, popup},
+        {NodePlayback::Video, video},
+        {NodePlayback::FadeText, fadeText},
+        {NodePlayback::FilterEffect, filterEffect},
+        {NodePlayback::BgSound, bgSound},
+        {NodePlayback::Call, call},
+        {NodePlayback::Abwehrscreen, abwehrscreen},
+        {NodePlayback::Note, note},
+        {NodePlayback::Link, link},
+        {NodePlayback::Media, media},
+        {NodePlayback::Gallery, gallery},
+        {NodePlayback::Hold, hold},
+    };
+    static constexpr bool inOrder() {
+        for (std::size_t i = 0; i < std::size(rows); ++i)
+            if (std::size_t(rows[i].kind) != i) return false;
+        return std::size(rows) == std::size_t(NodePlaybackCount);
+    }
+};
+
 void Chat::loadCurrentMessage(Node* node, bool sound) {
     if (!node || node->chat_type_id != chatTypeId()) return;
     if (app->ablauftestActive())
@@ -83,196 +343,8 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
         }
     }
 
-    const NodeType type = node->type;
-    const bool finished = node->status == NodeStatus::Finished;
-    const bool writing = node->status == NodeStatus::Writing;
-    NodesModel* nodes = app->nodesModel;
-
-    if (writing && (type == NodeType::Text || type == NodeType::Textuser)) {
-        startWriting(node);
-    } else if (writing && type == NodeType::Textstatus) {
-        showAndStepLater(node, sound,
-                         skipDelays() ? 0.01 : 0.5 + number(*node, QStringLiteral("delay_writing")));
-    } else if (writing && type == NodeType::Cancelwrite) {
-        dispatchEventWith(
-            WRITING_CHANGED, false,
-            QVariantMap{{QStringLiteral("node_id"), int(number(*node, QStringLiteral("node_id")))}});
-        showAndStepLater(node, sound, number(*node, QStringLiteral("delay_cancel")) + 0.2);
-    } else if (node->status == NodeStatus::Waiting &&
-               (type == NodeType::Delay || type == NodeType::Fadetext)) {
-        setBusy();
-    } else if (type == NodeType::Delay) {
-        applyDelayNode(node);
-        showAndStep(node, sound);
-    } else if (type == NodeType::Text || type == NodeType::Textuser || type == NodeType::Textstatus ||
-               type == NodeType::Cancelwrite || type == NodeType::Removed || type == NodeType::Audioplayer ||
-               type == NodeType::Displaytext || type == NodeType::Linkchattype) {
-        showAndStep(node, sound);
-    } else if (type == NodeType::Minigame) {
-        // Opens the level category the node names; the story steps on at once and the chapter
-        // progression holds the next chapter while the category is active.
-        if (GamecategoriesModel* categories = app->gamecategoriesModel)
-            if (categories->getCategoryById(int(number(*node, QStringLiteral("gamecategory_id")))))
-                categories->activateCategory(node->id, node->nodePayload,
-                                             text(*node, QStringLiteral("type")) == QLatin1String("earnbics")
-                                                 ? QStringLiteral("earnbics")
-                                                 : QStringLiteral("default"));
-        getNextNode(node);
-    } else if (type == NodeType::Deleted || type == NodeType::Payment) {
-        // Nothing to show.
-        getNextNode(node);
-    } else if (type == NodeType::Diarynote) {
-        // The note goes to the diary; the story does not wait for it.
-        app->addDiaryNote(*node);
-        getNextNode(node);
-    } else if (type == NodeType::Chapteractivate) {
-        loadMessage(node, sound);
-        const bool inChat = int(number(*node, QStringLiteral("show_in_chat"))) == 1;
-        if (app->chaptersModel)
-            if (Chapter* chapter = app->chaptersModel->getChapterByChapterId(
-                    int(number(*node, QStringLiteral("chapteractivate_id"))))) {
-                chapter->activationcode_active = 1;
-                app->chaptersModel->saveChapter(*chapter, {{QStringLiteral("activationcode_active"), 1}});
-            }
-        if (app->tutorialsModel && !inChat)
-            if (Tutorial* tutorial = app->tutorialsModel->getTutorialByKind(QStringLiteral("first_chatcode"));
-                tutorial && tutorial->status == 0) {
-                tutorial->status = 1;
-                app->tutorialsModel->saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
-                app->showTutCircle(QStringLiteral("first_chatcode"));
-            }
-        getNextNode(node);
-    } else if (type == NodeType::Image) {
-        if (text(*node, QStringLiteral("side")) == QLatin1String("right") && !finished && !isBeobachtung())
-            setupDecision(false);
-        else
-            loadMessage(node, sound);
-    } else if (type == NodeType::Decision) {
-        setupDecision(true);
-    } else if (type == NodeType::Stop) {
-        if (!finished)
-            setupDecision(false);
-        else
-            loadMessage(node, sound);
-    } else if (type == NodeType::Codeinput || type == NodeType::Removenode || type == NodeType::Textchange ||
-               type == NodeType::Flimmerpicture) {
-        if (finished)
-            getNextNode(node);
-        else
-            loadMessage(node, sound);
-    } else if (type == NodeType::Input) {
-        // Held here until something else moves the story on.
-    } else if (type == NodeType::Chapterend) {
-        const QJsonValue children = node->nodePayload.value(QStringLiteral("children"));
-        const bool hasChildren = !children.toArray().isEmpty() || !children.toString().isEmpty();
-        ChapterProgression::instance().gotoChapter(*node, currentNodes.value_or(ChatNodes()));
-        if (hasChildren) getNextNode(node);
-    } else if (type == NodeType::Dynamicgroup) {
-        QPointer<Chat> self(this);
-        if (app->chapterGroupDynamicModel)
-            app->chapterGroupDynamicModel->processChange(*node, [self] {
-                if (self) self->getNextNode(self->firstCurrentNode());
-            });
-        else
-            getNextNode(node);
-    } else if (type == NodeType::Bitcoins) {
-        if (nodes && !nodes->wasBitcoinNodeAlreadyUsed(node->id)) {
-            nodes->saveUsedBitcoinNode(node->id);
-            app->changeCurrency(number(*node, QStringLiteral("amount")));
-        }
-        getNextNode(node);
-    } else if (type == NodeType::Countdownbomb) {
-        const QString given = text(*node, QStringLiteral("countdown"));
-        const QString value = given.isEmpty() ? QStringLiteral("0") : given;
-        bool ok = false;
-        value.toDouble(&ok);
-        if (ok && app->variablesModel)
-            if (Variable* bomb = app->variablesModel->getVariableByName(QStringLiteral("countdown_bomb"))) {
-                bomb->value = value;
-                app->variablesModel->saveVariable(*bomb);
-            }
-        getNextNode(node);
-    } else if (type == NodeType::Themeunlock) {
-        if (!finished) unlockThemeFromNode(node);
-        getNextNode(node);
-    } else if (type == NodeType::Chattypenote) {
-        if (app->chatTypesModel && app->langModel)
-            if (ChatType* target =
-                    app->chatTypesModel->getTypeById(int(number(*node, QStringLiteral("chat_type_id")))))
-                app->chatTypesModel->saveChatType(
-                    *target,
-                    {{QStringLiteral("note"), app->langModel->getLang(text(*node, QStringLiteral("text")))}});
-        getNextNode(node);
-    } else if (type == NodeType::Avatarchange) {
-        const int targetId = int(number(*node, QStringLiteral("chattype_id")));
-        if (app->chatTypesModel)
-            if (ChatType* target = app->chatTypesModel->getTypeById(targetId)) {
-                QVariantMap changes{{QStringLiteral("avatar"), target->value(QStringLiteral("avatar"))},
-                                    {QStringLiteral("name"), target->value(QStringLiteral("name"))}};
-                if (isSet(*node, QStringLiteral("avatar")))
-                    changes.insert(QStringLiteral("avatar"), text(*node, QStringLiteral("avatar")));
-                if (isSet(*node, QStringLiteral("name")))
-                    changes.insert(QStringLiteral("name"), text(*node, QStringLiteral("name")));
-                app->chatTypesModel->saveChatType(*target, changes);
-                if (targetId == chatTypeId()) chatType = *target;
-                app->dispatchEventWith(app->AVATAR_CHANGED(), false,
-                                       QVariantMap{{QStringLiteral("chattype_id"), targetId}});
-            }
-        getNextNode(node);
-    } else if (type == NodeType::Chatlistshake) {
-        if (app->containerPage && app->containerPage->contactList)
-            app->containerPage->contactList->startShakeAnimation();
-        getNextNode(node);
-    } else if (type == NodeType::Spy) {
-        if (!finished) loadMessage(node, sound);
-        getNextNode(node);
-    } else if (type == NodeType::Imagedisplay) {
-        if (int(number(*node, QStringLiteral("active"))) == 1)
-            showImagedisplay(node);
-        else
-            hideImagedisplay();
-        getNextNode(node);
-    } else if (type == NodeType::Toast) {
-        showToastNode(node);
-    } else if (type == NodeType::Popup) {
-        showPopupNode(node);
-    } else if (type == NodeType::Video) {
-        showVideoNode(node);
-    } else if (type == NodeType::Fadetext) {
-        const ChatType* record = chatTypeRecord();
-        showFadeText(node, record && record->value(QStringLiteral("chatlist_show")).toInt() == 1);
-    } else if (type == NodeType::Filtereffect) {
-        if (int(number(*node, QStringLiteral("withouttimeout"))) == 1) {
-            app->playFiltereffect(*node);
-            getNextNode(node);
-        } else {
-            QPointer<Chat> self(this);
-            app->playFiltereffect(*node, [self](const Node& done) {
-                if (self) self->onFiltereffectFinished(self->nodeById(done.id));
-            });
-        }
-    } else if (type == NodeType::Bgsound) {
-        playMusicNode(node);
-        showAndStep(node, sound);
-    } else if (type == NodeType::Anruf) {
-        startCall(node);
-    } else if (type == NodeType::Abwehrscreen) {
-        showAbwehrscreen(node);
-    } else if (type == NodeType::Note) {
-        if (app->notesModel) app->notesModel->addNote(node->nodePayload);
-        getNextNode(node);
-    } else if (type == NodeType::Link) {
-        if (app->linksModel) app->linksModel->addLink(node->nodePayload);
-        getNextNode(node);
-    } else if (type == NodeType::Media) {
-        if (app->mediaModel) app->mediaModel->addMedia(node->nodePayload);
-        getNextNode(node);
-    } else if (type == NodeType::Gallery) {
-        if (app->galleriesModel)
-            app->galleriesModel->setAvailableById(int(number(*node, QStringLiteral("gallery_id"))));
-        getNextNode(node);
-    }
-    // Any other type holds the story here.
+    static_assert(Playing::inOrder(), "one handler per kind of playback, in order");
+    Playing::rows[std::size_t(nodePlayback(node->type, node->status))].handler(*this, node, sound);
 }
 
 void Chat::showAndStep(Node* node, bool sound) {
