@@ -485,31 +485,24 @@ void NodesModel::setNextNodesTimeout(qint64 delayMs, std::function<void()> fn) {
     timekeeping::Clock& clock = timekeeping::Clock::instance();
     nextNodesFn_ = std::move(fn);
     nextNodesDue_ = clock.elapsed() + delayMs;
-    nextNodesTimeout = clock.singleShot(
-        delayMs,
-        [this] {
-            nextNodesTimeout = 0;
-            auto fn = std::move(nextNodesFn_);
-            nextNodesFn_ = nullptr;
-            if (fn) fn();
-        },
-        this);
+    nextNodesTimeout.start(delayMs, [this] {
+        auto fn = std::move(nextNodesFn_);
+        nextNodesFn_ = nullptr;
+        if (fn) fn();
+    });
 }
 
 void NodesModel::cancelNextNodesTimeout() {
-    if (nextNodesTimeout) timekeeping::Clock::instance().cancel(nextNodesTimeout);
-    nextNodesTimeout = 0;
+    nextNodesTimeout.stop();
     nextNodesFn_ = nullptr;
     heldRemaining_ = -1;
 }
 
 void NodesModel::holdNextNodesTimeout() {
     holdWrites();
-    if (!nextNodesTimeout) return;
-    timekeeping::Clock& clock = timekeeping::Clock::instance();
-    clock.cancel(nextNodesTimeout);
-    nextNodesTimeout = 0;
-    heldRemaining_ = std::max<qint64>(0, nextNodesDue_ - clock.elapsed());
+    if (!nextNodesTimeout.active()) return;
+    nextNodesTimeout.stop();
+    heldRemaining_ = std::max<qint64>(0, nextNodesDue_ - timekeeping::Clock::instance().elapsed());
 }
 
 void NodesModel::resumeNextNodesTimeout() {

@@ -215,10 +215,8 @@ void NodesModel::openNodes(const NodeList& toOpen, bool chapterStart) {
 }
 
 void NodesModel::chapterEnd(Node& node) {
-    timekeeping::Clock& clock = timekeeping::Clock::instance();
     // One chapter end at a time: a later one replaces the pending one.
-    if (chapterEndTimer_) clock.cancel(chapterEndTimer_);
-    chapterEndTimer_ = 0;
+    chapterEndTimer_.stop();
     qint64 pause;
     if (node.type == NodeType::Filtereffect &&
         story::numberOr(node.nodePayload, QLatin1StringView("withouttimeout")) == 1)
@@ -231,13 +229,9 @@ void NodesModel::chapterEnd(Node& node) {
         pause = 3500 + 1000 * qint64(Config::getInstance()->randomRange(0, 4)); // 3.5 to 7.5 s
     const int nodeId = node.id;
     chapterEndChapter_ = node.chapter_id;
-    chapterEndTimer_ = clock.singleShot(
-        pause,
-        [this, nodeId] {
-            chapterEndTimer_ = 0;
-            if (Node* n = getNodeById(nodeId)) prepareNextChapter(*n);
-        },
-        this);
+    chapterEndTimer_.start(pause, [this, nodeId] {
+        if (Node* n = getNodeById(nodeId)) prepareNextChapter(*n);
+    });
 }
 
 void NodesModel::finishNode(Node& node, const std::optional<NodeList>& currentNodes) {

@@ -95,20 +95,15 @@ bool NodesModel::hasPendingWrites() const {
 }
 
 void NodesModel::scheduleFlush() {
-    if (flushTimer_ || writesHeld_) return;
-    flushTimer_ = timekeeping::Clock::instance().singleShot(
-        0,
-        [this] {
-            flushTimer_ = 0;
-            // While a batch is on its way the next one gathers; its end sends it.
-            if (writesInFlight_ == 0) submitWrites();
-        },
-        this);
+    if (flushTimer_.active() || writesHeld_) return;
+    flushTimer_.start(0, [this] {
+        // While a batch is on its way the next one gathers; its end sends it.
+        if (writesInFlight_ == 0) submitWrites();
+    });
 }
 
 void NodesModel::flushWrites() {
-    if (flushTimer_) timekeeping::Clock::instance().cancel(flushTimer_);
-    flushTimer_ = 0;
+    flushTimer_.stop();
     submitWrites();
 }
 
@@ -123,8 +118,7 @@ void NodesModel::releaseWrites() {
 }
 
 void NodesModel::dropWrites() {
-    if (flushTimer_) timekeeping::Clock::instance().cancel(flushTimer_);
-    flushTimer_ = 0;
+    flushTimer_.stop();
     dirtyNodes_.clear();
     dirtyOrder_.clear();
     dirtyVariables_.clear();
@@ -187,7 +181,7 @@ void NodesModel::submitWrites(bool live) {
         if (!ok)
             self->logFault(QStringLiteral("writes"), 0,
                            QStringLiteral("a write of the story's state failed"));
-        if (self->writesInFlight_ == 0 && !self->flushTimer_) self->submitWrites();
+        if (self->writesInFlight_ == 0 && !self->flushTimer_.active()) self->submitWrites();
     };
     DBConnection* db = DBConnection::getInstance();
     if (statements.size() == 1) {
