@@ -42,32 +42,33 @@ struct ClockCase {
     const char* stored; // setting node_time
 };
 
-TEST_F(NodesStoreTest, ACurrentNodeWithoutClockGetsOneSavedInTheLanguagesForm) {
-    const ClockCase cases[] = {
-        {"de", "21:30", "21:30", "21:30:05"},
-        {"en", "21:30", "09:30", "09:30:05"},
-        {"de", "23:59:58", "00:00", "00:00:03"}, // the added seconds carry over midnight
-        {"en", "0:15", "12:15", "12:15:05"},
-    };
-    for (const ClockCase& c : cases) {
-        SCOPED_TRACE(std::string(c.language) + " " + c.time);
-        TearDown();
-        db.run("DELETE FROM nodes; DELETE FROM settings;");
-        SetUp();
-        settingsRow(c.language);
-        addNode(1, "text", QStringLiteral(R"({"time":"%1"})").arg(c.time).toUtf8().constData(), "open");
-        addNode(2, "text", "{}", "finished", 50000, 1, 1, "-1");
-        start();
-        const NodeList current = nodes->getCurrentNodes(1);
-        ASSERT_EQ(ids(current), QList<int>{1});
-        EXPECT_EQ(node(1).date_start, c.shown);
-        EXPECT_EQ(settings->getSettingString("node_time"), c.stored);
-        EXPECT_EQ(node(2).date_start, "-1") << "only current nodes get a clock";
-        settle();
-        EXPECT_EQ(db.value("SELECT date_start FROM nodes WHERE id = 1"), c.shown);
-        EXPECT_EQ(db.value("SELECT node_time FROM settings"), c.stored);
-    }
+const ClockCase kClockCases[] = {
+    {"de", "21:30", "21:30", "21:30:05"},
+    {"en", "21:30", "09:30", "09:30:05"},
+    {"de", "23:59:58", "00:00", "00:00:03"}, // the added seconds carry over midnight
+    {"en", "0:15", "12:15", "12:15:05"},
+};
+
+class NodesStoreClockTest : public NodesStoreTest, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(NodesStoreClockTest, ACurrentNodeWithoutClockGetsOneSavedInTheLanguagesForm) {
+    const ClockCase& c = GetParam();
+    SCOPED_TRACE(std::string(c.language) + " " + c.time);
+    settingsRow(c.language);
+    addNode(1, "text", QStringLiteral(R"({"time":"%1"})").arg(c.time).toUtf8().constData(), "open");
+    addNode(2, "text", "{}", "finished", 50000, 1, 1, "-1");
+    start();
+    const NodeList current = nodes->getCurrentNodes(1);
+    ASSERT_EQ(ids(current), QList<int>{1});
+    EXPECT_EQ(node(1).date_start, c.shown);
+    EXPECT_EQ(settings->getSettingString("node_time"), c.stored);
+    EXPECT_EQ(node(2).date_start, "-1") << "only current nodes get a clock";
+    settle();
+    EXPECT_EQ(db.value("SELECT date_start FROM nodes WHERE id = 1"), c.shown);
+    EXPECT_EQ(db.value("SELECT node_time FROM settings"), c.stored);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, NodesStoreClockTest, ::testing::ValuesIn(kClockCases));
 
 TEST_F(NodesStoreTest, NodeClockAndEntryTimeFallBackToTheCurrentTime) {
     settingsRow("en");

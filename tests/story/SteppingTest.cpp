@@ -31,77 +31,82 @@ struct WaitCase {
     qint64 wait;
 };
 
-TEST_F(SteppingTest, TheWaitAfterANodeByWritingSpeedAndSender) {
-    const WaitCase cases[] = {
-        {"normal", false, "\"0.01\"", 50, 1810},      // 10 + 50 x 36
-        {"normal", true, "\"0.01\"", 50, 4000},       // 10 + 50 x 46, raised to the row's 4000
-        {"normal", true, "\"2\"", 100, 6600},         // 2000 + 100 x 46
-        {"faster", false, "1", 10, 1240},             // 1000 + 10 x 24
-        {"fastest", true, "\"0.5\"", 10, 2000},       // 500 + 220, raised to 2000
-        {"fastest", false, "\"0.5\"", 10000, 100500}, // the text part is held at 100000
-        {"normal", false, "\"3\"", 0, 3000},          // no text
-        {"weird", false, "\"0.01\"", 50, 1810},       // an unknown speed reads as normal
-        {"normal", false, "\"0\"", 500, 0},           // no delay_after: no wait, whatever the text
-        {"normal", false, "\"-2\"", 500, 0},
+const WaitCase kWaitCases[] = {
+    {"normal", false, "\"0.01\"", 50, 1810},      // 10 + 50 x 36
+    {"normal", true, "\"0.01\"", 50, 4000},       // 10 + 50 x 46, raised to the row's 4000
+    {"normal", true, "\"2\"", 100, 6600},         // 2000 + 100 x 46
+    {"faster", false, "1", 10, 1240},             // 1000 + 10 x 24
+    {"fastest", true, "\"0.5\"", 10, 2000},       // 500 + 220, raised to 2000
+    {"fastest", false, "\"0.5\"", 10000, 100500}, // the text part is held at 100000
+    {"normal", false, "\"3\"", 0, 3000},          // no text
+    {"weird", false, "\"0.01\"", 50, 1810},       // an unknown speed reads as normal
+    {"normal", false, "\"0\"", 500, 0},           // no delay_after: no wait, whatever the text
+    {"normal", false, "\"-2\"", 500, 0},
+};
+
+class SteppingWaitTest : public SteppingTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(SteppingWaitTest, TheWaitAfterANodeByWritingSpeedAndSender) {
+    const WaitCase& c = GetParam();
+    SCOPED_TRACE(std::string(c.speed) + (c.newBlock ? " new block " : " same block ") + c.delayAfter + " " +
+                 std::to_string(c.textLength));
+    settingsRow("de", c.speed);
+    addText("msg", QString(c.textLength, QLatin1Char('x')));
+    chain(QStringLiteral(R"({"children":[2],"delay_after":%1%2})")
+              .arg(c.delayAfter, c.textLength ? QStringLiteral(R"(,"text_id":"msg")") : QString()));
+    start();
+    int asked = 0;
+    NodesModel::relays().isNextNodeNewType = [&](const Node& child) {
+        EXPECT_EQ(child.id, 2);
+        ++asked;
+        return c.newBlock;
     };
-    for (const WaitCase& c : cases) {
-        SCOPED_TRACE(std::string(c.speed) + (c.newBlock ? " new block " : " same block ") + c.delayAfter +
-                     " " + std::to_string(c.textLength));
-        TearDown();
-        db.run("DELETE FROM nodes; DELETE FROM settings; DELETE FROM texts;");
-        SetUp();
-        settingsRow("de", c.speed);
-        addText("msg", QString(c.textLength, QLatin1Char('x')));
-        chain(QStringLiteral(R"({"children":[2],"delay_after":%1%2})")
-                  .arg(c.delayAfter, c.textLength ? QStringLiteral(R"(,"text_id":"msg")") : QString()));
-        start();
-        int asked = 0;
-        NodesModel::relays().isNextNodeNewType = [&](const Node& child) {
-            EXPECT_EQ(child.id, 2);
-            ++asked;
-            return c.newBlock;
-        };
-        Answer a;
-        const std::optional<NodeList> returned =
-            nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb());
-        EXPECT_EQ(node(1).status, NodeStatus::Finished) << "finished before the wait";
-        if (c.wait == 0) {
-            ASSERT_TRUE(returned.has_value());
-            EXPECT_EQ(a.calls, 1);
-            continue;
-        }
-        EXPECT_FALSE(returned.has_value());
-        EXPECT_EQ(asked, 1);
-        advance(c.wait - 1);
-        EXPECT_EQ(a.calls, 0);
-        EXPECT_EQ(node(2).status, NodeStatus::Closed);
-        advance(1);
-        ASSERT_EQ(a.calls, 1);
-        ASSERT_TRUE(a.nodes.has_value());
-        EXPECT_EQ(ids(*a.nodes), QList<int>{2});
-        EXPECT_EQ(node(2).status, NodeStatus::Writing);
+    Answer a;
+    const std::optional<NodeList> returned = nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb());
+    EXPECT_EQ(node(1).status, NodeStatus::Finished) << "finished before the wait";
+    if (c.wait == 0) {
+        ASSERT_TRUE(returned.has_value());
+        EXPECT_EQ(a.calls, 1);
+        return;
     }
+    EXPECT_FALSE(returned.has_value());
+    EXPECT_EQ(asked, 1);
+    advance(c.wait - 1);
+    EXPECT_EQ(a.calls, 0);
+    EXPECT_EQ(node(2).status, NodeStatus::Closed);
+    advance(1);
+    ASSERT_EQ(a.calls, 1);
+    ASSERT_TRUE(a.nodes.has_value());
+    EXPECT_EQ(ids(*a.nodes), QList<int>{2});
+    EXPECT_EQ(node(2).status, NodeStatus::Writing);
 }
 
-TEST_F(SteppingTest, SkipDelayModeOpensWithinTheCall) {
-    for (int mode = 0; mode < 2; ++mode) {
-        SCOPED_TRACE(mode == 0 ? "setting skip_delays" : "flow test");
-        TearDown();
-        db.run("DELETE FROM nodes; DELETE FROM settings;");
-        SetUp();
-        settingsRow("de", "normal", mode == 0 ? 1 : 0);
-        if (mode == 1) AppServices::hooks().ablauftestActive = [] { return true; };
-        chain(R"({"children":[2],"delay_after":"30","text_id":"x"})");
-        start();
-        Answer a;
-        const std::optional<NodeList> returned =
-            nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb());
-        ASSERT_TRUE(returned.has_value());
-        EXPECT_EQ(ids(*returned), QList<int>{2});
-        EXPECT_EQ(a.calls, 1);
-        EXPECT_EQ(nodes->getWritingDelay(node(2)), 0);
-    }
+INSTANTIATE_TEST_SUITE_P(Cases, SteppingWaitTest, ::testing::ValuesIn(kWaitCases));
+
+// The two ways to skip the delays: the setting skip_delays, and a running flow test.
+enum class SkipMode { Setting, FlowTest };
+
+class SteppingSkipDelayTest : public SteppingTest, public ::testing::WithParamInterface<SkipMode> {};
+
+TEST_P(SteppingSkipDelayTest, SkipDelayModeOpensWithinTheCall) {
+    const bool setting = GetParam() == SkipMode::Setting;
+    settingsRow("de", "normal", setting ? 1 : 0);
+    if (!setting) AppServices::hooks().ablauftestActive = [] { return true; };
+    chain(R"({"children":[2],"delay_after":"30","text_id":"x"})");
+    start();
+    Answer a;
+    const std::optional<NodeList> returned = nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb());
+    ASSERT_TRUE(returned.has_value());
+    EXPECT_EQ(ids(*returned), QList<int>{2});
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_EQ(nodes->getWritingDelay(node(2)), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, SteppingSkipDelayTest,
+                         ::testing::Values(SkipMode::Setting, SkipMode::FlowTest),
+                         [](const ::testing::TestParamInfo<SkipMode>& info) {
+                             return info.param == SkipMode::Setting ? "Setting" : "FlowTest";
+                         });
 
 TEST_F(SteppingTest, SiblingsOpenTogetherWithOneSortAndTheirOwnStatus) {
     settingsRow("de", "normal", 0, 41);
@@ -148,84 +153,86 @@ struct TypingCase {
     int seconds;
 };
 
-TEST_F(SteppingTest, TypingTimesByWritingSpeed) {
-    const TypingCase cases[] = {
-        {"normal", "text", 100, "\"0\"", 4},   // 7000 ms
-        {"normal", "text", 100, nullptr, 2},   // no delay_writing: the minimum
-        {"normal", "text", 2000, "\"0\"", 58}, // held at 100000 ms
-        {"fastest", "text", 10, "3", 1},       // 3300 ms
-        {"faster", "textuser", 0, nullptr, 1}, {"faster", "textstatus", 40, "\"1.5\"", 2}, // 2000 + 1500
-        {"normal", "image", 500, "5", 2},   // other types: delay_writing alone, 5000 ms
-        {"normal", "text", 0, "\"10\"", 5}, // no text: delay_writing alone
-    };
-    for (const TypingCase& c : cases) {
-        SCOPED_TRACE(std::string(c.speed) + " " + c.type + " " + std::to_string(c.textLength) + " " +
-                     (c.delayWriting ? c.delayWriting : "-"));
-        TearDown();
-        db.run("DELETE FROM nodes; DELETE FROM settings; DELETE FROM texts;");
-        SetUp();
-        settingsRow("de", c.speed);
-        QStringList keys;
-        if (c.textLength) {
-            addText("msg", QString(c.textLength, QLatin1Char('y')));
-            keys << R"("text_id":"msg")";
-        }
-        if (c.delayWriting) keys << QStringLiteral(R"("delay_writing":%1)").arg(c.delayWriting);
-        addNode(1, c.type, ("{" + keys.join(",") + "}").toUtf8().constData());
-        start();
-        EXPECT_EQ(nodes->getWritingDelay(node(1)), c.seconds);
+const TypingCase kTypingCases[] = {
+    {"normal", "text", 100, "\"0\"", 4},   // 7000 ms
+    {"normal", "text", 100, nullptr, 2},   // no delay_writing: the minimum
+    {"normal", "text", 2000, "\"0\"", 58}, // held at 100000 ms
+    {"fastest", "text", 10, "3", 1},       // 3300 ms
+    {"faster", "textuser", 0, nullptr, 1}, {"faster", "textstatus", 40, "\"1.5\"", 2}, // 2000 + 1500
+    {"normal", "image", 500, "5", 2},   // other types: delay_writing alone, 5000 ms
+    {"normal", "text", 0, "\"10\"", 5}, // no text: delay_writing alone
+};
+
+class SteppingTypingTest : public SteppingTest, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(SteppingTypingTest, TypingTimesByWritingSpeed) {
+    const TypingCase& c = GetParam();
+    SCOPED_TRACE(std::string(c.speed) + " " + c.type + " " + std::to_string(c.textLength) + " " +
+                 (c.delayWriting ? c.delayWriting : "-"));
+    settingsRow("de", c.speed);
+    QStringList keys;
+    if (c.textLength) {
+        addText("msg", QString(c.textLength, QLatin1Char('y')));
+        keys << R"("text_id":"msg")";
     }
+    if (c.delayWriting) keys << QStringLiteral(R"("delay_writing":%1)").arg(c.delayWriting);
+    addNode(1, c.type, ("{" + keys.join(",") + "}").toUtf8().constData());
+    start();
+    EXPECT_EQ(nodes->getWritingDelay(node(1)), c.seconds);
 }
 
-TEST_F(SteppingTest, AChapterEndPausesThenHandsOverOnce) {
-    struct Case {
-        const char* type;
-        const char* payload;
-        int chapter;
-        int skip;
-        qint64 earliest, latest;
+INSTANTIATE_TEST_SUITE_P(Cases, SteppingTypingTest, ::testing::ValuesIn(kTypingCases));
+
+struct Case {
+    const char* type;
+    const char* payload;
+    int chapter;
+    int skip;
+    qint64 earliest, latest;
+};
+const Case kChapterEndCases[] = {
+    {"text", R"({"children":[]})", 50000, 0, 3500, 7500},
+    {"text", "{}", 10, 0, 1000, 1000},                                 // the first chapter: 1 s
+    {"text", R"({"children":[]})", 10, 1, 0, 0},                       // skip-delay mode: at once (next turn)
+    {"filtereffect", R"({"withouttimeout":1})", 50000, 1, 1000, 1000}, // 1 s even then
+};
+
+class SteppingChapterEndTest : public SteppingTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(SteppingChapterEndTest, AChapterEndPausesThenHandsOverOnce) {
+    const Case& c = GetParam();
+    SCOPED_TRACE(std::string(c.type) + " chapter " + std::to_string(c.chapter));
+    settingsRow("de", "normal", c.skip);
+    addNode(1, c.type, c.payload, "open", c.chapter, 1, 1, "10:00");
+    start();
+    QList<int> handedOver;
+    NodesModel::relays().prepareNextChapter = [&](Node& n, int next, bool force) {
+        EXPECT_EQ(next, 0);
+        EXPECT_FALSE(force);
+        handedOver << n.id;
     };
-    const Case cases[] = {
-        {"text", R"({"children":[]})", 50000, 0, 3500, 7500},
-        {"text", "{}", 10, 0, 1000, 1000},           // the first chapter: 1 s
-        {"text", R"({"children":[]})", 10, 1, 0, 0}, // skip-delay mode: at once (next turn)
-        {"filtereffect", R"({"withouttimeout":1})", 50000, 1, 1000, 1000}, // 1 s even then
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + " chapter " + std::to_string(c.chapter));
-        TearDown();
-        db.run("DELETE FROM nodes; DELETE FROM settings;");
-        SetUp();
-        settingsRow("de", "normal", c.skip);
-        addNode(1, c.type, c.payload, "open", c.chapter, 1, 1, "10:00");
-        start();
-        QList<int> handedOver;
-        NodesModel::relays().prepareNextChapter = [&](Node& n, int next, bool force) {
-            EXPECT_EQ(next, 0);
-            EXPECT_FALSE(force);
-            handedOver << n.id;
-        };
-        QVariantMap ended;
-        App::getInstance()->addEventListener(
-            NodesModel::CHAPTER_ENDED, [&](const display::Event& e) { ended = e.data.toMap(); }, nodes);
-        Answer a;
-        EXPECT_FALSE(nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb()).has_value());
-        EXPECT_EQ(a.calls, 1);
-        EXPECT_FALSE(a.nodes.has_value());
-        EXPECT_TRUE(nodes->isChapterEndPending());
-        EXPECT_TRUE(handedOver.isEmpty()) << "never within the step itself";
-        if (c.earliest > 0) {
-            advance(c.earliest - 1);
-            EXPECT_TRUE(handedOver.isEmpty());
-        }
-        advance(c.latest - std::max<qint64>(0, c.earliest - 1));
-        EXPECT_EQ(handedOver, QList<int>{1});
-        EXPECT_EQ(ended.value("node_id").toInt(), 1);
-        EXPECT_EQ(ended.value("chapter_id").toInt(), c.chapter);
-        advance(10000);
-        EXPECT_EQ(handedOver.size(), 1);
+    QVariantMap ended;
+    App::getInstance()->addEventListener(
+        NodesModel::CHAPTER_ENDED, [&](const display::Event& e) { ended = e.data.toMap(); }, nodes);
+    Answer a;
+    EXPECT_FALSE(nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb()).has_value());
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_FALSE(a.nodes.has_value());
+    EXPECT_TRUE(nodes->isChapterEndPending());
+    EXPECT_TRUE(handedOver.isEmpty()) << "never within the step itself";
+    if (c.earliest > 0) {
+        advance(c.earliest - 1);
+        EXPECT_TRUE(handedOver.isEmpty());
     }
+    advance(c.latest - std::max<qint64>(0, c.earliest - 1));
+    EXPECT_EQ(handedOver, QList<int>{1});
+    EXPECT_EQ(ended.value("node_id").toInt(), 1);
+    EXPECT_EQ(ended.value("chapter_id").toInt(), c.chapter);
+    advance(10000);
+    EXPECT_EQ(handedOver.size(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SteppingChapterEndTest, ::testing::ValuesIn(kChapterEndCases));
 
 TEST_F(SteppingTest, TwoChapterEndsWithinOnePauseHandOverTheLaterOnly) {
     settingsRow();
