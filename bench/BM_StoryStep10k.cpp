@@ -403,20 +403,20 @@ struct Outcome {
         out.lastNodeId = playing->id;
         nodes->dispatchChatChange(playing->chat_type_id);
         std::optional<NodeList> next;
-        if (playing->type == QLatin1String("decision")) {
+        if (playing->type == NodeType::Decision) {
             Node* taken = current.at(chooseOption(playing->id, int(current.size())));
             nodes->resolveDecision(*taken);
-            taken->status = QStringLiteral("chosen");
+            taken->status = NodeStatus::Chosen;
             nodes->saveNode(*taken, Node::STATUS);
             next = nodes->getNextNodes(*taken, current);
         } else {
-            if (playing->status == QLatin1String("writing")) {
+            if (playing->status == NodeStatus::Writing) {
                 // The writing queue: typing starts, then its time passes (none in this mode).
-                playing->status = QStringLiteral("open");
+                playing->status = NodeStatus::Open;
                 nodes->saveNode(*playing, Node::STATUS);
                 benchmark::DoNotOptimize(nodes->getWritingDelay(*playing));
             }
-            if (playing->type == QLatin1String("textstatus"))
+            if (playing->type == NodeType::Textstatus)
                 benchmark::DoNotOptimize(nodes->getGroupMembers(group, true));
             next = nodes->getNextNodes(*playing, current);
         }

@@ -275,7 +275,7 @@ inline std::vector<Item> itemsOf(chatbench::World& w, const QList<Node*>& nodes,
     QString previous;
     for (Node* node : nodes) {
         const QString text = w.app->langModel->getLang(node->nodePayload.value("text_id").toString());
-        const QString type = node->type;
+        const QString type = node->typeName();
         const QString sub = node->nodePayload.value("type").toString();
         const bool right = node->nodePayload.value("side").toString() == QLatin1String("right");
         Item item{Kind::Left, text};

@@ -163,7 +163,7 @@ bool App::checkStuckState() {
         const DBRow* category = gamecategoriesModel->getActiveCategory();
         const Node* node = nodesModel->getNodeById(kStuckNodeId);
         if (category && category->value(QStringLiteral("id")).toInt() == kStuckCategoryId && node &&
-            node->status == QLatin1String("finished")) {
+            node->status == NodeStatus::Finished) {
             gamecategoriesModel->resolveActiveCategory(true);
             return false;
         }
@@ -179,7 +179,7 @@ bool App::checkStuckState() {
     }
     Node* latest = nodesModel->getLatestNode();
     if (!latest) return false;
-    if (latest->type == QLatin1String("chapterend"))
+    if (latest->type == NodeType::Chapterend)
         ChapterProgression::instance().gotoChapter(*latest, {});
     else
         nodesModel->getNextNodes(*latest, std::nullopt);

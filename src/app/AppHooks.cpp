@@ -97,10 +97,10 @@ void App::resolveMoerderChoiceGameover() {
 }
 
 bool App::isNextNodeNewType(const Node& node) {
-    QString kind = node.type;
-    if (kind == QLatin1String("decision"))
+    QString kind = node.typeName();
+    if (node.type == NodeType::Decision)
         kind = QStringLiteral("textuser");
-    else if (kind == QLatin1String("image"))
+    else if (node.type == NodeType::Image)
         kind = node.nodePayload.value(QStringLiteral("side")).toString() == QLatin1String("left")
                    ? QStringLiteral("text")
                    : QStringLiteral("textuser");

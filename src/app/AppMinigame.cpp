@@ -10,7 +10,7 @@ bool App::continueStoryFrom(int nodeId) {
     Node* node = nodeId > 0 ? nodesModel->getNodeById(nodeId) : nullptr;
     if (!node) node = nodesModel->getLatestNode();
     if (!node) return false;
-    if (node->status == QLatin1String("finished") || node->status == QLatin1String("chosen"))
+    if (node->status == NodeStatus::Finished || node->status == NodeStatus::Chosen)
         nodesModel->prepareNextChapter(*node);
     else
         nodesModel->getNextNodes(*node, NodeList{node});

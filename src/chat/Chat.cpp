@@ -309,7 +309,7 @@ void Chat::loadHistory(const ChatNodes& nodes) {
     // have distinct files).
     QSet<QString> names;
     for (Node* node : nodes) {
-        if (node->type != QLatin1String("image")) continue;
+        if (node->type != NodeType::Image) continue;
         hasImage = true;
         const QString preview = QStringLiteral("filename_preview");
         const QString plain = chatpayload::isSet(*node, preview)
@@ -390,7 +390,7 @@ void Chat::triggerNextMessage() {
     if (!record || record->value(QStringLiteral("active")).toInt() != 1) return;
     Node* latest = nodes->getLatestNode(chatTypeId());
     if (!latest) return;
-    if (latest->type == QLatin1String("chapterend")) {
+    if (latest->type == NodeType::Chapterend) {
         ChapterProgression::instance().gotoChapter(*latest, {});
         return;
     }

@@ -167,6 +167,7 @@ private:
     display::DisplayObject* headerTitle() const;
 
     // ChatPlayback.cpp
+    struct Playing; // the handler of each kind of playback
     // The node's entry, then the story's next step (after seconds on the animation clock).
     void showAndStep(Node* node, bool sound);
     void showAndStepLater(Node* node, bool sound, double seconds);

@@ -96,8 +96,7 @@ bool Chat::isNextNodeSameType(const QString& nodeType, const Node& node) {
 
 double Chat::getCurrentGap(const QString& nodeType, Node* node) {
     if (node && isNextNodeSameType(nodeType, *node)) return GAP_SAMETYPE;
-    if (node && wholeNumber(*node, QStringLiteral("noanswer")) == 0 &&
-        node->type != QLatin1String("textchange")) {
+    if (node && wholeNumber(*node, QStringLiteral("noanswer")) == 0 && node->type != NodeType::Textchange) {
         latestMeessageType = nodeType;
         latestMeessageNode = node;
     }
@@ -131,13 +130,13 @@ void Chat::checkChapter(Node* node) {
 
 void Chat::loadMessage(Node* node, bool sound) {
     if (!node || !chatContainer) return;
-    const QString& type = node->type;
-    const bool finished = node->status == QLatin1String("finished");
-    if (type == QLatin1String("decision") && finished) return;
+    const NodeType type = node->type;
+    const bool finished = node->status == NodeStatus::Finished;
+    if (type == NodeType::Decision && finished) return;
     chatContainer->hideSecureDesc();
     checkChapter(node);
-    QString kind = type;
-    if (type == QLatin1String("image"))
+    QString kind = node->typeName();
+    if (type == NodeType::Image)
         kind = text(*node, QStringLiteral("side")) == QLatin1String("left") ? QStringLiteral("text")
                                                                             : QStringLiteral("textuser");
     const double gap = getCurrentGap(kind, node);
@@ -145,13 +144,13 @@ void Chat::loadMessage(Node* node, bool sound) {
 
     ChatEntry* entry = nullptr;
     bool scroll = false;
-    if (type == QLatin1String("text")) {
-        if (!isCancelledNode(*node) && node->status != QLatin1String("removed"))
+    if (type == NodeType::Text) {
+        if (!isCancelledNode(*node) && node->status != NodeStatus::Removed)
             entry = new ChatMessageLeft(this, node, sound, showArrow, gap);
-    } else if (type == QLatin1String("textuser")) {
-        if (!isCancelledNode(*node) && node->status != QLatin1String("removed"))
+    } else if (type == NodeType::Textuser) {
+        if (!isCancelledNode(*node) && node->status != NodeStatus::Removed)
             entry = new ChatMessageRight(this, node, sound, showArrow, gap, 0);
-    } else if (type == QLatin1String("textstatus")) {
+    } else if (type == NodeType::Textstatus) {
         LanguageModel* lang = app->langModel;
         const bool offline = isSet(*node, QStringLiteral("offline_text")) && lang &&
                              !lang->getLang(text(*node, QStringLiteral("offline_text")), true).isEmpty();
@@ -164,34 +163,34 @@ void Chat::loadMessage(Node* node, bool sound) {
                 if (!name.isEmpty()) app->playSound(name);
             }
         }
-    } else if (type == QLatin1String("delay")) {
+    } else if (type == NodeType::Delay) {
         if (isSet(*node, QStringLiteral("offline_text"))) entry = new ChatMessageStatus(this, node);
-    } else if (type == QLatin1String("removed")) {
+    } else if (type == NodeType::Removed) {
         entry = new ChatMessageRemoved(this, node);
         scroll = true;
-    } else if (type == QLatin1String("audioplayer")) {
+    } else if (type == NodeType::Audioplayer) {
         if (text(*node, QStringLiteral("side")) == QLatin1String("right"))
             entry = new ChatAudioplayerRight(this, node, sound, showArrow, gap);
         else
             entry = new ChatAudioplayer(this, node, sound, showArrow, gap);
         scroll = true;
-    } else if (type == QLatin1String("displaytext")) {
+    } else if (type == NodeType::Displaytext) {
         entry = new ChatDisplaytext(this, node, sound, showArrow, gap);
         scroll = true;
-    } else if (type == QLatin1String("linkchattype")) {
+    } else if (type == NodeType::Linkchattype) {
         entry = new ChatMessageVcfCardRight(this, node, sound, showArrow, gap);
         scroll = true;
-    } else if (type == QLatin1String("chapteractivate")) {
+    } else if (type == NodeType::Chapteractivate) {
         if (wholeNumber(*node, QStringLiteral("show_in_chat")) == 1)
             entry = new ChatMessageAddContact(this, node, sound, showArrow, gap);
-    } else if (type == QLatin1String("decision")) {
+    } else if (type == NodeType::Decision) {
         const QString noanswer = text(*node, QStringLiteral("noanswer"));
-        if (node->status == QLatin1String("chosen") && (noanswer.isEmpty() || noanswer == QLatin1String("0")))
+        if (node->status == NodeStatus::Chosen && (noanswer.isEmpty() || noanswer == QLatin1String("0")))
             addUserMessage(node, sound, showArrow, gap, false);
         // A "gotooverview" answer sends the player back only when given live, never while the
         // history is rebuilt (the answer handler does that).
-    } else if (type == QLatin1String("image")) {
-        if (node->status != QLatin1String("removed")) {
+    } else if (type == NodeType::Image) {
+        if (node->status != NodeStatus::Removed) {
             if (finished) {
                 setupPicture(node, gap, sound, showArrow);
             } else {
@@ -203,29 +202,29 @@ void Chat::loadMessage(Node* node, bool sound) {
                 });
             }
         }
-    } else if (type == QLatin1String("stop")) {
+    } else if (type == NodeType::Stop) {
         if (!finished) getNextNode(node);
-    } else if (type == QLatin1String("spy")) {
+    } else if (type == NodeType::Spy) {
         if (spy) {
             anim::Juggler::main().removeTweens(spy);
             anim::Juggler::main().tween(
                 spy, 0.3,
                 {{"alpha", text(*node, QStringLiteral("active")) == QLatin1String("1") ? 1.0 : 0.0}});
         }
-    } else if (type == QLatin1String("imagedisplay")) {
+    } else if (type == NodeType::Imagedisplay) {
         if (wholeNumber(*node, QStringLiteral("active")) == 1) showImagedisplay(node);
-    } else if (type == QLatin1String("dynamicgroup")) {
+    } else if (type == NodeType::Dynamicgroup) {
         if (!finished && app->chapterGroupDynamicModel) app->chapterGroupDynamicModel->processChange(*node);
-    } else if (type == QLatin1String("flimmerpicture")) {
+    } else if (type == NodeType::Flimmerpicture) {
         if (!finished) {
             QPointer<Chat> self(this);
             app->showFlimmerPicture(*node, [self](const Node& done) {
                 if (self) self->onFlimmerpictureFinished(self->nodeById(done.id));
             });
         }
-    } else if (type == QLatin1String("removenode") || type == QLatin1String("textchange")) {
+    } else if (type == NodeType::Removenode || type == NodeType::Textchange) {
         if (!finished) rewriteNode(node, gap);
-    } else if (type == QLatin1String("codeinput")) {
+    } else if (type == NodeType::Codeinput) {
         if (!finished) showCodeInput(node);
     }
 
@@ -279,7 +278,7 @@ void Chat::setupPicture(Node* node, double gap, bool sound, bool showArrow) {
 
     QPointer<Chat> self(this);
     const int id = node->id;
-    if (node->status != QLatin1String("finished")) {
+    if (node->status != NodeStatus::Finished) {
         // The story goes on once: when the entry is ready, or, when "load_next_node" says
         // otherwise, when the player has closed the picture.
         auto stepOnceOn = [this, self, entry, id](const QString& event, bool whenReady) {
@@ -314,7 +313,7 @@ void Chat::setupPicture(Node* node, double gap, bool sound, bool showArrow) {
             this);
     }
     addEntry(entry, gap);
-    if (node->status == QLatin1String("finished") && isPicture) {
+    if (node->status == NodeStatus::Finished && isPicture) {
         const QString name = isSet(*node, QStringLiteral("filename_preview"))
                                  ? text(*node, QStringLiteral("filename_preview"))
                                  : text(*node, QStringLiteral("filename"));
@@ -328,8 +327,7 @@ void Chat::setupPicture(Node* node, double gap, bool sound, bool showArrow) {
 bool Chat::allCurrentDone() const {
     if (!currentNodes) return true;
     for (const Node* node : *currentNodes)
-        if (node->status != QLatin1String("finished") && node->status != QLatin1String("removed"))
-            return false;
+        if (node->status != NodeStatus::Finished && node->status != NodeStatus::Removed) return false;
     return true;
 }
 
@@ -351,11 +349,10 @@ void Chat::onWritingFinished(const QVariant& data) {
     if (!node) node = nodeById(nodeId);
     if (!node) return;
     Node* removedNode = nullptr;
-    if (node->status != QLatin1String("removed")) {
-        node->status =
-            status == QLatin1String("removed") ? QStringLiteral("removed") : QStringLiteral("finished");
+    if (node->status != NodeStatus::Removed) {
+        node->status = status == QLatin1String("removed") ? NodeStatus::Removed : NodeStatus::Finished;
         if (app->nodesModel) app->nodesModel->saveNode(*node, Node::STATUS);
-        if (node->status == QLatin1String("finished")) {
+        if (node->status == NodeStatus::Finished) {
             chatContainer->removeWriting(*node);
             try {
                 loadMessage(node, true);
@@ -438,12 +435,12 @@ void Chat::onResolveDecisionFinish(Node* node) {
         // The countdown ran out: the story follows the first option.
         Node* first = firstCurrentNode();
         if (!first) return;
-        first->status = QStringLiteral("finished");
+        first->status = NodeStatus::Finished;
         getNextNode(first);
         return;
     }
     if (app->nodesModel) app->nodesModel->resolveDecision(*node);
-    node->status = QStringLiteral("chosen");
+    node->status = NodeStatus::Chosen;
     const double gap = getCurrentGap(QStringLiteral("textuser"), node);
     const bool arrow = gap != GAP_SAMETYPE;
     const QString noanswer = text(*node, QStringLiteral("noanswer"));
@@ -469,15 +466,14 @@ void Chat::onResolveDecisionFile(const QVariant& data) {
 
 void Chat::addUserMessage(Node* node, bool sound, bool showArrow, double gap, bool showDelay, bool nextNode) {
     if (!node) return;
-    if (node->type == QLatin1String("decision")) checkChapter(node);
+    if (node->type == NodeType::Decision) checkChapter(node);
     const int delay = showDelay && !skipDelays() ? Config::getInstance()->randomRange(1, 4) : 0;
     addEntry(new ChatMessageRight(this, node, sound, showArrow, gap, delay), gap);
     requestScroll(16, false, skipDelays() ? 0 : ChatList::SCROLL_SPEED);
     if (app->nodesModel) app->nodesModel->dispatchChatChange(chatTypeId());
     if (!nextNode || !app->nodesModel) return;
     const std::optional<NodeList> children = app->nodesModel->getNextNodes(*node, currentNodes, true);
-    if ((children && !children->isEmpty() && children->first()->type == QLatin1String("decision")) ||
-        skipDelays()) {
+    if ((children && !children->isEmpty() && children->first()->type == NodeType::Decision) || skipDelays()) {
         getNextNode(node);
         return;
     }

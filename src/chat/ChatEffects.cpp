@@ -42,7 +42,7 @@ void Chat::rewriteNode(Node* node, double gap) {
     auto continueWith = [self, id](const Node&) {
         if (self) self->getNextNode(self->nodeById(id));
     };
-    if (node->type == QLatin1String("textchange")) {
+    if (node->type == NodeType::Textchange) {
         Node* changed = nodes->setNewNodeText(node->nodePayload);
         nodes->setNewFont(node->nodePayload);
         if (changed)
@@ -403,7 +403,7 @@ void Chat::showImagedisplay(Node* node) {
 void Chat::hideImagedisplay() {
     if (!imagedisplay) return;
     if (Node* shown = imagedisplay->node) {
-        shown->type = QStringLiteral("deleted");
+        shown->type = NodeType::Deleted;
         if (app->nodesModel) app->nodesModel->saveNode(*shown, Node::TYPE);
     }
     imagedisplay->removeFromParent(true);

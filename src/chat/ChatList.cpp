@@ -438,9 +438,9 @@ void ChatList::popAllFinishedItems() {
     for (ChatEntry* entry : items()) {
         if (isSpacer(entry) || isWriting(entry)) continue;
         const bool separator = entry->type() == QLatin1String("newmessage");
-        const QString status = entry->node ? entry->node->status : QString();
-        if (separator || status == QLatin1String("finished") || status == QLatin1String("chosen") ||
-            status == QLatin1String("closed"))
+        const NodeStatus status = entry->node ? entry->node->status : NodeStatus::Unknown;
+        if (separator || status == NodeStatus::Finished || status == NodeStatus::Chosen ||
+            status == NodeStatus::Closed)
             takeOut(entry);
     }
     latestEntry = getLatestChatEntry();

@@ -5,6 +5,7 @@
 #include "chat/ChatPayload.h"
 #include "chat/ChatWriting.h"
 #include "chat/DecisionContainer.h"
+#include "chat/NodePlayback.h"
 #include "chat/WritingQueue.h"
 #include "contacts/ContactList.h"
 #include "contacts/LinksModel.h"
@@ -28,6 +29,7 @@
 #include "story/VariablesModel.h"
 
 #include <cmath>
+#include <iterator>
 
 using chatpayload::isSet;
 using chatpayload::number;
@@ -61,73 +63,50 @@ void Chat::continueLater(Node* node, qint64 ms) {
         this);
 }
 
-void Chat::loadCurrentMessage(Node* node, bool sound) {
-    if (!node || node->chat_type_id != chatTypeId()) return;
-    if (app->ablauftestActive())
-        app->dispatchAblauftestUpdate(
-            {{QStringLiteral("kind"), QStringLiteral("current_message")},
-             {QStringLiteral("node"), QVariantMap{{QStringLiteral("id"), node->id},
-                                                  {QStringLiteral("chapter_id"), node->chapter_id}}},
-             {QStringLiteral("type"), node->type}});
+// The page's handler for each kind of playback.
+struct Chat::Playing {
+    using Handler = void (*)(Chat&, Node*, bool);
 
-    // The gender display rule: a node the player is not shown is passed over.
-    const QString gendertype = node->nodePayload.value(QStringLiteral("gendertype")).toString();
-    if (!gendertype.isEmpty() && gendertype != QLatin1String("default") && app->variablesModel) {
-        const Variable* gender = app->variablesModel->getVariableByName(QStringLiteral("geschlecht"));
-        const Variable* orientation =
-            app->variablesModel->getVariableByName(QStringLiteral("popup_orientierung"));
-        if (!NodesModel::gendertypeAdmits(gendertype, gender ? gender->value : QString(),
-                                          orientation ? orientation->value : QString())) {
-            getNextNode(node);
-            return;
-        }
+    static bool finished(const Node* node) { return node->status == NodeStatus::Finished; }
+
+    static void typeOut(Chat& c, Node* node, bool) { c.startWriting(node); }
+    static void statusAfterWriting(Chat& c, Node* node, bool sound) {
+        c.showAndStepLater(node, sound,
+                           c.skipDelays() ? 0.01 : 0.5 + number(*node, QStringLiteral("delay_writing")));
     }
-
-    const QString& type = node->type;
-    const bool finished = node->status == QLatin1String("finished");
-    const bool writing = node->status == QLatin1String("writing");
-    NodesModel* nodes = app->nodesModel;
-
-    if (writing && (type == QLatin1String("text") || type == QLatin1String("textuser"))) {
-        startWriting(node);
-    } else if (writing && type == QLatin1String("textstatus")) {
-        showAndStepLater(node, sound,
-                         skipDelays() ? 0.01 : 0.5 + number(*node, QStringLiteral("delay_writing")));
-    } else if (writing && type == QLatin1String("cancelwrite")) {
-        dispatchEventWith(
+    static void cancelWriting(Chat& c, Node* node, bool sound) {
+        c.dispatchEventWith(
             WRITING_CHANGED, false,
             QVariantMap{{QStringLiteral("node_id"), int(number(*node, QStringLiteral("node_id")))}});
-        showAndStepLater(node, sound, number(*node, QStringLiteral("delay_cancel")) + 0.2);
-    } else if (node->status == QLatin1String("waiting") &&
-               (type == QLatin1String("delay") || type == QLatin1String("fadetext"))) {
-        setBusy();
-    } else if (type == QLatin1String("delay")) {
-        applyDelayNode(node);
-        showAndStep(node, sound);
-    } else if (type == QLatin1String("text") || type == QLatin1String("textuser") ||
-               type == QLatin1String("textstatus") || type == QLatin1String("cancelwrite") ||
-               type == QLatin1String("removed") || type == QLatin1String("audioplayer") ||
-               type == QLatin1String("displaytext") || type == QLatin1String("linkchattype")) {
-        showAndStep(node, sound);
-    } else if (type == QLatin1String("minigame")) {
+        c.showAndStepLater(node, sound, number(*node, QStringLiteral("delay_cancel")) + 0.2);
+    }
+    static void busy(Chat& c, Node*, bool) { c.setBusy(); }
+    static void delay(Chat& c, Node* node, bool sound) {
+        c.applyDelayNode(node);
+        c.showAndStep(node, sound);
+    }
+    static void showAndStep(Chat& c, Node* node, bool sound) { c.showAndStep(node, sound); }
+    static void minigame(Chat& c, Node* node, bool) {
         // Opens the level category the node names; the story steps on at once and the chapter
         // progression holds the next chapter while the category is active.
-        if (GamecategoriesModel* categories = app->gamecategoriesModel)
+        if (GamecategoriesModel* categories = c.app->gamecategoriesModel)
             if (categories->getCategoryById(int(number(*node, QStringLiteral("gamecategory_id")))))
                 categories->activateCategory(node->id, node->nodePayload,
                                              text(*node, QStringLiteral("type")) == QLatin1String("earnbics")
                                                  ? QStringLiteral("earnbics")
                                                  : QStringLiteral("default"));
-        getNextNode(node);
-    } else if (type == QLatin1String("deleted") || type == QLatin1String("payment")) {
-        // Nothing to show.
-        getNextNode(node);
-    } else if (type == QLatin1String("diarynote")) {
+        c.getNextNode(node);
+    }
+    // Nothing to show.
+    static void skip(Chat& c, Node* node, bool) { c.getNextNode(node); }
+    static void diaryNote(Chat& c, Node* node, bool) {
         // The note goes to the diary; the story does not wait for it.
-        app->addDiaryNote(*node);
-        getNextNode(node);
-    } else if (type == QLatin1String("chapteractivate")) {
-        loadMessage(node, sound);
+        c.app->addDiaryNote(*node);
+        c.getNextNode(node);
+    }
+    static void chapterActivate(Chat& c, Node* node, bool sound) {
+        App* app = c.app;
+        c.loadMessage(node, sound);
         const bool inChat = int(number(*node, QStringLiteral("show_in_chat"))) == 1;
         if (app->chaptersModel)
             if (Chapter* chapter = app->chaptersModel->getChapterByChapterId(
@@ -142,69 +121,79 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
                 app->tutorialsModel->saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
                 app->showTutCircle(QStringLiteral("first_chatcode"));
             }
-        getNextNode(node);
-    } else if (type == QLatin1String("image")) {
-        if (text(*node, QStringLiteral("side")) == QLatin1String("right") && !finished && !isBeobachtung())
-            setupDecision(false);
+        c.getNextNode(node);
+    }
+    static void image(Chat& c, Node* node, bool sound) {
+        if (text(*node, QStringLiteral("side")) == QLatin1String("right") && !finished(node) &&
+            !c.isBeobachtung())
+            c.setupDecision(false);
         else
-            loadMessage(node, sound);
-    } else if (type == QLatin1String("decision")) {
-        setupDecision(true);
-    } else if (type == QLatin1String("stop")) {
-        if (!finished)
-            setupDecision(false);
+            c.loadMessage(node, sound);
+    }
+    static void decision(Chat& c, Node*, bool) { c.setupDecision(true); }
+    static void stop(Chat& c, Node* node, bool sound) {
+        if (!finished(node))
+            c.setupDecision(false);
         else
-            loadMessage(node, sound);
-    } else if (type == QLatin1String("codeinput") || type == QLatin1String("removenode") ||
-               type == QLatin1String("textchange") || type == QLatin1String("flimmerpicture")) {
-        if (finished)
-            getNextNode(node);
+            c.loadMessage(node, sound);
+    }
+    static void showUntilFinished(Chat& c, Node* node, bool sound) {
+        if (finished(node))
+            c.getNextNode(node);
         else
-            loadMessage(node, sound);
-    } else if (type == QLatin1String("input")) {
-        // Held here until something else moves the story on.
-    } else if (type == QLatin1String("chapterend")) {
+            c.loadMessage(node, sound);
+    }
+    static void chapterEnd(Chat& c, Node* node, bool) {
         const QJsonValue children = node->nodePayload.value(QStringLiteral("children"));
         const bool hasChildren = !children.toArray().isEmpty() || !children.toString().isEmpty();
-        ChapterProgression::instance().gotoChapter(*node, currentNodes.value_or(ChatNodes()));
-        if (hasChildren) getNextNode(node);
-    } else if (type == QLatin1String("dynamicgroup")) {
-        QPointer<Chat> self(this);
-        if (app->chapterGroupDynamicModel)
-            app->chapterGroupDynamicModel->processChange(*node, [self] {
+        ChapterProgression::instance().gotoChapter(*node, c.currentNodes.value_or(ChatNodes()));
+        if (hasChildren) c.getNextNode(node);
+    }
+    static void dynamicGroup(Chat& c, Node* node, bool) {
+        QPointer<Chat> self(&c);
+        if (c.app->chapterGroupDynamicModel)
+            c.app->chapterGroupDynamicModel->processChange(*node, [self] {
                 if (self) self->getNextNode(self->firstCurrentNode());
             });
         else
-            getNextNode(node);
-    } else if (type == QLatin1String("bitcoins")) {
+            c.getNextNode(node);
+    }
+    static void bitcoins(Chat& c, Node* node, bool) {
+        NodesModel* nodes = c.app->nodesModel;
         if (nodes && !nodes->wasBitcoinNodeAlreadyUsed(node->id)) {
             nodes->saveUsedBitcoinNode(node->id);
-            app->changeCurrency(number(*node, QStringLiteral("amount")));
+            c.app->changeCurrency(number(*node, QStringLiteral("amount")));
         }
-        getNextNode(node);
-    } else if (type == QLatin1String("countdownbomb")) {
+        c.getNextNode(node);
+    }
+    static void countdownBomb(Chat& c, Node* node, bool) {
         const QString given = text(*node, QStringLiteral("countdown"));
         const QString value = given.isEmpty() ? QStringLiteral("0") : given;
         bool ok = false;
         value.toDouble(&ok);
-        if (ok && app->variablesModel)
-            if (Variable* bomb = app->variablesModel->getVariableByName(QStringLiteral("countdown_bomb"))) {
+        if (ok && c.app->variablesModel)
+            if (Variable* bomb = c.app->variablesModel->getVariableByName(QStringLiteral("countdown_bomb"))) {
                 bomb->value = value;
-                app->variablesModel->saveVariable(*bomb);
+                c.app->variablesModel->saveVariable(*bomb);
             }
-        getNextNode(node);
-    } else if (type == QLatin1String("themeunlock")) {
-        if (!finished) unlockThemeFromNode(node);
-        getNextNode(node);
-    } else if (type == QLatin1String("chattypenote")) {
+        c.getNextNode(node);
+    }
+    static void themeUnlock(Chat& c, Node* node, bool) {
+        if (!finished(node)) c.unlockThemeFromNode(node);
+        c.getNextNode(node);
+    }
+    static void chattypeNote(Chat& c, Node* node, bool) {
+        App* app = c.app;
         if (app->chatTypesModel && app->langModel)
             if (ChatType* target =
                     app->chatTypesModel->getTypeById(int(number(*node, QStringLiteral("chat_type_id")))))
                 app->chatTypesModel->saveChatType(
                     *target,
                     {{QStringLiteral("note"), app->langModel->getLang(text(*node, QStringLiteral("text")))}});
-        getNextNode(node);
-    } else if (type == QLatin1String("avatarchange")) {
+        c.getNextNode(node);
+    }
+    static void avatarChange(Chat& c, Node* node, bool) {
+        App* app = c.app;
         const int targetId = int(number(*node, QStringLiteral("chattype_id")));
         if (app->chatTypesModel)
             if (ChatType* target = app->chatTypesModel->getTypeById(targetId)) {
@@ -215,65 +204,147 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
                 if (isSet(*node, QStringLiteral("name")))
                     changes.insert(QStringLiteral("name"), text(*node, QStringLiteral("name")));
                 app->chatTypesModel->saveChatType(*target, changes);
-                if (targetId == chatTypeId()) chatType = *target;
+                if (targetId == c.chatTypeId()) c.chatType = *target;
                 app->dispatchEventWith(app->AVATAR_CHANGED(), false,
                                        QVariantMap{{QStringLiteral("chattype_id"), targetId}});
             }
-        getNextNode(node);
-    } else if (type == QLatin1String("chatlistshake")) {
-        if (app->containerPage && app->containerPage->contactList)
-            app->containerPage->contactList->startShakeAnimation();
-        getNextNode(node);
-    } else if (type == QLatin1String("spy")) {
-        if (!finished) loadMessage(node, sound);
-        getNextNode(node);
-    } else if (type == QLatin1String("imagedisplay")) {
+        c.getNextNode(node);
+    }
+    static void chatlistShake(Chat& c, Node* node, bool) {
+        if (c.app->containerPage && c.app->containerPage->contactList)
+            c.app->containerPage->contactList->startShakeAnimation();
+        c.getNextNode(node);
+    }
+    static void spy(Chat& c, Node* node, bool sound) {
+        if (!finished(node)) c.loadMessage(node, sound);
+        c.getNextNode(node);
+    }
+    static void imageDisplay(Chat& c, Node* node, bool) {
         if (int(number(*node, QStringLiteral("active"))) == 1)
-            showImagedisplay(node);
+            c.showImagedisplay(node);
         else
-            hideImagedisplay();
-        getNextNode(node);
-    } else if (type == QLatin1String("toast")) {
-        showToastNode(node);
-    } else if (type == QLatin1String("popup")) {
-        showPopupNode(node);
-    } else if (type == QLatin1String("video")) {
-        showVideoNode(node);
-    } else if (type == QLatin1String("fadetext")) {
-        const ChatType* record = chatTypeRecord();
-        showFadeText(node, record && record->value(QStringLiteral("chatlist_show")).toInt() == 1);
-    } else if (type == QLatin1String("filtereffect")) {
+            c.hideImagedisplay();
+        c.getNextNode(node);
+    }
+    static void toast(Chat& c, Node* node, bool) { c.showToastNode(node); }
+    static void popup(Chat& c, Node* node, bool) { c.showPopupNode(node); }
+    static void video(Chat& c, Node* node, bool) { c.showVideoNode(node); }
+    static void fadeText(Chat& c, Node* node, bool) {
+        const ChatType* record = c.chatTypeRecord();
+        c.showFadeText(node, record && record->value(QStringLiteral("chatlist_show")).toInt() == 1);
+    }
+    static void filterEffect(Chat& c, Node* node, bool) {
         if (int(number(*node, QStringLiteral("withouttimeout"))) == 1) {
-            app->playFiltereffect(*node);
-            getNextNode(node);
+            c.app->playFiltereffect(*node);
+            c.getNextNode(node);
         } else {
-            QPointer<Chat> self(this);
-            app->playFiltereffect(*node, [self](const Node& done) {
+            QPointer<Chat> self(&c);
+            c.app->playFiltereffect(*node, [self](const Node& done) {
                 if (self) self->onFiltereffectFinished(self->nodeById(done.id));
             });
         }
-    } else if (type == QLatin1String("bgsound")) {
-        playMusicNode(node);
-        showAndStep(node, sound);
-    } else if (type == QLatin1String("anruf")) {
-        startCall(node);
-    } else if (type == QLatin1String("abwehrscreen")) {
-        showAbwehrscreen(node);
-    } else if (type == QLatin1String("note")) {
-        if (app->notesModel) app->notesModel->addNote(node->nodePayload);
-        getNextNode(node);
-    } else if (type == QLatin1String("link")) {
-        if (app->linksModel) app->linksModel->addLink(node->nodePayload);
-        getNextNode(node);
-    } else if (type == QLatin1String("media")) {
-        if (app->mediaModel) app->mediaModel->addMedia(node->nodePayload);
-        getNextNode(node);
-    } else if (type == QLatin1String("gallery")) {
-        if (app->galleriesModel)
-            app->galleriesModel->setAvailableById(int(number(*node, QStringLiteral("gallery_id"))));
-        getNextNode(node);
     }
-    // Any other type holds the story here.
+    static void bgSound(Chat& c, Node* node, bool sound) {
+        c.playMusicNode(node);
+        c.showAndStep(node, sound);
+    }
+    static void call(Chat& c, Node* node, bool) { c.startCall(node); }
+    static void abwehrscreen(Chat& c, Node* node, bool) { c.showAbwehrscreen(node); }
+    static void note(Chat& c, Node* node, bool) {
+        if (c.app->notesModel) c.app->notesModel->addNote(node->nodePayload);
+        c.getNextNode(node);
+    }
+    static void link(Chat& c, Node* node, bool) {
+        if (c.app->linksModel) c.app->linksModel->addLink(node->nodePayload);
+        c.getNextNode(node);
+    }
+    static void media(Chat& c, Node* node, bool) {
+        if (c.app->mediaModel) c.app->mediaModel->addMedia(node->nodePayload);
+        c.getNextNode(node);
+    }
+    static void gallery(Chat& c, Node* node, bool) {
+        if (c.app->galleriesModel)
+            c.app->galleriesModel->setAvailableById(int(number(*node, QStringLiteral("gallery_id"))));
+        c.getNextNode(node);
+    }
+    // Held here until something else moves the story on.
+    static void hold(Chat&, Node*, bool) {}
+
+    struct Row {
+        NodePlayback kind;
+        Handler handler;
+    };
+    // One row per kind, in the order of NodePlayback, so that a kind is its row's index.
+    static constexpr Row rows[] = {
+        {NodePlayback::TypeOut, typeOut},
+        {NodePlayback::StatusAfterWriting, statusAfterWriting},
+        {NodePlayback::CancelWriting, cancelWriting},
+        {NodePlayback::Busy, busy},
+        {NodePlayback::Delay, delay},
+        {NodePlayback::ShowAndStep, showAndStep},
+        {NodePlayback::Minigame, minigame},
+        {NodePlayback::Skip, skip},
+        {NodePlayback::DiaryNote, diaryNote},
+        {NodePlayback::ChapterActivate, chapterActivate},
+        {NodePlayback::Image, image},
+        {NodePlayback::Decision, decision},
+        {NodePlayback::Stop, stop},
+        {NodePlayback::ShowUntilFinished, showUntilFinished},
+        {NodePlayback::ChapterEnd, chapterEnd},
+        {NodePlayback::DynamicGroup, dynamicGroup},
+        {NodePlayback::Bitcoins, bitcoins},
+        {NodePlayback::CountdownBomb, countdownBomb},
+        {NodePlayback::ThemeUnlock, themeUnlock},
+        {NodePlayback::ChattypeNote, chattypeNote},
+        {NodePlayback::AvatarChange, avatarChange},
+        {NodePlayback::ChatlistShake, chatlistShake},
+        {NodePlayback::Spy, spy},
+        {NodePlayback::ImageDisplay, imageDisplay},
+        {NodePlayback::Toast, toast},
+        {NodePlayback::Popup, popup},
+        {NodePlayback::Video, video},
+        {NodePlayback::FadeText, fadeText},
+        {NodePlayback::FilterEffect, filterEffect},
+        {NodePlayback::BgSound, bgSound},
+        {NodePlayback::Call, call},
+        {NodePlayback::Abwehrscreen, abwehrscreen},
+        {NodePlayback::Note, note},
+        {NodePlayback::Link, link},
+        {NodePlayback::Media, media},
+        {NodePlayback::Gallery, gallery},
+        {NodePlayback::Hold, hold},
+    };
+    static constexpr bool inOrder() {
+        for (std::size_t i = 0; i < std::size(rows); ++i)
+            if (std::size_t(rows[i].kind) != i) return false;
+        return std::size(rows) == std::size_t(NodePlaybackCount);
+    }
+};
+
+void Chat::loadCurrentMessage(Node* node, bool sound) {
+    if (!node || node->chat_type_id != chatTypeId()) return;
+    if (app->ablauftestActive())
+        app->dispatchAblauftestUpdate(
+            {{QStringLiteral("kind"), QStringLiteral("current_message")},
+             {QStringLiteral("node"), QVariantMap{{QStringLiteral("id"), node->id},
+                                                  {QStringLiteral("chapter_id"), node->chapter_id}}},
+             {QStringLiteral("type"), node->typeName()}});
+
+    // The gender display rule: a node the player is not shown is passed over.
+    const QString gendertype = node->nodePayload.value(QStringLiteral("gendertype")).toString();
+    if (!gendertype.isEmpty() && gendertype != QLatin1String("default") && app->variablesModel) {
+        const Variable* gender = app->variablesModel->getVariableByName(QStringLiteral("geschlecht"));
+        const Variable* orientation =
+            app->variablesModel->getVariableByName(QStringLiteral("popup_orientierung"));
+        if (!NodesModel::gendertypeAdmits(gendertype, gender ? gender->value : QString(),
+                                          orientation ? orientation->value : QString())) {
+            getNextNode(node);
+            return;
+        }
+    }
+
+    static_assert(Playing::inOrder(), "one handler per kind of playback, in order");
+    Playing::rows[std::size_t(nodePlayback(node->type, node->status))].handler(*this, node, sound);
 }
 
 void Chat::showAndStep(Node* node, bool sound) {
@@ -302,9 +373,9 @@ void Chat::startWriting(Node* node) {
             if (!self) return;
             Node* n = self->nodeById(id);
             if (!n) return;
-            const bool stillWriting = n->status == QLatin1String("writing");
-            const bool typed = n->type == QLatin1String("text") ||
-                               (n->type == QLatin1String("textuser") && self->isBeobachtung());
+            const bool stillWriting = n->status == NodeStatus::Writing;
+            const bool typed =
+                n->type == NodeType::Text || (n->type == NodeType::Textuser && self->isBeobachtung());
             if (stillWriting && typed) {
                 if (self->app->nodesModel) self->app->nodesModel->dispatchChatChange(self->chatTypeId());
                 ChatWriting* indicator = self->getPooledWritingAnimation(n);
@@ -319,7 +390,7 @@ void Chat::startWriting(Node* node) {
                 return;
             }
             self->loadMessage(n, true);
-            if (n->type == QLatin1String("textuser")) self->getNextNode(n);
+            if (n->type == NodeType::Textuser) self->getNextNode(n);
         },
         delay, this);
 }
@@ -355,7 +426,7 @@ void Chat::busyFinished() {
     Node* first = firstCurrentNode();
     if (!first) return;
     // In memory only: after a restart the node waits again.
-    first->status = QStringLiteral("open");
+    first->status = NodeStatus::Open;
     loadCurrentMessages(ChatNodes{first}, true);
 }
 
@@ -369,8 +440,8 @@ void Chat::setupDecision(bool withAnswerHandler) {
                 decisionHandler_ = 0;
                 decisionListener_.reset();
                 Node* chosen = e.data.isNull() ? nullptr : nodeById(e.data.toInt());
-                const bool answer = (handlers & 1) &&
-                                    (!chosen || chosen->type == QLatin1String("decision") || !(handlers & 2));
+                const bool answer =
+                    (handlers & 1) && (!chosen || chosen->type == NodeType::Decision || !(handlers & 2));
                 if (answer)
                     onResolveDecision(e.data);
                 else

@@ -46,7 +46,7 @@ void ChatWriting::setNode(Node* node) {
     if (!node) return;
     this->node = node;
     initialized = false;
-    side = node->type == QLatin1String("textuser") ||
+    side = node->type == NodeType::Textuser ||
                    node->nodePayload.value(QStringLiteral("side")).toString() == QLatin1String("right")
                ? QStringLiteral("right")
                : QStringLiteral("left");
@@ -167,7 +167,7 @@ void ChatWriting::onWritingChanged(const QVariant& data) {
     const QVariantMap map = data.toMap();
     if (!node || !writing || map.value(QStringLiteral("node_id")).toInt() != node->id) return;
     if (!map.contains(QStringLiteral("status"))) {
-        if (node->status == QLatin1String("finished")) writing->stopWriting();
+        if (node->status == NodeStatus::Finished) writing->stopWriting();
         return;
     }
     if (map.value(QStringLiteral("status")).toString() == QLatin1String("writecancel"))

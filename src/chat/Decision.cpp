@@ -53,7 +53,7 @@ double Decision::rowHeightFor(const Node& option, const QString& language) {
 }
 
 bool Decision::isTextRow() const {
-    return node.type == QLatin1String("decision") || node.type == QLatin1String("stop");
+    return node.type == NodeType::Decision || node.type == NodeType::Stop;
 }
 
 void Decision::build() {
@@ -83,7 +83,7 @@ void Decision::build() {
         // Plain text: whatever the content holds is shown as written, never as markup.
         decision_label = decisionContent->addChild(new display::TextField(10, 10, QString(), format));
         applyLabelColor(answerstyle::current());
-        const bool isStop = node.type == QLatin1String("stop");
+        const bool isStop = node.type == NodeType::Stop;
         setDecisionText(story::textOf(node.nodePayload, isStop ? QLatin1StringView("text_token")
                                                                : QLatin1StringView("text_id")));
     } else {

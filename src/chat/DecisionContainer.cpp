@@ -135,7 +135,7 @@ void DecisionContainer::finishSetup() {
         const double held =
             app->settingsModel ? app->settingsModel->getSetting(QStringLiteral("currency")).toDouble() : 0.0;
         const auto affordable = [held](const Node& option) {
-            if (option.type != QLatin1String("decision")) return true;
+            if (option.type != NodeType::Decision) return true;
             const std::optional<double> price =
                 story::numberOf(option.nodePayload.value(QLatin1StringView("bitcoins")));
             return !price || *price >= 0 || held >= -*price;
@@ -200,7 +200,7 @@ void DecisionContainer::resolve(const Node* option) {
 
     // A refused payment leaves the decision open: the list can still be tapped and the
     // countdown stays stopped.
-    if (option && option->type == QLatin1String("decision")) {
+    if (option && option->type == NodeType::Decision) {
         const std::optional<double> price =
             story::numberOf(option->nodePayload.value(QLatin1StringView("bitcoins")));
         if (price && *price != 0 && !app->changeCurrency(*price)) return;

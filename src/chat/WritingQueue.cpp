@@ -37,7 +37,7 @@ void WritingQueue::startWriting(const QVariantMap& chatType, Node* node) {
     App* hub = App::getInstance();
     NodesModel* nodes = hub->nodesModel;
     const int seconds = nodes ? nodes->getWritingDelay(*node) : 0;
-    node->status = QStringLiteral("open");
+    node->status = NodeStatus::Open;
     if (nodes) nodes->saveNode(*node, Node::STATUS);
     if (seconds <= 0.1) {
         report(node->id, chatType, FINISHED);

@@ -54,10 +54,10 @@ display::Image* avatarImage(const QVariant& avatar) {
 }
 
 bool isDecision(const Node& n) {
-    return n.type == QLatin1String("decision");
+    return n.type == NodeType::Decision;
 }
 bool isTextOrImage(const Node& n) {
-    return n.type == QLatin1String("text") || n.type == QLatin1String("image");
+    return n.type == NodeType::Text || n.type == NodeType::Image;
 }
 
 QString textOfId(const QJsonValue& id) {
@@ -75,14 +75,15 @@ const Node* latestTextNode(int chatTypeId, bool finishedOnly) {
         if (n.chat_type_id != chatTypeId) continue;
         bool fits = false;
         if (isTextOrImage(n)) {
-            static const QStringList shown = {"start", "open", "writing", "finished"};
-            static const QStringList done = {"start", "finished"};
+            static const QList<NodeStatus> shown = {NodeStatus::Start, NodeStatus::Open, NodeStatus::Writing,
+                                                    NodeStatus::Finished};
+            static const QList<NodeStatus> done = {NodeStatus::Start, NodeStatus::Finished};
             fits = (finishedOnly ? done : shown).contains(n.status);
-            if (fits && n.type == QLatin1String("text") && textOfId(n.nodePayload.value("text_id")).isEmpty())
+            if (fits && n.type == NodeType::Text && textOfId(n.nodePayload.value("text_id")).isEmpty())
                 fits = false;
         } else if (isDecision(n)) {
-            fits = finishedOnly ? n.status == QLatin1String("chosen")
-                                : (n.status == QLatin1String("open") || n.status == QLatin1String("chosen"));
+            fits = finishedOnly ? n.status == NodeStatus::Chosen
+                                : (n.status == NodeStatus::Open || n.status == NodeStatus::Chosen);
         }
         if (fits && (!best || n.sort > best->sort)) best = &n;
     }
@@ -189,7 +190,7 @@ bool ContactListEntry::ticksShown() const {
 }
 
 QString ContactListEntry::messageTextOf(const Node& node) const {
-    if (node.type == QLatin1String("image")) return mediaText(node);
+    if (node.type == NodeType::Image) return mediaText(node);
     return textOfId(node.nodePayload.value(QStringLiteral("text_id")));
 }
 
@@ -224,7 +225,8 @@ const Node* ContactListEntry::setLatestMessage() {
         for (const auto& row : app->chatTypesModel->rows())
             if (row.value(QStringLiteral("id")).toInt() == id && id != 0) chatTypeChapter_ = row;
     }
-    static const QStringList secureStates = {"start", "finished", "chosen"};
+    static const QList<NodeStatus> secureStates = {NodeStatus::Start, NodeStatus::Finished,
+                                                   NodeStatus::Chosen};
     if (chatType.value(QStringLiteral("securechat")).toInt() == 1 && secureStates.contains(node->status)) {
         clearExtras();
         message_->setText(viewsupport::lang(QStringLiteral("securechat_desc")));
@@ -234,11 +236,11 @@ const Node* ContactListEntry::setLatestMessage() {
 
     QString statusWord;
     QString text;
-    if (!isDecision(*node) && node->status == QLatin1String("writing")) {
+    if (!isDecision(*node) && node->status == NodeStatus::Writing) {
         statusWord = viewsupport::lang(QStringLiteral("writing"));
-    } else if (isDecision(*node) && node->status == QLatin1String("open")) {
+    } else if (isDecision(*node) && node->status == NodeStatus::Open) {
         statusWord = viewsupport::lang(QStringLiteral("waiting"));
-    } else if (node->type == QLatin1String("image")) {
+    } else if (node->type == NodeType::Image) {
         text = mediaText(*node);
     } else {
         text = textOfId(node->nodePayload.value(QStringLiteral("text_id")));
@@ -269,7 +271,7 @@ const Node* ContactListEntry::setLatestMessage() {
     }
     if (node && (!text.trimmed().isEmpty() || !smileys_.isEmpty())) {
         message_->setText(text);
-        const bool ownAnswer = isDecision(*node) && node->status != QLatin1String("open");
+        const bool ownAnswer = isDecision(*node) && node->status != NodeStatus::Open;
         tick1_->setVisible(ownAnswer);
         tick2_->setVisible(ownAnswer);
         message_->setX((ownAnswer ? 185 : 140) * sY());

@@ -277,14 +277,10 @@ void SettingsModel::sendSaveInfo() {
     if (con && con->isPending(mainPath())) {
         // The path is held by the request of a store that a reload dropped; its answer goes
         // nowhere. A waiting callback is served by a request of our own once the path is free.
-        if (!settingsCb_ || pathWaitTimer_) return;
-        pathWaitTimer_ = timekeeping::Clock::instance().singleShot(
-            250,
-            [this] {
-                pathWaitTimer_ = 0;
-                if (settingsCb_) sendSaveInfo();
-            },
-            this);
+        if (!settingsCb_ || pathWaitTimer_.active()) return;
+        pathWaitTimer_.start(250, [this] {
+            if (settingsCb_) sendSaveInfo();
+        });
         return;
     }
     Config* config = Config::getInstance();
@@ -474,14 +470,7 @@ void SettingsModel::sendLifeCd() {
     if (con->isPending(path)) {
         // The path is held by the request of a store that a reload dropped; its answer goes
         // nowhere. Ours goes out once the path is free.
-        if (!lifeCdPathTimer_)
-            lifeCdPathTimer_ = timekeeping::Clock::instance().singleShot(
-                250,
-                [this] {
-                    lifeCdPathTimer_ = 0;
-                    sendLifeCd();
-                },
-                this);
+        if (!lifeCdPathTimer_.active()) lifeCdPathTimer_.start(250, [this] { sendLifeCd(); });
         return;
     }
     QPointer<SettingsModel> self(this);

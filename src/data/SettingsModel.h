@@ -5,6 +5,7 @@
 #include "core/Config.h"
 #include "data/DBConnection.h"
 #include "data/MainModel.h"
+#include "platform/time/Clock.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -146,13 +147,13 @@ private:
     bool loaded_ = false;
     VariableStore* variables_ = nullptr;
     QList<NetworkCallback> lifeCdWaiting_; // the callers of the getLifeCd request in flight
-    quint64 lifeCdPathTimer_ = 0;
+    timekeeping::Timer lifeCdPathTimer_;
     SettingsCallback settingsCb_;
     void sendSaveInfo();
     bool isCurrentStore() const;
     bool requestPending_ = false;    // this store's devices/saveInfo is in flight
     bool requestFirstStart_ = false; // ... and was sent on the installation's first start
-    quint64 pathWaitTimer_ = 0;
+    timekeeping::Timer pathWaitTimer_;
     int statsCounter_ = 0;
     bool restartRunning_ = false;
     QSet<QString> heldWrites_;

@@ -124,7 +124,7 @@ void ChatMessageLeft::buildQuote() {
     quoteBlock_ = new display::Sprite();
     quoteBlock_->setName(QStringLiteral("quote"));
     quoteBlock_->setTouchable(false);
-    const QString who = node_comment->type == QLatin1String("decision")
+    const QString who = node_comment->type == NodeType::Decision
                             ? lang(QStringLiteral("Du"))
                             : lang(node_comment_chattype.value(QStringLiteral("name")).toString());
     quoteName_ = makeLabel(QStringLiteral("Lato-Regular"), 23.4 * s, color, true,
@@ -133,7 +133,7 @@ void ChatMessageLeft::buildQuote() {
     quoteName_->setPosition(COMMENT_PADDING * s, 10 * s);
     quoteBlock_->addChild(quoteName_);
     const double contentY = quoteName_->y() + quoteName_->height() + 3 * s;
-    if (node_comment->type == QLatin1String("image")) {
+    if (node_comment->type == NodeType::Image) {
         quotePicture_ = new display::Sprite();
         quotePicture_->setPosition(COMMENT_PADDING * s, contentY);
         // Holds the quote's size while the picture loads.

@@ -287,7 +287,7 @@ void Picture::layoutPicture(const QString& texture) {
     bubble_->readjustSize(boxW + 20, boxY + boxH + 10);
     bubbleGroup_->addChildAt(box_, bubbleGroup_->getChildIndex(bubble_) + 1);
 
-    if (node && node->status != QLatin1String("finished")) {
+    if (node && node->status != NodeStatus::Finished) {
         addBlur(box_, QRectF(picture->x(), picture->y(), pw, ph), picture);
         spinner_ = new Loading(boxX + boxW / 2, boxY + boxH / 2, 0.5 * s);
         spinner_->setTouchable(false);
@@ -315,7 +315,7 @@ void Picture::layoutTile() {
     if (!left_) bubble_->setX(arrow_->x() + 2 * s - bubble_->width());
     tile_->setPosition(bubble_->x() + 10, nameLabel_ ? nameLabel_->y() + nameLabel_->height() + 2 : 10);
     bubble_->readjustSize(tile_->width() + 20, tile_->y() + tile_->height() + 10);
-    if (node && node->status != QLatin1String("finished")) {
+    if (node && node->status != NodeStatus::Finished) {
         const QRectF area(0, 0, FileContainer::TILE_WIDTH * s, FileContainer::TILE_HEIGHT * s);
         addBlur(tile_, area, tile_->bg);
         spinner_ = new Loading(tile_->x() + tile_->width() / 2, tile_->y() + tile_->height() / 2, 0.5 * s);
@@ -353,8 +353,8 @@ void Picture::addTapButton() {
 
 void Picture::startReveal() {
     double wait = 0;
-    const QString status = node ? node->status : QString();
-    if (isPicture && status != QLatin1String("finished") && status != QLatin1String("start")) {
+    const NodeStatus status = node ? node->status : NodeStatus::Unknown;
+    if (isPicture && status != NodeStatus::Finished && status != NodeStatus::Start) {
         const double delay = payloadText(node, "delay_writing").toDouble();
         if (delay > 0) {
             App* app = hub();

@@ -39,31 +39,29 @@ QVariantMap chatTypeById(int id) {
     return {};
 }
 
-const QStringList kCurrentStatuses{QStringLiteral("open"), QStringLiteral("waiting"),
-                                   QStringLiteral("writing")};
-
 QList<Node> storyCurrentNodes(int chatTypeId) {
     QList<Node> out;
     App* app = hub();
     if (!app->nodesModel) return out;
     for (const Node& n : app->nodesModel->nodes)
-        if (n.chat_type_id == chatTypeId && kCurrentStatuses.contains(n.status)) out.append(n);
+        if (n.chat_type_id == chatTypeId && n.isCurrent()) out.append(n);
     return out;
 }
 
 std::optional<Node> latestTextNode(int chatTypeId) {
     App* app = hub();
     if (!app->nodesModel) return std::nullopt;
-    static const QStringList textStatuses{"start", "open", "writing", "finished"};
-    static const QStringList decisionStatuses{"open", "chosen"};
+    static const QList<NodeStatus> textStatuses{NodeStatus::Start, NodeStatus::Open, NodeStatus::Writing,
+                                                NodeStatus::Finished};
+    static const QList<NodeStatus> decisionStatuses{NodeStatus::Open, NodeStatus::Chosen};
     const Node* best = nullptr;
     for (const Node& n : app->nodesModel->nodes) {
         if (n.chat_type_id != chatTypeId) continue;
-        const bool textLike = (n.type == QLatin1String("text") || n.type == QLatin1String("image")) &&
-                              textStatuses.contains(n.status);
-        const bool decision = n.type == QLatin1String("decision") && decisionStatuses.contains(n.status);
+        const bool textLike =
+            (n.type == NodeType::Text || n.type == NodeType::Image) && textStatuses.contains(n.status);
+        const bool decision = n.type == NodeType::Decision && decisionStatuses.contains(n.status);
         if (!textLike && !decision) continue;
-        if (n.type == QLatin1String("text") &&
+        if (n.type == NodeType::Text &&
             langOrEmpty(n.nodePayload.value(QStringLiteral("text_id")).toVariant().toString()).isEmpty())
             continue;
         if (!best || n.sort > best->sort) best = &n;
@@ -217,13 +215,13 @@ void Toast::setChatType(const QVariantMap& chatType, bool showLatestNode) {
     if (!preview || !preview->nodePayload.contains(QStringLiteral("chat_type_id"))) return;
     QVariantMap sender = chatTypeById(payloadText(*preview, "chat_type_id").toInt());
 
-    if (preview->type == QLatin1String("delay")) {
+    if (preview->type == NodeType::Delay) {
         QList<Node> children;
         for (const QJsonValue& id : preview->nodePayload.value(QStringLiteral("children")).toArray())
             if (std::optional<Node> child = nodeById(id.toVariant().toInt())) children.append(*child);
         std::optional<Node> next;
         for (const Node& child : children)
-            if (child.type != QLatin1String("condition")) {
+            if (child.type != NodeType::Condition) {
                 next = child;
                 break;
             }
@@ -237,7 +235,7 @@ void Toast::setChatType(const QVariantMap& chatType, bool showLatestNode) {
         if (!next) return;
         preview = next;
     }
-    if (preview->type == QLatin1String("decision")) return;
+    if (preview->type == NodeType::Decision) return;
 
     chatType_ = previous;
     kind_ = QStringLiteral("chattype");
@@ -247,9 +245,9 @@ void Toast::setChatType(const QVariantMap& chatType, bool showLatestNode) {
         title += QStringLiteral(" (") + lang(sender.value(QStringLiteral("name")).toString()) + ")";
 
     QString description;
-    if (preview->type == QLatin1String("text")) {
+    if (preview->type == NodeType::Text) {
         description = lang(payloadText(*preview, "text_id"));
-    } else if (preview->type == QLatin1String("image")) {
+    } else if (preview->type == NodeType::Image) {
         const QString kind = payloadText(*preview, "type");
         description = lang(kind == QLatin1String("video")   ? QStringLiteral("Du hast ein Video erhalten")
                            : kind == QLatin1String("image") ? QStringLiteral("Du hast ein Bild erhalten")

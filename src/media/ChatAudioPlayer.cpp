@@ -267,10 +267,11 @@ void ChatAudioPlayer::hide() {
     anim::Juggler& juggler = anim::Juggler::main();
     const anim::AnimId fade = juggler.tween(this, 0.4, {{QStringLiteral("alpha"), 0}}, [this] {
         hiding_ = false;
-        const QVariantMap data{{QStringLiteral("node"), QVariantMap{{QStringLiteral("id"), node_.id},
-                                                                    {QStringLiteral("type"), node_.type},
-                                                                    {QStringLiteral("nodePayload"),
-                                                                     node_.nodePayload.toVariantMap()}}}};
+        const QVariantMap data{
+            {QStringLiteral("node"),
+             QVariantMap{{QStringLiteral("id"), node_.id},
+                         {QStringLiteral("type"), node_.typeName()},
+                         {QStringLiteral("nodePayload"), node_.nodePayload.toVariantMap()}}}};
         setVisible(false);
         dispatchEventWith(PHONECALL_FINISHED, false, data);
     });

@@ -32,8 +32,8 @@ bool isPlainName(const QString& name) {
 
 QVariantMap nodeRecord(const Node& n) {
     return {{"id", n.id},
-            {"type", n.type},
-            {"status", n.status},
+            {"type", n.typeName()},
+            {"status", n.statusName()},
             {"chat_type_id", n.chat_type_id},
             {"nodePayload", n.nodePayload.toVariantMap()}};
 }

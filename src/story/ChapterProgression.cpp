@@ -101,7 +101,7 @@ void ChapterProgression::gotoChapter(Node& node, const QList<Node*>& currentNode
     if (!a || !a->nodesModel || !a->chaptersModel) return;
     for (Node* n : currentNodes) {
         if (!n) continue;
-        n->status = QStringLiteral("finished");
+        n->status = NodeStatus::Finished;
         a->nodesModel->saveNode(*n, Node::STATUS);
     }
     const QJsonValue next = node.nodePayload.value(QStringLiteral("next_chapter_id"));
@@ -307,7 +307,7 @@ void ChapterProgression::openNextPendingAfter(int delayMs) {
 void ChapterProgression::setNextNodeToOpen(Node* node) {
     App* a = hub();
     if (!node || !a || !a->nodesModel || !a->chaptersModel || !a->settingsModel) return;
-    if (node->status != QLatin1String("closed")) {
+    if (node->status != NodeStatus::Closed) {
         openNextPendingAfter(ALREADY_OPEN_DELAY_MS);
         return;
     }
@@ -326,7 +326,7 @@ void ChapterProgression::setNextNodeToOpen(Node* node) {
     event(QStringLiteral("chapter_reached"), {{QStringLiteral("chapter_id"), node->chapter_id}});
     const int sort = int(a->settingsModel->getSettingInt(QStringLiteral("node_sort"))) + 1;
     node->sort = sort;
-    node->status = QStringLiteral("open");
+    node->status = NodeStatus::Open;
     node->date_start = a->nodesModel->getNextNodeDate(
         node->nodePayload.value(QStringLiteral("time")).toString(), NodesModel::SECONDS_PER_NODE);
     a->settingsModel->setSetting(QStringLiteral("node_sort"), sort);
@@ -365,12 +365,12 @@ void ChapterProgression::setStartpoint(int chapterSort, int node_id) {
     App* a = hub();
     if (!a || !a->nodesModel || !a->chaptersModel) return;
     for (Node& n : a->nodesModel->nodes)
-        if (n.id != node_id && (n.status == QLatin1String("open") || n.status == QLatin1String("start"))) {
-            n.status = QStringLiteral("closed");
+        if (n.id != node_id && (n.status == NodeStatus::Open || n.status == NodeStatus::Start)) {
+            n.status = NodeStatus::Closed;
             a->nodesModel->saveNode(n, Node::STATUS);
         }
     if (Node* n = a->nodesModel->getNodeById(node_id)) {
-        n->status = QStringLiteral("start");
+        n->status = NodeStatus::Start;
         n->date_start = a->nodesModel->getNextNodeDate(
             n->nodePayload.value(QStringLiteral("time")).toString(), NodesModel::SECONDS_PER_NODE);
         a->nodesModel->saveNode(*n, Node::STATUS | Node::DATE_START);

@@ -257,7 +257,7 @@ QList<DBStatement> ChaptersModel::skipStatements(const Chapter& target, const No
     st << DBStatement{QStringLiteral("UPDATE chapters SET is_active = 1 WHERE chapter_id = ?"),
                       {target.chapter_id}};
     auto closeStmt = [](const QList<int>& sorts) {
-        QVariantList v{QStringLiteral("closed")};
+        QVariantList v{nodeStatusName(NodeStatus::Closed)};
         for (int s : sorts)
             v << s;
         return DBStatement{
@@ -267,8 +267,8 @@ QList<DBStatement> ChaptersModel::skipStatements(const Chapter& target, const No
             v};
     };
     auto finishStmt = [](const QList<int>& sorts) {
-        QVariantList v{QStringLiteral("finished"), QStringLiteral("open"), QStringLiteral("waiting"),
-                       QStringLiteral("writing")};
+        QVariantList v{nodeStatusName(NodeStatus::Finished), nodeStatusName(NodeStatus::Open),
+                       nodeStatusName(NodeStatus::Waiting), nodeStatusName(NodeStatus::Writing)};
         for (int s : sorts)
             v << s;
         return DBStatement{
@@ -285,7 +285,7 @@ QList<DBStatement> ChaptersModel::skipStatements(const Chapter& target, const No
     if (!toClose.isEmpty()) st << closeStmt(toClose);
     if (!toFinish.isEmpty()) st << finishStmt(toFinish);
     st << DBStatement{QStringLiteral("UPDATE nodes SET status = ?, sort = ?, date_start = ? WHERE id = ?"),
-                      {QStringLiteral("open"), newSort, dateStart, startNode.id}};
+                      {nodeStatusName(NodeStatus::Open), newSort, dateStart, startNode.id}};
     st << DBStatement{
         QStringLiteral("UPDATE chat_types SET online_status_list = 0, active = 0 WHERE id <> ?"),
         {startNode.chat_type_id}};

@@ -32,20 +32,13 @@ int intOf(const QVariant& value) {
                                                  : value.toInt();
 }
 
-const QString ST_OPEN = QStringLiteral("open");
-const QString ST_WAITING = QStringLiteral("waiting");
-const QString ST_WRITING = QStringLiteral("writing");
-const QString ST_FINISHED = QStringLiteral("finished");
-const QString ST_CHOSEN = QStringLiteral("chosen");
-const QString ST_START = QStringLiteral("start");
-const QString ST_CLOSED = QStringLiteral("closed");
-
 bool matchesChat(const Node& n, int chatTypeId) {
     return chatTypeId == NodesModel::ANY_CHAT_TYPE || n.chat_type_id == chatTypeId;
 }
 
 bool isHistory(const Node& n) {
-    return n.status == ST_START || n.status == ST_FINISHED || n.status == ST_CHOSEN;
+    return n.status == NodeStatus::Start || n.status == NodeStatus::Finished ||
+           n.status == NodeStatus::Chosen;
 }
 
 // "HH:mm[:ss]", or "hh" (12-hour, no day period) for English; the digits are the same in
@@ -159,9 +152,9 @@ std::optional<Node> NodesModel::nodeFromRow(const DBRow& row) {
     Node n;
     n.id = intOf(row.valueRef(id));
     n.chapter_id = intOf(row.valueRef(chapter));
-    n.type = row.valueRef(type).toString();
-    n.type_default = row.valueRef(typeDefault).toString();
-    n.status = row.valueRef(status).toString();
+    n.setType(row.valueRef(type).toString());
+    n.setTypeDefault(row.valueRef(typeDefault).toString());
+    n.setStatus(row.valueRef(status).toString());
     n.sort = intOf(row.valueRef(sort));
     n.date_start = row.valueRef(dateStart).toString();
     n.chat_type_id = intOf(row.valueRef(chatType));
@@ -247,9 +240,9 @@ Node* NodesModel::getLatestNode(int chatTypeId) {
     Node* best = nullptr;
     for (Node& n : nodes) {
         if (!matchesChat(n, chatTypeId)) continue;
-        const bool decision = n.type == QLatin1String("decision");
-        const bool candidate =
-            decision ? n.status == ST_CHOSEN : (n.status == ST_FINISHED || n.status == ST_START);
+        const bool decision = n.type == NodeType::Decision;
+        const bool candidate = decision ? n.status == NodeStatus::Chosen
+                                        : (n.status == NodeStatus::Finished || n.status == NodeStatus::Start);
         if (candidate && (!best || n.sort > best->sort)) best = &n;
     }
     return best;
@@ -267,15 +260,15 @@ Node* NodesModel::getLatestTextNode(int chatTypeId) {
     for (Node& n : nodes) {
         if (!matchesChat(n, chatTypeId)) continue;
         bool candidate = false;
-        if (n.type == QLatin1String("text") || n.type == QLatin1String("image")) {
-            candidate = n.status == ST_START || n.status == ST_OPEN || n.status == ST_WRITING ||
-                        n.status == ST_FINISHED;
-            if (candidate && n.type == QLatin1String("text"))
+        if (n.type == NodeType::Text || n.type == NodeType::Image) {
+            candidate = n.status == NodeStatus::Start || n.status == NodeStatus::Open ||
+                        n.status == NodeStatus::Writing || n.status == NodeStatus::Finished;
+            if (candidate && n.type == NodeType::Text)
                 candidate = !textOfKey(story::textOf(n.nodePayload, QLatin1StringView("text_id")), true)
                                  .trimmed()
                                  .isEmpty();
-        } else if (n.type == QLatin1String("decision")) {
-            candidate = n.status == ST_OPEN || n.status == ST_CHOSEN;
+        } else if (n.type == NodeType::Decision) {
+            candidate = n.status == NodeStatus::Open || n.status == NodeStatus::Chosen;
         }
         if (!candidate || (best && n.sort <= best->sort)) continue;
         best = &n;
@@ -289,10 +282,10 @@ Node* NodesModel::getLatestTextNodeFinished(int chatTypeId) {
     for (Node& n : nodes) {
         if (!matchesChat(n, chatTypeId)) continue;
         bool candidate = false;
-        if (n.type == QLatin1String("text") || n.type == QLatin1String("image"))
-            candidate = n.status == ST_START || n.status == ST_FINISHED;
-        else if (n.type == QLatin1String("decision"))
-            candidate = n.status == ST_CHOSEN;
+        if (n.type == NodeType::Text || n.type == NodeType::Image)
+            candidate = n.status == NodeStatus::Start || n.status == NodeStatus::Finished;
+        else if (n.type == NodeType::Decision)
+            candidate = n.status == NodeStatus::Chosen;
         if (!candidate || (best && n.sort <= best->sort)) continue;
         best = &n;
         ensureClock(n);
@@ -380,8 +373,8 @@ QList<int> NodesModel::getGroupMembers(const QVariantMap& chatType, bool onlyact
     }
     const int ownId = chatType.value(QStringLiteral("id")).toInt();
     for (const Node& n : nodes) {
-        if (n.chat_type_id != ownId || n.type_default != QLatin1String("textstatus")) continue;
-        if (onlyactive && n.status == ST_CLOSED) continue;
+        if (n.chat_type_id != ownId || n.type_default != NodeType::Textstatus) continue;
+        if (onlyactive && n.status == NodeStatus::Closed) continue;
         const QString member = story::textOf(n.nodePayload, QLatin1StringView("chat_type_id"));
         if (member.isEmpty() || member == QLatin1String("0")) continue;
         const int memberId = int(story::integerValue(member));
@@ -405,15 +398,14 @@ QString NodesModel::getGroupchatTitle(const QVariantMap& chatType) {
 Node* NodesModel::getNodeByPhonenumber(const QString& nummer) {
     Node* found = nullptr;
     for (Node& n : nodes)
-        if (n.type == QLatin1String("anruf") &&
-            story::textOf(n.nodePayload, QLatin1StringView("nummer")) == nummer)
+        if (n.type == NodeType::Anruf && story::textOf(n.nodePayload, QLatin1StringView("nummer")) == nummer)
             found = &n;
     return found;
 }
 
 Node* NodesModel::getFirstTextStatusFromChapter(int chapterSort) {
     for (Node& n : nodes)
-        if (n.chapter_id == chapterSort && n.type == QLatin1String("textstatus")) return &n;
+        if (n.chapter_id == chapterSort && n.type == NodeType::Textstatus) return &n;
     return nullptr;
 }
 
@@ -439,8 +431,8 @@ int NodesModel::countNodesCurrentChapter(int chapterSort) {
     // chapters, so stopping at the first later chapter would miss them.
     int count = 0;
     for (const Node& n : nodes)
-        if (n.chapter_id == chapterSort && n.type != QLatin1String("decision") &&
-            (n.status == ST_FINISHED || n.status == ST_OPEN))
+        if (n.chapter_id == chapterSort && n.type != NodeType::Decision &&
+            (n.status == NodeStatus::Finished || n.status == NodeStatus::Open))
             ++count;
     return count;
 }
@@ -493,31 +485,24 @@ void NodesModel::setNextNodesTimeout(qint64 delayMs, std::function<void()> fn) {
     timekeeping::Clock& clock = timekeeping::Clock::instance();
     nextNodesFn_ = std::move(fn);
     nextNodesDue_ = clock.elapsed() + delayMs;
-    nextNodesTimeout = clock.singleShot(
-        delayMs,
-        [this] {
-            nextNodesTimeout = 0;
-            auto fn = std::move(nextNodesFn_);
-            nextNodesFn_ = nullptr;
-            if (fn) fn();
-        },
-        this);
+    nextNodesTimeout.start(delayMs, [this] {
+        auto fn = std::move(nextNodesFn_);
+        nextNodesFn_ = nullptr;
+        if (fn) fn();
+    });
 }
 
 void NodesModel::cancelNextNodesTimeout() {
-    if (nextNodesTimeout) timekeeping::Clock::instance().cancel(nextNodesTimeout);
-    nextNodesTimeout = 0;
+    nextNodesTimeout.stop();
     nextNodesFn_ = nullptr;
     heldRemaining_ = -1;
 }
 
 void NodesModel::holdNextNodesTimeout() {
     holdWrites();
-    if (!nextNodesTimeout) return;
-    timekeeping::Clock& clock = timekeeping::Clock::instance();
-    clock.cancel(nextNodesTimeout);
-    nextNodesTimeout = 0;
-    heldRemaining_ = std::max<qint64>(0, nextNodesDue_ - clock.elapsed());
+    if (!nextNodesTimeout.active()) return;
+    nextNodesTimeout.stop();
+    heldRemaining_ = std::max<qint64>(0, nextNodesDue_ - timekeeping::Clock::instance().elapsed());
 }
 
 void NodesModel::resumeNextNodesTimeout() {

@@ -157,14 +157,14 @@ public:
     void openNodes(const NodeList& toOpen, bool chapterStart = false);
     bool isSkipDelayActive() const;
     // True while a chapter end's pause runs.
-    bool isChapterEndPending() const { return chapterEndTimer_ != 0; }
+    bool isChapterEndPending() const { return chapterEndTimer_.active(); }
 
     // --- chapter progression (NodesModelChapters.cpp) ---
     // What follows the chapter of node: reports CHAPTER_ENDED and hands over to the relay.
     void prepareNextChapter(Node& node, int next_chapter_id = 0, bool force = false);
     // The engine's pending one-shot next-nodes timer (the start nodes of a chapter group); 0
     // when none is pending.
-    timekeeping::TimerId nextNodesTimeout = 0;
+    timekeeping::Timer nextNodesTimeout;
     void setNextNodesTimeout(qint64 delayMs, std::function<void()> fn);
     void cancelNextNodesTimeout();
     // The restart stops the pending step while its transaction runs and gives it back, with the
@@ -233,7 +233,7 @@ private:
     QHash<int, qsizetype> chapterStarts_; // chapter sort to its first start node, found at loading
     QSet<QString> faultKeys_;
     QStringList faults_;
-    timekeeping::TimerId chapterEndTimer_ = 0;
+    timekeeping::Timer chapterEndTimer_;
     int chapterEndChapter_ = 0; // the chapter (sort) whose end is pausing
     // While one step runs, skip-delay mode is read once (1 or 0); -1 outside a step.
     int skipDelayHeld_ = -1;
@@ -248,7 +248,7 @@ private:
     QList<int> dirtyVariableOrder_;
     QHash<int, int> dirtyChatTypes_;        // id to relationship when marked
     QHash<QString, QString> dirtySettings_; // key to value when marked
-    timekeeping::TimerId flushTimer_ = 0;
+    timekeeping::Timer flushTimer_;
     int writesInFlight_ = 0;
     bool writesHeld_ = false;
 };

@@ -8,10 +8,7 @@
 void NodesModel::prepareNextChapter(Node& node, int next_chapter_id, bool force) {
     // A change asked for directly (a resolved minigame category, the episode page) supersedes an
     // end of the same chapter still in its pause, which would ask for the same change again.
-    if (chapterEndTimer_ && chapterEndChapter_ == node.chapter_id) {
-        timekeeping::Clock::instance().cancel(chapterEndTimer_);
-        chapterEndTimer_ = 0;
-    }
+    if (chapterEndTimer_.active() && chapterEndChapter_ == node.chapter_id) chapterEndTimer_.stop();
     if (app)
         app->dispatchEventWith(CHAPTER_ENDED, false,
                                QVariantMap{{QStringLiteral("node_id"), node.id},

@@ -66,7 +66,7 @@ Node* NodesModel::setNodeAsRemoved(int node_id) {
                  QStringLiteral("removal of a node the store lacks"));
         return nullptr;
     }
-    target->type = QStringLiteral("removed");
+    target->type = NodeType::Removed;
     saveNode(*target, Node::TYPE);
     return target;
 }
@@ -74,8 +74,8 @@ Node* NodesModel::setNodeAsRemoved(int node_id) {
 void NodesModel::setChapterNodesAsDeleted(int chapterSort, Node* node, std::function<void(Node*)> cb) {
     QList<int> deleted;
     for (Node& n : nodes) {
-        if (n.chapter_id != chapterSort || n.status == QLatin1String("closed")) continue;
-        n.type = QStringLiteral("deleted");
+        if (n.chapter_id != chapterSort || n.status == NodeStatus::Closed) continue;
+        n.type = NodeType::Deleted;
         deleted.append(n.id);
     }
     if (deleted.isEmpty()) {
@@ -97,8 +97,8 @@ void NodesModel::setChapterNodesAsDeleted(int chapterSort, Node* node, std::func
     QList<DBStatement> statements;
     statements.reserve(deleted.size());
     for (int id : std::as_const(deleted))
-        statements.append(
-            {QStringLiteral("UPDATE nodes SET type = ? WHERE id = ?"), {QStringLiteral("deleted"), id}});
+        statements.append({QStringLiteral("UPDATE nodes SET type = ? WHERE id = ?"),
+                           {nodeTypeName(NodeType::Deleted), id}});
     // Earlier writes of these rows must not land after this one.
     flushWrites();
     const int nodeId = node ? node->id : 0;
@@ -119,14 +119,13 @@ void NodesModel::setChattypeNodesAsDeleted(int chattype_id, Node* node, std::fun
             sorts.append(chapter->sort);
     const QSet<int> sortSet(sorts.begin(), sorts.end());
     for (Node& n : nodes)
-        if (sortSet.contains(n.chapter_id) && n.status != QLatin1String("closed"))
-            n.type = QStringLiteral("deleted");
+        if (sortSet.contains(n.chapter_id) && n.status != NodeStatus::Closed) n.type = NodeType::Deleted;
     if (relays().removeAllNodes) relays().removeAllNodes(chattype_id);
     if (!sorts.isEmpty()) {
         flushWrites();
         for (qsizetype from = 0; from < sorts.size(); from += SORTS_PER_STATEMENT) {
             const QList<int> part = sorts.mid(from, SORTS_PER_STATEMENT);
-            QVariantList values{QStringLiteral("deleted"), QStringLiteral("closed")};
+            QVariantList values{nodeTypeName(NodeType::Deleted), nodeStatusName(NodeStatus::Closed)};
             QStringList marks;
             for (int sort : part) {
                 values << sort;
@@ -144,10 +143,11 @@ void NodesModel::setChattypeNodesAsDeleted(int chattype_id, Node* node, std::fun
 
 void NodesModel::removeAllPastNodes(int node_id) {
     for (Node& n : nodes)
-        if (n.id != node_id) n.status = QStringLiteral("closed");
+        if (n.id != node_id) n.status = NodeStatus::Closed;
     flushWrites();
     DBConnection::getInstance()->exec(QStringLiteral("UPDATE nodes SET status = ? WHERE id <> ?"),
-                                      {QStringLiteral("closed"), node_id}, [](std::optional<qint64>) {});
+                                      {nodeStatusName(NodeStatus::Closed), node_id},
+                                      [](std::optional<qint64>) {});
 }
 
 void NodesModel::resetNodesByChapterId(int chapterSort, int nodeStartId) {
@@ -155,17 +155,17 @@ void NodesModel::resetNodesByChapterId(int chapterSort, int nodeStartId) {
         if (n.chapter_id != chapterSort) continue;
         n.sort = 0;
         n.date_start = QStringLiteral("-1");
-        n.status = n.id == nodeStartId ? QStringLiteral("open") : QStringLiteral("closed");
+        n.status = n.id == nodeStartId ? NodeStatus::Open : NodeStatus::Closed;
     }
     flushWrites();
     DBConnection* db = DBConnection::getInstance();
     const QString sql = QStringLiteral(
         "UPDATE nodes SET sort = 0, date_start = ?, status = ? WHERE chapter_id = ? AND id %1 ?");
     db->exec(sql.arg(QStringLiteral("<>")),
-             {QStringLiteral("-1"), QStringLiteral("closed"), chapterSort, nodeStartId},
+             {QStringLiteral("-1"), nodeStatusName(NodeStatus::Closed), chapterSort, nodeStartId},
              [](std::optional<qint64>) {});
     db->exec(sql.arg(QStringLiteral("=")),
-             {QStringLiteral("-1"), QStringLiteral("open"), chapterSort, nodeStartId},
+             {QStringLiteral("-1"), nodeStatusName(NodeStatus::Open), chapterSort, nodeStartId},
              [](std::optional<qint64>) {});
 }
 

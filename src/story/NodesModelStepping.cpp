@@ -23,9 +23,9 @@ namespace {
 
 constexpr qsizetype MAX_CONDITIONS_IN_A_ROW = 256;
 
-bool isTyped(const QString& type) {
-    return type == QLatin1String("text") || type == QLatin1String("image") ||
-           type == QLatin1String("textuser") || type == QLatin1String("cancelwrite");
+bool isTyped(NodeType type) {
+    return type == NodeType::Text || type == NodeType::Image || type == NodeType::Textuser ||
+           type == NodeType::Cancelwrite;
 }
 
 // Milliseconds of a payload delay in seconds.
@@ -158,7 +158,7 @@ std::optional<NodeList> NodesModel::getNextNodesFinish(Node& node,
         if (cb) cb(std::nullopt);
         return std::nullopt;
     }
-    if (children.first()->type == QLatin1String("condition")) {
+    if (children.first()->type == NodeType::Condition) {
         Node* taken = resolveCondition(children);
         if (conditionsTaken.contains(taken->id) || conditionsTaken.size() >= MAX_CONDITIONS_IN_A_ROW) {
             // Conditions that lead back to themselves would step for ever (and a chain without
@@ -192,13 +192,13 @@ void NodesModel::openNodes(const NodeList& toOpen, bool chapterStart) {
             clockSeconds(story::textOf(child->nodePayload, QLatin1StringView("time")), SECONDS_PER_NODE);
         child->date_start = clockOf(lastClock, english);
         if (chapterStart)
-            child->status = QStringLiteral("open"); // a start node never shows typing
+            child->status = NodeStatus::Open; // a start node never shows typing
         else if (isTyped(child->type))
-            child->status = QStringLiteral("writing");
+            child->status = NodeStatus::Writing;
         else if (story::numberOr(child->nodePayload, QLatin1StringView("delay_busy")) > 0)
-            child->status = QStringLiteral("waiting");
+            child->status = NodeStatus::Waiting;
         else
-            child->status = QStringLiteral("open");
+            child->status = NodeStatus::Open;
         saveNode(*child, Node::STATUS | Node::SORT | Node::DATE_START);
         nodeIds.append(child->id);
         if (!chatTypeIds.contains(child->chat_type_id)) chatTypeIds.append(child->chat_type_id);
@@ -215,12 +215,10 @@ void NodesModel::openNodes(const NodeList& toOpen, bool chapterStart) {
 }
 
 void NodesModel::chapterEnd(Node& node) {
-    timekeeping::Clock& clock = timekeeping::Clock::instance();
     // One chapter end at a time: a later one replaces the pending one.
-    if (chapterEndTimer_) clock.cancel(chapterEndTimer_);
-    chapterEndTimer_ = 0;
+    chapterEndTimer_.stop();
     qint64 pause;
-    if (node.type == QLatin1String("filtereffect") &&
+    if (node.type == NodeType::Filtereffect &&
         story::numberOr(node.nodePayload, QLatin1StringView("withouttimeout")) == 1)
         pause = 1000;
     else if (isSkipDelayActive())
@@ -231,19 +229,15 @@ void NodesModel::chapterEnd(Node& node) {
         pause = 3500 + 1000 * qint64(Config::getInstance()->randomRange(0, 4)); // 3.5 to 7.5 s
     const int nodeId = node.id;
     chapterEndChapter_ = node.chapter_id;
-    chapterEndTimer_ = clock.singleShot(
-        pause,
-        [this, nodeId] {
-            chapterEndTimer_ = 0;
-            if (Node* n = getNodeById(nodeId)) prepareNextChapter(*n);
-        },
-        this);
+    chapterEndTimer_.start(pause, [this, nodeId] {
+        if (Node* n = getNodeById(nodeId)) prepareNextChapter(*n);
+    });
 }
 
 void NodesModel::finishNode(Node& node, const std::optional<NodeList>& currentNodes) {
-    const QString finished = QStringLiteral("finished");
-    const QString chosen = QStringLiteral("chosen");
-    if (node.type == QLatin1String("decision")) {
+    constexpr NodeStatus finished = NodeStatus::Finished;
+    constexpr NodeStatus chosen = NodeStatus::Chosen;
+    if (node.type == NodeType::Decision) {
         if (!currentNodes) return;
         for (Node* n : *currentNodes) {
             n->status = n->id == node.id && n->status != finished ? chosen : finished;
@@ -251,12 +245,12 @@ void NodesModel::finishNode(Node& node, const std::optional<NodeList>& currentNo
         }
         return;
     }
-    if (node.type == QLatin1String("condition")) {
+    if (node.type == NodeType::Condition) {
         if (!currentNodes) return;
         for (Node* n : *currentNodes) {
             if (n->id == node.id)
                 n->status = chosen;
-            else if (!(n->type == QLatin1String("decision") && n->status == chosen))
+            else if (!(n->type == NodeType::Decision && n->status == chosen))
                 n->status = finished;
             else
                 continue;
@@ -270,7 +264,7 @@ void NodesModel::finishNode(Node& node, const std::optional<NodeList>& currentNo
         return;
     }
     for (Node* n : *currentNodes) {
-        if (n->status == QLatin1String("removed")) continue;
+        if (n->status == NodeStatus::Removed) continue;
         n->status = finished;
         saveNode(*n, Node::STATUS);
     }
@@ -292,8 +286,8 @@ int NodesModel::getWritingDelay(const Node& node) {
         story::numberOf(node.nodePayload.value(QLatin1StringView("delay_writing")));
     if (delayWriting) {
         base = millisOf(*delayWriting);
-        if (node.type == QLatin1String("text") || node.type == QLatin1String("textuser") ||
-            node.type == QLatin1String("textstatus")) {
+        if (node.type == NodeType::Text || node.type == NodeType::Textuser ||
+            node.type == NodeType::Textstatus) {
             const QString textId = story::textOf(node.nodePayload, QLatin1StringView("text_id"));
             const QString text = textId.isEmpty() ? QString() : textOfKey(textId);
             if (!text.isEmpty()) base += qint64(text.size()) * row.multi;

@@ -35,10 +35,10 @@ const QString& nodeUpdateSql(NodeFields fields) {
 QVariantList nodeValues(const Node& n, NodeFields fields) {
     QVariantList values;
     values.reserve(7);
-    if (fields & Node::STATUS) values << n.status;
+    if (fields & Node::STATUS) values << n.statusName();
     if (fields & Node::SORT) values << n.sort;
     if (fields & Node::DATE_START) values << n.date_start;
-    if (fields & Node::TYPE) values << n.type;
+    if (fields & Node::TYPE) values << n.typeName();
     if (fields & Node::PAYLOAD) values << n.payloadJson();
     if (fields & Node::CLICKS) values << n.clicks;
     values << n.id;
@@ -95,20 +95,15 @@ bool NodesModel::hasPendingWrites() const {
 }
 
 void NodesModel::scheduleFlush() {
-    if (flushTimer_ || writesHeld_) return;
-    flushTimer_ = timekeeping::Clock::instance().singleShot(
-        0,
-        [this] {
-            flushTimer_ = 0;
-            // While a batch is on its way the next one gathers; its end sends it.
-            if (writesInFlight_ == 0) submitWrites();
-        },
-        this);
+    if (flushTimer_.active() || writesHeld_) return;
+    flushTimer_.start(0, [this] {
+        // While a batch is on its way the next one gathers; its end sends it.
+        if (writesInFlight_ == 0) submitWrites();
+    });
 }
 
 void NodesModel::flushWrites() {
-    if (flushTimer_) timekeeping::Clock::instance().cancel(flushTimer_);
-    flushTimer_ = 0;
+    flushTimer_.stop();
     submitWrites();
 }
 
@@ -123,8 +118,7 @@ void NodesModel::releaseWrites() {
 }
 
 void NodesModel::dropWrites() {
-    if (flushTimer_) timekeeping::Clock::instance().cancel(flushTimer_);
-    flushTimer_ = 0;
+    flushTimer_.stop();
     dirtyNodes_.clear();
     dirtyOrder_.clear();
     dirtyVariables_.clear();
@@ -187,7 +181,7 @@ void NodesModel::submitWrites(bool live) {
         if (!ok)
             self->logFault(QStringLiteral("writes"), 0,
                            QStringLiteral("a write of the story's state failed"));
-        if (self->writesInFlight_ == 0 && !self->flushTimer_) self->submitWrites();
+        if (self->writesInFlight_ == 0 && !self->flushTimer_.active()) self->submitWrites();
     };
     DBConnection* db = DBConnection::getInstance();
     if (statements.size() == 1) {

@@ -4,18 +4,13 @@
 #include <QJsonValue>
 #include <QPointer>
 
-namespace {
-// Payload values come as numbers or texts; the columns are texts.
-QString payloadText(const QJsonObject& payload, const char* key) {
-    return story::textOf(payload, QLatin1StringView(key));
-}
-} // namespace
-
 void PhonecallsModel::setCurrentPhonecall(const QJsonObject& nodePayload, std::function<void(bool)> cb) {
     const QList<DBStatement> statements{
         {QStringLiteral("DELETE FROM phonecalls"), {}},
         {QStringLiteral("INSERT INTO phonecalls (filename, text_id, has_clicked) VALUES (?, ?, ?)"),
-         {payloadText(nodePayload, "filename"), payloadText(nodePayload, "text_id"), 0}}};
+         // Payload values come as numbers or texts; the columns are texts.
+         {story::textOf(nodePayload, QLatin1StringView("filename")),
+          story::textOf(nodePayload, QLatin1StringView("text_id")), 0}}};
     QPointer<PhonecallsModel> self(this);
     DBConnection::getInstance()->transaction(statements, [self, cb](bool ok) {
         if (!self) {

@@ -120,9 +120,9 @@ void ResetGameProgress::collect(std::shared_ptr<Run> run) {
     st << DBStatement{
         QStringLiteral("UPDATE nodes SET status = ?, sort = 0, date_start = -1, date_delay = -1, read = 0 "
                        "WHERE sort >= ?"),
-        {QStringLiteral("closed"), R}};
+        {nodeStatusName(NodeStatus::Closed), R}};
     st << DBStatement{QStringLiteral("UPDATE nodes SET status = ? WHERE id = ?"),
-                      {QStringLiteral("open"), run->startNodeId}};
+                      {nodeStatusName(NodeStatus::Open), run->startNodeId}};
     // The story goes on in the start node's chat, so that chat type must also be in the list;
     // otherwise a target before every played chapter would open a node in a hidden chat.
     st << DBStatement{QStringLiteral("UPDATE chat_types SET active = 1, is_available = 1, online_status = 1, "

@@ -168,7 +168,7 @@ protected:
         Node n;
         n.id = id;
         n.chat_type_id = chatTypeId;
-        n.type = type;
+        n.setType(type);
         n.nodePayload = payload;
         return n;
     }

@@ -26,7 +26,7 @@ protected:
         Node n;
         n.id = 41;
         n.chat_type_id = 1;
-        n.type = "filtereffect";
+        n.type = NodeType::Filtereffect;
         n.nodePayload = QJsonObject{{"effect", effect}};
         return n;
     }

@@ -42,7 +42,7 @@ protected:
     static Node flicker(const QString& filename, int id = 7) {
         Node n;
         n.id = id;
-        n.type = QStringLiteral("flimmerpicture");
+        n.type = NodeType::Flimmerpicture;
         n.nodePayload = QJsonObject{{"filename", filename}};
         return n;
     }

@@ -64,7 +64,7 @@ protected:
         for (const QString& id : ids.split(',', Qt::SkipEmptyParts)) {
             Node node;
             node.id = id.toInt();
-            node.type = QString::fromLatin1(type);
+            node.setType(QString::fromLatin1(type));
             node.nodePayload =
                 QJsonDocument::fromJson(value("SELECT payload FROM nodes WHERE id = ?", {node.id}).toUtf8())
                     .object();

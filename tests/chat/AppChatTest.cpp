@@ -90,11 +90,11 @@ TEST_F(AppChatTest, ForcedContinuationsReachOnlyCachedPages) {
     app->forceNextMessage(*node(3));
     app->forceTriggerNextMessage();
     advance(100);
-    EXPECT_EQ(node(2)->status, "open") << "no page, nothing";
+    EXPECT_EQ(node(2)->status, NodeStatus::Open) << "no page, nothing";
     Chat* page = openChat(1);
     advance(100);
     ASSERT_TRUE(page);
-    EXPECT_EQ(node(2)->status, "finished") << "the page played its current node and stepped on";
+    EXPECT_EQ(node(2)->status, NodeStatus::Finished) << "the page played its current node and stepped on";
 }
 
 TEST_F(AppChatTest, TheWatchdogActivatesTheChatOfACurrentNode) {
@@ -115,7 +115,7 @@ TEST_F(AppChatTest, TheWatchdogStepsOnFromTheLatestNodeOrDoesNothing) {
     start();
     EXPECT_TRUE(app->checkStuckState());
     advance(60000);
-    EXPECT_EQ(node(2)->status, "open");
+    EXPECT_EQ(node(2)->status, NodeStatus::Open);
 }
 
 TEST_F(AppChatTest, AStoryWithNothingPlayedGivesTheWatchdogNothingToDo) {
@@ -124,7 +124,7 @@ TEST_F(AppChatTest, AStoryWithNothingPlayedGivesTheWatchdogNothingToDo) {
     start();
     EXPECT_FALSE(app->checkStuckState());
     advance(60000);
-    EXPECT_EQ(node(2)->status, "closed");
+    EXPECT_EQ(node(2)->status, NodeStatus::Closed);
 }
 
 TEST_F(AppChatTest, EveryStartGetsItsOwnWritingQueue) {

@@ -26,7 +26,7 @@ protected:
         addNode(2, type, withChildren.toUtf8().constData(), "open", 2);
         addNode(3, "textstatus", R"({"text_id":"next","children":[]})");
     }
-    bool steppedOn() { return node(3)->status != QLatin1String("closed"); }
+    bool steppedOn() { return node(3)->status != NodeStatus::Closed; }
 };
 
 TEST_F(ChatEffectsTest, AWithdrawnMessageBecomesARemovedLineInItsPlace) {
@@ -34,7 +34,7 @@ TEST_F(ChatEffectsTest, AWithdrawnMessageBecomesARemovedLineInItsPlace) {
     start();
     Chat* chat = openChat(1);
     EXPECT_EQ(kinds(chat).mid(0, 2), QStringList({"newmessage", "removed"}));
-    EXPECT_EQ(node(1)->type, "removed");
+    EXPECT_EQ(node(1)->type, NodeType::Removed);
     EXPECT_FALSE(steppedOn()) << "the story waits a tenth of a second";
     advance(100);
     advance(100);
@@ -132,7 +132,7 @@ TEST_F(ChatEffectsTest, ANewFloatingImageReplacesTheOldWhoseNodeIsDeleted) {
     Chat* chat = openChat(1);
     ASSERT_TRUE(chat->imagedisplay);
     EXPECT_EQ(chat->imagedisplay->node, node(2));
-    EXPECT_EQ(node(1)->type, "deleted");
+    EXPECT_EQ(node(1)->type, NodeType::Deleted);
     EXPECT_EQ(value("SELECT type FROM nodes WHERE id = 1"), "deleted");
 }
 
@@ -152,7 +152,7 @@ TEST_F(ChatEffectsTest, TheFlowTestClosesATextPopupAfterASecondAndReportsPlayedN
     EXPECT_EQ(reported, QStringList({"popup"}));
     // The panel shows the node's id and its chapter from this record.
     ASSERT_NE(node(firstNode.value("id").toInt()), nullptr);
-    EXPECT_EQ(node(firstNode.value("id").toInt())->type, "popup");
+    EXPECT_EQ(node(firstNode.value("id").toInt())->type, NodeType::Popup);
     EXPECT_EQ(firstNode.value("chapter_id").toInt(), node(firstNode.value("id").toInt())->chapter_id);
     EXPECT_NE(firstNode.value("chapter_id").toInt(), 0);
     advance(990);

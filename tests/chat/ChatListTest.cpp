@@ -165,9 +165,9 @@ TEST_F(ChatListTest, ReplacingAnEntryInTheMiddleKeepsTheLatestAndCallsBackLater)
 }
 
 TEST_F(ChatListTest, PruningFinishedEntriesKeepsOpenOnesAndIndicators) {
-    node(2)->status = "open";
-    node(3)->status = "writing";
-    node(4)->status = "chosen";
+    node(2)->status = NodeStatus::Open;
+    node(3)->status = NodeStatus::Writing;
+    node(4)->status = NodeStatus::Chosen;
     for (int i = 1; i <= 4; ++i)
         list->addItem(new Probe(40, node(i)));
     list->addItem(new Probe(20, nullptr, true, QStringLiteral("newmessage")));

@@ -51,12 +51,12 @@ TEST_F(ChatMinigameWaitTest, ThePlayedNodeOpensItsCategoryAndTheNoticeReplacesTh
     story();
     Chat* chat = playMinigameNode();
     ASSERT_TRUE(chat);
-    EXPECT_EQ(node(2)->status, "finished");
+    EXPECT_EQ(node(2)->status, NodeStatus::Finished);
     const DBRow* active = app->gamecategoriesModel->getActiveCategory();
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->value("node_id").toInt(), 2);
     EXPECT_EQ(value("SELECT active || goal || node_id FROM gamecategories WHERE id = 1"), "122");
-    EXPECT_EQ(node(10)->status, "closed");
+    EXPECT_EQ(node(10)->status, NodeStatus::Closed);
 
     NotificationWait* notice = chat->notificationwait;
     ASSERT_NE(notice, nullptr);

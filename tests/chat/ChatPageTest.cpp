@@ -79,7 +79,7 @@ TEST_F(ChatPageTest, TypingShowsForTheWritingDelayAndThenTheBubble) {
     ChatWriting* writing = indicator(chat);
     ASSERT_TRUE(writing);
     EXPECT_TRUE(writing->writing->isWritingShown());
-    EXPECT_EQ(node(2)->status, "open");
+    EXPECT_EQ(node(2)->status, NodeStatus::Open);
     // Placed after the last real entry, below it.
     ChatEntry* last = entries(chat, "message").last();
     EXPECT_GE(writing->y(), last->y() + last->height());
@@ -90,7 +90,7 @@ TEST_F(ChatPageTest, TypingShowsForTheWritingDelayAndThenTheBubble) {
     EXPECT_EQ(entries(chat, "message").size(), 2);
     EXPECT_FALSE(indicator(chat)) << "the indicator leaves at once";
     EXPECT_TRUE(writing->isAvailable()) << "and is free for the next message";
-    EXPECT_EQ(node(2)->status, "finished");
+    EXPECT_EQ(node(2)->status, NodeStatus::Finished);
     EXPECT_EQ(value("SELECT status FROM nodes WHERE id = 2"), "finished");
 }
 
@@ -124,14 +124,14 @@ TEST_F(ChatPageTest, AMessageTypedAndErasedNeverShowsAndTheStoryGoesOn) {
     Chat* chat = openChat(1);
     const qint64 typing = app->nodesModel->getWritingDelay(*node(2)) * 1000;
     advance(520 + typing + 2000);
-    EXPECT_EQ(node(2)->status, "removed");
+    EXPECT_EQ(node(2)->status, NodeStatus::Removed);
     EXPECT_EQ(value("SELECT status FROM nodes WHERE id = 2"), "removed");
     ASSERT_TRUE(indicator(chat)) << "the indicator shrinks away";
     advance(400);
     EXPECT_FALSE(indicator(chat));
     EXPECT_TRUE(entries(chat, "message").isEmpty());
     advance(120000);
-    EXPECT_NE(node(3)->status, "closed") << "the step after the removed message opened its child";
+    EXPECT_NE(node(3)->status, NodeStatus::Closed) << "the step after the removed message opened its child";
     EXPECT_EQ(entries(chat, "textstatus").size(), 1);
 }
 
@@ -178,16 +178,16 @@ TEST_F(ChatPageTest, AnAnswerBecomesTheBubbleAndOpensItsBranch) {
     EXPECT_EQ(chat->currentNodes->size(), 2) << "both options are the page's current list";
     chat->decisionContainer->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, 3);
     advance(1);
-    EXPECT_EQ(node(3)->status, "chosen");
+    EXPECT_EQ(node(3)->status, NodeStatus::Chosen);
     ASSERT_EQ(entries(chat, "messageright").size(), 1);
     EXPECT_EQ(entries(chat, "messageright").first()->node, node(3));
     EXPECT_EQ(entries(chat, "messageright").first()->gap, 23);
     advance(120000);
-    EXPECT_NE(node(5)->status, "closed") << "the chosen option's branch";
-    EXPECT_EQ(node(4)->status, "closed");
+    EXPECT_NE(node(5)->status, NodeStatus::Closed) << "the chosen option's branch";
+    EXPECT_EQ(node(4)->status, NodeStatus::Closed);
     ASSERT_EQ(entries(chat, "textstatus").size(), 1);
     EXPECT_EQ(entries(chat, "textstatus").first()->node, node(5));
-    EXPECT_EQ(node(2)->status, "finished");
+    EXPECT_EQ(node(2)->status, NodeStatus::Finished);
     // A second answer event finds no listener: the panel was handled once.
     chat->decisionContainer->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, 2);
     advance(1000);
@@ -201,8 +201,8 @@ TEST_F(ChatPageTest, ACountdownThatRunsOutFollowsTheFirstOptionWithoutABubble) {
     chat->decisionContainer->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, QVariant());
     advance(120000);
     EXPECT_TRUE(entries(chat, "messageright").isEmpty());
-    EXPECT_NE(node(4)->status, "closed");
-    EXPECT_EQ(node(5)->status, "closed");
+    EXPECT_NE(node(4)->status, NodeStatus::Closed);
+    EXPECT_EQ(node(5)->status, NodeStatus::Closed);
     ASSERT_EQ(entries(chat, "textstatus").size(), 1);
     EXPECT_EQ(entries(chat, "textstatus").first()->node, node(4));
 }
@@ -220,7 +220,7 @@ TEST_F(ChatPageTest, AHiddenPageKeepsTypingAndPlaysTheNextNodesWhenShown) {
     EXPECT_TRUE(chat->waiting);
     advance(120000);
     EXPECT_EQ(entries(chat, "message").size(), 1) << "the bubble reached the hidden list";
-    EXPECT_EQ(node(3)->status, "open");
+    EXPECT_EQ(node(3)->status, NodeStatus::Open);
     EXPECT_TRUE(entries(chat, "textstatus").isEmpty()) << "a hidden page plays nothing";
     EXPECT_FALSE(chat->currentNodes);
     EXPECT_TRUE(chat->firstShow);
@@ -239,7 +239,7 @@ TEST_F(ChatPageTest, TheHistoryIsRebuiltIdenticallyAfterAReload) {
     start();
     Chat* chat = openChat(1);
     advance(60000);
-    ASSERT_EQ(node(5)->status, "finished");
+    ASSERT_EQ(node(5)->status, NodeStatus::Finished);
     const QStringList liveKinds = kinds(chat);
     const QList<int> liveIds = nodeIds(chat);
     QList<double> liveGaps;
@@ -268,7 +268,7 @@ TEST_F(ChatPageTest, AShownNodeKeepsTheClockItFirstShows) {
     start();
     Chat* chat = openChat(1);
     advance(60000);
-    ASSERT_EQ(node(2)->status, "finished");
+    ASSERT_EQ(node(2)->status, NodeStatus::Finished);
     ASSERT_TRUE(node(1)->hasClock()) << node(1)->date_start.toStdString();
     const QString first = node(1)->date_start;
     EXPECT_LE(first, node(2)->date_start) << "the first message shows no later than the next";
@@ -297,7 +297,7 @@ TEST_F(ChatPageTest, EveryShownNodeIsTracedOnceWithItsTime) {
     Chat* chat = openChat(1);
     advance(60000);
     platform::Trace::instance().close();
-    ASSERT_EQ(node(4)->status, "finished");
+    ASSERT_EQ(node(4)->status, NodeStatus::Finished);
     QList<int> shown;
     for (const QJsonObject& line : testsupport::traceLines(file)) {
         if (line.value("kind").toString() != QLatin1String("node")) continue;

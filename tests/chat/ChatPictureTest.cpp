@@ -16,7 +16,7 @@ protected:
         addNode(1, "image", payload, "open", 1);
         addNode(3, "textstatus", R"({"text_id":"next","children":[]})");
     }
-    bool steppedOn() { return node(3)->status != QLatin1String("closed"); }
+    bool steppedOn() { return node(3)->status != NodeStatus::Closed; }
     ChatEntry* picture(Chat* chat) {
         const QList<ChatEntry*> list = entries(chat, "picture");
         return list.isEmpty() ? nullptr : list.first();

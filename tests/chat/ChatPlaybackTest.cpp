@@ -23,7 +23,7 @@ protected:
         addNode(2, type, withChildren.toUtf8().constData(), status, 2);
         addNode(3, "textstatus", R"({"text_id":"next","children":[]})");
     }
-    bool steppedOn() { return node(3)->status != QLatin1String("closed"); }
+    bool steppedOn() { return node(3)->status != NodeStatus::Closed; }
 };
 
 struct HoldCase {
@@ -67,9 +67,9 @@ TEST_F(ChatPlaybackTest, ABusyDelayWaitsItsRoundedSecondsThenPlaysAsOpen) {
     start();
     openChat(1);
     advance(2900);
-    EXPECT_EQ(node(2)->status, "waiting");
+    EXPECT_EQ(node(2)->status, NodeStatus::Waiting);
     advance(200);
-    EXPECT_EQ(node(2)->status, "finished") << "played as open after 3 s, and stepped on";
+    EXPECT_EQ(node(2)->status, NodeStatus::Finished) << "played as open after 3 s, and stepped on";
 }
 
 TEST_F(ChatPlaybackTest, AShortBusyDelayRoundsToNothing) {
@@ -77,7 +77,7 @@ TEST_F(ChatPlaybackTest, AShortBusyDelayRoundsToNothing) {
     start();
     openChat(1);
     advance(16);
-    EXPECT_NE(node(2)->status, "waiting");
+    EXPECT_NE(node(2)->status, NodeStatus::Waiting);
 }
 
 TEST_F(ChatPlaybackTest, ATypedStatusLineWaitsHalfASecondPlusItsDelay) {

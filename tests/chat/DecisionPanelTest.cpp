@@ -27,9 +27,9 @@ namespace {
 Node option(int id, const QJsonObject& payload, const QString& type = QStringLiteral("decision")) {
     Node n;
     n.id = id;
-    n.type = type;
-    n.type_default = type;
-    n.status = QStringLiteral("open");
+    n.setType(type);
+    n.setTypeDefault(type);
+    n.status = NodeStatus::Open;
     n.chapter_id = 50010;
     n.chat_type_id = 1;
     n.nodePayload = payload;

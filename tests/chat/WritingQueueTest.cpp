@@ -49,7 +49,7 @@ TEST_P(WritingQueuePhases, ReportsEachPhaseAfterItsWait) {
     const qint64 typing = app->nodesModel->getWritingDelay(*n) * 1000;
     ASSERT_GT(typing, 0);
     app->writingQueue->startWriting(anna(), n);
-    EXPECT_EQ(n->status, "open") << "the node stays current but is no longer typed";
+    EXPECT_EQ(n->status, NodeStatus::Open) << "the node stays current but is no longer typed";
     EXPECT_EQ(value("SELECT status FROM nodes WHERE id = 5"), "open");
     advance(typing - 1);
     EXPECT_TRUE(reports.empty());

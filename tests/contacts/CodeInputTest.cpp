@@ -12,7 +12,7 @@ protected:
     CodeInput* open(const QJsonObject& payload) {
         Node node;
         node.id = 77;
-        node.type = "codeinput";
+        node.type = NodeType::Codeinput;
         node.nodePayload = payload;
         auto* input = new CodeInput(node, [this](const Node& n, const QString& text) {
             answers.append(text);

@@ -118,7 +118,7 @@ TEST_F(ContactAddTest, EachCodeGetsItsAnswer) {
     EXPECT_EQ(value("SELECT activationcode_active FROM chapters WHERE sort = 30"), "0");
     advance(1000);
     EXPECT_TRUE(app->nodesModel->getNodeById(300)->isCurrent())
-        << app->nodesModel->getNodeById(300)->status.toStdString();
+        << app->nodesModel->getNodeById(300)->statusName().toStdString();
     // The chapter that was running and the unused code changed nothing.
     EXPECT_EQ(chapter(40)->activationcode_active, 1);
     EXPECT_EQ(chapter(50)->is_active, 0);

@@ -87,8 +87,8 @@ TEST_F(ContactCallTest, ThePlayerDialsThePendingNumberAndTheStoryMovesOnOnceTheC
     EXPECT_EQ(app->settingsModel->getSettingString("activationcode_call"), "");
     EXPECT_EQ(app->currentPageName, "Chat");
     // No chat page held the call: the engine moved past it, once.
-    EXPECT_EQ(node(50)->status, "finished");
-    EXPECT_TRUE(node(51)->isCurrent()) << node(51)->status.toStdString();
+    EXPECT_EQ(node(50)->status, NodeStatus::Finished);
+    EXPECT_TRUE(node(51)->isCurrent()) << node(51)->statusName().toStdString();
     const int sortAfter = node(51)->sort;
     advance(20000);
     EXPECT_EQ(node(51)->sort, sortAfter);
@@ -156,7 +156,7 @@ TEST_F(ContactCallTest, TheFlowTestDialsTheStoredNumberByItself) {
     EXPECT_TRUE(call->isHungUp());
     advance(1100);
     EXPECT_EQ(app->settingsModel->getSettingString("activationcode_call"), "");
-    EXPECT_EQ(node(50)->status, "finished");
+    EXPECT_EQ(node(50)->status, NodeStatus::Finished);
 }
 
 // Taken off the display (a reload) or destroyed: the delayed dial goes with the page.

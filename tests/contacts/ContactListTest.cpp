@@ -56,8 +56,9 @@ protected:
         n.id = id;
         n.chat_type_id = chatTypeId;
         n.sort = sort;
-        n.type = n.type_default = type;
-        n.status = status;
+        n.setType(type);
+        n.setTypeDefault(type);
+        n.setStatus(status);
         n.date_start = time;
         n.nodePayload = payload;
         app->nodesModel->nodes.append(n);
@@ -119,7 +120,7 @@ TEST_F(ContactListTest, RowsAndBadgesFollowTheMessagesAsTheyArrive) {
     Node& first = arrive(11, 1, 1, "text", "writing", {{"text_id", "m1"}});
     EXPECT_EQ(row("Mara")->statusLabel()->text(), "writing");
     EXPECT_EQ(row("Mara")->timeLabel()->text(), "00:00");
-    first.status = "finished";
+    first.status = NodeStatus::Finished;
     changed(1);
     EXPECT_EQ(row("Mara")->statusLabel()->text(), "");
     EXPECT_EQ(row("Mara")->messageLabel()->text(), "Bist du noch wach?");
@@ -129,7 +130,7 @@ TEST_F(ContactListTest, RowsAndBadgesFollowTheMessagesAsTheyArrive) {
     Node& second = arrive(12, 1, 2, "text", "writing", {{"text_id", "m2"}}, "22:11");
     EXPECT_EQ(row("Mara")->statusLabel()->text(), "writing");
     EXPECT_EQ(row("Mara")->messageLabel()->text(), "Bist du noch wach?");
-    second.status = "finished";
+    second.status = NodeStatus::Finished;
     changed(1);
 
     // She waits for the player's answer, and the answer shows with both ticks.
@@ -137,7 +138,7 @@ TEST_F(ContactListTest, RowsAndBadgesFollowTheMessagesAsTheyArrive) {
     EXPECT_EQ(row("Mara")->statusLabel()->text(), "waiting");
     EXPECT_EQ(row("Mara")->messageLabel()->text(), "Kein Licht im Flur.");
     EXPECT_FALSE(row("Mara")->ticksShown());
-    decision.status = "chosen";
+    decision.status = NodeStatus::Chosen;
     changed(1);
     EXPECT_EQ(row("Mara")->messageLabel()->text(), "Ja, warum?");
     EXPECT_TRUE(row("Mara")->ticksShown());

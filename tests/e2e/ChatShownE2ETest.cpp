@@ -92,7 +92,7 @@ std::string statuses(InProcessGame& game, const QList<int>& ids) {
     std::string out;
     for (int id : ids)
         if (const Node* n = game.app->nodesModel->getNodeById(id))
-            out += " " + std::to_string(id) + ":" + n->status.toStdString();
+            out += " " + std::to_string(id) + ":" + n->statusName().toStdString();
     return out;
 }
 
@@ -124,7 +124,7 @@ TEST(ChatShownE2E, TheFirstMessageStaysAfterTheNameAndThePicture) {
     ASSERT_TRUE(game.pump(
         [&] {
             const Node* next = game.app->nodesModel->getNodeById(AFTER_PICTURE);
-            return entryOf(chat, FIRST_PICTURE) && next && next->status == QLatin1String("finished");
+            return entryOf(chat, FIRST_PICTURE) && next && next->status == NodeStatus::Finished;
         },
         180000))
         << "the picture did not arrive:" << statuses(game, {1002, 1003, 1004, 1005, FIRST_PICTURE});

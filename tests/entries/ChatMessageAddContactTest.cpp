@@ -34,7 +34,7 @@ protected:
         return place(new ChatMessageAddContact(chat.get(), node(id), sound, arrow), y);
     }
     Chapter* chapter() { return app->chaptersModel->findChapterByChapterId(7); }
-    bool chapterOpened() { return node(90)->status != QLatin1String("closed"); }
+    bool chapterOpened() { return node(90)->status != NodeStatus::Closed; }
     QString popupText() {
         Popup* p = app->popup();
         return p && p->visible() && p->label() ? p->label()->text() : QString();

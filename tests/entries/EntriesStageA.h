@@ -62,8 +62,9 @@ protected:
     Node* node(const char* type, const char* payloadJson, int chatTypeId = 1, const char* time = "21:47") {
         Node n;
         n.id = int(nodes_.size()) + 1000;
-        n.type = n.type_default = QString::fromLatin1(type);
-        n.status = QStringLiteral("finished");
+        n.setType(QString::fromLatin1(type));
+        n.setTypeDefault(QString::fromLatin1(type));
+        n.status = NodeStatus::Finished;
         n.chat_type_id = chatTypeId;
         n.date_start = QString::fromLatin1(time);
         n.nodePayload = QJsonDocument::fromJson(QByteArray(payloadJson)).object();

@@ -17,7 +17,7 @@ protected:
     static Node voice(const QString& filename, const QJsonObject& extra = {}) {
         Node n;
         n.id = 77;
-        n.type = "media";
+        n.type = NodeType::Media;
         QJsonObject payload = extra;
         payload["filename"] = filename;
         n.nodePayload = payload;

@@ -15,7 +15,7 @@ protected:
     Displaytext* open(const QJsonObject& payload) {
         Node n;
         n.id = 5;
-        n.type = "displaytext";
+        n.type = NodeType::Displaytext;
         n.nodePayload = payload;
         auto* view = new Displaytext(n);
         app->addOverlay(view);

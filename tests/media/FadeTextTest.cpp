@@ -18,8 +18,8 @@ protected:
     static Node nodeWith(const char* payload) {
         Node n;
         n.id = 700;
-        n.type = "fadetext";
-        n.status = "open";
+        n.type = NodeType::Fadetext;
+        n.status = NodeStatus::Open;
         n.nodePayload = QJsonDocument::fromJson(payload).object();
         return n;
     }

@@ -84,7 +84,7 @@ protected:
         settle();
         NodesModel::relays().prepareNextChapter = ChapterProgression::relay();
     }
-    QString nodeStatus(int id) const { return app->nodesModel->getNodeById(id)->status; }
+    QString nodeStatus(int id) const { return app->nodesModel->getNodeById(id)->statusName(); }
 
     Gamecategories* browser = nullptr;
     std::vector<std::unique_ptr<MainModel>> story_;
@@ -432,7 +432,7 @@ TEST_F(CategoryBrowser, OurStorysCategoryPlayedToItsGoalByTouchLetsTheStoryGoOn)
     startStory();
     Node* gate = app->nodesModel->getNodeById(1117);
     ASSERT_NE(gate, nullptr);
-    ASSERT_EQ(gate->type, "minigame");
+    ASSERT_EQ(gate->type, NodeType::Minigame);
     app->gamecategoriesModel->activateCategory(gate->id, gate->nodePayload);
     const int goal = GamecategoriesModel::intOf(*app->gamecategoriesModel->getActiveCategory(), "goal");
     ASSERT_EQ(goal, 3);

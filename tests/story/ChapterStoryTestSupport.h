@@ -71,7 +71,7 @@ protected:
         LocalDataDb::settle();
     }
 
-    QString status(int nodeId) { return node(nodeId).status; }
+    NodeStatus status(int nodeId) { return node(nodeId).status; }
     QString activeTypes() {
         return db.value("SELECT ifnull(group_concat(id), '') FROM (SELECT id FROM chat_types WHERE active = "
                         "1 ORDER BY id)");

@@ -264,7 +264,7 @@ protected:
     }
     int change(const char* payload, int chapterSort) {
         Node n;
-        n.type = QStringLiteral("dynamicgroup");
+        n.type = NodeType::Dynamicgroup;
         n.chapter_id = chapterSort;
         n.nodePayload = json(payload);
         int calls = 0;

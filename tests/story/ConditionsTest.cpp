@@ -8,7 +8,7 @@ protected:
     static Node condition(int id, const QString& payload) {
         Node n;
         n.id = id;
-        n.type = "condition";
+        n.type = NodeType::Condition;
         n.nodePayload = QJsonDocument::fromJson(payload.toUtf8()).object();
         return n;
     }
@@ -124,39 +124,40 @@ TEST_F(ConditionsTest, RelationshipTestComesFirstAndIsStrict) {
     }
 }
 
-TEST_F(ConditionsTest, GenderConditionsFollowTheDisplayRule) {
-    struct Case {
-        const char* gender;
-        const char* orientation; // nullptr: no such variable
-        const char* gendertype;  // nullptr: no key
-        bool holds;
-    };
-    const Case cases[] = {
-        {"male", "homo", "female_a", true},    {"female", "hetero", "female_a", true},
-        {"female", "homo", "female_a", false}, {"male", "hetero", "female_a", false},
-        {"male", nullptr, "male_a", true}, // no orientation: not "homo"
-        {"male", "hetero", "male", true},      {"female", "hetero", "male", false},
-        {"female", "homo", "default", true},   {"female", "homo", nullptr, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.gender) + " " + (c.orientation ? c.orientation : "-") + " " +
-                     (c.gendertype ? c.gendertype : "-"));
-        TearDown();
-        db.run("DELETE FROM variables; DELETE FROM settings;");
-        SetUp();
-        settingsRow();
-        addVariable(1, "geschlecht", c.gender, "input");
-        if (c.orientation) addVariable(2, "popup_orientierung", c.orientation, "input");
-        start();
-        // condition_type is not looked at for the gender variable.
-        QJsonObject p{{"variable_id", "1"}, {"condition_type", "eq"}, {"condition_value", "nobody"}};
-        if (c.gendertype) p.insert("condition_id_gendertype", c.gendertype);
-        Node n;
-        n.id = 30;
-        n.nodePayload = p;
-        EXPECT_EQ(nodes->conditionHolds(n), c.holds);
-    }
+struct Case {
+    const char* gender;
+    const char* orientation; // nullptr: no such variable
+    const char* gendertype;  // nullptr: no key
+    bool holds;
+};
+const Case kGenderCases[] = {
+    {"male", "homo", "female_a", true},    {"female", "hetero", "female_a", true},
+    {"female", "homo", "female_a", false}, {"male", "hetero", "female_a", false},
+    {"male", nullptr, "male_a", true}, // no orientation: not "homo"
+    {"male", "hetero", "male", true},      {"female", "hetero", "male", false},
+    {"female", "homo", "default", true},   {"female", "homo", nullptr, true},
+};
+
+class ConditionsGenderTest : public ConditionsTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ConditionsGenderTest, GenderConditionsFollowTheDisplayRule) {
+    const Case& c = GetParam();
+    SCOPED_TRACE(std::string(c.gender) + " " + (c.orientation ? c.orientation : "-") + " " +
+                 (c.gendertype ? c.gendertype : "-"));
+    settingsRow();
+    addVariable(1, "geschlecht", c.gender, "input");
+    if (c.orientation) addVariable(2, "popup_orientierung", c.orientation, "input");
+    start();
+    // condition_type is not looked at for the gender variable.
+    QJsonObject p{{"variable_id", "1"}, {"condition_type", "eq"}, {"condition_value", "nobody"}};
+    if (c.gendertype) p.insert("condition_id_gendertype", c.gendertype);
+    Node n;
+    n.id = 30;
+    n.nodePayload = p;
+    EXPECT_EQ(nodes->conditionHolds(n), c.holds);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConditionsGenderTest, ::testing::ValuesIn(kGenderCases));
 
 TEST_F(ConditionsTest, TheCurrencyVariableTestsTheBalance) {
     settingsRow();

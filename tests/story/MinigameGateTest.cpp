@@ -81,18 +81,18 @@ TEST_F(MinigameGateTest, TheNodeOpensItsCategoryTheChapterWaitsAndTheGoalLetsThe
     // The chapter's end is held: every chat type goes inactive, the next chapter stays closed.
     progression().prepareNextChapter(node(103));
     settle();
-    EXPECT_EQ(status(201), "closed");
+    EXPECT_EQ(status(201), NodeStatus::Closed);
     EXPECT_EQ(activeTypes(), "");
 
     // One star of two: still waiting.
     levels->saveEarnedStar(1);
     EXPECT_FALSE(categories->resolveActiveCategory());
-    EXPECT_EQ(status(201), "closed");
+    EXPECT_EQ(status(201), NodeStatus::Closed);
     // The second: the held chapter change runs from the category's node.
     levels->saveEarnedStar(1);
     EXPECT_TRUE(categories->resolveActiveCategory());
     settle();
-    EXPECT_EQ(status(201), "open");
+    EXPECT_EQ(status(201), NodeStatus::Open);
     EXPECT_EQ(activeTypes(), "2");
     EXPECT_EQ(row("active"), "0");
     EXPECT_EQ(categories->getActiveCategory(), nullptr);
@@ -111,7 +111,7 @@ TEST_F(MinigameGateTest, AnEarnCurrencyOpeningNeverHoldsTheStory) {
     EXPECT_EQ(categories->getActiveCategoryEarnDuze(), categories->getCategoryById(2));
     progression().prepareNextChapter(node(103));
     settle();
-    EXPECT_EQ(status(201), "open");
+    EXPECT_EQ(status(201), NodeStatus::Open);
 }
 
 TEST_F(MinigameGateTest, ACategoryThatDoesNotExistOpensNothing) {
@@ -139,9 +139,9 @@ TEST_F(MinigameGateTest, AForcedResolveStepsOnFromANodeThatIsStillCurrent) {
     EXPECT_TRUE(categories->resolveActiveCategory(true));
     settle();
     advance(2000);
-    EXPECT_EQ(status(103), "finished");
-    EXPECT_NE(status(104), "closed");
-    EXPECT_EQ(status(201), "closed");
+    EXPECT_EQ(status(103), NodeStatus::Finished);
+    EXPECT_NE(status(104), NodeStatus::Closed);
+    EXPECT_EQ(status(201), NodeStatus::Closed);
 }
 
 TEST_F(MinigameGateTest, WithoutAnyNodeTheCategoryStaysActiveAndNothingIsStored) {
@@ -164,10 +164,10 @@ TEST_F(MinigameGateTest, TheFlowTestPassesTheGateAfterFiftyMilliseconds) {
     categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"1\", \"goal\": \"3\"}"));
     progression().prepareNextChapter(node(103));
     settle();
-    EXPECT_EQ(status(201), "closed");
+    EXPECT_EQ(status(201), NodeStatus::Closed);
     advance(GamecategoriesModel::FLOWTEST_RESOLVE_MS);
     settle();
-    EXPECT_EQ(status(201), "open");
+    EXPECT_EQ(status(201), NodeStatus::Open);
     EXPECT_EQ(categories->getActiveCategory(), nullptr);
 }
 
@@ -181,7 +181,7 @@ TEST_F(MinigameGateTest, WithTwoActiveCategoriesTheLowerIdIsResolvedFirst) {
     EXPECT_TRUE(categories->resolveActiveCategory());
     settle();
     EXPECT_EQ(categories->getActiveCategory(), categories->getCategoryById(2));
-    EXPECT_EQ(status(201), "closed");
+    EXPECT_EQ(status(201), NodeStatus::Closed);
 }
 
 // The minigame node ends its chapter: the story engine's chapter end waits its pause (3.5 to
@@ -198,13 +198,13 @@ TEST_F(MinigameGateTest, AForcedResolveDuringTheChapterEndPauseChangesTheChapter
     categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"1\", \"goal\": \"3\"}"));
     nodes->getNextNodes(node(103), NodeList{&node(103)});
     settle();
-    ASSERT_EQ(status(103), "finished");
+    ASSERT_EQ(status(103), NodeStatus::Finished);
     ASSERT_TRUE(nodes->isChapterEndPending());
 
     advance(1000);
     EXPECT_TRUE(categories->resolveActiveCategory(true));
     settle();
-    EXPECT_EQ(status(201), "open");
+    EXPECT_EQ(status(201), NodeStatus::Open);
     EXPECT_EQ(ends, 1);
     // The story runs on in the new chapter; the old chapter's pause ends.
     testsupport::hub()->settingsModel->setSetting("node_time", "09:45");
@@ -223,12 +223,12 @@ TEST_F(MinigameGateTest, TheChapterEndPauseEndsInTheHeldChangeWhichAWinReleases)
     nodes->getNextNodes(node(103), NodeList{&node(103)});
     advance(8000);
     settle();
-    EXPECT_EQ(status(201), "closed");
+    EXPECT_EQ(status(201), NodeStatus::Closed);
     EXPECT_EQ(activeTypes(), "");
     levels->saveEarnedStar(1);
     EXPECT_TRUE(categories->resolveActiveCategory());
     settle();
-    EXPECT_EQ(status(201), "open");
+    EXPECT_EQ(status(201), NodeStatus::Open);
     EXPECT_EQ(activeTypes(), "2");
 }
 

@@ -31,7 +31,7 @@ TEST_F(NodesStoreTest, APayloadThatIsNoJsonLeavesItsNodeOutOnceAndTheRowAlone) {
     // The parent still names it: the other child opens, the missing one is logged once.
     nodes->getNextNodes(node(1), NodeList{&node(1)});
     nodes->getNextNodes(node(1), NodeList{&node(1)});
-    EXPECT_EQ(node(3).status, "writing");
+    EXPECT_EQ(node(3).status, NodeStatus::Writing);
     EXPECT_EQ(nodes->contentFaults().size(), 2);
     EXPECT_TRUE(nodes->contentFaults().last().contains("child 2 names no node"));
 }
@@ -43,32 +43,33 @@ struct ClockCase {
     const char* stored; // setting node_time
 };
 
-TEST_F(NodesStoreTest, ACurrentNodeWithoutClockGetsOneSavedInTheLanguagesForm) {
-    const ClockCase cases[] = {
-        {"de", "21:30", "21:30", "21:30:05"},
-        {"en", "21:30", "09:30", "09:30:05"},
-        {"de", "23:59:58", "00:00", "00:00:03"}, // the added seconds carry over midnight
-        {"en", "0:15", "12:15", "12:15:05"},
-    };
-    for (const ClockCase& c : cases) {
-        SCOPED_TRACE(std::string(c.language) + " " + c.time);
-        TearDown();
-        db.run("DELETE FROM nodes; DELETE FROM settings;");
-        SetUp();
-        settingsRow(c.language);
-        addNode(1, "text", QStringLiteral(R"({"time":"%1"})").arg(c.time).toUtf8().constData(), "open");
-        addNode(2, "text", "{}", "finished", 50000, 1, 1, "-1");
-        start();
-        const NodeList current = nodes->getCurrentNodes(1);
-        ASSERT_EQ(ids(current), QList<int>{1});
-        EXPECT_EQ(node(1).date_start, c.shown);
-        EXPECT_EQ(settings->getSettingString("node_time"), c.stored);
-        EXPECT_EQ(node(2).date_start, "-1") << "only current nodes get a clock";
-        settle();
-        EXPECT_EQ(db.value("SELECT date_start FROM nodes WHERE id = 1"), c.shown);
-        EXPECT_EQ(db.value("SELECT node_time FROM settings"), c.stored);
-    }
+const ClockCase kClockCases[] = {
+    {"de", "21:30", "21:30", "21:30:05"},
+    {"en", "21:30", "09:30", "09:30:05"},
+    {"de", "23:59:58", "00:00", "00:00:03"}, // the added seconds carry over midnight
+    {"en", "0:15", "12:15", "12:15:05"},
+};
+
+class NodesStoreClockTest : public NodesStoreTest, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(NodesStoreClockTest, ACurrentNodeWithoutClockGetsOneSavedInTheLanguagesForm) {
+    const ClockCase& c = GetParam();
+    SCOPED_TRACE(std::string(c.language) + " " + c.time);
+    settingsRow(c.language);
+    addNode(1, "text", QStringLiteral(R"({"time":"%1"})").arg(c.time).toUtf8().constData(), "open");
+    addNode(2, "text", "{}", "finished", 50000, 1, 1, "-1");
+    start();
+    const NodeList current = nodes->getCurrentNodes(1);
+    ASSERT_EQ(ids(current), QList<int>{1});
+    EXPECT_EQ(node(1).date_start, c.shown);
+    EXPECT_EQ(settings->getSettingString("node_time"), c.stored);
+    EXPECT_EQ(node(2).date_start, "-1") << "only current nodes get a clock";
+    settle();
+    EXPECT_EQ(db.value("SELECT date_start FROM nodes WHERE id = 1"), c.shown);
+    EXPECT_EQ(db.value("SELECT node_time FROM settings"), c.stored);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, NodesStoreClockTest, ::testing::ValuesIn(kClockCases));
 
 TEST_F(NodesStoreTest, NodeClockAndEntryTimeFallBackToTheCurrentTime) {
     settingsRow("en");
@@ -195,15 +196,15 @@ TEST_F(NodesStoreTest, WritesGatherAndReachTheTableWithTheValuesMemoryHoldsThen)
     nodes->dispatchChatChange(4);
     EXPECT_EQ(changes, 4);
 
-    node(1).status = "open";
+    node(1).status = NodeStatus::Open;
     nodes->saveNode(node(1), Node::STATUS);
-    node(1).status = "finished"; // changed again before the write went out
+    node(1).status = NodeStatus::Finished; // changed again before the write went out
     node(1).clicks = 3;
     nodes->saveNode(node(1), Node::CLICKS);
     Node copy = node(2);
-    copy.type = "removed";
+    copy.type = NodeType::Removed;
     nodes->saveNode(copy, Node::TYPE); // a copy: the store's record takes the field
-    EXPECT_EQ(node(2).type, "removed");
+    EXPECT_EQ(node(2).type, NodeType::Removed);
     EXPECT_TRUE(nodes->hasPendingWrites());
     LocalDataDb::settle();
     EXPECT_FALSE(nodes->hasPendingWrites());
@@ -212,7 +213,7 @@ TEST_F(NodesStoreTest, WritesGatherAndReachTheTableWithTheValuesMemoryHoldsThen)
 
     // Held writes wait; released they go; dropped they are forgotten.
     nodes->holdWrites();
-    node(1).status = "chosen";
+    node(1).status = NodeStatus::Chosen;
     nodes->saveNode(node(1), Node::STATUS);
     LocalDataDb::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "finished");
@@ -220,7 +221,7 @@ TEST_F(NodesStoreTest, WritesGatherAndReachTheTableWithTheValuesMemoryHoldsThen)
     LocalDataDb::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "chosen");
     nodes->holdWrites();
-    node(1).status = "closed";
+    node(1).status = NodeStatus::Closed;
     nodes->saveNode(node(1), Node::STATUS);
     nodes->dropWrites();
     nodes->releaseWrites();
@@ -228,7 +229,7 @@ TEST_F(NodesStoreTest, WritesGatherAndReachTheTableWithTheValuesMemoryHoldsThen)
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "chosen");
 
     // A model dropped with writes pending hands them over first.
-    node(2).status = "finished";
+    node(2).status = NodeStatus::Finished;
     nodes->saveNode(node(2), Node::STATUS);
     testsupport::hub()->nodesModel = nullptr;
     delete nodes;
@@ -242,13 +243,13 @@ TEST_F(NodesStoreTest, TheRestartsHoldKeepsLaterWritesFromLandingAfterIt) {
     settingsRow();
     addNode(1, "text", "{}", "open", 50000, 1, 1, "10:00");
     start();
-    node(1).status = "finished";
+    node(1).status = NodeStatus::Finished;
     nodes->saveNode(node(1), Node::STATUS); // before the restart: goes first
     nodes->holdNextNodesTimeout();
     LocalDataDb::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "finished");
     db.run("UPDATE nodes SET status = 'closed'"); // what the restart's transaction does
-    node(1).status = "writing";
+    node(1).status = NodeStatus::Writing;
     nodes->saveNode(node(1), Node::STATUS); // after it: must not overwrite
     LocalDataDb::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "closed");

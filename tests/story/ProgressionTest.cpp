@@ -43,7 +43,7 @@ protected:
         EXPECT_EQ(kinds, QStringList{"gameover"});
         EXPECT_EQ(activeTypes(), "");
         if (nextSort) {
-            EXPECT_EQ(status(nextSort + 1), "closed");
+            EXPECT_EQ(status(nextSort + 1), NodeStatus::Closed);
         }
     }
 };
@@ -60,8 +60,8 @@ TEST_F(ProgressionTest, AChapterRunsOutIntoTheNextPlainChapterPassingOverSpecial
     nodes->prepareNextChapter(node(102));
     settle();
 
-    EXPECT_EQ(status(201), "closed");
-    EXPECT_EQ(status(301), "open");
+    EXPECT_EQ(status(201), NodeStatus::Closed);
+    EXPECT_EQ(status(301), NodeStatus::Open);
     EXPECT_EQ(node(301).sort, 8);
     EXPECT_EQ(db.value("SELECT sort FROM nodes WHERE id = 301"), "8");
     EXPECT_EQ(db.value("SELECT node_sort FROM settings"), "8");
@@ -83,9 +83,9 @@ TEST_F(ProgressionTest, AChapterEndTargetNamesTheChapterByItsChapterId) {
     progression().gotoChapter(node(103), {&node(103)});
     settle();
 
-    EXPECT_EQ(status(103), "finished");
-    EXPECT_EQ(status(201), "closed");
-    EXPECT_EQ(status(301), "open");
+    EXPECT_EQ(status(103), NodeStatus::Finished);
+    EXPECT_EQ(status(201), NodeStatus::Closed);
+    EXPECT_EQ(status(301), NodeStatus::Open);
 }
 
 TEST_F(ProgressionTest, AStaticGroupOpensLastChapterFirstTenSecondsApartAndKeepsItsChatTypesActive) {
@@ -100,22 +100,22 @@ TEST_F(ProgressionTest, AStaticGroupOpensLastChapterFirstTenSecondsApartAndKeeps
 
     progression().prepareNextChapter(node(102));
     settle();
-    EXPECT_EQ(status(401), "open");
-    EXPECT_EQ(status(301), "closed");
-    EXPECT_EQ(status(201), "closed");
+    EXPECT_EQ(status(401), NodeStatus::Open);
+    EXPECT_EQ(status(301), NodeStatus::Closed);
+    EXPECT_EQ(status(201), NodeStatus::Closed);
     EXPECT_EQ(progression().pendingCount(), 2);
     // While start nodes are pending, the group is not finished.
     EXPECT_FALSE(progression().isChapterGroupFinished(1));
 
     advance(9999);
     settle();
-    EXPECT_EQ(status(301), "closed");
+    EXPECT_EQ(status(301), NodeStatus::Closed);
     advance(1);
     settle();
-    EXPECT_EQ(status(301), "open");
+    EXPECT_EQ(status(301), NodeStatus::Open);
     advance(10000);
     settle();
-    EXPECT_EQ(status(201), "open");
+    EXPECT_EQ(status(201), NodeStatus::Open);
     EXPECT_EQ(activeTypes(), "2,3,4");
     EXPECT_LT(node(401).sort, node(301).sort);
     EXPECT_LT(node(301).sort, node(201).sort);
@@ -137,14 +137,14 @@ TEST_F(ProgressionTest, AStaticGroupWaitsForItsLastChapterAndThenOpensTheGroupsN
 
     progression().prepareNextChapter(node(201));
     settle();
-    EXPECT_EQ(status(501), "closed");
-    EXPECT_EQ(status(601), "closed");
+    EXPECT_EQ(status(501), NodeStatus::Closed);
+    EXPECT_EQ(status(601), NodeStatus::Closed);
 
-    node(301).status = QStringLiteral("finished");
+    node(301).status = NodeStatus::Finished;
     progression().prepareNextChapter(node(301));
     settle();
-    EXPECT_EQ(status(601), "open");
-    EXPECT_EQ(status(501), "closed");
+    EXPECT_EQ(status(601), NodeStatus::Open);
+    EXPECT_EQ(status(501), NodeStatus::Closed);
 }
 
 TEST_F(ProgressionTest, ADynamicGroupWaitsForItsLastMemberThenDissolvesIntoItsTarget) {
@@ -165,14 +165,14 @@ TEST_F(ProgressionTest, ADynamicGroupWaitsForItsLastMemberThenDissolvesIntoItsTa
     EXPECT_EQ(chapters->getChapterBySort(200)->group_dynamic_id, 0);
     EXPECT_EQ(db.value("SELECT group_dynamic_id FROM chapters WHERE sort = 200"), "0");
     EXPECT_NE(dynamic->getCurrentDynamicGroup(), nullptr);
-    EXPECT_EQ(status(401), "closed");
+    EXPECT_EQ(status(401), NodeStatus::Closed);
 
     progression().prepareNextChapter(node(301));
     settle();
     EXPECT_EQ(dynamic->getCurrentDynamicGroup(), nullptr);
     EXPECT_EQ(db.value("SELECT count(*) FROM chapter_group_dynamic"), "0");
-    EXPECT_EQ(status(401), "open");
-    EXPECT_EQ(status(501), "closed");
+    EXPECT_EQ(status(401), NodeStatus::Open);
+    EXPECT_EQ(status(501), NodeStatus::Closed);
 }
 
 TEST_F(ProgressionTest, ChapterEightyOneDissolvesTheDynamicGroupAtOnce) {
@@ -188,7 +188,7 @@ TEST_F(ProgressionTest, ChapterEightyOneDissolvesTheDynamicGroupAtOnce) {
 
     progression().prepareNextChapter(node(201));
     settle();
-    EXPECT_EQ(status(401), "open");
+    EXPECT_EQ(status(401), NodeStatus::Open);
     EXPECT_EQ(chapters->getChapterBySort(300)->group_dynamic_id, 0);
 }
 
@@ -201,11 +201,11 @@ TEST_F(ProgressionTest, AnEpisodeBoundaryWaitsForTheIntroPageWhoseForcedCallOpen
     progression().prepareNextChapter(node(102), 64301);
     advance(400);
     settle();
-    EXPECT_EQ(status(64302), "closed");
+    EXPECT_EQ(status(64302), NodeStatus::Closed);
 
     progression().prepareNextChapter(node(102), 64301, true);
     settle();
-    EXPECT_EQ(status(64302), "open");
+    EXPECT_EQ(status(64302), NodeStatus::Open);
 }
 
 TEST_F(ProgressionTest, TheLastEpisodeInEnglishEndsTheGame) {
@@ -223,17 +223,17 @@ TEST_F(ProgressionTest, AnActivationCodeWaitsWithEveryChatInactiveUntilTheCodeIs
 
     progression().prepareNextChapter(node(102));
     settle();
-    EXPECT_EQ(status(201), "closed");
+    EXPECT_EQ(status(201), NodeStatus::Closed);
     EXPECT_EQ(activeTypes(), "");
     EXPECT_EQ(settings->getSettingString("activationcode"), "4711");
 
     for (const char* typed : {"0000", "", "4711 ", "47a1", "47111111111111111"})
         EXPECT_FALSE(progression().activateChapter(typed)) << typed;
     settle();
-    EXPECT_EQ(status(201), "closed");
+    EXPECT_EQ(status(201), NodeStatus::Closed);
     EXPECT_TRUE(progression().activateChapter("4711"));
     settle();
-    EXPECT_EQ(status(201), "open");
+    EXPECT_EQ(status(201), NodeStatus::Open);
     EXPECT_EQ(activeTypes(), "2");
 }
 
@@ -246,7 +246,7 @@ TEST_F(ProgressionTest, AnActiveMinigameStopsTheStoryAndItsEndStartsItAgain) {
 
     progression().prepareNextChapter(node(102));
     settle();
-    EXPECT_EQ(status(201), "closed");
+    EXPECT_EQ(status(201), NodeStatus::Closed);
     EXPECT_EQ(activeTypes(), "");
 
     db.run("UPDATE gamecategories SET active = 0");
@@ -256,7 +256,7 @@ TEST_F(ProgressionTest, AnActiveMinigameStopsTheStoryAndItsEndStartsItAgain) {
     LocalDataDb::settle();
     progression().prepareNextChapter(node(102));
     settle();
-    EXPECT_EQ(status(201), "open");
+    EXPECT_EQ(status(201), NodeStatus::Open);
     EXPECT_EQ(activeTypes(), "2");
 }
 
@@ -294,7 +294,7 @@ TEST_F(ProgressionTest, TheWatchdogOpensTheChapterAfterAFinishedChapterEnd) {
 
     EXPECT_TRUE(testsupport::hub()->checkStuckState());
     settle();
-    EXPECT_EQ(status(301), "open");
+    EXPECT_EQ(status(301), NodeStatus::Open);
     EXPECT_EQ(activeTypes(), "3");
 }
 

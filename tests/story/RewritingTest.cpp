@@ -47,8 +47,8 @@ TEST_F(RewritingTest, FontAndRemovedMessage) {
     nodes->setNewFont(json(R"({"node_id":1})"));
     EXPECT_FALSE(node(1).nodePayload.contains("font")) << "no font in the rewrite: the key goes";
     EXPECT_EQ(nodes->setNodeAsRemoved(1), &node(1));
-    EXPECT_EQ(node(1).type, "removed");
-    EXPECT_EQ(node(1).type_default, "text");
+    EXPECT_EQ(node(1).type, NodeType::Removed);
+    EXPECT_EQ(node(1).type_default, NodeType::Text);
     settle();
     EXPECT_EQ(db.value("SELECT type || ' ' || payload FROM nodes WHERE id = 1"), "removed {}");
 }
@@ -74,9 +74,9 @@ TEST_F(RewritingTest, AChapterVanishesEntryByEntryAndCallsBackWhenWritten) {
         reported = n;
     });
     for (int id : {1, 2, 4})
-        EXPECT_EQ(node(id).type, "deleted") << id;
-    EXPECT_EQ(node(3).type, "text") << "never reached";
-    EXPECT_EQ(node(5).type, "text");
+        EXPECT_EQ(node(id).type, NodeType::Deleted) << id;
+    EXPECT_EQ(node(3).type, NodeType::Text) << "never reached";
+    EXPECT_EQ(node(5).type, NodeType::Text);
     EXPECT_EQ(calls, 0) << "not before the table is written";
     advance(20);
     ASSERT_EQ(removed.size(), 3);
@@ -121,7 +121,7 @@ TEST_F(RewritingTest, AContactsChaptersVanishAndItsChatEmpties) {
     EXPECT_EQ(db.value("SELECT group_concat(type, ' ') FROM (SELECT * FROM nodes ORDER BY id)"),
               "deleted text deleted text");
     for (int id : {1, 3})
-        EXPECT_EQ(node(id).type, "deleted");
+        EXPECT_EQ(node(id).type, NodeType::Deleted);
 
     // A chat type without chapters: nothing changes, its chat still empties, the callback comes.
     nodes->setChattypeNodesAsDeleted(77, nullptr, [&](Node*) { ++calls; });
@@ -136,19 +136,19 @@ TEST_F(RewritingTest, ClosingThePastAndResettingAChapter) {
     addNode(3, "fadetext", "{}", "writing", 60000, 1, 3, "10:00");
     addNode(4, "text", "{}", "finished", 60000, 1, 3, "10:00");
     start();
-    node(1).status = "chosen"; // a pending write of a row the bulk update covers
+    node(1).status = NodeStatus::Chosen; // a pending write of a row the bulk update covers
     nodes->saveNode(node(1), Node::STATUS);
     nodes->removeAllPastNodes(3);
-    EXPECT_EQ(node(3).status, "writing");
+    EXPECT_EQ(node(3).status, NodeStatus::Writing);
     for (int id : {1, 2, 4})
-        EXPECT_EQ(node(id).status, "closed") << id;
+        EXPECT_EQ(node(id).status, NodeStatus::Closed) << id;
     settle();
     EXPECT_EQ(db.value("SELECT group_concat(status, ' ') FROM (SELECT * FROM nodes ORDER BY id)"),
               "closed closed writing closed");
 
     nodes->resetNodesByChapterId(60000, 4);
-    EXPECT_EQ(node(3).status, "closed");
-    EXPECT_EQ(node(4).status, "open");
+    EXPECT_EQ(node(3).status, NodeStatus::Closed);
+    EXPECT_EQ(node(4).status, NodeStatus::Open);
     EXPECT_EQ(node(4).sort, 0);
     EXPECT_EQ(node(4).date_start, "-1");
     settle();

@@ -32,77 +32,82 @@ struct WaitCase {
     qint64 wait;
 };
 
-TEST_F(SteppingTest, TheWaitAfterANodeByWritingSpeedAndSender) {
-    const WaitCase cases[] = {
-        {"normal", false, "\"0.01\"", 50, 1810},      // 10 + 50 x 36
-        {"normal", true, "\"0.01\"", 50, 4000},       // 10 + 50 x 46, raised to the row's 4000
-        {"normal", true, "\"2\"", 100, 6600},         // 2000 + 100 x 46
-        {"faster", false, "1", 10, 1240},             // 1000 + 10 x 24
-        {"fastest", true, "\"0.5\"", 10, 2000},       // 500 + 220, raised to 2000
-        {"fastest", false, "\"0.5\"", 10000, 100500}, // the text part is held at 100000
-        {"normal", false, "\"3\"", 0, 3000},          // no text
-        {"weird", false, "\"0.01\"", 50, 1810},       // an unknown speed reads as normal
-        {"normal", false, "\"0\"", 500, 0},           // no delay_after: no wait, whatever the text
-        {"normal", false, "\"-2\"", 500, 0},
+const WaitCase kWaitCases[] = {
+    {"normal", false, "\"0.01\"", 50, 1810},      // 10 + 50 x 36
+    {"normal", true, "\"0.01\"", 50, 4000},       // 10 + 50 x 46, raised to the row's 4000
+    {"normal", true, "\"2\"", 100, 6600},         // 2000 + 100 x 46
+    {"faster", false, "1", 10, 1240},             // 1000 + 10 x 24
+    {"fastest", true, "\"0.5\"", 10, 2000},       // 500 + 220, raised to 2000
+    {"fastest", false, "\"0.5\"", 10000, 100500}, // the text part is held at 100000
+    {"normal", false, "\"3\"", 0, 3000},          // no text
+    {"weird", false, "\"0.01\"", 50, 1810},       // an unknown speed reads as normal
+    {"normal", false, "\"0\"", 500, 0},           // no delay_after: no wait, whatever the text
+    {"normal", false, "\"-2\"", 500, 0},
+};
+
+class SteppingWaitTest : public SteppingTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(SteppingWaitTest, TheWaitAfterANodeByWritingSpeedAndSender) {
+    const WaitCase& c = GetParam();
+    SCOPED_TRACE(std::string(c.speed) + (c.newBlock ? " new block " : " same block ") + c.delayAfter + " " +
+                 std::to_string(c.textLength));
+    settingsRow("de", c.speed);
+    addText("msg", QString(c.textLength, QLatin1Char('x')));
+    chain(QStringLiteral(R"({"children":[2],"delay_after":%1%2})")
+              .arg(c.delayAfter, c.textLength ? QStringLiteral(R"(,"text_id":"msg")") : QString()));
+    start();
+    int asked = 0;
+    NodesModel::relays().isNextNodeNewType = [&](const Node& child) {
+        EXPECT_EQ(child.id, 2);
+        ++asked;
+        return c.newBlock;
     };
-    for (const WaitCase& c : cases) {
-        SCOPED_TRACE(std::string(c.speed) + (c.newBlock ? " new block " : " same block ") + c.delayAfter +
-                     " " + std::to_string(c.textLength));
-        TearDown();
-        db.run("DELETE FROM nodes; DELETE FROM settings; DELETE FROM texts;");
-        SetUp();
-        settingsRow("de", c.speed);
-        addText("msg", QString(c.textLength, QLatin1Char('x')));
-        chain(QStringLiteral(R"({"children":[2],"delay_after":%1%2})")
-                  .arg(c.delayAfter, c.textLength ? QStringLiteral(R"(,"text_id":"msg")") : QString()));
-        start();
-        int asked = 0;
-        NodesModel::relays().isNextNodeNewType = [&](const Node& child) {
-            EXPECT_EQ(child.id, 2);
-            ++asked;
-            return c.newBlock;
-        };
-        Answer a;
-        const std::optional<NodeList> returned =
-            nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb());
-        EXPECT_EQ(node(1).status, "finished") << "finished before the wait";
-        if (c.wait == 0) {
-            ASSERT_TRUE(returned.has_value());
-            EXPECT_EQ(a.calls, 1);
-            continue;
-        }
-        EXPECT_FALSE(returned.has_value());
-        EXPECT_EQ(asked, 1);
-        advance(c.wait - 1);
-        EXPECT_EQ(a.calls, 0);
-        EXPECT_EQ(node(2).status, "closed");
-        advance(1);
-        ASSERT_EQ(a.calls, 1);
-        ASSERT_TRUE(a.nodes.has_value());
-        EXPECT_EQ(ids(*a.nodes), QList<int>{2});
-        EXPECT_EQ(node(2).status, "writing");
+    Answer a;
+    const std::optional<NodeList> returned = nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb());
+    EXPECT_EQ(node(1).status, NodeStatus::Finished) << "finished before the wait";
+    if (c.wait == 0) {
+        ASSERT_TRUE(returned.has_value());
+        EXPECT_EQ(a.calls, 1);
+        return;
     }
+    EXPECT_FALSE(returned.has_value());
+    EXPECT_EQ(asked, 1);
+    advance(c.wait - 1);
+    EXPECT_EQ(a.calls, 0);
+    EXPECT_EQ(node(2).status, NodeStatus::Closed);
+    advance(1);
+    ASSERT_EQ(a.calls, 1);
+    ASSERT_TRUE(a.nodes.has_value());
+    EXPECT_EQ(ids(*a.nodes), QList<int>{2});
+    EXPECT_EQ(node(2).status, NodeStatus::Writing);
 }
 
-TEST_F(SteppingTest, SkipDelayModeOpensWithinTheCall) {
-    for (int mode = 0; mode < 2; ++mode) {
-        SCOPED_TRACE(mode == 0 ? "setting skip_delays" : "flow test");
-        TearDown();
-        db.run("DELETE FROM nodes; DELETE FROM settings;");
-        SetUp();
-        settingsRow("de", "normal", mode == 0 ? 1 : 0);
-        if (mode == 1) AppServices::hooks().ablauftestActive = [] { return true; };
-        chain(R"({"children":[2],"delay_after":"30","text_id":"x"})");
-        start();
-        Answer a;
-        const std::optional<NodeList> returned =
-            nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb());
-        ASSERT_TRUE(returned.has_value());
-        EXPECT_EQ(ids(*returned), QList<int>{2});
-        EXPECT_EQ(a.calls, 1);
-        EXPECT_EQ(nodes->getWritingDelay(node(2)), 0);
-    }
+INSTANTIATE_TEST_SUITE_P(Cases, SteppingWaitTest, ::testing::ValuesIn(kWaitCases));
+
+// The two ways to skip the delays: the setting skip_delays, and a running flow test.
+enum class SkipMode { Setting, FlowTest };
+
+class SteppingSkipDelayTest : public SteppingTest, public ::testing::WithParamInterface<SkipMode> {};
+
+TEST_P(SteppingSkipDelayTest, SkipDelayModeOpensWithinTheCall) {
+    const bool setting = GetParam() == SkipMode::Setting;
+    settingsRow("de", "normal", setting ? 1 : 0);
+    if (!setting) AppServices::hooks().ablauftestActive = [] { return true; };
+    chain(R"({"children":[2],"delay_after":"30","text_id":"x"})");
+    start();
+    Answer a;
+    const std::optional<NodeList> returned = nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb());
+    ASSERT_TRUE(returned.has_value());
+    EXPECT_EQ(ids(*returned), QList<int>{2});
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_EQ(nodes->getWritingDelay(node(2)), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, SteppingSkipDelayTest,
+                         ::testing::Values(SkipMode::Setting, SkipMode::FlowTest),
+                         [](const ::testing::TestParamInfo<SkipMode>& info) {
+                             return info.param == SkipMode::Setting ? "Setting" : "FlowTest";
+                         });
 
 TEST_F(SteppingTest, SiblingsOpenTogetherWithOneSortAndTheirOwnStatus) {
     settingsRow("de", "normal", 0, 41);
@@ -121,7 +126,8 @@ TEST_F(SteppingTest, SiblingsOpenTogetherWithOneSortAndTheirOwnStatus) {
     ASSERT_EQ(a.calls, 1);
     // Store order (by id here), each child once.
     EXPECT_EQ(ids(*a.nodes), (QList<int>{2, 3, 4, 5, 6}));
-    const char* statuses[] = {"open", "writing", "waiting", "open", "writing"};
+    const NodeStatus statuses[] = {NodeStatus::Open, NodeStatus::Writing, NodeStatus::Waiting,
+                                   NodeStatus::Open, NodeStatus::Writing};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(node(i + 2).status, statuses[i]) << i + 2;
         EXPECT_EQ(node(i + 2).sort, 42) << i + 2;
@@ -129,7 +135,7 @@ TEST_F(SteppingTest, SiblingsOpenTogetherWithOneSortAndTheirOwnStatus) {
     }
     EXPECT_EQ(node(2).date_start, "08:00");
     EXPECT_EQ(settings->getSettingInt("node_sort"), 42);
-    EXPECT_EQ(node(1).status, "finished") << "without a list the node itself";
+    EXPECT_EQ(node(1).status, NodeStatus::Finished) << "without a list the node itself";
     EXPECT_EQ(opened.value("node_ids").toList().size(), 5);
     EXPECT_EQ(opened.value("chat_type_ids").toList(), (QVariantList{1, 2}));
 
@@ -148,84 +154,86 @@ struct TypingCase {
     int seconds;
 };
 
-TEST_F(SteppingTest, TypingTimesByWritingSpeed) {
-    const TypingCase cases[] = {
-        {"normal", "text", 100, "\"0\"", 4},   // 7000 ms
-        {"normal", "text", 100, nullptr, 2},   // no delay_writing: the minimum
-        {"normal", "text", 2000, "\"0\"", 58}, // held at 100000 ms
-        {"fastest", "text", 10, "3", 1},       // 3300 ms
-        {"faster", "textuser", 0, nullptr, 1}, {"faster", "textstatus", 40, "\"1.5\"", 2}, // 2000 + 1500
-        {"normal", "image", 500, "5", 2},   // other types: delay_writing alone, 5000 ms
-        {"normal", "text", 0, "\"10\"", 5}, // no text: delay_writing alone
-    };
-    for (const TypingCase& c : cases) {
-        SCOPED_TRACE(std::string(c.speed) + " " + c.type + " " + std::to_string(c.textLength) + " " +
-                     (c.delayWriting ? c.delayWriting : "-"));
-        TearDown();
-        db.run("DELETE FROM nodes; DELETE FROM settings; DELETE FROM texts;");
-        SetUp();
-        settingsRow("de", c.speed);
-        QStringList keys;
-        if (c.textLength) {
-            addText("msg", QString(c.textLength, QLatin1Char('y')));
-            keys << R"("text_id":"msg")";
-        }
-        if (c.delayWriting) keys << QStringLiteral(R"("delay_writing":%1)").arg(c.delayWriting);
-        addNode(1, c.type, ("{" + keys.join(",") + "}").toUtf8().constData());
-        start();
-        EXPECT_EQ(nodes->getWritingDelay(node(1)), c.seconds);
+const TypingCase kTypingCases[] = {
+    {"normal", "text", 100, "\"0\"", 4},   // 7000 ms
+    {"normal", "text", 100, nullptr, 2},   // no delay_writing: the minimum
+    {"normal", "text", 2000, "\"0\"", 58}, // held at 100000 ms
+    {"fastest", "text", 10, "3", 1},       // 3300 ms
+    {"faster", "textuser", 0, nullptr, 1}, {"faster", "textstatus", 40, "\"1.5\"", 2}, // 2000 + 1500
+    {"normal", "image", 500, "5", 2},   // other types: delay_writing alone, 5000 ms
+    {"normal", "text", 0, "\"10\"", 5}, // no text: delay_writing alone
+};
+
+class SteppingTypingTest : public SteppingTest, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(SteppingTypingTest, TypingTimesByWritingSpeed) {
+    const TypingCase& c = GetParam();
+    SCOPED_TRACE(std::string(c.speed) + " " + c.type + " " + std::to_string(c.textLength) + " " +
+                 (c.delayWriting ? c.delayWriting : "-"));
+    settingsRow("de", c.speed);
+    QStringList keys;
+    if (c.textLength) {
+        addText("msg", QString(c.textLength, QLatin1Char('y')));
+        keys << R"("text_id":"msg")";
     }
+    if (c.delayWriting) keys << QStringLiteral(R"("delay_writing":%1)").arg(c.delayWriting);
+    addNode(1, c.type, ("{" + keys.join(",") + "}").toUtf8().constData());
+    start();
+    EXPECT_EQ(nodes->getWritingDelay(node(1)), c.seconds);
 }
 
-TEST_F(SteppingTest, AChapterEndPausesThenHandsOverOnce) {
-    struct Case {
-        const char* type;
-        const char* payload;
-        int chapter;
-        int skip;
-        qint64 earliest, latest;
+INSTANTIATE_TEST_SUITE_P(Cases, SteppingTypingTest, ::testing::ValuesIn(kTypingCases));
+
+struct Case {
+    const char* type;
+    const char* payload;
+    int chapter;
+    int skip;
+    qint64 earliest, latest;
+};
+const Case kChapterEndCases[] = {
+    {"text", R"({"children":[]})", 50000, 0, 3500, 7500},
+    {"text", "{}", 10, 0, 1000, 1000},                                 // the first chapter: 1 s
+    {"text", R"({"children":[]})", 10, 1, 0, 0},                       // skip-delay mode: at once (next turn)
+    {"filtereffect", R"({"withouttimeout":1})", 50000, 1, 1000, 1000}, // 1 s even then
+};
+
+class SteppingChapterEndTest : public SteppingTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(SteppingChapterEndTest, AChapterEndPausesThenHandsOverOnce) {
+    const Case& c = GetParam();
+    SCOPED_TRACE(std::string(c.type) + " chapter " + std::to_string(c.chapter));
+    settingsRow("de", "normal", c.skip);
+    addNode(1, c.type, c.payload, "open", c.chapter, 1, 1, "10:00");
+    start();
+    QList<int> handedOver;
+    NodesModel::relays().prepareNextChapter = [&](Node& n, int next, bool force) {
+        EXPECT_EQ(next, 0);
+        EXPECT_FALSE(force);
+        handedOver << n.id;
     };
-    const Case cases[] = {
-        {"text", R"({"children":[]})", 50000, 0, 3500, 7500},
-        {"text", "{}", 10, 0, 1000, 1000},           // the first chapter: 1 s
-        {"text", R"({"children":[]})", 10, 1, 0, 0}, // skip-delay mode: at once (next turn)
-        {"filtereffect", R"({"withouttimeout":1})", 50000, 1, 1000, 1000}, // 1 s even then
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + " chapter " + std::to_string(c.chapter));
-        TearDown();
-        db.run("DELETE FROM nodes; DELETE FROM settings;");
-        SetUp();
-        settingsRow("de", "normal", c.skip);
-        addNode(1, c.type, c.payload, "open", c.chapter, 1, 1, "10:00");
-        start();
-        QList<int> handedOver;
-        NodesModel::relays().prepareNextChapter = [&](Node& n, int next, bool force) {
-            EXPECT_EQ(next, 0);
-            EXPECT_FALSE(force);
-            handedOver << n.id;
-        };
-        QVariantMap ended;
-        testsupport::hub()->addEventListener(
-            NodesModel::CHAPTER_ENDED, [&](const display::Event& e) { ended = e.data.toMap(); }, nodes);
-        Answer a;
-        EXPECT_FALSE(nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb()).has_value());
-        EXPECT_EQ(a.calls, 1);
-        EXPECT_FALSE(a.nodes.has_value());
-        EXPECT_TRUE(nodes->isChapterEndPending());
-        EXPECT_TRUE(handedOver.isEmpty()) << "never within the step itself";
-        if (c.earliest > 0) {
-            advance(c.earliest - 1);
-            EXPECT_TRUE(handedOver.isEmpty());
-        }
-        advance(c.latest - std::max<qint64>(0, c.earliest - 1));
-        EXPECT_EQ(handedOver, QList<int>{1});
-        EXPECT_EQ(ended.value("node_id").toInt(), 1);
-        EXPECT_EQ(ended.value("chapter_id").toInt(), c.chapter);
-        advance(10000);
-        EXPECT_EQ(handedOver.size(), 1);
+    QVariantMap ended;
+    testsupport::hub()->addEventListener(
+        NodesModel::CHAPTER_ENDED, [&](const display::Event& e) { ended = e.data.toMap(); }, nodes);
+    Answer a;
+    EXPECT_FALSE(nodes->getNextNodes(node(1), NodeList{&node(1)}, false, a.cb()).has_value());
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_FALSE(a.nodes.has_value());
+    EXPECT_TRUE(nodes->isChapterEndPending());
+    EXPECT_TRUE(handedOver.isEmpty()) << "never within the step itself";
+    if (c.earliest > 0) {
+        advance(c.earliest - 1);
+        EXPECT_TRUE(handedOver.isEmpty());
     }
+    advance(c.latest - std::max<qint64>(0, c.earliest - 1));
+    EXPECT_EQ(handedOver, QList<int>{1});
+    EXPECT_EQ(ended.value("node_id").toInt(), 1);
+    EXPECT_EQ(ended.value("chapter_id").toInt(), c.chapter);
+    advance(10000);
+    EXPECT_EQ(handedOver.size(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SteppingChapterEndTest, ::testing::ValuesIn(kChapterEndCases));
 
 TEST_F(SteppingTest, TwoChapterEndsWithinOnePauseHandOverTheLaterOnly) {
     settingsRow();
@@ -254,18 +262,18 @@ TEST_F(SteppingTest, ConditionChildrenLeadToTheChildrenOfTheOneThatHolds) {
     addNode(20, "text");
     addNode(21, "text");
     start();
-    node(1).status = "chosen"; // the chat page marks the option taken
+    node(1).status = NodeStatus::Chosen; // the chat page marks the option taken
     Answer a;
     nodes->getNextNodes(node(1), NodeList{&node(1), &node(2)}, false, a.cb());
     EXPECT_EQ(a.calls, 0) << "the condition's own delay after";
     advance(1000);
     ASSERT_EQ(a.calls, 1);
     EXPECT_EQ(ids(*a.nodes), QList<int>{21});
-    EXPECT_EQ(node(1).status, "chosen");
-    EXPECT_EQ(node(2).status, "finished");
-    EXPECT_EQ(node(10).status, "closed");
-    EXPECT_EQ(node(11).status, "closed") << "conditions are never current";
-    EXPECT_EQ(node(20).status, "closed");
+    EXPECT_EQ(node(1).status, NodeStatus::Chosen);
+    EXPECT_EQ(node(2).status, NodeStatus::Finished);
+    EXPECT_EQ(node(10).status, NodeStatus::Closed);
+    EXPECT_EQ(node(11).status, NodeStatus::Closed) << "conditions are never current";
+    EXPECT_EQ(node(20).status, NodeStatus::Closed);
 }
 
 TEST_F(SteppingTest, ConditionsThatLeadBackToThemselvesStopTheBranch) {
@@ -292,22 +300,22 @@ TEST_F(SteppingTest, FinishingByTheTypeOfTheNodeSteppedFrom) {
     addNode(9, "text");
     start();
     // A countdown that ran out: the first option was marked finished; no option is chosen.
-    node(1).status = "finished";
+    node(1).status = NodeStatus::Finished;
     nodes->finishNode(node(1), NodeList{&node(1), &node(2)});
-    EXPECT_EQ(node(1).status, "finished");
-    EXPECT_EQ(node(2).status, "finished");
+    EXPECT_EQ(node(1).status, NodeStatus::Finished);
+    EXPECT_EQ(node(2).status, NodeStatus::Finished);
     // Without a list a decision finishes nothing.
-    node(2).status = "open";
+    node(2).status = NodeStatus::Open;
     nodes->finishNode(node(2), std::nullopt);
-    EXPECT_EQ(node(2).status, "open");
+    EXPECT_EQ(node(2).status, NodeStatus::Open);
     // Other types: the list, except removed messages.
     nodes->finishNode(node(3), NodeList{&node(3), &node(4)});
-    EXPECT_EQ(node(3).status, "finished");
-    EXPECT_EQ(node(4).status, "removed");
+    EXPECT_EQ(node(3).status, NodeStatus::Finished);
+    EXPECT_EQ(node(4).status, NodeStatus::Removed);
     // A step from the start node without a list finishes it.
     nodes->getNextNodes(node(5));
-    EXPECT_EQ(node(5).status, "finished");
-    EXPECT_EQ(node(9).status, "writing");
+    EXPECT_EQ(node(5).status, NodeStatus::Finished);
+    EXPECT_EQ(node(9).status, NodeStatus::Writing);
 }
 
 TEST_F(SteppingTest, ChildrenThatNameNoNodeStopTheBranchAndAreLoggedOnce) {
@@ -348,8 +356,8 @@ TEST_F(SteppingTest, FetchOnlyChangesNothing) {
     ASSERT_TRUE(returned.has_value());
     EXPECT_EQ(ids(*returned), (QList<int>{2, 3}));
     EXPECT_EQ(a.calls, 1);
-    EXPECT_EQ(node(1).status, "open");
-    EXPECT_EQ(node(2).status, "closed");
+    EXPECT_EQ(node(1).status, NodeStatus::Open);
+    EXPECT_EQ(node(2).status, NodeStatus::Closed);
     EXPECT_FALSE(nodes->hasPendingWrites());
     const std::optional<NodeList> none = nodes->getNextNodes(node(4), std::nullopt, true);
     ASSERT_TRUE(none.has_value());
@@ -372,7 +380,7 @@ TEST_F(SteppingTest, ACallbackIsCalledOnceAlsoForANodeTheStoreLacksOrADroppedMod
     Node copy = node(1);
     Answer b;
     nodes->getNextNodes(copy, NodeList{&copy}, false, b.cb());
-    EXPECT_EQ(node(1).status, "finished");
+    EXPECT_EQ(node(1).status, NodeStatus::Finished);
     // The model goes (a reload) while the step waits: the wait goes with it, nothing breaks.
     testsupport::hub()->nodesModel = nullptr;
     delete std::exchange(nodes, nullptr);
@@ -433,14 +441,14 @@ TEST_F(SteppingTest, AStoryPlaysHeadlessToItsEndThroughTheEnginesEvents) {
         const NodeList playing = std::exchange(current, {});
         Node* n = playing.first();
         played << n->id;
-        if (n->type == "decision") {
-            n->status = "chosen";
+        if (n->type == NodeType::Decision) {
+            n->status = NodeStatus::Chosen;
             nodes->saveNode(*n, Node::STATUS);
             nodes->resolveDecision(*n);
             nodes->getNextNodes(*n, playing);
-        } else if (n->status == "writing") {
+        } else if (n->status == NodeStatus::Writing) {
             // The writing queue: typing starts, its time passes, then the step.
-            n->status = "open";
+            n->status = NodeStatus::Open;
             nodes->saveNode(*n, Node::STATUS);
             const NodeList list = playing;
             clock.singleShot(nodes->getWritingDelay(*n) * 1000,

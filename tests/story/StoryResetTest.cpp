@@ -165,32 +165,35 @@ TEST_F(StoryResetTest, ARolledBackResetReportsFalseAndLeavesEveryTableAsItWas) {
     EXPECT_FALSE(ResetGameProgress::getInstance().isRunning());
 }
 
-TEST_F(StoryResetTest, AChapterEndWithResetprogressReloadsOnlyWhenTheResetWentThrough) {
-    struct Case {
-        const char* payload;
-        int reloads;
-        int errorPopups;
-    };
-    for (const Case& c : {Case{"{\"resetprogress\": 1, \"next_chapter_id\": 8}", 1, 0},
-                          Case{"{\"resetprogress\": \"1\", \"next_chapter_id\": 4711}", 0, 1}}) {
-        SCOPED_TRACE(c.payload);
-        TearDown();
-        SetUp();
-        db.run("DELETE FROM settings; DELETE FROM nodes; DELETE FROM chapters; DELETE FROM chat_types; "
-               "DELETE FROM "
-               "chapter_group_dynamic; DELETE FROM media; DELETE FROM notes; DELETE FROM links; DELETE FROM "
-               "diarynotes; "
-               "DELETE FROM phonecalls; DELETE FROM gamecategories; DELETE FROM gamelevels;");
-        threeChaptersPlayed();
-        addNode(303, "chapterend", c.payload, "open", 300, 3, 33);
-        startAll();
-        progression().gotoChapter(node(303), {&node(302)});
-        settle();
-        EXPECT_EQ(loadingShown, 1);
-        EXPECT_EQ(loadingHidden, 1);
-        EXPECT_EQ(reloads, c.reloads);
-        EXPECT_EQ(errorPopups, c.errorPopups);
-    }
+struct Case {
+    const char* payload;
+    int reloads;
+    int errorPopups;
+};
+const Case kResetPayloadCases[] = {Case{"{\"resetprogress\": 1, \"next_chapter_id\": 8}", 1, 0},
+                                   Case{"{\"resetprogress\": \"1\", \"next_chapter_id\": 4711}", 0, 1}};
+
+class StoryResetPayloadTest : public StoryResetTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(StoryResetPayloadTest, AChapterEndWithResetprogressReloadsOnlyWhenTheResetWentThrough) {
+    const Case& c = GetParam();
+    SCOPED_TRACE(c.payload);
+    db.run("DELETE FROM settings; DELETE FROM nodes; DELETE FROM chapters; DELETE FROM chat_types; "
+           "DELETE FROM "
+           "chapter_group_dynamic; DELETE FROM media; DELETE FROM notes; DELETE FROM links; DELETE FROM "
+           "diarynotes; "
+           "DELETE FROM phonecalls; DELETE FROM gamecategories; DELETE FROM gamelevels;");
+    threeChaptersPlayed();
+    addNode(303, "chapterend", c.payload, "open", 300, 3, 33);
+    startAll();
+    progression().gotoChapter(node(303), {&node(302)});
+    settle();
+    EXPECT_EQ(loadingShown, 1);
+    EXPECT_EQ(loadingHidden, 1);
+    EXPECT_EQ(reloads, c.reloads);
+    EXPECT_EQ(errorPopups, c.errorPopups);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoryResetPayloadTest, ::testing::ValuesIn(kResetPayloadCases));
 
 } // namespace

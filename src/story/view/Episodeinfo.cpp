@@ -253,7 +253,7 @@ void Episodeinfo::nextChapter() {
     if (!app) return;
     App* hub = app;
     int target = 0;
-    if (currentNode && currentNode->type == QLatin1String("chapterend") && hub->chaptersModel) {
+    if (currentNode && currentNode->type == NodeType::Chapterend && hub->chaptersModel) {
         const QJsonValue next = currentNode->nodePayload.value(QStringLiteral("next_chapter_id"));
         const QString id = next.isString() ? next.toString() : QString::number(next.toInt());
         if (!id.isEmpty() && id != QLatin1String("0")) {

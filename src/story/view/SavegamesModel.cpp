@@ -296,9 +296,11 @@ QJsonObject SavegamesModel::buildRecord(bool automatic) const {
     QJsonArray nodes;
     if (app && app->nodesModel)
         for (const Node& n : app->nodesModel->nodes)
-            if (n.status != QLatin1String("closed"))
-                nodes.append(QJsonObject{
-                    {"id", n.id}, {"status", n.status}, {"sort", n.sort}, {"date_start", n.date_start}});
+            if (n.status != NodeStatus::Closed)
+                nodes.append(QJsonObject{{"id", n.id},
+                                         {"status", n.statusName()},
+                                         {"sort", n.sort},
+                                         {"date_start", n.date_start}});
     record.insert(QStringLiteral("nodes"), nodes);
 
     record.insert(QStringLiteral("media"),
