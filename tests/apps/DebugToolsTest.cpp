@@ -165,7 +165,8 @@ TEST_F(DebugToolsTest, FetchingThemesFreesTheScreenWhetherOrNotThemesCame) {
         run("DELETE FROM themes WHERE id = 7");
         server.setReply("testthemes/get", c.reply);
         const int asked = server.requestsFor("testthemes/get").size();
-        press(section, "Themes vom Server laden");
+        // Checked before the event loop runs: the local server may answer within one frame.
+        tap(button(section, "Themes vom Server laden")->hitArea());
         EXPECT_TRUE(loading());
         waitFor([&] { return server.requestsFor("testthemes/get").size() > asked && !loading(); });
         EXPECT_EQ(value("SELECT count(*) FROM themes WHERE id = 7"), c.stored ? "1" : "0");
