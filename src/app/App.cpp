@@ -2,6 +2,7 @@
 #include "core/Log.h"
 
 #include "core/Config.h"
+#include "core/DateUtil.h"
 #include "core/MyAssetManager.h"
 
 #include "data/Network.h"
@@ -31,6 +32,7 @@ App::~App() {
     // The missing-currency question's view is ours while no popup holds it.
     if (popupDuze && !popupDuze->parent()) delete popupDuze.data();
     delete startScope_;
+    delete dateUtil;
 }
 
 App* App::getInstance() {

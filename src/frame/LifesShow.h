@@ -5,6 +5,7 @@
 // 30 s), when a countdown ends, when lives drop below the maximum, and when the network comes
 // back; hidden or not. A tap opens the lives overlay.
 #include "core/MainView.h"
+#include "platform/display/TextField.h"
 #include "platform/time/Clock.h"
 
 #include <QJsonObject>
@@ -12,7 +13,6 @@
 
 namespace display {
 class Image;
-class TextField;
 } // namespace display
 class CountdownTimer;
 class HitArea;
@@ -60,7 +60,9 @@ private:
     HitArea* ground_ = nullptr;
     display::Image* icon_ = nullptr;
     display::TextField* lifesLabel_ = nullptr;
-    display::TextField* cdLabel_ = nullptr;
+    // Guarded: disposing the counter deletes its children before its destructor stops the
+    // countdown, which clears this label.
+    QPointer<display::TextField> cdLabel_;
     quint64 lifesListener_ = 0;
     quint64 networkListener_ = 0;
     QPointer<display::EventDispatcher> networkSource_;
