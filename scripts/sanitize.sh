@@ -2,7 +2,8 @@
 # The hardening run: builds the game, its tests and the fuzz targets with clang,
 # AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs the test suite there
 # (any sanitizer finding fails its test), then every fuzz target once over its seed corpus.
-# SANITIZE_TESTS narrows the suite to a CTest regular expression (-R), e.g. for a slow machine.
+# SANITIZE_TESTS narrows the suite to a CTest regular expression (-R), e.g. for a slow machine;
+# SANITIZE_JOBS sets how many tests run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export BUILD_DIR=${SANITIZE_BUILD_DIR:-build-asan}
@@ -17,4 +18,9 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$BUILD_DIR"
 selection=()
 [ -n "${SANITIZE_TESTS:-}" ] && selection=(-R "$SANITIZE_TESTS")
-ctest --output-on-failure --parallel "$(nproc)" --timeout 900 "${selection[@]}"
+# A test under AddressSanitizer takes several times its usual memory: one at a time for every
+# 2 GB available, at most one a core (SANITIZE_JOBS overrides).
+memory_jobs=$(awk '/MemAvailable/ { print int($2 / 2097152) }' /proc/meminfo)
+jobs=${SANITIZE_JOBS:-$(( memory_jobs < $(nproc) ? memory_jobs : $(nproc) ))}
+[ "$jobs" -ge 1 ] || jobs=1
+ctest --output-on-failure --parallel "$jobs" --timeout 900 "${selection[@]}"

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 
 #include "core/Config.h"
+#include "core/DateUtil.h"
 #include "core/MyAssetManager.h"
 
 #include "data/Network.h"

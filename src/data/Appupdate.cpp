@@ -166,12 +166,18 @@ void Appupdate::startUpdate(const QJsonObject& data, std::function<void(bool)> c
     options.maxBytes = maxDownloadBytes_;
     const quint64 run = run_;
     QPointer<Appupdate> self(this);
-    download_ =
-        downloader_->get(url, storagePath(FOLDER + QLatin1Char('/') + filename_ + QStringLiteral(".zip")),
-                         options, [self, run](const net::DownloadResult& result) {
-                             if (!self || self->run_ != run || !self->running_) return;
-                             self->downloadFinished(result.ok(), result.reason);
-                         });
+    const QString target = storagePath(FOLDER + QLatin1Char('/') + filename_ + QStringLiteral(".zip"));
+    if (fetch_) {
+        fetch_(url, target, [self, run](bool ok, const QString& why) {
+            if (!self || self->run_ != run || !self->running_) return;
+            self->downloadFinished(ok, why);
+        });
+        return;
+    }
+    download_ = downloader_->get(url, target, options, [self, run](const net::DownloadResult& result) {
+        if (!self || self->run_ != run || !self->running_) return;
+        self->downloadFinished(result.ok(), result.reason);
+    });
 }
 
 void Appupdate::downloadFinished(bool ok, const QString& why) {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 class ZipUtil;
@@ -45,6 +46,12 @@ public:
     // Tests: a smaller download cap. The extractor to use (default: the hub's, else one of its own).
     void setMaxDownloadBytes(qint64 bytes) { maxDownloadBytes_ = bytes; }
     void setZipUtil(ZipUtil* zip) { zip_ = zip; }
+    // What fetches the package in place of the download, so that a harness can hand archive
+    // bytes to the same unpacking and import a finished download reaches: it writes the archive
+    // to target and calls done once, on a later turn. Unset (the game): the download.
+    using Fetch = std::function<void(const QUrl& url, const QString& target,
+                                     std::function<void(bool ok, const QString& why)> done)>;
+    void setFetch(Fetch fetch) { fetch_ = std::move(fetch); }
 
     // The statements of one package file for its table and the index's mode ("add", "update",
     // "remove"; the table "custom" holds raw statements in any mode). columns: the table's
@@ -86,4 +93,5 @@ private:
     QPointer<net::Download> download_;
     QPointer<ZipUtil> zip_;
     ZipUtil* ownZip_ = nullptr;
+    Fetch fetch_;
 };

@@ -119,9 +119,14 @@ void Network::post(const QString& path, const QJsonValue& data, NetworkCallback 
     platform::trace(QStringLiteral("request"), path);
     if (showLoader) this->showLoader();
     QPointer<NetworkRequest> guard(request);
-    request->start(poster_->post(address, fields, idleTimeoutMs_, [guard](const net::PostResult& result) {
+    auto finished = [guard](const net::PostResult& result) {
         if (guard) guard->onExchangeFinished(result);
-    }));
+    };
+    if (exchange_) {
+        exchange_(address, fields, finished);
+        return;
+    }
+    request->start(poster_->post(address, fields, idleTimeoutMs_, finished));
 }
 
 void Network::failSoon(const QString& path, int code, NetworkCallback cb, bool showLoader, bool showError,

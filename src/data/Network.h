@@ -18,11 +18,14 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 
 namespace net {
 class FormPoster;
-}
+struct FormField;
+struct PostResult;
+} // namespace net
 class NetworkRequest;
 
 using NetworkCallback = std::function<void(const QJsonObject& answer)>;
@@ -79,6 +82,13 @@ public:
     // The envelope as it would be sent now.
     QJsonObject buildUserdata() const;
 
+    // What carries a request's form in place of HTTP, so that a harness can hand answer bytes
+    // to the same decoding and callbacks a real reply reaches. It must call finished once, on a
+    // later turn. Unset (the game): the form goes out over HTTP.
+    using Exchange = std::function<void(const QUrl& address, const QList<net::FormField>& fields,
+                                        std::function<void(const net::PostResult& result)> finished)>;
+    void setExchange(Exchange exchange) { exchange_ = std::move(exchange); }
+
 private:
     friend class NetworkRequest;
     Network();
@@ -105,6 +115,7 @@ private:
     QStringList pending_;
     QHash<QString, QList<Waiting>> waiting_; // reports behind a pending request, in order
     net::FormPoster* poster_ = nullptr;
+    Exchange exchange_;
     int idleTimeoutMs_ = IDLE_TIMEOUT_MS;
     std::function<QJsonObject()> userdataProvider_;
     std::function<void()> showLoader_;

@@ -6,6 +6,7 @@
 // back; hidden or not. A tap opens the lives overlay.
 #include "core/MainView.h"
 #include "platform/display/ListenerHandle.h"
+#include "platform/display/TextField.h"
 #include "platform/time/Clock.h"
 
 #include <QJsonObject>
@@ -13,7 +14,6 @@
 
 namespace display {
 class Image;
-class TextField;
 } // namespace display
 class CountdownTimer;
 class HitArea;
@@ -61,7 +61,9 @@ private:
     HitArea* ground_ = nullptr;
     display::Image* icon_ = nullptr;
     display::TextField* lifesLabel_ = nullptr;
-    display::TextField* cdLabel_ = nullptr;
+    // Guarded: disposing the counter deletes its children before its destructor stops the
+    // countdown, which clears this label.
+    QPointer<display::TextField> cdLabel_;
     display::ListenerHandle lifesListener_;
     display::ListenerHandle networkListener_;
     display::ListenerHandle touchListener_;

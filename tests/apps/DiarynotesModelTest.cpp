@@ -2,6 +2,8 @@
 // a caller's attribute name from changing the statement.
 #include "PhoneAppsStage.h"
 
+#include <vector>
+
 namespace {
 
 class DiarynotesModelTest : public PhoneAppsStage {
@@ -65,7 +67,11 @@ TEST_F(DiarynotesModelTest, OnlyTheTablesOwnColumnsCanBeSet) {
         settle();
         EXPECT_EQ(value("SELECT read FROM diarynotes WHERE id = ?", {id}), c.written ? "1" : "0")
             << c.attribute;
-        EXPECT_EQ(readIds, c.written ? QList<int>{id} : QList<int>{}) << c.attribute;
+        // Compared as a std::vector: Qt 6.4 compares two empty QLists with memcmp on null
+        // pointers, which the undefined-behaviour sanitizer stops.
+        EXPECT_EQ(std::vector<int>(readIds.begin(), readIds.end()),
+                  c.written ? std::vector<int>{id} : std::vector<int>{})
+            << c.attribute;
     }
     EXPECT_EQ(value("SELECT count(*) FROM diarynotes"), "1");
 }

@@ -194,7 +194,7 @@ TEST_F(NetworkTest, EachAnswerReachesTheCallbackAsRecordOrCode) {
         {"success 0", FakeReply::answer(QJsonObject{{"success", 0}}), QJsonObject{{"success", 0}}},
         {"plain JSON, not Base64", FakeReply::rawBody(R"({"success":true})"), conError(1521)},
         {"empty body", FakeReply::rawBody(""), conError(1521)},
-        {"garbage bytes", FakeReply::rawBody(QByteArray("\x00\xff<html>oops", 14)), conError(1521)},
+        {"garbage bytes", FakeReply::rawBody(QByteArray("\x00\xff<html>oops", 12)), conError(1521)},
         {"Base64 of no JSON", FakeReply::rawBody(QByteArray("not json at all").toBase64()), conError(1521)},
         {"JSON null", FakeReply::answer(QJsonValue::Null), conError(1551)},
         {"success missing", FakeReply::answer(QJsonObject{{"message", "x"}}), conError(1551)},

@@ -1,11 +1,17 @@
 #include "FuzzHarness.h"
 
+#include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "data/Network.h"
 #include "data/SqliteBind.h"
 #include "platform/device/Storage.h"
+#include "platform/net/FormPost.h"
 #include "platform/time/Clock.h"
+#include "support/DbFixture.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <cstdio>
@@ -36,6 +42,66 @@ void ensureApplication() {
 void fail(const char* what, const QString& detail) {
     std::fprintf(stderr, "fuzz: %s %s\n", what, qPrintable(detail));
     std::abort();
+}
+
+void answerFromMemory(std::function<QByteArray(const QUrl& address)> body) {
+    Config::getInstance()->setUrl(QStringLiteral("http://127.0.0.1:9"));
+    Network::getInstance()->setExchange(
+        [body = std::move(body)](const QUrl& address, const QList<net::FormField>&,
+                                 std::function<void(const net::PostResult&)> finished) {
+            net::PostResult reply;
+            reply.outcome = net::PostResult::Outcome::Answered;
+            reply.httpStatus = 200;
+            reply.body = body(address);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [finished = std::move(finished), reply] { finished(reply); },
+                Qt::QueuedConnection);
+        });
+}
+
+void settle(const std::function<bool()>& done) {
+    DBConnection* db = DBConnection::getInstance();
+    for (int round = 0; !done(); ++round) {
+        if (round == 10000) fail("the input never came to an end");
+        db->waitForIdle();
+        QCoreApplication::processEvents();
+    }
+    db->waitForIdle();
+    QCoreApplication::processEvents();
+}
+
+void skipDiskSync(DbFixture& fixture) {
+    fixture.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    fixture.query(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+}
+
+Sandbox::Sandbox() {
+    if (!root_.isValid() || !QDir().mkpath(storage())) fail("the sandbox cannot be made");
+    device::Storage::setApplicationStorage(storage());
+}
+
+QString Sandbox::storage() const {
+    return root_.filePath(QStringLiteral("storage"));
+}
+
+void Sandbox::check(const DbFixture* fixture) const {
+    for (const QString& f : filesBelow(root_.path()))
+        if (f != QLatin1String("storage") && !f.startsWith(QLatin1String("storage/")))
+            fail("a file written outside the storage", f);
+    if (!fixture) return;
+    const QString db = QDir(fixture->dir()).relativeFilePath(fixture->path());
+    for (const QString& f : filesBelow(fixture->dir()))
+        if (!db.startsWith(f + u'/') && f != db && f != db + QLatin1String("-journal"))
+            fail("a file written beside the database", f);
+}
+
+QStringList Sandbox::filesBelow(const QString& dir) {
+    QStringList files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(dir).relativeFilePath(it.next());
+    return files;
 }
 
 ScratchDb::ScratchDb() {
