@@ -64,20 +64,36 @@ protected:
         quitGame();
     }
 
-    // Every change operation, failing in turn with an I/O error and a full disk, and every
-    // readStride-th read. Returns the number of change operations and reads.
-    QPair<int, int> everyFault(int readStride) {
+    // Every change operation, failing in turn with an I/O error and a full disk. The reads are
+    // a test of their own, so that the two sweeps run side by side.
+    void everyChangeFailing() {
         const int changes = testsupport::forEachFault([&](int n) {
             startFailing(n, n % 2 ? IoFaults::Kind::IoError : IoFaults::Kind::DiskFull,
                          IoFaults::Counted::Changes);
         });
+        EXPECT_GT(changes, 0);
+        std::printf("%d changes\n", changes);
+    }
+    // Every readStride-th read, failing with an I/O error.
+    void everyReadFailing(int readStride) {
         const int reads = testsupport::forEachFault(
             [&](int n) { startFailing(n, IoFaults::Kind::IoError, IoFaults::Counted::Reads); }, 5000,
             readStride);
-        EXPECT_GT(changes, 0);
         EXPECT_GT(reads, 0);
-        std::printf("%d changes, %d reads\n", changes, reads);
-        return {changes, reads};
+        std::printf("%d reads\n", reads);
+    }
+
+    // A returning player's database, changed first by the given SQL, kept for every run.
+    void returningPlayerPrepared(const char* change = nullptr) {
+        returningPlayer();
+        newestVersion_ = stored("SELECT version FROM settings");
+        if (change) sql(change);
+        keepPrepared();
+    }
+    // A database from before the last patches: they run on this start.
+    void patchChainPrepared() {
+        returningPlayerPrepared(
+            "ALTER TABLE variables DROP COLUMN keep_on_restart; UPDATE settings SET version = 35");
     }
 
     // The error lines of the trace, as they stand.
@@ -96,22 +112,26 @@ private:
     QTemporaryDir stored_;
 };
 
-TEST_F(StartupFaultsTest, AReturningPlayersStartSurvivesEveryFailingOperation) {
-    returningPlayer();
-    newestVersion_ = stored("SELECT version FROM settings");
-    keepPrepared();
-    everyFault(5);
+TEST_F(StartupFaultsTest, AReturningPlayersStartSurvivesEveryFailingChange) {
+    returningPlayerPrepared();
+    everyChangeFailing();
+}
+
+TEST_F(StartupFaultsTest, AReturningPlayersStartSurvivesEveryFailingRead) {
+    returningPlayerPrepared();
+    everyReadFailing(5);
 }
 
 // A patch committed in parts would, cut short, never run again ("duplicate column name") and
 // the game would never start again; each patch commits whole, with its version.
-TEST_F(StartupFaultsTest, APatchChainSurvivesEveryFailingOperation) {
-    returningPlayer();
-    newestVersion_ = stored("SELECT version FROM settings");
-    // A database from before the last patches: they run on this start.
-    sql("ALTER TABLE variables DROP COLUMN keep_on_restart; UPDATE settings SET version = 35");
-    keepPrepared();
-    everyFault(5);
+TEST_F(StartupFaultsTest, APatchChainSurvivesEveryFailingChange) {
+    patchChainPrepared();
+    everyChangeFailing();
+}
+
+TEST_F(StartupFaultsTest, APatchChainSurvivesEveryFailingRead) {
+    patchChainPrepared();
+    everyReadFailing(5);
 }
 
 } // namespace
