@@ -66,11 +66,14 @@ protected:
 
     // Every change operation, failing in turn with an I/O error and a full disk. The reads are
     // a test of their own, so that the two sweeps run side by side.
-    void everyChangeFailing() {
-        const int changes = testsupport::forEachFault([&](int n) {
-            startFailing(n, n % 2 ? IoFaults::Kind::IoError : IoFaults::Kind::DiskFull,
-                         IoFaults::Counted::Changes);
-        });
+    // With a stride, only every stride-th change from first on.
+    void everyChangeFailing(int first = 1, int stride = 1) {
+        const int changes = testsupport::forEachFault(
+            [&](int n) {
+                startFailing(n, n % 2 ? IoFaults::Kind::IoError : IoFaults::Kind::DiskFull,
+                             IoFaults::Counted::Changes);
+            },
+            5000, stride, first);
         EXPECT_GT(changes, 0);
         std::printf("%d changes\n", changes);
     }
@@ -124,10 +127,16 @@ TEST_F(StartupFaultsTest, AReturningPlayersStartSurvivesEveryFailingRead) {
 
 // A patch committed in parts would, cut short, never run again ("duplicate column name") and
 // the game would never start again; each patch commits whole, with its version.
-TEST_F(StartupFaultsTest, APatchChainSurvivesEveryFailingChange) {
+// The chain's hundreds of changes, in four interleaved shares that run side by side.
+constexpr int kPatchChainShares = 4;
+class PatchChainFaultsTest : public StartupFaultsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PatchChainFaultsTest, APatchChainSurvivesEveryFailingChange) {
     patchChainPrepared();
-    everyChangeFailing();
+    everyChangeFailing(GetParam(), kPatchChainShares);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shares, PatchChainFaultsTest, ::testing::Range(1, kPatchChainShares + 1));
 
 TEST_F(StartupFaultsTest, APatchChainSurvivesEveryFailingRead) {
     patchChainPrepared();

@@ -211,9 +211,9 @@ bool IoFaults::shouldFail(const char* operation, const QString& path) {
     return true;
 }
 
-int forEachFault(const std::function<void(int n)>& attempt, int maxRuns, int stride) {
+int forEachFault(const std::function<void(int n)>& attempt, int maxRuns, int stride, int first) {
     IoFaults& faults = IoFaults::instance();
-    for (int run = 0, n = 1; run < maxRuns; ++run, n += stride) {
+    for (int run = 0, n = first; run < maxRuns; ++run, n += stride) {
         attempt(n);
         faults.disarm();
         if (!faults.fired()) return faults.operations();

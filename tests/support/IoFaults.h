@@ -57,8 +57,10 @@ private:
 // (the scenario performs fewer than n operations), or until maxRuns attempts. attempt arms
 // IoFaults itself, around just the work under test. Returns the number of operations the last,
 // clean attempt performed (-1 when maxRuns was reached first). stride > 1 tries every stride-th n
-// only, for scenarios whose reads run into the thousands.
-int forEachFault(const std::function<void(int n)>& attempt, int maxRuns = 5000, int stride = 1);
+// only, for scenarios whose reads run into the thousands; starting at first instead of 1, the
+// strides of a long sweep run as tests of their own, side by side.
+int forEachFault(const std::function<void(int n)>& attempt, int maxRuns = 5000, int stride = 1,
+                 int first = 1);
 
 // PRAGMA integrity_check of a database file, opened as the next start opens it (a journal left
 // hot by a failed write is played back first): "ok", or what it found.
