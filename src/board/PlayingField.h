@@ -33,6 +33,9 @@ public:
     static constexpr int VIDEOHINT_EXCLUDE_ID = 6; // the level whose board shows no hints
     // A board left without a move is recoloured at most this often before a move is dealt.
     static constexpr int DEAD_BOARD_RECOLORS = 5;
+    // A turn sequence that runs this many steps will never settle (a layout no check foresaw):
+    // it is ended there. A move of a valid level takes a few dozen.
+    static constexpr int MAX_STEPS_PER_MOVE = 10000;
 
     // Chooses the layout; the board is built by setupField. The level is shared with its caller.
     PlayingField(BoardLevel& level, Config& random, timekeeping::Clock& clock,

@@ -42,11 +42,12 @@ void PlayingField::chooseLayout() {
     if (!BoardLevel::isUnset(level_.playingfield_current)) {
         QString error;
         const auto saved = BoardLevel::parseLayoutText(level_.playingfield_current, &error);
-        if (saved && !saved->isEmpty()) {
+        const QString fault = saved ? level_.layoutFault(*saved) : QString();
+        if (saved && !saved->isEmpty() && fault.isEmpty()) {
             options_ = *saved;
             return;
         }
-        if (saved) error = QStringLiteral("it has no rows");
+        if (saved) error = fault.isEmpty() ? QStringLiteral("it has no rows") : fault;
         // A saved board that cannot be read is dropped: the level starts from its own layout.
         const QString message =
             QStringLiteral("level %1: saved board not used: %2").arg(level_.id).arg(error);
