@@ -286,6 +286,10 @@ private:
     bool hintsStarted_ = false;
     // Read from the level at set-up: whole weight steps per colour, columns open to new anchors.
     std::vector<int> colorSteps_;
+    int colorStepsTotal_ = 0;
+    // Per level colour: the first plain and the first bonus kind of its value (-1 for none).
+    std::vector<int> plainKindOf_;
+    std::vector<int> bonusKindOf_;
     std::vector<std::uint8_t> colorCodes_; // per block kind: its colour's number (BoardState::codes)
     std::vector<bool> ankerCols_;
     // Scratch lists of the turn sequence, kept to spare allocations.
