@@ -63,6 +63,10 @@ struct BoardLevel {
     // rows within MAX_COLS by MAX_ROWS gives no layout and the reason in error.
     static std::optional<Layout> parseLayout(const QJsonValue& value, QString* error = nullptr);
     static std::optional<Layout> parseLayoutText(const QString& json, QString* error = nullptr);
+    // Why playing the layout would never settle, or "" when it can: portals that feed a column
+    // back into itself (directly or through other columns), or new anchors (`anker_spawnlimit`)
+    // in a column of one cell, which collects each anchor as it comes and so calls the next.
+    QString layoutFault(const Layout& layout) const;
     // A colour given as six hex digits ("437dc0") or as a number.
     static std::optional<std::uint32_t> parseColor(const QJsonValue& value);
     // NULL, "" and "null" alike mean no value in a text column.

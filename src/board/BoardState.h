@@ -97,6 +97,7 @@ struct BoardState {
     bool isProcessing = false;
     std::vector<Action> actionQueue;
     std::size_t queueHead = 0;
+    int stepsThisMove = 0; // steps run since the move began its turn sequence
     Action nextAction;
     std::vector<ResolveEntry> currentBlockResolves;
     std::uint16_t soundQueue = 0; // sounds already played in this move, one bit each

@@ -33,6 +33,9 @@ public:
     static constexpr int VIDEOHINT_EXCLUDE_ID = 6; // the level whose board shows no hints
     // A board left without a move is recoloured at most this often before a move is dealt.
     static constexpr int DEAD_BOARD_RECOLORS = 5;
+    // A turn sequence that runs this many steps will never settle (a layout no check foresaw):
+    // it is ended there. A move of a valid level takes a few dozen.
+    static constexpr int MAX_STEPS_PER_MOVE = 10000;
 
     // Chooses the layout; the board is built by setupField. The level is shared with its caller.
     PlayingField(BoardLevel& level, Config& random, timekeeping::Clock& clock,
@@ -283,6 +286,10 @@ private:
     bool hintsStarted_ = false;
     // Read from the level at set-up: whole weight steps per colour, columns open to new anchors.
     std::vector<int> colorSteps_;
+    int colorStepsTotal_ = 0;
+    // Per level colour: the first plain and the first bonus kind of its value (-1 for none).
+    std::vector<int> plainKindOf_;
+    std::vector<int> bonusKindOf_;
     std::vector<std::uint8_t> colorCodes_; // per block kind: its colour's number (BoardState::codes)
     std::vector<bool> ankerCols_;
     // Scratch lists of the turn sequence, kept to spare allocations.

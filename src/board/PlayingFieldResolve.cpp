@@ -61,6 +61,7 @@ void PlayingField::resolveConnections() {
     emit(cleared);
     if (!s_.currentBlockResolves.empty())
         s_.anker_turnlimit_processed = s_.wildcard_turnlimit_processed = false;
+    s_.stepsThisMove = 0;
     if (isMove) {
         queue(BoardStep::CheckBombProgress);
         queue(BoardStep::RearrangeBlocks, s_.rearrangeDelay);

@@ -42,11 +42,12 @@ void PlayingField::chooseLayout() {
     if (!BoardLevel::isUnset(level_.playingfield_current)) {
         QString error;
         const auto saved = BoardLevel::parseLayoutText(level_.playingfield_current, &error);
-        if (saved && !saved->isEmpty()) {
+        const QString fault = saved ? level_.layoutFault(*saved) : QString();
+        if (saved && !saved->isEmpty() && fault.isEmpty()) {
             options_ = *saved;
             return;
         }
-        if (saved) error = QStringLiteral("it has no rows");
+        if (saved) error = fault.isEmpty() ? QStringLiteral("it has no rows") : fault;
         // A saved board that cannot be read is dropped: the level starts from its own layout.
         const QString message =
             QStringLiteral("level %1: saved board not used: %2").arg(level_.id).arg(error);
@@ -105,6 +106,15 @@ void PlayingField::setupField() {
     for (const BoardLevel::Color& entry : level_.colors) {
         const double weight = level_.calcColorPct(entry);
         colorSteps_.push_back(!(weight > 0) ? 0 : weight >= 1e6 ? 1000000 : int(std::ceil(weight)));
+    }
+    colorStepsTotal_ = 0;
+    for (const int steps : colorSteps_)
+        colorStepsTotal_ += steps;
+    plainKindOf_.clear();
+    bonusKindOf_.clear();
+    for (const BoardLevel::Color& entry : level_.colors) {
+        plainKindOf_.push_back(kindOfColor(entry.color, false));
+        bonusKindOf_.push_back(kindOfColor(entry.color, true));
     }
     ankerCols_.assign(std::size_t(s_.cols), true);
     const QString& limit = level_.anker_collimit;
@@ -265,9 +275,12 @@ void PlayingField::fillRandomWildcards() {
 int PlayingField::getColorIndex(const std::uint32_t* exclude) const {
     const int count = int(colorSteps_.size());
     if (count == 0) return -1;
-    int total = 0;
-    for (int i = 0; i < count; ++i)
-        if (!exclude || level_.colors[i].color != *exclude) total += colorSteps_[std::size_t(i)];
+    int total = colorStepsTotal_;
+    if (exclude) {
+        total = 0;
+        for (int i = 0; i < count; ++i)
+            if (level_.colors[i].color != *exclude) total += colorSteps_[std::size_t(i)];
+    }
     if (total == 0) return random_.randomRange(0, count - 1);
     int pick = random_.randomRange(0, total - 1);
     for (int i = 0; i < count; ++i) {
@@ -287,10 +300,14 @@ int PlayingField::getRandomBlockKind(int colorIndex, bool init, const std::uint3
     const int r = random_.randomRange(0, 99);
     const bool bonus = !init && s_.bonuschance[std::size_t(r)] == 1;
     if (s_.colorCount == 0) return 0;
-    const std::uint32_t color = colorIndex >= 0 && colorIndex < BlockKind::PALETTE_SIZE
-                                    ? BlockKind::AVAILABLE_COLORS[std::size_t(colorIndex)]
-                                    : getColorOption(exclude);
-    const int kind = kindOfColor(color, bonus);
+    int kind = -1;
+    if (colorIndex >= 0 && colorIndex < BlockKind::PALETTE_SIZE) {
+        kind = kindOfColor(BlockKind::AVAILABLE_COLORS[std::size_t(colorIndex)], bonus);
+    } else {
+        // A level colour's kind was found at set-up.
+        const int index = getColorIndex(exclude);
+        kind = index < 0 ? kindOfColor(0, bonus) : (bonus ? bonusKindOf_ : plainKindOf_)[std::size_t(index)];
+    }
     if (kind >= 0) return kind;
     return (bonus ? 1 + s_.colorCount : 1) + random_.randomRange(0, s_.colorCount - 1);
 }

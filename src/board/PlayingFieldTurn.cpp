@@ -3,6 +3,8 @@
 #include "board/PlayingField.h"
 
 #include "core/Config.h"
+#include "core/Log.h"
+#include "platform/Trace.h"
 
 #include <algorithm>
 #include <bit>
@@ -18,6 +20,16 @@ void PlayingField::queue(BoardStep step, int delay, bool isRecheck) {
 
 void PlayingField::advanceActionQueue() {
     while (s_.queueHead < s_.actionQueue.size()) {
+        if (++s_.stepsThisMove > MAX_STEPS_PER_MOVE) {
+            const QString message = QStringLiteral("level %1: the turn sequence did not settle after %2 "
+                                                   "steps and was ended")
+                                        .arg(level_.id)
+                                        .arg(MAX_STEPS_PER_MOVE);
+            qCWarning(logBoard).noquote() << "board:" << message;
+            platform::trace(QStringLiteral("error"), QStringLiteral("board"),
+                            {{QStringLiteral("message"), message}});
+            break;
+        }
         s_.nextAction = s_.actionQueue[s_.queueHead++];
         if (s_.nextAction.delay > 0 && stepTimers_) {
             stepTimer_ = clock_.singleShot(s_.nextAction.delay, [this] {

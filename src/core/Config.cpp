@@ -98,15 +98,6 @@ void Config::seed(std::uint64_t value) {
     rng_.seed(value);
 }
 
-double Config::random() {
-    // 53 random bits, so the value is uniform in [0, 1) and never 1.
-    return double(rng_() >> 11) * (1.0 / 9007199254740992.0);
-}
-
-int Config::randomRange(int minNum, int maxNum) {
-    return static_cast<int>(std::floor(random() * (double(maxNum) - minNum + 1))) + minNum;
-}
-
 int Config::randomSort(const void*, const void*) {
     return random() < 0.5 ? -1 : 1;
 }

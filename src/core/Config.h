@@ -104,8 +104,19 @@ public:
     QString device_lang() const;
 
     static QString formatBytes(std::uint32_t bytes);
-    int randomRange(int minNum, int maxNum);
-    double random(); // uniform in [0, 1)
+    // A whole number from minNum to maxNum, both included. Inline: the board draws it for every
+    // new block.
+    int randomRange(int minNum, int maxNum) {
+        // floor() without a library call: truncate, then step down where that rounded up.
+        const double value = random() * (double(maxNum) - minNum + 1);
+        int whole = static_cast<int>(value);
+        if (value < whole) --whole;
+        return whole + minNum;
+    }
+    double random() { // uniform in [0, 1)
+        // 53 random bits, so the value is uniform in [0, 1) and never 1.
+        return double(rng_() >> 11) * (1.0 / 9007199254740992.0);
+    }
     int randomSort(const void* a = nullptr, const void* b = nullptr);
     // Seeds the one random source; the game seeds it from the device unless --seed is given.
     void seed(std::uint64_t value);

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -124,6 +125,16 @@ Level Level::fromRow(const DBRow& row, QStringList* errors) {
     level.playingfield = r.layout("playingfield");
     level.playingfield2 = r.layout("playingfield2");
     level.playingfield3 = r.layout("playingfield3");
+    // A layout the board could never settle would freeze the play: it is refused like one
+    // that cannot be read.
+    for (const auto& [column, layout] :
+         {std::pair{"playingfield", &level.playingfield}, std::pair{"playingfield2", &level.playingfield2},
+          std::pair{"playingfield3", &level.playingfield3}}) {
+        const QString fault = level.layoutFault(*layout);
+        if (fault.isEmpty()) continue;
+        r.error(QString::fromLatin1(column), fault);
+        layout->clear();
+    }
 
     for (const QJsonValue& v : entries(r.json("colors"))) {
         const QJsonObject entry = v.toObject();

@@ -68,10 +68,50 @@ TEST(BoardSetup, ASavedBoardComesBackInItsColoursWhileStartWildcardsAreDrawnAgai
 
 TEST(BoardSetup, AnUnreadableSavedBoardIsDroppedForTheLevelsOwnLayout) {
     BoardLevel level = boardLevel(QStringLiteral("color-2 color-2"));
-    for (const char* saved : {"not json", "[[\"1\"],[\"1\",\"1\"]]", "[]"}) {
+    // The last: a board whose portals would never settle.
+    for (const char* saved : {"not json", "[[\"1\"],[\"1\",\"1\"]]", "[]", "[[\"porta-1\"],[\"porte-1\"]]"}) {
         level.playingfield_current = QString::fromLatin1(saved);
         BoardHarness h(level);
         EXPECT_EQ(h.text(), "R R") << saved;
+    }
+}
+
+TEST(BoardSetup, ALayoutThatWouldNeverSettleIsNamedWithItsCause) {
+    const QString selfFed =
+        QStringLiteral("the portals feed column %1 back into itself, so its blocks would circle for ever");
+    const QString mutual =
+        QStringLiteral("the portals of columns %1 feed each other, so their blocks would circle for ever");
+    const QString anchors =
+        QStringLiteral("anker_spawnlimit 1 brings new anchors to column %1, whose only cell would "
+                       "collect each at once and call the next for ever");
+    struct Case {
+        const char* layout;
+        int spawnlimit;
+        const char* collimit;
+        QString fault;
+    };
+    const Case cases[] = {
+        {"porta-1 1 / 1 1 / porte-1 1", 0, "", selfFed.arg(0)},
+        {"0 1 / porta-1 1 / 1_porte-1 1", 0, "", selfFed.arg(0)},     // the column's top is below a gap
+        {"porta-1 1 / porte-2 1 / porte-1 1", 0, "", selfFed.arg(0)}, // the group's first entry counts
+        {"porta-1 porta-2 / 1 1 / porte-2 porte-1", 0, "", mutual.arg("0, 1")},
+        {"porta-1 porta-2 porta-3 1 / porte-2 porte-3 porte-1 1", 0, "", mutual.arg("0, 1, 2")},
+        {"porta-1 1 / 1 1 / 1 porte-1", 0, "", ""}, // one way only
+        {"1 1 / porta-1 1 / porte-1 1", 0, "", ""}, // an exit below the top takes nothing in
+        {"porta-1 1 / 1 1 / porte-2 1", 0, "", ""}, // no entry of its group
+        {"porta-x 1 / 1 1 / porte-x 1", 0, "", ""}, // not a group number: no portal
+        {"1 0 / 1 1", 1, "", anchors.arg(1)},
+        {"1 0 / 1 1", 1, "undefined", anchors.arg(1)},
+        {"1 0 / 1 1", 0, "", ""},
+        {"1 0 / 1 1", 1, "0", ""},      // no anchors come to that column
+        {"1 0 / 1 porte-1", 1, "", ""}, // an anchor on an entry is not collected
+        {"1 1 / 1 1", 1, "", ""},
+    };
+    for (const Case& c : cases) {
+        BoardLevel level = boardLevel(QString::fromLatin1(c.layout));
+        level.anker_spawnlimit = c.spawnlimit;
+        level.anker_collimit = QString::fromLatin1(c.collimit);
+        EXPECT_EQ(level.layoutFault(level.playingfield).toStdString(), c.fault.toStdString()) << c.layout;
     }
 }
 

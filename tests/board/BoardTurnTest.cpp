@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
 using testsupport::BoardHarness;
 using testsupport::boardLevel;
 using Type = BoardEvent::Type;
@@ -41,6 +48,33 @@ BoardLevel busyLevel() {
     level.bombrandom_turn = 3;
     return level;
 }
+
+// Ends the test program with a message instead of letting a play that never settles hang it.
+class Watchdog {
+public:
+    explicit Watchdog(const char* what, std::chrono::seconds limit = std::chrono::seconds(60))
+        : thread_([this, what, limit] {
+              std::unique_lock lock(mutex_);
+              if (!done_cv_.wait_for(lock, limit, [this] { return done_; })) {
+                  std::fprintf(stderr, "%s did not settle\n", what);
+                  std::abort();
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        done_cv_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
 
 class ManualClock : public ::testing::Test {
 protected:
@@ -408,3 +442,36 @@ TEST(BoardTurn, GravitySkipsOnlyColumnsWhereNothingCanFall) {
 }
 
 } // namespace
+
+TEST(BoardTurn, ATurnSequenceThatWouldNeverSettleIsEndedAfterItsBoundAndTheNextMovePlays) {
+    // Layouts the level check refuses, played anyway: blocks circling through portals, anchors
+    // collected as soon as they come.
+    struct Case {
+        const char* layout;
+        int spawnlimit;
+        const char* collimit;
+        std::vector<std::pair<int, int>> move;
+    };
+    const Case cases[] = {
+        {"porta-1 color-0 / color-2 color-2 / porte-1 color-0", 0, "", {{0, 1}, {1, 1}}},
+        {"porta-1 porta-2 / color-2 color-2 / porte-2 porte-1", 0, "", {{0, 1}, {1, 1}}},
+        {"ank 0 / color-2 color-2", 1, "1", {{0, 1}, {1, 1}}},
+    };
+    for (const Case& c : cases) {
+        Watchdog watchdog(c.layout);
+        BoardLevel level = boardLevel(QString::fromLatin1(c.layout), QStringLiteral("R"));
+        level.anker_spawnlimit = c.spawnlimit;
+        level.anker_collimit = QString::fromLatin1(c.collimit);
+        ASSERT_FALSE(level.layoutFault(level.playingfield).isEmpty()) << c.layout;
+        BoardHarness h(level);
+        h.chain(c.move);
+        EXPECT_FALSE(h.board.isProcessing()) << c.layout;
+        EXPECT_EQ(int(h.eventsOf(Type::StepRun).size()), PlayingField::MAX_STEPS_PER_MOVE) << c.layout;
+        // The move still counted, and the board takes the next one with a fresh bound.
+        ASSERT_EQ(h.resolves.empty(), false) << c.layout;
+        EXPECT_TRUE(h.resolves.back().decrTurn) << c.layout;
+        h.clear();
+        h.chain({{1, 1}, {0, 1}});
+        EXPECT_FALSE(h.board.isProcessing()) << c.layout;
+    }
+}

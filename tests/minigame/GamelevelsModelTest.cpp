@@ -138,3 +138,25 @@ TEST_F(GamelevelsModelTest, TheTurnsOfAPassAreThoseOfTheLastEntryItHasReached) {
 }
 
 } // namespace
+
+TEST_F(GamelevelsModelTest, ALayoutThatWouldNeverSettleIsRefusedByLevelAndColumn) {
+    // Level 8: an entry under its own exit. Level 9: new anchors in a column of one cell (the
+    // second star's layout only; the first has two cells in every column).
+    insert("id, playingfield, goals", "8, '[[\"porta-1\",\"1\"],[\"1\",\"1\"],[\"porte-1\",\"1\"]]', "
+                                      "'[{\"amount\":2,\"kind\":\"ice\"}]'");
+    insert("id, playingfield, playingfield2, anker_spawnlimit, goals",
+           "9, '[[\"1\",\"1\"],[\"1\",\"1\"]]', '[[\"1\",\"0\"],[\"1\",\"1\"]]', 1, "
+           "'[{\"amount\":2,\"kind\":\"anker\"}]'");
+    GamelevelsModel model;
+    LocalDataDb::settle();
+    ASSERT_EQ(model.levels.size(), 2u);
+    EXPECT_EQ(model.loadErrors,
+              (QStringList{"level 8: playingfield: the portals feed column 0 back into itself, so its "
+                           "blocks would circle for ever",
+                           "level 9: playingfield2: anker_spawnlimit 1 brings new anchors to column 1, "
+                           "whose only cell would collect each at once and call the next for ever"}))
+        << model.loadErrors.join("; ").toStdString();
+    EXPECT_TRUE(model.getLevelById(8)->playingfield.isEmpty());
+    EXPECT_EQ(model.getLevelById(9)->playingfield.size(), 2);
+    EXPECT_TRUE(model.getLevelById(9)->playingfield2.isEmpty());
+}
