@@ -32,10 +32,8 @@ App::~App() {
     if (instance == this) instance = nullptr;
     // The missing-currency question's view is ours while no popup holds it.
     if (popupDuze && !popupDuze->parent()) delete popupDuze.data();
-    // The start first, while the run objects it may reach still live. Its pages stay on the
-    // layers, which go with the hub's children without being disposed: a page's dispose would
-    // reach back into a hub that is half gone.
-    if (start_) start_->leaveLayersToHub();
+    // The start first, as a reload drops it (its pages, then its models), while the run objects
+    // it may reach still live.
     start_.reset();
 }
 

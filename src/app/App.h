@@ -330,24 +330,8 @@ public:
     // for duration seconds (for ever when not above 0). Particles outlive a reload.
     void playParticleAnimation(const QString& name, double x = 0, double y = 0, double scale = 1,
                                double duration = -1);
-    // What the relays hand to the chat page of a chat type. The chat page implements it (its
-    // list does the work); a chat page that is not in the chat cache answers 0 as its chat type.
-    class ChatRelay {
-    public:
-        virtual ~ChatRelay() = default;
-        virtual int relayChatTypeId() const = 0;
-        virtual void refreshNodeEntry(const struct Node& node) = 0;
-        // Puts entry (may be null: the entry just goes) in the place of node's entry, lays the
-        // list out, then cb(nextNode) 0.1 s later when cb is given.
-        virtual void replaceNode(const struct Node& node, display::DisplayObject* entry,
-                                 const struct Node& nextNode, std::function<void(const struct Node&)> cb) = 0;
-        virtual void removeAllNodes() = 0;
-        virtual void fixPositions(bool scroll) = 0;
-        virtual void setOnlineStatus() = 0;
-        virtual bool isNextNodeSameType(const QString& kind, const struct Node& node) = 0;
-    };
     // The cached chat page of that chat type on the page layer; null when none.
-    ChatRelay* cachedChat(int chatTypeId) const;
+    class ChatRelay* cachedChat(int chatTypeId) const; // chat/ChatRelay.h
     // The chat page of changedNode's chat type redraws its entry; cb(node) 0.1 s later either way.
     void refreshNodeEntry(const struct Node& changedNode, const struct Node& node,
                           std::function<void(const struct Node&)> cb = {});
@@ -464,12 +448,8 @@ public:
     QList<QPointer<class ContactDetails>> contactDetailStack;
     QList<QVariantMap> contactGroupStack;
     // The flow-test panel, a run object made by ablauftestFactory (set by the subsystem that has
-    // the panel; until then showAblauftest(true) builds nothing). It implements AblauftestPanel.
-    class AblauftestPanel {
-    public:
-        virtual ~AblauftestPanel() = default;
-        virtual QString status() const = 0; // "running" while the flow test runs
-    };
+    // the panel; until then showAblauftest(true) builds nothing). It implements AblauftestPanel
+    // (apps/AblauftestPanel.h).
     static std::function<display::DisplayObject*()>& ablauftestFactory();
     void showAblauftest(bool force = false);
     void removeAblauftest();

@@ -5,6 +5,7 @@
 // while one runs, the hub paints its children into one cached image of the stage, the filter
 // works on that image, and the result is drawn in their place.
 #include "app/App.h"
+#include "chat/ChatRelay.h"
 
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
@@ -505,7 +506,7 @@ void App::playParticleAnimation(const QString& name, double x, double y, double 
     }
 }
 
-App::ChatRelay* App::cachedChat(int chatTypeId) const {
+ChatRelay* App::cachedChat(int chatTypeId) const {
     if (!_bottomLayer || chatTypeId == 0) return nullptr;
     for (display::DisplayObject* child : _bottomLayer->children())
         if (auto* relay = dynamic_cast<ChatRelay*>(child); relay && relay->relayChatTypeId() == chatTypeId)

@@ -6,6 +6,8 @@
 // cross-promotion list, the downloader, the story engine's current nodes). Each is asked for by
 // the shape its subsystem gives it; until it exists, the stated rule is applied here directly.
 #include "app/App.h"
+#include "apps/AblauftestPanel.h"
+#include "chat/ChatRelay.h"
 
 #include "contacts/ContactDetails.h"
 #include "core/Config.h"

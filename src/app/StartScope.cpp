@@ -61,7 +61,7 @@ StartScope::~StartScope() {
     app_.phoneCall = nullptr;
     app_.contactDetailStack.clear();
     app_.contactGroupStack.clear();
-    if (dropLayers_) app_.dropLayers();
+    app_.dropLayers();
     deactivate();
     if (app_.writingQueue && app_.writingQueue == writingQueue_.data()) app_.writingQueue = nullptr;
     if (app_.dateUtil == dateUtil_.get()) app_.dateUtil = nullptr;

@@ -34,10 +34,6 @@ public:
     bool buildSettingsModel(std::function<void()> onInit);
     // The other 27 models in their order; each calls onInit with its class name once loaded.
     void buildModels(std::function<void(const QString&)> onInit);
-    // The hub quits: the layers go with its children, not with this start.
-    void leaveLayersToHub() {
-        dropLayers_ = false;
-    }
     // A model has reported: it is no longer waited for.
     void modelReported(const QString& name) {
         pendingModels_.removeOne(name);
@@ -66,5 +62,4 @@ private:
     std::unique_ptr<DateUtil> dateUtil_;
     QPointer<WritingQueue> writingQueue_; // a child; a test may delete it by hand
     QStringList pendingModels_;
-    bool dropLayers_ = true;
 };

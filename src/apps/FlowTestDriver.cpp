@@ -1,7 +1,9 @@
 #include "apps/FlowTestDriver.h"
+#include "chat/ChatRelay.h"
 
 #include "app/App.h"
 #include "apps/TestOverlay.h"
+#include "chat/ChatRelay.h"
 #include "frame/LanguageChoice.h"
 #include "frame/LanguageChoiceOption.h"
 #include "frame/Page.h"
@@ -93,7 +95,7 @@ void FlowTestDriver::poll() {
     if (app->nodesModel && now - lastChatOpen_ >= CHAT_OPEN_MS) {
         const NodeList current = app->nodesModel->getCurrentNodes();
         if (!current.isEmpty()) {
-            auto* chat = dynamic_cast<App::ChatRelay*>(app->currentPage.data());
+            auto* chat = dynamic_cast<ChatRelay*>(app->currentPage.data());
             if (!chat || chat->relayChatTypeId() != current.first()->chat_type_id) {
                 lastChatOpen_ = now;
                 app->gotoCurrentChat();

@@ -1,4 +1,6 @@
 #include "apps/TestOverlay.h"
+#include "app/App.h"
+#include "chat/ChatRelay.h"
 
 #include "apps/DebugTextLayer.h"
 
@@ -177,7 +179,7 @@ void TestOverlay::onUpdate(const QVariantMap& data) {
         const int id = chatType.value(QStringLiteral("id")).toInt();
         // The chat on screen already is that chat: nothing to open, nothing to show.
         if (app && app->currentPage)
-            if (auto* chat = dynamic_cast<App::ChatRelay*>(app->currentPage.data());
+            if (auto* chat = dynamic_cast<ChatRelay*>(app->currentPage.data());
                 chat && chat->relayChatTypeId() == id)
                 return;
         openNewChapter(chatType);

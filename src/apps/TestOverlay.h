@@ -2,7 +2,7 @@
 // The tester's panel of the automatic flow test: while its status is "running" the views answer
 // their own prompts and cut their waits short, so the story plays through by itself; they report
 // what they meet here. It lies on the top layer and survives reloads (the hub keeps it).
-#include "app/App.h"
+#include "apps/AblauftestPanel.h"
 #include "core/MainView.h"
 #include "platform/display/ListenerHandle.h"
 
@@ -16,7 +16,7 @@ class Sprite;
 } // namespace display
 class DebugTextLayer;
 
-class TestOverlay : public MainView, public App::AblauftestPanel {
+class TestOverlay : public MainView, public AblauftestPanel {
 public:
     static inline const QString STOPPED = QStringLiteral("stopped");
     static inline const QString RUNNING = QStringLiteral("running");

@@ -1,4 +1,5 @@
 #include "chat/Chat.h"
+#include "app/App.h"
 
 #include "chat/ButtonTop.h"
 #include "chat/ChatList.h"

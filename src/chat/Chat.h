@@ -7,7 +7,7 @@
 // Sources: Chat.cpp (frame, history, show and hide, listeners), ChatPlayback.cpp (playing a
 // node by its type), ChatAnswers.cpp (entries, grouping, the step request and the answers),
 // ChatEffects.cpp (rewrites, inputs, music, overlays, calls of played nodes).
-#include "app/App.h"
+#include "chat/ChatRelay.h"
 #include "entries/ChatHost.h"
 #include "frame/Page.h"
 #include "platform/display/ListenerHandle.h"
@@ -43,7 +43,7 @@ class Quad;
 
 using ChatNodes = QList<Node*>;
 
-class Chat : public Page, public App::ChatRelay, public ChatHost {
+class Chat : public Page, public ChatRelay, public ChatHost {
 public:
     static constexpr int MAX_ENTRIES_INITIAL = 32;
     static constexpr int MAX_ENTRIES = 64;

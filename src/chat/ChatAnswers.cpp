@@ -1,6 +1,7 @@
 // A node becomes an entry (for the history and for live play alike), entries group into runs,
 // a typed message ends, pictures report back, the page asks the story for its next step, and
 // the player's answers become bubbles and steps.
+#include "app/App.h"
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
 #include "chat/ChatPayload.h"

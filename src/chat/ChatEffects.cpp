@@ -1,6 +1,7 @@
 // What played nodes do outside the chat list: past messages withdrawn or rewritten, the
 // player's typed values, the music, overlays, popups, videos, fade texts, calls, the floating
 // image, and the contact changes of delay nodes.
+#include "app/App.h"
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
 #include "chat/ChatPayload.h"

@@ -1,5 +1,6 @@
 // Playing a current node by its type: the typing simulation, the busy wait, decisions handed
 // to the panel, and the actions of the other node types.
+#include "app/App.h"
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
 #include "chat/ChatPayload.h"

@@ -46,6 +46,8 @@ LifesShow::LifesShow() {
 }
 
 LifesShow::~LifesShow() {
+    // The label is a child: a dispose before this has deleted it already.
+    cdLabel_ = nullptr;
     removeCdCountdown();
 }
 

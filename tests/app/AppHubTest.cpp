@@ -2,6 +2,7 @@
 // announcements, the queue of purchases waiting for currency, the advert start, and the story and
 // minigame hooks.
 #include "AppHubTestSupport.h"
+#include "apps/AblauftestPanel.h"
 
 #include "contacts/ContactDetails.h"
 #include "economy/Economy.h"
@@ -178,7 +179,7 @@ TEST_F(HubTest, AReloadForgetsTheStacks) {
 
 // --- flow-test panel ---
 
-class Panel : public display::Quad, public App::AblauftestPanel {
+class Panel : public display::Quad, public AblauftestPanel {
 public:
     Panel() : display::Quad(100, 40, Qt::red) { setName(QStringLiteral("ablauftest")); }
     QString status() const override { return state; }

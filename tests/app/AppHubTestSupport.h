@@ -4,6 +4,7 @@
 // models the hub's hooks read are built by start(), after the test has added its rows. FakeChat
 // stands in for a cached chat page.
 #include "app/App.h"
+#include "chat/ChatRelay.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"
@@ -44,7 +45,7 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 }
 
 // A chat page of one chat type that records what the hub hands it.
-class FakeChat : public Page, public App::ChatRelay {
+class FakeChat : public Page, public ChatRelay {
 public:
     explicit FakeChat(int chatTypeId) : id_(chatTypeId) {
         setName(QStringLiteral("FakeChat"));

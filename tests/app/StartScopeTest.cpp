@@ -8,11 +8,30 @@
 #include "frame/ContainerPage.h"
 #include "frame/Popup.h"
 #include "frame/Toast.h"
+#include "platform/ui/TextInput.h"
 #include "story/NodesModel.h"
 
 #include <QPointer>
 
 namespace {
+
+// A view of the start that notes whether it was disposed, and whether the start and its model
+// were still there when it was.
+class DisposeProbe : public display::Sprite {
+public:
+    DisposeProbe(QObject* model, bool& disposed, bool& modelThen)
+        : model_(model), disposed_(disposed), modelThen_(modelThen) {}
+    void dispose() override {
+        disposed_ = true;
+        modelThen_ = Start::active() && model_;
+        display::Sprite::dispose();
+    }
+
+private:
+    QPointer<QObject> model_;
+    bool& disposed_;
+    bool& modelThen_;
+};
 
 class StartScopeTest : public StartStage {
 protected:
@@ -114,6 +133,26 @@ TEST_F(StartScopeTest, AfterQuitThereIsNoStartAndNoHub) {
     quitGame();
     EXPECT_TRUE(scope.isNull());
     EXPECT_EQ(Start::active(), nullptr);
+    EXPECT_EQ(App::existingInstance(), nullptr);
+}
+
+TEST_F(StartScopeTest, QuitTakesTheStartDownLikeAReload) {
+    startToFirstPage();
+    // A page of the start with a field that has the keyboard: dropping it hands the stage's
+    // input method back, which must still stand when the hub goes with the stage.
+    bool disposed = false;
+    bool modelThen = false;
+    QPointer<QObject> model(app->nodesModel);
+    auto* probe = app->containerPage->addChild(new DisposeProbe(model, disposed, modelThen));
+    auto* field = probe->addChild(new ui::TextInput(200, 40));
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+
+    quitGame();
+    EXPECT_TRUE(disposed) << "the pages were not disposed";
+    EXPECT_TRUE(modelThen) << "the models went before the pages";
+    EXPECT_TRUE(model.isNull());
+    EXPECT_EQ(ui::TextInput::focused(), nullptr);
     EXPECT_EQ(App::existingInstance(), nullptr);
 }
 

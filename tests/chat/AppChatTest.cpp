@@ -71,7 +71,7 @@ TEST_F(AppChatTest, AddPageShowsTheCachedChatAndTheRelaysReachIt) {
     ASSERT_TRUE(page);
     EXPECT_EQ(app->currentPage.data(), page);
     EXPECT_TRUE(page->visible());
-    EXPECT_EQ(app->cachedChat(1), static_cast<App::ChatRelay*>(page));
+    EXPECT_EQ(app->cachedChat(1), static_cast<ChatRelay*>(page));
     app->addPage("ContainerPage");
     advance(500);
     EXPECT_FALSE(page->visible());

@@ -2,6 +2,7 @@
 // answers, the hidden test codes, one check per confirm, and the pending code it shows.
 #include "contacts/ContactAdd.h"
 #include "CallStage.h"
+#include "apps/AblauftestPanel.h"
 
 #include "contacts/MyNumberpad.h"
 #include "frame/BackButton.h"
@@ -10,7 +11,7 @@
 
 namespace {
 // A stand-in for the flow-test panel, which the phone apps provide.
-class PanelStub : public HitArea, public App::AblauftestPanel {
+class PanelStub : public HitArea, public AblauftestPanel {
 public:
     QString status() const override { return QStringLiteral("stopped"); }
 };

@@ -27,6 +27,10 @@ void broadcastStageChange(DisplayObject* top, const QString& type, bool onStage)
 } // namespace
 
 DisplayObjectContainer::~DisplayObjectContainer() {
+    deleteChildren();
+}
+
+void DisplayObjectContainer::deleteChildren() {
     std::vector<DisplayObject*> children;
     children.swap(children_);
     for (DisplayObject* child : children) {

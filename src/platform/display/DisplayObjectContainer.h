@@ -59,6 +59,9 @@ public:
 protected:
     // Paints the children with their transforms and alpha; the painter holds this object's.
     void renderChildren(QPainter& painter);
+    // Deletes the children without events or dispose, as the destructor does; a subclass whose
+    // children may reach back into it calls it while its own members still stand.
+    void deleteChildren();
 
 private:
     friend class DisplayObject;

@@ -31,9 +31,11 @@ Stage::Stage(QSize size) : size_(size) {
 
 Stage::~Stage() {
     stop();
-    window_.reset();
-    // The children go after this destructor; they must no longer see a stage.
+    // The children must no longer see a stage, but they go while it still stands whole: a
+    // focused input that is dropped hands back the stage's input method, which lives here.
     setStageFlag(false);
+    deleteChildren();
+    window_.reset();
 }
 
 void Stage::setRootObject(DisplayObject* root) {
