@@ -22,6 +22,12 @@ void GameStage::SetUp() {
     Config::getInstance()->updateMetrics(640, 1136);
     assets()->purge();
     assets()->setAssetsRoot(TEST_ASSETS_DIR);
+    assets()->enqueue("graphics/atlases");
+    assets()->enqueue("graphics/content/bgs");
+    bool loaded = false;
+    assets()->loadQueue([&] { loaded = true; });
+    timekeeping::Clock::instance().advance(0);
+    ASSERT_TRUE(loaded) << "the baked art did not load";
 
     path_ = dir_.filePath(QStringLiteral("VesperineDB.db"));
     raw_ = createSchemaDatabase(path_);
@@ -49,17 +55,11 @@ void GameStage::TearDown() {
     timekeeping::Clock::instance().useReal();
 }
 
-void GameStage::enqueueArt(const QString& path) {
-    assets()->enqueue(path);
-}
-
 void GameStage::start() {
-    assets()->enqueue("graphics/atlases");
-    assets()->enqueue("graphics/content/bgs");
     bool loaded = false;
     assets()->loadQueue([&] { loaded = true; });
     timekeeping::Clock::instance().advance(0);
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(loaded) << "the art queued by the test did not load";
 
     // The hub on the stage begins a start of its own (layers, no models yet).
     stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
@@ -117,6 +117,10 @@ QPointF GameStage::centreOf(const display::DisplayObject* obj) {
 
 void GameStage::tap(const display::DisplayObject* obj) {
     stage_->tap(centreOf(obj));
+}
+
+void GameStage::tap(QPointF at) {
+    stage_->tap(at);
 }
 
 void GameStage::screenshot(const QString& name) {

@@ -49,11 +49,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The art loaded, the hub on the stage, the game's connection on the file and the complete
-    // start, settled. Rows written before it are what the models load.
+    // The art the test queued loaded (the baked atlases and backgrounds are in from SetUp), the hub on the
+    // stage, the game's connection on the file and the complete start, settled. Rows written before it are
+    // what the models load.
     void start();
-    // Art a fixture queues before start() (the baked atlases and backgrounds are always queued).
-    static void enqueueArt(const QString& path);
 
     void run(const char* sql);
     void run(const char* sql, const QVariantList& values);
@@ -66,6 +65,7 @@ protected:
     static void advance(qint64 ms);
     static QPointF centreOf(const display::DisplayObject* obj);
     void tap(const display::DisplayObject* obj);
+    void tap(QPointF at);
     // A picture of the stage under the build's test output folder.
     void screenshot(const QString& name);
 
