@@ -85,6 +85,12 @@ void GameStage::start() {
     scope->prepareServices();
 }
 
+void GameStage::startWritingQueue() {
+    auto* scope = dynamic_cast<StartScope*>(app->startScope());
+    ASSERT_NE(scope, nullptr);
+    scope->prepareChatServices();
+}
+
 void GameStage::run(const char* sql) {
     rawExec(raw_, sql);
 }

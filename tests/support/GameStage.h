@@ -54,6 +54,9 @@ protected:
     // what the models load.
     void start();
 
+    // The start's writing queue, as the start-up makes it once the app is prepared.
+    void startWritingQueue();
+
     void run(const char* sql);
     void run(const char* sql, const QVariantList& values);
     void shippedTexts(const QStringList& except = {});
