@@ -12,6 +12,7 @@
 #include "support/TestHub.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace testsupport {
 
@@ -29,7 +30,10 @@ void GameStage::SetUp() {
     timekeeping::Clock::instance().advance(0);
     ASSERT_TRUE(loaded) << "the baked art did not load";
 
+    // A table's next case sets up again in the same folder: a fresh file each time.
     path_ = dir_.filePath(QStringLiteral("VesperineDB.db"));
+    QFile::remove(path_);
+    failedSql.clear();
     raw_ = createSchemaDatabase(path_);
     ASSERT_NE(raw_, nullptr);
     if (!options_.settings.isEmpty()) run(options_.settings.constData());
