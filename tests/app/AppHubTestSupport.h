@@ -25,7 +25,7 @@
 #include "story/TutorialsModel.h"
 #include "story/VariablesModel.h"
 
-#include "support/HubModels.h"
+#include "support/GameStage.h"
 #include "support/QueueFixture.h"
 #include "support/TestHub.h"
 #include <QCoreApplication>
@@ -39,10 +39,6 @@
 #include <ostream>
 #include <sqlite3.h>
 #include <vector>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 // A chat page of one chat type that records what the hub hands it.
 class FakeChat : public Page, public ChatRelay {
@@ -83,81 +79,36 @@ private:
     int id_;
 };
 
-class HubStage : public ::testing::Test {
+class HubStage : public testsupport::GameStage {
 protected:
-    void SetUp() override {
-        clock().cancelAll();
-        clock().useManual();
-        AppServices::reset();
-        App::ablauftestFactory() = {};
-        Config::getInstance()->updateMetrics(640, 1136);
-        assets()->purge();
-        assets()->setAssetsRoot(TEST_ASSETS_DIR);
-        assets()->enqueue("graphics/atlases");
-        assets()->enqueue("graphics/content/bgs");
-        bool loaded = false;
-        assets()->loadQueue([&] { loaded = true; });
-        clock().advance(0);
-        ASSERT_TRUE(loaded);
+    HubStage() : GameStage(options()) {}
+    static Options options() {
+        Options o;
+        o.settings = "INSERT INTO settings (language, currency, lifes, sound, music, app_id) "
+                     "VALUES ('de', 10, 3, 0, 0, '0123456789abcdef')";
+        o.shippedTexts = false;
+        return o;
+    }
 
-        path_ = dir_.filePath(QStringLiteral("VesperineDB.db"));
-        raw_ = testsupport::createSchemaDatabase(path_);
-        ASSERT_NE(raw_, nullptr);
-        sql("INSERT INTO settings (language, currency, lifes, sound, music, app_id) "
-            "VALUES ('de', 10, 3, 0, 0, '0123456789abcdef')");
-        const QByteArray theme = testsupport::shippedThemeDescription();
-        ASSERT_FALSE(theme.isEmpty());
-        testsupport::insertTheme(raw_, theme);
+    void SetUp() override {
+        App::ablauftestFactory() = {};
+        GameStage::SetUp();
     }
 
     void TearDown() override {
-        if (app) models_.detach();
-        stage_.reset();
-        models_.clear();
-        DBConnection::getInstance()->waitForIdle();
-        DBConnection::getInstance()->close();
-        sqlite3_close(raw_);
-        assets()->purge();
-        assets()->setAssetsRoot(QString());
+        GameStage::TearDown();
         App::ablauftestFactory() = {};
-        AppServices::reset();
-        clock().cancelAll();
-        clock().useReal();
     }
 
-    // Rows first (sql), then start: the models load what the database holds at that moment.
-    void start() {
-        ASSERT_TRUE(testsupport::openGameConnection(path_));
-
-        stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
-        app = testsupport::hub();
-        stage_->setRootObject(app);
-        models_.buildCore(app);
-        models_.add(app->nodesModel);
-        models_.add(app->chaptersModel);
-        models_.add(app->reflinksModel);
-        models_.add(app->gamelevelsModel);
-        models_.add(app->backgroundloadsModel);
-        settle();
-    }
-
-    void sql(const char* statements) { testsupport::rawExec(raw_, statements); }
-    void sql(const char* statement, const QVariantList& values) {
-        testsupport::rawExec(raw_, statement, values);
-    }
-    void shippedTexts(const QStringList& except = {}) { testsupport::insertShippedTexts(raw_, except); }
+    void sql(const char* statements) { run(statements); }
+    void sql(const char* statement, const QVariantList& values) { run(statement, values); }
     // One value of the first row, as text ("<none>" for no row), straight from the file.
     QString value(const char* query) {
         settle();
-        return testsupport::rawValue(raw_, query);
+        return GameStage::value(query);
     }
 
     static timekeeping::Clock& clock() { return timekeeping::Clock::instance(); }
-    static void settle() { testsupport::settleQueue(); }
-    static void advance(qint64 ms) {
-        clock().advance(ms);
-        settle();
-    }
 
     FakeChat* addChat(int chatTypeId) {
         auto* chat = new FakeChat(chatTypeId);
@@ -177,24 +128,4 @@ protected:
         const auto* row = app->chatTypesModel->getTypeById(id);
         return row ? QVariantMap(*row) : QVariantMap{{"id", id}};
     }
-
-    QPointF centreOf(const display::DisplayObject* obj) const { return obj->getBounds(nullptr).center(); }
-    void tap(const display::DisplayObject* obj) { stage_->tap(centreOf(obj)); }
-
-    void screenshot(const QString& name) {
-        QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
-        EXPECT_TRUE(stage_->saveScreenshot(QStringLiteral(TEST_OUTPUT_DIR "/") + name + ".png"));
-    }
-
-    display::Stage* stage() const { return stage_.get(); }
-    static MyAssetManager* assets() { return MyAssetManager::getInstance(); }
-
-    App* app = nullptr;
-
-private:
-    QTemporaryDir dir_;
-    QString path_;
-    sqlite3* raw_ = nullptr;
-    std::unique_ptr<display::Stage> stage_;
-    testsupport::HubModels models_;
 };

@@ -31,12 +31,6 @@ protected:
         FrameStage::TearDown();
         device::Storage::setApplicationStorage(QString());
     }
-    void addModels(testsupport::HubModels& models) override {
-        models.add(app->reflinksModel);
-        models.add(app->backgroundloadsModel);
-        models.add(app->savegamesModel);
-        models.add(app->logsModel);
-    }
     // The player's language, with every shipped text.
     void useLanguage(const QString& language) {
         run("UPDATE settings SET language = ?", {language});

@@ -36,12 +36,6 @@ protected:
         run("UPDATE themes SET name = 'Nachtblau', filename = 'theme_nachtblau'");
     }
 
-    void addModels(testsupport::HubModels& models) override {
-        AppsStage::addModels(models);
-        models.add(app->diarynotesModel);
-        models.add(app->mediaModel);
-    }
-
     // The container page on its apps tab.
     Apps* openApps() {
         app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"), {{"subpage", "apps"}});

@@ -30,7 +30,7 @@
 #include "story/TutorialsModel.h"
 #include "story/VariablesModel.h"
 
-#include "support/HubModels.h"
+#include "support/GameStage.h"
 #include "support/QueueFixture.h"
 #include "support/TestHub.h"
 #include <QDir>
@@ -43,55 +43,28 @@
 #include <sqlite3.h>
 #include <vector>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
-class ChatStage : public ::testing::Test {
+class ChatStage : public testsupport::GameStage {
 protected:
+    ChatStage() : GameStage(options()) {}
+    static Options options() {
+        Options o;
+        o.settings.clear(); // each test writes its own (settingsRow)
+        o.shippedTexts = false;
+        return o;
+    }
+
     void SetUp() override {
-        clock().cancelAll();
-        clock().useManual();
-        AppServices::reset();
         NodesModel::relays() = {};
         ChatTypesModel::prevChattypeId = 0;
-        Config::getInstance()->updateMetrics(640, 1136);
-        assets()->purge();
-        assets()->setAssetsRoot(TEST_ASSETS_DIR);
-
-        path_ = dir_.filePath(QStringLiteral("VesperineDB.db"));
-        raw_ = testsupport::createSchemaDatabase(path_);
-        ASSERT_NE(raw_, nullptr);
-        const QByteArray theme = testsupport::shippedThemeDescription();
-        ASSERT_FALSE(theme.isEmpty());
-        testsupport::insertTheme(raw_, theme);
+        GameStage::SetUp();
     }
 
     void TearDown() override {
-        if (App::hasInstance()) {
-            App* hub = testsupport::hub();
-            hub->chats.clear();
-            hub->chatsPending_.clear();
-            hub->writingQueue = nullptr;
-        }
-        stage_.reset(); // the hub and every page on it
-        if (App::hasInstance()) {
-            models_.detach();
-            testsupport::hub()->chapterGroupDynamicModel = nullptr;
-        }
-        models_.clear();
-        DBConnection::getInstance()->waitForIdle();
-        DBConnection::getInstance()->close();
-        sqlite3_close(raw_);
-        assets()->purge();
-        assets()->setAssetsRoot(QString());
+        GameStage::TearDown();
         PageBg::bgEnques().clear();
         NodesModel::relays() = {};
         ChapterProgression::hooks() = {};
         ChatTypesModel::prevChattypeId = 0;
-        AppServices::reset();
-        clock().cancelAll();
-        clock().useReal();
     }
 
     // The one settings row.
@@ -126,26 +99,12 @@ protected:
             {id, QString::fromUtf8(name), QString::fromUtf8(value)});
     }
 
+    // The start, the story's relays and the start's writing queue.
     void start() {
-        assets()->enqueue("graphics/atlases");
-        assets()->enqueue("graphics/content/bgs");
-        bool loaded = false;
-        assets()->loadQueue([&] { loaded = true; });
-        clock().advance(0);
-        ASSERT_TRUE(loaded);
-
-        stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
-        app = testsupport::hub();
-        stage_->setRootObject(app);
-        ASSERT_TRUE(testsupport::openGameConnection(path_));
-        models_.buildCore(app);
-        models_.add(app->chaptersModel);
-        models_.add(app->chatKindsModel);
-        models_.add(app->gamecategoriesModel);
-        models_.add(app->nodesModel);
-        settle();
+        GameStage::start();
+        if (HasFatalFailure()) return;
         App::wireStoryRelays();
-        app->writingQueue = new WritingQueue(app);
+        startWritingQueue();
     }
 
     // The chat page of that chat type, opened the way the navigation opens it.
@@ -165,16 +124,12 @@ protected:
         advance(1000);
     }
 
-    void run(const char* sql) { testsupport::rawExec(raw_, sql); }
-    void run(const char* sql, const QVariantList& values) { testsupport::rawExec(raw_, sql, values); }
     QString value(const char* sql) {
         settle();
-        DBConnection::getInstance()->waitForIdle();
-        return testsupport::rawValue(raw_, sql);
+        return GameStage::value(sql);
     }
 
     static timekeeping::Clock& clock() { return timekeeping::Clock::instance(); }
-    static void settle() { testsupport::settleQueue(); }
     // Advances in frames of 16 ms so that tweens and frame handlers run as in play.
     static void advance(qint64 ms) { testsupport::advanceInFrames(ms); }
 
@@ -200,20 +155,4 @@ protected:
         return out;
     }
     Node* node(int id) const { return app->nodesModel->getNodeById(id); }
-
-    void screenshot(const QString& name) {
-        QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
-        EXPECT_TRUE(stage_->saveScreenshot(QStringLiteral(TEST_OUTPUT_DIR "/") + name + ".png"));
-    }
-    display::Stage* stage() const { return stage_.get(); }
-    static MyAssetManager* assets() { return MyAssetManager::getInstance(); }
-
-    App* app = nullptr;
-
-private:
-    QTemporaryDir dir_;
-    QString path_;
-    sqlite3* raw_ = nullptr;
-    std::unique_ptr<display::Stage> stage_;
-    testsupport::HubModels models_;
 };

@@ -26,20 +26,13 @@ protected:
     }
 
     void TearDown() override {
-        if (App::hasInstance()) testsupport::hub()->chaptersModel = nullptr;
         FrameStage::TearDown();
-        chapters_.reset();
         device::Storage::setApplicationStorage(previousStorage_);
         media::setAudioOutputOverride(std::nullopt);
         AppServices::reset();
     }
 
-    void startStory() {
-        start();
-        chapters_ = std::make_unique<ChaptersModel>();
-        app->chaptersModel = chapters_.get();
-        settle();
-    }
+    void startStory() { start(); }
 
     void addChapter(int sort, int chapterId, const char* code, int codeActive, int isActive, int chatTypeId) {
         run(QStringLiteral("INSERT INTO chapters (sort, chapter_id, activationcode, activationcode_active, "
@@ -81,8 +74,6 @@ protected:
     }
 
     QString storagePath() const { return storage_.path(); }
-
-    std::unique_ptr<ChaptersModel> chapters_;
 
 private:
     QTemporaryDir storage_;

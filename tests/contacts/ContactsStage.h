@@ -1,6 +1,5 @@
 #pragma once
-// The page-frame stage with the contacts' own models in the hub's slots: media, notes, links,
-// galleries and the download list, built by start() from the rows each test adds first.
+// The page-frame stage with the contacts' helpers; the start loads the rows each test adds first.
 #include "frame/FrameStage.h"
 
 #include "contacts/LinksModel.h"
@@ -15,29 +14,6 @@
 
 class ContactsStage : public FrameStage {
 protected:
-    void TearDown() override {
-        if (App::hasInstance()) {
-            App* hub = testsupport::hub();
-            hub->mediaModel = nullptr;
-            hub->notesModel = nullptr;
-            hub->linksModel = nullptr;
-            hub->galleriesModel = nullptr;
-            hub->backgroundloadsModel = nullptr;
-        }
-        FrameStage::TearDown();
-        own_.clear();
-    }
-
-    void start() {
-        FrameStage::start();
-        app->mediaModel = own<MediaModel>();
-        app->notesModel = own<NotesModel>();
-        app->linksModel = own<LinksModel>();
-        app->galleriesModel = own<GalleriesModel>();
-        app->backgroundloadsModel = own<BackgroundloadsModel>();
-        settle();
-    }
-
     // A contact with the fields the details read.
     void addDetailsContact(int id, const char* name, const char* avatar, int relationship, int groupchat = 0,
                            const char* members = "", int online = 1, int galleryGroup = 0,
@@ -70,12 +46,4 @@ protected:
         walk(root);
         return found;
     }
-
-private:
-    template <class M> M* own() {
-        auto* m = new M();
-        own_.emplace_back(m);
-        return m;
-    }
-    std::vector<std::unique_ptr<MainModel>> own_;
 };

@@ -19,8 +19,8 @@
 
 #include "support/FakeAdvertLayer.h"
 #include "support/FakeGameServer.h"
+#include "support/GameStage.h"
 #include "support/GameTurns.h"
-#include "support/HubModels.h"
 #include "support/QueueFixture.h"
 #include "support/TestHub.h"
 #include <QDir>
@@ -32,55 +32,30 @@
 #include <ostream>
 #include <sqlite3.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
-class AdvertStage : public ::testing::Test {
+class AdvertStage : public testsupport::GameStage {
 protected:
-    void SetUp() override {
-        clock().cancelAll();
-        clock().useManual();
-        AppServices::reset();
-        Config::getInstance()->updateMetrics(640, 1136);
-        Config::getInstance()->setUrl(QString());
-        assets()->purge();
-        assets()->setAssetsRoot(TEST_ASSETS_DIR);
-        assets()->enqueue("graphics/atlases");
-        bool loaded = false;
-        assets()->loadQueue([&] { loaded = true; });
-        clock().advance(0);
-        ASSERT_TRUE(loaded);
+    AdvertStage() : GameStage(options()) {}
+    static Options options() {
+        Options o;
+        o.settings = "INSERT INTO settings (language, currency, lifes, sound, music, app_id, "
+                     "ads_ironsource_active, interstitial_timeout, ask_idfa) "
+                     "VALUES ('de', 10, 3, 0, 0, '0123456789abcdef', 1, 0, 0)";
+        o.shippedTexts = false;
+        return o;
+    }
 
-        path_ = dir_.filePath(QStringLiteral("VesperineDB-%1.db").arg(++runs_));
-        raw_ = testsupport::createSchemaDatabase(path_);
-        ASSERT_NE(raw_, nullptr);
-        sql("INSERT INTO settings (language, currency, lifes, sound, music, app_id, ads_ironsource_active, "
-            "interstitial_timeout, ask_idfa) VALUES ('de', 10, 3, 0, 0, '0123456789abcdef', 1, 0, 0)");
+    void SetUp() override {
+        Config::getInstance()->setUrl(QString());
+        GameStage::SetUp();
+        if (HasFatalFailure()) return;
         sql("DELETE FROM adunits");
-        const QByteArray theme = testsupport::shippedThemeDescription();
-        ASSERT_FALSE(theme.isEmpty());
-        testsupport::insertTheme(raw_, theme);
     }
 
     void TearDown() override {
-        if (app) {
-            delete app->advertsAds.data();
-            models_.detach();
-        }
-        stage_.reset();
-        models_.clear();
-        DBConnection::getInstance()->waitForIdle();
-        DBConnection::getInstance()->close();
-        sqlite3_close(raw_);
+        if (app) delete app->advertsAds.data();
+        GameStage::TearDown();
         server_.reset();
         Config::getInstance()->setUrl(QString());
-        assets()->purge();
-        assets()->setAssetsRoot(QString());
-        AppServices::reset();
-        clock().cancelAll();
-        clock().useReal();
-        app = nullptr;
         ads = nullptr;
         permission = nullptr;
         events.clear();
@@ -94,13 +69,8 @@ protected:
 
     // Rows first (sql), then start: the models load what the database holds at that moment.
     void start() {
-        ASSERT_TRUE(testsupport::openGameConnection(path_));
-        stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
-        app = testsupport::hub();
-        stage_->setRootObject(app);
-        models_.buildCore(app);
-        models_.add(app->adunitsModel);
-        settle();
+        GameStage::start();
+        if (HasFatalFailure()) return;
         // Every recorded event, as the hub hands it to the tracking services.
         AppServices::hooks().trackEvent = [this](const QJsonObject& payload) { events.append(payload); };
     }
@@ -138,39 +108,19 @@ protected:
         return *server_;
     }
 
-    void sql(const char* statements) { testsupport::rawExec(raw_, statements); }
-    // The shipped texts, for what a player would read (before start).
-    void shippedTexts() { testsupport::insertShippedTexts(raw_); }
-    QPointF centreOf(const display::DisplayObject* obj) const { return obj->getBounds(nullptr).center(); }
-    void tap(const display::DisplayObject* obj) { stage_->tap(centreOf(obj)); }
+    void sql(const char* statements) { run(statements); }
     QString value(const char* query) {
         settle();
-        DBConnection::getInstance()->waitForIdle();
-        return testsupport::rawValue(raw_, query);
-    }
-    void screenshot(const QString& name) {
-        QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
-        EXPECT_TRUE(stage_->saveScreenshot(QStringLiteral(TEST_OUTPUT_DIR "/") + name + ".png"));
+        return GameStage::value(query);
     }
 
     static timekeeping::Clock& clock() { return timekeeping::Clock::instance(); }
-    static void settle() { testsupport::settleQueue(); }
     // In frames of 16 ms, so that tweens run as in play.
     static void advance(qint64 ms) { testsupport::advanceInFrames(ms); }
-    display::Stage* stage() const { return stage_.get(); }
-    static MyAssetManager* assets() { return MyAssetManager::getInstance(); }
-
-    App* app = nullptr;
     testsupport::FakeAdvertService* ads = nullptr;
     testsupport::FakeTrackingPermission* permission = nullptr;
     QList<QJsonObject> events;
 
 private:
-    QTemporaryDir dir_;
-    int runs_ = 0;
-    QString path_;
-    sqlite3* raw_ = nullptr;
-    std::unique_ptr<display::Stage> stage_;
     std::unique_ptr<testsupport::FakeGameServer> server_;
-    testsupport::HubModels models_;
 };

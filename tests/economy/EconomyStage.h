@@ -44,10 +44,6 @@ protected:
         platform::Trace::instance().close();
         FrameStage::TearDown();
     }
-    void addModels(testsupport::HubModels& models) override {
-        models.add(app->iapsLifesModel);
-        models.add(app->gameboostsModel);
-    }
 
     void startServer() {
         server = std::make_unique<testsupport::FakeGameServer>();

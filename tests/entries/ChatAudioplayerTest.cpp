@@ -194,7 +194,6 @@ TEST_F(ChatAudioplayerTest, NameRecordingsComeFromTheServerOrFallBackToTheDefaul
     run("UPDATE settings SET username = 'Lea'");
     AppServices::hooks().ablauftestActive = [] { return true; };
     begin();
-    withUsernamesounds();
     listenToFlowTest();
     // The game is offline here: the recording does not arrive and the player stays hidden.
     ChatAudioplayer* recorded = voice(R"({"kind":"usernamefile","filename":"voice_mira_01"})");
@@ -222,7 +221,6 @@ TEST_F(ChatAudioplayerTest, ARecordingOfThePlayersNameIsFetchedAndPlayed) {
     const QString previousUrl = Config::getInstance()->url();
     Config::getInstance()->setUrl(server.baseUrl());
     begin();
-    withUsernamesounds();
     ChatAudioplayer* entry = voice(R"({"kind":"usernamefile","filename":"voice_mira_01"})");
     EXPECT_EQ(entry->filename, "name_lea");
     EXPECT_TRUE(

@@ -29,8 +29,6 @@ protected:
     }
 
     void TearDown() override {
-        if (App::hasInstance()) testsupport::hub()->usernamesoundsModel = nullptr;
-        usernames_.reset();
         chats_.clear();
         FrameStage::TearDown();
         media::setAudioOutputOverride(std::nullopt);
@@ -42,12 +40,6 @@ protected:
         start();
         stage()->start();
         host = app->addChild(new display::Sprite());
-    }
-
-    void withUsernamesounds() {
-        usernames_ = std::make_unique<UsernamesoundsModel>();
-        app->usernamesoundsModel = usernames_.get();
-        settle();
     }
 
     // A chat page of chatTypeId (its record as the chat types model holds it). Its list is the
@@ -99,5 +91,4 @@ private:
     QTemporaryDir storage_;
     std::list<Node> nodes_;
     std::vector<std::unique_ptr<Chat>> chats_;
-    std::unique_ptr<UsernamesoundsModel> usernames_;
 };

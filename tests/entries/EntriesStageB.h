@@ -32,11 +32,9 @@ protected:
 
     void TearDown() override {
         AppServices::reset();
-        if (App::hasInstance()) testsupport::hub()->chaptersModel = nullptr;
         delete list;
         list = nullptr;
         chat.reset();
-        chapters.reset();
         FrameStage::TearDown();
         device::Storage::setApplicationStorage(QString());
     }
@@ -90,9 +88,6 @@ protected:
     // The stage with the models, a chat page of chatTypeId and the list host on the page layer.
     void startEntries(int chatTypeId = 1) {
         start();
-        chapters = std::make_unique<ChaptersModel>();
-        app->chaptersModel = chapters.get();
-        settle();
         chat = std::make_unique<Chat>(contactBubble::chatTypeById(chatTypeId));
         list = new ui::ScrollContainer(640, 1136);
         app->bottomLayer()->addChild(list);
@@ -156,7 +151,6 @@ protected:
     }
 
     QTemporaryDir storage;
-    std::unique_ptr<ChaptersModel> chapters;
     std::unique_ptr<Chat> chat;
     ui::ScrollContainer* list = nullptr; // owned by the page layer
     QList<QVariantMap> flowLog;

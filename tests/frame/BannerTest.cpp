@@ -24,23 +24,7 @@ protected:
     void startWith(const char* categories) {
         run(categories);
         start();
-        categoriesModel = std::make_unique<GamecategoriesModel>();
-        levelsModel = std::make_unique<GamelevelsModel>();
-        settle();
-        app->gamecategoriesModel = categoriesModel.get();
-        app->gamelevelsModel = levelsModel.get();
     }
-    void TearDown() override {
-        if (app) {
-            app->gamecategoriesModel = nullptr;
-            app->gamelevelsModel = nullptr;
-        }
-        PopupStage::TearDown();
-        categoriesModel.reset();
-        levelsModel.reset();
-    }
-    std::unique_ptr<GamecategoriesModel> categoriesModel;
-    std::unique_ptr<GamelevelsModel> levelsModel;
 };
 
 TEST_F(BannerTest, WaitBannerTextFollowsTheCategory) {
@@ -66,11 +50,11 @@ TEST_F(BannerTest, WaitBannerReadsTheActiveCategoryAndRefreshesAfterAGame) {
     EXPECT_EQ(banner->label()->text(), "Sammle 3 Sterne (%s), um weiterzulesen");
     EXPECT_NEAR(banner->getRealHeight(), 226 * Config::getInstance()->stageScaleY, 1e-9);
     banner->label()->setText("stale");
-    levelsModel->dispatchEventWith(GamelevelsModel::GAME_FINISHED);
+    app->gamelevelsModel->dispatchEventWith(GamelevelsModel::GAME_FINISHED);
     EXPECT_EQ(banner->label()->text(), "Sammle 3 Sterne (%s), um weiterzulesen");
     banner->removeFromParent();
     banner->label()->setText("stale");
-    levelsModel->dispatchEventWith(GamelevelsModel::GAME_FINISHED);
+    app->gamelevelsModel->dispatchEventWith(GamelevelsModel::GAME_FINISHED);
     EXPECT_EQ(banner->label()->text(), "stale") << "off the display it no longer listens";
     delete banner;
 }

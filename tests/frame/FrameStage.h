@@ -1,8 +1,7 @@
 #pragma once
-// The stage the page-frame tests run on: the hub as root of a 640 by 1136 stage, the baked art in
-// the asset store, the manual clock, and a temporary database made from the shipped schema with
-// the shipped default theme; each test adds the contacts, nodes, texts and tutorials it needs
-// before start().
+// The stage the page-frame tests run on: the game stage with the settings row the frame's pages
+// read and the shipped default theme as the frame writes it, without the shipped texts; each
+// test adds the contacts, nodes, texts and tutorials it needs before start().
 #include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
@@ -20,54 +19,39 @@
 #include "story/TutorialsModel.h"
 #include "story/VariablesModel.h"
 
-#include "support/HubModels.h"
+#include "support/GameStage.h"
 #include "support/QueueFixture.h"
+#include "support/SchemaDatabase.h"
 #include "support/TestHub.h"
+
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-#include <memory>
-#include <ostream>
-#include <sqlite3.h>
-#include <vector>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
-class FrameStage : public ::testing::Test {
+class FrameStage : public testsupport::GameStage {
 protected:
-    void SetUp() override {
-        timekeeping::Clock::instance().cancelAll();
-        timekeeping::Clock::instance().useManual();
-        AppServices::reset();
-        Config::getInstance()->updateMetrics(640, 1136);
-        assets()->purge();
-        assets()->setAssetsRoot(TEST_ASSETS_DIR);
+    FrameStage() : GameStage(options()) {}
+    static Options options() {
+        Options o;
+        o.settings = "INSERT INTO settings (language, currency, lifes, sound, music, writingspeed) "
+                     "VALUES ('de', 0, 0, 1, 0, 'faster')";
+        o.shippedTheme = false;
+        o.shippedTexts = false;
+        return o;
+    }
 
-        path_ = dir_.filePath(QStringLiteral("VesperineDB.db"));
-        raw_ = testsupport::createSchemaDatabase(path_);
-        ASSERT_NE(raw_, nullptr);
-        run("INSERT INTO settings (language, currency, lifes, sound, music, writingspeed) "
-            "VALUES ('de', 0, 0, 1, 0, 'faster')");
+    void SetUp() override {
+        GameStage::SetUp();
+        if (HasFatalFailure()) return;
         insertTheme(1, shippedThemeDescription(), 1, 1);
     }
 
     void TearDown() override {
-        if (App::hasInstance()) models_.detach();
-        stage_.reset(); // takes the hub and every page on it
-        models_.clear();
-        DBConnection::getInstance()->close();
-        sqlite3_close(raw_);
-        assets()->purge();
-        assets()->setAssetsRoot(QString());
+        GameStage::TearDown();
         PageBg::bgEnques().clear();
-        timekeeping::Clock::instance().cancelAll();
-        timekeeping::Clock::instance().useReal();
     }
 
     // The description of the shipped default theme (assets/db/content/themes.csv, row 1).
@@ -127,8 +111,9 @@ protected:
             p.drawEllipse(QRectF(66, 40, 68, 68));
             p.drawChord(QRectF(36, 118, 128, 120), 0, 180 * 16);
             p.end();
-            img.save(dir_.filePath(QStringLiteral("avatar_") + name + QStringLiteral(".png")));
-            assets()->enqueue(dir_.filePath(QStringLiteral("avatar_") + name + QStringLiteral(".png")));
+            img.save(QDir(dir()).filePath(QStringLiteral("avatar_") + name + QStringLiteral(".png")));
+            assets()->enqueue(
+                QDir(dir()).filePath(QStringLiteral("avatar_") + name + QStringLiteral(".png")));
         }
     }
 
@@ -136,78 +121,13 @@ protected:
     void writePicture(const QString& name, int width, int height) {
         QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
         img.fill(QColor(200, 200, 200));
-        img.save(dir_.filePath(name + QStringLiteral(".png")));
-        assets()->enqueue(dir_.filePath(name + QStringLiteral(".png")));
+        img.save(QDir(dir()).filePath(name + QStringLiteral(".png")));
+        assets()->enqueue(QDir(dir()).filePath(name + QStringLiteral(".png")));
     }
     // The same from a picture the game ships, for a screenshot that shows what a player sees.
     void copyPicture(const QString& name, const QString& shippedFile) {
-        ASSERT_TRUE(QFile::copy(shippedFile, dir_.filePath(name + QStringLiteral(".png"))))
+        ASSERT_TRUE(QFile::copy(shippedFile, QDir(dir()).filePath(name + QStringLiteral(".png"))))
             << qPrintable(shippedFile);
-        assets()->enqueue(dir_.filePath(name + QStringLiteral(".png")));
+        assets()->enqueue(QDir(dir()).filePath(name + QStringLiteral(".png")));
     }
-
-    void start() {
-        assets()->enqueue("graphics/atlases");
-        assets()->enqueue("graphics/content/bgs");
-        bool loaded = false;
-        assets()->loadQueue([&] { loaded = true; });
-        timekeeping::Clock::instance().advance(0);
-        ASSERT_TRUE(loaded);
-
-        // The hub on the stage builds its layers; the test's database and models take the place
-        // of the start-up.
-        stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
-        app = testsupport::hub();
-        stage_->setRootObject(app);
-
-        ASSERT_TRUE(testsupport::openGameConnection(
-            path_, [this](const QString& sql, const QString&) { failedSql.append(sql); }));
-        models_.buildCore(app);
-        models_.add(app->nodesModel);
-        models_.add(app->gamecategoriesModel);
-        addModels(models_);
-        settle();
-    }
-
-    // The models a fixture adds to the hub beside those above, built before start() settles.
-    virtual void addModels(testsupport::HubModels&) {}
-
-    void run(const char* sql) { testsupport::rawExec(raw_, sql); }
-    void run(const char* sql, const QVariantList& values) { testsupport::rawExec(raw_, sql, values); }
-    void shippedTexts(const QStringList& except = {}) { testsupport::insertShippedTexts(raw_, except); }
-    // One value of the first row of a query, as text ("<none>" when there is no row).
-    QString value(const char* sql) {
-        DBConnection::getInstance()->waitForIdle();
-        return testsupport::rawValue(raw_, sql);
-    }
-    QString value(const char* sql, const QVariantList& values) {
-        DBConnection::getInstance()->waitForIdle();
-        return testsupport::rawValue(raw_, sql, values);
-    }
-
-    static void settle() { testsupport::settleQueue(); }
-    static void advance(qint64 ms) {
-        timekeeping::Clock::instance().advance(ms);
-        settle();
-    }
-
-    void tap(const display::DisplayObject* obj) { stage_->tap(obj->getBounds(nullptr).center()); }
-
-    void screenshot(const QString& name) {
-        QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
-        EXPECT_TRUE(stage_->saveScreenshot(QStringLiteral(TEST_OUTPUT_DIR "/") + name + ".png"));
-    }
-
-    display::Stage* stage() const { return stage_.get(); }
-    static MyAssetManager* assets() { return MyAssetManager::getInstance(); }
-
-    App* app = nullptr;
-    QStringList failedSql;
-
-private:
-    QTemporaryDir dir_;
-    QString path_;
-    sqlite3* raw_ = nullptr;
-    std::unique_ptr<display::Stage> stage_;
-    testsupport::HubModels models_;
 };

@@ -389,9 +389,18 @@ TEST_F(LoadingViewTest, AStorageThatCannotHoldTheGameSaysWhatIsWrongAndWhere) {
     };
     run("UPDATE settings SET app_id = NULL");
     start();
+    // A storage error drops the start, its settings with it; the panel's language under test
+    // comes from a settings store that outlives it.
+    SettingsModel settings;
+    settle();
+    app->settingsModel = &settings;
+    struct Unset {
+        App* hub;
+        ~Unset() { hub->settingsModel = nullptr; }
+    } unset{app};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.firstLine);
-        app->settingsModel->setSetting(QStringLiteral("language"), QString(c.language));
+        settings.setSetting(QStringLiteral("language"), QString(c.language));
         app->showStorageError(c.kind, c.path, "the reason");
         ASSERT_TRUE(view()->isErrorShown());
         EXPECT_EQ(view()->errorKind(), c.kind);

@@ -28,7 +28,7 @@
 #include "platform/time/Clock.h"
 #include "platform/ui/ScrollContainer.h"
 
-#include "support/HubModels.h"
+#include "support/GameStage.h"
 #include "support/QueueFixture.h"
 #include "support/TestHub.h"
 #include <QDir>
@@ -50,36 +50,23 @@ inline constexpr const char* THREE_BY_THREE =
 // A goal no board of few turns reaches.
 inline constexpr const char* MANY_BLUE = R"([{"color":"437dc0","amount":99,"kind":"block"}])";
 
-class MinigameStage : public ::testing::Test {
+class MinigameStage : public testsupport::GameStage {
 protected:
+    MinigameStage() : GameStage(options()) {}
+    static Options options() {
+        Options o;
+        o.settings.clear(); // each test writes its own (settingsRow)
+        return o;
+    }
+
     void SetUp() override {
-        clock().cancelAll();
-        clock().useManual();
-        AppServices::reset();
-        Config::getInstance()->updateMetrics(640, 1136);
         Config::getInstance()->seed(7);
-        assets()->purge();
-        assets()->setAssetsRoot(TEST_ASSETS_DIR);
-        path_ = dir_.filePath(QStringLiteral("VesperineDB.db"));
-        raw_ = testsupport::createSchemaDatabase(path_);
-        ASSERT_NE(raw_, nullptr);
-        testsupport::insertTheme(raw_, testsupport::shippedThemeDescription());
-        testsupport::insertShippedTexts(raw_);
+        GameStage::SetUp();
     }
 
     void TearDown() override {
-        stage_.reset();
-        if (App::hasInstance()) models_.detach();
-        models_.clear();
-        DBConnection::getInstance()->waitForIdle();
-        DBConnection::getInstance()->close();
-        sqlite3_close(raw_);
-        assets()->purge();
-        assets()->setAssetsRoot(QString());
+        GameStage::TearDown();
         PageBg::bgEnques().clear();
-        AppServices::reset();
-        clock().cancelAll();
-        clock().useReal();
     }
 
     // The one settings row; extra is a list of "column = value" SQL pieces.
@@ -103,7 +90,7 @@ protected:
     // A level of category 1 with that layout (JSON rows), goals (JSON), colours and turns.
     void addLevel(int id, const char* layout, const char* goals, int turns, const char* colors = nullptr,
                   const char* extraColumns = "", const char* extraValues = "") {
-        if (testsupport::rawValue(raw_, "SELECT COUNT(*) FROM gamecategories WHERE id = 1") == "0")
+        if (testsupport::rawValue(raw(), "SELECT COUNT(*) FROM gamecategories WHERE id = 1") == "0")
             run("INSERT INTO gamecategories (id, name, type) VALUES (1, 'Test', 'stars')");
         const QString turnsJson = QStringLiteral("{\"1\":{\"round\":\"0\",\"value\":\"%1\"}}").arg(turns);
         run(QStringLiteral(
@@ -122,22 +109,8 @@ protected:
     }
 
     void start() {
-        assets()->enqueue("graphics/atlases");
-        assets()->enqueue("graphics/content/bgs");
-        bool loaded = false;
-        assets()->loadQueue([&] { loaded = true; });
-        clock().advance(0);
-        ASSERT_TRUE(loaded);
-        stage_ = std::make_unique<display::Stage>(QSize(640, 1136));
-        app = testsupport::hub();
-        stage_->setRootObject(app);
-        ASSERT_TRUE(testsupport::openGameConnection(path_));
-        models_.buildCore(app);
-        models_.add(app->gamelevelsModel);
-        models_.add(app->gamecategoriesModel);
-        models_.add(app->gameboostsModel);
-        models_.add(app->iapsLifesModel);
-        settle();
+        GameStage::start();
+        if (HasFatalFailure()) return;
         page = new Minigame();
         app->minigame = page;
         app->bottomLayer()->addChild(page);
@@ -216,7 +189,6 @@ protected:
         }
         return done();
     }
-    void tap(display::DisplayObject* target) { stage_->tap(target->getBounds(nullptr).center()); }
 
     // Hands the level to the page, shows it and answers the start dialog.
     void play(int levelId, bool start = true) {
@@ -229,13 +201,13 @@ protected:
     // A finger over the cells, in order, then lifted; the move's turn sequence settles.
     void drawChain(const std::vector<Cell>& cells, qint64 settleMs = 2500) {
         PlayingFieldView* view = boardView();
-        stage_->injectTouch(display::TouchPhase::Began,
-                            view->cellCenterOnStage(cells.front().first, cells.front().second));
+        stage()->injectTouch(display::TouchPhase::Began,
+                             view->cellCenterOnStage(cells.front().first, cells.front().second));
         for (std::size_t k = 1; k < cells.size(); ++k)
-            stage_->injectTouch(display::TouchPhase::Moved,
-                                view->cellCenterOnStage(cells[k].first, cells[k].second));
-        stage_->injectTouch(display::TouchPhase::Ended,
-                            view->cellCenterOnStage(cells.back().first, cells.back().second));
+            stage()->injectTouch(display::TouchPhase::Moved,
+                                 view->cellCenterOnStage(cells[k].first, cells[k].second));
+        stage()->injectTouch(display::TouchPhase::Ended,
+                             view->cellCenterOnStage(cells.back().first, cells.back().second));
         advance(settleMs);
     }
     // Two neighbours that make a move on the board as it is now, found the way a player looks.
@@ -256,24 +228,14 @@ protected:
         return {};
     }
 
-    void run(const char* sql) { testsupport::rawExec(raw_, sql); }
-    void run(const char* sql, const QVariantList& values) { testsupport::rawExec(raw_, sql, values); }
     QString value(const char* sql) {
         settle();
-        DBConnection::getInstance()->waitForIdle();
-        return testsupport::rawValue(raw_, sql);
+        return GameStage::value(sql);
     }
     int setting(const char* key) const {
         return int(app->settingsModel->getSettingInt(QString::fromLatin1(key)));
     }
-    void screenshot(const QString& name) {
-        QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
-        EXPECT_TRUE(stage_->saveScreenshot(QStringLiteral(TEST_OUTPUT_DIR "/") + name + ".png"));
-    }
-
     static timekeeping::Clock& clock() { return timekeeping::Clock::instance(); }
-    static MyAssetManager* assets() { return MyAssetManager::getInstance(); }
-    static void settle() { testsupport::settleQueue(); }
     static void advance(qint64 ms) {
         while (ms > 16) {
             clock().advance(16);
@@ -282,15 +244,5 @@ protected:
         clock().advance(ms);
         settle();
     }
-    display::Stage* stage() const { return stage_.get(); }
-
-    App* app = nullptr;
     Minigame* page = nullptr;
-
-private:
-    QTemporaryDir dir_;
-    QString path_;
-    sqlite3* raw_ = nullptr;
-    std::unique_ptr<display::Stage> stage_;
-    testsupport::HubModels models_;
 };

@@ -1,11 +1,5 @@
-#include "support/HubModels.h"
+#include "support/SchemaDatabase.h"
 
-#include "data/LanguageModel.h"
-#include "data/SettingsModel.h"
-#include "frame/ThemesModel.h"
-#include "story/ChatTypesModel.h"
-#include "story/TutorialsModel.h"
-#include "story/VariablesModel.h"
 #include "support/QueueFixture.h"
 
 #include <QFile>
@@ -56,17 +50,6 @@ void insertShippedTexts(sqlite3* db, const QStringList& except) {
     rawExec(db, "INSERT INTO texts (identifier, language, text, gender) SELECT identifier, language, text, "
                 "gender FROM shipped.texts WHERE identifier NOT IN (SELECT identifier FROM kept_out);"
                 "DROP TABLE kept_out; DETACH DATABASE shipped;");
-}
-
-void HubModels::buildCore(App* app) {
-    add(app->settingsModel);
-    add(app->variablesModel);
-    settleQueue();
-    add(app->langModel);
-    app->wireStartModels();
-    add(app->themesModel);
-    add(app->tutorialsModel);
-    add(app->chatTypesModel);
 }
 
 } // namespace testsupport
