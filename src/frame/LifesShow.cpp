@@ -46,8 +46,7 @@ LifesShow::LifesShow() {
 }
 
 LifesShow::~LifesShow() {
-    // The label is a child: a dispose before this has deleted it already.
-    cdLabel_ = nullptr;
+    // cdLabel_ is guarded: a dispose before this may have deleted it already.
     removeCdCountdown();
 }
 
