@@ -1,8 +1,8 @@
 #include "NodesTestSupport.h"
 #include "platform/Trace.h"
 #include "support/TestHub.h"
+#include "support/TraceFile.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -171,13 +171,9 @@ TEST_F(SteppingTest, EventsWithoutAListenerAreStillTraced) {
     nodes->openNodes({&node(3)});
     platform::Trace::instance().close();
 
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QStringList events;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QJsonObject o = QJsonDocument::fromJson(line).object();
-        if (o.value("kind").toString() == "event") events << o.value("name").toString();
-    }
+    for (const QJsonObject& line : testsupport::traceLines(path))
+        if (line.value("kind").toString() == "event") events << line.value("name").toString();
     EXPECT_EQ(events.count(NodesModel::NODES_OPENED), 2);
     EXPECT_EQ(node(2).status, NodeStatus::Writing);
     EXPECT_EQ(opened.value("node_ids").toList(), QVariantList{3});
