@@ -37,6 +37,13 @@ bool isUnsetText(const QString& s) {
     return s.isEmpty() || s == QLatin1String("null");
 }
 
+// A switch is on when its value reads as the number 1. The story asks at every step; the column
+// is an integer, which needs no parsing of its text.
+bool switchedOn(const QVariant& v) {
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return v.toLongLong() == 1;
+    return v.toString().trimmed().toDouble() == 1;
+}
+
 } // namespace
 
 SettingsModel::SettingsModel() {
@@ -101,12 +108,14 @@ qint64 SettingsModel::getSettingInt(const QString& key) const {
 
 void SettingsModel::setSetting(const QString& key, const QVariant& value, bool save) {
     if (!loaded_ || !hasValue(value)) return;
-    if (!settings.contains(key)) {
+    // One lookup: the story sets two columns at every step.
+    const auto column = settings.find(key);
+    if (column == settings.end()) {
         platform::trace(QStringLiteral("error"), QStringLiteral("setSetting"),
                         {{"message", "no such setting"}, {"key", key}});
         return;
     }
-    settings.insert(key, value);
+    *column = value;
     if (!save) return;
     // The restart's transaction writes the whole row; a write queued behind it would land after
     // the reset. It waits, and is dropped with the store when the restart goes through.
@@ -189,12 +198,12 @@ void SettingsModel::changeAnswerstyle(const QString& value) {
 
 bool SettingsModel::isSkipDelayActive() const {
     const QVariant v = getSetting(QStringLiteral("skip_delays"));
-    return (v.isValid() && v.toString().trimmed().toDouble() == 1) || AppServices::ablauftestActive();
+    return (v.isValid() && switchedOn(v)) || AppServices::ablauftestActive();
 }
 
 void SettingsModel::toggleSkipDelays() {
     const QVariant v = getSetting(QStringLiteral("skip_delays"));
-    const bool on = v.isValid() && v.toString().trimmed().toDouble() == 1;
+    const bool on = v.isValid() && switchedOn(v);
     setSetting(QStringLiteral("skip_delays"), on ? 0 : 1);
 }
 

@@ -438,7 +438,11 @@ int NodesModel::countNodesCurrentChapter(int chapterSort) {
 }
 
 void NodesModel::dispatchChatChange(int chat_type_id) {
-    dispatchEventWith(CHAT_CHANGED, false, QVariantMap{{QStringLiteral("chat_type_id"), chat_type_id}});
+    // The record only for a listener: the chat page asks at every message it shows.
+    dispatchEventWith(CHAT_CHANGED, false,
+                      hasEventListener(CHAT_CHANGED)
+                          ? QVariant(QVariantMap{{QStringLiteral("chat_type_id"), chat_type_id}})
+                          : QVariant());
 }
 
 // ---- small services ----

@@ -102,9 +102,10 @@ std::optional<NodeList> NodesModel::getNextNodes(Node& nodeIn, std::optional<Nod
 std::optional<NodeList> NodesModel::step(Node& node, const std::optional<NodeList>& currentNodes,
                                          const NodesCallback& cb, QSet<int> conditionsTaken) {
     finishNode(node, currentNodes);
+    // Skipping delays asks no payload.
+    if (isSkipDelayActive()) return getNextNodesFinish(node, currentNodes, cb, conditionsTaken);
     const double delayAfter = story::numberOr(node.nodePayload, QLatin1StringView("delay_after"));
-    if (delayAfter <= 0 || isSkipDelayActive())
-        return getNextNodesFinish(node, currentNodes, cb, conditionsTaken);
+    if (delayAfter <= 0) return getNextNodesFinish(node, currentNodes, cb, conditionsTaken);
 
     const DelayRow& row = getDelayAfter(node);
     qint64 wait = millisOf(delayAfter);
@@ -180,8 +181,11 @@ void NodesModel::openNodes(const NodeList& toOpen, bool chapterStart) {
     if (toOpen.isEmpty()) return;
     SettingsModel* settings = app ? app->settingsModel : nullptr;
     const int sort = int(settings ? settings->getSettingInt(QStringLiteral("node_sort")) : 0) + 1;
+    // The event's lists are made only for a listener (the trace names the event all the same).
+    const bool listened = app && app->hasEventListener(NODES_OPENED);
     QVariantList nodeIds;
     QVariantList chatTypeIds;
+    if (listened) nodeIds.reserve(toOpen.size());
     const bool english = clocksInEnglish();
     int lastClock = 0;
     for (Node* child : toOpen) {
@@ -200,6 +204,7 @@ void NodesModel::openNodes(const NodeList& toOpen, bool chapterStart) {
         else
             child->status = NodeStatus::Open;
         saveNode(*child, Node::STATUS | Node::SORT | Node::DATE_START);
+        if (!listened) continue;
         nodeIds.append(child->id);
         if (!chatTypeIds.contains(child->chat_type_id)) chatTypeIds.append(child->chat_type_id);
     }
@@ -210,8 +215,10 @@ void NodesModel::openNodes(const NodeList& toOpen, bool chapterStart) {
     }
     if (app)
         app->dispatchEventWith(NODES_OPENED, false,
-                               QVariantMap{{QStringLiteral("node_ids"), nodeIds},
-                                           {QStringLiteral("chat_type_ids"), chatTypeIds}});
+                               listened
+                                   ? QVariant(QVariantMap{{QStringLiteral("node_ids"), nodeIds},
+                                                          {QStringLiteral("chat_type_ids"), chatTypeIds}})
+                                   : QVariant());
 }
 
 void NodesModel::chapterEnd(Node& node) {

@@ -151,6 +151,42 @@ TEST_F(SettingsModelTest, SetSettingWritesThroughAndIgnoresNone) {
     EXPECT_TRUE(db.failedSql().isEmpty());
 }
 
+// The switch is on when its value reads as the number 1, in whatever form it is held: the
+// column's integer, a number set in play, or a text.
+TEST_F(SettingsModelTest, SkipDelaysIsOnForTheNumberOneInAnyForm) {
+    db.run("INSERT INTO settings (skip_delays) VALUES (1)");
+    start();
+    EXPECT_TRUE(settings->isSkipDelayActive()) << "the column's integer";
+    const struct {
+        QVariant value;
+        bool on;
+    } cases[] = {
+        {qint64(0), false},
+        {qint64(1), true},
+        {qint64(2), false},
+        {1, true},
+        {-1, false},
+        {1.0, true},
+        {0.5, false},
+        {QString("1"), true},
+        {QString(" 1 "), true},
+        {QString("1.0"), true},
+        {QString("01"), true},
+        {QString("0"), false},
+        {QString(""), false},
+        {QString("on"), false},
+        {QString("1x"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString() + " as " + c.value.typeName());
+        settings->setSetting("skip_delays", c.value, false);
+        EXPECT_EQ(settings->isSkipDelayActive(), c.on);
+        settings->toggleSkipDelays();
+        EXPECT_EQ(settings->getSettingInt("skip_delays"), c.on ? 0 : 1) << "the toggle reads it alike";
+    }
+    LocalDataDb::settle();
+}
+
 TEST_F(SettingsModelTest, FullRowWriteStoresNoneAsNullTextAndKeepsThePlayersColumns) {
     db.run("INSERT INTO settings (username, language, current_day, genderchoice, bgsound, currency) "
            "VALUES ('Mara', 'de', 3, 1, NULL, 10)");

@@ -1,5 +1,9 @@
 #include "NodesTestSupport.h"
+#include "platform/Trace.h"
 #include "support/TestHub.h"
+#include "support/TraceFile.h"
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -144,6 +148,37 @@ TEST_F(SteppingTest, SiblingsOpenTogetherWithOneSortAndTheirOwnStatus) {
         db.value("SELECT group_concat(id || status || sort, ' ') FROM (SELECT * FROM nodes ORDER BY id)"),
         "1finished41 2open42 3writing42 4waiting42 5open42 6writing42");
     EXPECT_EQ(db.value("SELECT node_sort FROM settings"), "42");
+}
+
+// Without a listener the events carry no record, yet the hub's event is dispatched and traced as
+// before; listeners added later hear the whole records.
+TEST_F(SteppingTest, EventsWithoutAListenerAreStillTraced) {
+    settingsRow("de", "normal", 1);
+    chain(R"({"children":[2]})");
+    addNode(3, "text", "{}");
+    start();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("trace.jsonl");
+    ASSERT_TRUE(platform::Trace::instance().open(path));
+    nodes->dispatchChatChange(1);
+    nodes->getNextNodes(node(1), NodeList{&node(1)});
+    QVariantMap opened, changed;
+    testsupport::hub()->addEventListener(
+        NodesModel::NODES_OPENED, [&](const display::Event& e) { opened = e.data.toMap(); }, nodes);
+    nodes->addEventListener(NodesModel::CHAT_CHANGED,
+                            [&](const display::Event& e) { changed = e.data.toMap(); });
+    nodes->dispatchChatChange(1);
+    nodes->openNodes({&node(3)});
+    platform::Trace::instance().close();
+
+    QStringList events;
+    for (const QJsonObject& line : testsupport::traceLines(path))
+        if (line.value("kind").toString() == "event") events << line.value("name").toString();
+    EXPECT_EQ(events.count(NodesModel::NODES_OPENED), 2);
+    EXPECT_EQ(node(2).status, NodeStatus::Writing);
+    EXPECT_EQ(opened.value("node_ids").toList(), QVariantList{3});
+    EXPECT_EQ(opened.value("chat_type_ids").toList(), QVariantList{1});
+    EXPECT_EQ(changed.value("chat_type_id").toInt(), 1);
 }
 
 struct TypingCase {
