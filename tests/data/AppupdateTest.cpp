@@ -211,7 +211,9 @@ TEST_F(AppupdateTest, APackageAppliesWholeOrNotAtAllWhateverOperationFails) {
             } else {
                 EXPECT_EQ(snapshot(), before) << "nothing of a failed package stays";
                 EXPECT_FALSE(update.lastError().isEmpty());
-                EXPECT_FALSE(reportedKinds().isEmpty()) << "the failure is reported";
+                // The report is a request of its own, still on its way when the update ends.
+                EXPECT_TRUE(waitUntil([&] { return !reportedKinds().isEmpty(); }))
+                    << "the failure is reported";
             }
             EXPECT_EQ(testsupport::integrityOf(db.path()), "ok");
             EXPECT_EQ(filesBelow(root.filePath("storage")), QStringList()) << "nothing left behind";
