@@ -126,6 +126,7 @@ void StartScope::buildModels(std::function<void(const QString&)> onInit) {
     count(buildModel(name##_, app_.name, QStringLiteral(#Type)), QStringLiteral(#Type));
     VESPERINE_START_MODELS(VESPERINE_BUILD_MODEL)
 #undef VESPERINE_BUILD_MODEL
+    modelsBuilt_ = true;
 }
 
 void StartScope::stopListeningForLoads() {

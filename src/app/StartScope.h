@@ -28,6 +28,9 @@ public:
 #undef VESPERINE_SCOPE_ACCESSOR
     DateUtil& dateUtil() const override;
     WritingQueue& writingQueue() const override;
+    bool modelsBuilt() const override {
+        return modelsBuilt_;
+    }
 
     // The start-up's first step: the settings model, which calls onInit once its row is in.
     // False when its constructor failed (the start-up's time-out then reports it).
@@ -62,4 +65,5 @@ private:
     std::unique_ptr<DateUtil> dateUtil_;
     QPointer<WritingQueue> writingQueue_; // a child; a test may delete it by hand
     QStringList pendingModels_;
+    bool modelsBuilt_ = false;
 };

@@ -10,6 +10,7 @@
 #include "apps/usermedia/Usermedia.h"
 #include "apps/userprofile/Userprofile.h"
 #include "core/Log.h"
+#include "core/Start.h"
 #include "frame/ContainerPage.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
@@ -28,13 +29,11 @@ Apps::Apps() {
 void Apps::onAddedToStage() {
     if (built_) return;
     built_ = true;
-    if (TutorialsModel* tutorials = app->tutorialsModel) {
-        if (Tutorial* t = tutorials->getTutorialByKind(QStringLiteral("first_diarynote"));
-            t && t->status == 1) {
-            t->status = 2;
-            tutorials->saveTutorial(*t, {{QStringLiteral("status"), 2}});
-            app->hideTutCircle();
-        }
+    TutorialsModel& tutorials = Start::current().tutorialsModel();
+    if (Tutorial* t = tutorials.getTutorialByKind(QStringLiteral("first_diarynote")); t && t->status == 1) {
+        t->status = 2;
+        tutorials.saveTutorial(*t, {{QStringLiteral("status"), 2}});
+        app->hideTutCircle();
     }
     const double sY = viewsupport::scaleY();
     contentLayer_ = addChild(new display::Sprite());
@@ -74,8 +73,7 @@ void Apps::addTile(AppTile* tile, bool first) {
 void Apps::addMinigameTiles() {
     // The minigame tile stands first once any category is unlocked; the earn-currency tile last
     // once an earn-currency category is. Neither goes again.
-    GamecategoriesModel* categories = app->gamecategoriesModel;
-    if (!categories) return;
+    GamecategoriesModel* categories = &Start::current().gamecategoriesModel();
     if (!minigameApp && !categories->getUnlockedCategories().isEmpty()) {
         minigameApp = new MinigameApp();
         addTile(minigameApp, true);
@@ -145,7 +143,7 @@ void Apps::openApp(const QString& kind) {
     if (kind == QLatin1String("minigames") || kind == QLatin1String("earnbics")) {
         hideCurrentApp();
         const bool earn = kind == QLatin1String("earnbics");
-        if (earn || (app->gamecategoriesModel && app->gamecategoriesModel->getActiveCategory())) {
+        if (earn || Start::current().gamecategoriesModel().getActiveCategory()) {
             // The story's category browser while a category waits (else the file app), and the
             // earn-currency one; each made once.
             Gamecategories*& browser = earn ? earnbics : gamecategories;

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "contacts/ContactsRecords.h"
+#include "core/Start.h"
 #include "story/TutorialsModel.h"
 
 #include <QDebug>
@@ -22,12 +23,11 @@ void DiarynotesModel::insertEntry(const QString& headline, const QString& text, 
 }
 
 void DiarynotesModel::startHint() {
-    TutorialsModel* tutorials = app ? app->tutorialsModel : nullptr;
-    if (!tutorials) return;
-    Tutorial* tutorial = tutorials->getTutorialByKind(QStringLiteral("first_diarynote"));
+    TutorialsModel& tutorials = Start::current().tutorialsModel();
+    Tutorial* tutorial = tutorials.getTutorialByKind(QStringLiteral("first_diarynote"));
     if (!tutorial || tutorial->status != 0) return;
     tutorial->status = 1;
-    tutorials->saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
+    tutorials.saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
     app->showTutCircle(QStringLiteral("first_diarynote"));
 }
 

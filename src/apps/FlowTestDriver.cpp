@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "apps/TestOverlay.h"
 #include "chat/ChatRelay.h"
+#include "core/Start.h"
 #include "frame/LanguageChoice.h"
 #include "frame/LanguageChoiceOption.h"
 #include "frame/Page.h"
@@ -39,9 +40,9 @@ FlowTestDriver::FlowTestDriver(std::function<void(int)> finish) : finish_(std::m
 }
 
 void FlowTestDriver::poll() {
-    if (finished_ || !App::hasInstance()) return;
-    App* app = App::getInstance();
-    if (!app->topLayer()) return;
+    // A run object: it polls across starts and after quit, when there may be no hub or start.
+    App* app = App::existingInstance();
+    if (finished_ || !app || !app->topLayer()) return;
     if (gameOver_) {
         // The story is over: the run ends once the end page is on screen, as the player sees it.
         const qint64 waited = timekeeping::Clock::instance().elapsed() - gameOverAt_;
@@ -92,8 +93,9 @@ void FlowTestDriver::poll() {
     popupSeenAt_ = 0;
 
     // The story waits in a chat the player is not looking at: open it, as a player would.
-    if (app->nodesModel && now - lastChatOpen_ >= CHAT_OPEN_MS) {
-        const NodeList current = app->nodesModel->getCurrentNodes();
+    Start* start = Start::active();
+    if (start && start->modelsBuilt() && now - lastChatOpen_ >= CHAT_OPEN_MS) {
+        const NodeList current = start->nodesModel().getCurrentNodes();
         if (!current.isEmpty()) {
             auto* chat = dynamic_cast<ChatRelay*>(app->currentPage.data());
             if (!chat || chat->relayChatTypeId() != current.first()->chat_type_id) {

@@ -17,7 +17,7 @@ LogOverlay::LogOverlay() {
     setName(QStringLiteral("logOverlay"));
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
         build();
-        if (app && !listener_.active())
+        if (!listener_.active())
             listener_ = app->listen(App::LOG_MESSAGE_RECEIVED, [this](const display::Event& event) {
                 add(event.data.toMap().value(QStringLiteral("message")).toString());
             });
@@ -84,7 +84,7 @@ void LogOverlay::close() {
 }
 
 void LogOverlay::send() {
-    if (!app || !app->con) return;
+    if (!app->con) return;
     app->startLoading();
     QPointer<App> hub(app);
     app->con->sendRequest(

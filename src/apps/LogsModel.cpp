@@ -1,6 +1,7 @@
 #include "apps/LogsModel.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "data/DBConnection.h"
 #include "data/Network.h"
 #include "platform/time/Clock.h"
@@ -43,7 +44,7 @@ QString LogsModel::buildUpload(const DBRows& logs, const DBRows& nodes) {
 }
 
 void LogsModel::sendLogs(std::function<void(bool)> done) {
-    if (app) app->startLoading();
+    app->startLoading();
     QPointer<LogsModel> self(this);
     DBConnection* db = DBConnection::getInstance();
     db->query(QStringLiteral("SELECT * FROM logs ORDER BY created ASC, sort ASC, id ASC"), {},
@@ -62,8 +63,10 @@ void LogsModel::sendLogs(std::function<void(bool)> done) {
                                   // A refusal is no upload: only the server's yes counts as sent.
                                   const bool sent = answer.value(QStringLiteral("success")).toBool() &&
                                                     !answer.contains(QStringLiteral("con_error"));
-                                  App* app = App::existingInstance();
-                                  if (app) {
+                                  // The server may answer once this start has gone (a reload, or
+                                  // quit): then nobody waits for the popup.
+                                  if (Start::active()) {
+                                      App* app = App::getInstance();
                                       app->showPopupKey(sent ? QStringLiteral("Logs erfolgreich gesendet")
                                                              : QStringLiteral("Fehler beim Sendne der Logs"));
                                       app->stopLoading();

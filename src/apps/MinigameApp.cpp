@@ -1,6 +1,6 @@
 #include "apps/MinigameApp.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
 
@@ -14,16 +14,13 @@ MinigameApp::MinigameApp()
 }
 
 int MinigameApp::gamesStillNeeded(const DBRow& category) {
-    App* app = App::existingInstance();
-    if (!app || !app->gamecategoriesModel) return 1;
     // Rounded to the nearest, 0.4 of a game left would read "0" while the story still waits.
-    const double exact = app->gamecategoriesModel->getRemainingGamesExact(category);
+    const double exact = Start::current().gamecategoriesModel().getRemainingGamesExact(category);
     return std::max(1, int(std::ceil(exact - 1e-9)));
 }
 
 void MinigameApp::setState() {
-    GamecategoriesModel* categories = app ? app->gamecategoriesModel : nullptr;
-    const DBRow* active = categories ? categories->getActiveCategory() : nullptr;
+    const DBRow* active = Start::current().gamecategoriesModel().getActiveCategory();
     if (active) {
         shownGames_ = gamesStillNeeded(*active);
         const QString n = QString::number(shownGames_);

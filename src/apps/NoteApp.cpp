@@ -1,8 +1,8 @@
 #include "apps/NoteApp.h"
 
-#include "app/App.h"
 #include "apps/AppsBadge.h"
 #include "apps/DiarynotesModel.h"
+#include "core/Start.h"
 
 NoteApp::NoteApp()
     : AppTile(QStringLiteral("notes"), QStringLiteral("note_applogo"), QStringLiteral("Notizen"),
@@ -10,16 +10,15 @@ NoteApp::NoteApp()
 
 void NoteApp::onBuilt() {
     onDiaryNumberChange();
-    DiarynotesModel* model = app ? app->diarynotesModel : nullptr;
-    if (!model) return;
+    DiarynotesModel& model = Start::current().diarynotesModel();
     // The listeners go with the tile (owner), which lives as long as the tab.
     const auto follow = [this](const display::Event&) { onDiaryNumberChange(); };
-    model->addEventListener(DiarynotesModel::REINIT, follow, this);
-    model->addEventListener(DiarynotesModel::READ, follow, this);
+    model.addEventListener(DiarynotesModel::REINIT, follow, this);
+    model.addEventListener(DiarynotesModel::READ, follow, this);
 }
 
 void NoteApp::onDiaryNumberChange() {
-    const int count = app && app->diarynotesModel ? app->diarynotesModel->getUnreadMsg() : 0;
+    const int count = Start::current().diarynotesModel().getUnreadMsg();
     if (badge()) badge()->setBtnNumber(count);
     setAttention(count > 0);
 }

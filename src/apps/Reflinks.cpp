@@ -4,6 +4,7 @@
 #include "apps/AppsText.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/HitArea.h"
 #include "frame/PageContent.h"
@@ -49,13 +50,11 @@ Reflinks::Reflinks() {
 }
 
 void Reflinks::show(const QString& animation) {
-    if (app && app->tutorialsModel) {
-        if (Tutorial* t = app->tutorialsModel->getTutorialByKind(QStringLiteral("first_chatcode"));
-            t && t->status == 1) {
-            t->status = 0;
-            app->tutorialsModel->saveTutorial(*t, {{QStringLiteral("status"), 0}});
-            app->hideTutCircle();
-        }
+    TutorialsModel& tutorials = Start::current().tutorialsModel();
+    if (Tutorial* t = tutorials.getTutorialByKind(QStringLiteral("first_chatcode")); t && t->status == 1) {
+        t->status = 0;
+        tutorials.saveTutorial(*t, {{QStringLiteral("status"), 0}});
+        app->hideTutCircle();
     }
     Page::show(animation);
 }
@@ -66,7 +65,7 @@ void Reflinks::build() {
     const double W = stageWidth(), H = stageHeight(), sY = scaleY();
     const double safe = Config::getInstance()->getSafeSpace();
     const QColor color = themeColor(QStringLiteral("Color"));
-    reflinks_ = app && app->reflinksModel ? app->reflinksModel->getReflinks() : DBRows();
+    reflinks_ = Start::current().reflinksModel().getReflinks();
 
     auto* body = addChild(new PageContent());
     body->setBg(QStringLiteral("bg_chat"), false, true);
@@ -95,8 +94,7 @@ void Reflinks::build() {
     box->readjustSize(boxW, desc->y() + desc->height() + 24 * sY - boxY);
 
     // The follow-us row on its dark band at the bottom.
-    const bool german =
-        app && app->settingsModel && app->settingsModel->getLangugeString() == QLatin1String("de");
+    const bool german = Start::current().settingsModel().getLangugeString() == QLatin1String("de");
     const double iconSize = 94 * sY;
     const double bandH = iconSize + 40 * sY;
     const double bandY = H - safe - bandH;
@@ -128,7 +126,7 @@ void Reflinks::build() {
         const QString key = QLatin1String(icon.urlKey);
         b->addEventListener(display::Button::TRIGGERED, [this, key](const display::Event&) {
             const QString link = langOrEmpty(key);
-            if (!link.isEmpty() && app) app->openLink(link);
+            if (!link.isEmpty()) app->openLink(link);
         });
         icons_ << b;
     }
@@ -241,7 +239,7 @@ void Reflinks::setArrows() {
 void Reflinks::onCardTapped(int index) {
     if (!carousel_ || carousel_->isScrolling() || index < 0 || index >= reflinks_.size()) return;
     const DBRow& card = reflinks_[index];
-    if (app && app->reflinksModel) app->reflinksModel->countclick(card.value(QStringLiteral("id")).toInt());
+    Start::current().reflinksModel().countclick(card.value(QStringLiteral("id")).toInt());
     const QString url = card.value(QStringLiteral("url")).toString();
-    if (!url.isEmpty() && url != QLatin1String("null") && app) app->openLink(url);
+    if (!url.isEmpty() && url != QLatin1String("null")) app->openLink(url);
 }

@@ -5,6 +5,7 @@
 #include "apps/DebugTextLayer.h"
 
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/Page.h"
 #include "frame/ViewSupport.h"
@@ -33,7 +34,7 @@ TestOverlay::TestOverlay() {
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
         // Placed again after every reload: the controls are built anew, the branches kept.
         build();
-        if (app && !listener_.active())
+        if (!listener_.active())
             listener_ = app->listen(App::ABLAUFTEST_UPDATE,
                                     [this](const display::Event& event) { onUpdate(event.data.toMap()); });
         stop();
@@ -107,7 +108,7 @@ void TestOverlay::setStatus(const QString& status) {
 
 void TestOverlay::start() {
     setStatus(RUNNING);
-    if (app) app->gotoCurrentChat();
+    app->gotoCurrentChat();
     refresh();
 }
 
@@ -124,7 +125,7 @@ void TestOverlay::reset() {
     if (logView_) logView_->setText(QString());
     if (logButton_) logButton_->setText(QStringLiteral("0"));
     refresh();
-    if (app && app->settingsModel) app->settingsModel->restartGame();
+    Start::current().settingsModel().restartGame();
 }
 
 void TestOverlay::toggle() {
@@ -147,9 +148,9 @@ void TestOverlay::hideLog() {
 }
 
 QString TestOverlay::statusText() const {
-    const QString abtest = app && app->settingsModel
-                               ? app->settingsModel->getSetting(QStringLiteral("abtest_id")).toString()
-                               : QString();
+    // The panel outlives starts, but it is refreshed only while it stands on a start's top layer.
+    const QString abtest =
+        Start::current().settingsModel().getSetting(QStringLiteral("abtest_id")).toString();
     return QStringLiteral("Ablauftest: %1\nAB-Test: %2\nAbzweigungen: %3\nNode-Id: %4\nKapitel: %5")
         .arg(status_, abtest)
         .arg(branches_.size())
@@ -178,7 +179,7 @@ void TestOverlay::onUpdate(const QVariantMap& data) {
         const QVariantMap chatType = data.value(QStringLiteral("chatType")).toMap();
         const int id = chatType.value(QStringLiteral("id")).toInt();
         // The chat on screen already is that chat: nothing to open, nothing to show.
-        if (app && app->currentPage)
+        if (app->currentPage)
             if (auto* chat = dynamic_cast<ChatRelay*>(app->currentPage.data());
                 chat && chat->relayChatTypeId() == id)
                 return;
@@ -197,8 +198,10 @@ void TestOverlay::openNewChapter(const QVariantMap& chatType) {
     timekeeping::Clock::instance().singleShot(
         1000,
         [hub, chatType] {
-            if (!hub || !hub->settingsModel) return;
-            if (hub->settingsModel->getSettingInt(QStringLiteral("current_chatkind")) > 0)
+            // The panel is a run object: its wait may come due after quit, when no start is left.
+            Start* start = Start::active();
+            if (!hub || !start) return;
+            if (start->settingsModel().getSettingInt(QStringLiteral("current_chatkind")) > 0)
                 hub->addPage(QStringLiteral("chat_alternative"), {}, QStringLiteral("left"));
             else
                 hub->addPage(QStringLiteral("Chat"), chatType, QStringLiteral("left"));

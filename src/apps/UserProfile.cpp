@@ -12,6 +12,7 @@
 #include "apps/settings/UserProfileWyndrel.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/PageContent.h"
 #include "frame/ViewSupport.h"
@@ -31,23 +32,19 @@ struct RowSpec {
 
 // Which icon shows the stored choice: the on/off rows store 0 and 1, the others a name.
 QList<Icon> markCurrent(QList<Icon> icons, const QString& setting) {
-    App* app = App::getInstance();
-    SettingsModel* settings = app->settingsModel;
+    const SettingsModel& settings = Start::current().settingsModel();
     QString current;
-    if (settings) {
-        if (setting == QLatin1String("push_auth")) {
-            current = settings->getSettingString(setting) == QLatin1String("denied")
-                          ? QStringLiteral("pushoff")
-                          : QStringLiteral("pushon");
-        } else if (setting == QLatin1String("writingspeed") || setting == QLatin1String("answerstyle")) {
-            current = settings->getSettingString(setting);
-        } else {
-            const qint64 value = settings->getSettingInt(setting);
-            if (value == 1)
-                current = icons.value(0).name;
-            else if (value == 0)
-                current = icons.value(1).name;
-        }
+    if (setting == QLatin1String("push_auth")) {
+        current = settings.getSettingString(setting) == QLatin1String("denied") ? QStringLiteral("pushoff")
+                                                                                : QStringLiteral("pushon");
+    } else if (setting == QLatin1String("writingspeed") || setting == QLatin1String("answerstyle")) {
+        current = settings.getSettingString(setting);
+    } else {
+        const qint64 value = settings.getSettingInt(setting);
+        if (value == 1)
+            current = icons.value(0).name;
+        else if (value == 0)
+            current = icons.value(1).name;
     }
     for (Icon& icon : icons)
         icon.is_active = icon.name == current ? 1 : 0;
@@ -123,7 +120,7 @@ void UserProfile::onAddedToStage() {
     }
     // The sections: follow-us 70 px below the settings block, the others 20 px apart; the shop
     // only in German.
-    const bool german = app->settingsModel && app->settingsModel->getLangugeString() == QLatin1String("de");
+    const bool german = Start::current().settingsModel().getLangugeString() == QLatin1String("de");
     QList<UserProfileSection*> sections{new UserProfileSocial(), new UserProfileSavegame(),
                                         new UserProfileRestart(), new UserProfileContact(),
                                         new UserProfileWyndrel()};
@@ -157,8 +154,7 @@ void UserProfile::onAddedToStage() {
 }
 
 void UserProfile::onToggled(const QString& setting, const QString& name) {
-    SettingsModel* settings = app->settingsModel;
-    if (!settings) return;
+    SettingsModel* settings = &Start::current().settingsModel();
     if (setting == QLatin1String("push_auth")) {
         settings->setSetting(setting, name == QLatin1String("pushoff") ? QStringLiteral("denied")
                                                                        : QStringLiteral("authorized"));

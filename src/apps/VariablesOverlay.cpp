@@ -1,7 +1,7 @@
 #include "apps/VariablesOverlay.h"
 
-#include "app/App.h"
 #include "apps/DebugTextLayer.h"
+#include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Button.h"
 #include "story/Variable.h"
@@ -28,10 +28,8 @@ void VariablesOverlay::build() {
 }
 
 QString VariablesOverlay::listText() {
-    App* hub = App::existingInstance();
-    if (!hub || !hub->variablesModel) return QString();
     QString text;
-    for (const Variable& variable : hub->variablesModel->variables)
+    for (const Variable& variable : Start::current().variablesModel().variables)
         text += variable.name + QStringLiteral(":\n") + variable.value + QStringLiteral("\n\n");
     return text;
 }

@@ -88,6 +88,10 @@ public:
     virtual DateUtil& dateUtil() const = 0;
     virtual WritingQueue& writingQueue() const = 0;
 
+    // Whether the models after the settings have been built: a run object that polls across
+    // starts (the flow test) asks before it reaches for one.
+    virtual bool modelsBuilt() const = 0;
+
     Start(const Start&) = delete;
     Start& operator=(const Start&) = delete;
 

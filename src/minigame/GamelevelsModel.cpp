@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "economy/Economy.h"
 #include "platform/Trace.h"
@@ -55,13 +56,12 @@ QList<Level*> GamelevelsModel::getLevelsByCategoryId(int categoryId) {
 }
 
 int GamelevelsModel::setting(const char* key) const {
-    return app && app->settingsModel ? int(app->settingsModel->getSettingInt(QString::fromLatin1(key))) : 0;
+    return int(Start::current().settingsModel().getSettingInt(QString::fromLatin1(key)));
 }
 
 void GamelevelsModel::saveEvent(const QString& kind, QJsonObject fields) const {
-    if (!app || !app->settingsModel) return;
     fields.insert(QStringLiteral("kind"), kind);
-    app->settingsModel->saveEvent(fields);
+    Start::current().settingsModel().saveEvent(fields);
 }
 
 // ---- turns, rewards, tries ----
@@ -190,13 +190,12 @@ void GamelevelsModel::beginPlay() {
 void GamelevelsModel::endPlay() {
     playing_ = false;
     dropBuyTurns();
-    if (!app) return;
     app->economy().dropPurchasesOfPlay(play_);
 }
 
 void GamelevelsModel::addPlayPurchase(const QString& kind, double amount, double price,
                                       std::function<void(bool)> cb) {
-    if (!playing_ || !app) return;
+    if (!playing_) return;
     const int play = play_;
     QPointer<GamelevelsModel> self(this);
     app->economy().addPendingPurchase(PendingPurchase{kind, amount, price,
@@ -248,7 +247,7 @@ void GamelevelsModel::purchaseTurns() {
     if (!buyLevel_) return;
     const int amount = setting("turns_buy_amount");
     const int price = setting("turns_buy_price");
-    if (app && app->changeCurrency(-price)) {
+    if (app->changeCurrency(-price)) {
         ++buyturns;
         buyLevel_->turns_current = std::max(0, buyLevel_->turns_current - amount);
         saveEvent(QStringLiteral("turns_bought"), {{"level_id", buyLevel_->id},
@@ -277,7 +276,7 @@ void GamelevelsModel::adTurns() {
     // No advert to show: the player hears so and is asked again, so the level never waits on
     // an answer that cannot come.
     auto askAgain = [self] {
-        if (!self || !self->buyLevel_ || !self->app) return;
+        if (!self || !self->buyLevel_) return;
         self->app->showPopupKey(
             QStringLiteral("ads_novideo"), QStringLiteral("info"),
             [self](bool) {
@@ -285,7 +284,7 @@ void GamelevelsModel::adTurns() {
             },
             {}, QStringLiteral("minigame"));
     };
-    if (!app || !app->isAdReady(QStringLiteral("bonusturns"))) return askAgain();
+    if (!app->isAdReady(QStringLiteral("bonusturns"))) return askAgain();
     adListener_ = app->listen(App::AD_FINISHED, [self](const display::Event& event) {
         if (!self || !self->buyLevel_) return;
         self->adListener_.reset();

@@ -167,6 +167,17 @@ TEST_F(StartScopeTest, AModelAskedForBeforeItIsBuiltStopsTheProcess) {
         "NodesModel asked for before it was built");
 }
 
+TEST_F(StartScopeTest, APollingRunObjectHearsWhetherTheModelsAreBuiltYet) {
+    startToFirstPage();
+    EXPECT_TRUE(Start::current().modelsBuilt());
+    // A reload begins the next start with its settings model only; the others follow its row.
+    app->reload();
+    ASSERT_NE(Start::active(), nullptr);
+    EXPECT_FALSE(Start::active()->modelsBuilt());
+    ASSERT_TRUE(pump([&] { return started(); }));
+    EXPECT_TRUE(Start::current().modelsBuilt());
+}
+
 TEST(StartScopeDeathTest, AskingForTheStartWithNoneStopsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_EQ(Start::active(), nullptr);

@@ -5,7 +5,6 @@
 #include "apps/Reflinks.h"
 #include "data/TextKeys.h"
 #include "frame/HitArea.h"
-#include "media/Backgroundloader.h"
 #include "platform/display/Button.h"
 #include "platform/ui/ScrollContainer.h"
 #include "story/TutorialsModel.h"
@@ -170,7 +169,7 @@ TEST_F(EndPageTest, TheStorysEndOpensThePageWhenAPictureArrivesOrAfterTheWait) {
     server.serveFile("reflinks/card1.png", cardPicture(Qt::darkCyan));
     server.setReply("reflinks/card2.png", testsupport::FakeReply::success().withStatus(404));
     start();
-    app->backgroundLoader = new Backgroundloader(app);
+    app->prepareDownloads(); // the run's media downloader, as the start-up makes it
     settle();
     app->currentPageName = "ContainerPage";
     app->resolveMoerderChoiceGameover();
@@ -184,8 +183,6 @@ TEST_F(EndPageTest, TheStorysEndOpensThePageWhenAPictureArrivesOrAfterTheWait) {
     advance(100);
     ASSERT_NE(app->reflinksPage, nullptr);
     EXPECT_EQ(app->reflinksPage->cardButtons().size(), 1);
-    delete app->backgroundLoader;
-    app->backgroundLoader = nullptr;
     Config::getInstance()->setUrl(QString());
 }
 
@@ -194,7 +191,7 @@ TEST_F(EndPageTest, APictureThatNeverComesDelaysThePageOnlyForTheWait) {
     useLanguage("de");
     addCard(1, "https://kelvaro.example/1", false);
     start();
-    app->backgroundLoader = new Backgroundloader(app);
+    app->prepareDownloads(); // the run's media downloader, as the start-up makes it
     settle();
     app->currentPageName = "ContainerPage";
     app->resolveMoerderChoiceGameover();
@@ -204,8 +201,6 @@ TEST_F(EndPageTest, APictureThatNeverComesDelaysThePageOnlyForTheWait) {
     EXPECT_EQ(app->currentPageName, "Reflinks");
     advance(100);
     EXPECT_EQ(app->reflinksPage->carousel(), nullptr) << "no picture in: the page without its carousel";
-    delete app->backgroundLoader;
-    app->backgroundLoader = nullptr;
 }
 
 } // namespace

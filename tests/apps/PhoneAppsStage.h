@@ -1,7 +1,7 @@
 #pragma once
-// The apps' stage with the models of the phone's apps in the hub's slots as well (diary notes,
-// media), the shipped story's variables, tutorials and texts, and the container page opened on
-// its "apps" tab.
+// The apps' stage with what the phone's apps read from the start's models (diary notes, media),
+// the shipped story's variables, tutorials and texts, and the container page opened on its
+// "apps" tab.
 #include "AppsStage.h"
 
 #include "apps/Apps.h"

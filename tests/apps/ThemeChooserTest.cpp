@@ -38,7 +38,7 @@ TEST_F(ThemeChooserTest, ItsPreviewsGoAheadOfTheOtherDownloadsAndStopNothing) {
         "(2, 1, 2, 'picture', 'theme_neu.png', 'notloaded', 'default', 0)");
     useLanguage("de");
     start();
-    app->backgroundLoader = new Backgroundloader(app);
+    app->prepareDownloads(); // the run's media downloader, as the start-up makes it
     // The story's day 2 waits in the queue (no server here, so nothing starts).
     app->backgroundLoader->addFilesToLoad(
         {app->backgroundloadsModel->getFileByFilename("story_cellar.mp4", "de")});
@@ -73,8 +73,6 @@ TEST_F(ThemeChooserTest, ItsPreviewsGoAheadOfTheOtherDownloadsAndStopNothing) {
     EXPECT_DOUBLE_EQ(shipped->alpha(), 1);
     EXPECT_DOUBLE_EQ(missing->alpha(), ThemechoiceEntry::MISSING_PREVIEW_ALPHA);
     EXPECT_DOUBLE_EQ(missing->height(), shipped->height());
-    delete app->backgroundLoader;
-    app->backgroundLoader = nullptr;
 }
 
 } // namespace

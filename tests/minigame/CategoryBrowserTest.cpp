@@ -19,10 +19,7 @@
 #include "minigame/view/TurnsLeft.h"
 #include "platform/display/Image.h"
 #include "platform/ui/ScrollContainer.h"
-#include "story/ChapterGroupDynamicModel.h"
-#include "story/ChapterGroupsModel.h"
 #include "story/ChapterProgression.h"
-#include "story/ChaptersModel.h"
 #include "story/NodesModel.h"
 
 #include <QJsonObject>
@@ -34,13 +31,6 @@ protected:
     void TearDown() override {
         if (browser) browser->removeFromParent(true);
         browser = nullptr;
-        if (App::hasInstance()) {
-            app->nodesModel = nullptr;
-            app->chaptersModel = nullptr;
-            app->chapterGroupsModel = nullptr;
-            app->chapterGroupDynamicModel = nullptr;
-        }
-        story_.clear();
         MinigameStage::TearDown();
     }
     // Our category as shipped, opened by the story for a goal of `goal` stars.
@@ -76,18 +66,11 @@ protected:
         // Played up to the minigame node at the end of the house's chapter.
         run("UPDATE nodes SET status = 'finished', sort = 5 WHERE chapter_id IN (50000, 50100)");
     }
-    void startStory() {
-        story_.emplace_back(app->nodesModel = new NodesModel());
-        story_.emplace_back(app->chaptersModel = new ChaptersModel());
-        story_.emplace_back(app->chapterGroupsModel = new ChapterGroupsModel());
-        story_.emplace_back(app->chapterGroupDynamicModel = new ChapterGroupDynamicModel());
-        settle();
-        NodesModel::relays().prepareNextChapter = ChapterProgression::relay();
-    }
+    // The start's story models have read those rows; the chapter change goes through its progression.
+    void startStory() { NodesModel::relays().prepareNextChapter = ChapterProgression::relay(); }
     QString nodeStatus(int id) const { return app->nodesModel->getNodeById(id)->statusName(); }
 
     Gamecategories* browser = nullptr;
-    std::vector<std::unique_ptr<MainModel>> story_;
 };
 
 // ---- level tiles ----

@@ -1,9 +1,9 @@
 #include "apps/diarynotelist/DiaryNotelist.h"
 
-#include "app/App.h"
 #include "apps/DiarynotesModel.h"
 #include "apps/diarynotelist/DiaryNotelistEntry.h"
 #include "contacts/CallSupport.h"
+#include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
@@ -61,9 +61,8 @@ void DiaryNotelist::build() {
 
     rebuild();
     appscreen::bringTitleToFront(this, bar_);
-    if (app && app->diarynotesModel)
-        app->diarynotesModel->addEventListener(
-            DiarynotesModel::REINIT, [this](const display::Event&) { rebuild(); }, this);
+    Start::current().diarynotesModel().addEventListener(
+        DiarynotesModel::REINIT, [this](const display::Event&) { rebuild(); }, this);
     setVisible(false);
 }
 
@@ -73,7 +72,7 @@ void DiaryNotelist::setMaxHeight(double height) {
 }
 
 void DiaryNotelist::rebuild() {
-    const DBRows rows = app && app->diarynotesModel ? app->diarynotesModel->diarynotes() : DBRows{};
+    const DBRows rows = Start::current().diarynotesModel().diarynotes();
     if (rows.isEmpty()) {
         noContent_->setVisible(true);
         return;

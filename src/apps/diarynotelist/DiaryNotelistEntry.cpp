@@ -1,10 +1,10 @@
 #include "apps/diarynotelist/DiaryNotelistEntry.h"
 
-#include "app/App.h"
 #include "apps/DiarynotesModel.h"
 #include "apps/diarynotelist/DiaryNotelist.h"
 #include "contacts/CallSupport.h"
 #include "contacts/ContactsRecords.h"
+#include "core/Start.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
@@ -24,9 +24,8 @@ bool isRead(const QVariantMap& note) {
 } // namespace
 
 DiaryNotelistEntry::DiaryNotelistEntry(const QVariantMap& note) : diarynote(note) {
-    if (app && app->diarynotesModel)
-        app->diarynotesModel->addEventListener(
-            DiarynotesModel::READ, [this](const display::Event& e) { onReaded(e.data); }, this);
+    Start::current().diarynotesModel().addEventListener(
+        DiarynotesModel::READ, [this](const display::Event& e) { onReaded(e.data); }, this);
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
 }
 
@@ -93,9 +92,9 @@ void DiaryNotelistEntry::showDesc() {
     juggler.tween(text_, 1.2, {{"alpha", 1.0}});
     placeLine();
     dispatchEventWith(ENTRY_CLICKED);
-    if (!isRead(diarynote) && app && app->diarynotesModel)
-        app->diarynotesModel->updateEntry(contactsrecords::wholeNumber(diarynote.value(QStringLiteral("id"))),
-                                          QStringLiteral("read"), 1);
+    if (!isRead(diarynote))
+        Start::current().diarynotesModel().updateEntry(
+            contactsrecords::wholeNumber(diarynote.value(QStringLiteral("id"))), QStringLiteral("read"), 1);
 }
 
 void DiaryNotelistEntry::hideDesc() {

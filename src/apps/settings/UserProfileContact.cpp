@@ -14,7 +14,6 @@ void UserProfileContact::buildContent() {
     auto* desc = addDescription(lang(QStringLiteral("userprofile_contactdesc")), 40 * sY);
     button_ = addRoundedButton(QStringLiteral("userprofile_contactbutton"), bottomOf(desc) + 25 * sY);
     fitBand(bottomOf(button_));
-    button_->addEventListener(UserProfileButtonRounded::ONCLICKED, [this](const display::Event&) {
-        if (app) app->gotoContactForm();
-    });
+    button_->addEventListener(UserProfileButtonRounded::ONCLICKED,
+                              [this](const display::Event&) { app->gotoContactForm(); });
 }

@@ -4,6 +4,7 @@
 #include "apps/settings/UserProfileButton.h"
 #include "apps/settings/UserProfileSection.h"
 #include "apps/settings/UserProfileTitle.h"
+#include "core/Start.h"
 #include "frame/ThemesModel.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
@@ -44,21 +45,19 @@ void UserProfileDebug::onAddedToStage() {
 }
 
 void UserProfileDebug::trigger(const QString& name) {
-    App* hub = App::existingInstance();
-    if (!hub) return;
+    App* hub = app;
     if (name == QLatin1String("Unlock Levels")) {
-        if (hub->gamelevelsModel) hub->gamelevelsModel->unlockAllLevels();
+        Start::current().gamelevelsModel().unlockAllLevels();
         // The reload drops this very section: it runs once the tap has been handled.
         QPointer<App> guarded(hub);
         timekeeping::Clock::instance().singleShot(0, [guarded] {
             if (guarded) guarded->reload();
         });
     } else if (name == QLatin1String("Skip Minigame")) {
-        if (hub->gamecategoriesModel) hub->gamecategoriesModel->resolveActiveCategory(true);
+        Start::current().gamecategoriesModel().resolveActiveCategory(true);
     } else if (name == QLatin1String("Gameover anzeigen")) {
         hub->resolveMoerderChoiceGameover();
     } else if (name == QLatin1String("Themes vom Server laden")) {
-        if (!hub->themesModel) return;
         hub->startLoading();
         // The store calls back only when it stored something; an answer without themes (or a
         // failed request) must free the screen all the same.
@@ -66,7 +65,7 @@ void UserProfileDebug::trigger(const QString& name) {
         auto done = [guarded] {
             if (guarded) guarded->stopLoading();
         };
-        hub->themesModel->fetchThemes(done, done);
+        Start::current().themesModel().fetchThemes(done, done);
     } else if (name == QLatin1String("Ablauftest")) {
         hub->toggleAblauftest(true);
     }

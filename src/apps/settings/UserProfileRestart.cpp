@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "apps/settings/UserProfileButtonRounded.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/TextField.h"
@@ -16,10 +17,8 @@ void UserProfileRestart::buildContent() {
     button_ = addRoundedButton(QStringLiteral("userprofile_restartbutton"), bottomOf(desc) + 25 * sY);
     fitBand(bottomOf(button_));
     button_->addEventListener(UserProfileButtonRounded::ONCLICKED, [this](const display::Event&) {
-        if (!app) return;
         app->showPopupKey(QStringLiteral("restart_desc_popup"), QStringLiteral("choice"), [](bool confirmed) {
-            App* hub = App::existingInstance();
-            if (confirmed && hub && hub->settingsModel) hub->settingsModel->restartGame();
+            if (confirmed) Start::current().settingsModel().restartGame();
         });
     });
 }

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "apps/settings/UserProfileButtonRounded.h"
+#include "core/Start.h"
 #include "frame/Loading.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/TextField.h"
@@ -20,21 +21,18 @@ void UserProfileSavegame::buildContent() {
     desc_ = addDescription(lang(QStringLiteral("userprofile_savegamedesc2")), 40 * sY);
     loading_ = content()->addChild(new Loading(0, 0, 0.3));
     button_ = addRoundedButton(QStringLiteral("userprofile_savegamebutton2"), bottomOf(desc_) + 25 * sY);
-    button_->addEventListener(UserProfileButtonRounded::ONCLICKED, [this](const display::Event&) {
-        if (app) app->showPopupSavegame();
-    });
+    button_->addEventListener(UserProfileButtonRounded::ONCLICKED,
+                              [this](const display::Event&) { app->showPopupSavegame(); });
     layoutState();
     requestCode();
-    if (app && app->savegamesModel)
-        app->savegamesModel->addEventListener(
-            SavegamesModel::SAVEGAME_CHANGED, [this](const display::Event&) { requestCode(); }, this);
+    Start::current().savegamesModel().addEventListener(
+        SavegamesModel::SAVEGAME_CHANGED, [this](const display::Event&) { requestCode(); }, this);
 }
 
 void UserProfileSavegame::requestCode() {
-    if (!app || !app->savegamesModel) return;
     loading_->startLoading(QStringLiteral("white"));
     QPointer<UserProfileSavegame> self(this);
-    app->savegamesModel->getActiveCode([self](const QJsonObject& answer) {
+    Start::current().savegamesModel().getActiveCode([self](const QJsonObject& answer) {
         if (!self) return;
         self->loading_->stopLoading();
         // An empty code means none; a missing or null one changes nothing (a failure neither).

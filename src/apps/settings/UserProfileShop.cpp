@@ -14,7 +14,6 @@ void UserProfileShop::buildContent() {
     auto* picture = addPicture(QStringLiteral("userprofile_merch"), 600 * sY, 135 * sY, 40 * sY, false);
     button_ = addRoundedButton(QStringLiteral("userprofile_shopbutton"), bottomOf(picture) + 25 * sY);
     fitBand(bottomOf(button_));
-    button_->addEventListener(UserProfileButtonRounded::ONCLICKED, [this](const display::Event&) {
-        if (app) app->openLink(Config::LINK_SHOP);
-    });
+    button_->addEventListener(UserProfileButtonRounded::ONCLICKED,
+                              [this](const display::Event&) { app->openLink(Config::LINK_SHOP); });
 }

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Button.h"
@@ -16,20 +17,16 @@ UserProfileSocial::UserProfileSocial()
                          QStringLiteral("userprofile_socialbadge")) {}
 
 QString UserProfileSocial::websiteUrl() {
-    App* app = App::existingInstance();
-    const bool german =
-        app && app->settingsModel && app->settingsModel->getLangugeString() == QLatin1String("de");
+    const bool german = Start::current().settingsModel().getLangugeString() == QLatin1String("de");
     return german ? Config::WEBSITE_ZEMBROOK : Config::WEBSITE_ZEMBROOK_EN;
 }
 
 void UserProfileSocial::buildContent() {
     const double sY = scaleY(), W = stageWidth();
-    const bool german =
-        app && app->settingsModel && app->settingsModel->getLangugeString() == QLatin1String("de");
+    const bool german = Start::current().settingsModel().getLangugeString() == QLatin1String("de");
     banner_ = addPicture(QStringLiteral("userprofile_zk-logo"), 500 * sY, 132 * sY, 40 * sY, true);
-    banner_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) {
-        if (app) app->openLink(websiteUrl());
-    });
+    banner_->addEventListener(display::Button::TRIGGERED,
+                              [this](const display::Event&) { app->openLink(websiteUrl()); });
     auto* first =
         addDescription(lang(QStringLiteral("userprofile_socialdesc1")), bottomOf(banner_) + 25 * sY, true);
     auto* second = addDescription(lang(QStringLiteral("userprofile_socialdesc2")),
@@ -49,7 +46,7 @@ void UserProfileSocial::buildContent() {
         const QString key = QLatin1String(channels[i].urlKey);
         icon->addEventListener(display::Button::TRIGGERED, [this, key](const display::Event&) {
             // A channel key without a text hands the key itself over, which the opener refuses.
-            if (app) app->openLink(lang(key));
+            app->openLink(lang(key));
         });
         icons_ << icon;
     }

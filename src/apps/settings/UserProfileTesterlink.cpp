@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "apps/settings/UserProfileButtonRounded.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/TextField.h"
@@ -12,8 +13,7 @@ using namespace viewsupport;
 
 namespace {
 QString setting(const char* key) {
-    App* app = App::existingInstance();
-    return app && app->settingsModel ? app->settingsModel->getSettingString(QLatin1String(key)) : QString();
+    return Start::current().settingsModel().getSettingString(QLatin1String(key));
 }
 } // namespace
 
@@ -26,10 +26,8 @@ void UserProfileTesterlink::buildContent() {
     button_ = addRoundedButton(setting("testerlink_desc"), bottomOf(desc) + 25 * sY);
     fitBand(bottomOf(button_));
     button_->addEventListener(UserProfileButtonRounded::ONCLICKED, [this](const display::Event&) {
-        if (!app) return;
-        if (app->settingsModel)
-            app->settingsModel->saveEvent(
-                QJsonObject{{QStringLiteral("kind"), QStringLiteral("testerlink_clicked")}});
+        Start::current().settingsModel().saveEvent(
+            QJsonObject{{QStringLiteral("kind"), QStringLiteral("testerlink_clicked")}});
         app->openLink(setting("testerlink_url"));
     });
 }

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "apps/settings/UserProfileButtonRounded.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Button.h"
@@ -17,9 +18,7 @@ UserProfileWyndrel::UserProfileWyndrel()
                          QStringLiteral("userprofile_wyndrelbadge")) {}
 
 QString UserProfileWyndrel::websiteUrl() {
-    App* app = App::existingInstance();
-    const bool german =
-        app && app->settingsModel && app->settingsModel->getLangugeString() == QLatin1String("de");
+    const bool german = Start::current().settingsModel().getLangugeString() == QLatin1String("de");
     return german ? Config::WEBSITE_WYNDREL : Config::WEBSITE_WYNDREL_EN;
 }
 
@@ -33,9 +32,7 @@ void UserProfileWyndrel::buildContent() {
                                   std::max(first->y() + 40 * sY, bottomOf(first) + 8 * sY));
     button_ = addRoundedButton(QStringLiteral("userprofile_wyndrelbutton"), bottomOf(second) + 15 * sY);
     fitBand(bottomOf(button_));
-    auto open = [this](const display::Event&) {
-        if (app) app->openLink(websiteUrl());
-    };
+    auto open = [this](const display::Event&) { app->openLink(websiteUrl()); };
     banner_->addEventListener(display::Button::TRIGGERED, open);
     button_->addEventListener(UserProfileButtonRounded::ONCLICKED, open);
 }

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "apps/theme/ThemechoiceEntry.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/BackButton.h"
 #include "frame/Header.h"
@@ -118,17 +119,17 @@ void ThemeChoiceList::dispose() {
 
 void ThemeChoiceList::loadImagesBgLoad() {
     if (loading_) loading_->startLoading(QStringLiteral("white"));
-    themes = app && app->themesModel ? app->themesModel->getList() : QList<Theme*>();
+    themes = Start::current().themesModel().getList();
     const QString L = language();
     QList<QVariantMap> batch;
-    BackgroundloadsModel* list = app ? app->backgroundloadsModel : nullptr;
+    BackgroundloadsModel& list = Start::current().backgroundloadsModel();
     const quint64 serial = ++batch_;
     QPointer<ThemeChoiceList> self(this);
     for (const Theme* theme : std::as_const(themes)) {
-        if (!list || theme->filename.isEmpty()) continue;
+        if (theme->filename.isEmpty()) continue;
         const QString file = theme->filename + QStringLiteral(".png");
-        if (list->isFileLoaded(file, L)) continue;
-        QVariantMap entry = list->getFileByFilename(file, L);
+        if (list.isFileLoaded(file, L)) continue;
+        QVariantMap entry = list.getFileByFilename(file, L);
         if (entry.isEmpty()) continue;
         Backgroundloader::setCallback(entry, [self, serial](const QVariantMap& report) {
             if (self && serial == self->batch_) self->onFileReport(report);
@@ -258,10 +259,10 @@ void ThemeChoiceList::onScrollEnded() {
 }
 
 void ThemeChoiceList::onSetTheme(int id) {
-    if (!app || !app->themesModel) return;
-    Theme* theme = app->themesModel->getById(id);
+    ThemesModel& themesModel = Start::current().themesModel();
+    Theme* theme = themesModel.getById(id);
     if (!theme) return;
-    app->themesModel->setActive(theme);
+    themesModel.setActive(theme);
     // The reload builds every view anew in the theme, this chooser among them.
     QPointer<App> hub(app);
     timekeeping::Clock::instance().singleShot(0, [hub] {

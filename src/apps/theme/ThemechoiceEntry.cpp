@@ -4,6 +4,7 @@
 #include "apps/AppsText.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/HitArea.h"
 #include "frame/Theme.h"
@@ -28,8 +29,7 @@ ThemechoiceEntry::ThemechoiceEntry(Theme* theme, double height) : theme_(theme),
 }
 
 QString ThemechoiceEntry::previewTexture() const {
-    const QString language =
-        app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
+    const QString language = Start::current().settingsModel().getLangugeString();
     const QString base = theme_ ? theme_->filename : QString();
     if (base.isEmpty()) return QString();
     const QString versioned = language == QLatin1String("de") ? base : base + QLatin1Char('_') + language;
@@ -120,7 +120,6 @@ void ThemechoiceEntry::checkIsAvailable() {
         dispatchEventWith(ONTRIGGERED, false, QVariantMap{{QStringLiteral("name"), theme_->id}});
         return;
     }
-    if (!app) return;
     QPointer<ThemechoiceEntry> self(this);
     app->showPopupKey(QStringLiteral("Möchtest du dieses Theme für 25 DuzE kaufen?"),
                       QStringLiteral("confirm"), [self](bool yes) {
@@ -130,11 +129,10 @@ void ThemechoiceEntry::checkIsAvailable() {
 
 void ThemechoiceEntry::buyTheme() {
     // Too little currency: changeCurrency asks itself and nothing is bought.
-    if (!app || !app->changeCurrency(-THEME_PRICE)) return;
+    if (!app->changeCurrency(-THEME_PRICE)) return;
     theme_->available = 1;
     showPrice(false);
-    if (app->settingsModel)
-        app->settingsModel->saveEvent(QJsonObject{{QStringLiteral("kind"), QStringLiteral("theme_bought")},
-                                                  {QStringLiteral("price"), THEME_PRICE}});
-    if (app->themesModel) app->themesModel->setAvailable(theme_, 1);
+    Start::current().settingsModel().saveEvent(QJsonObject{
+        {QStringLiteral("kind"), QStringLiteral("theme_bought")}, {QStringLiteral("price"), THEME_PRICE}});
+    Start::current().themesModel().setAvailable(theme_, 1);
 }

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "apps/userprofile/UserProfileInfo.h"
 #include "contacts/CallSupport.h"
+#include "core/Start.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
@@ -19,9 +20,8 @@ const QStringList UserProfileMood::MALE_SET = {"smiley5",   "smiley60",  "smiley
                                                "smiley125", "smiley122", "smiley92", "smiley79", "smiley80"};
 
 namespace {
-Variable* variable(App* app, const char* name) {
-    return app && app->variablesModel ? app->variablesModel->getVariableByName(QString::fromLatin1(name))
-                                      : nullptr;
+Variable* variable(const char* name) {
+    return Start::current().variablesModel().getVariableByName(QString::fromLatin1(name));
 }
 } // namespace
 
@@ -40,7 +40,7 @@ UserProfileMood::~UserProfileMood() {
 }
 
 QStringList UserProfileMood::smileySet() {
-    const Variable* gender = variable(App::existingInstance(), "geschlecht");
+    const Variable* gender = variable("geschlecht");
     return gender && gender->value == QLatin1String("female") ? FEMALE_SET : MALE_SET;
 }
 
@@ -77,7 +77,7 @@ void UserProfileMood::build() {
 }
 
 void UserProfileMood::openPicker() {
-    if (!picker_ || !app) return;
+    if (!picker_) return;
     app->addOverlay(picker_);
     picker_->setPosition((viewsupport::stageWidth() - picker_->width()) / 2,
                          (viewsupport::stageHeight() - picker_->height()) / 2);
@@ -86,14 +86,14 @@ void UserProfileMood::openPicker() {
 
 void UserProfileMood::closePicker() {
     if (!picker_) return;
-    if (picker_->parent() && app) app->removeOverlay(picker_);
+    if (picker_->parent()) app->removeOverlay(picker_);
     picker_->setVisible(false);
 }
 
 void UserProfileMood::chooseMood(const QString& smiley) {
-    if (Variable* mood = variable(app, "user_stimmung")) {
+    if (Variable* mood = variable("user_stimmung")) {
         mood->value = smiley;
-        app->variablesModel->saveVariable(*mood);
+        Start::current().variablesModel().saveVariable(*mood);
     }
     closePicker();
     showCurrentMood();
@@ -102,7 +102,7 @@ void UserProfileMood::chooseMood(const QString& smiley) {
 void UserProfileMood::showCurrentMood() {
     if (current_) current_->removeFromParent(true);
     current_ = nullptr;
-    const Variable* mood = variable(app, "user_stimmung");
+    const Variable* mood = variable("user_stimmung");
     if (!mood || mood->value.isEmpty()) return;
     const double size = 74 * viewsupport::scaleY();
     current_ = addChild(callsupport::image(mood->value, size, size));

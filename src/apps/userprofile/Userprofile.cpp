@@ -7,6 +7,7 @@
 #include "apps/userprofile/UserprofileStatusEdit.h"
 #include "contacts/CallSupport.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/PageContent.h"
 #include "frame/ViewSupport.h"
@@ -34,9 +35,8 @@ void Userprofile::build() {
     const double sY = viewsupport::scaleY();
     const double W = viewsupport::stageWidth();
     const double H = viewsupport::stageHeight();
-    if (app)
-        bgloadListener_ =
-            app->listen(App::BGLOAD_FINISHED, [this](const display::Event&) { schedulePositioning(0.15); });
+    bgloadListener_ =
+        app->listen(App::BGLOAD_FINISHED, [this](const display::Event&) { schedulePositioning(0.15); });
 
     content_ = addChild(new PageContent());
     content_->setBg(viewsupport::themeBackground(QStringLiteral("Chat.BgimageDefault")), false, true);
@@ -106,7 +106,7 @@ void Userprofile::build() {
 void Userprofile::showAvatar() {
     const double size = AVATAR * viewsupport::scaleY();
     if (avatar_) avatar_->removeFromParent(true);
-    const QString name = app && app->settingsModel ? app->settingsModel->getUserAvatar() : QString();
+    const QString name = Start::current().settingsModel().getUserAvatar();
     avatar_ = layer_->addChild(callsupport::image(name, size, size));
     callsupport::onTouchEnd(avatar_, [this] {
         // While it opens or closes it is visible: a tap then closes it from where it is.
@@ -119,9 +119,8 @@ void Userprofile::showAvatar() {
 }
 
 void Userprofile::setStatus() {
-    const Variable* status = app && app->variablesModel
-                                 ? app->variablesModel->getVariableByName(QStringLiteral("user_status"))
-                                 : nullptr;
+    const Variable* status =
+        Start::current().variablesModel().getVariableByName(QStringLiteral("user_status"));
     statusLine_->setText(status && !status->value.isEmpty()
                              ? status->value
                              : viewsupport::lang(QStringLiteral("Keine Statusmeldung")));
@@ -162,13 +161,13 @@ void Userprofile::show(const QString& animation) {
 }
 
 void Userprofile::hide(const QString& direction) {
-    if (TutorialsModel* tutorials = app ? app->tutorialsModel : nullptr)
-        if (tutorials->getStatusByKind(QStringLiteral("like")) == 1)
-            if (Tutorial* like = tutorials->getTutorialByKind(QStringLiteral("like"))) {
-                like->status = 2;
-                tutorials->saveTutorial(*like, {{QStringLiteral("status"), 2}});
-                app->hideTutCircle();
-            }
+    TutorialsModel& tutorials = Start::current().tutorialsModel();
+    if (tutorials.getStatusByKind(QStringLiteral("like")) == 1)
+        if (Tutorial* like = tutorials.getTutorialByKind(QStringLiteral("like"))) {
+            like->status = 2;
+            tutorials.saveTutorial(*like, {{QStringLiteral("status"), 2}});
+            app->hideTutCircle();
+        }
     anim::Juggler::main().removeTweens(this);
     setX(0);
     Page::hide(direction);

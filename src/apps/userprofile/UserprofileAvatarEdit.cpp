@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "contacts/CallSupport.h"
+#include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Tween.h"
@@ -58,17 +59,17 @@ void UserprofileAvatarEdit::setAvatars() {
         callsupport::onTouchEnd(tile, [this, name = avatars[i]] { choose(name); });
     }
     positionItems();
-    if (app) app->dispatchBgLoadFinished();
+    app->dispatchBgLoadFinished();
 }
 
 void UserprofileAvatarEdit::choose(const QString& name) {
     if (!is_clickable) return;
     currentAvatarChoice = name;
-    if (app && app->variablesModel)
-        if (Variable* avatar = app->variablesModel->getVariableByName(QStringLiteral("user_avatar"))) {
-            avatar->value = name;
-            app->variablesModel->saveVariable(*avatar);
-        }
+    VariablesModel& variables = Start::current().variablesModel();
+    if (Variable* avatar = variables.getVariableByName(QStringLiteral("user_avatar"))) {
+        avatar->value = name;
+        variables.saveVariable(*avatar);
+    }
     dispatchEventWith(AVATAR_CLICKED, false, QVariantMap{{QStringLiteral("avatarName"), name}});
     hide();
 }

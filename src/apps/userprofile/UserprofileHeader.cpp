@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "contacts/CallSupport.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/TextField.h"
@@ -11,15 +12,12 @@ UserprofileHeader::UserprofileHeader() {
         QString(), QStringLiteral("Lato-Bold"), 36,
         viewsupport::themeColor(QStringLiteral("HeaderAvatar.TitleLabel")), viewsupport::stageWidth()));
     readName();
-    if (app)
-        app->addEventListener(
-            app->CHANGE_USERNAME(), [this](const display::Event&) { readName(); }, this);
+    app->addEventListener(
+        app->CHANGE_USERNAME(), [this](const display::Event&) { readName(); }, this);
 }
 
 void UserprofileHeader::readName() {
     // The name exactly as stored: no text lookup, no change of case.
-    const QString name = app && app->settingsModel
-                             ? app->settingsModel->getSettingString(QStringLiteral("username"))
-                             : QString();
+    const QString name = Start::current().settingsModel().getSettingString(QStringLiteral("username"));
     headerTitle->setText(name == QLatin1String("null") ? QString() : name);
 }

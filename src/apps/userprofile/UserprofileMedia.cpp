@@ -1,7 +1,7 @@
 #include "apps/userprofile/UserprofileMedia.h"
 
-#include "app/App.h"
 #include "contacts/MediaModel.h"
+#include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -9,9 +9,8 @@
 UserprofileMedia::UserprofileMedia() {
     profileOnly = false;
     setChatType({{QStringLiteral("id"), -1}});
-    if (app && app->mediaModel)
-        app->mediaModel->addEventListener(
-            MediaModel::NEW_MEDIA, [this](const display::Event&) { loadPreviews(); }, this);
+    Start::current().mediaModel().addEventListener(
+        MediaModel::NEW_MEDIA, [this](const display::Event&) { loadPreviews(); }, this);
 }
 
 void UserprofileMedia::positionItems() {

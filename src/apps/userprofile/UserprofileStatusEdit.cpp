@@ -1,9 +1,9 @@
 #include "apps/userprofile/UserprofileStatusEdit.h"
 
-#include "app/App.h"
 #include "apps/userprofile/UserProfileInfo.h"
 #include "apps/userprofile/UserProfileMood.h"
 #include "contacts/CallSupport.h"
+#include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/TextField.h"
 #include "story/Variable.h"
@@ -30,8 +30,7 @@ void UserprofileStatusEdit::build() {
     double y = title->y() + title->height() + 60 * sY;
     for (int i = 0; i < 3; ++i) {
         const QString name = QString::fromLatin1(rows[i].variable);
-        const Variable* variable =
-            app && app->variablesModel ? app->variablesModel->getVariableByName(name) : nullptr;
+        const Variable* variable = Start::current().variablesModel().getVariableByName(name);
         rows_[i] = addChild(new UserProfileInfo(QString::fromLatin1(rows[i].label),
                                                 QString::fromLatin1(rows[i].prompt),
                                                 variable ? variable->value : QString()));
@@ -46,10 +45,10 @@ void UserprofileStatusEdit::build() {
 }
 
 void UserprofileStatusEdit::store(const QString& variableName, const QString& value) {
-    Variable* variable =
-        app && app->variablesModel ? app->variablesModel->getVariableByName(variableName) : nullptr;
+    VariablesModel& variables = Start::current().variablesModel();
+    Variable* variable = variables.getVariableByName(variableName);
     if (!variable) return;
     variable->value = value;
-    app->variablesModel->saveVariable(*variable);
+    variables.saveVariable(*variable);
     if (variableName == QLatin1String("user_status")) dispatchEventWith(STATUS_CHANGED);
 }

@@ -1,6 +1,6 @@
 #include "minigame/view/Boost.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GameboostsModel.h"
@@ -33,9 +33,8 @@ QString Boost::stockType(const QString& boostType) {
 }
 
 int Boost::stockOf(const QString& boostType) {
-    App* hub = App::existingInstance();
-    if (!hub || !hub->gameboostsModel) return 0;
-    const GameboostsModel::Boost* row = hub->gameboostsModel->getBoostByType(stockType(boostType));
+    const GameboostsModel::Boost* row =
+        Start::current().gameboostsModel().getBoostByType(stockType(boostType));
     return row ? row->amount : 0;
 }
 
@@ -49,8 +48,7 @@ void Boost::build() {
     built_ = true;
     const double s = viewsupport::scaleY();
     face_ = addChild(new display::Sprite());
-    Tutorial* tutorial =
-        app && app->tutorialsModel ? app->tutorialsModel->getTutorialByKind(tutorialKind()) : nullptr;
+    Tutorial* tutorial = Start::current().tutorialsModel().getTutorialByKind(tutorialKind());
     const bool unlocked = tutorial && tutorial->status == 1;
     setActivated(unlocked);
 
@@ -70,9 +68,8 @@ void Boost::build() {
     badgeLabel_->setPivotX(BADGE * s / 2);
     badgeLabel_->setPivotY(BADGE * s / 2);
 
-    if (app && app->gameboostsModel)
-        changeListener_ = app->gameboostsModel->listen(GameboostsModel::BOOST_CHANGED,
-                                                       [this](const display::Event&) { onBoostChanged(); });
+    changeListener_ = Start::current().gameboostsModel().listen(
+        GameboostsModel::BOOST_CHANGED, [this](const display::Event&) { onBoostChanged(); });
 
     auto* hit = addChild(new HitArea(SIZE * s, SIZE * s));
     hit->addEventListener(display::TouchEvent::TOUCH, [this, hit](const display::Event& e) {

@@ -1,6 +1,7 @@
 #include "minigame/view/BoostOverlay.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "economy/IapsLifesModel.h"
 #include "economy/view/OfferTile.h"
@@ -34,9 +35,8 @@ void BoostOverlay::buildContent() {
     currency_->deactivateClickEvents();
     currency_->setPosition(13 * s, 2 * s); // its figure level with the title
     app->startLoading();
-    if (!app->iapsLifesModel) return fill({});
     QPointer<BoostOverlay> self(this);
-    app->iapsLifesModel->getIaps(
+    Start::current().iapsLifesModel().getIaps(
         [self](const QList<IapOffer>& offers) {
             if (self) self->fill(offers);
         },
@@ -71,11 +71,10 @@ void BoostOverlay::buy(const BoostOverlayEntry& entry) {
     App* hub = app;
     QPointer<BoostOverlay> self(this);
     if (hub->changeCurrency(-double(offer.price))) {
-        if (hub->settingsModel)
-            hub->settingsModel->saveEvent({{"kind", "boost_bought"},
-                                           {"boost_kind", member.boostKind},
-                                           {"boost_amount", offer.quantity},
-                                           {"price", offer.price}});
+        Start::current().settingsModel().saveEvent({{"kind", "boost_bought"},
+                                                    {"boost_kind", member.boostKind},
+                                                    {"boost_amount", offer.quantity},
+                                                    {"price", offer.price}});
         hub->changeBoostAmount(member.boostKind, double(offer.quantity));
     } else {
         // The missing-currency question is up; the pack is bought when currency arrives.

@@ -1,6 +1,6 @@
 #include "minigame/view/CategoryText.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "data/LanguageModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/TextField.h"
@@ -23,8 +23,7 @@ display::TextField* label(const QString& text, double size, double width, const 
 }
 
 QString raw(const QString& key) {
-    App* app = App::existingInstance();
-    return app && app->langModel ? app->langModel->getLang(key, false, true) : key;
+    return Start::current().langModel().getLang(key, false, true);
 }
 
 } // namespace categorytext

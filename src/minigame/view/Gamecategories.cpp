@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/Notification.h"
 #include "frame/ViewSupport.h"
@@ -44,10 +45,9 @@ Gamecategories::~Gamecategories() {
 }
 
 DBRow* Gamecategories::lookUpCategory() const {
-    GamecategoriesModel* categories = app ? app->gamecategoriesModel : nullptr;
-    if (!categories) return nullptr;
-    return typeOfGamecategories == QLatin1String("earnbics") ? categories->getActiveCategoryEarnDuze()
-                                                             : categories->getActiveCategory();
+    GamecategoriesModel& categories = Start::current().gamecategoriesModel();
+    return typeOfGamecategories == QLatin1String("earnbics") ? categories.getActiveCategoryEarnDuze()
+                                                             : categories.getActiveCategory();
 }
 
 void Gamecategories::build() {
@@ -87,9 +87,8 @@ void Gamecategories::build() {
 
     banner_ = addChild(new Notification());
     setupLevels();
-    if (app && app->gamecategoriesModel)
-        unlockListener_ = app->gamecategoriesModel->listen(
-            GamecategoriesModel::CATEGORY_UNLOCKED, [this](const display::Event&) { onCategoryUnlock(); });
+    unlockListener_ = Start::current().gamecategoriesModel().listen(
+        GamecategoriesModel::CATEGORY_UNLOCKED, [this](const display::Event&) { onCategoryUnlock(); });
 }
 
 void Gamecategories::setupLevels() {
@@ -108,8 +107,7 @@ void Gamecategories::addCategory(DBRow* shown) {
         new GamecategoryListEntry(shown, typeOfGamecategories == QLatin1String("earnbics")));
     activeCategoryEntry->addEventListener(
         GamecategoryListEntry::LEVEL_CLICKED, [this](const display::Event& e) {
-            if (app && app->gamelevelsModel)
-                onChooseLevel(app->gamelevelsModel->getLevelById(e.data.toInt()));
+            onChooseLevel(Start::current().gamelevelsModel().getLevelById(e.data.toInt()));
         });
     if (GamecategoryReward* reward = activeCategoryEntry->categoryReward)
         reward->addEventListener(GamecategoryReward::GET_REWARD,
@@ -150,12 +148,12 @@ void Gamecategories::show(const QString&) {
 }
 
 QString Gamecategories::bannerText() const {
-    if (!app || !app->settingsModel || !app->gamecategoriesModel ||
-        app->settingsModel->getSettingString(QStringLiteral("minigame_latestresult")) != QLatin1String("win"))
+    if (Start::current().settingsModel().getSettingString(QStringLiteral("minigame_latestresult")) !=
+        QLatin1String("win"))
         return QString();
     const DBRow* current = lookUpCategory();
     if (!current) return QString();
-    const int progress = app->gamecategoriesModel->getProgress(*current);
+    const int progress = Start::current().gamecategoriesModel().getProgress(*current);
     if (progress <= 0) return QString();
     const QString left = QString::number(GamecategoriesModel::intOf(*current, "goal") - progress);
     const bool stars = current->value(QStringLiteral("type")).toString() == QLatin1String("stars");
@@ -177,25 +175,22 @@ void Gamecategories::cancelBanner() {
 }
 
 void Gamecategories::refuse(const QString& key, bool thenLifes) {
-    if (!app) return;
     std::function<void(bool)> cb;
-    if (thenLifes)
-        cb = [](bool) {
-            if (App* hub = App::existingInstance()) hub->showLifesOverlay();
-        };
+    if (thenLifes) cb = [hub = app](bool) { hub->showLifesOverlay(); };
     app->showPopupKey(key, QStringLiteral("info"), cb, {}, MINIGAME);
 }
 
 void Gamecategories::onChooseLevel(Level* level) {
-    if (!level || !app || !app->gamecategoriesModel || !app->gamelevelsModel) return;
-    const DBRow* levelCategory = app->gamecategoriesModel->getCategoryById(level->category_id);
+    if (!level) return;
+    const DBRow* levelCategory = Start::current().gamecategoriesModel().getCategoryById(level->category_id);
     if (!levelCategory || (typeOfGamecategories != QLatin1String("earnbics") &&
                            GamecategoriesModel::intOf(*levelCategory, "active") != 1))
         return refuse(QStringLiteral("level_error_allstarsreached"));
     if (level->stars_max <= level->stars_earned) return refuse(QStringLiteral("level_error_allstarsreached"));
-    if (!app->settingsModel || app->settingsModel->getSettingInt(QStringLiteral("lifes")) <= 0)
+    if (Start::current().settingsModel().getSettingInt(QStringLiteral("lifes")) <= 0)
         return refuse(QStringLiteral("level_error_nolives"), true);
-    if (level->stars_needed > app->gamelevelsModel->countEarnedStarsByCatId(level->category_id)) {
+    if (level->stars_needed >
+        Start::current().gamelevelsModel().countEarnedStarsByCatId(level->category_id)) {
         if (level->stars_needed == 1) return refuse(QStringLiteral("level_error_notenoughstars_singular"));
         app->showPopup(
             viewsupport::replaceFirst(viewsupport::lang(QStringLiteral("level_error_notenoughstars_plural")),

@@ -1,6 +1,6 @@
 #include "minigame/view/GamecategoryEntry.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
 #include "minigame/GamelevelsModel.h"
@@ -23,8 +23,8 @@ GamecategoryEntry::GamecategoryEntry(DBRow* entryCategory) : category(entryCateg
 }
 
 void GamecategoryEntry::updateCategory() {
-    if (!label_ || !category || !app || !app->gamelevelsModel) return;
-    label_->setText(QString::number(app->gamelevelsModel->getEarnedStarPctByCatId(
+    if (!label_ || !category) return;
+    label_->setText(QString::number(Start::current().gamelevelsModel().getEarnedStarPctByCatId(
                         GamecategoriesModel::intOf(*category, "id"))) +
                     QStringLiteral(" %"));
 }

@@ -1,6 +1,6 @@
 #include "minigame/view/GamecategoryGoal.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
 #include "minigame/GamelevelsModel.h"
@@ -47,9 +47,9 @@ void GamecategoryGoal::build() {
 }
 
 void GamecategoryGoal::setProgress() {
-    if (!bg_ || !category || !app || !app->gamelevelsModel) return;
+    if (!bg_ || !category) return;
     const double s = viewsupport::scaleY();
-    const GamelevelsModel& levels = *app->gamelevelsModel;
+    const GamelevelsModel& levels = Start::current().gamelevelsModel();
     const int id = GamecategoriesModel::intOf(*category, "id");
     const int goal = GamecategoriesModel::intOf(*category, "goal");
     const bool active = GamecategoriesModel::intOf(*category, "active") != 0;

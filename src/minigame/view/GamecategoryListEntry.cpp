@@ -1,6 +1,6 @@
 #include "minigame/view/GamecategoryListEntry.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
 #include "minigame/GamelevelsModel.h"
@@ -25,10 +25,11 @@ GamecategoryListEntry::GamecategoryListEntry(DBRow* entryCategory, bool reward)
 
 void GamecategoryListEntry::build() {
     built_ = true;
-    if (!category || !app || !app->gamelevelsModel) return;
+    if (!category) return;
     const double s = viewsupport::scaleY();
     const double w = viewsupport::stageWidth();
-    levels = app->gamelevelsModel->getLevelsByCategoryId(GamecategoriesModel::intOf(*category, "id"));
+    levels =
+        Start::current().gamelevelsModel().getLevelsByCategoryId(GamecategoriesModel::intOf(*category, "id"));
 
     categoryEntry = addChild(new GamecategoryEntry(category));
     categoryEntry->setVisible(false);

@@ -1,6 +1,7 @@
 #include "minigame/view/GamecategoryReward.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
@@ -24,8 +25,8 @@ GamecategoryReward::GamecategoryReward(DBRow* rewardCategory) : category(rewardC
 }
 
 void GamecategoryReward::checkForOpenReward() {
-    if (button_ || !category || !app || !app->gamelevelsModel) return;
-    if (!app->gamelevelsModel->isCatRewardReady(GamecategoriesModel::intOf(*category, "id")) ||
+    if (button_ || !category) return;
+    if (!Start::current().gamelevelsModel().isCatRewardReady(GamecategoriesModel::intOf(*category, "id")) ||
         GamecategoriesModel::intOf(*category, "reward_received") != 0)
         return;
     const double s = viewsupport::scaleY();
@@ -43,23 +44,19 @@ void GamecategoryReward::checkForOpenReward() {
 }
 
 void GamecategoryReward::onFetchReward() {
-    if (!category || !app || GamecategoriesModel::intOf(*category, "reward_received") != 0) return;
-    GamecategoriesModel* categories = app->gamecategoriesModel;
+    if (!category || GamecategoriesModel::intOf(*category, "reward_received") != 0) return;
+    GamecategoriesModel& categories = Start::current().gamecategoriesModel();
     const QString type = category->value(QStringLiteral("reward_end_type")).toString();
     const double amount = category->value(QStringLiteral("reward_end_value")).toString().toDouble();
     // Received before anything is paid: a second tap, or a second view of the same record, pays nothing.
-    if (categories)
-        categories->changeCategory(*category, {{QStringLiteral("reward_received"), 1}});
-    else
-        category->insert(QStringLiteral("reward_received"), 1);
-    if (categories) categories->dispatchEventFetchReward();
+    categories.changeCategory(*category, {{QStringLiteral("reward_received"), 1}});
+    categories.dispatchEventFetchReward();
     pay(type, amount);
-    if (app->settingsModel)
-        app->settingsModel->saveEvent(
-            QJsonObject{{QStringLiteral("kind"), QStringLiteral("gamecategory_reward")},
-                        {QStringLiteral("gamecategory_id"), GamecategoriesModel::intOf(*category, "id")},
-                        {QStringLiteral("reward_type"), type},
-                        {QStringLiteral("reward_amount"), amount}});
+    Start::current().settingsModel().saveEvent(
+        QJsonObject{{QStringLiteral("kind"), QStringLiteral("gamecategory_reward")},
+                    {QStringLiteral("gamecategory_id"), GamecategoriesModel::intOf(*category, "id")},
+                    {QStringLiteral("reward_type"), type},
+                    {QStringLiteral("reward_amount"), amount}});
     // The popup keeps its content until it closes; the shared popup is on the top layer, so it
     // stays above the apps tab that opens under it.
     app->showPopupSprite(new PopupReward(type, amount), QStringLiteral("info"), {}, {},

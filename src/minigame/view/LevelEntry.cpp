@@ -1,6 +1,6 @@
 #include "minigame/view/LevelEntry.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamelevelsModel.h"
@@ -66,8 +66,7 @@ void LevelEntry::build() {
 void LevelEntry::updateLevel() {
     if (!bg_ || !level) return;
     const double s = viewsupport::scaleY();
-    const int earned =
-        app && app->gamelevelsModel ? app->gamelevelsModel->countEarnedStarsByCatId(level->category_id) : 0;
+    const int earned = Start::current().gamelevelsModel().countEarnedStarsByCatId(level->category_id);
     state_ = stateOf(*level, earned);
 
     if (icon_) removeChild(icon_, true);

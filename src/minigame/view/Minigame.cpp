@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/BackButton.h"
 #include "frame/Header.h"
@@ -66,18 +67,18 @@ void Minigame::setDialogs(std::unique_ptr<MinigameDialogs> dialogs) {
 }
 
 int Minigame::setting(const char* key) const {
-    return app && app->settingsModel ? int(app->settingsModel->getSettingInt(QString::fromLatin1(key))) : 0;
+    return int(Start::current().settingsModel().getSettingInt(QString::fromLatin1(key)));
 }
 
 void Minigame::setSetting(const char* key, const QVariant& value) const {
-    if (app && app->settingsModel) app->settingsModel->setSetting(QString::fromLatin1(key), value);
+    Start::current().settingsModel().setSetting(QString::fromLatin1(key), value);
 }
 
 void Minigame::levelEvent(const QString& kind, QJsonObject fields) const {
-    if (!app || !app->settingsModel || !level_) return;
+    if (!level_) return;
     fields.insert(QStringLiteral("kind"), kind);
     fields.insert(QStringLiteral("level_id"), level_->id);
-    app->settingsModel->saveEvent(fields);
+    Start::current().settingsModel().saveEvent(fields);
 }
 
 void Minigame::build() {
@@ -126,7 +127,6 @@ void Minigame::hide(const QString& direction) {
 }
 
 bool Minigame::isModalShown() const {
-    if (!app) return false;
     // What is drawn counts: an overlay that stays on its layer faded out or hidden covers nothing.
     if (Popup* popup = app->popup(); popup && popup->hasVisibleArea()) return true;
     if (PopupPicture* picture = app->popupPicture(); picture && picture->hasVisibleArea()) return true;
@@ -141,9 +141,8 @@ bool Minigame::isModalShown() const {
 bool Minigame::setLevel(Level* level, const QString& type) {
     if (!level) return false;
     if (level->goals.isEmpty()) {
-        if (app)
-            app->uncaughtErrorHandler(QStringLiteral("Minigame.setLevel"),
-                                      QStringLiteral("level %1 has no goals").arg(level->id));
+        app->uncaughtErrorHandler(QStringLiteral("Minigame.setLevel"),
+                                  QStringLiteral("level %1 has no goals").arg(level->id));
         return false;
     }
     if (!built_ || !content_) {
@@ -153,7 +152,7 @@ bool Minigame::setLevel(Level* level, const QString& type) {
     }
     // A double-reward advert still running for the level before pays nothing any more.
     adListener_.reset();
-    GamelevelsModel* levels = app ? app->gamelevelsModel : nullptr;
+    GamelevelsModel& levels = Start::current().gamelevelsModel();
     level_ = level;
     level_->type = type;
     level_->turns_current = 0;
@@ -170,22 +169,19 @@ bool Minigame::setLevel(Level* level, const QString& type) {
     turnsLeft->setLevel(level_);
     turnsProgress->setLevel(level_);
     // What the play before bought and did not settle yet goes with it.
-    if (levels) {
-        levels->beginPlay();
-        QPointer<Minigame> self(this);
-        levels->buyTurnsDialog = [self](int turnsByAds, GamelevelsModel::BuyTurnsAnswer answer) {
-            if (self && self->level_)
-                self->dialogs_->showBuyTurns(*self->level_, turnsByAds, std::move(answer));
-            else
-                answer(QStringLiteral("cancelled"));
-        };
-    }
+    levels.beginPlay();
+    QPointer<Minigame> self(this);
+    levels.buyTurnsDialog = [self](int turnsByAds, GamelevelsModel::BuyTurnsAnswer answer) {
+        if (self && self->level_)
+            self->dialogs_->showBuyTurns(*self->level_, turnsByAds, std::move(answer));
+        else
+            answer(QStringLiteral("cancelled"));
+    };
     playOpen_ = true;
     outbreakgame = content_->addChild(new Outbreakgame(*level_, this));
-    if (levels)
-        gameOverListener_ = levels->listen(GamelevelsModel::GAME_OVER, [this](const display::Event& event) {
-            onGameOver(GameOverRecord::fromMap(event.data.toMap()));
-        });
+    gameOverListener_ = levels.listen(GamelevelsModel::GAME_OVER, [this](const display::Event& event) {
+        onGameOver(GameOverRecord::fromMap(event.data.toMap()));
+    });
     return true;
 }
 
@@ -210,14 +206,13 @@ void Minigame::updateTurnsDisplay() {
 void Minigame::resetPlayingfieldCurrent() {
     if (!level_) return;
     level_->playingfield_current.clear();
-    if (app && app->gamelevelsModel)
-        app->gamelevelsModel->saveLevel(*level_, {{"playingfield_current", QVariant()}});
+    Start::current().gamelevelsModel().saveLevel(*level_, {{"playingfield_current", QVariant()}});
 }
 
 // The play's end: what it bought and has not paid goes, and later records are not taken.
 void Minigame::endPlay() {
     playOpen_ = false;
-    if (app && app->gamelevelsModel) app->gamelevelsModel->endPlay();
+    Start::current().gamelevelsModel().endPlay();
 }
 
 void Minigame::onGameOver(const GameOverRecord& record) {
@@ -239,10 +234,9 @@ void Minigame::onGameOver(const GameOverRecord& record) {
         return;
     }
     if (record.result_desc == GameOverRecord::NO_TURNS_LEFT) {
-        if (!app || !app->gamelevelsModel) return lose();
         QPointer<Minigame> self(this);
         Level* played = level_;
-        app->gamelevelsModel->buyTurns(*level_, [self, played](bool turnsAdded) {
+        Start::current().gamelevelsModel().buyTurns(*level_, [self, played](bool turnsAdded) {
             if (!self || !self->playOpen_ || self->level_ != played) return;
             if (turnsAdded)
                 self->updateTurnsDisplay();
@@ -253,25 +247,24 @@ void Minigame::onGameOver(const GameOverRecord& record) {
     }
     // Declined at the start: nothing is lost.
     endPlay();
-    if (app && app->gamelevelsModel) app->gamelevelsModel->dispatchGameFinished();
+    Start::current().gamelevelsModel().dispatchGameFinished();
     leaveToApps();
 }
 
 void Minigame::bookWin() {
-    GamelevelsModel* levels = app ? app->gamelevelsModel : nullptr;
-    if (!levels) return endPlay();
+    GamelevelsModel& levels = Start::current().gamelevelsModel();
     const bool newScheme = setting("win_doublerewards_new") == 1;
-    levels->saveEarnedStar(level_->id);
+    levels.saveEarnedStar(level_->id);
     // The story's category waits for its goal: every win tests it, whichever category was played.
-    if (app->gamecategoriesModel) app->gamecategoriesModel->resolveActiveCategory(false);
+    Start::current().gamecategoriesModel().resolveActiveCategory(false);
     // A skip pays nothing; the new scheme pays only through the advert.
     const int paid = latestUnlockCosts != 0 && !newScheme ? app->rewardLevelWin(*level_, 1) : 0;
     levelEvent(QStringLiteral("level_won"),
                {{"gamecategory_id", level_->category_id},
                 {"difficulty", level_->stars_earned},
                 {"cost", paid},
-                {"turns_adview", levels->buyturnsByAds},
-                {"turns_bought", levels->buyturns},
+                {"turns_adview", levels.buyturnsByAds},
+                {"turns_bought", levels.buyturns},
                 {"bonusturns", level_->bonusturns},
                 {"unlock_tries", level_->unlock_tries},
                 {"remaining_turns", turnsLeft ? turnsLeft->getRestTurns() : QString()}});
@@ -287,7 +280,7 @@ void Minigame::showWinDialogs() {
     const bool skipped = won->skipped == 1;
     dialogs_->showWinInfo(*won, skipped, [self, won, skipped] {
         if (!self) return;
-        if (self->app && self->app->gamelevelsModel) self->app->gamelevelsModel->dispatchGameFinished();
+        Start::current().gamelevelsModel().dispatchGameFinished();
         self->leaveToApps();
         // The next dialogs open over the apps screen.
         if (skipped) return self->rateCheck();
@@ -305,10 +298,9 @@ void Minigame::playRewardAd() {
     Level* won = level_;
     QPointer<Minigame> self(this);
     playAdvert(QStringLiteral("reward"), [self, won] {
-        GamelevelsModel* levels = self->app->gamelevelsModel;
-        self->levelEvent(
-            QStringLiteral("level_reward_ad"),
-            {{"difficulty", won->stars_earned}, {"cost", levels ? levels->getLevelWins(won) : 1}});
+        self->levelEvent(QStringLiteral("level_reward_ad"),
+                         {{"difficulty", won->stars_earned},
+                          {"cost", Start::current().gamelevelsModel().getLevelWins(won)}});
         self->app->rewardLevelWin(*won, 1);
         timekeeping::Clock::instance().singleShot(
             AD_REWARD_POPUP_MS,
@@ -325,7 +317,6 @@ void Minigame::playRewardAd() {
 // A rewarded advert of that type: none to show says so; one that cannot start says so; one that
 // ends with "success" calls paid (with the page still there), any other end nothing.
 void Minigame::playAdvert(const QString& type, std::function<void()> paid) {
-    if (!app) return;
     if (!app->adsActive() || !app->isAdReady(type))
         return app->showPopupKey(QStringLiteral("ads_error_novideo"), QStringLiteral("info"), {}, {},
                                  MINIGAME);
@@ -333,10 +324,10 @@ void Minigame::playAdvert(const QString& type, std::function<void()> paid) {
     timekeeping::Clock::instance().singleShot(
         AD_START_DELAY_MS,
         [self, type, paid] {
-            if (!self || !self->app) return;
+            if (!self) return;
             App* hub = self->app;
             self->adListener_ = hub->listen(App::AD_FINISHED, [self, paid](const display::Event& event) {
-                if (!self || !self->app) return;
+                if (!self) return;
                 self->adListener_.reset();
                 if (event.data.toMap().value(QStringLiteral("result")).toString() == QLatin1String("success"))
                     paid();
@@ -353,22 +344,22 @@ void Minigame::playAdvert(const QString& type, std::function<void()> paid) {
 void Minigame::lose() {
     if (!level_ || !playOpen_) return;
     setSetting("game_playing", 0);
-    GamelevelsModel* levels = app ? app->gamelevelsModel : nullptr;
-    if (!gameWon && app) {
+    GamelevelsModel& levels = Start::current().gamelevelsModel();
+    if (!gameWon) {
         app->lifeUsed();
-        if (levels) levels->addUnlockTries(*level_);
+        levels.addUnlockTries(*level_);
         showPopupLose(0);
         levelEvent(QStringLiteral("level_lost"), {{"gamecategory_id", level_->category_id},
                                                   {"difficulty", level_->stars_earned},
                                                   {"reason", currentResult},
-                                                  {"turns_adview", levels ? levels->buyturnsByAds : 0},
-                                                  {"turns_bought", levels ? levels->buyturns : 0},
+                                                  {"turns_adview", levels.buyturnsByAds},
+                                                  {"turns_bought", levels.buyturns},
                                                   {"bonusturns", level_->bonusturns},
                                                   {"unlock_tries", level_->unlock_tries},
                                                   {"remaining_turns", 0}});
         resetPlayingfieldCurrent();
         endPlay();
-        if (levels) levels->dispatchGameFinished();
+        levels.dispatchGameFinished();
         leaveToApps();
     }
     // The advert layer's interstitial timer would start again here; the desktop has none.
@@ -395,18 +386,17 @@ void Minigame::playBonusturnsAd() {
     Level* lost = level_;
     QPointer<Minigame> self(this);
     playAdvert(QStringLiteral("bonusturns"), [self, lost] {
-        GamelevelsModel* levels = self->app->gamelevelsModel;
-        if (!levels) return;
+        GamelevelsModel& levels = Start::current().gamelevelsModel();
         self->levelEvent(
             QStringLiteral("level_bonusturns_ad"),
-            {{"difficulty", lost->stars_earned}, {"bonusturns", levels->getNextBonusturn(*lost)}});
-        levels->setBonusturns(*lost);
+            {{"difficulty", lost->stars_earned}, {"bonusturns", levels.getNextBonusturn(*lost)}});
+        levels.setBonusturns(*lost);
     });
 }
 
 void Minigame::onBackClicked() {
     // A play that is over (won, lost, declined) is not quit again.
-    if (!playOpen_ || !app) return;
+    if (!playOpen_) return;
     backListener_.reset();
     app->playSound(QStringLiteral("click"));
     QPointer<Minigame> self(this);
@@ -426,9 +416,9 @@ void Minigame::onBackClicked() {
 }
 
 void Minigame::quit() {
-    GamelevelsModel* levels = app ? app->gamelevelsModel : nullptr;
+    GamelevelsModel& levels = Start::current().gamelevelsModel();
     app->lifeUsed();
-    if (levels) levels->addUnlockTries(*level_);
+    levels.addUnlockTries(*level_);
     resetPlayingfieldCurrent();
     setSetting("game_playing", 0);
     levelEvent(QStringLiteral("level_lost"), {{"gamecategory_id", level_->category_id},
@@ -441,7 +431,7 @@ void Minigame::quit() {
                                               {"remaining_turns", 0}});
     showPopupLose(0);
     endPlay();
-    if (levels) levels->dispatchGameFinished();
+    levels.dispatchGameFinished();
     leaveToApps();
     if (outbreakgame) {
         outbreakgame->removeFromParent(true);
@@ -451,27 +441,26 @@ void Minigame::quit() {
 
 void Minigame::leaveToApps() {
     const bool earn = level_ && level_->type == QLatin1String("earnbics");
-    if (app)
-        app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"),
-                     {{"subpage", QStringLiteral("apps")},
-                      {"activeApp", earn ? QStringLiteral("earnbics") : QStringLiteral("minigames")}});
+    app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"),
+                 {{"subpage", QStringLiteral("apps")},
+                  {"activeApp", earn ? QStringLiteral("earnbics") : QStringLiteral("minigames")}});
     // The page goes out to the right whatever way the navigation sent it.
     anim::Juggler::main().removeTweens(this);
     hide(QStringLiteral("right"));
 }
 
 void Minigame::rateCheck() {
-    if (!app || !app->tutorialsModel || !app->gamelevelsModel || !level_) return;
-    Tutorial* rate = app->tutorialsModel->getTutorialByKind(QStringLiteral("rate_game"));
+    if (!level_) return;
+    Tutorial* rate = Start::current().tutorialsModel().getTutorialByKind(QStringLiteral("rate_game"));
     const int category = level_->category_id;
     if (!rate || rate->status != 0 || category != RATE_CATEGORY_ID ||
-        app->gamelevelsModel->countEarnedStarsByCatId(category) < 1)
+        Start::current().gamelevelsModel().countEarnedStarsByCatId(category) < 1)
         return;
     QPointer<Minigame> self(this);
     timekeeping::Clock::instance().singleShot(
         RATE_POPUP_MS,
         [self] {
-            if (!self || !self->app) return;
+            if (!self) return;
             App* hub = self->app;
             const int max = self->setting("lifes_max");
             const QString text =
@@ -480,12 +469,12 @@ void Minigame::rateCheck() {
             hub->showPopup(
                 text, QStringLiteral("choice"),
                 [self](bool rate) {
-                    if (!self || !self->app || !self->app->tutorialsModel) return;
+                    if (!self) return;
                     App* app = self->app;
-                    if (Tutorial* tutorial =
-                            app->tutorialsModel->getTutorialByKind(QStringLiteral("rate_game"))) {
+                    TutorialsModel& tutorials = Start::current().tutorialsModel();
+                    if (Tutorial* tutorial = tutorials.getTutorialByKind(QStringLiteral("rate_game"))) {
                         tutorial->status = 2;
-                        app->tutorialsModel->saveTutorial(*tutorial, {{"status", 2}});
+                        tutorials.saveTutorial(*tutorial, {{"status", 2}});
                     }
                     if (!rate) return;
                     app->gotoStore();

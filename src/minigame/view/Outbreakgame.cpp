@@ -6,6 +6,7 @@
 #include "board/PlayingField.h"
 #include "board/PlayingFieldView.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
@@ -97,17 +98,15 @@ void Outbreakgame::build() {
     // The board lays out and colours its cells at once, so the start dialog opens over it.
     board_ =
         std::make_unique<PlayingField>(level_, *Config::getInstance(), timekeeping::Clock::instance(), this);
-    SettingsModel* settings = app ? app->settingsModel : nullptr;
-    board_->setMinigamesHarder(settings && settings->getSettingInt(QStringLiteral("minigames_harder")) == 1);
+    board_->setMinigamesHarder(
+        Start::current().settingsModel().getSettingInt(QStringLiteral("minigames_harder")) == 1);
     BoardLook look;
     look.colorblind = [] {
-        App* hub = App::existingInstance();
-        return hub && hub->settingsModel &&
-               hub->settingsModel->getSettingInt(QStringLiteral("colorblind")) == 1;
+        return Start::current().settingsModel().getSettingInt(QStringLiteral("colorblind")) == 1;
     };
-    look.particle = [](const QString& name, QPointF at, double scale, double seconds) {
-        if (App* hub = App::existingInstance())
-            hub->playParticleAnimation(name, at.x(), at.y(), scale, seconds);
+    // The board's view is ours: it draws while this play stands.
+    look.particle = [this](const QString& name, QPointF at, double scale, double seconds) {
+        app->playParticleAnimation(name, at.x(), at.y(), scale, seconds);
     };
     boardView_ = addChild(new PlayingFieldView(*board_, look));
     boardView_->inputAllowed = [this] { return inputAllowed(); };
@@ -115,9 +114,8 @@ void Outbreakgame::build() {
     layout();
 
     showStartDialog();
-    if (app && app->gamelevelsModel)
-        restoredListener_ = app->gamelevelsModel->listen(GamelevelsModel::GAME_RESTORED,
-                                                         [this](const display::Event&) { gameover.clear(); });
+    restoredListener_ = Start::current().gamelevelsModel().listen(
+        GamelevelsModel::GAME_RESTORED, [this](const display::Event&) { gameover.clear(); });
 }
 
 // The board in the middle of the space between the goals and the skip button, made smaller
@@ -153,31 +151,27 @@ void Outbreakgame::showStartDialog() {
 }
 
 void Outbreakgame::onStartAnswer(const QString& answer) {
-    GamelevelsModel* levels = app ? app->gamelevelsModel : nullptr;
+    GamelevelsModel& levels = Start::current().gamelevelsModel();
     if (answer == QLatin1String("start")) {
-        if (app && app->settingsModel) app->settingsModel->setSetting(QStringLiteral("game_playing"), 1);
+        Start::current().settingsModel().setSetting(QStringLiteral("game_playing"), 1);
         started_ = true;
         gameover.clear();
-        if (levels) {
-            levels->currentLevel = &level_;
-            levels->buyturns = 0;
-            levels->buyturnsByAds = 0;
-            levels->dispatchGameRestored();
-            levels->dispatchGameStarted();
-        }
+        levels.currentLevel = &level_;
+        levels.buyturns = 0;
+        levels.buyturnsByAds = 0;
+        levels.dispatchGameRestored();
+        levels.dispatchGameStarted();
         if (level_.popup_shown != 1 && !BoardLevel::isUnset(level_.popup_content) && page_) {
             page_->dialogs().showTutorial(level_);
             level_.popup_shown = 1;
-            if (levels) levels->saveLevel(level_, {{"popup_shown", 1}});
+            levels.saveLevel(level_, {{"popup_shown", 1}});
         }
         return;
     }
     // Declined: the coloured board is kept, and the next play of the level starts from it.
     if (board_) level_.playingfield_current = board_->optionsCurrentJson();
-    if (levels) {
-        levels->saveLevel(level_, {{"playingfield_current", level_.playingfield_current}});
-        levels->dispatchGameover(GameOverRecord::ended(GameOverRecord::CANCEL));
-    }
+    levels.saveLevel(level_, {{"playingfield_current", level_.playingfield_current}});
+    levels.dispatchGameover(GameOverRecord::ended(GameOverRecord::CANCEL));
 }
 
 void Outbreakgame::processBlockResolve(const std::vector<ResolveEntry>& resolves, bool decrTurn) {
@@ -190,7 +184,7 @@ void Outbreakgame::processBlockResolve(const std::vector<ResolveEntry>& resolves
     if (!resolves.empty() && goals_.checkGoalState()) {
         // The move that fills the last goal wins, even on the last turn, and uses no turn.
         gameover = GAME_IS_WON;
-        if (app && app->gamelevelsModel) app->gamelevelsModel->dispatchGameover(GameOverRecord::won(false));
+        Start::current().gamelevelsModel().dispatchGameover(GameOverRecord::won(false));
         return;
     }
     if (decrTurn && page_) page_->decrTurn();
@@ -199,8 +193,7 @@ void Outbreakgame::processBlockResolve(const std::vector<ResolveEntry>& resolves
 void Outbreakgame::noTurnsLeft() {
     // Marked first: the page may have turns bought (and the play restored) before this returns.
     gameover = NO_TURNS_LEFT;
-    if (app && app->gamelevelsModel)
-        app->gamelevelsModel->dispatchGameover(GameOverRecord::ended(GameOverRecord::NO_TURNS_LEFT));
+    Start::current().gamelevelsModel().dispatchGameover(GameOverRecord::ended(GameOverRecord::NO_TURNS_LEFT));
 }
 
 void Outbreakgame::showInfo(const QString& text) {
@@ -216,7 +209,7 @@ void Outbreakgame::onCancelBoost() {
 
 void Outbreakgame::onBoostTouched(const QString& type) {
     Boost* button = boosts_ ? boosts_->boost(type) : nullptr;
-    if (!button || !app || !board_) return;
+    if (!button || !board_) return;
     if (!button->isActivated)
         return app->showPopupKey(QStringLiteral("hackerstufe_zugering"), QStringLiteral("info"), {}, {},
                                  QStringLiteral("minigame"));
@@ -246,7 +239,7 @@ void Outbreakgame::boardEvent(const BoardEvent& event) {
 }
 
 void Outbreakgame::startLevelSkip() {
-    if (!gameover.isEmpty() || !started_ || !app) return;
+    if (!gameover.isEmpty() || !started_) return;
     QPointer<Outbreakgame> self(this);
     const QString text = viewsupport::replaceFirst(viewsupport::lang(QStringLiteral("skip_hack_popup")),
                                                    QString::number(GamelevelsModel::LEVEL_SKIP_COST));
@@ -260,31 +253,30 @@ void Outbreakgame::startLevelSkip() {
 
 void Outbreakgame::runSkip() {
     // A play that ended meanwhile is not skipped any more.
-    if (!gameover.isEmpty() || !app || !app->gamecategoriesModel || !app->gamelevelsModel) return;
-    const DBRow* category = app->gamecategoriesModel->getCategoryById(level_.category_id);
+    if (!gameover.isEmpty()) return;
+    const DBRow* category = Start::current().gamecategoriesModel().getCategoryById(level_.category_id);
     if (!category) return;
-    GamelevelsModel* levels = app->gamelevelsModel;
+    GamelevelsModel& levels = Start::current().gamelevelsModel();
     constexpr int cost = GamelevelsModel::LEVEL_SKIP_COST;
     if (!app->changeCurrency(-cost)) {
         // The currency has said what is missing; when currency comes while this play runs, the
         // skip is paid then, without a second question.
         QPointer<Outbreakgame> self(this);
-        levels->addPlayPurchase(QStringLiteral("skip_level"), 1, cost, [self](bool paid) {
+        levels.addPlayPurchase(QStringLiteral("skip_level"), 1, cost, [self](bool paid) {
             if (self && paid) self->runSkip();
         });
         return;
     }
-    if (app->settingsModel)
-        app->settingsModel->saveEvent({{"kind", "game_level_skipped"},
-                                       {"gamecategory_id", level_.category_id},
-                                       {"level_id", level_.id},
-                                       {"cost", cost},
-                                       {"cost_default", cost},
-                                       {"difficulty", level_.stars_earned + 1}});
+    Start::current().settingsModel().saveEvent({{"kind", "game_level_skipped"},
+                                                {"gamecategory_id", level_.category_id},
+                                                {"level_id", level_.id},
+                                                {"cost", cost},
+                                                {"cost_default", cost},
+                                                {"difficulty", level_.stars_earned + 1}});
     level_.skipped = 1;
     // Paid is won: no move counts from here on, and the win itself follows a moment later.
     gameover = GAME_IS_WON;
     skipTimer_.start(SKIP_WIN_DELAY_MS, [this] {
-        if (app && app->gamelevelsModel) app->gamelevelsModel->dispatchGameover(GameOverRecord::won(true));
+        Start::current().gamelevelsModel().dispatchGameover(GameOverRecord::won(true));
     });
 }

@@ -1,6 +1,7 @@
 #include "minigame/view/PopupBuyturnsWrapper.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
@@ -37,9 +38,9 @@ void PopupBuyturnsWrapper::show(PopupBuyturns* sprite, int turnsByAds, std::func
         adTile_ = nullptr;
     }
     // Decided once, at the opening.
-    SettingsModel* settings = app ? app->settingsModel : nullptr;
-    const int turns = settings ? int(settings->getSettingInt(QStringLiteral("turns_adview"))) : 0;
-    const int limit = settings ? int(settings->getSettingInt(QStringLiteral("turns_adview_limit"))) : 0;
+    const SettingsModel& settings = Start::current().settingsModel();
+    const int turns = int(settings.getSettingInt(QStringLiteral("turns_adview")));
+    const int limit = int(settings.getSettingInt(QStringLiteral("turns_adview_limit")));
     if (turns > 0 && limit > turnsByAds && app->isAdReady(QStringLiteral("bonusturns"))) addAdTile(turns);
 }
 

@@ -1,6 +1,6 @@
 #include "minigame/view/PopupGoal.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamelevelsModel.h"
@@ -21,15 +21,15 @@ void PopupGoal::build() {
     addText(lang(QStringLiteral("Belohnung")), 30, QStringLiteral("PopupGoal.RewardLabel"), 16);
     QList<RewardItem> items{{QStringLiteral("stars_icon"), 60, 58, lang(QStringLiteral("Ein Stern")),
                              QStringLiteral("PopupGoal.StarsLabel"), QString()}};
-    GamelevelsModel* levels = app ? app->gamelevelsModel : nullptr;
-    if (levels && levels->getUnlockCost(level) != 0) {
+    const GamelevelsModel& levels = Start::current().gamelevelsModel();
+    if (levels.getUnlockCost(level) != 0) {
         // What a win pays once it has brought the next star.
         Level after = level;
         after.stars_earned = level.stars_earned + 1;
-        const bool newRule = app->settingsModel &&
-                             app->settingsModel->getSettingInt(QStringLiteral("win_doublerewards_new")) == 1;
+        const bool newRule =
+            Start::current().settingsModel().getSettingInt(QStringLiteral("win_doublerewards_new")) == 1;
         items.append({QStringLiteral("bic_icon"), 65, 62,
-                      lang(QString::number(levels->getLevelWins(&after)) + QStringLiteral(" DuzE")),
+                      lang(QString::number(levels.getLevelWins(&after)) + QStringLiteral(" DuzE")),
                       QStringLiteral("PopupGoal.DuzeLabel"),
                       newRule ? QStringLiteral("videoicon") : QString()});
     }

@@ -1,6 +1,7 @@
 #include "minigame/view/PopupLose.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamelevelsModel.h"
 #include "platform/display/TextField.h"
@@ -8,9 +9,9 @@
 using namespace viewsupport;
 
 bool PopupLose::offersBonus(const Level& level) {
-    App* hub = App::existingInstance();
-    return hub && hub->gamelevelsModel && hub->gamelevelsModel->getNextBonusturn(level) > 0 &&
-           hub->adsActive() && hub->isAdReady(QStringLiteral("bonusturns"));
+    App* hub = App::getInstance();
+    return Start::current().gamelevelsModel().getNextBonusturn(level) > 0 && hub->adsActive() &&
+           hub->isAdReady(QStringLiteral("bonusturns"));
 }
 
 void PopupLose::build() {
@@ -19,8 +20,8 @@ void PopupLose::build() {
     addPicture(QStringLiteral("herzen_icon_1"), 100, 89, 16);
     addText(QStringLiteral("-1"), 36, QStringLiteral("PopupLose.HeartLabel"), 4);
     if (offersBonus(level)) {
-        GamelevelsModel* levels = app->gamelevelsModel;
-        const int next = levels->getNextBonusturn(level);
+        const GamelevelsModel& levels = Start::current().gamelevelsModel();
+        const int next = levels.getNextBonusturn(level);
         const QString n = QString::number(next);
         QString heading;
         if (level.bonusturns == 0)
@@ -34,7 +35,7 @@ void PopupLose::build() {
         auto* line = addChild(new display::Sprite());
         line->setTouchable(false);
         auto* turns = line->addChild(makeLabel(lang(QStringLiteral("turns")) + QStringLiteral(": ") +
-                                                   QString::number(levels->getTurnsMax(level, false)),
+                                                   QString::number(levels.getTurnsMax(level, false)),
                                                38, themeColor(QStringLiteral("PopupLose.BonuszuegeLabel"))));
         auto* plus = line->addChild(makeLabel(QStringLiteral("+") + n, 38,
                                               themeColor(QStringLiteral("PopupLose.BonuszuegeAmountLabel"))));

@@ -20,27 +20,21 @@ namespace {
 const QString MINIGAME = QStringLiteral("minigame");
 
 App* hub() {
-    return App::existingInstance();
+    return App::getInstance();
 }
 
 // A new frame of its kind on the overlay layer; the one before goes.
 template <class T, class... Args> T* replaceFrame(QPointer<T>& slot, Args&&... args) {
     App* app = hub();
-    if (slot && app) app->removeOverlay(slot.data(), true);
+    if (slot) app->removeOverlay(slot.data(), true);
     slot = new T(std::forward<Args>(args)...);
-    if (app) app->addOverlay(slot.data());
+    app->addOverlay(slot.data());
     return slot.data();
 }
 
 // The shared popup shows a view of ours for one opening, and drops it once it has closed.
 void showInPopup(MinigameDialogContent* view, const QVariantMap& settings, std::function<void()> closed) {
-    App* app = hub();
-    if (!app) {
-        delete view;
-        if (closed) closed();
-        return;
-    }
-    app->showPopupSprite(
+    hub()->showPopupSprite(
         view, QStringLiteral("info"),
         [view, closed](bool) {
             display::DisplayObject::destroy(view);
@@ -52,7 +46,9 @@ void showInPopup(MinigameDialogContent* view, const QVariantMap& settings, std::
 } // namespace
 
 PopupMinigameDialogs::~PopupMinigameDialogs() {
-    App* app = hub();
+    // At quit the page goes after the hub has let go of its instance: the frames go with the
+    // layers then.
+    App* app = App::existingInstance();
     for (display::DisplayObject* frame : {static_cast<display::DisplayObject*>(start_.data()),
                                           static_cast<display::DisplayObject*>(win_.data()),
                                           static_cast<display::DisplayObject*>(lose_.data()),
@@ -94,9 +90,8 @@ void PopupMinigameDialogs::showWinInfo(Level& level, bool skipped, std::function
 
 void PopupMinigameDialogs::showWin(Level& level, std::function<void(bool)> answer) {
     if (!win_) {
-        App* app = hub();
         win_ = new PopupWinWrapper(&level);
-        if (app) app->addOverlay(win_.data());
+        hub()->addOverlay(win_.data());
     }
     win_->level = &level;
     win_->show(new PopupWin(level), std::move(answer));
@@ -108,9 +103,8 @@ void PopupMinigameDialogs::showAdReward(Level& level, std::function<void()> clos
 
 void PopupMinigameDialogs::showLose(Level& level, std::function<void(bool)> answer) {
     if (!lose_) {
-        App* app = hub();
         lose_ = new PopupLoseWrapper();
-        if (app) app->addOverlay(lose_.data());
+        hub()->addOverlay(lose_.data());
     }
     lose_->show(new PopupLose(level), std::move(answer));
 }

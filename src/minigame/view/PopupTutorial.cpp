@@ -1,8 +1,8 @@
 #include "minigame/view/PopupTutorial.h"
 
-#include "app/App.h"
 #include "board/BoardLevel.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "minigame/Level.h"
@@ -21,8 +21,7 @@ void PopupTutorial::build() {
     setName(QStringLiteral("PopupTutorial"));
     // A level with a text but no picture shows its text: the popup is not left empty.
     if (BoardLevel::isUnset(level.popup_image)) return buildContent();
-    const QString language =
-        app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
+    const QString language = Start::current().settingsModel().getLangugeString();
     filename = pictureFor(level.popup_image, language);
     MyAssetManager* assets = MyAssetManager::getInstance();
     if (assets->checkStandaloneTextureName(filename)) return buildContent();

@@ -1,6 +1,6 @@
 #include "minigame/view/PopupWin.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamelevelsModel.h"
@@ -12,14 +12,13 @@ void PopupWin::build() {
     addText(lang(QStringLiteral("win_reward_title_popup")), 26, QStringLiteral("PopupWin.RewardLabel"), 12);
     QList<RewardItem> items{{QStringLiteral("stars_icon"), 60, 58, lang(QStringLiteral("Ein Stern")),
                              QStringLiteral("PopupWin.StarsLabel"), QString()}};
-    GamelevelsModel* levels = app ? app->gamelevelsModel : nullptr;
-    const bool newRule = app && app->settingsModel &&
-                         app->settingsModel->getSettingInt(QStringLiteral("win_doublerewards_new")) == 1;
+    const bool newRule =
+        Start::current().settingsModel().getSettingInt(QStringLiteral("win_doublerewards_new")) == 1;
     if (!newRule)
-        items.append(
-            {QStringLiteral("bic_icon"), 65, 62,
-             lang(QString::number(levels ? levels->getLevelWins(&level) : 1) + QStringLiteral(" DuzE")),
-             QStringLiteral("PopupWin.DuzeLabel"), QString()});
+        items.append({QStringLiteral("bic_icon"), 65, 62,
+                      lang(QString::number(Start::current().gamelevelsModel().getLevelWins(&level)) +
+                           QStringLiteral(" DuzE")),
+                      QStringLiteral("PopupWin.DuzeLabel"), QString()});
     addRewardRow(items, 16, 50);
     finish(20 * scaleY());
 }

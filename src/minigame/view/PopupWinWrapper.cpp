@@ -1,6 +1,7 @@
 #include "minigame/view/PopupWinWrapper.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamelevelsModel.h"
@@ -14,8 +15,8 @@ using namespace viewsupport;
 
 PopupWinWrapper::PopupWinWrapper(Level* level) : level(level) {
     setName(QStringLiteral("PopupWinWrapper"));
-    const bool newRule = app && app->settingsModel &&
-                         app->settingsModel->getSettingInt(QStringLiteral("win_doublerewards_new")) == 1;
+    const bool newRule =
+        Start::current().settingsModel().getSettingInt(QStringLiteral("win_doublerewards_new")) == 1;
     display::TextFormat format;
     format.font = QStringLiteral("Lato-Regular");
     format.size = 26;
@@ -46,11 +47,10 @@ PopupWinWrapper::PopupWinWrapper(Level* level) : level(level) {
 }
 
 bool PopupWinWrapper::offersAdvert(const Level& level) {
-    App* hub = App::existingInstance();
-    if (!hub || !hub->settingsModel || !hub->gamelevelsModel) return false;
+    App* hub = App::getInstance();
     // Without a value ("null") the setting reads as 0.
-    return hub->settingsModel->getSettingInt(QStringLiteral("ad_double_rewards")) != 0 &&
-           hub->gamelevelsModel->getUnlockCost(level) != 0 && hub->adsActive() &&
+    return Start::current().settingsModel().getSettingInt(QStringLiteral("ad_double_rewards")) != 0 &&
+           Start::current().gamelevelsModel().getUnlockCost(level) != 0 && hub->adsActive() &&
            hub->isAdReady(QStringLiteral("reward"));
 }
 

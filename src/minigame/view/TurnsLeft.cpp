@@ -1,6 +1,6 @@
 #include "minigame/view/TurnsLeft.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamelevelsModel.h"
 #include "minigame/view/Outbreakgame.h"
@@ -46,7 +46,7 @@ bool TurnsLeft::isWarning(int turnsUsed, int budget) {
 
 void TurnsLeft::setLevel(Level* level) {
     level_ = level;
-    turns_max = level && app && app->gamelevelsModel ? app->gamelevelsModel->getTurnsMax(*level) : 0;
+    turns_max = level ? Start::current().gamelevelsModel().getTurnsMax(*level) : 0;
     if (number_) number_->setColor(QColor::fromRgb(NUMBER_COLOR));
     if (caption_) caption_->setColor(QColor::fromRgb(CAPTION_COLOR));
     setTurns();

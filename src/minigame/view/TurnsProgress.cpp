@@ -1,6 +1,6 @@
 #include "minigame/view/TurnsProgress.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamelevelsModel.h"
 #include "minigame/view/Outbreakgame.h"
@@ -32,7 +32,7 @@ void TurnsProgress::build() {
 
 void TurnsProgress::setLevel(Level* level) {
     level_ = level;
-    turns_max_ = level && app && app->gamelevelsModel ? app->gamelevelsModel->getTurnsMax(*level) : 0;
+    turns_max_ = level ? Start::current().gamelevelsModel().getTurnsMax(*level) : 0;
     if (bar_) bar_->setColor(QColor::fromRgb(BG_COLOR));
     updateProgress();
 }
