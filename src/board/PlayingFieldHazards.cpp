@@ -90,9 +90,11 @@ void PlayingField::processBombrandom() {
     int candidates = 0;
     for (std::size_t c = 0; c < s_.cells.size(); ++c) {
         const BoardState::Cell& cell = s_.cells[c];
-        if (!s_.codes[c] || (cell.live & kindBit(RecordKind::Bomb)) || ((cell.live | cell.dead) & KEEPS_AWAY))
+        if (!s_.codes[c] || (cell.live() & kindBit(RecordKind::Bomb)) ||
+            ((cell.live() | cell.dead) & KEEPS_AWAY))
             continue;
-        marks[std::size_t(cell.block) / 64] |= std::uint64_t(1) << (cell.block % 64);
+        const int block = cell.travel.block;
+        marks[std::size_t(block) / 64] |= std::uint64_t(1) << (block % 64);
         ++candidates;
     }
     if (candidates == 0) return;

@@ -126,6 +126,7 @@ void PlayingField::setupField() {
     s_.cells.assign(std::size_t(s_.rows * s_.cols), BoardState::Cell{});
     s_.codes.assign(s_.cells.size(), 0);
     s_.emptyRows.assign(std::size_t(s_.cols), 0);
+    s_.cellRows.assign(std::size_t(s_.cols), 0);
     s_.topRow.assign(std::size_t(s_.cols), -1);
     s_.bottomRow.assign(std::size_t(s_.cols), -1);
     std::vector<ResolveEntry> water;
@@ -135,6 +136,7 @@ void PlayingField::setupField() {
             if (isNoCell(codes[col])) continue;
             if (s_.topRow[std::size_t(col)] < 0) s_.topRow[std::size_t(col)] = row;
             s_.bottomRow[std::size_t(col)] = row;
+            s_.cellRows[std::size_t(col)] |= 1u << unsigned(row);
             setupCell(col, row, codes[col], water);
         }
     }
