@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 struct BoardState {
@@ -22,7 +23,16 @@ struct BoardState {
         int movers = -1;       // the first live record that travels with the block, in list order
         std::uint8_t live = 0; // which of these kinds have a live record here
         std::uint8_t liveCount[MOVABLE_KIND_COUNT] = {};
+        std::uint8_t unused[2] = {}; // a whole 16 bytes, which two cells exchange in one piece
+
+        static void exchange(Travel& a, Travel& b) {
+            Travel t;
+            std::memcpy(&t, &a, sizeof t);
+            std::memcpy(&a, &b, sizeof t);
+            std::memcpy(&b, &t, sizeof t);
+        }
     };
+    static_assert(sizeof(Travel) == 16);
     // The board's index by position: every record lies on exactly one cell's list.
     struct Cell {
         Travel travel;

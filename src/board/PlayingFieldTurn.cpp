@@ -106,7 +106,7 @@ PlayingField::Carried PlayingField::carry(int fromCol, int fromRow, int toCol, i
     BoardState::Travel& to = s_.cells[toIndex].travel;
     BoardRecord* records = s_.blocks.data();
     const std::uint8_t code = s_.codes[fromIndex];
-    std::swap(from, to);
+    BoardState::Travel::exchange(from, to);
     const int movers = to.movers;
     int block = -1;
     if (code) {
@@ -208,7 +208,7 @@ void PlayingField::rearrangeBlocks() {
             const int from = source * cols + col, to = spot * cols + col;
             BoardState::Travel& above = cellAt[from].travel;
             BoardState::Travel& below = cellAt[to].travel;
-            std::swap(above, below);
+            BoardState::Travel::exchange(above, below);
             const std::uint8_t code = codes[from];
             int block = -1;
             if (code) {
