@@ -183,20 +183,20 @@ void PlayingField::rearrangeBlocks() {
         // A cell holds a live block exactly where it has a cell and its block record is not empty.
         const std::uint32_t cells = s_.cellRows[std::size_t(col)];
         const std::uint32_t blocks = cells & ~empty;
-        std::uint32_t open = 0, blocked = 0, movable = 0;
-        bool blocking = false;
+        std::uint32_t fixed = 0, movable = 0, anchored = 0;
         for (int row = 0, c = col; row < s_.rows; ++row, c += cols) {
             const std::uint16_t live = cellAt[c].live();
-            const std::uint32_t bit = 1u << unsigned(row);
-            const bool fixed = live & FIXED;
-            if (fixed)
-                blocking = true;
-            else if (blocks & bit)
-                blocking = false;
-            if (blocking) blocked |= bit;
-            if (!fixed && (live & MOVABLE_KINDS)) movable |= bit;
-            if ((empty & bit) && !blocking && !(live & kindBit(RecordKind::Anker))) open |= bit;
+            fixed |= std::uint32_t((live & FIXED) != 0) << unsigned(row);
+            movable |= std::uint32_t((live & MOVABLE_KINDS) != 0) << unsigned(row);
+            anchored |= std::uint32_t((live & kindBit(RecordKind::Anker)) != 0) << unsigned(row);
         }
+        movable &= ~fixed;
+        // Going down the column, a fixed cell blocks the rows below it up to the next block; a
+        // row that is neither takes the mark of the row above. The marks run down from each fixed
+        // row through the rows that take them, as a carry runs through a row of ones.
+        const std::uint32_t passing = ~(fixed | blocks) & ((1u << unsigned(s_.rows)) - 1);
+        const std::uint32_t blocked = fixed | (((passing + ((fixed << 1) & passing)) ^ passing) & passing);
+        std::uint32_t open = empty & ~blocked & ~anchored;
         while (open) {
             const int spot = 31 - std::countl_zero(open);
             const std::uint32_t sources = movable & ((2u << unsigned(spot)) - 1);
