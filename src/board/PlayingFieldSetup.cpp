@@ -275,18 +275,19 @@ void PlayingField::fillRandomWildcards() {
 // weight of 2.5 counts three steps, 0 or less none): one draw over the summed steps gives
 // exactly the chances that a list holding each colour once per step would.
 int PlayingField::getColorIndex(const std::uint32_t* exclude) const {
+    const QList<BoardLevel::Color>& colors = level_.colors; // read only: no copy-on-write checks
     const int count = int(colorSteps_.size());
     if (count == 0) return -1;
     int total = colorStepsTotal_;
     if (exclude) {
         total = 0;
         for (int i = 0; i < count; ++i)
-            if (level_.colors[i].color != *exclude) total += colorSteps_[std::size_t(i)];
+            if (colors[i].color != *exclude) total += colorSteps_[std::size_t(i)];
     }
     if (total == 0) return random_.randomRange(0, count - 1);
     int pick = random_.randomRange(0, total - 1);
     for (int i = 0; i < count; ++i) {
-        if (exclude && level_.colors[i].color == *exclude) continue;
+        if (exclude && colors[i].color == *exclude) continue;
         if (pick < colorSteps_[std::size_t(i)]) return i;
         pick -= colorSteps_[std::size_t(i)];
     }
