@@ -68,7 +68,7 @@ int PlayingField::liveBlockAt(int col, int row) const {
     return b >= 0 && rec(b).live() ? b : -1;
 }
 
-void PlayingField::countLive(const BoardRecord& record, int delta) {
+inline void PlayingField::countLive(const BoardRecord& record, int delta) {
     s_.unsettledCols |= 1u << unsigned(record.col);
     BoardState::Cell& c = s_.cells[std::size_t(record.row * s_.cols + record.col)];
     const int kind = int(record.kind);
@@ -82,7 +82,7 @@ void PlayingField::countLive(const BoardRecord& record, int delta) {
     if (record.kind == RecordKind::Default) refreshCode(record.col, record.row);
 }
 
-void PlayingField::refreshCode(int col, int row) {
+inline void PlayingField::refreshCode(int col, int row) {
     const int b = s_.cells[std::size_t(row * s_.cols + col)].travel.block;
     std::uint8_t code = 0;
     if (b >= 0 && rec(b).live()) {
@@ -94,7 +94,7 @@ void PlayingField::refreshCode(int col, int row) {
     setCode(col, row, code);
 }
 
-void PlayingField::setCode(int col, int row, std::uint8_t code) {
+inline void PlayingField::setCode(int col, int row, std::uint8_t code) {
     const std::size_t c = std::size_t(row * s_.cols + col);
     s_.codes[c] = code;
     s_.unsettledCols |= 1u << unsigned(col);
