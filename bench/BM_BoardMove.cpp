@@ -102,6 +102,9 @@ struct Sink : PlayingFieldListener {
     long entries = 0;
     BoardLevel* level = nullptr;
     void boardEvent(const BoardEvent&) override { ++events; }
+    void viewsMoved(std::span<const BoardEvent::Moved> moved, BoardEvent::Motion) override {
+        events += long(moved.size());
+    }
     void processBlockResolve(const std::vector<ResolveEntry>& resolves, bool decrTurn) override {
         entries += long(resolves.size());
         if (decrTurn) ++level->turns_count;

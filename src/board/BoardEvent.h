@@ -11,7 +11,8 @@ struct BoardEvent {
     enum class Type : std::uint8_t {
         ViewAdded,    // record `index` got the view `id`
         ViewRemoved,  // the view `id` of record `index` goes; `animated`: with its removal effect
-        ViewMoved,    // record `index` moved to its (new) cell, `motion` says how
+        ViewMoved,    // record `index` moved to its (new) cell, `motion` says how (falls and portal
+                      // moves come in batches, PlayingFieldListener::viewsMoved)
         ColorShifted, // block `index` shows its new kind; `playUnselect`, `animateUnselect` as named
         BlockSelected,
         BlockUnselected,
@@ -30,6 +31,11 @@ struct BoardEvent {
         DeadBoardShuffled, // no move was possible: every block flew and got a new colour
     };
     enum class Motion : std::uint8_t { Fall, Portal, Refill };
+    // One record of a step's batch of moves (PlayingFieldListener::viewsMoved): as in ViewMoved.
+    struct Moved {
+        int index = -1;
+        int id = 0;
+    };
 
     Type type = Type::ViewAdded;
     int index = -1;

@@ -9,20 +9,39 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 struct BoardState {
     // Bits of Cell::live: one per RecordKind, and one for a bomb at its last stage.
     static constexpr int BLOCKING_BOMB_BIT = BoardRecord::KIND_COUNT;
 
+    // What travels with a cell's block (gravity, portals): one small value, so that a fall moves
+    // it whole. The bits and counts are those of the kinds below MOVABLE_KIND_COUNT.
+    struct Travel {
+        int block = -1;        // the cell's "default" record; -1: a position without a cell
+        int movers = -1;       // the first live record that travels with the block, in list order
+        std::uint8_t live = 0; // which of these kinds have a live record here
+        std::uint8_t liveCount[MOVABLE_KIND_COUNT] = {};
+        std::uint8_t unused[2] = {}; // a whole 16 bytes, which two cells exchange in one piece
+
+        static void exchange(Travel& a, Travel& b) {
+            Travel t;
+            std::memcpy(&t, &a, sizeof t);
+            std::memcpy(&a, &b, sizeof t);
+            std::memcpy(&b, &t, sizeof t);
+        }
+    };
+    static_assert(sizeof(Travel) == 16);
     // The board's index by position: every record lies on exactly one cell's list.
     struct Cell {
-        int head = -1;          // the first record on the cell that does not travel, in list order
-        int movers = -1;        // the first live record that travels with the block, in list order
-        int block = -1;         // the cell's "default" record; -1: a position without a cell
-        std::uint16_t live = 0; // which kinds have a live record here
-        std::uint16_t dead = 0; // which kinds (blocks aside) have had a record die here
-        std::uint8_t liveCount[BoardRecord::KIND_COUNT + 1] = {};
+        Travel travel;
+        int head = -1;               // the first record on the cell that does not travel, in list order
+        std::uint16_t fixedLive = 0; // which other kinds (and a blocking bomb) have a live record here
+        std::uint16_t dead = 0;      // which kinds (blocks aside) have had a record die here
+        std::uint8_t fixedCount[BoardRecord::KIND_COUNT + 1 - MOVABLE_KIND_COUNT] = {};
+        // Which kinds have a live record here (the bits of kindBit, and BLOCKING_BOMB_BIT).
+        std::uint16_t live() const { return std::uint16_t(fixedLive | travel.live); }
     };
     struct PendingBomb {
         int col = 0;
@@ -59,6 +78,8 @@ struct BoardState {
     std::vector<std::uint8_t> codes;
     // Per column, a bit for every row whose cell's block record is empty: where gravity may work.
     std::vector<std::uint32_t> emptyRows;
+    // Per column, a bit for every row that has a cell (fixed for the play).
+    std::vector<std::uint32_t> cellRows;
     // A bit per column that may hold a fall: set by every change to a cell of the column, cleared
     // once gravity has worked on it (one pass leaves a column where nothing more falls).
     std::uint32_t unsettledCols = ~0u;

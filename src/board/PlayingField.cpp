@@ -48,9 +48,19 @@ std::uint32_t PlayingField::colorOf(const BoardRecord& record) const {
 
 // ---- the index by cell ----
 
+namespace {
+
+// One more or one less live record of a kind on a cell, and the kind's bit to match.
+template <class Bits> void bump(std::uint8_t& count, Bits& live, int bit, int delta) {
+    count = std::uint8_t(count + delta);
+    live = Bits(count ? live | (1u << bit) : live & ~(1u << bit));
+}
+
+} // namespace
+
 int PlayingField::blockAt(int col, int row) const {
     const int c = cellIndex(col, row);
-    return c < 0 ? -1 : s_.cells[std::size_t(c)].block;
+    return c < 0 ? -1 : s_.cells[std::size_t(c)].travel.block;
 }
 
 int PlayingField::liveBlockAt(int col, int row) const {
@@ -58,23 +68,22 @@ int PlayingField::liveBlockAt(int col, int row) const {
     return b >= 0 && rec(b).live() ? b : -1;
 }
 
-void PlayingField::countLive(const BoardRecord& record, int delta) {
+inline void PlayingField::countLive(const BoardRecord& record, int delta) {
     s_.unsettledCols |= 1u << unsigned(record.col);
     BoardState::Cell& c = s_.cells[std::size_t(record.row * s_.cols + record.col)];
-    auto adjust = [&c, delta](int kind) {
-        c.liveCount[kind] = std::uint8_t(c.liveCount[kind] + delta);
-        if (c.liveCount[kind])
-            c.live |= std::uint16_t(1u << kind);
-        else
-            c.live &= std::uint16_t(~(1u << kind));
-    };
-    adjust(int(record.kind));
-    if (record.kind == RecordKind::Bomb && record.bomb_blocking) adjust(BoardState::BLOCKING_BOMB_BIT);
+    const int kind = int(record.kind);
+    if (kind < MOVABLE_KIND_COUNT)
+        bump(c.travel.liveCount[kind], c.travel.live, kind, delta);
+    else
+        bump(c.fixedCount[kind - MOVABLE_KIND_COUNT], c.fixedLive, kind, delta);
+    if (record.kind == RecordKind::Bomb && record.bomb_blocking)
+        bump(c.fixedCount[BoardState::BLOCKING_BOMB_BIT - MOVABLE_KIND_COUNT], c.fixedLive,
+             BoardState::BLOCKING_BOMB_BIT, delta);
     if (record.kind == RecordKind::Default) refreshCode(record.col, record.row);
 }
 
-void PlayingField::refreshCode(int col, int row) {
-    const int b = s_.cells[std::size_t(row * s_.cols + col)].block;
+inline void PlayingField::refreshCode(int col, int row) {
+    const int b = s_.cells[std::size_t(row * s_.cols + col)].travel.block;
     std::uint8_t code = 0;
     if (b >= 0 && rec(b).live()) {
         const BoardRecord& block = rec(b);
@@ -85,12 +94,12 @@ void PlayingField::refreshCode(int col, int row) {
     setCode(col, row, code);
 }
 
-void PlayingField::setCode(int col, int row, std::uint8_t code) {
+inline void PlayingField::setCode(int col, int row, std::uint8_t code) {
     const std::size_t c = std::size_t(row * s_.cols + col);
     s_.codes[c] = code;
     s_.unsettledCols |= 1u << unsigned(col);
     std::uint32_t& rows = s_.emptyRows[std::size_t(col)];
-    if (!code && s_.cells[c].block >= 0)
+    if (!code && s_.cells[c].travel.block >= 0)
         rows |= 1u << unsigned(row);
     else
         rows &= ~(1u << unsigned(row));
@@ -120,9 +129,9 @@ void PlayingField::link(int index) {
     BoardRecord& r = rec(index);
     BoardState::Cell& c = s_.cells[std::size_t(r.row * s_.cols + r.col)];
     if (r.kind == RecordKind::Default)
-        c.block = index;
+        c.travel.block = index;
     else
-        insertOrdered(r.live() && r.movable() ? c.movers : c.head, index);
+        insertOrdered(r.live() && r.movable() ? c.travel.movers : c.head, index);
     if (r.live())
         countLive(r, +1);
     else if (r.kind == RecordKind::Default)
@@ -169,85 +178,11 @@ PlayingField::Geometry PlayingField::geometry(const BoardRecord& r) const {
     }
 }
 
-// Every live movable record of one cell goes to another that holds none (gravity, portals); the
-// cells exchange their block records when the block went, so each cell keeps exactly one.
-PlayingField::Carried PlayingField::carry(int fromCol, int fromRow, int toCol, int toRow) {
-    const std::size_t fromIndex = std::size_t(fromRow * s_.cols + fromCol);
-    const std::size_t toIndex = std::size_t(toRow * s_.cols + toCol);
-    BoardState::Cell& from = s_.cells[fromIndex];
-    BoardState::Cell& to = s_.cells[toIndex];
-    BoardRecord* records = s_.blocks.data();
-    const std::uint8_t code = s_.codes[fromIndex];
-    const int movers = from.movers;
-    from.movers = -1;
-    to.movers = movers;
-    // The spot holds no live movable record: the counts of the kinds that go change hands.
-    for (int k = 1; k < MOVABLE_KIND_COUNT; ++k) {
-        to.liveCount[k] = from.liveCount[k];
-        from.liveCount[k] = 0;
-    }
-    constexpr std::uint16_t TRAVELLING = (1u << MOVABLE_KIND_COUNT) - 1 - kindBit(RecordKind::Default);
-    const std::uint16_t moving =
-        std::uint16_t(from.live & (code ? TRAVELLING | kindBit(RecordKind::Default) : TRAVELLING));
-    to.live |= moving;
-    from.live &= std::uint16_t(~moving);
-    int block = -1;
-    if (code) {
-        block = from.block;
-        to.liveCount[0] = from.liveCount[0];
-        from.liveCount[0] = 0;
-        const int empty = to.block;
-        to.block = block;
-        from.block = empty;
-        records[block].col = std::int16_t(toCol);
-        records[block].row = std::int16_t(toRow);
-        s_.codes[toIndex] = code;
-        s_.codes[fromIndex] = 0;
-        std::uint32_t* emptyRows = s_.emptyRows.data();
-        emptyRows[toCol] &= ~(1u << unsigned(toRow));
-        if (empty >= 0) {
-            records[empty].col = std::int16_t(fromCol);
-            records[empty].row = std::int16_t(fromRow);
-            emptyRows[fromCol] |= 1u << unsigned(fromRow);
-        } else {
-            emptyRows[fromCol] &= ~(1u << unsigned(fromRow));
-        }
-    }
-    for (int i = movers; i >= 0; i = records[i].nextInCell) {
-        records[i].col = std::int16_t(toCol);
-        records[i].row = std::int16_t(toRow);
-    }
-    return {movers, block};
-}
-
-void PlayingField::moveMovables(int fromCol, int fromRow, int toCol, int toRow, BoardEvent::Motion motion) {
-    const Carried carried = carry(fromCol, fromRow, toCol, toRow);
-    s_.unsettledCols |= (1u << unsigned(fromCol)) | (1u << unsigned(toCol));
-    reportMoved(carried.movers, carried.block, motion);
-}
-
-// The records that moved together, in list order, the block among its overlays.
-void PlayingField::reportMoved(int movers, int block, BoardEvent::Motion motion) {
-    BoardEvent e;
-    e.type = BoardEvent::Type::ViewMoved;
-    e.motion = motion;
-    for (int i = movers; i >= 0 || block >= 0;) {
-        const bool blockFirst = block >= 0 && (i < 0 || block < i);
-        e.index = blockFirst ? block : i;
-        e.id = rec(e.index).id;
-        emit(e);
-        if (blockFirst)
-            block = -1;
-        else
-            i = rec(i).nextInCell;
-    }
-}
-
 // ---- lookups ----
 
 int PlayingField::findOnCell(const BoardState::Cell& at, RecordKind kind, bool excludeEmpty) const {
-    if (at.live & kindBit(kind))
-        for (int i = at.movers; i >= 0; i = rec(i).nextInCell)
+    if (at.travel.live & kindBit(kind))
+        for (int i = at.travel.movers; i >= 0; i = rec(i).nextInCell)
             if (rec(i).kind == kind) return i;
     int dead = -1;
     for (int i = at.head; i >= 0; i = rec(i).nextInCell) {
@@ -268,8 +203,9 @@ std::vector<int> PlayingField::getBlocksByIndex(int col, int row, bool excludeEm
     const int c = cellIndex(col, row);
     if (c < 0 || (excludeUnmovable && isSpotBlocked(col, row))) return out;
     const BoardState::Cell& at = s_.cells[std::size_t(c)];
-    if (at.block >= 0 && (!excludeEmpty || rec(at.block).live())) out.push_back(at.block);
-    for (int i = at.movers; i >= 0; i = rec(i).nextInCell)
+    if (at.travel.block >= 0 && (!excludeEmpty || rec(at.travel.block).live()))
+        out.push_back(at.travel.block);
+    for (int i = at.travel.movers; i >= 0; i = rec(i).nextInCell)
         out.push_back(i);
     if (!excludeEmpty)
         for (int i = at.head; i >= 0; i = rec(i).nextInCell)
@@ -330,7 +266,7 @@ void PlayingField::giveView(int index) {
     } else if (r.kind != RecordKind::Default && r.movable()) {
         BoardState::Cell& c = s_.cells[std::size_t(r.row * s_.cols + r.col)];
         removeFrom(c.head, index); // live from here on: it travels with the block
-        insertOrdered(c.movers, index);
+        insertOrdered(c.travel.movers, index);
     }
     r.id = s_.nextId++;
     countLive(r, +1);
@@ -356,7 +292,7 @@ void PlayingField::removeView(int index, bool animated) {
         BoardState::Cell& c = s_.cells[std::size_t(r.row * s_.cols + r.col)];
         c.dead |= kindBit(r.kind);
         if (r.movable()) {
-            removeFrom(c.movers, index);
+            removeFrom(c.travel.movers, index);
             insertOrdered(c.head, index);
         }
     }

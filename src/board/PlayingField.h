@@ -107,15 +107,17 @@ public:
     void restore(const BoardState& state);
 
     // ---- lookups by cell (indices into blocks(), -1 for none) ----
-    bool hasCell(int col, int row) const { return cellIndex(col, row) >= 0 && cell(col, row).block >= 0; }
+    bool hasCell(int col, int row) const {
+        return cellIndex(col, row) >= 0 && cell(col, row).travel.block >= 0;
+    }
     int getBlockByIndex(int col, int row, RecordKind kind = RecordKind::Default,
                         bool excludeEmpty = false) const {
         const int c = cellIndex(col, row);
         if (c < 0) return -1;
         const BoardState::Cell& at = s_.cells[std::size_t(c)];
         if (kind == RecordKind::Default)
-            return at.block >= 0 && (!excludeEmpty || s_.codes[std::size_t(c)]) ? at.block : -1;
-        if (!((excludeEmpty ? at.live : at.live | at.dead) & kindBit(kind))) return -1;
+            return at.travel.block >= 0 && (!excludeEmpty || s_.codes[std::size_t(c)]) ? at.travel.block : -1;
+        if (!((excludeEmpty ? at.live() : at.live() | at.dead) & kindBit(kind))) return -1;
         return findOnCell(at, kind, excludeEmpty);
     }
     // The movable records of a cell in list order; with excludeUnmovable none on a fixed cell.
@@ -167,7 +169,7 @@ private:
     }
     std::uint16_t cellLive(int col, int row) const {
         const int c = cellIndex(col, row);
-        return c < 0 ? 0 : s_.cells[std::size_t(c)].live;
+        return c < 0 ? 0 : s_.cells[std::size_t(c)].live();
     }
     BoardRecord& rec(int index) { return s_.blocks[std::size_t(index)]; }
     const BoardRecord& rec(int index) const { return s_.blocks[std::size_t(index)]; }
@@ -187,8 +189,9 @@ private:
         int block = -1;
     };
     Carried carry(int fromCol, int fromRow, int toCol, int toRow);
-    void moveMovables(int fromCol, int fromRow, int toCol, int toRow, BoardEvent::Motion motion);
-    void reportMoved(int movers, int block, BoardEvent::Motion motion);
+    void moveMovables(int fromCol, int fromRow, int toCol, int toRow);
+    void reportMoved(int movers, int block);
+    void reportMoves(BoardEvent::Motion motion);
     int portalOn(RecordKind kind, int col, int row) const;
     bool cellHasMovable(int col, int row) const;
 
@@ -296,4 +299,5 @@ private:
     std::vector<int> scratch_;
     std::vector<ResolveEntry> collected_;
     std::vector<std::uint64_t> marks_;
+    std::vector<BoardEvent::Moved> moved_; // the step's batch of moves
 };

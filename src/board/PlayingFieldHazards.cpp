@@ -88,11 +88,13 @@ void PlayingField::processBombrandom() {
     std::vector<std::uint64_t>& marks = marks_;
     marks.assign((s_.blocks.size() + 63) / 64, 0);
     int candidates = 0;
+    constexpr std::uint16_t BARRED = kindBit(RecordKind::Bomb) | KEEPS_AWAY;
     for (std::size_t c = 0; c < s_.cells.size(); ++c) {
+        if (!s_.codes[c]) continue;
         const BoardState::Cell& cell = s_.cells[c];
-        if (!s_.codes[c] || (cell.live & kindBit(RecordKind::Bomb)) || ((cell.live | cell.dead) & KEEPS_AWAY))
-            continue;
-        marks[std::size_t(cell.block) / 64] |= std::uint64_t(1) << (cell.block % 64);
+        if ((cell.live() | (cell.dead & KEEPS_AWAY)) & BARRED) continue;
+        const int block = cell.travel.block;
+        marks[std::size_t(block) / 64] |= std::uint64_t(1) << (block % 64);
         ++candidates;
     }
     if (candidates == 0) return;

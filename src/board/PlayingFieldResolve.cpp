@@ -80,14 +80,18 @@ void PlayingField::resolveBlock(int index) {
         ++s_.wildcard_processed;
         s_.wildcardspawn_count = 0;
     }
-    resolveFireRemoval(col, row);
-    resolveChainRemoval(col, row);
-    resolveWaterMovement(index);
+    // The kinds live beside the block; resolving it takes records away there but brings none, so
+    // a kind missing now has nothing to do.
+    const std::uint16_t beside =
+        cellLive(col + 1, row) | cellLive(col - 1, row) | cellLive(col, row + 1) | cellLive(col, row - 1);
+    if (beside & kindBit(RecordKind::Fire)) resolveFireRemoval(col, row);
+    if (beside & kindBit(RecordKind::Chain)) resolveChainRemoval(col, row);
+    if (beside & kindBit(RecordKind::Water)) resolveWaterMovement(index);
     resolveBlockRemoval(index);
     resolveIceFieldRemoval(col, row);
-    resolveObstacleFieldRemoval(col, row);
+    if (beside & kindBit(RecordKind::Obstacle)) resolveObstacleFieldRemoval(col, row);
     resolveCrossFieldRemoval(col, row);
-    resolveLockFieldRemoval(col, row);
+    if (beside & kindBit(RecordKind::Lock)) resolveLockFieldRemoval(col, row);
 }
 
 void PlayingField::resolveFireRemoval(int col, int row) {

@@ -126,6 +126,7 @@ void PlayingField::setupField() {
     s_.cells.assign(std::size_t(s_.rows * s_.cols), BoardState::Cell{});
     s_.codes.assign(s_.cells.size(), 0);
     s_.emptyRows.assign(std::size_t(s_.cols), 0);
+    s_.cellRows.assign(std::size_t(s_.cols), 0);
     s_.topRow.assign(std::size_t(s_.cols), -1);
     s_.bottomRow.assign(std::size_t(s_.cols), -1);
     std::vector<ResolveEntry> water;
@@ -135,6 +136,7 @@ void PlayingField::setupField() {
             if (isNoCell(codes[col])) continue;
             if (s_.topRow[std::size_t(col)] < 0) s_.topRow[std::size_t(col)] = row;
             s_.bottomRow[std::size_t(col)] = row;
+            s_.cellRows[std::size_t(col)] |= 1u << unsigned(row);
             setupCell(col, row, codes[col], water);
         }
     }
@@ -273,18 +275,19 @@ void PlayingField::fillRandomWildcards() {
 // weight of 2.5 counts three steps, 0 or less none): one draw over the summed steps gives
 // exactly the chances that a list holding each colour once per step would.
 int PlayingField::getColorIndex(const std::uint32_t* exclude) const {
+    const QList<BoardLevel::Color>& colors = level_.colors; // read only: no copy-on-write checks
     const int count = int(colorSteps_.size());
     if (count == 0) return -1;
     int total = colorStepsTotal_;
     if (exclude) {
         total = 0;
         for (int i = 0; i < count; ++i)
-            if (level_.colors[i].color != *exclude) total += colorSteps_[std::size_t(i)];
+            if (colors[i].color != *exclude) total += colorSteps_[std::size_t(i)];
     }
     if (total == 0) return random_.randomRange(0, count - 1);
     int pick = random_.randomRange(0, total - 1);
     for (int i = 0; i < count; ++i) {
-        if (exclude && level_.colors[i].color == *exclude) continue;
+        if (exclude && colors[i].color == *exclude) continue;
         if (pick < colorSteps_[std::size_t(i)]) return i;
         pick -= colorSteps_[std::size_t(i)];
     }

@@ -94,6 +94,72 @@ void PlayingField::endTurn() {
 
 // ---- gravity ----
 
+// Every live movable record of one cell goes to another that holds none (gravity, portals). The
+// spot's travelling part holds nothing but its empty block record, so the two parts change
+// places whole: the block and what travels with it go, the empty block record comes back, and
+// each cell keeps exactly one block record. Where no live block goes along, the block records
+// stay where they were.
+PlayingField::Carried PlayingField::carry(int fromCol, int fromRow, int toCol, int toRow) {
+    const std::size_t fromIndex = std::size_t(fromRow * s_.cols + fromCol);
+    const std::size_t toIndex = std::size_t(toRow * s_.cols + toCol);
+    BoardState::Travel& from = s_.cells[fromIndex].travel;
+    BoardState::Travel& to = s_.cells[toIndex].travel;
+    BoardRecord* records = s_.blocks.data();
+    const std::uint8_t code = s_.codes[fromIndex];
+    BoardState::Travel::exchange(from, to);
+    const int movers = to.movers;
+    int block = -1;
+    if (code) {
+        block = to.block;
+        const int empty = from.block;
+        records[block].col = std::int16_t(toCol);
+        records[block].row = std::int16_t(toRow);
+        s_.codes[toIndex] = code;
+        s_.codes[fromIndex] = 0;
+        std::uint32_t* emptyRows = s_.emptyRows.data();
+        emptyRows[toCol] &= ~(1u << unsigned(toRow));
+        if (empty >= 0) {
+            records[empty].col = std::int16_t(fromCol);
+            records[empty].row = std::int16_t(fromRow);
+            emptyRows[fromCol] |= 1u << unsigned(fromRow);
+        } else {
+            emptyRows[fromCol] &= ~(1u << unsigned(fromRow));
+        }
+    } else {
+        std::swap(from.block, to.block);
+    }
+    for (int i = movers; i >= 0; i = records[i].nextInCell) {
+        records[i].col = std::int16_t(toCol);
+        records[i].row = std::int16_t(toRow);
+    }
+    return {movers, block};
+}
+
+void PlayingField::moveMovables(int fromCol, int fromRow, int toCol, int toRow) {
+    const Carried carried = carry(fromCol, fromRow, toCol, toRow);
+    s_.unsettledCols |= (1u << unsigned(fromCol)) | (1u << unsigned(toCol));
+    reportMoved(carried.movers, carried.block);
+}
+
+// The records that moved together, in list order, the block among its overlays, join the step's
+// batch of moves.
+void PlayingField::reportMoved(int movers, int block) {
+    for (int i = movers; i >= 0 || block >= 0;) {
+        const bool blockFirst = block >= 0 && (i < 0 || block < i);
+        const int index = blockFirst ? block : i;
+        moved_.push_back({index, rec(index).id});
+        if (blockFirst)
+            block = -1;
+        else
+            i = rec(i).nextInCell;
+    }
+}
+
+void PlayingField::reportMoves(BoardEvent::Motion motion) {
+    if (!moved_.empty() && listener_) listener_->viewsMoved(moved_, motion);
+    moved_.clear();
+}
+
 void PlayingField::rearrangeBlocks() {
     // Per column, one bit a row: the spot is the lowest empty cell that no anchor holds and that
     // something may fall into (going up from it, a block comes before anything fixed); the
@@ -102,48 +168,76 @@ void PlayingField::rearrangeBlocks() {
     // its spot nothing is fixed and nothing moves, so after the fall those rows take the mark of
     // the row above the source; the marks above the source stay as they were.
     constexpr std::uint16_t MOVABLE_KINDS = (1u << MOVABLE_KIND_COUNT) - 1;
-    Carried fallen[BoardLevel::MAX_ROWS];
-    for (int col = s_.cols - 1; col >= 0; --col) {
+    const int cols = s_.cols;
+    BoardState::Cell* cellAt = s_.cells.data();
+    std::uint8_t* codes = s_.codes.data();
+    BoardRecord* records = s_.blocks.data();
+    moved_.clear();
+    for (int col = cols - 1; col >= 0; --col) {
         // Untouched since gravity last worked on it, or every cell holds its block: nothing falls.
         const std::uint32_t colBit = 1u << unsigned(col);
         if (!(s_.unsettledCols & colBit)) continue;
         s_.unsettledCols &= ~colBit;
-        if (!s_.emptyRows[std::size_t(col)]) continue;
-        std::uint32_t cells = 0, open = 0, blocked = 0, movable = 0;
-        bool blocking = false;
-        for (int row = 0, c = col; row < s_.rows; ++row, c += s_.cols) {
-            const BoardState::Cell& cell = s_.cells[std::size_t(c)];
-            const std::uint32_t bit = 1u << unsigned(row);
-            const bool fixed = cell.live & FIXED;
-            const bool hasBlock = s_.codes[std::size_t(c)] != 0;
-            if (fixed)
-                blocking = true;
-            else if (hasBlock)
-                blocking = false;
-            if (blocking) blocked |= bit;
-            if (!fixed && (cell.live & MOVABLE_KINDS)) movable |= bit;
-            if (cell.block >= 0) {
-                cells |= bit;
-                if (!hasBlock && !blocking && !(cell.live & kindBit(RecordKind::Anker))) open |= bit;
-            }
+        std::uint32_t empty = s_.emptyRows[std::size_t(col)];
+        if (!empty) continue;
+        // A cell holds a live block exactly where it has a cell and its block record is not empty.
+        const std::uint32_t cells = s_.cellRows[std::size_t(col)];
+        const std::uint32_t blocks = cells & ~empty;
+        std::uint32_t fixed = 0, movable = 0, anchored = 0;
+        for (int row = 0, c = col; row < s_.rows; ++row, c += cols) {
+            const std::uint16_t live = cellAt[c].live();
+            fixed |= std::uint32_t((live & FIXED) != 0) << unsigned(row);
+            movable |= std::uint32_t((live & MOVABLE_KINDS) != 0) << unsigned(row);
+            anchored |= std::uint32_t((live & kindBit(RecordKind::Anker)) != 0) << unsigned(row);
         }
-        int count = 0;
+        movable &= ~fixed;
+        // Going down the column, a fixed cell blocks the rows below it up to the next block; a
+        // row that is neither takes the mark of the row above. The marks run down from each fixed
+        // row through the rows that take them, as a carry runs through a row of ones.
+        const std::uint32_t passing = ~(fixed | blocks) & ((1u << unsigned(s_.rows)) - 1);
+        const std::uint32_t blocked = fixed | (((passing + ((fixed << 1) & passing)) ^ passing) & passing);
+        std::uint32_t open = empty & ~blocked & ~anchored;
         while (open) {
             const int spot = 31 - std::countl_zero(open);
             const std::uint32_t sources = movable & ((2u << unsigned(spot)) - 1);
             if (!sources) break;
             const int source = 31 - std::countl_zero(sources);
             if (source == spot) break;
-            fallen[count++] = carry(col, source, col, spot);
+            // The fall, as carry() makes it, within one column: the spot's empty block record
+            // goes up to the source where a block comes down.
+            const int from = source * cols + col, to = spot * cols + col;
+            BoardState::Travel& above = cellAt[from].travel;
+            BoardState::Travel& below = cellAt[to].travel;
+            BoardState::Travel::exchange(above, below);
+            const std::uint8_t code = codes[from];
+            int block = -1;
+            if (code) {
+                block = below.block;
+                codes[to] = code;
+                codes[from] = 0;
+                records[block].row = std::int16_t(spot);
+                records[above.block].row = std::int16_t(source);
+                empty ^= (1u << unsigned(spot)) | (1u << unsigned(source));
+            } else {
+                std::swap(above.block, below.block);
+            }
+            if (below.movers < 0) {
+                moved_.push_back({block, records[block].id});
+            } else {
+                for (int i = below.movers; i >= 0; i = records[i].nextInCell)
+                    records[i].row = std::int16_t(spot);
+                reportMoved(below.movers, block);
+            }
             // Nothing movable is left from the source down to the spot.
-            const std::uint32_t below = (1u << unsigned(source)) - 1;
-            movable &= below;
+            const std::uint32_t rowsAbove = (1u << unsigned(source)) - 1;
+            movable &= rowsAbove;
             const bool blockedAbove = ((blocked << 1) >> unsigned(source)) & 1u;
-            open = (open & below) | (blockedAbove ? 0 : cells & ((1u << unsigned(spot)) - 1) & ~below);
+            open =
+                (open & rowsAbove) | (blockedAbove ? 0 : cells & ((1u << unsigned(spot)) - 1) & ~rowsAbove);
         }
-        for (int k = 0; k < count; ++k) // in the order of the falls
-            reportMoved(fallen[k].movers, fallen[k].block, BoardEvent::Motion::Fall);
+        s_.emptyRows[std::size_t(col)] = empty;
     }
+    reportMoves(BoardEvent::Motion::Fall);
     queue(BoardStep::CheckForPortals, 120);
 }
 
@@ -151,14 +245,16 @@ void PlayingField::rearrangeBlocks() {
 
 void PlayingField::checkForPortals(bool isRecheck) {
     bool moved = false;
+    moved_.clear();
     for (const auto& [exit, entry] : s_.topExits) {
         const BoardRecord& x = rec(exit);
         if (!x.live() || entry < 0 || !rec(entry).live()) continue;
         const int fromCol = rec(entry).col, fromRow = rec(entry).row;
         if (cellHasMovable(x.col, x.row) || !cellHasMovable(fromCol, fromRow)) continue;
-        moveMovables(fromCol, fromRow, x.col, x.row, BoardEvent::Motion::Portal);
+        moveMovables(fromCol, fromRow, x.col, x.row);
         moved = true;
     }
+    reportMoves(BoardEvent::Motion::Portal);
     if (moved)
         queue(BoardStep::RearrangeBlocks);
     else
@@ -254,7 +350,7 @@ void PlayingField::fillFields() {
     empty.clear();
     for (int col = 0; col < s_.cols; ++col)
         for (std::uint32_t rows = s_.emptyRows[std::size_t(col)]; rows; rows &= rows - 1)
-            empty.push_back(s_.cells[std::size_t(std::countr_zero(rows) * s_.cols + col)].block);
+            empty.push_back(s_.cells[std::size_t(std::countr_zero(rows) * s_.cols + col)].travel.block);
     std::sort(empty.begin(), empty.end());
     int filled = 0;
     for (const int index : empty) {

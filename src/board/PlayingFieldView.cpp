@@ -129,7 +129,7 @@ void PlayingFieldView::boardEvent(const BoardEvent& e) {
         canvas_->removeBlock(e.id, e.animated);
         break;
     case T::ViewMoved:
-        moveView(e);
+        moveView(e.index, e.id, e.motion);
         break;
     case T::ColorShifted:
         canvas_->shiftColorTo(e.id, board_.blockKind(board_.record(e.index)), e.playUnselect,
@@ -205,18 +205,23 @@ void PlayingFieldView::addWater(int index) {
                        PlayingField::COLOR_WATERBLOCK, direction);
 }
 
-void PlayingFieldView::moveView(const BoardEvent& e) {
-    Block* view = canvas_->getBlockElement(e.id);
+void PlayingFieldView::viewsMoved(std::span<const BoardEvent::Moved> moved, BoardEvent::Motion motion) {
+    for (const BoardEvent::Moved& m : moved)
+        moveView(m.index, m.id, motion);
+}
+
+void PlayingFieldView::moveView(int index, int id, BoardEvent::Motion motion) {
+    Block* view = canvas_->getBlockElement(id);
     if (!view) return;
-    const BoardRecord& r = board_.record(e.index);
+    const BoardRecord& r = board_.record(index);
     const double x = r.col * board_.pitch(), y = r.row * board_.pitch();
-    const QPointF from(view->x(), e.motion == BoardEvent::Motion::Refill
+    const QPointF from(view->x(), motion == BoardEvent::Motion::Refill
                                       ? canvas_->getRealElementY(REFILL_FROM_Y)
                                       : view->y());
     anim::Juggler::main().removeTweens(view);
-    canvas_->moveBlockTo(e.id, x, y);
+    canvas_->moveBlockTo(id, x, y);
     // A portal moves a block at once; gravity and the refill let it glide in.
-    if (e.motion == BoardEvent::Motion::Portal) return;
+    if (motion == BoardEvent::Motion::Portal) return;
     const QPointF to = QPointF(view->x(), view->y());
     view->setPosition(from.x(), from.y());
     anim::Juggler::main().tween(view, FALL_SECONDS,

@@ -4,7 +4,7 @@
 // and handed to the board; the loose line from the chain's last block to the finger is drawn
 // here. Falls and refills glide, pulses grow and fade, a dead board's blocks fly about.
 //
-// The owner passes every event of the board on (boardEvent) and says when input is allowed at
+// The owner passes every event of the board on (boardEvent, viewsMoved) and says when input is allowed at
 // all (no board input under a dialog); the board itself ignores touches while it resolves or the
 // play is over.
 #include "board/BoardEvent.h"
@@ -13,6 +13,7 @@
 
 #include <QPointF>
 #include <functional>
+#include <span>
 #include <utility>
 
 class MinigameCanvas;
@@ -30,6 +31,8 @@ public:
     // backgrounds under it. The owner must pass the board's events on from here.
     void setup();
     void boardEvent(const BoardEvent& event);
+    // A step's batch of moves (PlayingFieldListener::viewsMoved), in its order.
+    void viewsMoved(std::span<const BoardEvent::Moved> moved, BoardEvent::Motion motion);
     // While it returns false, every touch is dropped.
     std::function<bool()> inputAllowed;
 
@@ -52,7 +55,7 @@ public:
 private:
     void onTouch(const display::Event& event);
     void syncActiveLine(QPointF finger);
-    void moveView(const BoardEvent& event);
+    void moveView(int index, int id, BoardEvent::Motion motion);
     void flyAbout();
     void addWater(int index);
 

@@ -17,6 +17,7 @@
 #include "platform/display/Stage.h"
 #include "platform/time/Clock.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -75,6 +76,9 @@ protected:
 
     void boardEvent(const BoardEvent& event) override {
         if (view) view->boardEvent(event);
+    }
+    void viewsMoved(std::span<const BoardEvent::Moved> moved, BoardEvent::Motion motion) override {
+        if (view) view->viewsMoved(moved, motion);
     }
     bool isGameOver() const override { return false; }
 
@@ -409,3 +413,67 @@ TEST_F(BoardOnStage, EffectsOfTheirOwn) {
 }
 
 } // namespace
+
+// A full board of every kind, played for a few moves: every view glides to the cell its record
+// reached, and frames along the way are written under the build folder to be looked at.
+TEST_F(BoardOnStage, AfterEachMoveEveryViewRestsOnItsRecordsCell) {
+    const char* rows[BoardLevel::MAX_ROWS] = {"0 1 porta-1 1 1 2 1 fire",
+                                              "1 1 1 1 1 1 1 fire",
+                                              "c1 1 1 1 1 b-1-0 b-2-1 1",
+                                              "1 1 1 0 1 1 1 1",
+                                              "1 l1 1 1 1 1 1 1",
+                                              "1 1 1 1 1 1 cs 1",
+                                              "g1 1 1 1 1 1 1 1",
+                                              "1 1 1 1 1 1 1 1",
+                                              "1 chain-b fire ank l2 1 1 1",
+                                              "wass 1 g2 1 c2 o1 porte-1 l1_wc"};
+    QStringList layout;
+    for (int row = 0; row < BoardLevel::MAX_ROWS; ++row) {
+        QStringList codes = QString::fromLatin1(rows[row]).split(u' ');
+        for (int col = 0; col < codes.size(); ++col)
+            if (codes[col] != QLatin1String("0")) {
+                const int color = row == 9 && col >= 1 && col <= 4 ? 2 : (col + 2 * row) % 5;
+                codes[col] += QStringLiteral("_color-%1").arg(color);
+            }
+        layout.append(codes.join(u' '));
+    }
+    build(layout.join(QStringLiteral(" / ")), QStringLiteral("BGRYV"));
+    const QString dir = QStringLiteral(TEST_OUTPUT_DIR "/board-moves");
+    QDir().mkpath(dir);
+    const double pitch = board->pitch();
+    auto play = [&](const std::vector<std::pair<int, int>>& chain, int move) {
+        finger(display::TouchPhase::Began, chain.front().first, chain.front().second);
+        for (std::size_t k = 1; k < chain.size(); ++k)
+            finger(display::TouchPhase::Moved, chain[k].first, chain[k].second);
+        finger(display::TouchPhase::Ended, chain.back().first, chain.back().second);
+        qint64 at = 0;
+        for (qint64 frame : {0, 48, 96, 160, 240, 400, 1000}) {
+            advance(frame - at);
+            at = frame;
+            stage->renderToImage().save(QStringLiteral("%1/move%2-%3ms.png").arg(dir).arg(move).arg(frame));
+        }
+        for (int i = 0; i < int(board->blocks().size()); ++i) {
+            const BoardRecord& r = board->record(i);
+            Block* shown = r.live() ? canvas()->getBlockElement(r.id) : nullptr;
+            if (!shown) continue;
+            EXPECT_DOUBLE_EQ(shown->x(), r.col * pitch + pitch / 2) << "move " << move << ", record " << i;
+            EXPECT_DOUBLE_EQ(shown->y(), r.row * pitch + pitch / 2) << "move " << move << ", record " << i;
+        }
+    };
+    play({{1, 9}, {2, 9}, {3, 9}, {4, 9}}, 1);
+    // Then the first pairs the board offers, wherever they lie.
+    for (int move = 2; move <= 4; ++move) {
+        std::vector<std::pair<int, int>> pair;
+        for (int row = 0; row < board->rows() && pair.empty(); ++row)
+            for (int col = 0; col + 1 < board->cols() && pair.empty(); ++col) {
+                const int a = board->getBlockByIndex(col, row, RecordKind::Default, true);
+                const int b = board->getBlockByIndex(col + 1, row, RecordKind::Default, true);
+                if (a >= 0 && b >= 0 && board->isBlockSelectable(col, row) &&
+                    board->isBlockConnectable(col + 1, row) &&
+                    board->colorOf(board->record(a)) == board->colorOf(board->record(b)))
+                    pair = {{col, row}, {col + 1, row}};
+            }
+        if (pair.empty()) break;
+        play(pair, move);
+    }
+}

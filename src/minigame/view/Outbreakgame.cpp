@@ -238,6 +238,10 @@ void Outbreakgame::boardEvent(const BoardEvent& event) {
     if (boardView_) boardView_->boardEvent(event);
 }
 
+void Outbreakgame::viewsMoved(std::span<const BoardEvent::Moved> moved, BoardEvent::Motion motion) {
+    if (boardView_) boardView_->viewsMoved(moved, motion);
+}
+
 void Outbreakgame::startLevelSkip() {
     if (!gameover.isEmpty() || !started_) return;
     QPointer<Outbreakgame> self(this);

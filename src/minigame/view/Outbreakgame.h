@@ -76,6 +76,7 @@ public:
 
     // PlayingFieldListener
     void boardEvent(const BoardEvent& event) override;
+    void viewsMoved(std::span<const BoardEvent::Moved> moved, BoardEvent::Motion motion) override;
     void onCancelBoost() override;
     bool isGameOver() const override { return !started_ || !gameover.isEmpty(); }
 
