@@ -86,6 +86,12 @@ VESPERINE_FIRST_MODEL(VESPERINE_SCOPE_ACCESSOR)
 VESPERINE_START_MODELS(VESPERINE_SCOPE_ACCESSOR)
 #undef VESPERINE_SCOPE_ACCESSOR
 
+bool StartScope::modelsBuilt() const {
+#define VESPERINE_SCOPE_BUILT(Type, name) &&name##_
+    return true VESPERINE_FIRST_MODEL(VESPERINE_SCOPE_BUILT) VESPERINE_START_MODELS(VESPERINE_SCOPE_BUILT);
+#undef VESPERINE_SCOPE_BUILT
+}
+
 DateUtil& StartScope::dateUtil() const {
     return built(dateUtil_.get(), "DateUtil");
 }

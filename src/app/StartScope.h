@@ -26,6 +26,10 @@ public:
     VESPERINE_FIRST_MODEL(VESPERINE_SCOPE_ACCESSOR)
     VESPERINE_START_MODELS(VESPERINE_SCOPE_ACCESSOR)
 #undef VESPERINE_SCOPE_ACCESSOR
+    SettingsModel* settingsModelIfBuilt() const override {
+        return settingsModel_;
+    }
+    bool modelsBuilt() const override;
     DateUtil& dateUtil() const override;
     WritingQueue& writingQueue() const override;
 

@@ -1,4 +1,5 @@
 #include "LocalDataDb.h"
+#include "ModelStart.h"
 
 #include "app/App.h"
 #include "data/AppServices.h"
@@ -21,8 +22,11 @@ protected:
     void TearDown() override {
         App* app = testsupport::hub();
         app->settingsModel = nullptr;
+        modelStart.settingsModel_ = nullptr;
         app->variablesModel = nullptr;
+        modelStart.variablesModel_ = nullptr;
         app->langModel = nullptr;
+        modelStart.langModel_ = nullptr;
         delete lang;
         delete settings;
         delete variables;
@@ -38,10 +42,13 @@ protected:
         settings = new SettingsModel();
         variables = new VariablesModel();
         app->settingsModel = settings;
+        modelStart.settingsModel_ = settings;
         app->variablesModel = variables;
+        modelStart.variablesModel_ = variables;
         LocalDataDb::settle();
         lang = new LanguageModel();
         app->langModel = lang;
+        modelStart.langModel_ = lang;
         app->wireStartModels();
         lang->addEventListener(MainModel::INIT, [this](const display::Event&) { ++inits; });
         LocalDataDb::settle();
@@ -62,6 +69,7 @@ protected:
     }
 
     LocalDataDb db;
+    ModelStart modelStart; // the start in progress: the models the test builds
     SettingsModel* settings = nullptr;
     VariablesModel* variables = nullptr;
     LanguageModel* lang = nullptr;

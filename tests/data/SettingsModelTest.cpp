@@ -1,4 +1,5 @@
 #include "LocalDataDb.h"
+#include "ModelStart.h"
 
 #include "app/App.h"
 #include "core/Config.h"
@@ -38,8 +39,11 @@ protected:
     void TearDown() override {
         App* app = testsupport::hub();
         app->settingsModel = nullptr;
+        modelStart.settingsModel_ = nullptr;
         app->nodesModel = nullptr;
+        modelStart.nodesModel_ = nullptr;
         app->variablesModel = nullptr;
+        modelStart.variablesModel_ = nullptr;
         delete settings;
         delete nodes;
         delete variables;
@@ -55,10 +59,13 @@ protected:
             nodes = new NodesModel();
             variables = new VariablesModel();
             app->nodesModel = nodes;
+            modelStart.nodesModel_ = nodes;
             app->variablesModel = variables;
+            modelStart.variablesModel_ = variables;
         }
         settings = new SettingsModel();
         app->settingsModel = settings;
+        modelStart.settingsModel_ = settings;
         app->wireStartModels();
         LocalDataDb::settle();
         ASSERT_TRUE(settings->isLoaded());
@@ -78,6 +85,7 @@ protected:
 
     QTemporaryDir traceDir;
     LocalDataDb db;
+    ModelStart modelStart; // the start in progress: the models the test builds
     Calls calls;
     QList<QJsonObject> tracked; // events handed on to the hub's tracking services
     SettingsModel* settings = nullptr;
