@@ -438,6 +438,18 @@ TEST_F(LoadingViewTest, AStorageThatCannotHoldTheGameSaysWhatIsWrongAndWhere) {
     EXPECT_TRUE(view()->skipButton()->visible());
 }
 
+TEST_F(LoadingViewTest, AStorageFaultLeavesAStartWithoutSettingsThatRunObjectsSkip) {
+    start();
+    ASSERT_NE(Start::active(), nullptr);
+    EXPECT_EQ(Start::ready(), Start::active()) << "every model of the stage's start is built";
+    EXPECT_EQ(Start::activeSettings(), &Start::current().settingsModel());
+    app->showStorageError(LoadingErrorKind::SaveDamaged, "/nowhere", "the reason");
+    ASSERT_NE(Start::active(), nullptr) << "the panel stands on a start of its own";
+    EXPECT_EQ(Start::ready(), nullptr);
+    EXPECT_EQ(Start::activeSettings(), nullptr);
+    EXPECT_TRUE(view()->isErrorShown());
+}
+
 } // namespace
 
 #include "LoadingViewTest.moc"
