@@ -1,5 +1,4 @@
 #include "LocalDataDb.h"
-#include "ModelStart.h"
 
 #include "app/App.h"
 #include "data/AppServices.h"
@@ -22,11 +21,8 @@ protected:
     void TearDown() override {
         App* app = testsupport::hub();
         app->settingsModel = nullptr;
-        modelStart.settingsModel_ = nullptr;
         app->variablesModel = nullptr;
-        modelStart.variablesModel_ = nullptr;
         app->langModel = nullptr;
-        modelStart.langModel_ = nullptr;
         delete lang;
         delete settings;
         delete variables;
@@ -42,13 +38,10 @@ protected:
         settings = new SettingsModel();
         variables = new VariablesModel();
         app->settingsModel = settings;
-        modelStart.settingsModel_ = settings;
         app->variablesModel = variables;
-        modelStart.variablesModel_ = variables;
         LocalDataDb::settle();
         lang = new LanguageModel();
         app->langModel = lang;
-        modelStart.langModel_ = lang;
         app->wireStartModels();
         lang->addEventListener(MainModel::INIT, [this](const display::Event&) { ++inits; });
         LocalDataDb::settle();
@@ -69,7 +62,6 @@ protected:
     }
 
     LocalDataDb db;
-    ModelStart modelStart; // the start in progress: the models the test builds
     SettingsModel* settings = nullptr;
     VariablesModel* variables = nullptr;
     LanguageModel* lang = nullptr;

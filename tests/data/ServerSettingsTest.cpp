@@ -2,7 +2,6 @@
 // what an answer stores into the settings row, the retry of a failed fetch and the periodic fetch
 // on the platform clock, answers that come after a reload, and the life cycle on the desktop.
 #include "LocalDataDb.h"
-#include "ModelStart.h"
 
 #include "app/App.h"
 #include "core/ApplicationUtil.h"
@@ -55,9 +54,7 @@ protected:
         app->removeEventListener(currencyEvents);
         app->removeEventListener(lifeEvents);
         app->settingsModel = nullptr;
-        modelStart.settingsModel_ = nullptr;
         app->variablesModel = nullptr;
-        modelStart.variablesModel_ = nullptr;
         delete store;
         delete variables;
         clock().cancelAll();
@@ -74,11 +71,9 @@ protected:
             db.run("INSERT INTO variables (type, name, value) VALUES ('input', 'os', '')");
             variables = new VariablesModel();
             app->variablesModel = variables;
-            modelStart.variablesModel_ = variables;
         }
         store = new SettingsModel();
         app->settingsModel = store;
-        modelStart.settingsModel_ = store;
         app->wireStartModels();
         LocalDataDb::settle();
         ASSERT_TRUE(store->isLoaded());
@@ -92,7 +87,6 @@ protected:
 
     FakeGameServer server;
     LocalDataDb db;
-    ModelStart modelStart; // the start in progress: the models the test builds
     App* app = nullptr;
     SettingsModel* store = nullptr;
     VariablesModel* variables = nullptr;
@@ -234,7 +228,6 @@ TEST_F(ServerSettingsTest, TheAnswersListsGoToTheModelsThatOwnThem) {
     start("INSERT INTO settings (app_id) VALUES ('abcdefabcdef')");
     EpisodesettingsModel episodes;
     app->episodesettingsModel = &episodes;
-    modelStart.episodesettingsModel_ = &episodes;
     QList<QJsonArray> offers; // the lives offers handed on for the price list
     AppServices::hooks().updateIaps = [&offers](const QJsonArray& items) { offers.append(items); };
     LocalDataDb::settle();
@@ -244,7 +237,6 @@ TEST_F(ServerSettingsTest, TheAnswersListsGoToTheModelsThatOwnThem) {
          {"iaps_lifes", QJsonArray{QJsonObject{{"id", 1}}}}});
     LocalDataDb::settle();
     app->episodesettingsModel = nullptr;
-    modelStart.episodesettingsModel_ = nullptr;
 
     ASSERT_EQ(episodes.episodesettings().size(), 1);
     EXPECT_EQ(episodes.episodesettings().first().value("link_forum").toString(), "f");
@@ -355,7 +347,6 @@ TEST_F(ServerSettingsTest, AFailedFetchIsRetriedOnThePlatformClock) {
     delete store;
     store = nullptr;
     app->settingsModel = nullptr;
-    modelStart.settingsModel_ = nullptr;
     clock().advance(SettingsModel::SETTINGS_RETRY_MS);
     testsupport::spinFor(30);
     EXPECT_EQ(server.count(SAVE_INFO), count + 1);
@@ -391,7 +382,6 @@ TEST_F(ServerSettingsTest, AnAnswerAfterAReloadGoesOnlyToTheStoreThatAsked) {
     delete store;
     store = new SettingsModel();
     app->settingsModel = store;
-    modelStart.settingsModel_ = store;
     LocalDataDb::settle();
     std::optional<QJsonObject> heard;
     int answers = 0;

@@ -1,5 +1,4 @@
 #include "LocalDataDb.h"
-#include "ModelStart.h"
 
 #include "app/App.h"
 #include "core/Config.h"
@@ -39,11 +38,8 @@ protected:
     void TearDown() override {
         App* app = testsupport::hub();
         app->settingsModel = nullptr;
-        modelStart.settingsModel_ = nullptr;
         app->nodesModel = nullptr;
-        modelStart.nodesModel_ = nullptr;
         app->variablesModel = nullptr;
-        modelStart.variablesModel_ = nullptr;
         delete settings;
         delete nodes;
         delete variables;
@@ -59,13 +55,10 @@ protected:
             nodes = new NodesModel();
             variables = new VariablesModel();
             app->nodesModel = nodes;
-            modelStart.nodesModel_ = nodes;
             app->variablesModel = variables;
-            modelStart.variablesModel_ = variables;
         }
         settings = new SettingsModel();
         app->settingsModel = settings;
-        modelStart.settingsModel_ = settings;
         app->wireStartModels();
         LocalDataDb::settle();
         ASSERT_TRUE(settings->isLoaded());
@@ -85,7 +78,6 @@ protected:
 
     QTemporaryDir traceDir;
     LocalDataDb db;
-    ModelStart modelStart; // the start in progress: the models the test builds
     Calls calls;
     QList<QJsonObject> tracked; // events handed on to the hub's tracking services
     SettingsModel* settings = nullptr;
@@ -157,6 +149,42 @@ TEST_F(SettingsModelTest, SetSettingWritesThroughAndIgnoresNone) {
     EXPECT_FALSE(settings->getSetting("no_such_column").isValid());
     EXPECT_EQ(updates, 1);
     EXPECT_TRUE(db.failedSql().isEmpty());
+}
+
+// The switch is on when its value reads as the number 1, in whatever form it is held: the
+// column's integer, a number set in play, or a text.
+TEST_F(SettingsModelTest, SkipDelaysIsOnForTheNumberOneInAnyForm) {
+    db.run("INSERT INTO settings (skip_delays) VALUES (1)");
+    start();
+    EXPECT_TRUE(settings->isSkipDelayActive()) << "the column's integer";
+    const struct {
+        QVariant value;
+        bool on;
+    } cases[] = {
+        {qint64(0), false},
+        {qint64(1), true},
+        {qint64(2), false},
+        {1, true},
+        {-1, false},
+        {1.0, true},
+        {0.5, false},
+        {QString("1"), true},
+        {QString(" 1 "), true},
+        {QString("1.0"), true},
+        {QString("01"), true},
+        {QString("0"), false},
+        {QString(""), false},
+        {QString("on"), false},
+        {QString("1x"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString() + " as " + c.value.typeName());
+        settings->setSetting("skip_delays", c.value, false);
+        EXPECT_EQ(settings->isSkipDelayActive(), c.on);
+        settings->toggleSkipDelays();
+        EXPECT_EQ(settings->getSettingInt("skip_delays"), c.on ? 0 : 1) << "the toggle reads it alike";
+    }
+    LocalDataDb::settle();
 }
 
 TEST_F(SettingsModelTest, FullRowWriteStoresNoneAsNullTextAndKeepsThePlayersColumns) {
