@@ -86,6 +86,12 @@ VESPERINE_FIRST_MODEL(VESPERINE_SCOPE_ACCESSOR)
 VESPERINE_START_MODELS(VESPERINE_SCOPE_ACCESSOR)
 #undef VESPERINE_SCOPE_ACCESSOR
 
+bool StartScope::modelsBuilt() const {
+#define VESPERINE_SCOPE_BUILT(Type, name) &&name##_
+    return true VESPERINE_FIRST_MODEL(VESPERINE_SCOPE_BUILT) VESPERINE_START_MODELS(VESPERINE_SCOPE_BUILT);
+#undef VESPERINE_SCOPE_BUILT
+}
+
 DateUtil& StartScope::dateUtil() const {
     return built(dateUtil_.get(), "DateUtil");
 }
@@ -126,7 +132,6 @@ void StartScope::buildModels(std::function<void(const QString&)> onInit) {
     count(buildModel(name##_, app_.name, QStringLiteral(#Type)), QStringLiteral(#Type));
     VESPERINE_START_MODELS(VESPERINE_BUILD_MODEL)
 #undef VESPERINE_BUILD_MODEL
-    modelsBuilt_ = true;
 }
 
 void StartScope::stopListeningForLoads() {

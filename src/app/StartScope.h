@@ -26,11 +26,12 @@ public:
     VESPERINE_FIRST_MODEL(VESPERINE_SCOPE_ACCESSOR)
     VESPERINE_START_MODELS(VESPERINE_SCOPE_ACCESSOR)
 #undef VESPERINE_SCOPE_ACCESSOR
+    SettingsModel* settingsModelIfBuilt() const override {
+        return settingsModel_;
+    }
+    bool modelsBuilt() const override;
     DateUtil& dateUtil() const override;
     WritingQueue& writingQueue() const override;
-    bool modelsBuilt() const override {
-        return modelsBuilt_;
-    }
 
     // The start-up's first step: the settings model, which calls onInit once its row is in.
     // False when its constructor failed (the start-up's time-out then reports it).
@@ -65,5 +66,4 @@ private:
     std::unique_ptr<DateUtil> dateUtil_;
     QPointer<WritingQueue> writingQueue_; // a child; a test may delete it by hand
     QStringList pendingModels_;
-    bool modelsBuilt_ = false;
 };

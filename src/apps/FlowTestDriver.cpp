@@ -93,8 +93,8 @@ void FlowTestDriver::poll() {
     popupSeenAt_ = 0;
 
     // The story waits in a chat the player is not looking at: open it, as a player would.
-    Start* start = Start::active();
-    if (start && start->modelsBuilt() && now - lastChatOpen_ >= CHAT_OPEN_MS) {
+    Start* start = Start::ready();
+    if (start && now - lastChatOpen_ >= CHAT_OPEN_MS) {
         const NodeList current = start->nodesModel().getCurrentNodes();
         if (!current.isEmpty()) {
             auto* chat = dynamic_cast<ChatRelay*>(app->currentPage.data());

@@ -27,3 +27,11 @@ Start& Start::current() {
 Start* Start::active() {
     return active_;
 }
+
+Start* Start::ready() {
+    return active_ && active_->modelsBuilt() ? active_ : nullptr;
+}
+
+SettingsModel* Start::activeSettings() {
+    return active_ ? active_->settingsModelIfBuilt() : nullptr;
+}

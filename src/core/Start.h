@@ -77,6 +77,14 @@ public:
     // The start in progress, or null between two starts and after quit: for run objects that
     // may fire then (a run timer, a server hook).
     static Start* active();
+    // The start in progress once every one of its models is built, else null: for run objects
+    // that may also fire while a start is still being made (its settings loading, the rest not
+    // built yet).
+    static Start* ready();
+    // The settings model of the start in progress once it is built, else null: for the loading
+    // view, the one screen a start shows before its settings exist (its first moment, or a
+    // storage that never opened), and for run objects that read only the settings.
+    static SettingsModel* activeSettings();
 
     // Each model of the start; asking for one that is not built yet stops the process, so a
     // constructor that reaches for a later model shows at once.
@@ -84,13 +92,13 @@ public:
     VESPERINE_FIRST_MODEL(VESPERINE_START_ACCESSOR)
     VESPERINE_START_MODELS(VESPERINE_START_ACCESSOR)
 #undef VESPERINE_START_ACCESSOR
+    // The settings model once it is built, else null (see activeSettings).
+    virtual SettingsModel* settingsModelIfBuilt() const = 0;
+    // Whether every model of the start is built.
+    virtual bool modelsBuilt() const = 0;
     // The start's services, made once its models are in.
     virtual DateUtil& dateUtil() const = 0;
     virtual WritingQueue& writingQueue() const = 0;
-
-    // Whether the models after the settings have been built: a run object that polls across
-    // starts (the flow test) asks before it reaches for one.
-    virtual bool modelsBuilt() const = 0;
 
     Start(const Start&) = delete;
     Start& operator=(const Start&) = delete;

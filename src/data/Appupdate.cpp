@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/CsvImport.h"
 #include "data/Network.h"
@@ -34,9 +35,9 @@ const QStringList CUSTOM_KEYWORDS = {
     QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("REPLACE"),
     QStringLiteral("CREATE"), QStringLiteral("DROP"),   QStringLiteral("ALTER")};
 
+// The updater lives for the whole run: an update's steps may end between two starts.
 SettingsModel* store() {
-    App* app = App::existingInstance();
-    return app ? app->settingsModel : nullptr;
+    return Start::activeSettings();
 }
 
 bool decodeUtf8(const QByteArray& bytes, QString* text) {

@@ -60,6 +60,6 @@ void AdunitsModel::reloadAdunits() {
     reloadRows(kLoadSql, [this] {
         dispatchEventWith(UPDATE);
         // The advert layer reads the new units itself.
-        if (app && app->advertsAds) app->advertsAds->updateAdunits();
+        if (AdvertsAds* adverts = app->advertsAds.data()) adverts->updateAdunits();
     });
 }

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "core/ApplicationUtil.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "economy/AdunitsModel.h"
 #include "economy/FbUtil.h"
@@ -12,9 +13,10 @@
 
 namespace {
 
+// The advert layer lives for the whole run: an advert may end, or a consent answer come, between
+// two starts, when there are no settings to write to.
 SettingsModel* settings() {
-    App* app = App::existingInstance();
-    return app ? app->settingsModel : nullptr;
+    return Start::activeSettings();
 }
 
 qint64 settingInt(const QString& key) {
@@ -83,9 +85,8 @@ void AdvertsAds::updateAdunits() {
         QString type, adunit;
     };
     QList<Unit> units;
-    App* app = App::existingInstance();
-    if (app && app->adunitsModel)
-        for (const DBRow& row : app->adunitsModel->rows())
+    if (const Start* start = Start::ready())
+        for (const DBRow& row : start->adunitsModel().rows())
             units.append({row.value(QStringLiteral("type")).toString(),
                           row.value(QStringLiteral("adunit")).toString()});
     if (units.isEmpty()) units.append({DEFAULT_TYPE, Config::getInstance()->adUnitVideo()});
@@ -310,7 +311,8 @@ void AdvertsAds::askIdfaConsent() {
         break; // a state we do not know leaves the stored answer
     }
     // Whatever the player answers later: the flags stay on and adverts stay personalised.
-    if (app && app->fbUtil) app->fbUtil->updateTrackingFlags();
+    if (app)
+        if (FbUtil* social = app->fbUtil.get()) social->updateTrackingFlags();
     allowPersonalizedAds = true;
 }
 

@@ -1,6 +1,7 @@
 #include "economy/FbUtil.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "platform/Guard.h"
 
@@ -27,8 +28,9 @@ void FbUtil::logAppEvent(const QJsonObject& payload) {
     QJsonObject parameters = payload;
     const QString name = parameters.take(QStringLiteral("kind")).toVariant().toString();
     QString userId;
-    if (const App* app = App::existingInstance(); app && app->settingsModel) {
-        userId = app->settingsModel->getSettingString(QStringLiteral("app_id"));
+    // Events are logged for the whole run, also between two starts.
+    if (const SettingsModel* settings = Start::activeSettings()) {
+        userId = settings->getSettingString(QStringLiteral("app_id"));
         if (userId == QLatin1String("null")) userId.clear();
     }
     service_->logAppEvent(name, parameters, userId);

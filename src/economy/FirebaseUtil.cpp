@@ -1,6 +1,6 @@
 #include "economy/FirebaseUtil.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "platform/Guard.h"
 
@@ -12,8 +12,9 @@ FirebaseUtil::FirebaseUtil(std::unique_ptr<device::AnalyticsService> service) : 
     const bool started = platform::guarded("analytics", [this] {
         // Without its configuration the service still takes events, but no user id.
         if (!service_->initialise()) return;
-        if (const App* app = App::existingInstance(); app && app->settingsModel)
-            userId_ = app->settingsModel->getSettingString(QStringLiteral("app_id"));
+        // Made once per run, right after the first settings are in.
+        if (const SettingsModel* settings = Start::activeSettings())
+            userId_ = settings->getSettingString(QStringLiteral("app_id"));
         service_->setUserId(userId_);
     });
     if (!started) service_.reset();

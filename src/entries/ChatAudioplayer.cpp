@@ -4,6 +4,7 @@
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "entries/ChatEntryAvatar.h"
 #include "entries/ContactBubbleSupport.h"
@@ -190,8 +191,8 @@ void ChatAudioplayer::setFilename() {
         loadFile();
         return;
     }
-    const QString recording =
-        app && app->usernamesoundsModel ? app->usernamesoundsModel->getFilenameForPlayer() : QString();
+    UsernamesoundsModel& recordings = Start::current().usernamesoundsModel();
+    const QString recording = recordings.getFilenameForPlayer();
     if (recording.isEmpty()) {
         filename = own.isEmpty() ? QStringLiteral("usernamedefaultfile") : own;
         loadFile();
@@ -200,9 +201,9 @@ void ChatAudioplayer::setFilename() {
     // The recording that speaks the player's name comes from the game server; when it does not
     // arrive the player stays hidden (no fall-back to the node's own file at that point).
     filename = recording;
-    language = app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
+    language = Start::current().settingsModel().getLangugeString();
     QPointer<ChatAudioplayer> self(this);
-    app->usernamesoundsModel->fetchRecording(
+    recordings.fetchRecording(
         UsernamesoundsModel::FOLDER_VOICE, recording, [self, recording](const QString& local) {
             if (!self) return;
             if (local.isEmpty()) {
@@ -215,11 +216,10 @@ void ChatAudioplayer::setFilename() {
 }
 
 void ChatAudioplayer::loadFile() {
-    language = app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
-    BackgroundloadsModel* downloads = app ? app->backgroundloadsModel : nullptr;
+    language = Start::current().settingsModel().getLangugeString();
+    const BackgroundloadsModel& downloads = Start::current().backgroundloadsModel();
     const QString file = filename + FILE_EXT;
-    if (downloads && downloads->isFileInBackgroundload(file, language) &&
-        !downloads->isFileLoaded(file, language)) {
+    if (downloads.isFileInBackgroundload(file, language) && !downloads.isFileLoaded(file, language)) {
         prepareBackgroundload();
         return;
     }

@@ -1,6 +1,7 @@
 #include "entries/ChatMessageAddContact.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "entries/ChatEntryAvatar.h"
 #include "entries/ContactBubbleSupport.h"
 #include "platform/display/Image.h"
@@ -16,8 +17,7 @@ using namespace contactBubble;
 
 namespace {
 Chapter* chapterOf(int chapterId) {
-    App* app = hub();
-    return app && app->chaptersModel ? app->chaptersModel->findChapterByChapterId(chapterId) : nullptr;
+    return Start::current().chaptersModel().findChapterByChapterId(chapterId);
 }
 } // namespace
 
@@ -153,8 +153,7 @@ void ChatMessageAddContact::onAddTapped() {
     if (!app || !chapter || chapter->activationcode_active != 1 || chapter->is_active != 0) return;
     const QString code = chapter->activationcode;
     // The code is used up first, so no second tap can act while the chapter opens.
-    if (app->chaptersModel)
-        app->chaptersModel->saveChapter(*chapter, QVariantMap{{"activationcode_active", 0}});
+    Start::current().chaptersModel().saveChapter(*chapter, QVariantMap{{"activationcode_active", 0}});
     ChapterProgression::instance().activateChapter(code);
     app->showPopupKey(QStringLiteral("code_success_contact"));
     if (sound) app->playSound(QStringLiteral("message_annie"));

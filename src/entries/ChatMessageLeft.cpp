@@ -1,8 +1,8 @@
 #include "entries/ChatMessageLeft.h"
 
-#include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "entries/ChatEntryAvatar.h"
 #include "entries/ContactBubbleSupport.h"
 #include "platform/anim/Juggler.h"
@@ -27,9 +27,8 @@ ChatMessageLeft::ChatMessageLeft(ChatHost* parentChat, Node* node, bool sound, b
     chatType = speakerOf(node, chatTypeChapter);
     const QString commentId = payloadText(node, "comment_node_id").trimmed();
     if (story::isSetValue(commentId) && commentId != QLatin1String("0")) {
-        App* app = hub();
         // An id that names no node quotes nothing: the message stands as if it had no quote.
-        if (app && app->nodesModel) node_comment = app->nodesModel->getNodeById(commentId.toInt());
+        node_comment = Start::current().nodesModel().getNodeById(commentId.toInt());
         if (node_comment) node_comment_chattype = speakerOf(node_comment, chatTypeChapter);
     }
     addEventListener(ADDED, [this](const display::Event& e) {

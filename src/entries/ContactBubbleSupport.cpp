@@ -5,6 +5,7 @@
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/SettingsModel.h"
 #include "entries/ChatEntry.h"
@@ -41,9 +42,7 @@ double stageWidth() {
 }
 
 QVariantMap chatTypeById(int id) {
-    App* app = hub();
-    if (!app || !app->chatTypesModel) return {};
-    if (const ChatType* row = app->chatTypesModel->getTypeById(id)) return row->toMap();
+    if (const ChatType* row = Start::current().chatTypesModel().getTypeById(id)) return row->toMap();
     return {};
 }
 
@@ -112,16 +111,13 @@ QColor nameColor(const QVariantMap& chatType) {
 }
 
 QString entryTime(const Node* node) {
-    App* app = hub();
-    const int day =
-        app && app->settingsModel ? int(app->settingsModel->getSettingInt(QStringLiteral("current_day"))) : 1;
-    return entryTime(node, day);
+    return entryTime(node,
+                     int(Start::current().settingsModel().getSettingInt(QStringLiteral("current_day"))));
 }
 
 QString entryTime(const Node* node, int day) {
-    App* app = hub();
-    if (!node || !app || !app->nodesModel) return QString();
-    return app->nodesModel->getChatEntryTime(*node, day);
+    if (!node) return QString();
+    return Start::current().nodesModel().getChatEntryTime(*node, day);
 }
 
 display::TextField* makeLabel(const QString& font, double size, const QColor& color, bool wrap, double width,

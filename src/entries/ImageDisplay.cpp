@@ -4,6 +4,7 @@
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
@@ -24,7 +25,7 @@ using contactBubble::sy;
 using display::DisplayObject;
 
 ImageDisplay::ImageDisplay(Node* node) : node(node) {
-    language = app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
+    language = Start::current().settingsModel().getLangugeString();
     filename = story::payloadText(node, QStringLiteral("filename"));
     filename_preview = story::payloadText(node, QStringLiteral("filename_preview"));
     addEventListener(DisplayObject::ADDED_TO_STAGE, [this](const display::Event&) {
@@ -50,14 +51,11 @@ void ImageDisplay::build() {
     const QStringList names = {filename + QStringLiteral(".png"), filename + QStringLiteral(".jpg"),
                                filename_preview + QStringLiteral(".png"),
                                filename_preview + QStringLiteral(".jpg")};
-    BackgroundloadsModel* downloads = app ? app->backgroundloadsModel : nullptr;
-    if (downloads) {
-        for (const QString& name : names) {
-            if (downloads->isFileInBackgroundload(name, language) &&
-                !downloads->isFileLoaded(name, language)) {
-                startDownload(names);
-                return;
-            }
+    const BackgroundloadsModel& downloads = Start::current().backgroundloadsModel();
+    for (const QString& name : names) {
+        if (downloads.isFileInBackgroundload(name, language) && !downloads.isFileLoaded(name, language)) {
+            startDownload(names);
+            return;
         }
     }
     loadPreview();

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/Network.h"
 #include "data/SettingsModel.h"
 #include "entries/ChatEntryAvatar.h"
@@ -182,11 +183,9 @@ void Picture::choosePreview() {
                                       QStringLiteral("chatverlauf")};
     isPicture = boxed.contains(kind) || (kind == QLatin1String("video") && story::isSetValue(name));
     if (!isPicture) return layoutTile();
-    App* app = hub();
-    BackgroundloadsModel* downloads = app ? app->backgroundloadsModel : nullptr;
+    const BackgroundloadsModel& downloads = Start::current().backgroundloadsModel();
     auto waiting = [&](const QString& file) {
-        return downloads && downloads->isFileInBackgroundload(file, language) &&
-               !downloads->isFileLoaded(file, language);
+        return downloads.isFileInBackgroundload(file, language) && !downloads.isFileLoaded(file, language);
     };
     if (story::isSetValue(name) && (waiting(name + ".png") || waiting(name + ".jpg")))
         startInlineDownload(name);
@@ -357,8 +356,7 @@ void Picture::startReveal() {
     if (isPicture && status != NodeStatus::Finished && status != NodeStatus::Start) {
         const double delay = payloadText(node, "delay_writing").toDouble();
         if (delay > 0) {
-            App* app = hub();
-            const bool skip = app && app->settingsModel && app->settingsModel->isSkipDelayActive();
+            const bool skip = Start::current().settingsModel().isSkipDelayActive();
             wait = skip ? 0.1 : delay;
             if (spinner_) spinner_->startLoading(QStringLiteral("white"));
         }
@@ -545,11 +543,10 @@ void Picture::onTap() {
         } else if (kind == QLatin1String("link")) {
             const bool ios = Config::getInstance()->os() == QLatin1String("ios");
             if (name == QLatin1String("kelvaro_store_link")) {
-                if (app->reflinksModel) app->reflinksModel->countclickNode(QStringLiteral("Kelvaro"));
+                Start::current().reflinksModel().countclickNode(QStringLiteral("Kelvaro"));
                 app->openLink(ios ? KELVARO_STORE_IOS : KELVARO_STORE_ANDROID);
             } else if (name == QLatin1String("kelvaro2_store_link")) {
-                if (app->reflinksModel)
-                    app->reflinksModel->countclickNode(QStringLiteral("Kelvaro Corvundel"));
+                Start::current().reflinksModel().countclickNode(QStringLiteral("Kelvaro Corvundel"));
                 app->openLink(ios ? KELVARO2_STORE_IOS : KELVARO2_STORE_ANDROID);
             } else {
                 // openLink refuses anything but a secure web address.
@@ -559,12 +556,12 @@ void Picture::onTap() {
     }
     if (!self) return;
     node->clicks += 1;
-    if (app->nodesModel) app->nodesModel->saveNode(*node, Node::CLICKS);
-    if (app->variablesModel)
-        if (Variable* count = app->variablesModel->getVariableByName(QStringLiteral("fileclicks_count"))) {
-            count->value = QString::number(node->clicks);
-            app->variablesModel->saveVariable(*count);
-        }
+    Start::current().nodesModel().saveNode(*node, Node::CLICKS);
+    VariablesModel& variables = Start::current().variablesModel();
+    if (Variable* count = variables.getVariableByName(QStringLiteral("fileclicks_count"))) {
+        count->value = QString::number(node->clicks);
+        variables.saveVariable(*count);
+    }
     // A tap that opens nothing can never report a closing: the chat's wait ends with the tap.
     if (!opensViewer && holdsStory()) dispatchClosed();
     const bool firstTap = node->clicks == 1;

@@ -1,7 +1,7 @@
 #include "entries/PlayerSideLook.h"
 
-#include "app/App.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "entries/ContactBubbleSupport.h"
 #include "frame/ThemesModel.h"
@@ -13,11 +13,8 @@
 
 namespace playerSideLook {
 
-using contactBubble::hub;
-
 QString fontName(const QString& key) {
-    App* app = hub();
-    const QString name = app && app->themesModel ? app->themesModel->getFontName(key) : QString();
+    const QString name = Start::current().themesModel().getFontName(key);
     return name.isEmpty() ? QStringLiteral("Lato-Regular") : name;
 }
 
@@ -72,10 +69,7 @@ display::TextField* lineLabel() {
 }
 
 QVariantMap chatTypeById(int id) {
-    App* app = hub();
-    if (!app || !app->chatTypesModel || id <= 0) return {};
-    const ChatType* row = app->chatTypesModel->getTypeById(id);
-    return row ? row->toMap() : QVariantMap();
+    return id > 0 ? contactBubble::chatTypeById(id) : QVariantMap();
 }
 
 QVariantMap chapterChatType(const Node* node) {
@@ -90,14 +84,11 @@ QVariantMap speakerChatType(const Node* node) {
 }
 
 bool skipDelays() {
-    App* app = hub();
-    return app && app->settingsModel && app->settingsModel->isSkipDelayActive();
+    return Start::current().settingsModel().isSkipDelayActive();
 }
 
 int currentDay() {
-    App* app = hub();
-    return app && app->settingsModel ? int(app->settingsModel->getSettingInt(QStringLiteral("current_day")))
-                                     : 0;
+    return int(Start::current().settingsModel().getSettingInt(QStringLiteral("current_day")));
 }
 
 } // namespace playerSideLook

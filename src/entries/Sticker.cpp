@@ -1,6 +1,5 @@
 #include "entries/Sticker.h"
 
-#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/MyAssetManager.h"
 #include "entries/ChatEntryAvatar.h"

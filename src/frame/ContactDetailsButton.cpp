@@ -1,6 +1,7 @@
 #include "frame/ContactDetailsButton.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "frame/Header.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
@@ -12,10 +13,8 @@ namespace {
 // The model's current record of the chat type: the chat page changes it before it announces
 // "avatarChanged".
 QVariantMap currentRecord(const QVariantMap& chatType) {
-    App* app = App::getInstance();
-    if (!app->chatTypesModel) return chatType;
     const QVariant id = chatType.value(QStringLiteral("id"));
-    for (const auto& row : app->chatTypesModel->rows())
+    for (const auto& row : Start::current().chatTypesModel().rows())
         if (row.value(QStringLiteral("id")) == id) return row;
     return chatType;
 }

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ContactAddButton.h"
 #include "frame/ContactCallButton.h"
@@ -49,12 +50,12 @@ int tabIndex(const QString& tab) {
     return -1;
 }
 
-bool callNumberPending(App* app) {
-    return app->settingsModel && !app->settingsModel->pendingCallNumber().isEmpty();
+bool callNumberPending() {
+    return !Start::current().settingsModel().pendingCallNumber().isEmpty();
 }
 
-int tutorialStatus(App* app, const QString& kind) {
-    return app->tutorialsModel ? app->tutorialsModel->getStatusByKind(kind) : 0;
+int tutorialStatus(const QString& kind) {
+    return Start::current().tutorialsModel().getStatusByKind(kind);
 }
 
 } // namespace
@@ -161,7 +162,7 @@ void ContainerPage::showSubPage(const QString& name) {
     case 0: {
         for (const QString& kind : {QStringLiteral("first_chatcode"), QStringLiteral("first_call"),
                                     QStringLiteral("first_diarynote")})
-            if (tutorialStatus(app, kind) == 1) {
+            if (tutorialStatus(kind) == 1) {
                 app->showTutCircle(kind);
                 break;
             }
@@ -170,21 +171,21 @@ void ContainerPage::showSubPage(const QString& name) {
     }
     case 1: {
         prepareApps();
-        TutorialsModel* tutorials = app->tutorialsModel;
-        if (tutorialStatus(app, QStringLiteral("first_minigame")) == 1) {
-            if (Tutorial* t = tutorials->getTutorialByKind(QStringLiteral("first_minigame"))) {
+        TutorialsModel& tutorials = Start::current().tutorialsModel();
+        if (tutorialStatus(QStringLiteral("first_minigame")) == 1) {
+            if (Tutorial* t = tutorials.getTutorialByKind(QStringLiteral("first_minigame"))) {
                 t->status = 2;
-                tutorials->saveTutorial(*t, {{QStringLiteral("status"), 2}});
+                tutorials.saveTutorial(*t, {{QStringLiteral("status"), 2}});
             }
             app->hideTutCircle();
-        } else if (tutorialStatus(app, QStringLiteral("first_chatcode")) == 1 ||
-                   tutorialStatus(app, QStringLiteral("first_call")) == 1) {
+        } else if (tutorialStatus(QStringLiteral("first_chatcode")) == 1 ||
+                   tutorialStatus(QStringLiteral("first_call")) == 1) {
             app->hideTutCircle();
         }
-        if (tutorialStatus(app, QStringLiteral("first_diarynote")) == 1) {
-            if (Tutorial* t = tutorials->getTutorialByKind(QStringLiteral("first_diarynote"))) {
+        if (tutorialStatus(QStringLiteral("first_diarynote")) == 1) {
+            if (Tutorial* t = tutorials.getTutorialByKind(QStringLiteral("first_diarynote"))) {
                 t->status = 2;
-                tutorials->saveTutorial(*t, {{QStringLiteral("status"), 2}});
+                tutorials.saveTutorial(*t, {{QStringLiteral("status"), 2}});
                 app->hideTutCircle();
             }
         }
@@ -195,7 +196,7 @@ void ContainerPage::showSubPage(const QString& name) {
         prepareUserProfile();
         for (const QString& kind : {QStringLiteral("first_chatcode"), QStringLiteral("first_call"),
                                     QStringLiteral("first_diarynote")})
-            if (tutorialStatus(app, kind) == 1) {
+            if (tutorialStatus(kind) == 1) {
                 app->showTutCircle(kind);
                 break;
             }
@@ -208,7 +209,7 @@ void ContainerPage::showSubPage(const QString& name) {
     if (lifesShow_) lifesShow_->setVisible(false);
     contactAddButton_->setVisible(true);
     const TabRule rule = ruleOf(name);
-    setCallButtonVisible(rule.callButton && callNumberPending(app));
+    setCallButtonVisible(rule.callButton && callNumberPending());
     title_->setText(viewsupport::lang(rule.titleKey));
     subtitle_->setText(viewsupport::lang(rule.subtitleKey));
     placeTitleBlock();
@@ -272,9 +273,8 @@ void ContainerPage::show(const QString& animation) {
     showSubPage(currentSelection.isEmpty() ? QStringLiteral("chats") : currentSelection);
     Page::show(animation);
 
-    TutorialsModel* tutorials = app->tutorialsModel;
     Tutorial* firststart =
-        tutorials ? tutorials->getTutorialByKind(QStringLiteral("popup_firststart")) : nullptr;
+        Start::current().tutorialsModel().getTutorialByKind(QStringLiteral("popup_firststart"));
     // Without the tutorial's row there is no first start to play: the game goes on as after one.
     if (firststart && firststart->status != 2) {
         startFirstStart();
@@ -295,11 +295,11 @@ void ContainerPage::startFirstStart() {
             [self] {
                 if (!self) return;
                 self->firstStartPending_ = false;
-                if (TutorialsModel* tutorials = self->app->tutorialsModel)
-                    if (Tutorial* t = tutorials->getTutorialByKind(QStringLiteral("popup_firststart"))) {
-                        t->status = 2;
-                        tutorials->saveTutorial(*t, {{QStringLiteral("status"), 2}});
-                    }
+                TutorialsModel& tutorials = Start::current().tutorialsModel();
+                if (Tutorial* t = tutorials.getTutorialByKind(QStringLiteral("popup_firststart"))) {
+                    t->status = 2;
+                    tutorials.saveTutorial(*t, {{QStringLiteral("status"), 2}});
+                }
                 self->app->showPopup(QStringLiteral("\n") +
                                          viewsupport::lang(QStringLiteral("new_message_popup")) +
                                          QStringLiteral("\n"),

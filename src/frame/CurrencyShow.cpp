@@ -1,6 +1,7 @@
 #include "frame/CurrencyShow.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/Header.h"
 #include "frame/HitArea.h"
@@ -19,9 +20,8 @@ constexpr double kLabelWidth = 170; // room for ten digits at size 40
 constexpr double kIconGap = 5;
 const QString kCount = QStringLiteral("currentCurrency");
 
-double heldCurrency(App* app) {
-    return app && app->settingsModel ? app->settingsModel->getSetting(QStringLiteral("currency")).toDouble()
-                                     : 0;
+double heldCurrency() {
+    return Start::current().settingsModel().getSetting(QStringLiteral("currency")).toDouble();
 }
 
 QString shown(double value) {
@@ -52,7 +52,7 @@ void CurrencyShow::build() {
     f.color = viewsupport::themeColor(QStringLiteral("CurrencyIcon.Label"));
     f.hAlign = isRightAligned() ? display::HAlign::Right : display::HAlign::Left;
     f.vAlign = display::VAlign::Center;
-    currentCurrency = nextCurrency = heldCurrency(app);
+    currentCurrency = nextCurrency = heldCurrency();
     currencyLabel = new display::TextField(labelWidth, 56 * s, shown(currentCurrency), f);
     currencyLabel->setWordWrap(false);
     currencyLabel->setTouchable(false);
@@ -111,7 +111,7 @@ void CurrencyShow::stopAnimations() {
 
 void CurrencyShow::setCurrency() {
     if (!built_) return;
-    nextCurrency = heldCurrency(app);
+    nextCurrency = heldCurrency();
     if (!isRightAligned()) {
         currentCurrency = nextCurrency;
         currencyLabel->setText(shown(currentCurrency));

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "frame/LanguageChoiceOption.h"
@@ -45,13 +46,8 @@ void LanguageChoice::build() {
     const double width = config->stageWidth;
 
     QStringList offered;
-    if (app && app->settingsModel) {
-        for (const LangEntry& entry : app->settingsModel->getSupportedLanguages())
-            offered << entry.lang;
-    } else {
-        for (const LangEntry& entry : config->langs())
-            offered << entry.lang;
-    }
+    for (const LangEntry& entry : Start::current().settingsModel().getSupportedLanguages())
+        offered << entry.lang;
 
     body_ = addChild(new PageContent());
     body_->setBg(QStringLiteral("bg_chat"), false, true);
@@ -131,10 +127,9 @@ void LanguageChoice::confirm() {
     confirmButton_->setVisible(false);
     spinner_->startLoading(QStringLiteral("white"));
     const QString code = chosen->language;
-    if (app && app->settingsModel) {
-        app->settingsModel->saveEvent(QJsonObject{{"kind", "language_choice_init"}, {"language", code}});
-        app->settingsModel->setLanguage(code);
-    }
+    SettingsModel& settings = Start::current().settingsModel();
+    settings.saveEvent(QJsonObject{{"kind", "language_choice_init"}, {"language", code}});
+    settings.setLanguage(code);
     // The page may be dropped while the pictures or the texts load: then nobody is told.
     QPointer<LanguageChoice> self(this);
     timekeeping::Clock::instance().singleShot(
@@ -143,12 +138,9 @@ void LanguageChoice::confirm() {
             if (!self || !self->app) return;
             self->app->reloadFiles([self] {
                 if (!self) return;
-                if (self->app && self->app->langModel)
-                    self->app->langModel->reloadEntries([self] {
-                        if (self) self->confirmFinished();
-                    });
-                else
-                    self->confirmFinished();
+                Start::current().langModel().reloadEntries([self] {
+                    if (self) self->confirmFinished();
+                });
             });
         },
         this);

@@ -4,6 +4,7 @@
 #include "core/CountdownEvent.h"
 #include "core/CountdownTimer.h"
 #include "core/NetworkUtil.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "economy/ServerAmount.h"
 #include "frame/Header.h"
@@ -114,17 +115,14 @@ void LifesShow::armRequest(qint64 delayMs) {
 
 void LifesShow::fetchLifeCd() {
     timeoutLifeCd.stop();
-    SettingsModel* settings = app->settingsModel;
-    if (!settings) return;
     QPointer<LifesShow> self(this);
-    settings->fetchLifeCd([self](const QJsonObject& answer) {
+    Start::current().settingsModel().fetchLifeCd([self](const QJsonObject& answer) {
         if (self && self->isOnStage()) self->onAnswer(answer);
     });
 }
 
 void LifesShow::onAnswer(const QJsonObject& answer) {
-    SettingsModel* settings = app->settingsModel;
-    if (!settings) return;
+    SettingsModel* settings = &Start::current().settingsModel();
     // Every answer arms the next request, also at full lives.
     const qint64 configured = settings->getSettingInt(QStringLiteral("timeout_lifecd"));
     armRequest(std::max(TIMEOUT_MIN, std::min<qint64>(configured, 365LL * 24 * 3600) * 1000));
@@ -157,8 +155,8 @@ void LifesShow::onAnswer(const QJsonObject& answer) {
 }
 
 void LifesShow::setLifes() {
-    if (!lifesLabel_ || !app->settingsModel) return;
-    SettingsModel* settings = app->settingsModel;
+    if (!lifesLabel_) return;
+    const SettingsModel* settings = &Start::current().settingsModel();
     // As stored.
     lifesLabel_->setText(settings->getSettingString(QStringLiteral("lifes")) + QLatin1Char('/') +
                          settings->getSettingString(QStringLiteral("lifes_max")) + QLatin1Char('+'));
@@ -166,8 +164,7 @@ void LifesShow::setLifes() {
 
 void LifesShow::lifesChanged(const QString& kind) {
     setLifes();
-    SettingsModel* settings = app->settingsModel;
-    if (!settings) return;
+    const SettingsModel* settings = &Start::current().settingsModel();
     if (settings->getSettingInt(QStringLiteral("lifes")) ==
         settings->getSettingInt(QStringLiteral("lifes_max"))) {
         // Full: nothing to count down, and nothing is asked until lives drop again.

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "data/ShippedTextReader.h"
 #include "frame/PreLoading.h"
@@ -31,9 +32,11 @@ display::TextFormat format(const QString& font, double size) {
     return f;
 }
 
-QString settingsLanguage(App* app) {
-    return app && app->settingsModel ? app->settingsModel->getLangugeString()
-                                     : Config::getInstance()->device_lang();
+// The loading view shows from the first moment of a start, before its settings are read, and on
+// the start a storage fault leaves (the database never opened): then there are no settings.
+QString settingsLanguage() {
+    const SettingsModel* settings = Start::activeSettings();
+    return settings ? settings->getLangugeString() : Config::getInstance()->device_lang();
 }
 } // namespace
 
@@ -188,9 +191,8 @@ void LoadingView::showLoadingError(ErrorKind kind, const QString& detail) {
     QString line = detail;
     if (kind == ErrorKind::Update) {
         // Without a readable settings row there is no id to show; never the word "null".
-        const QString appId = app && app->settingsModel
-                                  ? app->settingsModel->getSettingString(QStringLiteral("app_id"))
-                                  : QString();
+        const SettingsModel* settings = Start::activeSettings();
+        const QString appId = settings ? settings->getSettingString(QStringLiteral("app_id")) : QString();
         line = appId == QStringLiteral("null") ? QString() : appId;
     }
     detail_->setText(line);
@@ -198,7 +200,7 @@ void LoadingView::showLoadingError(ErrorKind kind, const QString& detail) {
     skipButton_->setText(QString());
     layoutErrorPanel();
     const QStringList keys = errorKeys(kind);
-    const QString language = panelLanguage(settingsLanguage(app));
+    const QString language = panelLanguage(settingsLanguage());
     ShippedTextReader::read(
         language, keys,
         [this, kind, keys, language](const QHash<QString, QString>& texts) {

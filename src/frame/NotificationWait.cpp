@@ -1,6 +1,6 @@
 #include "frame/NotificationWait.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
 #include "minigame/GamelevelsModel.h"
@@ -13,15 +13,14 @@
 using namespace viewsupport;
 
 NotificationWait::NotificationWait() {
-    if (app->gamecategoriesModel)
-        if (const DBRow* active = app->gamecategoriesModel->getActiveCategory()) category_ = *active;
+    if (const DBRow* active = Start::current().gamecategoriesModel().getActiveCategory()) category_ = *active;
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
         if (!label_) build();
         updateText();
         // Listened to only while on the display: every finished game may change what is left.
-        if (app->gamelevelsModel && !gameListener_.active())
-            gameListener_ = app->gamelevelsModel->listen(GamelevelsModel::GAME_FINISHED,
-                                                         [this](const display::Event&) { updateText(); });
+        if (!gameListener_.active())
+            gameListener_ = Start::current().gamelevelsModel().listen(
+                GamelevelsModel::GAME_FINISHED, [this](const display::Event&) { updateText(); });
     });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { gameListener_.reset(); });
 }
@@ -73,10 +72,11 @@ void NotificationWait::updateText() {
 }
 
 void NotificationWait::onPress() {
-    if (app->tutorialsModel && app->tutorialsModel->getStatusByKind(QStringLiteral("first_minigame")) == 1) {
-        if (Tutorial* tutorial = app->tutorialsModel->getTutorialByKind(QStringLiteral("first_minigame"))) {
+    TutorialsModel& tutorials = Start::current().tutorialsModel();
+    if (tutorials.getStatusByKind(QStringLiteral("first_minigame")) == 1) {
+        if (Tutorial* tutorial = tutorials.getTutorialByKind(QStringLiteral("first_minigame"))) {
             tutorial->status = 2;
-            app->tutorialsModel->saveTutorial(*tutorial, {{QStringLiteral("status"), 2}});
+            tutorials.saveTutorial(*tutorial, {{QStringLiteral("status"), 2}});
         }
         viewsupport::hideTutCircle();
     }

@@ -46,8 +46,7 @@ void PageBg::loadBg(const QString& name, bool scaleWidth, bool scaleHeight, Filt
     }
     // A picture of the background downloads (a file of every language whose name is the
     // picture's, with its extension): from storage once loaded, downloaded first while not.
-    App* hub = App::existingInstance();
-    BackgroundDownloads* downloads = hub ? hub->backgroundDownloads() : nullptr;
+    BackgroundDownloads* downloads = app->backgroundDownloads();
     if (downloads && assetFiles::isPlainName(current_bg_) && downloads->listsPicture(current_bg_)) {
         if (downloads->pictureStored(current_bg_))
             loadFromStorage(current_bg_);
@@ -109,7 +108,7 @@ void PageBg::loadFromStorage(const QString& name) {
 }
 
 void PageBg::loadOnce(const QString& name, const QStringList& files) {
-    App* hub = App::getInstance();
+    App* hub = app;
     const QString eventName = App::_BACKGROUNDS_LOADED_PREFIX + name;
     if (!listening_.contains(name)) {
         listening_.insert(name);

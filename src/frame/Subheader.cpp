@@ -1,6 +1,6 @@
 #include "frame/Subheader.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "frame/SubheaderBadge.h"
 #include "frame/SubheaderButton.h"
 #include "frame/ViewSupport.h"
@@ -14,9 +14,8 @@
 
 namespace {
 // The first chat type whose `active` is 1, as the story engine keeps it; empty when none.
-QVariantMap activeChatType(App* app) {
-    if (!app->chatTypesModel) return {};
-    for (const auto& row : app->chatTypesModel->rows())
+QVariantMap activeChatType() {
+    for (const auto& row : Start::current().chatTypesModel().rows())
         if (row.value(QStringLiteral("active")).toInt() == 1) return row;
     return {};
 }
@@ -43,8 +42,7 @@ void Subheader::onAddedToStage() {
     btnMedia->setText(viewsupport::lang(QStringLiteral("PROFIL")));
     tabs_ = {btnChats, btnApps, btnMedia};
 
-    if (app->gamecategoriesModel && app->gamecategoriesModel->getActiveCategory())
-        btnApps->setBadge(QStringLiteral("1"));
+    if (Start::current().gamecategoriesModel().getActiveCategory()) btnApps->setBadge(QStringLiteral("1"));
 
     line_ = addChild(viewsupport::image(QStringLiteral("btn_line")));
     line_->setTouchable(false);
@@ -63,25 +61,22 @@ void Subheader::onAddedToStage() {
         });
     }
 
-    if (ChatTypesModel* chatTypes = app->chatTypesModel) {
-        for (const QString& type :
-             {QStringLiteral("chatTypeNowActive"), QStringLiteral("chatTypeHasBeenChanged")})
-            modelListeners_.add(
-                chatTypes->listen(type, [this](const display::Event&) { applyContactRule(); }));
-    }
-    if (GamecategoriesModel* categories = app->gamecategoriesModel) {
-        modelListeners_.add(
-            categories->listen(GamecategoriesModel::CATEGORY_ACTIVATED, [this](const display::Event&) {
-                btnApps->setBadge(QStringLiteral("1"));
-                btnChats->setBadge(QString());
-            }));
-        modelListeners_.add(
-            categories->listen(GamecategoriesModel::CATEGORY_FINISHED, [this](const display::Event&) {
-                btnApps->setBadge(QString());
-                // Empty when it never held a number: stays hidden.
-                btnChats->setBadge(chatsBadgeText_);
-            }));
-    }
+    ChatTypesModel& chatTypes = Start::current().chatTypesModel();
+    for (const QString& type :
+         {QStringLiteral("chatTypeNowActive"), QStringLiteral("chatTypeHasBeenChanged")})
+        modelListeners_.add(chatTypes.listen(type, [this](const display::Event&) { applyContactRule(); }));
+    GamecategoriesModel& categories = Start::current().gamecategoriesModel();
+    modelListeners_.add(
+        categories.listen(GamecategoriesModel::CATEGORY_ACTIVATED, [this](const display::Event&) {
+            btnApps->setBadge(QStringLiteral("1"));
+            btnChats->setBadge(QString());
+        }));
+    modelListeners_.add(
+        categories.listen(GamecategoriesModel::CATEGORY_FINISHED, [this](const display::Event&) {
+            btnApps->setBadge(QString());
+            // Empty when it never held a number: stays hidden.
+            btnChats->setBadge(chatsBadgeText_);
+        }));
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });
     applyContactRule();
 }
@@ -91,7 +86,7 @@ void Subheader::onRemovedFromStage() {
 }
 
 void Subheader::applyContactRule() {
-    const QVariantMap active = activeChatType(app);
+    const QVariantMap active = activeChatType();
     if (!active.isEmpty() && active.value(QStringLiteral("online_status_list")).toInt() != 0) {
         chatsBadgeText_ = QStringLiteral("1");
         btnChats->setBadge(chatsBadgeText_);

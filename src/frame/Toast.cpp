@@ -5,6 +5,7 @@
 #include "core/CountdownEvent.h"
 #include "core/CountdownTimer.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/Tween.h"
@@ -27,35 +28,25 @@ using namespace viewsupport;
 // ---- what the toast reads of the story engine ----
 namespace {
 
-App* hub() {
-    return App::getInstance();
-}
-
 QVariantMap chatTypeById(int id) {
-    App* app = hub();
-    if (!app->chatTypesModel) return {};
-    for (const DBRow& row : app->chatTypesModel->rows())
+    for (const DBRow& row : Start::current().chatTypesModel().rows())
         if (row.value(QStringLiteral("id")).toInt() == id) return row;
     return {};
 }
 
 QList<Node> storyCurrentNodes(int chatTypeId) {
     QList<Node> out;
-    App* app = hub();
-    if (!app->nodesModel) return out;
-    for (const Node& n : app->nodesModel->nodes)
+    for (const Node& n : Start::current().nodesModel().nodes)
         if (n.chat_type_id == chatTypeId && n.isCurrent()) out.append(n);
     return out;
 }
 
 std::optional<Node> latestTextNode(int chatTypeId) {
-    App* app = hub();
-    if (!app->nodesModel) return std::nullopt;
     static const QList<NodeStatus> textStatuses{NodeStatus::Start, NodeStatus::Open, NodeStatus::Writing,
                                                 NodeStatus::Finished};
     static const QList<NodeStatus> decisionStatuses{NodeStatus::Open, NodeStatus::Chosen};
     const Node* best = nullptr;
-    for (const Node& n : app->nodesModel->nodes) {
+    for (const Node& n : Start::current().nodesModel().nodes) {
         if (n.chat_type_id != chatTypeId) continue;
         const bool textLike =
             (n.type == NodeType::Text || n.type == NodeType::Image) && textStatuses.contains(n.status);
@@ -70,16 +61,13 @@ std::optional<Node> latestTextNode(int chatTypeId) {
 }
 
 std::optional<Node> nodeById(int id) {
-    App* app = hub();
-    if (!app->nodesModel) return std::nullopt;
-    if (Node* n = app->nodesModel->getNodeById(id)) return *n;
+    if (Node* n = Start::current().nodesModel().getNodeById(id)) return *n;
     return std::nullopt;
 }
 
 std::optional<Node> resolveCondition(const QList<Node>& conditions) {
-    App* app = hub();
-    if (!app->nodesModel || conditions.isEmpty()) return std::nullopt;
-    return app->nodesModel->resolveCondition(conditions);
+    if (conditions.isEmpty()) return std::nullopt;
+    return Start::current().nodesModel().resolveCondition(conditions);
 }
 
 // Payload fields come as numbers or as texts.
@@ -426,7 +414,6 @@ void Toast::onTouch(const display::Event& event) {
 
 void Toast::openChat() {
     hide();
-    App* app = hub();
     display::Sprite* top = app->topLayer();
     if (!top) return;
     // A quick fade through black hides the change of page.
@@ -438,14 +425,13 @@ void Toast::openChat() {
     const QVariantMap chatType = chatType_;
     QPointer<display::Image> coverRef(cover);
     anim::Juggler::main().tween(cover, 0.2, {{"alpha", 1.0}}, [coverRef, chatType] {
-        App* app = hub();
-        if (app->tutorialsModel &&
-            app->tutorialsModel->getStatusByKind(QStringLiteral("first_chapterend")) == 1) {
-            if (Tutorial* t = app->tutorialsModel->getTutorialByKind(QStringLiteral("first_chapterend"))) {
+        TutorialsModel& tutorials = Start::current().tutorialsModel();
+        if (tutorials.getStatusByKind(QStringLiteral("first_chapterend")) == 1) {
+            if (Tutorial* t = tutorials.getTutorialByKind(QStringLiteral("first_chapterend"))) {
                 t->status = 2;
-                app->tutorialsModel->saveTutorial(*t, {{QStringLiteral("status"), 2}});
+                tutorials.saveTutorial(*t, {{QStringLiteral("status"), 2}});
             }
-            app->hideTutCircle();
+            viewsupport::hideTutCircle();
         }
         if (!chatType.isEmpty())
             viewsupport::addPage(QStringLiteral("Chat"), chatType, QStringLiteral("left"));

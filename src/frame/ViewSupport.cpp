@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
@@ -12,20 +13,21 @@
 namespace viewsupport {
 
 namespace {
-App* hub() {
-    return App::existingInstance();
+// Views of the run, such as the tester's overlay, are built before the first start has its
+// models and stay over reloads: they read the texts and the theme of a start once there is one.
+const Start* start() {
+    return Start::ready();
 }
-
 } // namespace
 
 QString lang(const QString& key) {
-    App* app = hub();
-    return app && app->langModel ? app->langModel->getLang(key) : key;
+    const Start* s = start();
+    return s ? s->langModel().getLang(key) : key;
 }
 
 QString langOrEmpty(const QString& key) {
-    App* app = hub();
-    return app && app->langModel ? app->langModel->getLang(key, true) : QString();
+    const Start* s = start();
+    return s ? s->langModel().getLang(key, true) : QString();
 }
 
 QString replaceFirst(const QString& text, const QString& with) {
@@ -53,35 +55,34 @@ quint32 themeRgb(const QString& key, quint32 withoutTheme) {
 }
 
 QColor themeColor(const QString& key, quint32 withoutTheme) {
-    App* app = hub();
-    const quint32 value = app && app->themesModel ? app->themesModel->getUint(key) : withoutTheme;
+    const Start* s = start();
+    const quint32 value = s ? s->themesModel().getUint(key) : withoutTheme;
     return QColor::fromRgb(QRgb(0xFF000000u | (value & 0xFFFFFFu)));
 }
 
 double themeNumber(const QString& key) {
-    App* app = hub();
-    return app && app->themesModel ? app->themesModel->getNumber(key) : 1;
+    const Start* s = start();
+    return s ? s->themesModel().getNumber(key) : 1;
 }
 
 QString themeFont(const QString& key) {
-    App* app = hub();
-    return app && app->themesModel ? app->themesModel->getFontName(key) : QStringLiteral("Lato-Regular");
+    const Start* s = start();
+    return s ? s->themesModel().getFontName(key) : QStringLiteral("Lato-Regular");
 }
 
 QString themeBackground(const QString& key) {
-    App* app = hub();
-    if (app && app->themesModel) return app->themesModel->getBackground(key);
-    return QStringLiteral("bg_chat");
+    const Start* s = start();
+    return s ? s->themesModel().getBackground(key) : QStringLiteral("bg_chat");
 }
 
 QString language() {
-    App* app = hub();
-    const QString language = app && app->settingsModel ? app->settingsModel->getLangugeString() : QString();
+    const SettingsModel* settings = Start::activeSettings();
+    const QString language = settings ? settings->getLangugeString() : QString();
     return language.isEmpty() || language == QLatin1String("null") ? QStringLiteral("de") : language;
 }
 
 void playSound(const QString& name) {
-    if (App* app = hub()) app->playSound(name);
+    if (App* app = App::existingInstance()) app->playSound(name);
 }
 
 display::Image* image(const QString& name) {
@@ -91,11 +92,11 @@ display::Image* image(const QString& name) {
 
 void addPage(const QString& name, const QVariantMap& data, const QString& hideCurrent,
              const QVariantMap& options) {
-    if (App* app = hub()) app->addPage(name, data, hideCurrent, options);
+    if (App* app = App::existingInstance()) app->addPage(name, data, hideCurrent, options);
 }
 
 void hideTutCircle() {
-    if (App* app = hub()) app->hideTutCircle();
+    if (App* app = App::existingInstance()) app->hideTutCircle();
 }
 
 bool ablauftestActive() {

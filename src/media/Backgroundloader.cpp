@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "core/Config.h"
 #include "core/NetworkUtil.h"
+#include "core/Start.h"
 #include "data/Network.h"
 #include "data/SettingsModel.h"
 #include "media/BackgroundloaderFile.h"
@@ -24,9 +25,15 @@ App* hub() {
     return App::existingInstance();
 }
 
+// The loader lives for the whole run: its downloads finish and its restart timer fires also
+// between two starts and while a start is still being made, when there are no models to read.
+Start* startSoFar() {
+    return Start::ready();
+}
+
 BackgroundloadsModel* downloadList() {
-    App* app = hub();
-    return app ? app->backgroundloadsModel : nullptr;
+    Start* start = startSoFar();
+    return start ? &start->backgroundloadsModel() : nullptr;
 }
 
 // Reachable, as far as the device knows, and a file store to reach: without a server address
@@ -83,8 +90,9 @@ Backgroundloader::FileCallback Backgroundloader::callbackOf(const QVariantMap& r
 }
 
 bool Backgroundloader::prepareAdd() {
-    App* app = hub();
-    language_ = app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
+    // Without a start (a download asked for between two) the base language's folder.
+    const Start* start = startSoFar();
+    language_ = start ? start->settingsModel().getLangugeString() : QStringLiteral("de");
     networkReachable_ = reachableNow();
     restartTimer_.stop();
     // An add is a new request from the game or the player: after a write error it is the moment
@@ -280,11 +288,10 @@ void Backgroundloader::sendError(const QString& kind, QVariantMap& fileToLoad) {
 }
 
 void Backgroundloader::startLoading(int dayToLoad, bool unshift, bool restOfFiles) {
-    App* app = hub();
-    int day = dayToLoad > -1 ? dayToLoad
-                             : int(app && app->settingsModel
-                                       ? app->settingsModel->getSettingInt(QStringLiteral("current_day"))
-                                       : 1);
+    const Start* start = startSoFar();
+    int day = dayToLoad > -1
+                  ? dayToLoad
+                  : int(start ? start->settingsModel().getSettingInt(QStringLiteral("current_day")) : 1);
     BackgroundloadsModel* list = downloadList();
     for (day = std::clamp(day, 1, MAX_DAYS_TO_LOAD); day <= MAX_DAYS_TO_LOAD; ++day) {
         dayLoading_ = day;
@@ -319,10 +326,11 @@ int Backgroundloader::addWithCallback(QList<QVariantMap> files, bool unshift, co
 }
 
 void Backgroundloader::startLoadingInBackground() {
-    App* app = hub();
-    if (!app || !app->settingsModel || !app->galleriesModel) return;
-    if (app->settingsModel->getSetting(QStringLiteral("backgroundload")).isValid() &&
-        app->settingsModel->getSettingInt(QStringLiteral("backgroundload")) != 1)
+    const Start* start = startSoFar();
+    if (!start) return;
+    const SettingsModel& settings = start->settingsModel();
+    if (settings.getSetting(QStringLiteral("backgroundload")).isValid() &&
+        settings.getSettingInt(QStringLiteral("backgroundload")) != 1)
         return;
     BackgroundloadsModel* list = downloadList();
     if (!list) return;
@@ -331,13 +339,13 @@ void Backgroundloader::startLoadingInBackground() {
         addFilesToLoad(cards);
         return;
     }
-    const int day = int(app->settingsModel->getSettingInt(QStringLiteral("current_day")));
+    const int day = int(settings.getSettingInt(QStringLiteral("current_day")));
     if (!list->hasDayFinishedLoading(day, true)) {
         startLoading(day, false, true);
         return;
     }
     QList<int> groups;
-    for (const DBRow& row : app->galleriesModel->rows()) {
+    for (const DBRow& row : start->galleriesModel().rows()) {
         const int id = row.value(QStringLiteral("gallery_group_id")).toInt();
         if (!groups.contains(id)) groups << id;
     }

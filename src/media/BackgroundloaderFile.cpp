@@ -1,7 +1,7 @@
 #include "media/BackgroundloaderFile.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "media/Backgroundloader.h"
 #include "media/BackgroundloadsModel.h"
 #include "platform/Trace.h"
@@ -94,9 +94,9 @@ void BackgroundloaderFile::onFinished(const net::DownloadResult& result) {
         fileToLoad_.insert(QStringLiteral("file_progress"), 100);
         // The outcome goes to the list at once and to its table in the statement queue's order;
         // the slot is free now, so the next file starts without waiting for the write. During a
-        // reload there is no list: the file is in place and the next start finds it again.
-        App* hub = App::existingInstance();
-        if (hub && hub->backgroundloadsModel) hub->backgroundloadsModel->save(fileToLoad_);
+        // reload (or while a start is being made) there is no list: the file is in place and the
+        // next start finds it again.
+        if (Start* start = Start::ready()) start->backgroundloadsModel().save(fileToLoad_);
         if (queue_) queue_->fileFinishedLoading(fileToLoad_, true, QStringLiteral("loaded"));
         return;
     }

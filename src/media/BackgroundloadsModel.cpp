@@ -1,7 +1,7 @@
 #include "media/BackgroundloadsModel.h"
 
-#include "app/App.h"
 #include "core/AssetFiles.h"
+#include "core/Start.h"
 #include "data/DBConnection.h"
 #include "data/SettingsModel.h"
 #include "media/BgloadInline.h"
@@ -105,22 +105,18 @@ void BackgroundloadsModel::init(const DBRows& rows) {
 }
 
 QString BackgroundloadsModel::settingLanguage() const {
-    return app && app->settingsModel ? app->settingsModel->getSettingString(QStringLiteral("language"))
-                                     : QString();
+    return Start::current().settingsModel().getSettingString(QStringLiteral("language"));
 }
 
 BackgroundloadsModel::Rule BackgroundloadsModel::ruleFor(bool forFinishedTest, bool restOfFiles) const {
     Rule rule{};
     rule.restOfFiles = restOfFiles;
-    int p = app && app->settingsModel
-                ? int(app->settingsModel->getSettingInt(QStringLiteral("bgloadsortpreload")))
-                : 0;
+    int p = int(Start::current().settingsModel().getSettingInt(QStringLiteral("bgloadsortpreload")));
     if (forFinishedTest && p <= 0) p = -1;
     rule.preload = p;
     rule.nullMeansAll = !forFinishedTest;
-    const Variable* gender = app && app->variablesModel
-                                 ? app->variablesModel->getVariableByName(QStringLiteral("geschlecht"))
-                                 : nullptr;
+    const Variable* gender =
+        Start::current().variablesModel().getVariableByName(QStringLiteral("geschlecht"));
     rule.gender = gender ? gender->value : (forFinishedTest ? QStringLiteral("male") : QString());
     rule.onlyThatDay = false;
     return rule;
@@ -195,8 +191,7 @@ QVariantMap BackgroundloadsModel::withOutcome(const QVariantMap& record) const {
 
 QList<QVariantMap> BackgroundloadsModel::galleryEntries(int gallery_group_id) const {
     QList<QVariantMap> out;
-    if (!app || !app->galleriesModel) return out;
-    for (const DBRow& row : app->galleriesModel->rows()) {
+    for (const DBRow& row : Start::current().galleriesModel().rows()) {
         if (whole(row.value(QStringLiteral("gallery_group_id"))) != gallery_group_id) continue;
         out << row.toMap();
     }
@@ -241,8 +236,7 @@ bool BackgroundloadsModel::hasGalleryFinishedLoading(int gallery_group_id) const
 
 QList<QVariantMap> BackgroundloadsModel::getUnfinishedReflinkFiles() const {
     QList<QVariantMap> out;
-    if (!app || !app->reflinksModel) return out;
-    for (const DBRow& row : app->reflinksModel->rows()) {
+    for (const DBRow& row : Start::current().reflinksModel().rows()) {
         QVariantMap r = row.toMap();
         r.insert(QStringLiteral("type"), QStringLiteral("reflink"));
         r = withOutcome(r);
@@ -318,14 +312,13 @@ void BackgroundloadsModel::resetFileByFilename(const QString& filename) {
 }
 
 void BackgroundloadsModel::resetFailedFiles(bool resetAll, std::function<void()> cb) {
-    if (app && app->galleriesModel)
-        for (DBRow& row : app->galleriesModel->galleries())
-            for (bool preview : {false, true})
-                if (resetAll || row.value(galleryColumn("status", preview)).toString() != kLoaded) {
-                    row.insert(galleryColumn("status", preview), kNotLoaded);
-                    row.insert(galleryColumn("loadtries", preview),
-                               preview ? QVariant(QStringLiteral("0")) : QVariant(0));
-                }
+    for (DBRow& row : Start::current().galleriesModel().galleries())
+        for (bool preview : {false, true})
+            if (resetAll || row.value(galleryColumn("status", preview)).toString() != kLoaded) {
+                row.insert(galleryColumn("status", preview), kNotLoaded);
+                row.insert(galleryColumn("loadtries", preview),
+                           preview ? QVariant(QStringLiteral("0")) : QVariant(0));
+            }
     for (QVariantMap& r : records_)
         if (resetAll || text(r, "status") != kLoaded) {
             r.insert(QStringLiteral("status"), kNotLoaded);
@@ -357,23 +350,18 @@ void BackgroundloadsModel::save(const QVariantMap& entry, std::function<void()> 
     QString sql;
     if (type == QLatin1String("reflink")) {
         outcomes_.insert(keyOf(entry), QVariantMap{{"status", status}, {"loadtries", tries}});
-        if (app && app->reflinksModel) app->reflinksModel->noteLoadStatus(id.toLongLong(), status, tries);
+        Start::current().reflinksModel().noteLoadStatus(id.toLongLong(), status, tries);
         sql = QStringLiteral("UPDATE reflinks SET status = ?, loadtries = ? WHERE id = ?");
     } else if (type == QLatin1String("gallery")) {
         // The gallery's own rows hold the outcome, in memory and in the table: the gallery
         // section reads them, and making a picture available again writes them back whole.
-        if (app && app->galleriesModel) {
-            app->galleriesModel->save(QVariantMap{{QStringLiteral("id"), id},
-                                                  {galleryColumn("status", preview), status},
-                                                  {galleryColumn("loadtries", preview), triesValue}},
-                                      [cb](std::optional<DBRows>) {
-                                          if (cb) cb();
-                                      });
-            return;
-        }
-        // Its model went with a reload while the file loaded: the table still hears of it.
-        sql = QStringLiteral("UPDATE galleries SET %1 = ?, %2 = ? WHERE id = ?")
-                  .arg(galleryColumn("status", preview), galleryColumn("loadtries", preview));
+        Start::current().galleriesModel().save(QVariantMap{{QStringLiteral("id"), id},
+                                                           {galleryColumn("status", preview), status},
+                                                           {galleryColumn("loadtries", preview), triesValue}},
+                                               [cb](std::optional<DBRows>) {
+                                                   if (cb) cb();
+                                               });
+        return;
     } else {
         for (QVariantMap& r : records_)
             if (r.value(QStringLiteral("id")) == id) {

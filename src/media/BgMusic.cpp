@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "media/PlayerFiles.h"
 #include "platform/Guard.h"
@@ -19,8 +20,10 @@ BgMusic::~BgMusic() {
 }
 
 QString BgMusic::bgsoundSetting() const {
-    if (!App::hasInstance() || !App::getInstance()->settingsModel) return QString();
-    const QString value = App::getInstance()->settingsModel->getSettingString(QStringLiteral("bgsound"));
+    // The music lives for the whole run: between two starts there are no settings to read.
+    const SettingsModel* settings = Start::activeSettings();
+    if (!settings) return QString();
+    const QString value = settings->getSettingString(QStringLiteral("bgsound"));
     return value == QStringLiteral("null") ? QString() : value;
 }
 

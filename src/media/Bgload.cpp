@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "media/Backgroundloader.h"
@@ -35,8 +36,7 @@ display::TextField* label(double width, double size, display::HAlign align) {
 
 int effectiveDay(int day) {
     if (day >= 0) return day;
-    App* app = App::getInstance();
-    return app->settingsModel ? int(app->settingsModel->getSettingInt(QStringLiteral("current_day"))) : 1;
+    return int(Start::current().settingsModel().getSettingInt(QStringLiteral("current_day")));
 }
 
 } // namespace
@@ -58,8 +58,7 @@ Bgload::~Bgload() {
 
 void Bgload::onAdded() {
     if (built_ || calledBack_) return;
-    BackgroundloadsModel* list = app->backgroundloadsModel;
-    if (!list || list->hasDayFinishedLoading(effectiveDay(day))) {
+    if (Start::current().backgroundloadsModel().hasDayFinishedLoading(effectiveDay(day))) {
         callBack(true);
         return;
     }
@@ -86,8 +85,7 @@ void Bgload::build() {
     percentLabel_ = addChild(label(width * 0.4, 22 * s, display::HAlign::Right));
     percentLabel_->setPosition(width * 0.6, 10 * s);
 
-    QString language =
-        app->settingsModel ? app->settingsModel->getSettingString(QStringLiteral("language")) : QString();
+    QString language = Start::current().settingsModel().getSettingString(QStringLiteral("language"));
     if (language.isEmpty() || language == QLatin1String("null")) language = QStringLiteral("de");
     display::Image* face = viewsupport::image(QStringLiteral("bgload_cancel_") + language);
     face->setWidth(218 * s);

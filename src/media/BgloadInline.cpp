@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "media/Backgroundloader.h"
@@ -75,8 +76,7 @@ void BgloadInline::startBgload() {
     filesLoaded = 0;
     waited_ = {};
     Backgroundloader* queue = app->backgroundLoader;
-    BackgroundloadsModel* list = app->backgroundloadsModel;
-    filesToLoad = list ? list->getFilesByFilenames(filenames, lang) : QList<QVariantMap>();
+    filesToLoad = Start::current().backgroundloadsModel().getFilesByFilenames(filenames, lang);
     if (filesToLoad.isEmpty() || !queue) {
         finish();
         return;

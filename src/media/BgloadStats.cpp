@@ -1,6 +1,6 @@
 #include "media/BgloadStats.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 
 #include <QJsonObject>
@@ -10,8 +10,6 @@ namespace bgload {
 
 void sendStats(QVariantMap record, int statsId, qint64 timePassed, const QObject* owner,
                std::function<void(int)> onId) {
-    App* hub = App::existingInstance();
-    if (!hub || !hub->settingsModel) return;
     QVariantMap file = record.value(QStringLiteral("fileToLoad")).toMap();
     if (!file.isEmpty()) {
         file.remove(QStringLiteral("callback"));
@@ -20,7 +18,7 @@ void sendStats(QVariantMap record, int statsId, qint64 timePassed, const QObject
     record.insert(QStringLiteral("stats_id"), statsId);
     record.insert(QStringLiteral("time_passed"), timePassed);
     QPointer<const QObject> alive(owner);
-    hub->settingsModel->sendStatsBackgroundloads(
+    Start::current().settingsModel().sendStatsBackgroundloads(
         QJsonObject::fromVariantMap(record), [alive, onId = std::move(onId)](const QJsonObject& answer) {
             if (alive && onId && answer.contains(QStringLiteral("id")))
                 onId(answer.value(QStringLiteral("id")).toInt());

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "media/BackgroundloadsModel.h"
@@ -76,9 +77,8 @@ QString FadeText::pictureFile(const QString& name, bool inLanguageFolder) const 
 
 void FadeText::build() {
     built_ = true;
-    App* hub = App::getInstance();
     language_ = viewsupport::language();
-    times_ = timings(hub->settingsModel && hub->settingsModel->isSkipDelayActive());
+    times_ = timings(Start::current().settingsModel().isSkipDelayActive());
 
     ground_ = addChild(image(QStringLiteral("trans_white")));
     ground_->setWidth(stageWidth());
@@ -166,20 +166,18 @@ void FadeText::show() {
 }
 
 void FadeText::downloadStep() {
-    App* hub = App::getInstance();
     const int day = story::payloadText(node_, "next_day").toInt();
-    if (!hub->backgroundloadsModel || hub->backgroundloadsModel->hasDayFinishedLoading(day)) {
+    if (Start::current().backgroundloadsModel().hasDayFinishedLoading(day)) {
         hide(false);
         return;
     }
     QPointer<FadeText> self(this);
     auto* view = new Bgload(day, QStringLiteral("default"), [self, day](bool success) {
         if (!self) return;
-        App* hub = App::getInstance();
         if (success)
-            hub->dispatchEventWith(App::BGLOAD_NEEDED);
+            self->app->dispatchEventWith(App::BGLOAD_NEEDED);
         else
-            hub->dispatchEventWith(App::BGLOAD_NEEDED, false, QVariantMap{{"day", day}});
+            self->app->dispatchEventWith(App::BGLOAD_NEEDED, false, QVariantMap{{"day", day}});
         self->hide(!success);
     });
     download_ = addChild(view);
@@ -195,14 +193,13 @@ void FadeText::downloadStep() {
 }
 
 void FadeText::hide(bool cancelled) {
-    App* hub = App::getInstance();
     if (!cancelled) {
+        const Start& start = Start::current();
         const QString nextDay = story::payloadText(node_, "next_day");
-        if (!nextDay.isEmpty() && hub->settingsModel)
-            hub->settingsModel->setSetting(QStringLiteral("current_day"), nextDay);
+        if (!nextDay.isEmpty()) start.settingsModel().setSetting(QStringLiteral("current_day"), nextDay);
         if (story::payloadText(node_, "past_nodes_remove") == QLatin1String("1")) {
-            if (hub->nodesModel) hub->nodesModel->removeAllPastNodes(node_.id);
-            if (hub->chatTypesModel) hub->chatTypesModel->removeAllPastTypes();
+            start.nodesModel().removeAllPastNodes(node_.id);
+            start.chatTypesModel().removeAllPastTypes();
         }
     }
     QPointer<FadeText> self(this);

@@ -1,6 +1,7 @@
 #include "media/GalleriesModel.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "media/Backgroundloader.h"
 #include "story/PayloadValues.h"
@@ -44,10 +45,8 @@ GalleriesModel::GalleriesModel() : TableModel(LOAD_SQL) {}
 bool GalleriesModel::countsForLanguage(const DBRow& row) const {
     const QString lang = row.value(QStringLiteral("lang")).toString();
     if (lang == QLatin1String("default")) return true;
-    App* app = App::existingInstance();
-    const QString setting = app && app->settingsModel
-                                ? app->settingsModel->getSetting(QStringLiteral("language")).toString()
-                                : QString();
+    const QString setting =
+        Start::current().settingsModel().getSetting(QStringLiteral("language")).toString();
     return !setting.isEmpty() && lang == setting;
 }
 
@@ -103,8 +102,7 @@ void GalleriesModel::setAvailableById(int gallery_id) {
     row->insert(QStringLiteral("is_available"), 1);
     const int group = num(*row, "gallery_group_id");
     save(row->toMap());
-    App* app = App::existingInstance();
-    if (app && app->backgroundLoader) app->backgroundLoader->startLoadingGallery(group);
+    if (Backgroundloader* loader = app->backgroundLoader) loader->startLoadingGallery(group);
 }
 
 void GalleriesModel::save(const QVariantMap& given, SaveCallback cb) {

@@ -1,6 +1,6 @@
 #include "media/PictureChatShow.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
@@ -39,14 +39,12 @@ void PictureChatShow::onPictureLoaded() {
 void PictureChatShow::buildHeader() {
     if (placeholder_) return; // a damaged screenshot gets no header over its placeholder
     const double W = stageWidth(), sy = scaleY();
-    App* hub = App::existingInstance();
+    SettingsModel& settings = Start::current().settingsModel();
     headerTexts = animateContainer->addChild(new display::Sprite());
     headerTexts->setName(QStringLiteral("headerTexts"));
     headerTexts->setTouchable(false);
 
-    QString name = hub && hub->settingsModel
-                       ? hub->settingsModel->getSettingString(QStringLiteral("username"))
-                       : QString();
+    QString name = settings.getSettingString(QStringLiteral("username"));
     if (name == QStringLiteral("null")) name.clear(); // no name yet: the line stays empty
     display::TextFormat title;
     title.font = QStringLiteral("Lato-Bold");
@@ -58,7 +56,7 @@ void PictureChatShow::buildHeader() {
     headerTitle->setWordWrap(false);
     headerTitle->setPosition(0, 0);
 
-    QString avatarName = hub && hub->settingsModel ? hub->settingsModel->getUserAvatar() : QString();
+    QString avatarName = settings.getUserAvatar();
     if (avatarName.isEmpty() || !hasTexture(avatarName)) avatarName = QStringLiteral("avatar_placeholder");
     avatar = headerTexts->addChild(image(avatarName));
     avatar->readjustSize(86 * sy, 86 * sy);

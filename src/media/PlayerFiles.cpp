@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "core/AssetFiles.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "media/BackgroundloadsModel.h"
 
@@ -29,16 +30,21 @@ void reportDamaged(const QString& who, const QString& name) {
             {{QStringLiteral("kind"), QStringLiteral("log")}, {QStringLiteral("message"), message}});
 }
 
+namespace {
+// The video container and the music live for the whole run: they may ask between two starts.
+BackgroundloadsModel* downloadList() {
+    Start* start = Start::ready();
+    return start ? &start->backgroundloadsModel() : nullptr;
+}
+} // namespace
+
 bool isPendingDownload(const QString& name, const QString& lang) {
-    if (!App::hasInstance()) return false;
-    BackgroundloadsModel* model = App::getInstance()->backgroundloadsModel;
+    const BackgroundloadsModel* model = downloadList();
     return model && model->isFileInBackgroundload(name, lang) && !model->isFileLoaded(name, lang);
 }
 
 void resetDownload(const QString& name) {
-    if (!App::hasInstance()) return;
-    if (BackgroundloadsModel* model = App::getInstance()->backgroundloadsModel)
-        model->resetFileByFilename(name);
+    if (BackgroundloadsModel* model = downloadList()) model->resetFileByFilename(name);
 }
 
 void resetReports() {

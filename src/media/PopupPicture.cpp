@@ -1,7 +1,7 @@
 #include "media/PopupPicture.h"
 
-#include "app/App.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "media/BackgroundloadsModel.h"
@@ -80,15 +80,15 @@ void PopupPicture::build() {
     dim_->setHeight(stageHeight());
     content_ = addChild(new display::Sprite());
     content_->setPosition(stageWidth() / 2, stageHeight() / 2);
-    App* hub = App::getInstance();
     language_ = viewsupport::language();
 
     const QStringList files{pictureName_ + ".png", pictureName_ + ".jpg"};
     bool download = false;
-    if (hub->backgroundloadsModel && isPlainName(pictureName_))
+    const BackgroundloadsModel& downloads = Start::current().backgroundloadsModel();
+    if (isPlainName(pictureName_))
         for (const QString& file : files)
-            download = download || (hub->backgroundloadsModel->isFileInBackgroundload(file, language_) &&
-                                    !hub->backgroundloadsModel->isFileLoaded(file, language_));
+            download = download || (downloads.isFileInBackgroundload(file, language_) &&
+                                    !downloads.isFileLoaded(file, language_));
     if (download)
         startDownload();
     else

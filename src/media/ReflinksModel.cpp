@@ -1,6 +1,7 @@
 #include "media/ReflinksModel.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "media/Backgroundloader.h"
@@ -87,14 +88,14 @@ void ReflinksModel::startFetchReflinks() {
 }
 
 void ReflinksModel::fetchReflinks() {
-    if (app && !app->appActive) return;
+    if (!app->appActive) return;
     startUpdate([this](const QJsonObject& answer) { synchronise(answer); }, QJsonObject{}, kGetPath);
 }
 
 bool ReflinksModel::synchronise(const QJsonObject& answer) {
     const QJsonArray cards = answer.value(QStringLiteral("reflinks")).toArray();
     if (cards.isEmpty()) return false; // failures and refusals too: fetching stops here
-    const QString language = app && app->settingsModel ? app->settingsModel->getLangugeString() : QString();
+    const QString language = Start::current().settingsModel().getLangugeString();
     QList<DBStatement> deletions;
     QList<DBStatement> changes;
     QHash<QString, QString> current;
@@ -164,7 +165,7 @@ bool ReflinksModel::synchronise(const QJsonObject& answer) {
     }
     for (int i = 0; i < rows_.size(); ++i)
         if (!matched.contains(i)) addDeletion(deletions, rows_[i]);
-    if (!current.isEmpty() && app && app->langModel) app->langModel->replaceEntries(current);
+    if (!current.isEmpty()) Start::current().langModel().replaceEntries(current);
     const QList<DBStatement> all = deletions + changes;
     if (all.isEmpty()) return false;
     QPointer<ReflinksModel> self(this);
@@ -178,7 +179,7 @@ bool ReflinksModel::synchronise(const QJsonObject& answer) {
 
 void ReflinksModel::reloadReflinks() {
     reloadRows(QStringLiteral("SELECT * FROM reflinks ORDER BY sort ASC"), [this] {
-        if (app && app->backgroundLoader) app->backgroundLoader->startLoadingReflinks();
+        if (Backgroundloader* loader = app->backgroundLoader) loader->startLoadingReflinks();
         dispatchEventWith(UPDATE);
     });
 }

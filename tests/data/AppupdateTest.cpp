@@ -2,6 +2,7 @@
 // downloaded, unpacked, checked and applied in one transaction; a table of bad packages shows
 // each rejected and reported with the database, the storage and everything outside it unchanged.
 #include "LocalDataDb.h"
+#include "ModelStart.h"
 
 #include "app/App.h"
 #include "core/Config.h"
@@ -98,12 +99,14 @@ protected:
                "'text', '{}')");
         store = new SettingsModel();
         testsupport::hub()->settingsModel = store;
+        modelStart.settingsModel_ = store;
         LocalDataDb::settle();
         ASSERT_TRUE(store->isLoaded());
     }
     void TearDown() override {
         waitUntil([] { return Network::getInstance()->pendingPaths().isEmpty(); });
         testsupport::hub()->settingsModel = nullptr;
+        modelStart.settingsModel_ = nullptr;
         delete store;
         Config::getInstance()->setUrl(QString());
         AppServices::reset();
@@ -152,6 +155,7 @@ protected:
     FakeGameServer server;
     QTemporaryDir root;
     LocalDataDb db;
+    ModelStart modelStart; // the start in progress: the models the test builds
     SettingsModel* store = nullptr;
     Appupdate update;
     int loadingShown = 0;

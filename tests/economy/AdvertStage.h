@@ -61,12 +61,6 @@ protected:
         events.clear();
         prepare = [](testsupport::FakeAdvertService&) {};
     }
-    // A fresh stage for the next case of a table (the test's own state is the test's to reset).
-    void restart() {
-        TearDown();
-        SetUp();
-    }
-
     // Rows first (sql), then start: the models load what the database holds at that moment.
     void start() {
         GameStage::start();

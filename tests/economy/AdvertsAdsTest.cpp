@@ -29,12 +29,6 @@ protected:
         advance(script.loadMs);
         ASSERT_TRUE(app->isAdReady("duze"));
     }
-    // The next case of a table on a fresh stage.
-    void next(bool first) {
-        if (first) return;
-        restart();
-        results.clear();
-    }
     QList<Result> results;
     qint64 t0 = 0;
 };
@@ -108,54 +102,63 @@ TEST_F(AdvertsAdsTest, OnTheNextStartATypeWithoutASlotIsNeverReady) {
     EXPECT_EQ(popupText(), "ads_loading");
 }
 
-TEST_F(AdvertsAdsTest, EachVideoEndsInExactlyOneResultForItsCaller) {
-    struct Case {
-        const char* name;
-        AdvertScript script;
-        QString result;
-        qint64 arrivesAt; // ms after playAd
-    };
-    auto script = [](AdvertScript::Show show, qint64 rewardMs, qint64 dismissMs) {
-        AdvertScript s;
-        s.show = show;
-        s.rewardMs = rewardMs;
-        s.dismissMs = dismissMs;
-        return s;
-    };
-    const Case cases[] = {
-        {"reward, then dismissal", script(AdvertScript::Show::Reward, 3000, 3100), "success", 3300},
-        {"closed early", script(AdvertScript::Show::ClosedEarly, 0, 2000), "closed", 2800},
-        {"reward 200 ms after dismissal", script(AdvertScript::Show::Reward, 3200, 3000), "success", 3500},
-        {"reward 600 ms after dismissal", script(AdvertScript::Show::Reward, 3600, 3000), "closed", 3800},
-        {"loaded but fails to show", script(AdvertScript::Show::FailsToShow, 0, 0), "closed", 300},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        next(&c == &cases[0]);
-        start();
-        listen();
-        readyLayer(c.script);
-        startClock();
-        ASSERT_TRUE(app->playAd("duze"));
-        EXPECT_TRUE(app->adIsPlaying);
-        EXPECT_EQ(eventKinds(), QStringList{"play_add"});
-        EXPECT_EQ(events.first().value("network").toString(), "ironsource");
-        advance(c.arrivesAt - 1);
-        EXPECT_TRUE(results.isEmpty());
-        advance(1);
-        ASSERT_EQ(results.size(), 1);
-        EXPECT_EQ(results.first().result, c.result);
-        EXPECT_FALSE(app->adIsPlaying) << "sounds are back";
-        advance(10000);
-        EXPECT_EQ(results.size(), 1) << "one result, whatever comes later";
-        ASSERT_EQ(eventKinds(), (QStringList{"play_add", "play_add_finished"}));
-        const QJsonObject finished = events.last();
-        EXPECT_EQ(finished.value("reason").toString(), c.result == "success" ? "success" : "no_success");
-        EXPECT_EQ(finished.value("type").toString(), "duze");
-        EXPECT_EQ(finished.value("network").toString(), "ironsource");
-        EXPECT_FALSE(popupText().size()) << "no popup for a video that started";
-    }
+struct VideoCase {
+    const char* name;
+    AdvertScript script;
+    QString result;
+    qint64 arrivesAt; // ms after playAd
+};
+
+void PrintTo(const VideoCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+AdvertScript shown(AdvertScript::Show show, qint64 rewardMs, qint64 dismissMs) {
+    AdvertScript s;
+    s.show = show;
+    s.rewardMs = rewardMs;
+    s.dismissMs = dismissMs;
+    return s;
+}
+
+class AdvertsAdsVideoTest : public AdvertsAdsTest, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(AdvertsAdsVideoTest, EachVideoEndsInExactlyOneResultForItsCaller) {
+    const VideoCase& c = GetParam();
+    start();
+    listen();
+    readyLayer(c.script);
+    startClock();
+    ASSERT_TRUE(app->playAd("duze"));
+    EXPECT_TRUE(app->adIsPlaying);
+    EXPECT_EQ(eventKinds(), QStringList{"play_add"});
+    EXPECT_EQ(events.first().value("network").toString(), "ironsource");
+    advance(c.arrivesAt - 1);
+    EXPECT_TRUE(results.isEmpty());
+    advance(1);
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results.first().result, c.result);
+    EXPECT_FALSE(app->adIsPlaying) << "sounds are back";
+    advance(10000);
+    EXPECT_EQ(results.size(), 1) << "one result, whatever comes later";
+    ASSERT_EQ(eventKinds(), (QStringList{"play_add", "play_add_finished"}));
+    const QJsonObject finished = events.last();
+    EXPECT_EQ(finished.value("reason").toString(), c.result == "success" ? "success" : "no_success");
+    EXPECT_EQ(finished.value("type").toString(), "duze");
+    EXPECT_EQ(finished.value("network").toString(), "ironsource");
+    EXPECT_FALSE(popupText().size()) << "no popup for a video that started";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shows, AdvertsAdsVideoTest,
+    ::testing::Values(
+        VideoCase{"reward, then dismissal", shown(AdvertScript::Show::Reward, 3000, 3100), "success", 3300},
+        VideoCase{"closed early", shown(AdvertScript::Show::ClosedEarly, 0, 2000), "closed", 2800},
+        VideoCase{"reward 200 ms after dismissal", shown(AdvertScript::Show::Reward, 3200, 3000), "success",
+                  3500},
+        VideoCase{"reward 600 ms after dismissal", shown(AdvertScript::Show::Reward, 3600, 3000), "closed",
+                  3800},
+        VideoCase{"loaded but fails to show", shown(AdvertScript::Show::FailsToShow, 0, 0), "closed", 300}));
 
 TEST_F(AdvertsAdsTest, ASoundGateClosesForTheVideoAndOpensWithItsResult) {
     sql("UPDATE settings SET sound = 1");
@@ -191,78 +194,91 @@ TEST_F(AdvertsAdsTest, ASlowVideoIsRefusedUntilItHasLoaded) {
     EXPECT_EQ(results.first().result, "success");
 }
 
-TEST_F(AdvertsAdsTest, RefusalsSayWhyAndStartNoVideo) {
-    struct Case {
-        const char* name;
-        const char* settings;
-        bool withLayer;
-        bool checkCd;
-        QString popup;
-    };
-    // latest_ad is in ms since the epoch; the manual clock starts in 2027.
-    const qint64 now = clock().now();
-    const QByteArray future = QByteArray::number(now + 60000), past = QByteArray::number(now - 1);
-    const QByteArray cdFuture = "UPDATE settings SET latest_ad = " + future;
-    const QByteArray cdPast = "UPDATE settings SET latest_ad = " + past;
-    const Case cases[] = {
-        {"adverts switched off", "UPDATE settings SET ads_ironsource_active = 0", true, false, "ads_novideo"},
-        {"adverts unset", "UPDATE settings SET ads_ironsource_active = NULL", true, false, "ads_novideo"},
-        {"no advert layer", "", false, false, "ads_loading"},
-        {"cool-down running", cdFuture.constData(), true, true, "ads_nextvideo_unavailable"},
-        {"cool-down not asked for", cdFuture.constData(), true, false, ""},
-        {"cool-down over", cdPast.constData(), true, true, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        next(&c == &cases[0]);
-        if (*c.settings) sql(c.settings);
-        start();
-        if (c.withLayer) {
-            layer();
-            advance(100);
-        }
-        const bool started = app->playAd("duze", c.checkCd);
-        EXPECT_EQ(started, c.popup.isEmpty());
-        EXPECT_EQ(popupText(), c.popup);
-        EXPECT_EQ(app->adIsPlaying, started);
-        if (c.withLayer) {
-            EXPECT_EQ(ads->video("")->shows, started ? 1 : 0);
-        }
-        EXPECT_EQ(app->adsActive(),
-                  c.withLayer && QByteArray(c.settings).indexOf("ads_ironsource_active") < 0);
-    }
+struct RefusalCase {
+    const char* name;
+    const char* settings;
+    const char* coolDown; // "running", "over" or "" (latest_ad left alone)
+    bool withLayer;
+    bool checkCd;
+    QString popup;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-TEST_F(AdvertsAdsTest, OffPhonesOrWithAFailingServiceThereAreNoAdverts) {
-    struct Case {
-        const char* name;
-        QString os;
-        bool supported;
-        bool throws;
-    };
-    const Case cases[] = {
-        {"desktop", "win", true, false},
-        {"service unsupported", "ios", false, false},
-        {"service fails to start", "android", true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        next(&c == &cases[0]);
-        start();
-        prepare = [c](testsupport::FakeAdvertService& s) {
-            s.supported = c.supported;
-            s.initialiseThrows = c.throws;
-        };
-        AdvertsAds* ads = layer(c.os);
-        advance(20000);
-        EXPECT_FALSE(ads->isSupported());
-        EXPECT_TRUE(ads->slotTypes().isEmpty());
-        EXPECT_FALSE(app->isAdReady("duze"));
-        EXPECT_FALSE(ads->playRewardedVideo("duze", [](const QString&, const QString&, const QString&) {}));
-        EXPECT_FALSE(app->playAd("duze"));
-        EXPECT_EQ(popupText(), "ads_loading");
+class AdvertsAdsRefusalTest : public AdvertsAdsTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(AdvertsAdsRefusalTest, RefusalsSayWhyAndStartNoVideo) {
+    const RefusalCase& c = GetParam();
+    // latest_ad is in ms since the epoch; the manual clock starts in 2027.
+    const qint64 now = clock().now();
+    if (QByteArray(c.coolDown) == "running")
+        sql(("UPDATE settings SET latest_ad = " + QByteArray::number(now + 60000)).constData());
+    else if (QByteArray(c.coolDown) == "over")
+        sql(("UPDATE settings SET latest_ad = " + QByteArray::number(now - 1)).constData());
+    if (*c.settings) sql(c.settings);
+    start();
+    if (c.withLayer) {
+        layer();
+        advance(100);
     }
+    const bool started = app->playAd("duze", c.checkCd);
+    EXPECT_EQ(started, c.popup.isEmpty());
+    EXPECT_EQ(popupText(), c.popup);
+    EXPECT_EQ(app->adIsPlaying, started);
+    if (c.withLayer) {
+        EXPECT_EQ(ads->video("")->shows, started ? 1 : 0);
+    }
+    EXPECT_EQ(app->adsActive(), c.withLayer && QByteArray(c.settings).indexOf("ads_ironsource_active") < 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, AdvertsAdsRefusalTest,
+    ::testing::Values(RefusalCase{"adverts switched off", "UPDATE settings SET ads_ironsource_active = 0", "",
+                                  true, false, "ads_novideo"},
+                      RefusalCase{"adverts unset", "UPDATE settings SET ads_ironsource_active = NULL", "",
+                                  true, false, "ads_novideo"},
+                      RefusalCase{"no advert layer", "", "", false, false, "ads_loading"},
+                      RefusalCase{"cool-down running", "", "running", true, true,
+                                  "ads_nextvideo_unavailable"},
+                      RefusalCase{"cool-down not asked for", "", "running", true, false, ""},
+                      RefusalCase{"cool-down over", "", "over", true, true, ""}));
+
+struct ServiceCase {
+    const char* name;
+    QString os;
+    bool supported;
+    bool throws;
+};
+
+void PrintTo(const ServiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AdvertsAdsServiceTest : public AdvertsAdsTest, public ::testing::WithParamInterface<ServiceCase> {};
+
+TEST_P(AdvertsAdsServiceTest, OffPhonesOrWithAFailingServiceThereAreNoAdverts) {
+    const ServiceCase& c = GetParam();
+    start();
+    prepare = [c](testsupport::FakeAdvertService& s) {
+        s.supported = c.supported;
+        s.initialiseThrows = c.throws;
+    };
+    AdvertsAds* ads = layer(c.os);
+    advance(20000);
+    EXPECT_FALSE(ads->isSupported());
+    EXPECT_TRUE(ads->slotTypes().isEmpty());
+    EXPECT_FALSE(app->isAdReady("duze"));
+    EXPECT_FALSE(ads->playRewardedVideo("duze", [](const QString&, const QString&, const QString&) {}));
+    EXPECT_FALSE(app->playAd("duze"));
+    EXPECT_EQ(popupText(), "ads_loading");
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, AdvertsAdsServiceTest,
+                         ::testing::Values(ServiceCase{"desktop", "win", true, false},
+                                           ServiceCase{"service unsupported", "ios", false, false},
+                                           ServiceCase{"service fails to start", "android", true, true}));
 
 TEST_F(AdvertsAdsTest, EveryTwentySecondsReadyTypesAreAnnouncedAndFailedLoadsAskedAgain) {
     sql("INSERT INTO adunits (type, adunit) VALUES ('duze', 'u-duze'), ('reward', 'u-reward')");
@@ -338,33 +354,43 @@ TEST_F(AdvertsAdsTest, AnInterstitialNotLoadedAtItsTimeWaitsAFullPeriod) {
     EXPECT_EQ(advert->shows, 1);
 }
 
-TEST_F(AdvertsAdsTest, WithoutATimeoutOrAUnitThereIsNoInterstitial) {
-    struct Case {
-        const char* name;
-        const char* settings;
-        bool object;
-    };
-    const Case cases[] = {
-        {"timeout 0", "UPDATE settings SET interstitial_timeout = 0, adunit_android = 'i-1'", true},
-        {"no unit", "UPDATE settings SET interstitial_timeout = 30, adunit_android = NULL", false},
-        {"unit null", "UPDATE settings SET interstitial_timeout = 30, adunit_android = 'null'", false},
-        {"the other system's unit", "UPDATE settings SET interstitial_timeout = 30, adunit_ios = 'i-1'",
-         false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        next(&c == &cases[0]);
-        sql(c.settings);
-        start();
-        AdvertsAds* ads = layer();
-        EXPECT_EQ(ads->hasInterstitial(), c.object);
-        advance(120000);
-        EXPECT_FALSE(eventKinds().contains("play_interstitial"));
-        if (FakeAdvert* advert = this->ads->currentInterstitial()) {
-            EXPECT_EQ(advert->shows, 0);
-        }
+struct InterstitialCase {
+    const char* name;
+    const char* settings;
+    bool object;
+};
+
+void PrintTo(const InterstitialCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AdvertsAdsInterstitialTest : public AdvertsAdsTest,
+                                   public ::testing::WithParamInterface<InterstitialCase> {};
+
+TEST_P(AdvertsAdsInterstitialTest, WithoutATimeoutOrAUnitThereIsNoInterstitial) {
+    const InterstitialCase& c = GetParam();
+    sql(c.settings);
+    start();
+    AdvertsAds* ads = layer();
+    EXPECT_EQ(ads->hasInterstitial(), c.object);
+    advance(120000);
+    EXPECT_FALSE(eventKinds().contains("play_interstitial"));
+    if (FakeAdvert* advert = this->ads->currentInterstitial()) {
+        EXPECT_EQ(advert->shows, 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, AdvertsAdsInterstitialTest,
+    ::testing::Values(
+        InterstitialCase{"timeout 0", "UPDATE settings SET interstitial_timeout = 0, adunit_android = 'i-1'",
+                         true},
+        InterstitialCase{"no unit", "UPDATE settings SET interstitial_timeout = 30, adunit_android = NULL",
+                         false},
+        InterstitialCase{"unit null",
+                         "UPDATE settings SET interstitial_timeout = 30, adunit_android = 'null'", false},
+        InterstitialCase{"the other system's unit",
+                         "UPDATE settings SET interstitial_timeout = 30, adunit_ios = 'i-1'", false}));
 
 TEST_F(AdvertsAdsTest, AResultOwedToAnEarlierShowReachesItBeforeTheNextVideoStarts) {
     start();

@@ -88,72 +88,78 @@ protected:
     SocialLog social;
 };
 
-TEST_F(TrackingTest, TheStepReadsTheSystemsAnswerOrAsksAfterThePrePrompt) {
-    struct Case {
-        const char* name;
-        int askIdfa;
-        bool offered;
-        Status status;
-        bool prompt;
-        QString idfaResult; // 7: left as it was
-        bool flagsSet;
-    };
-    const Case cases[] = {
-        {"the server does not ask", 0, true, Status::NotDetermined, false, "7", false},
-        {"no such service (not iOS)", 1, false, Status::NotDetermined, false, "7", false},
-        {"authorised already", 1, true, Status::Authorized, false, "1", true},
-        {"denied", 1, true, Status::Denied, false, "0", true},
-        {"restricted", 1, true, Status::Restricted, false, "0", true},
-        {"a state we do not know", 1, true, Status::Unknown, false, "7", true},
-        {"not determined yet", 1, true, Status::NotDetermined, true, "7", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (&c != &cases[0]) restart();
-        social = {};
-        sql(QStringLiteral("UPDATE settings SET ask_idfa = %1, idfa_result = 7")
-                .arg(c.askIdfa)
-                .toUtf8()
-                .constData());
-        start();
-        runStep(c.status, c.offered);
-        EXPECT_EQ(prePrompt() != nullptr, c.prompt);
-        EXPECT_EQ(permission->requests, 0) << "the system is asked only after the pre-prompt";
-        EXPECT_EQ(value("SELECT idfa_result FROM settings"), c.idfaResult);
-        using Flags = QList<std::pair<QString, bool>>;
-        const Flags on{{"collection", true}, {"tracking", true}};
-        EXPECT_EQ(social.flags, c.flagsSet ? on : Flags());
-        EXPECT_TRUE(app->advertsAds->allowPersonalizedAds);
-    }
+struct StepCase {
+    const char* name;
+    int askIdfa;
+    bool offered;
+    Status status;
+    bool prompt;
+    QString idfaResult; // 7: left as it was
+    bool flagsSet;
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-TEST_F(TrackingTest, ThePrePromptsButtonTakesItAwayAtOnceAndTheAnswerIsStored) {
-    for (Status answer : {Status::Denied, Status::Authorized}) {
-        SCOPED_TRACE(int(answer));
-        if (answer != Status::Denied) restart();
-        social = {};
-        sql("UPDATE settings SET ask_idfa = 1, idfa_result = 7");
-        start();
-        runStep(Status::NotDetermined);
-        PopupAd* prompt = prePrompt();
-        ASSERT_NE(prompt, nullptr);
-        advance(800); // open
-        EXPECT_TRUE(prompt->visible());
-        QPointer<PopupAd> guard(prompt);
-        tap(prompt->button());
-        EXPECT_EQ(prePrompt(), nullptr) << "off the overlay layer within the press";
-        advance(0);
-        EXPECT_TRUE(guard.isNull());
-        EXPECT_EQ(permission->requests, 1);
-        EXPECT_EQ(value("SELECT idfa_result FROM settings"), "7") << "until the player answers";
-        permission->answer(answer);
-        EXPECT_EQ(value("SELECT idfa_result FROM settings"), answer == Status::Authorized ? "1" : "0");
-        EXPECT_EQ(social.flags, (QList<std::pair<QString, bool>>{{"collection", true}, {"tracking", true}}))
-            << "the flags stay on whatever the answer";
-        advance(10000);
-        EXPECT_EQ(permission->requests, 1) << "one step per run";
-    }
+class TrackingStepTest : public TrackingTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(TrackingStepTest, TheStepReadsTheSystemsAnswerOrAsksAfterThePrePrompt) {
+    const StepCase& c = GetParam();
+    sql(QStringLiteral("UPDATE settings SET ask_idfa = %1, idfa_result = 7")
+            .arg(c.askIdfa)
+            .toUtf8()
+            .constData());
+    start();
+    runStep(c.status, c.offered);
+    EXPECT_EQ(prePrompt() != nullptr, c.prompt);
+    EXPECT_EQ(permission->requests, 0) << "the system is asked only after the pre-prompt";
+    EXPECT_EQ(value("SELECT idfa_result FROM settings"), c.idfaResult);
+    using Flags = QList<std::pair<QString, bool>>;
+    const Flags on{{"collection", true}, {"tracking", true}};
+    EXPECT_EQ(social.flags, c.flagsSet ? on : Flags());
+    EXPECT_TRUE(app->advertsAds->allowPersonalizedAds);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TrackingStepTest,
+    ::testing::Values(StepCase{"the server does not ask", 0, true, Status::NotDetermined, false, "7", false},
+                      StepCase{"no such service (not iOS)", 1, false, Status::NotDetermined, false, "7",
+                               false},
+                      StepCase{"authorised already", 1, true, Status::Authorized, false, "1", true},
+                      StepCase{"denied", 1, true, Status::Denied, false, "0", true},
+                      StepCase{"restricted", 1, true, Status::Restricted, false, "0", true},
+                      StepCase{"a state we do not know", 1, true, Status::Unknown, false, "7", true},
+                      StepCase{"not determined yet", 1, true, Status::NotDetermined, true, "7", true}));
+
+class TrackingPrePromptTest : public TrackingTest, public ::testing::WithParamInterface<Status> {};
+
+TEST_P(TrackingPrePromptTest, ThePrePromptsButtonTakesItAwayAtOnceAndTheAnswerIsStored) {
+    const Status answer = GetParam();
+    sql("UPDATE settings SET ask_idfa = 1, idfa_result = 7");
+    start();
+    runStep(Status::NotDetermined);
+    PopupAd* prompt = prePrompt();
+    ASSERT_NE(prompt, nullptr);
+    advance(800); // open
+    EXPECT_TRUE(prompt->visible());
+    QPointer<PopupAd> guard(prompt);
+    tap(prompt->button());
+    EXPECT_EQ(prePrompt(), nullptr) << "off the overlay layer within the press";
+    advance(0);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(permission->requests, 1);
+    EXPECT_EQ(value("SELECT idfa_result FROM settings"), "7") << "until the player answers";
+    permission->answer(answer);
+    EXPECT_EQ(value("SELECT idfa_result FROM settings"), answer == Status::Authorized ? "1" : "0");
+    EXPECT_EQ(social.flags, (QList<std::pair<QString, bool>>{{"collection", true}, {"tracking", true}}))
+        << "the flags stay on whatever the answer";
+    advance(10000);
+    EXPECT_EQ(permission->requests, 1) << "one step per run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TrackingPrePromptTest,
+                         ::testing::Values(Status::Denied, Status::Authorized));
 
 TEST_F(TrackingTest, ThePrePromptOpensOnlyByItsButtonAndAnswersOnce) {
     start();

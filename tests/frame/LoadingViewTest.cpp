@@ -3,6 +3,8 @@
 // with their texts from the shipped text table, and the contact-form link with its safe opening.
 #include "frame/PopupTestSupport.h"
 
+#include "core/Start.h"
+#include "data/SettingsModel.h"
 #include "data/ShippedTextReader.h"
 #include "frame/LoadingView.h"
 #include "frame/PreLoading.h"
@@ -389,19 +391,13 @@ TEST_F(LoadingViewTest, AStorageThatCannotHoldTheGameSaysWhatIsWrongAndWhere) {
     };
     run("UPDATE settings SET app_id = NULL");
     start();
-    // A storage error drops the start, its settings with it; the panel's language under test
-    // comes from a settings store that outlives it.
-    SettingsModel settings;
-    settle();
-    app->settingsModel = &settings;
-    struct Unset {
-        App* hub;
-        ~Unset() { hub->settingsModel = nullptr; }
-    } unset{app};
+    app->startLoading();
+    // While the start has its settings the panels speak the player's language.
+    SettingsModel& settings = Start::current().settingsModel();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.firstLine);
         settings.setSetting(QStringLiteral("language"), QString(c.language));
-        app->showStorageError(c.kind, c.path, "the reason");
+        view()->showLoadingError(c.kind, c.path);
         ASSERT_TRUE(view()->isErrorShown());
         EXPECT_EQ(view()->errorKind(), c.kind);
         waitForPanelTexts();
@@ -414,6 +410,19 @@ TEST_F(LoadingViewTest, AStorageThatCannotHoldTheGameSaysWhatIsWrongAndWhere) {
                   view()->messageField()->y() + view()->messageField()->height() - 1);
         if (c.shot) screenshot(c.shot);
     }
+
+    // The hub's storage error comes before any settings could be read (the database never
+    // opened) and drops the start: its panel speaks the device's language.
+    app->showStorageError(LoadingErrorKind::StorageUnwritable, "/proc/nope", "the reason");
+    ASSERT_TRUE(view()->isErrorShown());
+    EXPECT_EQ(view()->errorKind(), LoadingErrorKind::StorageUnwritable);
+    waitForPanelTexts();
+    EXPECT_EQ(view()->detailField()->text(), "/proc/nope");
+    const QList<QJsonObject> panels = traced("popup");
+    ASSERT_FALSE(panels.isEmpty());
+    EXPECT_EQ(panels.last().value("name").toString(), "loading_error_storage");
+    EXPECT_EQ(panels.last().value("language").toString(),
+              LoadingView::panelLanguage(Config::getInstance()->device_lang()));
     EXPECT_TRUE(app->storageFailed());
     bool logged = false;
     for (const QJsonObject& line : traced("error"))
@@ -427,6 +436,18 @@ TEST_F(LoadingViewTest, AStorageThatCannotHoldTheGameSaysWhatIsWrongAndWhere) {
     waitForPanelTexts();
     EXPECT_EQ(view()->detailField()->text(), "");
     EXPECT_TRUE(view()->skipButton()->visible());
+}
+
+TEST_F(LoadingViewTest, AStorageFaultLeavesAStartWithoutSettingsThatRunObjectsSkip) {
+    start();
+    ASSERT_NE(Start::active(), nullptr);
+    EXPECT_EQ(Start::ready(), Start::active()) << "every model of the stage's start is built";
+    EXPECT_EQ(Start::activeSettings(), &Start::current().settingsModel());
+    app->showStorageError(LoadingErrorKind::SaveDamaged, "/nowhere", "the reason");
+    ASSERT_NE(Start::active(), nullptr) << "the panel stands on a start of its own";
+    EXPECT_EQ(Start::ready(), nullptr);
+    EXPECT_EQ(Start::activeSettings(), nullptr);
+    EXPECT_TRUE(view()->isErrorShown());
 }
 
 } // namespace

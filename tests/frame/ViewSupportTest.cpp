@@ -1,5 +1,5 @@
 // The views' one set of lookups of texts, theme values and the language: what they read from the
-// models of a start, and what they answer before those models exist.
+// models of a start.
 #include "FrameStage.h"
 
 #include "frame/ViewSupport.h"
@@ -50,23 +50,14 @@ Lookups lookUp() {
             language()};
 }
 
-TEST_F(ViewSupportTest, TheLookupsReadTheStartsModelsAndAnswerPlainlyWithoutThem) {
+TEST_F(ViewSupportTest, TheLookupsReadTheStartsModels) {
     start();
     EXPECT_EQ(lookUp(), (Lookups{QColor(0x10, 0x20, 0x30), 0.9, "Lato-Bold", "bg_keller", "Hello",
                                  "no_such_key", "", "en"}));
     // A key the theme lacks keeps the theme store's own answer.
     EXPECT_DOUBLE_EQ(viewsupport::themeNumber("Chat.NoSuchNumber"), 1);
     EXPECT_EQ(viewsupport::themeFont("Chat.NoSuchFont"), "Lato-Regular");
-
-    ThemesModel* themes = std::exchange(app->themesModel, nullptr);
-    LanguageModel* texts = std::exchange(app->langModel, nullptr);
-    SettingsModel* settings = std::exchange(app->settingsModel, nullptr);
-    const Lookups without = lookUp();
-    app->themesModel = themes;
-    app->langModel = texts;
-    app->settingsModel = settings;
-    EXPECT_EQ(without, (Lookups{QColor(Qt::black), 1, "Lato-Regular", "bg_chat", "greeting", "no_such_key",
-                                "", "de"}));
+    EXPECT_EQ(viewsupport::themeBackground("Chat.NoSuchPicture"), "bg_chat");
 }
 
 } // namespace

@@ -82,7 +82,11 @@ TEST_F(BackgroundloaderTest, ADaysDownloadsSurviveEveryFailingOperation) {
     server.serveFile("backgroundloads/video/default/ep1/flur.mp4", kVideo);
     startDownloads();
     int dbErrors = 0;
-    DBConnection::getInstance()->setErrorReporter([&](const QString&, const QString&) { ++dbErrors; });
+    // Counted on the connection of every run the test starts.
+    auto countErrors = [&] {
+        DBConnection::getInstance()->setErrorReporter([&](const QString&, const QString&) { ++dbErrors; });
+    };
+    countErrors();
     const QMap<QString, QByteArray> bodies{{"assets/picture/keller.jpg", kPicture},
                                            {"assets/sound/mara-ruft.mp3", kSound},
                                            {"assets/video/flur.mp4", kVideo}};
@@ -99,6 +103,7 @@ TEST_F(BackgroundloaderTest, ADaysDownloadsSurviveEveryFailingOperation) {
             run("UPDATE backgroundloads SET status = 'notloaded', loadtries = 0");
             QDir(storage.filePath("assets")).removeRecursively();
             restartDownloads();
+            countErrors();
             dbErrors = 0;
             server.clearRequests();
             const IoFaults::Kind kind = n % 2 ? IoFaults::Kind::IoError : IoFaults::Kind::DiskFull;
@@ -120,6 +125,7 @@ TEST_F(BackgroundloaderTest, ADaysDownloadsSurviveEveryFailingOperation) {
             nothingHalfWritten();
 
             restartDownloads();
+            countErrors();
             loader()->startLoadingInBackground();
             EXPECT_TRUE(waitFor([&] {
                 return value("SELECT count(*) FROM backgroundloads WHERE status = 'loaded'") == "3";

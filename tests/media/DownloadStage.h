@@ -1,7 +1,7 @@
 #pragma once
-// The stage the download tests run on: the hub with its models on a temporary database, the
-// manual clock for the game's timers, the fake game server as file store (real time for the
-// transfers), a temporary application storage, and the one download queue of the run.
+// The stage the download tests run on: the hub and a start with its models on a temporary
+// database, the manual clock for the game's timers, the fake game server as file store (real time
+// for the transfers), a temporary application storage, and the one download queue of the run.
 #include "frame/PopupTestSupport.h"
 
 #include "media/Backgroundloader.h"
@@ -31,32 +31,25 @@ protected:
             App* hub = testsupport::hub();
             delete hub->backgroundLoader;
             hub->backgroundLoader = nullptr;
-            hub->backgroundloadsModel = nullptr;
-            hub->reflinksModel = nullptr;
-            hub->galleriesModel = nullptr;
         }
-        mine_.clear();
         Config::getInstance()->setUrl(QString());
         device::Storage::setApplicationStorage(previousStorage_);
         PopupStage::TearDown();
     }
 
-    // The hub and the download list, then the queue (which resets failed files once).
+    // The hub and its start with the download list, then the queue (which resets failed files
+    // once).
     void startDownloads() {
         start();
-        app->backgroundloadsModel = own<BackgroundloadsModel>();
-        app->reflinksModel = own<ReflinksModel>();
-        app->galleriesModel = own<GalleriesModel>();
-        settle();
         newQueue();
     }
 
-    // What the next start does: the download list read anew from the database, a new queue.
+    // What the next run does: a new hub whose start reads the download list anew from the
+    // database, and a new queue.
     void restartDownloads() {
         delete app->backgroundLoader;
         app->backgroundLoader = nullptr;
-        app->backgroundloadsModel = own<BackgroundloadsModel>();
-        settle();
+        start();
         newQueue();
     }
 
@@ -108,11 +101,5 @@ private:
         settle();
     }
 
-    template <class M> M* own() {
-        auto* m = new M();
-        mine_.emplace_back(m);
-        return m;
-    }
-    std::vector<std::unique_ptr<MainModel>> mine_;
     QString previousStorage_;
 };

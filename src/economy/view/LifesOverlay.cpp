@@ -1,6 +1,7 @@
 #include "economy/view/LifesOverlay.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "economy/IapsLifesModel.h"
 #include "economy/view/LifesOverlayEntry.h"
@@ -18,9 +19,8 @@ LifesOverlay::LifesOverlay() : PurchaseOverlay(ItemEntrance::Grow) {
 
 void LifesOverlay::buildContent() {
     app->startLoading();
-    if (!app->iapsLifesModel) return fill({});
     QPointer<LifesOverlay> self(this);
-    app->iapsLifesModel->getIaps(
+    Start::current().iapsLifesModel().getIaps(
         [self](const QList<IapOffer>& offers) {
             if (self) self->fill(offers);
         },
@@ -67,9 +67,8 @@ void LifesOverlay::buy(const LifesOverlayEntry& entry) {
     QPointer<LifesOverlay> self(this);
     if (hub->changeCurrency(-double(offer.price))) {
         hub->changeLifes(double(offer.quantity));
-        if (hub->settingsModel)
-            hub->settingsModel->saveEvent(
-                {{"kind", "hearts_bought"}, {"heart_amount", offer.quantity}, {"price", offer.price}});
+        Start::current().settingsModel().saveEvent(
+            {{"kind", "hearts_bought"}, {"heart_amount", offer.quantity}, {"price", offer.price}});
     } else {
         // The missing-currency question is up; the pack is bought when currency arrives.
         hub->addPendingPurchase(QStringLiteral("hearts"), double(offer.quantity), double(offer.price));

@@ -1,6 +1,7 @@
 #include "economy/view/PaymentOverlay.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "economy/view/PaymentOverlayEntryAd.h"
 #include "frame/ViewSupport.h"
@@ -16,10 +17,10 @@ PaymentOverlay::PaymentOverlay() : PurchaseOverlay(ItemEntrance::Fade) {
 
 void PaymentOverlay::buildContent() {
     app->startLoading();
-    SettingsModel* settings = app->settingsModel;
+    SettingsModel& settings = Start::current().settingsModel();
     // Asked first: it starts the day's count afresh before the tile reads it.
-    const bool offered = settings && settings->isBicAdsActive() && app->adsActive() &&
-                         (settings->getSettingInt(QStringLiteral("ad_duze_noad")) == 1 ||
+    const bool offered = settings.isBicAdsActive() && app->adsActive() &&
+                         (settings.getSettingInt(QStringLiteral("ad_duze_noad")) == 1 ||
                           app->isAdReady(QStringLiteral("duze")));
     if (offered) {
         videoTile_ = tileGroup()->addChild(new PaymentOverlayEntryAd());
@@ -42,8 +43,7 @@ void PaymentOverlay::close() {
 }
 
 void PaymentOverlay::onVideoTileTapped() {
-    SettingsModel* settings = app->settingsModel;
-    if (!settings) return;
+    SettingsModel* settings = &Start::current().settingsModel();
     if (!app->adsActive() || !app->isAdReady(QStringLiteral("duze"))) {
         app->showPopupKey(QStringLiteral("ads_error_novideo"));
         return;
@@ -70,10 +70,10 @@ void PaymentOverlay::listenForReward(App* app) {
         [hub, id](const display::Event& e) {
             if (!hub) return;
             hub->removeEventListener(*id);
-            SettingsModel* settings = hub->settingsModel;
-            if (!settings ||
-                e.data.toMap().value(QStringLiteral("result")).toString() != QLatin1String("success"))
+            if (e.data.toMap().value(QStringLiteral("result")).toString() != QLatin1String("success"))
                 return; // closed early: nothing is granted and the queue stays
+            // Owned by the start: a reload takes the listener and the reward's wait with it.
+            SettingsModel* settings = &Start::current().settingsModel();
             const qint64 reward = settings->getSettingInt(QStringLiteral("ad_duze"));
             settings->setSetting(QStringLiteral("ad_duze_count"),
                                  settings->getSettingInt(QStringLiteral("ad_duze_count")) + 1);
@@ -82,9 +82,9 @@ void PaymentOverlay::listenForReward(App* app) {
                 REWARD_DELAY_MS,
                 [hub] {
                     // The amount as it stands then: a settings answer may have changed it.
-                    if (hub && hub->settingsModel)
-                        hub->changeCurrency(
-                            double(hub->settingsModel->getSettingInt(QStringLiteral("ad_duze"))));
+                    if (hub)
+                        hub->changeCurrency(double(
+                            Start::current().settingsModel().getSettingInt(QStringLiteral("ad_duze"))));
                 },
                 hub->startScope());
         },

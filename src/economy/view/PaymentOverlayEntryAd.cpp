@@ -1,14 +1,13 @@
 #include "economy/view/PaymentOverlayEntryAd.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 
 namespace {
 
 int setting(const char* key) {
-    App* app = App::existingInstance();
-    return app && app->settingsModel ? int(app->settingsModel->getSettingInt(QLatin1String(key))) : 0;
+    return int(Start::current().settingsModel().getSettingInt(QLatin1String(key)));
 }
 
 } // namespace
