@@ -1,6 +1,7 @@
 #include "entries/ChatMessageAddContact.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "entries/ChatEntryAvatar.h"
 #include "entries/ContactBubbleSupport.h"
 #include "platform/display/Image.h"
@@ -155,7 +156,7 @@ void ChatMessageAddContact::onAddTapped() {
     // The code is used up first, so no second tap can act while the chapter opens.
     if (app->chaptersModel)
         app->chaptersModel->saveChapter(*chapter, QVariantMap{{"activationcode_active", 0}});
-    ChapterProgression::instance().activateChapter(code);
+    Start::current().chapterProgression().activateChapter(code);
     app->showPopupKey(QStringLiteral("code_success_contact"));
     if (sound) app->playSound(QStringLiteral("message_annie"));
 }

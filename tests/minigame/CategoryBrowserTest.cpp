@@ -76,14 +76,8 @@ protected:
         // Played up to the minigame node at the end of the house's chapter.
         run("UPDATE nodes SET status = 'finished', sort = 5 WHERE chapter_id IN (50000, 50100)");
     }
-    void startStory() {
-        story_.emplace_back(app->nodesModel = new NodesModel());
-        story_.emplace_back(app->chaptersModel = new ChaptersModel());
-        story_.emplace_back(app->chapterGroupsModel = new ChapterGroupsModel());
-        story_.emplace_back(app->chapterGroupDynamicModel = new ChapterGroupDynamicModel());
-        settle();
-        NodesModel::relays().prepareNextChapter = ChapterProgression::relay();
-    }
+    // The start's story models have read those rows; the chapter change goes through its progression.
+    void startStory() { NodesModel::relays().prepareNextChapter = ChapterProgression::relay(); }
     QString nodeStatus(int id) const { return app->nodesModel->getNodeById(id)->statusName(); }
 
     Gamecategories* browser = nullptr;

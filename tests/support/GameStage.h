@@ -57,6 +57,10 @@ protected:
     // The start's writing queue, as the start-up makes it once the app is prepared.
     void startWritingQueue();
 
+    // The start goes whole, with the hub and its stage, as a reload or quit drops it; the
+    // database file stays for the test to read, and start() makes the next start on it.
+    void dropStart();
+
     void run(const char* sql);
     void run(const char* sql, const QVariantList& values);
     void shippedTexts(const QStringList& except = {});
