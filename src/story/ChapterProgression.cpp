@@ -182,7 +182,7 @@ void ChapterProgression::prepareNextChapter(Node& node, int next_chapter_id, boo
         if (app_.ablauftestActive()) {
             const QString code = C->activationcode;
             const int chapterRowId = C->id;
-            // Owned by this start's nodes model, which goes before the progression of its start.
+            // Owned by this start's nodes model: the wait goes in the teardown that takes this progression.
             timekeeping::Clock::instance().singleShot(
                 FLOWTEST_ACTIVATION_DELAY_MS,
                 [this, code, chapterRowId] {

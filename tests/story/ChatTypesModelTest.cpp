@@ -22,12 +22,7 @@ struct Seen {
 // it reads) so that its load and every event it sends are seen from the start.
 class ChatTypesModelTest : public testsupport::GameStage {
 protected:
-    ChatTypesModelTest() : GameStage(options()) {}
-    static Options options() {
-        Options o;
-        o.shippedTexts = false;
-        return o;
-    }
+    ChatTypesModelTest() : GameStage(Options::ownRows(Options().settings)) {}
     void TearDown() override {
         model.reset();
         GameStage::TearDown();

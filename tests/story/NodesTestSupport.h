@@ -18,17 +18,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 class StoryTest : public testsupport::GameStage {
 protected:
-    StoryTest() : GameStage(storyOptions()) {}
-    static Options storyOptions() {
-        Options options;
-        options.settings.clear();
-        options.shippedTexts = false;
-        return options;
-    }
+    StoryTest() : GameStage(Options::ownRows()) {}
     void SetUp() override {
         GameStage::SetUp();
         NodesModel::relays() = {};
@@ -44,19 +37,8 @@ protected:
         explicit StoryDb(StoryTest& test) : test_(test) {}
         void run(const char* sql) { test_.run(sql); }
         void run(const QByteArray& sql) { test_.run(sql.constData()); }
-        // One value of the first row of a query, as text ("<null>" for SQL NULL, "<none>" for no row).
-        QString value(const char* sql) {
-            sqlite3_stmt* stmt = nullptr;
-            EXPECT_EQ(sqlite3_prepare_v2(test_.raw(), sql, -1, &stmt, nullptr), SQLITE_OK) << sql;
-            QString result = QStringLiteral("<none>");
-            if (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
-                result = sqlite3_column_type(stmt, 0) == SQLITE_NULL
-                             ? QStringLiteral("<null>")
-                             : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-            }
-            sqlite3_finalize(stmt);
-            return result;
-        }
+        // One value of the first row of a query, as text ("<none>" for no row), once the queue is idle.
+        QString value(const char* sql) { return test_.value(sql); }
         QString path() const { return test_.dbPath(); }
         // The SQL text of every statement the game's connection reported as failed.
         QStringList failedSql() const { return test_.failedSql; }

@@ -39,13 +39,9 @@ TEST(UsernamesoundsModelTest, ExactEntriesOfTheFirstRowThatHoldsTheName) {
 // The player's name is the start's setting: a complete start with that settings row.
 class UsernamesoundsPlayerTest : public testsupport::GameStage {
 protected:
-    UsernamesoundsPlayerTest() : GameStage(options()) {}
-    static Options options() {
-        Options o;
-        o.settings = "INSERT INTO settings (language, username) VALUES ('de', ' Léa  Marie')";
-        o.shippedTexts = false;
-        return o;
-    }
+    UsernamesoundsPlayerTest()
+        : GameStage(
+              Options::ownRows("INSERT INTO settings (language, username) VALUES ('de', ' Léa  Marie')")) {}
 };
 
 TEST_F(UsernamesoundsPlayerTest, ThePlayersNameIsLookedUpAsItsSlug) {

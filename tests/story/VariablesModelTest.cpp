@@ -57,13 +57,8 @@ TEST_F(VariablesModelTest, LookupsFindTheFirstOfANameOrId) {
 
 class VariablesCurrencyTest : public testsupport::GameStage {
 protected:
-    VariablesCurrencyTest() : GameStage(options()) {}
-    static Options options() {
-        Options o;
-        o.settings = "INSERT INTO settings (language, currency) VALUES ('de', 12)";
-        o.shippedTexts = false;
-        return o;
-    }
+    VariablesCurrencyTest()
+        : GameStage(Options::ownRows("INSERT INTO settings (language, currency) VALUES ('de', 12)")) {}
 };
 
 TEST_F(VariablesCurrencyTest, CurrencyIsReadFromTheSettingWhenLookedUpById) {

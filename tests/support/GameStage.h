@@ -40,6 +40,15 @@ public:
         bool shippedTheme = true; // false: the fixture writes its own theme rows
         bool shippedTexts = true; // false: texts left out (the test adds those it reads)
         QStringList textsLeftOut; // keys the shipped texts go without
+
+        // A fixture that states its own rows: this settings row (empty: it writes its own) and no
+        // shipped texts.
+        static Options ownRows(QByteArray settingsRow = {}) {
+            Options o;
+            o.settings = std::move(settingsRow);
+            o.shippedTexts = false;
+            return o;
+        }
     };
 
 protected:
