@@ -326,26 +326,34 @@ int chooseOption(int firstOptionId, int count) {
 // The models of a complete start, built through the hub's own start scope as the start-up builds
 // them; each run has a hub of its own, and its start goes whole with it.
 struct Models {
+    std::unique_ptr<display::Stage> stage;
     App* app = nullptr;
     NodesModel* nodes = nullptr;
 
     Models() {
+        // The hub begins its start once it is on a stage.
+        stage = std::make_unique<display::Stage>(benchhub::STAGE);
         app = benchHub();
+        stage->setRootObject(app);
         auto* scope = dynamic_cast<StartScope*>(app->startScope());
         bool settingsIn = false;
         if (!scope || !scope->buildSettingsModel([&settingsIn] { settingsIn = true; })) return;
         for (int i = 0; i < 1000 && !settingsIn; ++i)
-            settleDb();
+            benchhub::settle();
         scope->buildModels([scope](const QString& name) { scope->modelReported(name); });
         app->wireStartModels();
         for (int i = 0; i < 1000 && !scope->pendingModels().isEmpty(); ++i)
-            settleDb();
-        if (!settingsIn || !scope->pendingModels().isEmpty()) return;
+            benchhub::settle();
+        if (!settingsIn || !scope->pendingModels().isEmpty()) {
+            std::fprintf(stderr, "not loaded: %s\n",
+                         qPrintable(scope->pendingModels().join(QStringLiteral(", "))));
+            return;
+        }
         scope->stopListeningForLoads();
         nodes = &Start::current().nodesModel();
     }
     ~Models() {
-        delete app;
+        stage.reset(); // takes the hub, and with it the start
         settleDb();
     }
 };
