@@ -9,7 +9,9 @@
 #include "BenchHub.h"
 #include "BenchMain.h"
 #include "app/App.h"
+#include "app/StartScope.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/DBConnection.h"
 #include "data/SettingsModel.h"
 #include "story/ChatTypesModel.h"
@@ -321,45 +323,38 @@ int chooseOption(int firstOptionId, int count) {
 
 // ---- the engine run ----
 
+// The models of a complete start, built through the hub's own start scope as the start-up builds
+// them; each run has a hub of its own, and its start goes whole with it.
 struct Models {
-    SettingsModel* settings = nullptr;
-    VariablesModel* variables = nullptr;
-    ChatTypesModel* chatTypes = nullptr;
-    TutorialsModel* tutorials = nullptr;
+    std::unique_ptr<display::Stage> stage;
+    App* app = nullptr;
     NodesModel* nodes = nullptr;
 
     Models() {
-        App* app = benchHub();
-        settings = new SettingsModel();
-        variables = new VariablesModel();
-        chatTypes = new ChatTypesModel();
-        tutorials = new TutorialsModel();
-        app->settingsModel = settings;
-        app->variablesModel = variables;
-        app->chatTypesModel = chatTypes;
-        app->tutorialsModel = tutorials;
+        // The hub begins its start once it is on a stage.
+        stage = std::make_unique<display::Stage>(benchhub::STAGE);
+        app = benchHub();
+        stage->setRootObject(app);
+        auto* scope = dynamic_cast<StartScope*>(app->startScope());
+        bool settingsIn = false;
+        if (!scope || !scope->buildSettingsModel([&settingsIn] { settingsIn = true; })) return;
+        for (int i = 0; i < 1000 && !settingsIn; ++i)
+            benchhub::settle();
+        scope->buildModels([scope](const QString& name) { scope->modelReported(name); });
         app->wireStartModels();
-        settleDb();
-        nodes = new NodesModel();
-        app->nodesModel = nodes;
-        bool in = false;
-        nodes->addEventListener(MainModel::INIT, [&](const display::Event&) { in = true; });
-        while (!in)
-            settleDb();
+        for (int i = 0; i < 1000 && !scope->pendingModels().isEmpty(); ++i)
+            benchhub::settle();
+        if (!settingsIn || !scope->pendingModels().isEmpty()) {
+            std::fprintf(stderr, "not loaded: %s\n",
+                         qPrintable(scope->pendingModels().join(QStringLiteral(", "))));
+            return;
+        }
+        scope->stopListeningForLoads();
+        nodes = &Start::current().nodesModel();
     }
     ~Models() {
-        App* app = benchHub();
-        app->nodesModel = nullptr;
-        app->settingsModel = nullptr;
-        app->variablesModel = nullptr;
-        app->chatTypesModel = nullptr;
-        app->tutorialsModel = nullptr;
-        delete nodes;
+        stage.reset(); // takes the hub, and with it the start
         settleDb();
-        delete tutorials;
-        delete chatTypes;
-        delete variables;
-        delete settings;
     }
 };
 
@@ -437,7 +432,7 @@ void BM_StoryStep10k(benchmark::State& state) {
         state.PauseTiming();
         db.reset();
         auto* models = new Models();
-        if (models->nodes->nodes.size() != TOTAL_NODES) {
+        if (!models->nodes || models->nodes->nodes.size() != TOTAL_NODES) {
             state.SkipWithError("the story did not load");
             delete models;
             break;

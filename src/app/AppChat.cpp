@@ -5,6 +5,7 @@
 
 #include "chat/Chat.h"
 #include "chat/WritingQueue.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/Page.h"
 #include "media/FadeText.h"
@@ -180,7 +181,7 @@ bool App::checkStuckState() {
     Node* latest = nodesModel->getLatestNode();
     if (!latest) return false;
     if (latest->type == NodeType::Chapterend)
-        ChapterProgression::instance().gotoChapter(*latest, {});
+        Start::current().chapterProgression().gotoChapter(*latest, {});
     else
         nodesModel->getNextNodes(*latest, std::nullopt);
     return true;

@@ -11,6 +11,7 @@
 
 #include "contacts/ContactDetails.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
@@ -157,8 +158,9 @@ void App::wireStartModels() {
         return payloads;
     };
     relays.storyWasReset = [this](const QList<SettingsModel::NodePayload>& changed) {
-        // The chapter start nodes still waiting to open belong to the story that was just reset.
-        ChapterProgression::instance().cancelPending();
+        // The chapter start nodes still waiting to open belong to the story that was just reset
+        // (a settings model wired by hand, without a start, has none).
+        if (Start* start = Start::active()) start->chapterProgression().cancelPending();
         if (!nodesModel) return;
         nodesModel->cancelNextNodesTimeout();
         for (const SettingsModel::NodePayload& change : changed)

@@ -24,12 +24,14 @@
 #include "platform/Guard.h"
 #include "story/ChapterGroupDynamicModel.h"
 #include "story/ChapterGroupsModel.h"
+#include "story/ChapterProgression.h"
 #include "story/ChaptersModel.h"
 #include "story/ChatKindsModel.h"
 #include "story/ChatTypesModel.h"
 #include "story/EpisodesettingsModel.h"
 #include "story/NodesModel.h"
 #include "story/PhonecallsModel.h"
+#include "story/ResetGameProgress.h"
 #include "story/TutorialsModel.h"
 #include "story/UsernamesoundsModel.h"
 #include "story/VariablesModel.h"
@@ -45,7 +47,9 @@ template <class T> T& built(T* object, const char* name) {
 }
 } // namespace
 
-StartScope::StartScope(App& app) : app_(app) {
+StartScope::StartScope(App& app)
+    : app_(app), chapterProgression_(std::make_unique<ChapterProgression>(app)),
+      resetGameProgress_(std::make_unique<ResetGameProgress>()) {
     app_.buildLayers();
 }
 
@@ -98,6 +102,14 @@ DateUtil& StartScope::dateUtil() const {
 
 WritingQueue& StartScope::writingQueue() const {
     return built(writingQueue_.data(), "WritingQueue");
+}
+
+ChapterProgression& StartScope::chapterProgression() const {
+    return *chapterProgression_;
+}
+
+ResetGameProgress& StartScope::resetGameProgress() const {
+    return *resetGameProgress_;
 }
 
 template <class M> M* StartScope::buildModel(M*& slot, M*& mirror, const QString& name) {

@@ -32,6 +32,8 @@ public:
     bool modelsBuilt() const override;
     DateUtil& dateUtil() const override;
     WritingQueue& writingQueue() const override;
+    ChapterProgression& chapterProgression() const override;
+    ResetGameProgress& resetGameProgress() const override;
 
     // The start-up's first step: the settings model, which calls onInit once its row is in.
     // False when its constructor failed (the start-up's time-out then reports it).
@@ -65,5 +67,8 @@ private:
 #undef VESPERINE_SCOPE_SLOT
     std::unique_ptr<DateUtil> dateUtil_;
     QPointer<WritingQueue> writingQueue_; // a child; a test may delete it by hand
+    // Made with the scope, gone before its models.
+    std::unique_ptr<ChapterProgression> chapterProgression_;
+    std::unique_ptr<ResetGameProgress> resetGameProgress_;
     QStringList pendingModels_;
 };

@@ -9,6 +9,7 @@
 #include "chat/EmptySpace.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "entries/ContactBubbleSupport.h"
@@ -392,7 +393,7 @@ void Chat::triggerNextMessage() {
     Node* latest = nodes->getLatestNode(chatTypeId());
     if (!latest) return;
     if (latest->type == NodeType::Chapterend) {
-        ChapterProgression::instance().gotoChapter(*latest, {});
+        Start::current().chapterProgression().gotoChapter(*latest, {});
         return;
     }
     QPointer<Chat> self(this);

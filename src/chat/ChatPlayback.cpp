@@ -13,6 +13,7 @@
 #include "contacts/MediaModel.h"
 #include "contacts/NotesModel.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "frame/ContainerPage.h"
@@ -147,7 +148,7 @@ struct Chat::Playing {
     static void chapterEnd(Chat& c, Node* node, bool) {
         const QJsonValue children = node->nodePayload.value(QStringLiteral("children"));
         const bool hasChildren = !children.toArray().isEmpty() || !children.toString().isEmpty();
-        ChapterProgression::instance().gotoChapter(*node, c.currentNodes.value_or(ChatNodes()));
+        Start::current().chapterProgression().gotoChapter(*node, c.currentNodes.value_or(ChatNodes()));
         if (hasChildren) c.getNextNode(node);
     }
     static void dynamicGroup(Chat& c, Node* node, bool) {

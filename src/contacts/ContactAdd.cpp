@@ -4,6 +4,7 @@
 #include "contacts/CallSupport.h"
 #include "contacts/MyNumberpad.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/BackButton.h"
 #include "frame/Header.h"
@@ -310,7 +311,7 @@ void ContactAdd::checkContactcode() {
     if (!chapter || chapter->activationcode_active != 1) {
         app->showPopupKey(QStringLiteral("code_notfound"));
     } else if (chapter->is_active == 0) {
-        ChapterProgression::instance().activateChapter(code);
+        Start::current().chapterProgression().activateChapter(code);
         setTyped(QString());
         app->showPopupKey(QStringLiteral("code_success_contact"));
         chapter->activationcode_active = 0;

@@ -34,6 +34,8 @@ class ThemesModel;
 class UsernamesoundsModel;
 class DateUtil;
 class WritingQueue;
+class ChapterProgression;
+class ResetGameProgress;
 
 // The settings model, built first: its row decides how the rest of the start goes.
 #define VESPERINE_FIRST_MODEL(X) X(SettingsModel, settingsModel)
@@ -99,6 +101,11 @@ public:
     // The start's services, made once its models are in.
     virtual DateUtil& dateUtil() const = 0;
     virtual WritingQueue& writingQueue() const = 0;
+
+    // The story's progression and its partial reset, made with the start: their waits and
+    // pending answers end with it.
+    virtual ChapterProgression& chapterProgression() const = 0;
+    virtual ResetGameProgress& resetGameProgress() const = 0;
 
     Start(const Start&) = delete;
     Start& operator=(const Start&) = delete;

@@ -154,7 +154,7 @@ void ChatMessageAddContact::onAddTapped() {
     const QString code = chapter->activationcode;
     // The code is used up first, so no second tap can act while the chapter opens.
     Start::current().chaptersModel().saveChapter(*chapter, QVariantMap{{"activationcode_active", 0}});
-    ChapterProgression::instance().activateChapter(code);
+    Start::current().chapterProgression().activateChapter(code);
     app->showPopupKey(QStringLiteral("code_success_contact"));
     if (sound) app->playSound(QStringLiteral("message_annie"));
 }

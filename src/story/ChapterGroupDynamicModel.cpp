@@ -1,6 +1,6 @@
 #include "story/ChapterGroupDynamicModel.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "story/ChaptersModel.h"
 
 #include <QPointer>
@@ -30,7 +30,7 @@ void ChapterGroupDynamicModel::removeAllDynamicGroups() {
     rows_.clear();
     DBConnection::getInstance()->exec(QStringLiteral("DELETE FROM chapter_group_dynamic"), {},
                                       [](std::optional<qint64>) {});
-    if (app && app->chaptersModel) app->chaptersModel->removeAllDynamicGroups();
+    Start::current().chaptersModel().removeAllDynamicGroups();
 }
 
 std::optional<int> ChapterGroupDynamicModel::numberOf(const QJsonValue& value) {
@@ -49,7 +49,7 @@ void ChapterGroupDynamicModel::processChange(const Node& node, std::function<voi
     };
     const QString kind = node.nodePayload.value(QStringLiteral("dynamic_group_type")).toString();
     const std::optional<int> next = numberOf(node.nodePayload.value(QStringLiteral("next_chapter_id")));
-    ChaptersModel* chapters = app ? app->chaptersModel : nullptr;
+    ChaptersModel& chapters = Start::current().chaptersModel();
     QPointer<ChapterGroupDynamicModel> self(this);
     auto* db = DBConnection::getInstance();
 
@@ -63,10 +63,11 @@ void ChapterGroupDynamicModel::processChange(const Node& node, std::function<voi
                   [self, nodeChapterSort, call](std::optional<DBRows> rows) {
                       if (self) {
                           self->init(rows.value_or(DBRows{}));
-                          ChaptersModel* chapters = self->app ? self->app->chaptersModel : nullptr;
-                          if (!self->groups.isEmpty() && chapters)
-                              if (Chapter* c = chapters->getChapterBySort(nodeChapterSort))
-                                  chapters->saveChapter(
+                          // A live model is its start's: the start is still in progress.
+                          ChaptersModel& chapters = Start::current().chaptersModel();
+                          if (!self->groups.isEmpty())
+                              if (Chapter* c = chapters.getChapterBySort(nodeChapterSort))
+                                  chapters.saveChapter(
                                       *c, {{QStringLiteral("group_dynamic_id"), self->groups.first().id}});
                       }
                       call();
@@ -74,9 +75,9 @@ void ChapterGroupDynamicModel::processChange(const Node& node, std::function<voi
         return;
     }
     if (kind == QLatin1String("join")) {
-        if (ChapterGroupDynamic* g = getCurrentDynamicGroup(); g && chapters && next)
-            if (Chapter* c = chapters->getChapterByChapterId(*next))
-                chapters->saveChapter(*c, {{QStringLiteral("group_dynamic_id"), g->id}});
+        if (ChapterGroupDynamic* g = getCurrentDynamicGroup(); g && next)
+            if (Chapter* c = chapters.getChapterByChapterId(*next))
+                chapters.saveChapter(*c, {{QStringLiteral("group_dynamic_id"), g->id}});
         call();
         return;
     }

@@ -3,15 +3,16 @@
 // static group once all its chapters are done, a chapter end's target, or the next chapter in
 // order; on the way the story day, episode boundaries, activation-code and minigame waits and
 // the end of the game. Then the start nodes of the next chapter open, one after another.
-// The hub wires it once: NodesModel::relays().prepareNextChapter = ChapterProgression::relay().
+// Each start makes its own (Start::chapterProgression()), so a reload drops the nodes still to
+// open with their wait. The hub wires it once: NodesModel::relays().prepareNextChapter =
+// ChapterProgression::relay().
+#include "platform/time/Clock.h"
 #include "story/Node.h"
 
 #include <QList>
-#include <QPointer>
 #include <functional>
 
 class App;
-class NodesModel;
 struct Chapter;
 
 class ChapterProgression {
@@ -32,8 +33,12 @@ public:
     };
     static Hooks& hooks();
 
-    static ChapterProgression& instance();
-    // The relay for NodesModel::relays().prepareNextChapter.
+    // The hub whose pages and flow test the progression drives.
+    explicit ChapterProgression(App& app);
+    ChapterProgression(const ChapterProgression&) = delete;
+    ChapterProgression& operator=(const ChapterProgression&) = delete;
+
+    // The relay for NodesModel::relays().prepareNextChapter: the progression of the start in progress.
     static std::function<void(Node&, int, bool)> relay();
 
     // A "chapterend" node plays: the current nodes finish, then the partial reset (payload
@@ -68,7 +73,7 @@ private:
     void openNextPendingAfter(int delayMs);
     void requestChatkind(int chatKindId);
 
+    App& app_;
     QList<int> nextNodesToOpen_; // node ids
-    QPointer<NodesModel> pendingOwner_;
-    quint64 nextNodesTimeout_ = 0;
+    timekeeping::Timer nextNodesTimeout_;
 };

@@ -1,6 +1,7 @@
 #include "story/ChaptersModel.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/SettingsModel.h"
 #include "platform/Trace.h"
@@ -304,16 +305,16 @@ void ChaptersModel::skipToChapter(int chapter_id, std::function<void(bool)> done
     auto finish = [done](bool ok) {
         if (done) done(ok);
     };
-    if (hub) AppServices::startLoading();
+    AppServices::startLoading();
     Chapter* target = getChapterByChapterId(chapter_id);
-    NodesModel* nodes = hub ? hub->nodesModel : nullptr;
-    Node* start = target && nodes ? nodes->getChapterstartNode(target->sort) : nullptr;
-    if (!start || !hub || !hub->settingsModel) {
-        if (hub) AppServices::stopLoading();
+    NodesModel* nodes = &Start::current().nodesModel();
+    Node* start = target ? nodes->getChapterstartNode(target->sort) : nullptr;
+    if (!start) {
+        AppServices::stopLoading();
         finish(false);
         return;
     }
-    const int newSort = int(hub->settingsModel->getSettingInt(QStringLiteral("node_sort"))) + 1;
+    const int newSort = int(Start::current().settingsModel().getSettingInt(QStringLiteral("node_sort"))) + 1;
     const QString dateStart = nodes->getNextNodeDate(
         start->nodePayload.value(QStringLiteral("time")).toString(), NodesModel::SECONDS_PER_NODE);
     const QList<DBStatement> statements = skipStatements(*target, *start, newSort, dateStart);
@@ -355,7 +356,7 @@ void ChaptersModel::setStartchapter(int chapterSort) {
 
 void ChaptersModel::resetResetChapter() {
     Chapter* c = getChapterBySort(RESET_CHAPTERSORT);
-    if (!c || c->chat_type_id <= 0 || !app || !app->nodesModel) return;
-    app->nodesModel->resetNodesByChapterId(RESET_CHAPTERSORT, RESET_NODESTARTID);
+    if (!c || c->chat_type_id <= 0) return;
+    Start::current().nodesModel().resetNodesByChapterId(RESET_CHAPTERSORT, RESET_NODESTARTID);
     ChapterProgression::setTypeAvailable(c->chat_type_id, {});
 }

@@ -1,7 +1,7 @@
 #include "story/ChatTypesModel.h"
 #include "core/Log.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "data/DBConnection.h"
 #include "data/LanguageModel.h"
 #include "platform/Trace.h"
@@ -58,14 +58,12 @@ const ChatType* ChatTypesModel::getTypeById(int id) const {
 }
 
 ChatType* ChatTypesModel::getTypeByChapterSort(int chapter_sort) {
-    const Chapter* chapter =
-        app && app->chaptersModel ? app->chaptersModel->getChapterBySort(chapter_sort) : nullptr;
+    const Chapter* chapter = Start::current().chaptersModel().getChapterBySort(chapter_sort);
     return chapter ? getTypeById(chapter->chat_type_id) : nullptr;
 }
 
 ChatType* ChatTypesModel::getTypeByChapterId(int chapter_id) {
-    const Chapter* chapter =
-        app && app->chaptersModel ? app->chaptersModel->getChapterByChapterId(chapter_id) : nullptr;
+    const Chapter* chapter = Start::current().chaptersModel().getChapterByChapterId(chapter_id);
     return chapter ? getTypeById(chapter->chat_type_id) : nullptr;
 }
 
@@ -260,11 +258,11 @@ void ChatTypesModel::setStarttype(int chat_type_id) {
 bool ChatTypesModel::checkUsernameBlacklist(const QString& username) const {
     const QString candidate = username.trimmed().toLower();
     if (USERNAME_EXEMPT.contains(candidate)) return true;
-    LanguageModel* lang = app ? app->langModel : nullptr;
+    LanguageModel& lang = Start::current().langModel();
     for (const ChatType& row : rows_) {
         const QString key = row.value(QStringLiteral("name")).toString();
         if (key == QLatin1String("%username%")) continue;
-        const QString shown = (lang ? lang->getLang(key) : key).toLower();
+        const QString shown = lang.getLang(key).toLower();
         if (candidate == shown) return false;
     }
     return true;

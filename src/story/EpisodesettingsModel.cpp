@@ -1,6 +1,6 @@
 #include "story/EpisodesettingsModel.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 
 #include <QDateTime>
@@ -59,7 +59,7 @@ void EpisodesettingsModel::reloadSettings(std::function<void()> cb) {
 
 const DBRow* EpisodesettingsModel::getSettings(const QString& language) const {
     QString lang = language;
-    if (lang.isEmpty() && app && app->settingsModel) lang = app->settingsModel->getLangugeString();
+    if (lang.isEmpty()) lang = Start::current().settingsModel().getLangugeString();
     for (const DBRow& row : rows_)
         if (row.value(QStringLiteral("language")).toString() == lang) return &row;
     return nullptr;

@@ -1,7 +1,7 @@
 #include "story/NodesModel.h"
 #include "core/Log.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "platform/Trace.h"
@@ -331,7 +331,7 @@ QString NodesModel::getChatEntryTime(const Node& node, int) {
 }
 
 bool NodesModel::clocksInEnglish() const {
-    return app && app->settingsModel && app->settingsModel->getLangugeString() == QLatin1String("en");
+    return Start::current().settingsModel().getLangugeString() == QLatin1String("en");
 }
 
 int NodesModel::clockSeconds(const QString& time, int secondsToAdd) {
@@ -349,9 +349,8 @@ QString NodesModel::clockOf(int secondsOfDay, bool english, bool withSeconds) {
 }
 
 void NodesModel::storeNodeTime(int secondsOfDay, bool english) {
-    if (!app || !app->settingsModel) return;
     const QString text = clockText(secondsOfDay, english, true);
-    app->settingsModel->setSetting(QStringLiteral("node_time"), text, false);
+    Start::current().settingsModel().setSetting(QStringLiteral("node_time"), text, false);
     markSetting(QStringLiteral("node_time"), text);
 }
 
@@ -448,28 +447,26 @@ void NodesModel::dispatchChatChange(int chat_type_id) {
 // ---- small services ----
 
 QString NodesModel::textOfKey(const QString& key, bool missingAsEmpty) {
-    if (app && app->langModel) return app->langModel->getLang(key, missingAsEmpty);
-    return missingAsEmpty ? QString() : key;
+    return Start::current().langModel().getLang(key, missingAsEmpty);
 }
 
 QString NodesModel::writingSpeed() const {
-    return app && app->settingsModel ? app->settingsModel->getSettingString(QStringLiteral("writingspeed"))
-                                     : QString();
+    return Start::current().settingsModel().getSettingString(QStringLiteral("writingspeed"));
 }
 
 bool NodesModel::isSkipDelayActive() const {
     if (skipDelayHeld_ >= 0) return skipDelayHeld_ == 1;
-    return app && app->settingsModel && app->settingsModel->isSkipDelayActive();
+    return Start::current().settingsModel().isSkipDelayActive();
 }
 
 QString NodesModel::variableValue(const QString& name, bool* found) {
-    Variable* v = app && app->variablesModel ? app->variablesModel->getVariableByName(name) : nullptr;
+    Variable* v = Start::current().variablesModel().getVariableByName(name);
     if (found) *found = v != nullptr;
     return v ? v->value : QString();
 }
 
 DBRow* NodesModel::chatTypeRecord(int id) {
-    return app && app->chatTypesModel ? app->chatTypesModel->getTypeById(id) : nullptr;
+    return Start::current().chatTypesModel().getTypeById(id);
 }
 
 void NodesModel::logFault(const QString& key, int nodeId, const QString& message) {

@@ -1,6 +1,7 @@
 // Where the story branches: the first condition among a node's children that holds, and the
 // changes an option of a decision makes to story variables and to a contact's relationship.
 #include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "story/ChatTypesModel.h"
 #include "story/NodesModel.h"
@@ -57,8 +58,7 @@ bool NodesModel::conditionHolds(const Node& condition) {
     }
 
     const QString variableId = story::textOf(p, QLatin1StringView("variable_id"));
-    Variable* variable =
-        app && app->variablesModel ? app->variablesModel->getVariableById(variableId) : nullptr;
+    Variable* variable = Start::current().variablesModel().getVariableById(variableId);
     if (!variable) {
         // A relationship-only condition names no variable at all; only a dangling id is a fault.
         if (!variableId.isEmpty() && variableId != QLatin1String("0"))
@@ -92,13 +92,13 @@ std::optional<Node> NodesModel::resolveCondition(const QList<Node>& candidates) 
 
 void NodesModel::resolveDecision(Node& node) {
     const QJsonObject& p = node.nodePayload;
-    VariablesModel* variables = app ? app->variablesModel : nullptr;
+    VariablesModel& variables = Start::current().variablesModel();
 
     const QJsonArray changes = p.value(QLatin1StringView("variables")).toArray();
     for (const QJsonValue& entry : changes) {
         const QJsonObject change = entry.toObject();
         const QString id = story::textOf(change, QLatin1StringView("variable_id"));
-        Variable* variable = variables ? variables->getVariableById(id) : nullptr;
+        Variable* variable = variables.getVariableById(id);
         if (!variable) {
             logFault(QStringLiteral("decision-variable/%1/%2").arg(node.id).arg(id), node.id,
                      QStringLiteral("decision changes variable %1, which does not exist").arg(id));
@@ -143,16 +143,16 @@ void NodesModel::resolveDecision(Node& node) {
     const int chatTypeId = chatType->value(QStringLiteral("id")).toInt();
     chatType->insert(QStringLiteral("relationship"), relationship);
     markRelationship(chatTypeId);
-    if (app->chatTypesModel)
-        app->chatTypesModel->dispatchEventWith(ChatTypesModel::CHATTYPE_CHANGED, false,
-                                               QVariantMap{{QStringLiteral("chattype_id"), chatTypeId}});
+    const Start& start = Start::current();
+    start.chatTypesModel().dispatchEventWith(ChatTypesModel::CHATTYPE_CHANGED, false,
+                                             QVariantMap{{QStringLiteral("chattype_id"), chatTypeId}});
 
     // The first relationship change points the player at the contact's details.
-    TutorialsModel* tutorials = app->tutorialsModel;
-    Tutorial* tutorial = tutorials ? tutorials->getTutorialByKind(QStringLiteral("chatdetails")) : nullptr;
+    TutorialsModel& tutorials = start.tutorialsModel();
+    Tutorial* tutorial = tutorials.getTutorialByKind(QStringLiteral("chatdetails"));
     if (tutorial && tutorial->status == 0) {
         tutorial->status = 1;
-        tutorials->saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
+        tutorials.saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
         QPointer<App> hub(app);
         timekeeping::Clock::instance().singleShot(
             TUTORIAL_CIRCLE_DELAY_MS,

@@ -2,6 +2,7 @@
 // or vanishes with its chapter or contact; the past is closed when a new part begins. Also the
 // list of currency nodes already paid out, and the check for children that name no node.
 #include "app/App.h"
+#include "core/Start.h"
 #include "data/AppServices.h"
 #include "story/Chapter.h"
 #include "story/ChaptersModel.h"
@@ -114,9 +115,8 @@ void NodesModel::setChapterNodesAsDeleted(int chapterSort, Node* node, std::func
 
 void NodesModel::setChattypeNodesAsDeleted(int chattype_id, Node* node, std::function<void(Node*)> cb) {
     QList<int> sorts;
-    if (app && app->chaptersModel)
-        for (const Chapter* chapter : app->chaptersModel->getChaptersByChattypeId(chattype_id))
-            sorts.append(chapter->sort);
+    for (const Chapter* chapter : Start::current().chaptersModel().getChaptersByChattypeId(chattype_id))
+        sorts.append(chapter->sort);
     const QSet<int> sortSet(sorts.begin(), sorts.end());
     for (Node& n : nodes)
         if (sortSet.contains(n.chapter_id) && n.status != NodeStatus::Closed) n.type = NodeType::Deleted;
@@ -170,8 +170,7 @@ void NodesModel::resetNodesByChapterId(int chapterSort, int nodeStartId) {
 }
 
 bool NodesModel::wasBitcoinNodeAlreadyUsed(int node_id) {
-    Variable* used =
-        app && app->variablesModel ? app->variablesModel->getVariableByName(USED_CURRENCY_VARIABLE) : nullptr;
+    Variable* used = Start::current().variablesModel().getVariableByName(USED_CURRENCY_VARIABLE);
     if (!used) return false;
     const QString id = QString::number(node_id);
     const QStringList entries = used->value.split(QLatin1Char(','));
@@ -179,8 +178,7 @@ bool NodesModel::wasBitcoinNodeAlreadyUsed(int node_id) {
 }
 
 void NodesModel::saveUsedBitcoinNode(int node_id) {
-    Variable* used =
-        app && app->variablesModel ? app->variablesModel->getVariableByName(USED_CURRENCY_VARIABLE) : nullptr;
+    Variable* used = Start::current().variablesModel().getVariableByName(USED_CURRENCY_VARIABLE);
     if (!used) return;
     if (!used->value.isEmpty()) used->value += QLatin1Char(',');
     used->value += QString::number(node_id);

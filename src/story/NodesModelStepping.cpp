@@ -11,6 +11,7 @@
 //   children opened                 the opened children             the same, before the return
 #include "app/App.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "story/NodesModel.h"
 #include "story/PayloadValues.h"
@@ -179,8 +180,8 @@ std::optional<NodeList> NodesModel::getNextNodesFinish(Node& node,
 
 void NodesModel::openNodes(const NodeList& toOpen, bool chapterStart) {
     if (toOpen.isEmpty()) return;
-    SettingsModel* settings = app ? app->settingsModel : nullptr;
-    const int sort = int(settings ? settings->getSettingInt(QStringLiteral("node_sort")) : 0) + 1;
+    SettingsModel& settings = Start::current().settingsModel();
+    const int sort = int(settings.getSettingInt(QStringLiteral("node_sort"))) + 1;
     // The event's lists are made only for a listener (the trace names the event all the same).
     const bool listened = app && app->hasEventListener(NODES_OPENED);
     QVariantList nodeIds;
@@ -209,10 +210,8 @@ void NodesModel::openNodes(const NodeList& toOpen, bool chapterStart) {
         if (!chatTypeIds.contains(child->chat_type_id)) chatTypeIds.append(child->chat_type_id);
     }
     storeNodeTime(lastClock, english);
-    if (settings) {
-        settings->setSetting(QStringLiteral("node_sort"), sort, false);
-        markSetting(QStringLiteral("node_sort"), QString::number(sort));
-    }
+    settings.setSetting(QStringLiteral("node_sort"), sort, false);
+    markSetting(QStringLiteral("node_sort"), QString::number(sort));
     if (app)
         app->dispatchEventWith(NODES_OPENED, false,
                                listened

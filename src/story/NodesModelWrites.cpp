@@ -4,7 +4,7 @@
 // in one transaction with the values its record holds by then. Reading the values at that
 // moment, not at the call, keeps the table equal to memory even when another writer saved the
 // same row in between. Column names come from fixed lists here, values are always bound.
-#include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "story/NodesModel.h"
 #include "story/VariablesModel.h"
@@ -135,7 +135,7 @@ QList<DBStatement> NodesModel::takeStatements(bool live) {
         const NodeFields fields = dirtyNodes_.value(id);
         if (n && fields) statements.append({nodeUpdateSql(fields), nodeValues(*n, fields)});
     }
-    VariablesModel* variables = live && app ? app->variablesModel : nullptr;
+    VariablesModel* variables = live ? &Start::current().variablesModel() : nullptr;
     for (int id : std::as_const(dirtyVariableOrder_)) {
         QPair<QString, QString> values = dirtyVariables_.value(id);
         if (const Variable* v = variables ? variables->getVariableById(id) : nullptr)
@@ -151,7 +151,7 @@ QList<DBStatement> NodesModel::takeStatements(bool live) {
         statements.append({QStringLiteral("UPDATE chat_types SET relationship = ? WHERE id = ?"),
                            {relationship, it.key()}});
     }
-    SettingsModel* settings = live && app ? app->settingsModel : nullptr;
+    SettingsModel* settings = live ? &Start::current().settingsModel() : nullptr;
     // Fixed column names; the value in the settings model's text form.
     for (const QString& key : {QStringLiteral("node_sort"), QStringLiteral("node_time")}) {
         auto it = dirtySettings_.constFind(key);

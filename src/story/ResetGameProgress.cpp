@@ -1,6 +1,6 @@
 #include "story/ResetGameProgress.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "platform/Trace.h"
 #include "story/ChaptersModel.h"
 #include "story/NodesModel.h"
@@ -41,6 +41,7 @@ bool holds(const QJsonValue& v) {
 } // namespace
 
 struct ResetGameProgress::Run {
+    ResetGameProgress* owner = nullptr; // null once the start that asked has gone
     Chapter target;
     std::function<void(bool)> callback;
     int startNodeId = 0;
@@ -51,9 +52,8 @@ struct ResetGameProgress::Run {
     QList<DBStatement> statements;
 };
 
-ResetGameProgress& ResetGameProgress::getInstance() {
-    static ResetGameProgress r;
-    return r;
+ResetGameProgress::~ResetGameProgress() {
+    if (run_) run_->owner = nullptr;
 }
 
 void ResetGameProgress::startReset(const std::optional<Chapter>& chapterTarget,
@@ -61,20 +61,21 @@ void ResetGameProgress::startReset(const std::optional<Chapter>& chapterTarget,
     auto fail = [&callback] {
         if (callback) callback(false);
     };
-    App* a = App::existingInstance();
+    NodesModel& nodes = Start::current().nodesModel();
     // A second reset would mix its statements into the first one's.
-    if (run_ || !chapterTarget || !a || !a->nodesModel) return fail();
-    Node* start = a->nodesModel->getChapterstartNode(chapterTarget->sort);
+    if (run_ || !chapterTarget) return fail();
+    Node* start = nodes.getChapterstartNode(chapterTarget->sort);
     if (!start) return fail();
     auto run = std::make_shared<Run>();
+    run->owner = this;
     run->target = *chapterTarget;
     run->callback = std::move(callback);
     run->startNodeId = start->id;
     run->startChatType = start->chat_type_id;
-    const int firstNodeChapter = a->nodesModel->nodes.isEmpty() ? 0 : a->nodesModel->nodes.first().chapter_id;
+    const int firstNodeChapter = nodes.nodes.isEmpty() ? 0 : nodes.nodes.first().chapter_id;
     run_ = run;
     auto* db = DBConnection::getInstance();
-    auto afterEarliest = [this, run, firstNodeChapter](std::optional<DBRows> rows) {
+    auto afterEarliest = [run, firstNodeChapter](std::optional<DBRows> rows) {
         run->earliestChapter = rows && !rows->isEmpty()
                                    ? rows->first().value(QStringLiteral("chapter_id")).toInt()
                                    : firstNodeChapter;
@@ -90,10 +91,11 @@ void ResetGameProgress::startReset(const std::optional<Chapter>& chapterTarget,
     db->query(
         QStringLiteral("SELECT %1 FROM nodes WHERE sort > 1 AND chapter_id >= ? ORDER BY chapter_id LIMIT 1")
             .arg(NODE_COLUMNS),
-        {run->target.sort}, [this, run, afterEarliest, db](std::optional<DBRows> rows) {
+        {run->target.sort}, [run, afterEarliest, db](std::optional<DBRows> rows) {
+            if (!run->owner) return;
             if (!rows || rows->isEmpty()) {
                 // Nothing was played from the target on: nothing to rewind.
-                run_.reset();
+                run->owner->run_.reset();
                 if (run->callback) run->callback(false);
                 return;
             }
@@ -105,6 +107,7 @@ void ResetGameProgress::startReset(const std::optional<Chapter>& chapterTarget,
 }
 
 void ResetGameProgress::collect(std::shared_ptr<Run> run) {
+    if (!run->owner) return;
     const int R = run->R;
     const int T = run->target.sort;
     auto& st = run->statements;
@@ -130,17 +133,14 @@ void ResetGameProgress::collect(std::shared_ptr<Run> run) {
                       {run->startChatType}};
 
     auto* db = DBConnection::getInstance();
-    App* a = App::existingInstance();
 
     // 1. Chat types to make available again (two steps).
     QList<int> candidates;
-    if (a && a->chaptersModel) {
-        for (const Chapter& c : a->chaptersModel->chapters) {
-            if (c.sort == AUTOREN_CHAT_SORT) continue;
-            const bool take =
-                T < run->earliestChapter ? c.sort == T : (c.sort >= run->earliestChapter && c.sort <= T);
-            if (take && !candidates.contains(c.chat_type_id)) candidates << c.chat_type_id;
-        }
+    for (const Chapter& c : Start::current().chaptersModel().chapters) {
+        if (c.sort == AUTOREN_CHAT_SORT) continue;
+        const bool take =
+            T < run->earliestChapter ? c.sort == T : (c.sort >= run->earliestChapter && c.sort <= T);
+        if (take && !candidates.contains(c.chat_type_id)) candidates << c.chat_type_id;
     }
     // Answers come back in the order asked: the chat types' follow-ups, asked when the first
     // answer is in, report after the other eight.
@@ -156,9 +156,9 @@ void ResetGameProgress::collect(std::shared_ptr<Run> run) {
         }
         return values;
     };
-    auto deleteBy = [this, run, nodesOfType, payloadValues](const QString& type, const QString& key,
-                                                            const QString& table, const QString& column) {
-        nodesOfType(type, [this, run, payloadValues, key, table, column](const DBRows& rows) {
+    auto deleteBy = [run, nodesOfType, payloadValues](const QString& type, const QString& key,
+                                                      const QString& table, const QString& column) {
+        nodesOfType(type, [run, payloadValues, key, table, column](const DBRows& rows) {
             const QVariantList values = payloadValues(rows, key);
             if (!values.isEmpty())
                 run->statements << DBStatement{QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
@@ -170,17 +170,17 @@ void ResetGameProgress::collect(std::shared_ptr<Run> run) {
 
     if (candidates.isEmpty()) {
         // Both chat-type steps count at once.
-        db->query(QStringLiteral("SELECT 1"), {}, [this, run](std::optional<DBRows>) { stepDone(run, 2); });
+        db->query(QStringLiteral("SELECT 1"), {}, [run](std::optional<DBRows>) { stepDone(run, 2); });
     } else {
         QVariantList ids;
         for (int id : candidates)
             ids << id;
-        db->query(QStringLiteral("SELECT 1"), {}, [db, this, run, ids, T, R](std::optional<DBRows>) {
+        db->query(QStringLiteral("SELECT 1"), {}, [db, run, ids, T, R](std::optional<DBRows>) {
             db->query(QStringLiteral(
                           "SELECT chat_type_id, COUNT(*) AS n FROM nodes WHERE sort > 1 AND chapter_id <= ? "
                           "AND chat_type_id IN (%1) GROUP BY chat_type_id")
                           .arg(marks(ids.size())),
-                      QVariantList{T} + ids, [this, run](std::optional<DBRows> rows) {
+                      QVariantList{T} + ids, [run](std::optional<DBRows> rows) {
                           QVariantList avail;
                           for (const DBRow& row : rows.value_or(DBRows{}))
                               if (row.value(QStringLiteral("n")).toInt() > 0)
@@ -197,7 +197,7 @@ void ResetGameProgress::collect(std::shared_ptr<Run> run) {
                     "SELECT chat_type_id FROM nodes WHERE sort > 1 AND sort < ? AND chat_type_id IN (%1) "
                     "ORDER BY sort DESC")
                     .arg(marks(ids.size())),
-                QVariantList{R} + ids, [this, run](std::optional<DBRows> rows) {
+                QVariantList{R} + ids, [run](std::optional<DBRows> rows) {
                     QSet<int> seen;
                     int position = 0;
                     for (const DBRow& row : rows.value_or(DBRows{})) {
@@ -212,7 +212,7 @@ void ResetGameProgress::collect(std::shared_ptr<Run> run) {
         });
     }
     // 2. Minigames.
-    nodesOfType(QStringLiteral("minigame"), [this, run, payloadValues](const DBRows& rows) {
+    nodesOfType(QStringLiteral("minigame"), [run, payloadValues](const DBRows& rows) {
         const QVariantList cats = payloadValues(rows, QStringLiteral("gamecategory_id"));
         if (!cats.isEmpty()) {
             run->statements << DBStatement{
@@ -239,7 +239,7 @@ void ResetGameProgress::collect(std::shared_ptr<Run> run) {
     deleteBy(QStringLiteral("anruf"), QStringLiteral("filename"), QStringLiteral("phonecalls"),
              QStringLiteral("filename"));
     // 7. Removals undone.
-    nodesOfType(QStringLiteral("removenode"), [this, run](const DBRows& rows) {
+    nodesOfType(QStringLiteral("removenode"), [run](const DBRows& rows) {
         for (const DBRow& row : rows) {
             const QJsonObject p = payloadOf(row);
             if (const int ct = intOf(p.value(QStringLiteral("chattype_id"))); ct > 0)
@@ -258,7 +258,7 @@ void ResetGameProgress::collect(std::shared_ptr<Run> run) {
     deleteBy(QStringLiteral("diarynote"), QStringLiteral("headline"), QStringLiteral("diarynotes"),
              QStringLiteral("headline"));
     // 9. Text changes undone.
-    nodesOfType(QStringLiteral("textchange"), [this, run, db](const DBRows& rows) {
+    nodesOfType(QStringLiteral("textchange"), [run, db](const DBRows& rows) {
         QVariantList ids;
         for (const DBRow& row : rows) {
             const QJsonValue v = payloadOf(row).value(QStringLiteral("node_id"));
@@ -267,7 +267,7 @@ void ResetGameProgress::collect(std::shared_ptr<Run> run) {
         if (ids.isEmpty()) return stepDone(run);
         db->query(QStringLiteral("SELECT id, sort, type, payload FROM nodes WHERE id IN (%1)")
                       .arg(marks(ids.size())),
-                  ids, [this, run](std::optional<DBRows> rows) {
+                  ids, [run](std::optional<DBRows> rows) {
                       static const QList<QPair<QString, QString>> keys{
                           {QStringLiteral("text_id_old"), QStringLiteral("text_id")},
                           {QStringLiteral("text_smiley_old"), QStringLiteral("text_smiley")},
@@ -294,13 +294,13 @@ void ResetGameProgress::collect(std::shared_ptr<Run> run) {
 
 void ResetGameProgress::stepDone(const std::shared_ptr<Run>& run, int steps) {
     run->steps += steps;
-    if (run->steps < STEP_MAX) return;
-    App* a = App::existingInstance();
-    QPointer<NodesModel> nodes(a ? a->nodesModel : nullptr);
+    if (run->steps < STEP_MAX || !run->owner) return;
+    QPointer<NodesModel> nodes(&Start::current().nodesModel());
     // The engine's own writes must not land after the reset and undo part of it.
     if (nodes) nodes->holdWrites();
-    DBConnection::getInstance()->transaction(run->statements, [this, run, nodes](bool ok) {
-        run_.reset();
+    DBConnection::getInstance()->transaction(run->statements, [run, nodes](bool ok) {
+        if (!run->owner) return; // the start that asked has gone, its engine with it
+        run->owner->run_.reset();
         if (nodes) {
             if (ok)
                 nodes->dropWrites();

@@ -1,7 +1,7 @@
 #include "story/UsernamesoundsModel.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "platform/device/Storage.h"
 #include "platform/net/Download.h"
@@ -42,8 +42,7 @@ QString UsernamesoundsModel::getFilenameByUsername(const QString& username) cons
 }
 
 QString UsernamesoundsModel::getFilenameForPlayer() const {
-    if (!app || !app->settingsModel) return QString();
-    const QString name = app->settingsModel->getSettingString(QStringLiteral("username"));
+    const QString name = Start::current().settingsModel().getSettingString(QStringLiteral("username"));
     if (name.isEmpty() || name == QLatin1String("null")) return QString();
     return getFilenameByUsername(Config::slugify(name));
 }

@@ -1,6 +1,6 @@
 #include "story/VariablesModel.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "data/DBConnection.h"
 #include "data/SettingsModel.h"
 
@@ -42,8 +42,9 @@ Variable* VariablesModel::getVariableById(int id) {
     auto it = byId_.constFind(id);
     if (it == byId_.constEnd()) return nullptr;
     Variable* v = &variables[*it];
-    if (v->name == QLatin1String("currency") && app && app->settingsModel)
-        v->value = QString::number(app->settingsModel->getSettingInt(QStringLiteral("currency")));
+    if (v->name == QLatin1String("currency"))
+        v->value =
+            QString::number(Start::current().settingsModel().getSettingInt(QStringLiteral("currency")));
     return v;
 }
 

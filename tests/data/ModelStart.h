@@ -34,6 +34,12 @@ public:
     WritingQueue& writingQueue() const override {
         return held(static_cast<WritingQueue*>(nullptr), "WritingQueue");
     }
+    ChapterProgression& chapterProgression() const override {
+        return held(static_cast<ChapterProgression*>(nullptr), "ChapterProgression");
+    }
+    ResetGameProgress& resetGameProgress() const override {
+        return held(static_cast<ResetGameProgress*>(nullptr), "ResetGameProgress");
+    }
 
 private:
     template <class T> static T& held(T* model, const char* name) {

@@ -1,7 +1,7 @@
 #pragma once
 // Fixture stories for the chapter progression, the chapter skip and the partial reset: the
 // story models of NodesTestSupport plus the chapter groups, the dynamic group and the minigame
-// categories, on the manual clock.
+// categories of the same start, on the manual clock.
 #include "NodesTestSupport.h"
 
 #include "data/AppServices.h"
@@ -10,13 +10,11 @@
 #include "story/ChapterGroupsModel.h"
 #include "story/ChapterProgression.h"
 #include "story/ResetGameProgress.h"
-#include "support/TestHub.h"
 
 class ChapterStoryTest : public StoryTest {
 protected:
     void SetUp() override {
         StoryTest::SetUp();
-        ChapterProgression::instance().cancelPending();
         ChapterProgression::hooks() = {};
         reloads = loadingShown = loadingHidden = errorPopups = 0;
         AppServices::hooks().reload = [this] { ++reloads; };
@@ -26,15 +24,8 @@ protected:
         db.run("DELETE FROM chapter_groups; DELETE FROM notes; DELETE FROM links;");
     }
     void TearDown() override {
-        ChapterProgression::instance().cancelPending();
-        App* app = testsupport::hub();
-        app->chapterGroupsModel = nullptr;
-        app->chapterGroupDynamicModel = nullptr;
-        app->gamecategoriesModel = nullptr;
-        delete std::exchange(groups, nullptr);
-        delete std::exchange(dynamic, nullptr);
-        delete std::exchange(categories, nullptr);
         StoryTest::TearDown();
+        ChapterProgression::hooks() = {};
     }
 
     // A chapter row; extra: further "column = value" pairs as SQL text, e.g. "chapter_group_id = 1".
@@ -61,14 +52,9 @@ protected:
 
     void startAll() {
         start();
-        App* app = testsupport::hub();
-        groups = new ChapterGroupsModel();
-        dynamic = new ChapterGroupDynamicModel();
-        categories = new GamecategoriesModel();
-        app->chapterGroupsModel = groups;
-        app->chapterGroupDynamicModel = dynamic;
-        app->gamecategoriesModel = categories;
-        LocalDataDb::settle();
+        groups = &Start::current().chapterGroupsModel();
+        dynamic = &Start::current().chapterGroupDynamicModel();
+        categories = &Start::current().gamecategoriesModel();
     }
 
     NodeStatus status(int nodeId) { return node(nodeId).status; }
@@ -77,7 +63,7 @@ protected:
                         "1 ORDER BY id)");
     }
 
-    ChapterProgression& progression() { return ChapterProgression::instance(); }
+    ChapterProgression& progression() { return Start::current().chapterProgression(); }
 
     ChapterGroupsModel* groups = nullptr;
     ChapterGroupDynamicModel* dynamic = nullptr;

@@ -7,22 +7,14 @@
 
 namespace {
 
-class ChaptersEpisodesettingsTest : public ChapterStoryTest {
-protected:
-    void TearDown() override {
-        delete std::exchange(model, nullptr);
-        ChapterStoryTest::TearDown();
-    }
-    EpisodesettingsModel* model = nullptr;
-};
+class ChaptersEpisodesettingsTest : public ChapterStoryTest {};
 
 TEST_F(ChaptersEpisodesettingsTest, ASettingsListReplacesTheTableAndTheDatesReadPerLanguage) {
     db.run(
         "DELETE FROM episodesettings; INSERT INTO episodesettings (language, link_fb) VALUES ('de', 'old')");
     settingsRow("en");
     startAll();
-    model = new EpisodesettingsModel();
-    LocalDataDb::settle();
+    EpisodesettingsModel* model = &Start::current().episodesettingsModel();
     ASSERT_EQ(model->episodesettings().size(), 1);
 
     // 2021-05-15 12:00 UTC; a value that is no number; a key that is no column.
@@ -34,7 +26,7 @@ TEST_F(ChaptersEpisodesettingsTest, ASettingsListReplacesTheTableAndTheDatesRead
                           QJsonObject{{"language", "de"}}};
     QList<bool> outcomes;
     model->setSettings(list, [&outcomes](bool ok) { outcomes << ok; });
-    LocalDataDb::settle();
+    GameStage::settle();
     EXPECT_EQ(outcomes, QList<bool>{true});
     EXPECT_EQ(model->episodesettings().size(), 2);
     EXPECT_EQ(db.value("SELECT link_forum FROM episodesettings WHERE language = 'en'"),
@@ -47,7 +39,7 @@ TEST_F(ChaptersEpisodesettingsTest, ASettingsListReplacesTheTableAndTheDatesRead
     EXPECT_TRUE(model->isEpisodeActive(4));
 
     model->setSettings({}, [&outcomes](bool ok) { outcomes << ok; });
-    LocalDataDb::settle();
+    GameStage::settle();
     EXPECT_EQ(model->episodesettings().size(), 0);
     EXPECT_EQ(model->getStartFormatted(2), "");
 }

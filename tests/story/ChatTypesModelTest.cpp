@@ -1,15 +1,8 @@
 // The chat types: which contact is known, active and marked, the events the chat screen and the
 // contact list follow, the saves and the first-name check.
-#include "../data/LocalDataDb.h"
-
-#include "app/App.h"
-#include "data/LanguageModel.h"
-#include "data/SettingsModel.h"
-#include "platform/Trace.h"
-#include "platform/time/Clock.h"
-#include "story/ChaptersModel.h"
 #include "story/ChatTypesModel.h"
-#include "support/TestHub.h"
+#include "platform/Trace.h"
+#include "support/GameStage.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,40 +18,34 @@ struct Seen {
     int activeAtEvent = -1;
 };
 
-class ChatTypesModelTest : public ::testing::Test {
+// The model under test is one of its own, built on a complete start (whose chapters and texts
+// it reads) so that its load and every event it sends are seen from the start.
+class ChatTypesModelTest : public testsupport::GameStage {
 protected:
-    void SetUp() override { timekeeping::Clock::instance().useManual(); }
+    ChatTypesModelTest() : GameStage(Options::ownRows(Options().settings)) {}
     void TearDown() override {
-        App* app = testsupport::hub();
-        app->chatTypesModel = nullptr;
-        app->chaptersModel = nullptr;
-        app->langModel = nullptr;
-        app->settingsModel = nullptr;
         model.reset();
-        LocalDataDb::settle();
-        chapters.reset();
-        lang.reset();
-        settings.reset();
-        timekeeping::Clock::instance().cancelAll();
-        timekeeping::Clock::instance().useReal();
+        GameStage::TearDown();
     }
 
     // id, sort, is_available, active, online_status_list, chatlist_show, gallery_group_id
     void row(int id, int sort, int available, int active, int marked, int listed = 1, int gallery = 0) {
-        db.run(QStringLiteral("INSERT INTO chat_types (id, sort, name, avatar, is_available, active, "
-                              "online_status_list, chatlist_show, gallery_group_id) VALUES (%1, %2, "
-                              "'contact_%1', 'face_%1', %3, %4, %5, %6, %7)")
-                   .arg(id)
-                   .arg(sort)
-                   .arg(available)
-                   .arg(active)
-                   .arg(marked)
-                   .arg(listed)
-                   .arg(gallery)
-                   .toUtf8());
+        run(QStringLiteral("INSERT INTO chat_types (id, sort, name, avatar, is_available, active, "
+                           "online_status_list, chatlist_show, gallery_group_id) VALUES (%1, %2, "
+                           "'contact_%1', 'face_%1', %3, %4, %5, %6, %7)")
+                .arg(id)
+                .arg(sort)
+                .arg(available)
+                .arg(active)
+                .arg(marked)
+                .arg(listed)
+                .arg(gallery)
+                .toUtf8()
+                .constData());
     }
 
     void start() {
+        GameStage::start();
         model = std::make_unique<ChatTypesModel>();
         model->addEventListener(MainModel::INIT, [this](const display::Event&) { ++inits; });
         for (const QString& type : {ChatTypesModel::CHATTYPE_AVAILABLE, ChatTypesModel::CHATTYPE_ACTIVE,
@@ -69,8 +56,7 @@ protected:
                 const ChatType* record = model->getTypeById(id);
                 seen.append({type, e.data, record ? record->value("active").toInt() : -1});
             });
-        testsupport::hub()->chatTypesModel = model.get();
-        LocalDataDb::settle();
+        settle();
     }
 
     QStringList types() const {
@@ -81,17 +67,14 @@ protected:
     }
     int field(int id, const char* column) { return model->getTypeById(id)->value(column).toInt(); }
     QString table(const char* column) {
-        return db.value(QStringLiteral("SELECT group_concat(id || ':' || ifnull(%1, 'null'), ' ') FROM "
-                                       "(SELECT * FROM chat_types ORDER BY id)")
-                            .arg(column)
-                            .toUtf8());
+        return value(QStringLiteral("SELECT group_concat(id || ':' || ifnull(%1, 'null'), ' ') FROM "
+                                    "(SELECT * FROM chat_types ORDER BY id)")
+                         .arg(column)
+                         .toUtf8()
+                         .constData());
     }
 
-    LocalDataDb db;
     std::unique_ptr<ChatTypesModel> model;
-    std::unique_ptr<ChaptersModel> chapters;
-    std::unique_ptr<LanguageModel> lang;
-    std::unique_ptr<SettingsModel> settings;
     QList<Seen> seen;
     int inits = 0;
 };
@@ -112,9 +95,9 @@ TEST_F(ChatTypesModelTest, LoadsInSortOrderAndReportsOnce) {
 }
 
 TEST_F(ChatTypesModelTest, AFailedLoadLeavesAnEmptyModelThatStillReports) {
-    db.run("ALTER TABLE chat_types RENAME TO chat_types_gone");
+    run("ALTER TABLE chat_types RENAME TO chat_types_gone");
     start();
-    db.run("ALTER TABLE chat_types_gone RENAME TO chat_types");
+    run("ALTER TABLE chat_types_gone RENAME TO chat_types");
     EXPECT_EQ(inits, 1);
     EXPECT_TRUE(model->chatTypes().isEmpty());
     EXPECT_EQ(model->getActiveChatType(), nullptr);
@@ -139,7 +122,7 @@ TEST_F(ChatTypesModelTest, SetTypeAvailableAnnouncesTheNewStateBeforeItsSavesAns
     EXPECT_EQ(seen[1].activeAtEvent, 1);
     EXPECT_EQ(ChatTypesModel::prevChattypeId, 1);
 
-    LocalDataDb::settle();
+    settle();
     EXPECT_EQ(table("active"), "1:0 2:1 3:1 4:0");
     EXPECT_EQ(table("online_status_list"), "1:0 2:1 3:1 4:0");
     EXPECT_EQ(table("is_available"), "1:1 2:1 3:1 4:1");
@@ -152,7 +135,7 @@ TEST_F(ChatTypesModelTest, SetTypeAvailableAgainOnlyAnnouncesActiveAndSavesAgain
     row(1, 0, 1, 1, 1);
     start();
     model->setTypeAvailable(1);
-    LocalDataDb::settle();
+    settle();
     EXPECT_EQ(types(), (QStringList{ChatTypesModel::CHATTYPE_ACTIVE, ChatTypesModel::CHATTYPE_CHANGED}));
     EXPECT_EQ(ChatTypesModel::prevChattypeId, 1);
 }
@@ -164,7 +147,7 @@ TEST_F(ChatTypesModelTest, AnUnknownIdStillDeactivatesTheOthers) {
     model->setTypeAvailable(9, {2});
     ASSERT_EQ(types(), QStringList{ChatTypesModel::CHATTYPE_ACTIVE});
     EXPECT_TRUE(seen.first().data.isNull());
-    LocalDataDb::settle();
+    settle();
     EXPECT_EQ(table("active"), "1:0 2:1");
 }
 
@@ -197,7 +180,7 @@ TEST_F(ChatTypesModelTest, AListenerMayChangeTheChatTypesWhileHearingOfThem) {
         model->setTypeAvailable(1);
     });
     model->setTypeAvailable(2);
-    LocalDataDb::settle();
+    settle();
     EXPECT_EQ(model->getActiveChatType()->value("id").toInt(), 1);
     EXPECT_EQ(table("is_available") + " | " + table("active"), "1:1 2:0 | 1:1 2:0");
 }
@@ -228,17 +211,17 @@ TEST_F(ChatTypesModelTest, GatesAndRemovalsChangeOnlyTheirFields) {
     model->setTypesUnavailable();
     ASSERT_EQ(types(), QStringList{ChatTypesModel::CHATTYPE_CHANGED});
     EXPECT_TRUE(seen.first().data.isNull());
-    LocalDataDb::settle();
+    settle();
     EXPECT_EQ(table("active") + " | " + table("online_status_list") + " | " + table("is_available"),
               "1:0 2:0 3:0 | 1:0 2:0 3:0 | 1:1 2:1 3:1");
 
-    db.run("UPDATE chat_types SET active = 1, online_status_list = 1");
+    run("UPDATE chat_types SET active = 1, online_status_list = 1");
     model.reset();
     seen.clear();
     start();
     model->removeAllPastTypes();
     EXPECT_EQ(types(), QStringList{ChatTypesModel::CHATTYPE_RESET});
-    LocalDataDb::settle();
+    settle();
     EXPECT_EQ(table("is_available") + " | " + table("active"), "1:0 2:0 3:0 | 1:1 2:1 3:1");
 }
 
@@ -248,11 +231,11 @@ TEST_F(ChatTypesModelTest, SetTypeUnavailableAndOfflineList) {
     start();
     model->setTypeOfflineList(2); // not marked: nothing happens
     model->setTypeOfflineList(7);
-    LocalDataDb::settle();
+    settle();
     EXPECT_TRUE(seen.isEmpty());
 
     model->setTypeOfflineList(1);
-    LocalDataDb::settle();
+    settle();
     EXPECT_EQ(types(), QStringList{ChatTypesModel::CHATTYPE_CHANGED});
     EXPECT_EQ(table("online_status_list") + " | " + table("active"), "1:0 2:0 | 1:1 2:0");
 
@@ -262,13 +245,13 @@ TEST_F(ChatTypesModelTest, SetTypeUnavailableAndOfflineList) {
     ASSERT_EQ(types(), (QStringList{ChatTypesModel::CHATTYPE_REMOVED, ChatTypesModel::CHATTYPE_REMOVED}));
     EXPECT_EQ(seen[0].data.toMap().value("is_available").toInt(), 0);
     EXPECT_TRUE(seen[1].data.isNull());
-    LocalDataDb::settle();
+    settle();
     EXPECT_EQ(table("is_available") + " | " + table("active"), "1:0 2:1 | 1:0 2:0");
 }
 
 TEST_F(ChatTypesModelTest, SaveChatTypeBindsValuesAndKeepsNullFieldsOutOfTheRecord) {
     row(1, 0, 1, 1, 1);
-    db.run("UPDATE chat_types SET note = NULL");
+    run("UPDATE chat_types SET note = NULL");
     start();
     ChatType& t = *model->getTypeById(1);
     int calls = 0;
@@ -282,7 +265,7 @@ TEST_F(ChatTypesModelTest, SaveChatTypeBindsValuesAndKeepsNullFieldsOutOfTheReco
     EXPECT_EQ(types(), QStringList{ChatTypesModel::CHATTYPE_AVATAR_CHANGED});
     EXPECT_EQ(t.value("avatar").toString(), "face_new");
     EXPECT_TRUE(t.value("note").isNull()) << "a null field is written to the row only";
-    LocalDataDb::settle();
+    settle();
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(ok);
     EXPECT_EQ(types(),
@@ -314,7 +297,7 @@ TEST_F(ChatTypesModelTest, SaveChatTypeLeavesOutWhatIsNoColumnAndAlwaysAnswersOn
             ++calls;
             ok = result;
         });
-        LocalDataDb::settle();
+        settle();
         EXPECT_EQ(calls, 1) << c.note;
         EXPECT_EQ(ok, c.ok) << c.note;
         EXPECT_EQ(types(), QStringList{ChatTypesModel::CHATTYPE_CHANGED}) << c.note;
@@ -322,7 +305,7 @@ TEST_F(ChatTypesModelTest, SaveChatTypeLeavesOutWhatIsNoColumnAndAlwaysAnswersOn
     EXPECT_EQ(table("note") + " | " + table("avatar"), "1:a | 1:face_1");
 
     // A statement that fails still answers and still announces the change.
-    db.run("ALTER TABLE chat_types RENAME TO chat_types_gone");
+    run("ALTER TABLE chat_types RENAME TO chat_types_gone");
     seen.clear();
     int calls = 0;
     bool ok = true;
@@ -330,8 +313,8 @@ TEST_F(ChatTypesModelTest, SaveChatTypeLeavesOutWhatIsNoColumnAndAlwaysAnswersOn
         ++calls;
         ok = result;
     });
-    LocalDataDb::settle();
-    db.run("ALTER TABLE chat_types_gone RENAME TO chat_types");
+    settle();
+    run("ALTER TABLE chat_types_gone RENAME TO chat_types");
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(ok);
     EXPECT_EQ(types(),
@@ -345,7 +328,7 @@ TEST_F(ChatTypesModelTest, ASaveThroughACopyAlsoUpdatesTheModelsRecord) {
     start();
     ChatType copy = *model->getTypeById(1);
     model->saveChatType(copy, {{"relationship", 70}});
-    LocalDataDb::settle();
+    settle();
     EXPECT_EQ(field(1, "relationship"), 70);
     EXPECT_EQ(table("relationship"), "1:70");
 }
@@ -353,10 +336,8 @@ TEST_F(ChatTypesModelTest, ASaveThroughACopyAlsoUpdatesTheModelsRecord) {
 TEST_F(ChatTypesModelTest, ChatTypeOfAChapterBySortOrByChapterId) {
     row(1, 0, 1, 1, 1);
     row(2, 1, 0, 0, 0);
-    db.run("INSERT INTO chapters (id, sort, chapter_id, chat_type_id) VALUES (1, 50000, 954, 2), "
-           "(2, 60000, 955, 7)");
-    chapters = std::make_unique<ChaptersModel>();
-    testsupport::hub()->chaptersModel = chapters.get();
+    run("INSERT INTO chapters (id, sort, chapter_id, chat_type_id) VALUES (1, 50000, 954, 2), "
+        "(2, 60000, 955, 7)");
     start();
     EXPECT_EQ(model->getTypeByChapterSort(50000), model->getTypeById(2));
     EXPECT_EQ(model->getTypeByChapterId(954), model->getTypeById(2));
@@ -366,20 +347,15 @@ TEST_F(ChatTypesModelTest, ChatTypeOfAChapterBySortOrByChapterId) {
 }
 
 TEST_F(ChatTypesModelTest, FirstNamesThatReadAsAContactAreRefused) {
-    db.run("INSERT INTO settings (language) VALUES ('de')");
-    db.run("INSERT INTO texts (identifier, language, text, gender) VALUES ('contact_1', 'de', 'Mara', ''), "
-           "('contact_2', 'de', 'Kim', ''), ('contact_3', 'de', ' Jonas', '')");
+    // The stage's settings row speaks German.
+    run("INSERT INTO texts (identifier, language, text, gender) VALUES ('contact_1', 'de', 'Mara', ''), "
+        "('contact_2', 'de', 'Kim', ''), ('contact_3', 'de', ' Jonas', '')");
     row(1, 0, 1, 1, 1);
     row(2, 1, 1, 0, 0);
     row(3, 2, 1, 0, 0);
     row(4, 3, 0, 0, 0); // no text: its key is compared
     row(5, 4, 1, 0, 0);
-    db.run("UPDATE chat_types SET name = '%username%' WHERE id = 5");
-    settings = std::make_unique<SettingsModel>();
-    testsupport::hub()->settingsModel = settings.get();
-    LocalDataDb::settle();
-    lang = std::make_unique<LanguageModel>();
-    testsupport::hub()->langModel = lang.get();
+    run("UPDATE chat_types SET name = '%username%' WHERE id = 5");
     start();
 
     const QList<QPair<QString, bool>> cases{
@@ -398,7 +374,7 @@ TEST_F(ChatTypesModelTest, LikesOfAGalleryGroupAndTheStartType) {
     model->saveLikeByGalleryGroupId(3, 5, "liked");
     model->saveLikeByGalleryGroupId(3, 6, "nope"); // no such like: refused
     model->setStarttype(3);
-    LocalDataDb::settle();
+    settle();
     EXPECT_EQ(table("like_5"), "1:liked 2:liked 3:null");
     EXPECT_EQ(table("active") + " | " + table("is_available") + " | " + table("active_default"),
               "1:0 2:0 3:1 | 1:0 2:1 3:1 | 1:0 2:0 3:1");

@@ -1,6 +1,7 @@
 // The end-of-episode pages, the savegame popups and the store links on the offscreen stage.
 #include "app/AppHubTestSupport.h"
 
+#include "core/Start.h"
 #include "frame/Popup.h"
 #include "media/BackgroundloadsModel.h"
 #include "platform/display/Button.h"
@@ -17,18 +18,11 @@ namespace {
 
 class EndPagesTest : public HubStage {
 protected:
-    void TearDown() override {
-        if (app) app->episodesettingsModel = nullptr;
-        delete std::exchange(episodes, nullptr);
-        HubStage::TearDown();
-    }
     void startWithEpisodes(const char* rows) {
         testsupport::LinkSink::instance().opened.clear();
         if (*rows) sql(rows);
         start();
-        episodes = new EpisodesettingsModel();
-        app->episodesettingsModel = episodes;
-        settle();
+        episodes = &Start::current().episodesettingsModel();
     }
     EpisodeWaitEN* openEpisodeWait(int episode) {
         app->addPage("Episodewait", {}, "left", QVariantMap{{"episode", episode}});

@@ -5,7 +5,6 @@
 #include "data/DBConnection.h"
 #include "data/SettingsModel.h"
 #include "minigame/GamelevelsModel.h"
-#include "support/TestHub.h"
 
 #include <QJsonDocument>
 
@@ -38,9 +37,7 @@ protected:
                "(1, 1, 1, 3, '{}', '[]'), (2, 2, 2, 3, '{}', '[]')");
         db.run("INSERT INTO tutorials (kind, status) VALUES ('first_minigame', 0)");
         startAll();
-        levels = std::make_unique<GamelevelsModel>();
-        testsupport::hub()->gamelevelsModel = levels.get();
-        LocalDataDb::settle();
+        levels = &Start::current().gamelevelsModel();
         NodesModel::relays().prepareNextChapter = ChapterProgression::relay();
         categories->addEventListener(
             GamecategoriesModel::CATEGORY_ACTIVATED, [this](const display::Event&) { events << "activated"; },
@@ -52,11 +49,6 @@ protected:
             GamecategoriesModel::CATEGORY_FINISHED, [this](const display::Event&) { events << "finished"; },
             nodes);
     }
-    void TearDown() override {
-        if (App::hasInstance()) testsupport::hub()->gamelevelsModel = nullptr;
-        levels.reset();
-        ChapterStoryTest::TearDown();
-    }
     QString row(const char* column, int id = 1) {
         settle();
         DBConnection::getInstance()->waitForIdle();
@@ -67,7 +59,7 @@ protected:
                             .constData());
     }
 
-    std::unique_ptr<GamelevelsModel> levels;
+    GamelevelsModel* levels = nullptr;
     QStringList events;
 };
 
@@ -76,7 +68,7 @@ TEST_F(MinigameGateTest, TheNodeOpensItsCategoryTheChapterWaitsAndTheGoalLetsThe
     categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"1\", \"goal\": \"2\"}"));
     EXPECT_EQ(events, (QStringList{"unlocked", "activated"}));
     EXPECT_EQ(row("active") + row("unlocked") + row("goal") + row("node_id"), "112103");
-    EXPECT_EQ(testsupport::hub()->tutorialsModel->getStatusByKind("first_minigame"), 1);
+    EXPECT_EQ(tutorials->getStatusByKind("first_minigame"), 1);
 
     // The chapter's end is held: every chat type goes inactive, the next chapter stays closed.
     progression().prepareNextChapter(node(103));
@@ -119,7 +111,7 @@ TEST_F(MinigameGateTest, ACategoryThatDoesNotExistOpensNothing) {
     categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"9\", \"goal\": \"2\"}"));
     EXPECT_TRUE(events.isEmpty());
     EXPECT_EQ(categories->getActiveCategory(), nullptr);
-    EXPECT_EQ(testsupport::hub()->tutorialsModel->getStatusByKind("first_minigame"), 0);
+    EXPECT_EQ(tutorials->getStatusByKind("first_minigame"), 0);
 }
 
 // A percentage goal counts whole percent of the category's stars: 2 of 3 stars is 67.
@@ -147,7 +139,6 @@ TEST_F(MinigameGateTest, AForcedResolveStepsOnFromANodeThatIsStillCurrent) {
 TEST_F(MinigameGateTest, WithoutAnyNodeTheCategoryStaysActiveAndNothingIsStored) {
     story();
     categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"1\", \"goal\": \"0\"}"));
-    App* app = testsupport::hub();
     NodesModel* kept = app->nodesModel;
     app->nodesModel = nullptr;
     EXPECT_FALSE(categories->resolveActiveCategory(true));
@@ -192,7 +183,7 @@ TEST_F(MinigameGateTest, AForcedResolveDuringTheChapterEndPauseChangesTheChapter
     story("open");
     chapters->getChapterBySort(200)->time_start = QStringLiteral("09:30"); // the new chapter's clock
     int ends = 0;
-    const auto listener = testsupport::hub()->addEventListener(
+    const auto listener = app->addEventListener(
         NodesModel::CHAPTER_ENDED, [&ends](const display::Event&) { ++ends; }, nodes);
     // As the chat page plays it: the category opens and the story steps on from the node.
     categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"1\", \"goal\": \"3\"}"));
@@ -207,13 +198,13 @@ TEST_F(MinigameGateTest, AForcedResolveDuringTheChapterEndPauseChangesTheChapter
     EXPECT_EQ(status(201), NodeStatus::Open);
     EXPECT_EQ(ends, 1);
     // The story runs on in the new chapter; the old chapter's pause ends.
-    testsupport::hub()->settingsModel->setSetting("node_time", "09:45");
+    settings->setSetting("node_time", "09:45");
     advance(8000);
     settle();
     EXPECT_EQ(ends, 1) << "the chapter changed twice";
-    EXPECT_EQ(testsupport::hub()->settingsModel->getSettingString("node_time"), "09:45");
+    EXPECT_EQ(settings->getSettingString("node_time"), "09:45");
     EXPECT_FALSE(nodes->isChapterEndPending());
-    testsupport::hub()->removeEventListener(listener); // ends goes with this test
+    app->removeEventListener(listener); // ends goes with this test
 }
 
 // Without a resolve the pause ends in the held change, and the win later releases it.

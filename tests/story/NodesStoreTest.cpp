@@ -206,7 +206,7 @@ TEST_F(NodesStoreTest, WritesGatherAndReachTheTableWithTheValuesMemoryHoldsThen)
     nodes->saveNode(copy, Node::TYPE); // a copy: the store's record takes the field
     EXPECT_EQ(node(2).type, NodeType::Removed);
     EXPECT_TRUE(nodes->hasPendingWrites());
-    LocalDataDb::settle();
+    GameStage::settle();
     EXPECT_FALSE(nodes->hasPendingWrites());
     EXPECT_EQ(db.value("SELECT status || '/' || clicks FROM nodes WHERE id = 1"), "finished/3");
     EXPECT_EQ(db.value("SELECT type FROM nodes WHERE id = 2"), "removed");
@@ -215,26 +215,24 @@ TEST_F(NodesStoreTest, WritesGatherAndReachTheTableWithTheValuesMemoryHoldsThen)
     nodes->holdWrites();
     node(1).status = NodeStatus::Chosen;
     nodes->saveNode(node(1), Node::STATUS);
-    LocalDataDb::settle();
+    GameStage::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "finished");
     nodes->releaseWrites();
-    LocalDataDb::settle();
+    GameStage::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "chosen");
     nodes->holdWrites();
     node(1).status = NodeStatus::Closed;
     nodes->saveNode(node(1), Node::STATUS);
     nodes->dropWrites();
     nodes->releaseWrites();
-    LocalDataDb::settle();
+    GameStage::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "chosen");
 
     // A model dropped with writes pending hands them over first.
     node(2).status = NodeStatus::Finished;
     nodes->saveNode(node(2), Node::STATUS);
-    testsupport::hub()->nodesModel = nullptr;
-    delete nodes;
-    nodes = nullptr;
-    LocalDataDb::settle();
+    dropStart();
+    GameStage::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 2"), "finished");
     EXPECT_TRUE(db.failedSql().isEmpty()) << db.failedSql().join("\n").toStdString();
 }
@@ -246,18 +244,16 @@ TEST_F(NodesStoreTest, TheRestartsHoldKeepsLaterWritesFromLandingAfterIt) {
     node(1).status = NodeStatus::Finished;
     nodes->saveNode(node(1), Node::STATUS); // before the restart: goes first
     nodes->holdNextNodesTimeout();
-    LocalDataDb::settle();
+    GameStage::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "finished");
     db.run("UPDATE nodes SET status = 'closed'"); // what the restart's transaction does
     node(1).status = NodeStatus::Writing;
     nodes->saveNode(node(1), Node::STATUS); // after it: must not overwrite
-    LocalDataDb::settle();
+    GameStage::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "closed");
     // The restart went through: the reload drops the model, the held write with it.
-    testsupport::hub()->nodesModel = nullptr;
-    delete nodes;
-    nodes = nullptr;
-    LocalDataDb::settle();
+    dropStart();
+    GameStage::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "closed");
 }
 

@@ -1,12 +1,10 @@
 #pragma once
-// Small fixture stories for the story engine's tests: each test writes the rows it needs into a
-// temporary copy of the shipped database (the story tables emptied first), then builds the
-// models the engine asks (settings, texts, variables, chat types, chapters, tutorials, nodes)
-// on the manual clock.
-#include "../data/LocalDataDb.h"
-
-#include "app/App.h"
+// Small fixture stories for the story engine's tests, on the shared stage: each test writes the
+// rows it needs into the stage's fresh database (no settings row, no texts: the test states
+// them), then start() makes a complete start on the manual clock and hands out the story's models.
+#include "core/Start.h"
 #include "data/AppServices.h"
+#include "data/DBConnection.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "platform/time/Clock.h"
@@ -15,49 +13,39 @@
 #include "story/NodesModel.h"
 #include "story/TutorialsModel.h"
 #include "story/VariablesModel.h"
-#include "support/TestHub.h"
+#include "support/GameStage.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
-#include <ostream>
-#include <utility>
 
-// Readable failures for texts.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
-class StoryTest : public ::testing::Test {
+class StoryTest : public testsupport::GameStage {
 protected:
+    StoryTest() : GameStage(Options::ownRows()) {}
     void SetUp() override {
-        timekeeping::Clock::instance().useManual();
-        AppServices::reset();
+        GameStage::SetUp();
         NodesModel::relays() = {};
     }
     void TearDown() override {
-        App* app = testsupport::hub();
-        // The engine first, so its last writes find the other models' slots already cleared.
-        app->nodesModel = nullptr;
-        app->settingsModel = nullptr;
-        app->langModel = nullptr;
-        app->variablesModel = nullptr;
-        app->chatTypesModel = nullptr;
-        app->chaptersModel = nullptr;
-        app->tutorialsModel = nullptr;
-        delete std::exchange(nodes, nullptr);
-        LocalDataDb::settle();
-        delete std::exchange(lang, nullptr);
-        delete std::exchange(variables, nullptr);
-        delete std::exchange(chatTypes, nullptr);
-        delete std::exchange(chapters, nullptr);
-        delete std::exchange(tutorials, nullptr);
-        delete std::exchange(settings, nullptr);
+        GameStage::TearDown();
         NodesModel::relays() = {};
-        AppServices::reset();
-        timekeeping::Clock::instance().cancelAll();
-        timekeeping::Clock::instance().useReal();
     }
+
+    // The rows of the stage's database, straight to the file beside the game's connection.
+    class StoryDb {
+    public:
+        explicit StoryDb(StoryTest& test) : test_(test) {}
+        void run(const char* sql) { test_.run(sql); }
+        void run(const QByteArray& sql) { test_.run(sql.constData()); }
+        // One value of the first row of a query, as text ("<none>" for no row), once the queue is idle.
+        QString value(const char* sql) { return test_.value(sql); }
+        QString path() const { return test_.dbPath(); }
+        // The SQL text of every statement the game's connection reported as failed.
+        QStringList failedSql() const { return test_.failedSql; }
+
+    private:
+        StoryTest& test_;
+    };
 
     // The one settings row; call before start().
     void settingsRow(const char* language = "de", const char* writingspeed = "normal", int skipDelays = 0,
@@ -119,26 +107,29 @@ protected:
                    .toUtf8());
     }
 
-    // Builds the models from the rows written so far and waits until each has loaded.
+    // A complete start on the rows written so far, every model loaded; the story's models at hand.
     void start() {
-        App* app = testsupport::hub();
-        settings = new SettingsModel();
-        variables = new VariablesModel();
-        app->settingsModel = settings;
-        app->variablesModel = variables;
-        LocalDataDb::settle();
-        lang = new LanguageModel();
-        chatTypes = new ChatTypesModel();
-        chapters = new ChaptersModel();
-        tutorials = new TutorialsModel();
-        nodes = new NodesModel();
-        app->langModel = lang;
-        app->chatTypesModel = chatTypes;
-        app->chaptersModel = chapters;
-        app->tutorialsModel = tutorials;
-        app->nodesModel = nodes;
-        app->wireStartModels();
-        LocalDataDb::settle();
+        GameStage::start();
+        Start& begun = Start::current();
+        settings = &begun.settingsModel();
+        lang = &begun.langModel();
+        variables = &begun.variablesModel();
+        chatTypes = &begun.chatTypesModel();
+        chapters = &begun.chaptersModel();
+        tutorials = &begun.tutorialsModel();
+        nodes = &begun.nodesModel();
+    }
+
+    // A reload's end of the start: the models go whole (their pointers here read null).
+    void dropStart() {
+        GameStage::dropStart();
+        settings = nullptr;
+        lang = nullptr;
+        variables = nullptr;
+        chatTypes = nullptr;
+        chapters = nullptr;
+        tutorials = nullptr;
+        nodes = nullptr;
     }
 
     Node& node(int id) {
@@ -158,10 +149,10 @@ protected:
     // Everything queued and due now has run, the engine's writes among them.
     void settle() {
         if (nodes) nodes->flushWrites();
-        LocalDataDb::settle();
+        GameStage::settle();
     }
 
-    LocalDataDb db;
+    StoryDb db{*this};
     SettingsModel* settings = nullptr;
     LanguageModel* lang = nullptr;
     VariablesModel* variables = nullptr;

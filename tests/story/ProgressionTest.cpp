@@ -121,6 +121,33 @@ TEST_F(ProgressionTest, AStaticGroupOpensLastChapterFirstTenSecondsApartAndKeeps
     EXPECT_LT(node(301).sort, node(201).sort);
 }
 
+// The start nodes still to open are the start's: a reload drops them with their wait, and the
+// next start has its own progression with nothing pending.
+TEST_F(ProgressionTest, AReloadDropsTheStartNodesStillToOpen) {
+    playedFirstChapter();
+    db.run("INSERT INTO chapter_groups (id, next_chapter_id) VALUES (1, 500)");
+    chapter(200, 2, 2, "1", "chapter_group_id = 1");
+    chapter(300, 3, 3, "1", "chapter_group_id = 1");
+    for (int s : {200, 300})
+        chapterNodes(s, s / 100);
+    startAll();
+    progression().prepareNextChapter(node(102));
+    settle();
+    ASSERT_EQ(progression().pendingCount(), 1);
+
+    dropStart();
+    advance(ChapterProgression::GROUP_OPEN_DELAY_MS * 2);
+    settle();
+    EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 301"), "open");
+    EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 201"), "closed");
+
+    startAll();
+    EXPECT_EQ(progression().pendingCount(), 0);
+    advance(ChapterProgression::GROUP_OPEN_DELAY_MS * 2);
+    settle();
+    EXPECT_EQ(status(201), NodeStatus::Closed);
+}
+
 TEST_F(ProgressionTest, AStaticGroupWaitsForItsLastChapterAndThenOpensTheGroupsNextChapterBySort) {
     playedFirstChapter();
     // next_chapter_id of the group is the sort 600; chapter_id 500 belongs to another chapter.
@@ -249,11 +276,8 @@ TEST_F(ProgressionTest, AnActiveMinigameStopsTheStoryAndItsEndStartsItAgain) {
     EXPECT_EQ(status(201), NodeStatus::Closed);
     EXPECT_EQ(activeTypes(), "");
 
-    db.run("UPDATE gamecategories SET active = 0");
-    delete categories;
-    categories = new GamecategoriesModel();
-    testsupport::hub()->gamecategoriesModel = categories;
-    LocalDataDb::settle();
+    categories->changeCategory(*categories->getCategoryById(3), {{"active", 0}});
+    GameStage::settle();
     progression().prepareNextChapter(node(102));
     settle();
     EXPECT_EQ(status(201), NodeStatus::Open);
@@ -313,10 +337,8 @@ TEST_F(ProgressionTest, TheWatchdogsMinigameRepairTakesItsWholeCall) {
     EXPECT_EQ(activeTypes(), "1");
 
     // Any other category leaves the watchdog to wake the current node's chat.
-    db.run("UPDATE gamecategories SET active = 1 - active");
-    delete categories;
-    categories = new GamecategoriesModel();
-    app->gamecategoriesModel = categories;
+    categories->changeCategory(*categories->getCategoryById(13), {{"active", 0}});
+    categories->changeCategory(*categories->getCategoryById(12), {{"active", 1}});
     settle();
     EXPECT_FALSE(app->checkStuckState());
     settle();

@@ -1,10 +1,9 @@
 // Savegames against the fake server: a game saved on one device continues on another; every
 // failure leaves the game and the currency as they were; records that are not ours are refused.
-#include "../data/LocalDataDb.h"
-
 #include "app/App.h"
 #include "contacts/MediaModel.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/LanguageModel.h"
 #include "data/Network.h"
@@ -21,10 +20,11 @@
 #include "story/VariablesModel.h"
 #include "story/view/SavegamesModel.h"
 #include "support/FakeGameServer.h"
+#include "support/GameStage.h"
 #include "support/IoFaults.h"
 #include "support/QueueFixture.h"
-#include "support/TestHub.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,11 +39,44 @@ using testsupport::FakeReply;
 
 namespace {
 
-// One device: its database and the models a savegame reads.
-struct Device {
-    explicit Device(int progress) {
-        // The same story on every device; progress says how far this one has played.
-        db.run(R"sql(
+// The device the test plays on: the stage's database with the same story on every device, and a
+// complete start on it. Another device is a fresh install: the start before goes whole and the
+// story's tables are written anew (the one shipped theme stays as it is).
+class SavegamesTest : public testsupport::GameStage {
+protected:
+    SavegamesTest() : GameStage(Options::ownRows()) {}
+    void SetUp() override {
+        GameStage::SetUp();
+        AppServices::Hooks& h = AppServices::hooks();
+        h.startLoading = [this] { ++loadingShown; };
+        h.stopLoading = [this] { ++loadingHidden; };
+        h.reload = [this] { ++reloads; };
+        h.showErrorPopup = [this] { popups << "error"; };
+        h.showInfoPopup = [this](const QString& text) { popups << "text:" + text; };
+        h.showInfoPopupKey = [this](const QString& key) { popups << "key:" + key; };
+        server = std::make_unique<FakeGameServer>();
+        ASSERT_TRUE(server->isListening());
+        Config::getInstance()->setUrl(server->baseUrl());
+        ASSERT_TRUE(platform::Trace::instance().open(traceDir.filePath("trace.jsonl")));
+    }
+    void TearDown() override {
+        server->releaseStalled();
+        testsupport::waitUntil([] { return Network::getInstance()->pendingPaths().isEmpty(); });
+        savegames = nullptr;
+        GameStage::TearDown();
+        server.reset();
+        QCoreApplication::processEvents();
+        Config::getInstance()->setUrl(QString());
+        platform::Trace::instance().close();
+    }
+
+    // progress says how far this device has played.
+    void useDevice(int progress) {
+        if (app) dropStart();
+        run("DELETE FROM settings; DELETE FROM variables; DELETE FROM tutorials; DELETE FROM chat_types; "
+            "DELETE FROM chapters; DELETE FROM nodes; DELETE FROM gameboosts; DELETE FROM gamelevels; "
+            "DELETE FROM gamecategories; DELETE FROM media;");
+        run(R"sql(
 INSERT INTO settings (app_id, language, username, currency, lifes, lifes_max, node_sort, current_day,
   current_chatkind, abtest_id, appupdate_id) VALUES ('0123456789abcdef', 'de', NULL, 3, 2, 5, 1, 1, 0, -1, 0);
 INSERT INTO variables (id, type, name, value, value_default) VALUES
@@ -60,7 +93,7 @@ INSERT INTO nodes (id, chapter_id, type, type_default, payload, status, sort, da
 INSERT INTO gameboosts (id, type, amount) VALUES (1, 'bomb', 1);
 )sql");
         if (progress > 0)
-            db.run(R"sql(
+            run(R"sql(
 UPDATE settings SET username = 'Lea', currency = 40, node_sort = 12, current_day = 2;
 UPDATE variables SET value = 'female' WHERE id = 1;
 UPDATE variables SET value = '5' WHERE id = 2;
@@ -74,44 +107,8 @@ UPDATE gameboosts SET amount = 4 WHERE id = 1;
 INSERT INTO media (id, kind, text_id, filename, chat_type_id, read) VALUES (9, 'picture', 3, 'door.png', 1, 1),
   (10, 'picture', 'st_1418', 'story_map', 2, 0);
 )sql");
-        App* app = testsupport::hub();
-        app->settingsModel = settings = new SettingsModel();
-        app->variablesModel = variables = new VariablesModel();
-        LocalDataDb::settle();
-        app->langModel = lang = new LanguageModel();
-        app->wireStartModels();
-        app->tutorialsModel = tutorials = new TutorialsModel();
-        app->chatTypesModel = chatTypes = new ChatTypesModel();
-        app->chaptersModel = chapters = new ChaptersModel();
-        app->nodesModel = nodes = new NodesModel();
-        app->mediaModel = media = new MediaModel();
-        app->gamelevelsModel = levels = new GamelevelsModel();
-        app->gamecategoriesModel = categories = new GamecategoriesModel();
-        app->gameboostsModel = boosts = new GameboostsModel();
-        app->savegamesModel = savegames = new SavegamesModel();
-        LocalDataDb::settle();
-    }
-    ~Device() {
-        App* app = testsupport::hub();
-        app->nodesModel = nullptr;
-        delete nodes;
-        LocalDataDb::settle();
-        app->settingsModel = nullptr;
-        app->variablesModel = nullptr;
-        app->langModel = nullptr;
-        app->tutorialsModel = nullptr;
-        app->chatTypesModel = nullptr;
-        app->chaptersModel = nullptr;
-        app->mediaModel = nullptr;
-        app->gamelevelsModel = nullptr;
-        app->gamecategoriesModel = nullptr;
-        app->gameboostsModel = nullptr;
-        app->savegamesModel = nullptr;
-        for (QObject* m :
-             std::initializer_list<QObject*>{savegames, boosts, categories, levels, media, chapters,
-                                             chatTypes, tutorials, lang, variables, settings})
-            delete m;
-        LocalDataDb::settle();
+        start();
+        savegames = &Start::current().savegamesModel();
     }
     // Every table a restore writes, as one text, to compare a device before and after.
     QString snapshot() {
@@ -133,72 +130,27 @@ INSERT INTO media (id, kind, text_id, filename, chat_type_id, read) VALUES (9, '
               "SELECT group_concat(amount, ',') FROM gameboosts",
               "SELECT ifnull(username, '') || '/' || currency || '/' || node_sort || '/' || current_day FROM "
               "settings"})
-            out += db.value(q) + QLatin1Char('|');
+            out += value(q) + QLatin1Char('|');
         return out;
-    }
-
-    LocalDataDb db;
-    SettingsModel* settings = nullptr;
-    VariablesModel* variables = nullptr;
-    LanguageModel* lang = nullptr;
-    TutorialsModel* tutorials = nullptr;
-    ChatTypesModel* chatTypes = nullptr;
-    ChaptersModel* chapters = nullptr;
-    NodesModel* nodes = nullptr;
-    MediaModel* media = nullptr;
-    GamelevelsModel* levels = nullptr;
-    GamecategoriesModel* categories = nullptr;
-    GameboostsModel* boosts = nullptr;
-    SavegamesModel* savegames = nullptr;
-};
-
-class SavegamesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        timekeeping::Clock::instance().useManual();
-        AppServices::reset();
-        AppServices::Hooks& h = AppServices::hooks();
-        h.startLoading = [this] { ++loadingShown; };
-        h.stopLoading = [this] { ++loadingHidden; };
-        h.reload = [this] { ++reloads; };
-        h.showErrorPopup = [this] { popups << "error"; };
-        h.showInfoPopup = [this](const QString& text) { popups << "text:" + text; };
-        h.showInfoPopupKey = [this](const QString& key) { popups << "key:" + key; };
-        server = std::make_unique<FakeGameServer>();
-        ASSERT_TRUE(server->isListening());
-        Config::getInstance()->setUrl(server->baseUrl());
-        ASSERT_TRUE(platform::Trace::instance().open(traceDir.filePath("trace.jsonl")));
-    }
-    void TearDown() override {
-        server->releaseStalled();
-        testsupport::waitUntil([] { return Network::getInstance()->pendingPaths().isEmpty(); });
-        device.reset();
-        server.reset();
-        QCoreApplication::processEvents();
-        Config::getInstance()->setUrl(QString());
-        platform::Trace::instance().close();
-        AppServices::reset();
-        timekeeping::Clock::instance().cancelAll();
-        timekeeping::Clock::instance().useReal();
     }
 
     // Runs the queue, the clock and the event loop until cond holds.
     void until(const std::function<bool()>& cond) {
         testsupport::waitUntil([&] {
-            LocalDataDb::settle();
+            settle();
             return cond();
         });
-        LocalDataDb::settle();
+        settle();
     }
     QJsonObject save(bool automatic = false) {
         std::optional<QJsonObject> answer;
-        device->savegames->saveGame([&](const QJsonObject& a) { answer = a; }, automatic);
+        savegames->saveGame([&](const QJsonObject& a) { answer = a; }, automatic);
         until([&] { return answer.has_value(); });
         return answer.value_or(QJsonObject());
     }
     void apply(const QString& code) {
         int answered = 0;
-        device->savegames->applySavegame(code, [&](const QJsonObject&) { ++answered; });
+        savegames->applySavegame(code, [&](const QJsonObject&) { ++answered; });
         until([&] { return answered == 1; });
         until([&] { return !Network::getInstance()->isPending(SavegamesModel::URL_CONFIRM); });
         EXPECT_EQ(answered, 1);
@@ -210,19 +162,19 @@ protected:
     }
 
     std::unique_ptr<FakeGameServer> server;
-    std::unique_ptr<Device> device;
+    SavegamesModel* savegames = nullptr;
     QTemporaryDir traceDir;
     int loadingShown = 0, loadingHidden = 0, reloads = 0;
     QStringList popups;
 };
 
 TEST_F(SavegamesTest, AGameSavedOnOneDeviceContinuesOnAnother) {
-    device = std::make_unique<Device>(1);
-    const QString played = device->snapshot();
+    useDevice(1);
+    const QString played = snapshot();
     server->setReply(SavegamesModel::URL_SAVE, FakeReply::success({{"savegame_token", "8675309"}}));
     const QJsonObject answer = save();
     EXPECT_EQ(answer.value("savegame_token").toString(), "8675309");
-    EXPECT_EQ(device->db.value("SELECT currency FROM settings"), "0") << "the coins travel with the savegame";
+    EXPECT_EQ(value("SELECT currency FROM settings"), "0") << "the coins travel with the savegame";
     const QJsonObject record = server->requestsFor(SavegamesModel::URL_SAVE)
                                    .first()
                                    .data.toObject()
@@ -232,14 +184,13 @@ TEST_F(SavegamesTest, AGameSavedOnOneDeviceContinuesOnAnother) {
     EXPECT_FALSE(record.value("settings").toObject().value("automatic").toBool());
 
     // The other phone: the same story, nothing played yet.
-    device.reset();
-    device = std::make_unique<Device>(0);
-    ASSERT_NE(device->snapshot(), played);
+    useDevice(0);
+    ASSERT_NE(snapshot(), played);
     server->setReply(SavegamesModel::URL_APPLY,
                      FakeReply::success({{"savegame_id", 77}, {"savegame_data", record}}));
     apply("8675309");
 
-    EXPECT_EQ(device->snapshot(), played) << "nodes, variables, relationships, media and currency as saved";
+    EXPECT_EQ(snapshot(), played) << "nodes, variables, relationships, media and currency as saved";
     EXPECT_TRUE(popups.isEmpty());
     EXPECT_EQ(reloads, 1);
     const auto confirm = server->requestsFor(SavegamesModel::URL_CONFIRM);
@@ -251,7 +202,7 @@ TEST_F(SavegamesTest, AGameSavedOnOneDeviceContinuesOnAnother) {
 }
 
 TEST_F(SavegamesTest, OnlyASaveTheServerHoldsUnderACodeTakesTheCoins) {
-    device = std::make_unique<Device>(1);
+    useDevice(1);
     struct Case {
         const char* name;
         FakeReply reply;
@@ -270,23 +221,23 @@ TEST_F(SavegamesTest, OnlyASaveTheServerHoldsUnderACodeTakesTheCoins) {
         SCOPED_TRACE(c.name);
         popups.clear();
         int changed = 0;
-        device->savegames->addEventListener(SavegamesModel::SAVEGAME_CHANGED,
-                                            [&](const display::Event&) { ++changed; });
+        savegames->addEventListener(SavegamesModel::SAVEGAME_CHANGED,
+                                    [&](const display::Event&) { ++changed; });
         server->setReply(SavegamesModel::URL_SAVE, c.reply);
         save();
-        EXPECT_EQ(device->db.value("SELECT currency FROM settings"), c.currency);
+        EXPECT_EQ(value("SELECT currency FROM settings"), c.currency);
         EXPECT_EQ(popups, c.popups);
         EXPECT_EQ(changed, 1);
         EXPECT_EQ(loadingShown, loadingHidden) << "never left behind the loading view";
-        device->savegames->removeEventListeners(SavegamesModel::SAVEGAME_CHANGED);
+        savegames->removeEventListeners(SavegamesModel::SAVEGAME_CHANGED);
     }
 }
 
 TEST_F(SavegamesTest, AnAutomaticSaveIsSilentAndKeepsTheCoins) {
-    device = std::make_unique<Device>(1);
+    useDevice(1);
     server->setReply(SavegamesModel::URL_SAVE, FakeReply::success({{"savegame_token", "55"}}));
     save(true);
-    EXPECT_EQ(device->db.value("SELECT currency FROM settings"), "40");
+    EXPECT_EQ(value("SELECT currency FROM settings"), "40");
     EXPECT_EQ(loadingShown, 0);
     EXPECT_TRUE(popups.isEmpty());
     EXPECT_TRUE(server->requestsFor(SavegamesModel::URL_SAVE)
@@ -301,12 +252,12 @@ TEST_F(SavegamesTest, AnAutomaticSaveIsSilentAndKeepsTheCoins) {
 }
 
 TEST_F(SavegamesTest, ASaveWhileAnotherIsOutHearsAFailureAndTheFirstItsOwnAnswer) {
-    device = std::make_unique<Device>(1);
+    useDevice(1);
     server->setReply(SavegamesModel::URL_SAVE, FakeReply::success({{"savegame_token", "1"}}).stalled());
     std::optional<QJsonObject> first, second;
-    device->savegames->saveGame([&](const QJsonObject& a) { first = a; });
+    savegames->saveGame([&](const QJsonObject& a) { first = a; });
     until([&] { return server->stalledCount() == 1; });
-    device->savegames->saveGame([&](const QJsonObject& a) { second = a; });
+    savegames->saveGame([&](const QJsonObject& a) { second = a; });
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->value("con_error").toInt(), SavegamesModel::CON_ERROR_BUSY);
     EXPECT_FALSE(first.has_value());
@@ -318,8 +269,8 @@ TEST_F(SavegamesTest, ASaveWhileAnotherIsOutHearsAFailureAndTheFirstItsOwnAnswer
 }
 
 TEST_F(SavegamesTest, ARestoreWithoutARecordWritesNothing) {
-    device = std::make_unique<Device>(0);
-    const QString before = device->snapshot();
+    useDevice(0);
+    const QString before = snapshot();
     struct Case {
         const char* name;
         FakeReply reply;
@@ -338,16 +289,16 @@ TEST_F(SavegamesTest, ARestoreWithoutARecordWritesNothing) {
         apply("42");
         EXPECT_EQ(popups, QStringList{c.popup});
     }
-    EXPECT_EQ(device->snapshot(), before);
+    EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(server->count(SavegamesModel::URL_CONFIRM), 0);
     EXPECT_EQ(reloads, 0);
     EXPECT_EQ(loadingShown, loadingHidden);
 }
 
 TEST_F(SavegamesTest, ARecordThatIsNotOursIsRefusedBeforeAnythingIsWritten) {
-    device = std::make_unique<Device>(0);
-    const QString before = device->snapshot();
-    const QJsonObject good = device->savegames->buildRecord(false);
+    useDevice(0);
+    const QString before = snapshot();
+    const QJsonObject good = savegames->buildRecord(false);
     auto with = [&](const char* key, const QJsonValue& v) {
         QJsonObject r = good;
         r.insert(QLatin1String(key), v);
@@ -383,7 +334,7 @@ TEST_F(SavegamesTest, ARecordThatIsNotOursIsRefusedBeforeAnythingIsWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString why;
-        EXPECT_FALSE(SavegamesModel::restoreStatements(c.record, device->savegames->knownIds(), &why));
+        EXPECT_FALSE(SavegamesModel::restoreStatements(c.record, savegames->knownIds(), &why));
         EXPECT_FALSE(why.isEmpty());
         popups.clear();
         server->setReply(SavegamesModel::URL_APPLY,
@@ -391,16 +342,16 @@ TEST_F(SavegamesTest, ARecordThatIsNotOursIsRefusedBeforeAnythingIsWritten) {
         apply("7");
         EXPECT_EQ(popups, QStringList{"key:savegame_invalid"});
     }
-    EXPECT_TRUE(SavegamesModel::restoreStatements(good, device->savegames->knownIds()).has_value());
-    EXPECT_EQ(device->snapshot(), before);
+    EXPECT_TRUE(SavegamesModel::restoreStatements(good, savegames->knownIds()).has_value());
+    EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(reloads, 0);
     EXPECT_EQ(server->count(SavegamesModel::URL_CONFIRM), 0);
 }
 
 TEST_F(SavegamesTest, ARestoreThatRollsBackLeavesEveryTableAndDoesNotReload) {
-    device = std::make_unique<Device>(0);
-    const QString before = device->snapshot();
-    QJsonObject record = device->savegames->buildRecord(false);
+    useDevice(0);
+    const QString before = snapshot();
+    QJsonObject record = savegames->buildRecord(false);
     // Two media rows under one id: the second insert fails inside the transaction.
     record.insert(
         "media",
@@ -410,7 +361,7 @@ TEST_F(SavegamesTest, ARestoreThatRollsBackLeavesEveryTableAndDoesNotReload) {
     server->setReply(SavegamesModel::URL_APPLY,
                      FakeReply::success({{"savegame_id", 8}, {"savegame_data", record}}));
     apply("99");
-    EXPECT_EQ(device->snapshot(), before);
+    EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(reloads, 0) << "no reload into the game as it was";
     EXPECT_EQ(popups, QStringList{"error"});
     const auto confirm = server->requestsFor(SavegamesModel::URL_CONFIRM);
@@ -424,17 +375,16 @@ TEST_F(SavegamesTest, ARestoreThatRollsBackLeavesEveryTableAndDoesNotReload) {
 // with nothing failing restores the game.
 TEST_F(SavegamesTest, ARestoreWritesAllOrNothingWhateverOperationFails) {
     using testsupport::IoFaults;
-    device = std::make_unique<Device>(1);
-    const QString played = device->snapshot();
-    const QJsonObject record = device->savegames->buildRecord(false);
+    useDevice(1);
+    const QString played = snapshot();
+    const QJsonObject record = savegames->buildRecord(false);
     server->setReply(SavegamesModel::URL_APPLY,
                      FakeReply::success({{"savegame_id", 5}, {"savegame_data", record}}));
     for (const IoFaults::Counted counted : {IoFaults::Counted::Changes, IoFaults::Counted::Reads}) {
         const int operations = testsupport::forEachFault([&](int n) {
-            device.reset();
-            device = std::make_unique<Device>(0);
-            const QString before = device->snapshot();
-            const QString folder = QFileInfo(device->db.path()).absolutePath();
+            useDevice(0);
+            const QString before = snapshot();
+            const QString folder = QFileInfo(dbPath()).absolutePath();
             popups.clear();
             reloads = 0;
             server->clearRequests();
@@ -445,22 +395,22 @@ TEST_F(SavegamesTest, ARestoreWritesAllOrNothingWhateverOperationFails) {
             SCOPED_TRACE(
                 QStringLiteral("n = %1: %2").arg(n).arg(IoFaults::instance().firedAt()).toStdString());
             if (reloads == 1) {
-                EXPECT_EQ(device->snapshot(), played);
+                EXPECT_EQ(snapshot(), played);
                 EXPECT_TRUE(popups.isEmpty());
             } else {
-                EXPECT_EQ(device->snapshot(), before) << "nothing of a failed restore stays";
+                EXPECT_EQ(snapshot(), before) << "nothing of a failed restore stays";
                 EXPECT_EQ(popups, QStringList{"error"}) << "the player hears that it failed";
                 const auto confirm = server->requestsFor(SavegamesModel::URL_CONFIRM);
                 ASSERT_EQ(confirm.size(), 1);
                 EXPECT_FALSE(confirm.first().data.toObject().value("success").toBool());
             }
             EXPECT_EQ(loadingShown, loadingHidden);
-            EXPECT_EQ(testsupport::integrityOf(device->db.path()), "ok");
+            EXPECT_EQ(testsupport::integrityOf(dbPath()), "ok");
             if (reloads == 0) {
                 popups.clear();
                 apply("4711");
                 EXPECT_EQ(reloads, 1) << "the next try goes through";
-                EXPECT_EQ(device->snapshot(), played);
+                EXPECT_EQ(snapshot(), played);
             }
         });
         EXPECT_GT(operations, 0);

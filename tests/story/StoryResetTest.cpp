@@ -58,7 +58,7 @@ protected:
         QList<bool> outcomes;
         std::optional<Chapter> target;
         if (Chapter* c = chapters->getChapterBySort(chapterSort)) target = *c;
-        ResetGameProgress::getInstance().startReset(target, [&outcomes](bool ok) { outcomes << ok; });
+        Start::current().resetGameProgress().startReset(target, [&outcomes](bool ok) { outcomes << ok; });
         settle();
         return outcomes;
     }
@@ -150,7 +150,7 @@ TEST_F(StoryResetTest, NothingToResetReportsFalseOnceAndWritesNothing) {
     }
     EXPECT_EQ(column("SELECT count(*) FROM nodes WHERE status = 'finished'"), "14");
     EXPECT_EQ(column("SELECT count(*) FROM chapter_group_dynamic"), "1");
-    EXPECT_FALSE(ResetGameProgress::getInstance().isRunning());
+    EXPECT_FALSE(Start::current().resetGameProgress().isRunning());
 }
 
 TEST_F(StoryResetTest, ARolledBackResetReportsFalseAndLeavesEveryTableAsItWas) {
@@ -162,7 +162,24 @@ TEST_F(StoryResetTest, ARolledBackResetReportsFalseAndLeavesEveryTableAsItWas) {
     EXPECT_EQ(joined("active", "chat_types"), "1 1 1 1");
     EXPECT_EQ(column("SELECT count(*) FROM media"), "3");
     EXPECT_EQ(column("SELECT count(*) FROM chapter_group_dynamic"), "1");
-    EXPECT_FALSE(ResetGameProgress::getInstance().isRunning());
+    EXPECT_FALSE(Start::current().resetGameProgress().isRunning());
+}
+
+// The reset belongs to the start that asked: a reload while its queries are out drops the run,
+// which then writes nothing and answers no one.
+TEST_F(StoryResetTest, AResetWhoseStartIsDroppedWritesNothingAndAnswersNoOne) {
+    threeChaptersPlayed();
+    startAll();
+    QList<bool> outcomes;
+    std::optional<Chapter> target = *chapters->getChapterBySort(200);
+    Start::current().resetGameProgress().startReset(target, [&outcomes](bool ok) { outcomes << ok; });
+    ASSERT_TRUE(Start::current().resetGameProgress().isRunning());
+    dropStart();
+    settle();
+    EXPECT_TRUE(outcomes.isEmpty());
+    EXPECT_EQ(column("SELECT count(*) FROM nodes WHERE status = 'finished'"), "14");
+    EXPECT_EQ(column("SELECT count(*) FROM media"), "3");
+    EXPECT_EQ(column("SELECT count(*) FROM chapter_group_dynamic"), "1");
 }
 
 struct Case {

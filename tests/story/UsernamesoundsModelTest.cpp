@@ -1,12 +1,12 @@
 // Name recordings: which recording speaks a player's name, by exact entries of a comma list.
 #include "../data/LocalDataDb.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "platform/device/Storage.h"
 #include "story/UsernamesoundsModel.h"
 #include "support/FakeGameServer.h"
-#include "support/TestHub.h"
+#include "support/GameStage.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,19 +36,21 @@ TEST(UsernamesoundsModelTest, ExactEntriesOfTheFirstRowThatHoldsTheName) {
     EXPECT_EQ(UsernamesoundsModel::recordingPath("usernameaudios2", "a"), "usernameaudios2/a.mp3");
 }
 
-TEST(UsernamesoundsModelTest, ThePlayersNameIsLookedUpAsItsSlug) {
-    LocalDataDb db;
-    db.run("DELETE FROM usernamesounds");
-    db.run("INSERT INTO usernamesounds (id, filename, usernames) VALUES (1, 'lea_rec', 'lea-marie')");
-    db.run("INSERT INTO settings (language, username) VALUES ('de', ' Léa  Marie')");
-    SettingsModel settings;
-    testsupport::hub()->settingsModel = &settings;
-    UsernamesoundsModel model;
-    LocalDataDb::settle();
+// The player's name is the start's setting: a complete start with that settings row.
+class UsernamesoundsPlayerTest : public testsupport::GameStage {
+protected:
+    UsernamesoundsPlayerTest()
+        : GameStage(
+              Options::ownRows("INSERT INTO settings (language, username) VALUES ('de', ' Léa  Marie')")) {}
+};
+
+TEST_F(UsernamesoundsPlayerTest, ThePlayersNameIsLookedUpAsItsSlug) {
+    run("INSERT INTO usernamesounds (id, filename, usernames) VALUES (1, 'lea_rec', 'lea-marie')");
+    start();
+    UsernamesoundsModel& model = Start::current().usernamesoundsModel();
     EXPECT_EQ(model.getFilenameForPlayer(), "lea_rec");
-    settings.setSetting("username", "Unbekannt", false);
+    Start::current().settingsModel().setSetting("username", "Unbekannt", false);
     EXPECT_TRUE(model.getFilenameForPlayer().isNull());
-    testsupport::hub()->settingsModel = nullptr;
 }
 
 TEST(UsernamesoundsModelTest, AFailedLoadFindsNoRecording) {

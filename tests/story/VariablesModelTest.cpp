@@ -1,11 +1,12 @@
 // Story variables: lookups by name and id, the balance behind "currency", placeholders in texts
-// and the write of one variable.
+// and the write of one variable. The lookups, placeholders and writes need no start: the model
+// is tested alone; the balance is the start's setting.
 #include "../data/LocalDataDb.h"
 
-#include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "story/VariablesModel.h"
-#include "support/TestHub.h"
+#include "support/GameStage.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,11 +16,8 @@ namespace {
 class VariablesModelTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        testsupport::hub()->settingsModel = nullptr;
-        testsupport::hub()->variablesModel = nullptr;
         model.reset();
         LocalDataDb::settle();
-        settings.reset();
     }
     void add(int id, const char* type, const char* name, const char* value) {
         db.run(
@@ -33,13 +31,11 @@ protected:
     void start() {
         model = std::make_unique<VariablesModel>();
         model->addEventListener(MainModel::INIT, [this](const display::Event&) { ++inits; });
-        testsupport::hub()->variablesModel = model.get();
         LocalDataDb::settle();
     }
 
     LocalDataDb db;
     std::unique_ptr<VariablesModel> model;
-    std::unique_ptr<SettingsModel> settings;
     int inits = 0;
 };
 
@@ -59,15 +55,20 @@ TEST_F(VariablesModelTest, LookupsFindTheFirstOfANameOrId) {
     EXPECT_EQ(model->getVariableByName("none"), nullptr);
 }
 
-TEST_F(VariablesModelTest, CurrencyIsReadFromTheSettingWhenLookedUpById) {
-    db.run("INSERT INTO settings (language, currency) VALUES ('de', 12)");
-    add(1, "counter", "currency", "0");
-    settings = std::make_unique<SettingsModel>();
-    testsupport::hub()->settingsModel = settings.get();
+class VariablesCurrencyTest : public testsupport::GameStage {
+protected:
+    VariablesCurrencyTest()
+        : GameStage(Options::ownRows("INSERT INTO settings (language, currency) VALUES ('de', 12)")) {}
+};
+
+TEST_F(VariablesCurrencyTest, CurrencyIsReadFromTheSettingWhenLookedUpById) {
+    run("INSERT INTO variables (id, type, name, value, value_default) VALUES (1, 'counter', 'currency', '0', "
+        "'d')");
     start();
-    EXPECT_EQ(model->getVariableById(1)->value, "12");
-    settings->setSetting("currency", 40, false);
-    EXPECT_EQ(model->getVariableById(1)->value, "40");
+    VariablesModel& model = Start::current().variablesModel();
+    EXPECT_EQ(model.getVariableById(1)->value, "12");
+    Start::current().settingsModel().setSetting("currency", 40, false);
+    EXPECT_EQ(model.getVariableById(1)->value, "40");
 }
 
 TEST_F(VariablesModelTest, InsertVarsReplacesInputPlaceholdersOnly) {

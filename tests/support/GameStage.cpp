@@ -95,6 +95,14 @@ void GameStage::startWritingQueue() {
     scope->prepareChatServices();
 }
 
+void GameStage::dropStart() {
+    stage_.reset();
+    app = nullptr;
+    // What the start handed over on its way is written; start() opens the file again.
+    DBConnection::getInstance()->waitForIdle();
+    DBConnection::getInstance()->close();
+}
+
 void GameStage::run(const char* sql) {
     rawExec(raw_, sql);
 }

@@ -40,6 +40,15 @@ public:
         bool shippedTheme = true; // false: the fixture writes its own theme rows
         bool shippedTexts = true; // false: texts left out (the test adds those it reads)
         QStringList textsLeftOut; // keys the shipped texts go without
+
+        // A fixture that states its own rows: this settings row (empty: it writes its own) and no
+        // shipped texts.
+        static Options ownRows(QByteArray settingsRow = {}) {
+            Options o;
+            o.settings = std::move(settingsRow);
+            o.shippedTexts = false;
+            return o;
+        }
     };
 
 protected:
@@ -56,6 +65,10 @@ protected:
 
     // The start's writing queue, as the start-up makes it once the app is prepared.
     void startWritingQueue();
+
+    // The start goes whole, with the hub and its stage, as a reload or quit drops it; the
+    // database file stays for the test to read, and start() makes the next start on it.
+    void dropStart();
 
     void run(const char* sql);
     void run(const char* sql, const QVariantList& values);

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "frame/PageContent.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Button.h"
@@ -185,12 +186,11 @@ void EpisodeWaitEN::layout() {
 
 void EpisodeWaitEN::setEpisode(int episode) {
     if (!body_) return; // built when it joins the display; then episode 1 is shown
-    const DBRow* settings =
-        app && app->episodesettingsModel ? app->episodesettingsModel->getSettings() : nullptr;
-    if (settings) {
+    EpisodesettingsModel& episodes = Start::current().episodesettingsModel();
+    if (episodes.getSettings()) {
         end_->setText(QStringLiteral("You\u2019ve reached the end of Episode %1").arg(episode - 1));
         release_->setText(QStringLiteral("Episode %1 will soon be released:").arg(episode));
-        date_->setText(app->episodesettingsModel->getStartFormatted(episode));
+        date_->setText(episodes.getStartFormatted(episode));
         rating_->setText(QStringLiteral("Did you enjoy Episode %1?").arg(episode - 1));
     }
     rebuildFollowRow();
@@ -200,8 +200,7 @@ void EpisodeWaitEN::setEpisode(int episode) {
 void EpisodeWaitEN::rebuildFollowRow() {
     followRow_->removeChildren(0, -1, true);
     follow_.clear();
-    const DBRow* settings =
-        app && app->episodesettingsModel ? app->episodesettingsModel->getSettings() : nullptr;
+    const DBRow* settings = Start::current().episodesettingsModel().getSettings();
     const QList<QPair<QString, QString>> links = {{"link_fb", "endscreen_fb"},
                                                   {"link_insta", "endscreen_insta"},
                                                   {"link_tiktok", "endscreen_tiktok"},
@@ -216,8 +215,7 @@ void EpisodeWaitEN::rebuildFollowRow() {
             const QString key = column;
             b->addEventListener(display::Button::TRIGGERED, [this, key](const display::Event&) {
                 // The address as the settings hold it now; gone since, the button does nothing.
-                const DBRow* now =
-                    app && app->episodesettingsModel ? app->episodesettingsModel->getSettings() : nullptr;
+                const DBRow* now = Start::current().episodesettingsModel().getSettings();
                 const QString link = now ? now->value(key).toString() : QString();
                 if (!link.isEmpty() && link != QLatin1String("null")) app->openLink(link);
             });

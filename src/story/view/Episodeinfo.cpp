@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/PageContent.h"
 #include "frame/ViewSupport.h"
@@ -164,10 +165,9 @@ void Episodeinfo::hide(const QString& direction) {
 }
 
 void Episodeinfo::checkDownload() {
-    const int day =
-        app && app->settingsModel ? int(app->settingsModel->getSettingInt(QStringLiteral("current_day"))) : 0;
-    // Without the download list nothing counts as missing, as while the list is not loaded.
-    if (!app || !app->backgroundloadsModel || app->backgroundloadsModel->hasDayFinishedLoading(day)) {
+    const Start& begun = Start::current();
+    const int day = int(begun.settingsModel().getSettingInt(QStringLiteral("current_day")));
+    if (begun.backgroundloadsModel().hasDayFinishedLoading(day)) {
         if (downloadGroup_) downloadGroup_->setVisible(false);
         startButton_->setVisible(true);
         pressStartForFlowTest();
@@ -212,9 +212,8 @@ void Episodeinfo::downloadEnded(bool success) {
             app->dispatchEventWith(App::BGLOAD_NEEDED);
         else
             app->dispatchEventWith(App::BGLOAD_NEEDED, false,
-                                   QVariantMap{{"day", app->settingsModel ? app->settingsModel->getSettingInt(
-                                                                                QStringLiteral("current_day"))
-                                                                          : 0}});
+                                   QVariantMap{{"day", Start::current().settingsModel().getSettingInt(
+                                                           QStringLiteral("current_day"))}});
     }
     if (startButton_) startButton_->setVisible(true);
     if (downloadGroup_) downloadGroup_->setVisible(false);
@@ -222,7 +221,7 @@ void Episodeinfo::downloadEnded(bool success) {
 }
 
 void Episodeinfo::pressStartForFlowTest() {
-    if (app && app->ablauftestActive()) start();
+    if (app->ablauftestActive()) start();
 }
 
 void Episodeinfo::start() {
@@ -230,11 +229,11 @@ void Episodeinfo::start() {
     starting_ = true;
     App* hub = app;
     if (currentEpisode == 1) {
-        if (hub->tutorialsModel)
-            if (Tutorial* info = hub->tutorialsModel->getTutorialByKind(QStringLiteral("episodeinfo"))) {
-                info->status = 1;
-                hub->tutorialsModel->saveTutorial(*info, QVariantMap{{"status", 1}});
-            }
+        TutorialsModel& tutorials = Start::current().tutorialsModel();
+        if (Tutorial* info = tutorials.getTutorialByKind(QStringLiteral("episodeinfo"))) {
+            info->status = 1;
+            tutorials.saveTutorial(*info, QVariantMap{{"status", 1}});
+        }
         hub->loadFirstPage(skipBgload);
         return;
     }
@@ -253,17 +252,18 @@ void Episodeinfo::nextChapter() {
     if (!app) return;
     App* hub = app;
     int target = 0;
-    if (currentNode && currentNode->type == NodeType::Chapterend && hub->chaptersModel) {
+    const Start& begun = Start::current();
+    if (currentNode && currentNode->type == NodeType::Chapterend) {
         const QJsonValue next = currentNode->nodePayload.value(QStringLiteral("next_chapter_id"));
         const QString id = next.isString() ? next.toString() : QString::number(next.toInt());
         if (!id.isEmpty() && id != QLatin1String("0")) {
-            const Chapter* chapter = hub->chaptersModel->getChapterByChapterId(id.toInt());
+            const Chapter* chapter = begun.chaptersModel().getChapterByChapterId(id.toInt());
             target = chapter ? chapter->sort : 0;
         }
     }
     const std::optional<Node> node = currentNode;
     // The chapter opens with the story's model of this start; a reload meanwhile drops the step.
-    QPointer<NodesModel> nodes(hub->nodesModel);
+    QPointer<NodesModel> nodes(&begun.nodesModel());
     timekeeping::Clock::instance().singleShot(
         qint64(NEXT_CHAPTER_DELAY * 1000),
         [nodes, node, target] {

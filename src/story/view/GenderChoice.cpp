@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "frame/ContainerPage.h"
@@ -68,9 +69,7 @@ void GenderChoice::build() {
     body_ = addChild(new PageContent());
     body_->setBg(QStringLiteral("bg_chat"), false, true);
 
-    const QString stored = app && app->settingsModel
-                               ? app->settingsModel->getSettingString(QStringLiteral("username"))
-                               : QStringLiteral("null");
+    const QString stored = Start::current().settingsModel().getSettingString(QStringLiteral("username"));
     latestUsername = stored.isEmpty() ? QStringLiteral("null") : stored;
 
     buildGenderPane(width, height, sy);
@@ -79,10 +78,9 @@ void GenderChoice::build() {
 
     // The first choice: the stored gender when there is one.
     QString gender = QStringLiteral("male");
-    if (app && app->variablesModel)
-        if (Variable* v = app->variablesModel->getVariableByName(QStringLiteral("geschlecht"));
-            v && !isUnset(v->value))
-            gender = v->value;
+    if (Variable* v = Start::current().variablesModel().getVariableByName(QStringLiteral("geschlecht"));
+        v && !isUnset(v->value))
+        gender = v->value;
     choose(gender);
     anim::Juggler::main().removeTweens(border_);
     border_->setX(tile(choice_)->x());
@@ -305,7 +303,7 @@ void GenderChoice::hide(const QString& direction) {
 }
 
 bool GenderChoice::usernameAllowed(const QString& name) const {
-    return !app || !app->chatTypesModel || app->chatTypesModel->checkUsernameBlacklist(name);
+    return Start::current().chatTypesModel().checkUsernameBlacklist(name);
 }
 
 void GenderChoice::confirmUsername() {
@@ -346,30 +344,25 @@ void GenderChoice::finishChoices() {
     if (finishing_ || !app) return;
     finishing_ = true;
     App* hub = app;
-    if (hub->variablesModel)
-        if (Variable* gender = hub->variablesModel->getVariableByName(QStringLiteral("geschlecht"))) {
-            gender->value = chosenGender;
-            gender->value_default = chosenGender;
-            hub->variablesModel->saveVariable(*gender);
-        }
-    const QString formatted = formatUsername(chosenUsername);
-    if (hub->settingsModel) {
-        hub->settingsModel->setSetting(QStringLiteral("username"), formatted);
-        hub->settingsModel->setSetting(QStringLiteral("genderchoice"), 1);
+    const Start& start = Start::current();
+    if (Variable* gender = start.variablesModel().getVariableByName(QStringLiteral("geschlecht"))) {
+        gender->value = chosenGender;
+        gender->value_default = chosenGender;
+        start.variablesModel().saveVariable(*gender);
     }
+    const QString formatted = formatUsername(chosenUsername);
+    start.settingsModel().setSetting(QStringLiteral("username"), formatted);
+    start.settingsModel().setSetting(QStringLiteral("genderchoice"), 1);
     // The texts keep the placeholder for the name and put the stored name in when read, so the
     // previous name is never searched for in them: reading them again is the whole rename.
     QPointer<GenderChoice> self(this);
     auto done = [self, hub] {
-        if (!self) return;
-        if (hub->settingsModel) hub->settingsModel->sendGenderChoice();
+        if (!self) return; // the page went with its start
+        Start::current().settingsModel().sendGenderChoice();
         if (hub->containerPage) hub->containerPage->reloadContactList();
         hub->loadFirstPage();
     };
-    if (hub->langModel)
-        hub->langModel->setUsername(formatted, done);
-    else
-        done();
+    start.langModel().setUsername(formatted, done);
 }
 
 void GenderChoice::dispose() {

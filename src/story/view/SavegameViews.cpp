@@ -1,6 +1,7 @@
 #include "story/view/SavegameViews.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "media/Backgroundloader.h"
 #include "media/BackgroundloadsModel.h"
@@ -51,11 +52,10 @@ display::Button* button(const QString& name, const QString& key) {
 }
 
 bool picturesPending() {
-    App* app = App::existingInstance();
-    if (!app) return false;
     // The download list's rule, which also knows the pictures that came in during this run.
-    const bool pending =
-        app->backgroundloadsModel && !app->backgroundloadsModel->getUnfinishedReflinkFiles().isEmpty();
+    const bool pending = !Start::current().backgroundloadsModel().getUnfinishedReflinkFiles().isEmpty();
+    // The loader is the hub's run object, not the start's.
+    App* app = App::getInstance();
     if (pending && app->backgroundLoader) app->backgroundLoader->startLoadingReflinks();
     return pending;
 }

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "contacts/MediaModel.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/Network.h"
 #include "data/SettingBounds.h"
@@ -209,7 +210,8 @@ SavegamesModel::SavegamesModel() {
 
 QJsonObject SavegamesModel::buildRecord(bool automatic) const {
     QJsonObject record;
-    SettingsModel* settings = app ? app->settingsModel : nullptr;
+    const Start& start = Start::current();
+    SettingsModel& settings = start.settingsModel();
     QJsonObject s;
     for (const QString& key : settingsKeys()) {
         if (key == QLatin1String("automatic"))
@@ -219,9 +221,9 @@ QJsonObject SavegamesModel::buildRecord(bool automatic) const {
         else if (key == QLatin1String("app_version"))
             s.insert(key, Config::APP_VERSION);
         else if (key == QLatin1String("language"))
-            s.insert(key, settings ? settings->getLangugeString() : QString());
+            s.insert(key, settings.getLangugeString());
         else
-            s.insert(key, settings ? jsonOf(settings->getSetting(key)) : QJsonValue::Null);
+            s.insert(key, jsonOf(settings.getSetting(key)));
     }
     record.insert(QStringLiteral("settings"), s);
 
@@ -239,84 +241,66 @@ QJsonObject SavegamesModel::buildRecord(bool automatic) const {
     };
 
     QJsonArray variables;
-    if (app && app->variablesModel)
-        for (const Variable& v : app->variablesModel->variables)
-            variables.append(QJsonObject{{"id", v.id}, {"value", v.value}});
+    for (const Variable& v : start.variablesModel().variables)
+        variables.append(QJsonObject{{"id", v.id}, {"value", v.value}});
     record.insert(QStringLiteral("variables"), variables);
 
     QJsonArray tutorials;
-    if (app && app->tutorialsModel)
-        for (const Tutorial& t : app->tutorialsModel->tutorials)
-            if (t.status > 0) tutorials.append(QJsonObject{{"id", t.id}, {"status", t.status}});
+    for (const Tutorial& t : start.tutorialsModel().tutorials)
+        if (t.status > 0) tutorials.append(QJsonObject{{"id", t.id}, {"status", t.status}});
     record.insert(QStringLiteral("tutorials"), tutorials);
 
     record.insert(QStringLiteral("gamelevels"),
-                  app && app->gamelevelsModel
-                      ? rowsOf(app->gamelevelsModel->rows(),
-                               {"id", "stars_earned", "popup_shown", "unlock_tries", "bonusturns"},
-                               [](const DBRow& r) {
-                                   return r.value("stars_earned").toInt() > 0 ||
-                                          r.value("bonusturns").toInt() > 0;
-                               })
-                      : QJsonArray());
+                  rowsOf(start.gamelevelsModel().rows(),
+                         {"id", "stars_earned", "popup_shown", "unlock_tries", "bonusturns"},
+                         [](const DBRow& r) {
+                             return r.value("stars_earned").toInt() > 0 || r.value("bonusturns").toInt() > 0;
+                         }));
     record.insert(QStringLiteral("gamecategories"),
-                  app && app->gamecategoriesModel
-                      ? rowsOf(app->gamecategoriesModel->rows(),
-                               {"id", "active", "unlocked", "goal", "node_id", "reward_received"},
-                               [](const DBRow& r) {
-                                   return r.value("unlocked").toInt() > 0 ||
-                                          r.value("reward_received").toInt() > 0;
-                               })
-                      : QJsonArray());
-    record.insert(QStringLiteral("gameboosts"),
-                  app && app->gameboostsModel ? rowsOf(app->gameboostsModel->rows(), {"id", "amount"}, {})
-                                              : QJsonArray());
+                  rowsOf(start.gamecategoriesModel().rows(),
+                         {"id", "active", "unlocked", "goal", "node_id", "reward_received"},
+                         [](const DBRow& r) {
+                             return r.value("unlocked").toInt() > 0 || r.value("reward_received").toInt() > 0;
+                         }));
+    record.insert(QStringLiteral("gameboosts"), rowsOf(start.gameboostsModel().rows(), {"id", "amount"}, {}));
     QJsonArray chatTypes;
-    if (app && app->chatTypesModel)
-        for (const ChatType& c : app->chatTypesModel->chatTypes()) {
-            QJsonObject o;
-            for (const Field& f : listSpec("chatTypes").fields)
-                o.insert(QLatin1String(f.name), jsonOf(c.value(QLatin1String(f.name))));
-            chatTypes.append(o);
-        }
+    for (const ChatType& c : start.chatTypesModel().chatTypes()) {
+        QJsonObject o;
+        for (const Field& f : listSpec("chatTypes").fields)
+            o.insert(QLatin1String(f.name), jsonOf(c.value(QLatin1String(f.name))));
+        chatTypes.append(o);
+    }
     record.insert(QStringLiteral("chatTypes"), chatTypes);
 
     QJsonArray chapters;
-    if (app && app->chaptersModel)
-        for (const Chapter& c : app->chaptersModel->chapters)
-            chapters.append(
-                QJsonObject{{"chapter_id", c.chapter_id},
-                            {"activationcode", Chapter::isSet(c.activationcode) ? QJsonValue(c.activationcode)
-                                                                                : QJsonValue::Null},
-                            {"activationcode_active", c.activationcode_active},
-                            {"is_active", c.is_active},
-                            {"online_status", c.online_status}});
+    for (const Chapter& c : start.chaptersModel().chapters)
+        chapters.append(
+            QJsonObject{{"chapter_id", c.chapter_id},
+                        {"activationcode",
+                         Chapter::isSet(c.activationcode) ? QJsonValue(c.activationcode) : QJsonValue::Null},
+                        {"activationcode_active", c.activationcode_active},
+                        {"is_active", c.is_active},
+                        {"online_status", c.online_status}});
     record.insert(QStringLiteral("chapters"), chapters);
 
     QJsonArray nodes;
-    if (app && app->nodesModel)
-        for (const Node& n : app->nodesModel->nodes)
-            if (n.status != NodeStatus::Closed)
-                nodes.append(QJsonObject{{"id", n.id},
-                                         {"status", n.statusName()},
-                                         {"sort", n.sort},
-                                         {"date_start", n.date_start}});
+    for (const Node& n : start.nodesModel().nodes)
+        if (n.status != NodeStatus::Closed)
+            nodes.append(QJsonObject{
+                {"id", n.id}, {"status", n.statusName()}, {"sort", n.sort}, {"date_start", n.date_start}});
     record.insert(QStringLiteral("nodes"), nodes);
 
-    record.insert(QStringLiteral("media"),
-                  app && app->mediaModel ? rowsOf(app->mediaModel->rows(),
+    record.insert(QStringLiteral("media"), rowsOf(start.mediaModel().rows(),
                                                   {"id", "kind", "text_id", "filename", "filename_preview",
                                                    "chat_type_id", "name_anruf", "avatar_anruf", "read"},
-                                                  {})
-                                         : QJsonArray());
+                                                  {}));
 
     QJsonArray themes;
-    if (app && app->themesModel)
-        for (const Theme& t : app->themesModel->themes())
-            themes.append(QJsonObject{{"id", t.id},
-                                      {"is_active", t.is_active},
-                                      {"available", t.available},
-                                      {"showinlist", t.showinlist}});
+    for (const Theme& t : start.themesModel().themes())
+        themes.append(QJsonObject{{"id", t.id},
+                                  {"is_active", t.is_active},
+                                  {"available", t.available},
+                                  {"showinlist", t.showinlist}});
     record.insert(QStringLiteral("themes"), themes);
     return record;
 }
@@ -362,10 +346,10 @@ void SavegamesModel::saveAnswered(const QJsonObject& answer, bool automatic, con
     if (success && !token.isEmpty()) {
         // The currency now lives in the savegame; only a save the server holds under a code
         // may take it from this device.
-        if (app && app->settingsModel) app->settingsModel->setSetting(QStringLiteral("currency"), 0);
+        SettingsModel& settings = Start::current().settingsModel();
+        settings.setSetting(QStringLiteral("currency"), 0);
         if (app) app->dispatchCurrencyChange();
-        if (app && app->settingsModel)
-            app->settingsModel->saveEvent(QJsonObject{{"kind", "savegame_generated"}});
+        settings.saveEvent(QJsonObject{{"kind", "savegame_generated"}});
     } else if (!success && !message.isEmpty()) {
         AppServices::showInfoPopup(message); // as the server wrote it
     } else if (success) {
@@ -379,7 +363,7 @@ void SavegamesModel::saveAnswered(const QJsonObject& answer, bool automatic, con
 
 void SavegamesModel::applySavegame(const QString& code, AnswerCallback cb) {
     AppServices::startLoading();
-    const QString language = app && app->settingsModel ? app->settingsModel->getLangugeString() : QString();
+    const QString language = Start::current().settingsModel().getLangugeString();
     QPointer<SavegamesModel> self(this);
     request(URL_APPLY, QJsonObject{{"savegame_token", code}, {"language", language}},
             [self, cb](const QJsonObject& answer) {
@@ -393,34 +377,28 @@ void SavegamesModel::applySavegame(const QString& code, AnswerCallback cb) {
 
 SavegamesModel::KnownIds SavegamesModel::knownIds() const {
     KnownIds k;
-    if (!app) return k;
-    if (app->variablesModel)
-        for (const Variable& v : app->variablesModel->variables)
-            k.variables << v.id;
-    if (app->tutorialsModel)
-        for (const Tutorial& t : app->tutorialsModel->tutorials)
-            k.tutorials << t.id;
+    const Start& start = Start::current();
+    for (const Variable& v : start.variablesModel().variables)
+        k.variables << v.id;
+    for (const Tutorial& t : start.tutorialsModel().tutorials)
+        k.tutorials << t.id;
     auto ids = [](const DBRows& rows, QSet<int>& into) {
         for (const DBRow& r : rows)
             into << r.value(QStringLiteral("id")).toInt();
     };
-    if (app->gamelevelsModel) ids(app->gamelevelsModel->rows(), k.gamelevels);
-    if (app->gamecategoriesModel) ids(app->gamecategoriesModel->rows(), k.gamecategories);
-    if (app->gameboostsModel) ids(app->gameboostsModel->rows(), k.gameboosts);
-    if (app->chatTypesModel)
-        for (const ChatType& c : app->chatTypesModel->chatTypes())
-            k.chatTypes << c.value(QStringLiteral("id")).toInt();
-    if (app->chaptersModel)
-        for (const Chapter& c : app->chaptersModel->chapters) {
-            k.chapterIds << c.chapter_id;
-            k.chapterRowIds << c.id;
-        }
-    if (app->nodesModel)
-        for (const Node& n : app->nodesModel->nodes)
-            k.nodes << n.id;
-    if (app->themesModel)
-        for (const Theme& t : app->themesModel->themes())
-            k.themes << t.id;
+    ids(start.gamelevelsModel().rows(), k.gamelevels);
+    ids(start.gamecategoriesModel().rows(), k.gamecategories);
+    ids(start.gameboostsModel().rows(), k.gameboosts);
+    for (const ChatType& c : start.chatTypesModel().chatTypes())
+        k.chatTypes << c.value(QStringLiteral("id")).toInt();
+    for (const Chapter& c : start.chaptersModel().chapters) {
+        k.chapterIds << c.chapter_id;
+        k.chapterRowIds << c.id;
+    }
+    for (const Node& n : start.nodesModel().nodes)
+        k.nodes << n.id;
+    for (const Theme& t : start.themesModel().themes())
+        k.themes << t.id;
     return k;
 }
 
@@ -588,8 +566,8 @@ void SavegamesModel::applyAnswered(const QJsonObject& answer) {
         return;
     }
     // The story's own writes wait until the restore has gone through or rolled back.
-    NodesModel* nodes = app ? app->nodesModel : nullptr;
-    if (nodes) nodes->holdWrites();
+    NodesModel* nodes = &Start::current().nodesModel();
+    nodes->holdWrites();
     QPointer<SavegamesModel> self(this);
     QPointer<NodesModel> held(nodes);
     DBConnection::getInstance()->transaction(*statements, [self, held](bool committed) {
@@ -607,11 +585,13 @@ void SavegamesModel::applyAnswered(const QJsonObject& answer) {
 }
 
 void SavegamesModel::restoreFinished(bool committed) {
-    if (committed && app && app->settingsModel)
-        app->settingsModel->saveEvent(
+    if (committed) {
+        SettingsModel& settings = Start::current().settingsModel();
+        settings.saveEvent(
             QJsonObject{{"kind", "savegame_applied"},
                         {"savegame_id", savegameId},
-                        {"currency", app->settingsModel->getSetting(QStringLiteral("currency")).toDouble()}});
+                        {"currency", settings.getSetting(QStringLiteral("currency")).toDouble()}});
+    }
     const int id = savegameId;
     request(URL_CONFIRM, QJsonObject{{"success", committed}, {"savegame_id", id}},
             [committed](const QJsonObject&) {
