@@ -1,6 +1,7 @@
 #include "minigame/GamecategoriesModel.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "minigame/GamelevelsModel.h"
 #include "platform/Trace.h"
@@ -57,12 +58,11 @@ QList<DBRow*> GamecategoriesModel::getUnlockedCategories() {
 }
 
 int GamecategoriesModel::getProgress(const DBRow& category) const {
-    const GamelevelsModel* levels = app ? app->gamelevelsModel : nullptr;
-    if (!levels) return 0;
+    const GamelevelsModel& levels = Start::current().gamelevelsModel();
     const int id = intOf(category, "id");
     return category.value(QStringLiteral("type")).toString() == QLatin1String("stars")
-               ? levels->countEarnedStarsByCatId(id)
-               : levels->getEarnedStarPctByCatId(id);
+               ? levels.countEarnedStarsByCatId(id)
+               : levels.getEarnedStarPctByCatId(id);
 }
 
 double GamecategoriesModel::getRemainingGamesExact(const DBRow& category) const {
@@ -70,8 +70,7 @@ double GamecategoriesModel::getRemainingGamesExact(const DBRow& category) const 
     if (category.value(QStringLiteral("type")).toString() == QLatin1String("stars")) return missing;
     // The percent one star is worth is 100 over the category's stars: multiplying first keeps
     // whole cases whole (10 percent over 30 stars is 3 games, not 3.0000001).
-    const int stars =
-        app && app->gamelevelsModel ? app->gamelevelsModel->countMaxStarsByCatId(intOf(category, "id")) : 0;
+    const int stars = Start::current().gamelevelsModel().countMaxStarsByCatId(intOf(category, "id"));
     return stars > 0 ? double(missing) * stars / 100.0 : 0.0;
 }
 
@@ -98,17 +97,15 @@ void GamecategoriesModel::activateCategory(int nodeId, const QJsonObject& payloa
     saveEvent(QStringLiteral("gamecategory_reached"), *category);
     if (!earnbics) dispatchEventWith(CATEGORY_ACTIVATED, false, record);
 
-    if (app) {
-        app->startTutorialOnce(QStringLiteral("first_minigame"));
-        if (app->ablauftestActive()) {
-            QPointer<GamecategoriesModel> self(this);
-            timekeeping::Clock::instance().singleShot(
-                FLOWTEST_RESOLVE_MS,
-                [self] {
-                    if (self) self->resolveActiveCategory(true);
-                },
-                this);
-        }
+    app->startTutorialOnce(QStringLiteral("first_minigame"));
+    if (app->ablauftestActive()) {
+        QPointer<GamecategoriesModel> self(this);
+        timekeeping::Clock::instance().singleShot(
+            FLOWTEST_RESOLVE_MS,
+            [self] {
+                if (self) self->resolveActiveCategory(true);
+            },
+            this);
     }
 }
 
@@ -119,7 +116,7 @@ bool GamecategoriesModel::resolveActiveCategory(bool force) {
     // Inactive before the story moves, so that the story engine's gate lets the chapter change
     // pass; back to active when the story cannot move, so a later win tries again.
     category->insert(ACTIVE, 0);
-    if (!app || !app->continueStoryFrom(intOf(*category, "node_id"))) {
+    if (!app->continueStoryFrom(intOf(*category, "node_id"))) {
         category->insert(ACTIVE, 1);
         return false;
     }
@@ -158,7 +155,6 @@ void GamecategoriesModel::saveCategory(const DBRow& category, const QVariantMap&
 }
 
 void GamecategoriesModel::saveEvent(const QString& kind, const DBRow& category) const {
-    if (!app || !app->settingsModel) return;
-    app->settingsModel->saveEvent(QJsonObject{{QStringLiteral("kind"), kind},
-                                              {QStringLiteral("gamecategory_id"), intOf(category, "id")}});
+    Start::current().settingsModel().saveEvent(QJsonObject{
+        {QStringLiteral("kind"), kind}, {QStringLiteral("gamecategory_id"), intOf(category, "id")}});
 }
