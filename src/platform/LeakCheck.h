@@ -4,8 +4,8 @@
 // thread); they are detached, so they may still be ending while LeakSanitizer stops every thread
 // to scan them, and its tracer can crash on a thread that is half gone. Called once everything of
 // ours has gone but while the application object (and with it those threads) still stands, the
-// check finds the same leaks with no thread ending, and the one at exit no longer runs. In other
-// builds it does nothing.
+// check finds the same leaks while none of those threads is ending, and the one at exit no longer
+// runs. In other builds it does nothing.
 namespace platform {
 
 void checkLeaksNow();
