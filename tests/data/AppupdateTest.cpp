@@ -211,9 +211,7 @@ TEST_F(AppupdateTest, APackageAppliesWholeOrNotAtAllWhateverOperationFails) {
             } else {
                 EXPECT_EQ(snapshot(), before) << "nothing of a failed package stays";
                 EXPECT_FALSE(update.lastError().isEmpty());
-                // The report travels through a socket: on a busy machine it takes more than the spin.
-                EXPECT_TRUE(waitUntil([&] { return !reportedKinds().isEmpty(); }))
-                    << "the failure is reported";
+                EXPECT_FALSE(reportedKinds().isEmpty()) << "the failure is reported";
             }
             EXPECT_EQ(testsupport::integrityOf(db.path()), "ok");
             EXPECT_EQ(filesBelow(root.filePath("storage")), QStringList()) << "nothing left behind";
