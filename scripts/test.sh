@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite, and with
-# VESPERINE_SANITIZE=1 runs it again in the sanitizer build (scripts/sanitize.sh).
+# Installs what is missing, builds everything and runs the whole test suite, then runs it again
+# in the sanitizer build (scripts/sanitize.sh); VESPERINE_SANITIZE=0 leaves that out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,8 +10,7 @@ bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 (cd build && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
 # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer, with the fuzz
-# targets' regression runs, when VESPERINE_SANITIZE=1. Not yet by default: LeakSanitizer's own
-# tracer was seen to crash once at the exit of a flow-test run.
-if [ "${VESPERINE_SANITIZE:-0}" != 0 ]; then
+# targets' regression runs, unless VESPERINE_SANITIZE=0.
+if [ "${VESPERINE_SANITIZE:-1}" != 0 ]; then
   bash scripts/sanitize.sh
 fi

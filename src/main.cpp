@@ -3,6 +3,7 @@
 #include "apps/FlowTestDriver.h"
 #include "core/CommandLine.h"
 #include "core/Config.h"
+#include "platform/LeakCheck.h"
 #include "platform/Trace.h"
 #include "platform/device/Storage.h"
 #include "platform/device/StorageLock.h"
@@ -94,12 +95,12 @@ int main(int argc, char** argv) {
 
     const bool offscreen = QGuiApplication::platformName() == QStringLiteral("offscreen") ||
                            QGuiApplication::platformName() == QStringLiteral("minimal");
-    Vesperine game(!offscreen);
+    auto game = std::make_unique<Vesperine>(!offscreen);
 
     bool screenshotFailed = false;
     QObject::connect(&app, &QGuiApplication::aboutToQuit, [&] {
-        game.shutdown();
-        if (!cl.screenshot.isEmpty() && !game.stage()->saveScreenshot(cl.screenshot)) {
+        game->shutdown();
+        if (!cl.screenshot.isEmpty() && !game->stage()->saveScreenshot(cl.screenshot)) {
             std::fprintf(stderr, "vesperine: cannot write the screenshot %s\n",
                          qUtf8Printable(cl.screenshot));
             screenshotFailed = true;
@@ -120,6 +121,10 @@ int main(int argc, char** argv) {
     int rc = app.exec();
     platform::Trace::instance().close();
     // A run that could not do its work does not end as a success, however it was closed.
-    if (rc == 0 && (screenshotFailed || game.failed())) rc = CommandLine::EXIT_FAILURE_STATUS;
+    if (rc == 0 && (screenshotFailed || game->failed())) rc = CommandLine::EXIT_FAILURE_STATUS;
+    // The game goes before the application; a sanitized build checks for leaks in between.
+    flowTest.reset();
+    game.reset();
+    platform::checkLeaksNow();
     return rc;
 }

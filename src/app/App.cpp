@@ -30,8 +30,6 @@ App::App() {
 
 App::~App() {
     if (instance == this) instance = nullptr;
-    // The missing-currency question's view is ours while no popup holds it.
-    if (popupDuze && !popupDuze->parent()) delete popupDuze.data();
     // The start first, as a reload drops it (its pages, then its models), while the run objects
     // it may reach still live.
     start_.reset();

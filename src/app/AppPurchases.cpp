@@ -9,6 +9,7 @@
 #include "economy/view/LifesOverlay.h"
 #include "economy/view/PaymentOverlay.h"
 #include "economy/view/PopupDuze.h"
+#include "frame/Popup.h"
 #include "minigame/GameboostsModel.h"
 #include "minigame/view/BlockBoostOverlay.h"
 #include "minigame/view/BombBoostOverlay.h"
@@ -86,21 +87,16 @@ void App::resolvePendingPurchases(bool success) {
 
 void App::showPopupDuze(double missing) {
     // The question of the last shortfall replaces the one before, view and all.
-    QPointer<display::DisplayObject> previous = popupDuze;
     auto* view = new PopupDuze(missing);
     popupDuze = view;
     QPointer<App> self(this);
-    QPointer<display::DisplayObject> shown(view);
-    showPopupSprite(view, QStringLiteral("choice"), [self, shown](bool yes) {
+    showPopupSprite(Popup::freedWhenLetGo(view), QStringLiteral("choice"), [self](bool yes) {
         if (!self) return;
-        // The popup has let go of its content by now.
-        if (shown && !shown->parent()) delete shown.data();
         if (yes)
             self->showPaymentOverlay();
         else
             self->resolvePendingPurchases(false);
     });
-    if (previous && !previous->parent()) delete previous.data();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "frame/Page.h"
+#include "frame/Popup.h"
 #include "frame/ViewSupport.h"
 #include "platform/time/Clock.h"
 #include "story/view/EpisodeWaitEN.h"
@@ -58,21 +59,8 @@ const QStringList& App::endAreaPageNames() {
     return names;
 }
 
-namespace {
-
-// The popup only shows a view and lets it go when it closes or shows another; a view made for
-// one showing is held by nobody then, so it goes with it.
-display::DisplayObject* freedWhenLetGo(display::DisplayObject* view) {
-    view->addEventListener(display::DisplayObject::REMOVED, [view](const display::Event& e) {
-        if (e.target == view) view->deleteLater();
-    });
-    return view;
-}
-
-} // namespace
-
 void App::showPopupSavegame() {
-    showPopupSprite(freedWhenLetGo(new PopupSavegame()), QStringLiteral("info"), {},
+    showPopupSprite(Popup::freedWhenLetGo(new PopupSavegame()), QStringLiteral("info"), {},
                     QVariantMap{{"btn_ok", viewsupport::lang(QStringLiteral("schließen"))}});
 }
 
@@ -83,7 +71,7 @@ void App::enterSavegameCode() {
         ENTER_CODE_DELAY_MS,
         [self] {
             if (!self) return;
-            self->showPopupSprite(freedWhenLetGo(new PopupSavegameEnter()), QStringLiteral("info"), {},
+            self->showPopupSprite(Popup::freedWhenLetGo(new PopupSavegameEnter()), QStringLiteral("info"), {},
                                   QVariantMap{{"btn_ok", viewsupport::lang(QStringLiteral("Abbrechen"))}});
         },
         startScope());

@@ -173,6 +173,14 @@ void Popup::showSprite(display::DisplayObject* sprite, const QString& mode, Call
     layout(viewHeight, mode, settings, false);
 }
 
+display::DisplayObject* Popup::freedWhenLetGo(display::DisplayObject* view) {
+    // Later, not now: the view is let go from inside its parent's removal of it.
+    view->addEventListener(REMOVED, [view](const display::Event& e) {
+        if (e.target == view) view->deleteLater();
+    });
+    return view;
+}
+
 void Popup::layout(double contentHeight, const QString& mode, const QVariantMap& settings, bool textMode) {
     panelHeight_ = std::min(MAX_CONTENT_HEIGHT, contentHeight + 110);
     const double areaHeight = panelHeight_ - kInfoBarHeight;

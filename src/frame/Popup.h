@@ -35,6 +35,10 @@ public:
     // The caller keeps ownership of sprite; it is taken out of the popup again when it closes.
     void showSprite(display::DisplayObject* sprite, const QString& mode = QStringLiteral("info"),
                     Callback cb_close = {}, const QVariantMap& settings = {});
+    // Gives a view made for one showing its owner: the popup lets a view go when it closes, shows
+    // another or goes itself, and a replaced show's callback never comes, so the view is freed
+    // once it is let go. Returns view.
+    static display::DisplayObject* freedWhenLetGo(display::DisplayObject* view);
     // The buttons' press handler.
     void hide(const display::Event& event);
     // Invisible at once: no animation, no sound, no callback.

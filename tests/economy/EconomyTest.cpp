@@ -9,6 +9,7 @@
 #include "frame/ViewSupport.h"
 #include "platform/display/TextField.h"
 
+#include <QCoreApplication>
 #include <limits>
 
 namespace {
@@ -147,6 +148,7 @@ TEST_F(EconomyTest, SayingNoDropsEveryPendingPurchaseAndYesOpensTheCurrencyOverl
     EXPECT_EQ(earlier, QList<bool>{false});
     EXPECT_EQ(later, QList<bool>{false});
     EXPECT_TRUE(app->economy().pendingPurchases().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // once let go, it goes
     EXPECT_EQ(app->popupDuze, nullptr) << "the question's view went with it";
 
     app->addPendingPurchase("hearts", 1, 10);

@@ -10,7 +10,9 @@
 #include "platform/display/Quad.h"
 #include "platform/ui/ScrollContainer.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
+#include <QPointer>
 
 namespace {
 
@@ -178,6 +180,27 @@ TEST_F(PopupTest, ACallersViewIsFramedAndGivenBack) {
     app->hidePopup();
     popup()->showSprite(nullptr); // nothing to frame: no crash, just the button
     EXPECT_TRUE(popup()->infoBar()->visible());
+}
+
+// A view made for one showing goes however the popup lets it go, and not before.
+TEST_F(PopupTest, AViewFreedWhenLetGoGoesHoweverThePopupLetsItGo) {
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"answered", [this] { tap(popup()->infoButton()); }},
+        {"replaced by a text", [this] { app->showPopup("Die nächste Frage"); }},
+        {"replaced by a view", [this] { app->showPopupSprite(nullptr); }},
+        {"the popup gone", [this] { popup()->removeFromParent(true); }},
+    };
+    for (const auto& [way, letGo] : ways) {
+        QPointer<display::DisplayObject> view(
+            Popup::freedWhenLetGo(new display::Quad(400, 250, Qt::darkRed)));
+        app->showPopupSprite(view.data(), "info", record());
+        grow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(view) << way << ": still shown";
+        letGo();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(view) << way;
+    }
 }
 
 class PopupOwnThemeTest : public PopupTest {

@@ -1,5 +1,6 @@
 // The main of every test program: an offscreen Qt application (test discovery runs the binary
 // at build time, with no display) and GoogleTest, over the file fault layer.
+#include "platform/LeakCheck.h"
 #include "support/IoFaults.h"
 #include "support/LinkSink.h"
 
@@ -15,5 +16,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     testsupport::LinkSink::install();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int rc = RUN_ALL_TESTS();
+    // Before the application goes, with Qt's threads (see LeakCheck.h).
+    platform::checkLeaksNow();
+    return rc;
 }

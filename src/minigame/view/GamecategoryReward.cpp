@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
+#include "frame/Popup.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
 #include "minigame/GamelevelsModel.h"
@@ -59,7 +60,7 @@ void GamecategoryReward::onFetchReward() {
                     {QStringLiteral("reward_amount"), amount}});
     // The popup keeps its content until it closes; the shared popup is on the top layer, so it
     // stays above the apps tab that opens under it.
-    app->showPopupSprite(new PopupReward(type, amount), QStringLiteral("info"), {}, {},
+    app->showPopupSprite(Popup::freedWhenLetGo(new PopupReward(type, amount)), QStringLiteral("info"), {}, {},
                          QStringLiteral("minigame"));
     app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"),
                  {{QStringLiteral("subpage"), QStringLiteral("apps")}});

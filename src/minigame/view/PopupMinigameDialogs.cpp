@@ -1,6 +1,7 @@
 #include "minigame/view/PopupMinigameDialogs.h"
 
 #include "app/App.h"
+#include "frame/Popup.h"
 #include "frame/ViewSupport.h"
 #include "minigame/Level.h"
 #include "minigame/view/PopupAdreward.h"
@@ -32,12 +33,12 @@ template <class T, class... Args> T* replaceFrame(QPointer<T>& slot, Args&&... a
     return slot.data();
 }
 
-// The shared popup shows a view of ours for one opening, and drops it once it has closed.
+// The shared popup shows a view of ours for one opening; the view goes once the popup lets it go
+// (closed, replaced by another show, or gone with the start), whether or not closed is called.
 void showInPopup(MinigameDialogContent* view, const QVariantMap& settings, std::function<void()> closed) {
     hub()->showPopupSprite(
-        view, QStringLiteral("info"),
-        [view, closed](bool) {
-            display::DisplayObject::destroy(view);
+        Popup::freedWhenLetGo(view), QStringLiteral("info"),
+        [closed](bool) {
             if (closed) closed();
         },
         settings, MINIGAME);
