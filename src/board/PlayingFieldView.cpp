@@ -244,8 +244,11 @@ void PlayingFieldView::flyAbout() {
         if (!view) continue;
         const QPointF home = QPointF(view->x(), view->y());
         const QPointF onStage = canvas_->localToGlobal(home);
-        const QPointF centre = canvas_->globalToLocal(
-            middle + QPointF(config->randomRange(-15, 15) * scale, config->randomRange(-15, 15) * scale));
+        // One draw after the other: the order of two draws in one call's arguments is the
+        // compiler's choice, and the same seed must scatter the same way on every build.
+        const double offsetY = config->randomRange(-15, 15) * scale;
+        const double offsetX = config->randomRange(-15, 15) * scale;
+        const QPointF centre = canvas_->globalToLocal(middle + QPointF(offsetX, offsetY));
         const double inX = config->randomRange(0, int(120 * scale));
         const double inY = config->randomRange(int(200 * scale), int(650 * scale));
         const QPointF edge =

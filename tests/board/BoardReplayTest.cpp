@@ -183,7 +183,11 @@ std::string playLayout(int number) {
             const BoardBoost boost = BOOSTS[dice.below(4)];
             appendf(out, "move %d boost %s\n", move, boardBoostName(boost));
             h.board.activateBoost(boost);
-            h.tap(dice.below(h.board.cols()), dice.below(h.board.rows()));
+            // The row first, then the column, each its own statement: the golden file was made
+            // so, and two draws in one call's arguments come in the compiler's order.
+            const int row = dice.below(h.board.rows());
+            const int col = dice.below(h.board.cols());
+            h.tap(col, row);
         } else {
             const auto path = randomPath(h.board, dice);
             appendf(out, "move %d", move);
