@@ -57,6 +57,10 @@ protected:
     // The start's writing queue, as the start-up makes it once the app is prepared.
     void startWritingQueue();
 
+    // The game quits: the hub goes with its start and every page, the connection closes. start()
+    // then starts the game again on what the first start left in the database.
+    void quit();
+
     void run(const char* sql);
     void run(const char* sql, const QVariantList& values);
     void shippedTexts(const QStringList& except = {});
