@@ -2,6 +2,7 @@
 // chat kinds and the answer to a chat type that has become active.
 #include "ChatStage.h"
 
+#include "core/Start.h"
 #include "frame/Toast.h"
 #include "media/FadeText.h"
 
@@ -130,21 +131,17 @@ TEST_F(AppChatTest, AStoryWithNothingPlayedGivesTheWatchdogNothingToDo) {
 TEST_F(AppChatTest, EveryStartGetsItsOwnWritingQueue) {
     begin();
     start();
-    delete app->writingQueue;
-    app->writingQueue = nullptr;
+    WritingQueue* before = &Start::current().writingQueue();
     app->prepareChatServices();
-    ASSERT_TRUE(app->writingQueue);
-    WritingQueue* first = app->writingQueue;
+    WritingQueue* first = &Start::current().writingQueue();
+    EXPECT_NE(first, before);
     // A page whose build the previous start left pending is built anew, not waited for.
     app->chatsPending_[1].append([](int) {});
     app->prepareChatServices();
     EXPECT_TRUE(app->chatsPending_.isEmpty());
-    EXPECT_NE(app->writingQueue, first);
+    EXPECT_NE(&Start::current().writingQueue(), first);
     EXPECT_TRUE(ChapterProgression::hooks().showChatkind);
     EXPECT_TRUE(ChapterProgression::hooks().hideChatkind);
-    delete first;
-    delete app->writingQueue;
-    app->writingQueue = nullptr;
     ChapterProgression::hooks() = {};
 }
 

@@ -32,7 +32,11 @@ protected:
         AppServices::reset();
     }
 
-    void startStory() { start(); }
+    // The start with its writing queue, as the chat pages a call opens type into it.
+    void startStory() {
+        start();
+        startWritingQueue();
+    }
 
     void addChapter(int sort, int chapterId, const char* code, int codeActive, int isActive, int chatTypeId) {
         run(QStringLiteral("INSERT INTO chapters (sort, chapter_id, activationcode, activationcode_active, "

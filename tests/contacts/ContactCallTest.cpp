@@ -86,9 +86,10 @@ TEST_F(ContactCallTest, ThePlayerDialsThePendingNumberAndTheStoryMovesOnOnceTheC
     EXPECT_FALSE(updateHadNumber);
     EXPECT_EQ(app->settingsModel->getSettingString("activationcode_call"), "");
     EXPECT_EQ(app->currentPageName, "Chat");
-    // No chat page held the call: the engine moved past it, once.
+    // No chat page held the call: the engine moved past it, once, and the chat page typed out
+    // the message after it.
     EXPECT_EQ(node(50)->status, NodeStatus::Finished);
-    EXPECT_TRUE(node(51)->isCurrent()) << node(51)->statusName().toStdString();
+    EXPECT_EQ(node(51)->status, NodeStatus::Finished) << node(51)->statusName().toStdString();
     const int sortAfter = node(51)->sort;
     advance(20000);
     EXPECT_EQ(node(51)->sort, sortAfter);

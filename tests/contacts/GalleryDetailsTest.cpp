@@ -127,7 +127,7 @@ TEST_F(GalleryDetailsTest, APictureDownloadedDuringTheRunShowsItsTile) {
         "is_available, sort) VALUES (1, 7, 11, 'default', '/gallery/7/', 'flur.jpg', "
         "'flur_prev.jpg', 'image', 'notloaded', 'notloaded', 0, '0', 1, 1)");
     start();
-    app->backgroundLoader = new Backgroundloader(app);
+    app->prepareDownloads(); // the run's download queue, as the start-up makes it
     settle();
 
     ContactDetails* page = open(1);
@@ -157,8 +157,6 @@ TEST_F(GalleryDetailsTest, APictureDownloadedDuringTheRunShowsItsTile) {
     EXPECT_EQ(server.count("gallery/7/default/flur.jpg"), 1);
     EXPECT_EQ(server.count("gallery/7/default/flur_prev.jpg"), 1);
 
-    delete app->backgroundLoader;
-    app->backgroundLoader = nullptr;
     Config::getInstance()->setUrl(QString());
 }
 
