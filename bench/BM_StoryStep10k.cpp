@@ -10,12 +10,10 @@
 #include "BenchMain.h"
 #include "app/App.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/DBConnection.h"
-#include "data/SettingsModel.h"
-#include "story/ChatTypesModel.h"
+#include "platform/display/Stage.h"
 #include "story/NodesModel.h"
-#include "story/TutorialsModel.h"
-#include "story/VariablesModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -321,45 +319,22 @@ int chooseOption(int firstOptionId, int count) {
 
 // ---- the engine run ----
 
+// A complete start over the story's file, on a hub of its own: the engine steps with its node
+// store. The hub goes with its stage, and the start with it.
 struct Models {
-    SettingsModel* settings = nullptr;
-    VariablesModel* variables = nullptr;
-    ChatTypesModel* chatTypes = nullptr;
-    TutorialsModel* tutorials = nullptr;
+    std::unique_ptr<display::Stage> stage;
     NodesModel* nodes = nullptr;
 
     Models() {
-        App* app = benchHub();
-        settings = new SettingsModel();
-        variables = new VariablesModel();
-        chatTypes = new ChatTypesModel();
-        tutorials = new TutorialsModel();
-        app->settingsModel = settings;
-        app->variablesModel = variables;
-        app->chatTypesModel = chatTypes;
-        app->tutorialsModel = tutorials;
-        app->wireStartModels();
-        settleDb();
-        nodes = new NodesModel();
-        app->nodesModel = nodes;
-        bool in = false;
-        nodes->addEventListener(MainModel::INIT, [&](const display::Event&) { in = true; });
-        while (!in)
-            settleDb();
+        stage = std::make_unique<display::Stage>(benchhub::STAGE);
+        App* app = testsupport::hub();
+        stage->setRootObject(app);
+        benchhub::buildStart(*app);
+        nodes = &Start::current().nodesModel();
     }
     ~Models() {
-        App* app = benchHub();
-        app->nodesModel = nullptr;
-        app->settingsModel = nullptr;
-        app->variablesModel = nullptr;
-        app->chatTypesModel = nullptr;
-        app->tutorialsModel = nullptr;
-        delete nodes;
+        stage.reset();
         settleDb();
-        delete tutorials;
-        delete chatTypes;
-        delete variables;
-        delete settings;
     }
 };
 
