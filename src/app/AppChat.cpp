@@ -74,7 +74,7 @@ void App::showChatkind(int chatkind_id) {
         chatkind = nullptr;
     }
     // Already being entered: its fade and its page are on their way.
-    if (start_->chatkindBuild.active() && settingsModel &&
+    if (start_ && start_->chatkindBuild.active() && settingsModel &&
         settingsModel->getSettingInt(QStringLiteral("current_chatkind")) == chatkind_id)
         return;
     if (settingsModel) settingsModel->setSetting(QStringLiteral("current_chatkind"), chatkind_id);
@@ -100,7 +100,9 @@ void App::showChatkind(int chatkind_id) {
         addOverlay(fade);
     }
     // Under the fade, once it covers the screen. One page at a time: a later call replaces this
-    // build, and leaving the chat kind cancels it.
+    // build, and leaving the chat kind cancels it. A hub on no stage has begun no start, and has
+    // no page layer to build it on.
+    if (!start_) return;
     start_->chatkindBuild.start(1000, [this] {
         ChatType* active = chatTypesModel ? chatTypesModel->getActiveChatType() : nullptr;
         if (!active || !_bottomLayer) return;
@@ -115,7 +117,7 @@ void App::showChatkind(int chatkind_id) {
 
 void App::hideChatkind() {
     // A chat kind still being entered is not entered any more.
-    if (start_) start_->chatkindBuild.stop(); // none while a start is being dropped
+    if (start_) start_->chatkindBuild.stop(); // none on a hub without a start, or while one is dropped
     if (chatkind && chatkind->parent() == _bottomLayer) {
         Chat* leaving = chatkind.data();
         addPage(QStringLiteral("ContainerPage"));

@@ -70,10 +70,12 @@ void App::resolveMoerderChoiceGameover() {
     const QList<QVariantMap> missing =
         backgroundloadsModel ? backgroundloadsModel->getUnfinishedReflinkFiles() : QList<QVariantMap>();
     if (chatTypesModel) chatTypesModel->setTypesUnavailable();
-    // One pending opening at a time; it belongs to this start.
+    // One pending opening at a time; it belongs to this start. A hub that stands on no stage has
+    // begun no start, and has no page layer to open it on.
     auto openIn = [this](qint64 ms) {
-        start_->endPageTimer.start(
-            ms, [this] { addPage(QStringLiteral("Reflinks"), {}, QStringLiteral("left")); });
+        if (start_)
+            start_->endPageTimer.start(
+                ms, [this] { addPage(QStringLiteral("Reflinks"), {}, QStringLiteral("left")); });
     };
     // The story is over whether or not the cards have come: the page never waits for ever.
     if (missing.isEmpty() || !backgroundLoader) {

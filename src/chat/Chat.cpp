@@ -240,7 +240,6 @@ void Chat::build() {
 
 void Chat::subscribe() {
     ChatTypesModel& types = Start::current().chatTypesModel();
-
     types.addEventListener(
         ChatTypesModel::CHATTYPE_ACTIVE, [this](const display::Event& e) { onChatTypeActive(e.data); }, this);
     types.addEventListener(
@@ -259,7 +258,6 @@ void Chat::subscribe() {
     appListeners_.add(
         app->listen(App::WRITING_FINISHED, [this](const display::Event& e) { onWritingFinished(e.data); }));
     GamecategoriesModel& categories = Start::current().gamecategoriesModel();
-
     categories.addEventListener(
         GamecategoriesModel::CATEGORY_ACTIVATED, [this](const display::Event&) { updateNotificationwait(); },
         this);

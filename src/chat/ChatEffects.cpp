@@ -146,7 +146,6 @@ void Chat::codeInputFinished(Node* node, const QString& value, bool trim) {
         return;
     }
     VariablesModel& variables = Start::current().variablesModel();
-
     Variable* variable = isSet(*node, QStringLiteral("variable_id"))
                              ? variables.getVariableById(text(*node, QStringLiteral("variable_id")))
                              : variables.getVariableByName(QStringLiteral("codeinput"));

@@ -181,15 +181,12 @@ void ContactAdd::show(const QString& animation) {
 
     if (!backListener_.active())
         backListener_ = back_->listen(BackButton::BACK_CLICKED, [this](const display::Event&) { onBack(); });
-    if (app) {
-        if (Tutorial* tut =
-                Start::current().tutorialsModel().getTutorialByKind(QStringLiteral("first_chatcode"));
-            tut && tut->status == 1) {
-            // Back to 0, so the next code the story hands out points here again.
-            tut->status = 0;
-            Start::current().tutorialsModel().saveTutorial(*tut, {{QStringLiteral("status"), 0}});
-            app->hideTutCircle();
-        }
+    if (Tutorial* tut = Start::current().tutorialsModel().getTutorialByKind(QStringLiteral("first_chatcode"));
+        tut && tut->status == 1) {
+        // Back to 0, so the next code the story hands out points here again.
+        tut->status = 0;
+        Start::current().tutorialsModel().saveTutorial(*tut, {{QStringLiteral("status"), 0}});
+        app->hideTutCircle();
     }
     Page::show(animation);
 }

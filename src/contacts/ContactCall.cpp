@@ -157,14 +157,12 @@ void ContactCall::setCurrentInfo() {
 void ContactCall::show(const QString& animation) {
     if (!built_) build();
     setCurrentInfo();
-    if (app) {
-        if (Tutorial* tut = Start::current().tutorialsModel().getTutorialByKind(QStringLiteral("first_call"));
-            tut && tut->status == 1) {
-            app->showPopupKey(QStringLiteral("first_call_tut"));
-            tut->status = 2;
-            Start::current().tutorialsModel().saveTutorial(*tut, {{QStringLiteral("status"), 2}});
-            app->hideTutCircle();
-        }
+    if (Tutorial* tut = Start::current().tutorialsModel().getTutorialByKind(QStringLiteral("first_call"));
+        tut && tut->status == 1) {
+        app->showPopupKey(QStringLiteral("first_call_tut"));
+        tut->status = 2;
+        Start::current().tutorialsModel().saveTutorial(*tut, {{QStringLiteral("status"), 2}});
+        app->hideTutCircle();
     }
     if (!backListener_.active())
         backListener_ =

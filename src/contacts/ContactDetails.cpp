@@ -298,7 +298,6 @@ void ContactDetails::show(const QString& animation) {
 
 void ContactDetails::runTutorials() {
     TutorialsModel& tutorials = Start::current().tutorialsModel();
-
     if (tutorials.getStatusByKind(QStringLiteral("chatdetails")) == 1) {
         if (Tutorial* t = tutorials.getTutorialByKind(QStringLiteral("chatdetails"))) {
             t->status = 2;

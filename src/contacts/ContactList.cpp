@@ -62,7 +62,6 @@ void ContactList::onAddedToStage() {
                                     [this](const display::Event&) { refreshList(); });
 
     GamecategoriesModel& categories = Start::current().gamecategoriesModel();
-
     for (const QString& type :
          {GamecategoriesModel::CATEGORY_ACTIVATED, GamecategoriesModel::CATEGORY_FINISHED})
         modelListeners_.add(
@@ -115,7 +114,6 @@ void ContactList::fill() {
     QVariant activeId;
     QList<QVariantMap> available;
     ChatTypesModel& chatTypes = Start::current().chatTypesModel();
-
     for (const auto& row : chatTypes.rows()) {
         if (listed(row)) available.append(row);
         if (activeId.isNull() && row.value(QStringLiteral("active")).toInt() == 1)
@@ -141,7 +139,6 @@ void ContactList::fill() {
 
 void ContactList::listenToModels() {
     ChatTypesModel& chatTypes = Start::current().chatTypesModel();
-
     if (!chatTypeListeners_.isEmpty()) return; // listening twice to one event has no further effect
 
     auto listen = [&](const QString& type, std::function<void(const display::Event&)> fn) {

@@ -59,7 +59,7 @@ TEST_F(ChatPageTest, TypingShowsForTheWritingDelayAndThenTheBubble) {
     ASSERT_TRUE(chat);
     EXPECT_FALSE(chat->isHidden);
     EXPECT_EQ(kinds(chat), QStringList({"newmessage", "message"})) << "the history, with its chapter marker";
-    const qint64 typing = app->nodesModel->getWritingDelay(*node(2)) * 1000;
+    const qint64 typing = Start::current().nodesModel().getWritingDelay(*node(2)) * 1000;
 
     advance(480);
     EXPECT_FALSE(indicator(chat)) << "the page waits half a second before the contact types";
@@ -88,7 +88,7 @@ TEST_F(ChatPageTest, TheContactErasesAndTypesAgainBeforeTheBubble) {
             "writing", 2);
     start();
     Chat* chat = openChat(1);
-    const qint64 typing = app->nodesModel->getWritingDelay(*node(2)) * 1000;
+    const qint64 typing = Start::current().nodesModel().getWritingDelay(*node(2)) * 1000;
     advance(520);
     ChatWriting* writing = indicator(chat);
     ASSERT_TRUE(writing);
@@ -110,7 +110,7 @@ TEST_F(ChatPageTest, AMessageTypedAndErasedNeverShowsAndTheStoryGoesOn) {
     addNode(3, "textstatus", R"({"text_id":"t3","children":[]})");
     start();
     Chat* chat = openChat(1);
-    const qint64 typing = app->nodesModel->getWritingDelay(*node(2)) * 1000;
+    const qint64 typing = Start::current().nodesModel().getWritingDelay(*node(2)) * 1000;
     advance(520 + typing + 2000);
     EXPECT_EQ(node(2)->status, NodeStatus::Removed);
     EXPECT_EQ(value("SELECT status FROM nodes WHERE id = 2"), "removed");
@@ -291,7 +291,8 @@ TEST_F(ChatPageTest, EveryShownNodeIsTracedOnceWithItsTime) {
         const int id = line.value("name").toString().toInt();
         shown << id;
         EXPECT_EQ(line.value("chat_type_id").toInt(), 1) << id;
-        EXPECT_EQ(line.value("time").toString(), app->nodesModel->getChatEntryTime(*node(id))) << id;
+        EXPECT_EQ(line.value("time").toString(), Start::current().nodesModel().getChatEntryTime(*node(id)))
+            << id;
     }
     EXPECT_EQ(shown, nodeIds(chat));
     EXPECT_EQ(shown, QList<int>({1, 2, 4}));
@@ -318,7 +319,7 @@ TEST_F(ChatPageTest, TheHistoryIsTheLast32Messages) {
     for (int i = 1; i <= 40; ++i)
         addNode(i, "textstatus", R"({"text_id":"t1"})", "finished", i);
     start();
-    const ChatType* type = app->chatTypesModel->getTypeById(1);
+    const ChatType* type = Start::current().chatTypesModel().getTypeById(1);
     auto* chat = new Chat(*type);
     app->bottomLayer()->addChild(chat);
     EXPECT_EQ(entries(chat, "textstatus").size(), Chat::HISTORY_TURN) << "the first turn at once";

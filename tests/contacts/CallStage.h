@@ -2,6 +2,7 @@
 // The stage the call, dial, code and defence tests run on: the page-frame stage with the story's
 // chapters, a storage folder of its own (calls copy their recordings there) and helpers for the
 // story rows, the shared popup and the flow-test switch.
+#include "core/Start.h"
 #include "frame/FrameStage.h"
 
 #include "app/App.h"

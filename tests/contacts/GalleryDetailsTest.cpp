@@ -51,7 +51,7 @@ protected:
     }
 
     ContactDetails* open(int id) {
-        app->pushContactDetails(QVariantMap(*app->chatTypesModel->getTypeById(id)));
+        app->pushContactDetails(QVariantMap(*Start::current().chatTypesModel().getTypeById(id)));
         ContactDetails* page = app->contactDetailStack.last().data();
         advance(ContactDetails::FILL_DELAY_MS + 10);
         advance(ContactDetails::BGLOAD_LAYOUT_MS + 10);
@@ -142,14 +142,14 @@ TEST_F(GalleryDetailsTest, APictureDownloadedDuringTheRunShowsItsTile) {
     EXPECT_EQ(previews(gallery), QStringList({"flur_prev"}));
     advance(500); // the tile's fade-in
     screenshot(QStringLiteral("contacts_gallery_downloaded_during_run"));
-    const DBRow* row = app->galleriesModel->getGalleryByDBId(1);
+    const DBRow* row = Start::current().galleriesModel().getGalleryByDBId(1);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->value("status").toString(), "loaded");
     EXPECT_EQ(row->value("status_preview").toString(), "loaded");
     EXPECT_EQ(value("SELECT status || ',' || status_preview FROM galleries WHERE id = 1"), "loaded,loaded");
 
     // The story hands the picture out once more: it stays loaded, and nothing is fetched again.
-    app->galleriesModel->setAvailableById(11);
+    Start::current().galleriesModel().setAvailableById(11);
     advance(1000);
     testsupport::spinFor(200);
     settle();
