@@ -84,9 +84,6 @@ struct Home : benchhub::Hub {
         }
 
         start();
-        app->nodesModel = make<NodesModel>();
-        app->gamecategoriesModel = make<GamecategoriesModel>();
-        settle();
         app->addPage("ContainerPage");
         settle();
         timekeeping::Clock::instance().advance(500);

@@ -24,19 +24,9 @@ namespace {
 constexpr int NODES = 13000;
 constexpr int TEXTS = 16000; // per language
 
-const char* SCHEMA = R"sql(
-CREATE TABLE settings (id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE DEFAULT 0, app_id TEXT, language TEXT,
-  username TEXT);
-CREATE TABLE nodes (id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE, chapter_id INTEGER DEFAULT 1, type TEXT,
-  payload TEXT DEFAULT '-1', status TEXT DEFAULT '-1', sort INTEGER DEFAULT 0, date_start TEXT, date_delay INTEGER,
-  read INTEGER, chat_type_id INTEGER, modified TEXT, day INTEGER DEFAULT 0, clicks INTEGER DEFAULT 0,
-  type_default TEXT, group_dynamic_id INTEGER);
-CREATE TABLE texts (id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE, identifier TEXT, language TEXT, text TEXT,
-  gender TEXT, modified TEXT);
-CREATE TABLE variables (id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE, type TEXT, name TEXT, value TEXT,
-  value_default TEXT, keep_on_restart INTEGER DEFAULT 0);
-INSERT INTO settings (app_id, language, username) VALUES ('5c1e0b9a7d3f', 'de', 'Mara');
-)sql";
+// The shipped schema, so that a whole start can stand on the file, with one settings row.
+const char* SETTINGS =
+    "INSERT INTO settings (app_id, language, username) VALUES ('5c1e0b9a7d3f', 'de', 'Mara');";
 
 void check(int rc, sqlite3* db, const char* what) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
@@ -50,7 +40,8 @@ void check(int rc, sqlite3* db, const char* what) {
 void buildDatabase(const QString& path) {
     sqlite3* db = nullptr;
     check(sqlite3_open(path.toUtf8().constData(), &db), db, "open");
-    check(sqlite3_exec(db, SCHEMA, nullptr, nullptr, nullptr), db, "schema");
+    benchhub::createSchema(db);
+    check(sqlite3_exec(db, SETTINGS, nullptr, nullptr, nullptr), db, "settings");
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
     sqlite3_stmt* node = nullptr;
     check(sqlite3_prepare_v2(
@@ -130,7 +121,7 @@ void buildDatabase(const QString& path) {
 struct Fixture {
     QTemporaryDir dir;
     QString path;
-    SettingsModel* settings = nullptr;
+    std::unique_ptr<display::Stage> stage;
 
     Fixture() {
         path = dir.filePath(QStringLiteral("VesperineDB.db"));
@@ -145,10 +136,11 @@ struct Fixture {
         });
         while (!opened)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        // The texts are read in the language of the settings row.
-        settings = new SettingsModel();
-        benchHub()->settingsModel = settings;
-        DBConnection::getInstance()->waitForIdle();
+        // The texts are read in the language of the settings row, of the start in progress.
+        stage = std::make_unique<display::Stage>(benchhub::STAGE);
+        App* app = testsupport::hub();
+        stage->setRootObject(app);
+        benchhub::buildStart(*app);
     }
 };
 

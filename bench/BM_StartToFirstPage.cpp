@@ -100,7 +100,7 @@ struct Game {
     App* app = nullptr;
     void start() {
         stage = std::make_unique<display::Stage>(QSize(640, 1136));
-        app = benchHub();
+        app = testsupport::hub();
         stage->setRootObject(app);
         app->openDatabase();
         untilFirstPage(app);

@@ -9,15 +9,11 @@
 #include "BenchHub.h"
 #include "BenchMain.h"
 #include "app/App.h"
-#include "app/StartScope.h"
 #include "core/Config.h"
 #include "core/Start.h"
 #include "data/DBConnection.h"
-#include "data/SettingsModel.h"
-#include "story/ChatTypesModel.h"
+#include "platform/display/Stage.h"
 #include "story/NodesModel.h"
-#include "story/TutorialsModel.h"
-#include "story/VariablesModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -323,37 +319,21 @@ int chooseOption(int firstOptionId, int count) {
 
 // ---- the engine run ----
 
-// The models of a complete start, built through the hub's own start scope as the start-up builds
-// them; each run has a hub of its own, and its start goes whole with it.
+// A complete start over the story's file, on a hub of its own: the engine steps with its node
+// store. The hub goes with its stage, and the start with it.
 struct Models {
     std::unique_ptr<display::Stage> stage;
-    App* app = nullptr;
     NodesModel* nodes = nullptr;
 
     Models() {
-        // The hub begins its start once it is on a stage.
         stage = std::make_unique<display::Stage>(benchhub::STAGE);
-        app = benchHub();
+        App* app = testsupport::hub();
         stage->setRootObject(app);
-        auto* scope = dynamic_cast<StartScope*>(app->startScope());
-        bool settingsIn = false;
-        if (!scope || !scope->buildSettingsModel([&settingsIn] { settingsIn = true; })) return;
-        for (int i = 0; i < 1000 && !settingsIn; ++i)
-            benchhub::settle();
-        scope->buildModels([scope](const QString& name) { scope->modelReported(name); });
-        app->wireStartModels();
-        for (int i = 0; i < 1000 && !scope->pendingModels().isEmpty(); ++i)
-            benchhub::settle();
-        if (!settingsIn || !scope->pendingModels().isEmpty()) {
-            std::fprintf(stderr, "not loaded: %s\n",
-                         qPrintable(scope->pendingModels().join(QStringLiteral(", "))));
-            return;
-        }
-        scope->stopListeningForLoads();
+        benchhub::buildStart(*app);
         nodes = &Start::current().nodesModel();
     }
     ~Models() {
-        stage.reset(); // takes the hub, and with it the start
+        stage.reset();
         settleDb();
     }
 };

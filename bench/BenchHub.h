@@ -1,22 +1,17 @@
 #pragma once
 // What the benchmarks that run the hub share: statements on a fixture file with their values
 // bound, letting the queue, the clock and the events settle, and the hub on a 640 by 1136 stage
-// over a temporary database made from the shipped schema and theme, with the models every page
-// reads. Each benchmark writes its own rows between begin() and start() and builds the models
-// only its pages read after start().
+// over a temporary database made from the shipped schema and theme, with a complete start built
+// as the tests' stages build it. Each benchmark writes its own rows between begin() and start().
 #include "app/App.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/DBConnection.h"
-#include "data/LanguageModel.h"
-#include "data/SettingsModel.h"
 #include "data/SqliteBind.h"
-#include "frame/ThemesModel.h"
 #include "platform/display/Stage.h"
 #include "platform/time/Clock.h"
-#include "story/ChatTypesModel.h"
-#include "story/TutorialsModel.h"
-#include "story/VariablesModel.h"
+#include "support/StartBuilder.h"
+#include "support/TestHub.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,13 +24,6 @@
 #include <memory>
 #include <sqlite3.h>
 #include <vector>
-
-// The hub a benchmark works with: the one that exists, or a new one (the game never makes one by
-// itself). A stage fixture roots it on its stage; a model benchmark only fills its slots.
-inline App* benchHub() {
-    if (App* existing = App::existingInstance()) return existing;
-    return new App(); // registers itself as the instance
-}
 
 namespace benchhub {
 
@@ -63,17 +51,41 @@ inline void exec(sqlite3* db, const QString& sql, const QVariantList& values = {
 }
 
 inline void settle() {
-    for (int i = 0; i < 20; ++i) {
-        DBConnection::getInstance()->waitForIdle();
-        timekeeping::Clock::instance().advance(0);
-        QCoreApplication::processEvents();
-    }
+    testsupport::settleQueue();
+}
+
+// A complete start on a hub that stands on its stage; a start that cannot be built ends the
+// program, as a broken fixture does.
+inline void buildStart(App& app) {
+    const QString error = testsupport::buildStart(app);
+    if (error.isEmpty()) return;
+    std::fprintf(stderr, "bench start: %s\n", qPrintable(error));
+    std::exit(1);
+}
+
+// The shipped schema and the shipped default theme on a new file, open for the benchmark's rows.
+inline void createSchema(sqlite3* raw) {
+    // The source tree by its absolute path: __FILE__ may be relative to the build folder, and a
+    // benchmark may be started from anywhere.
+    const QDir source(QStringLiteral(BENCH_SOURCE_DIR "/bench"));
+    QFile schema(source.filePath("../assets/db/schema.sql"));
+    schema.open(QIODevice::ReadOnly);
+    exec(raw, QString::fromUtf8(schema.readAll()));
+    QFile themes(source.filePath("../assets/db/content/themes.csv"));
+    themes.open(QIODevice::ReadOnly);
+    themes.readLine();
+    const QByteArray row = themes.readLine();
+    const QString description =
+        QString::fromUtf8(row.mid(row.indexOf(";{") + 1, row.lastIndexOf("};") - row.indexOf(";{")));
+    exec(raw,
+         "INSERT INTO themes (name, description, code, sort, is_active, is_default) VALUES ('Nacht', ?, "
+         "'n', 1, 1, 1)",
+         {description});
 }
 
 struct Hub {
     QTemporaryDir dir;
     std::unique_ptr<display::Stage> stage;
-    std::vector<std::unique_ptr<MainModel>> models;
     App* app = nullptr;
 
     QString path() const { return dir.filePath(QStringLiteral("VesperineDB.db")); }
@@ -90,54 +102,24 @@ struct Hub {
 
         sqlite3* raw = nullptr;
         if (sqlite3_open(path().toUtf8().constData(), &raw) != SQLITE_OK) fail(raw);
-        // The source tree by its absolute path: __FILE__ may be relative to the build folder, and a
-        // benchmark may be started from anywhere.
-        const QDir source(QStringLiteral(BENCH_SOURCE_DIR "/bench"));
-        QFile schema(source.filePath("../assets/db/schema.sql"));
-        schema.open(QIODevice::ReadOnly);
-        exec(raw, QString::fromUtf8(schema.readAll()));
-        QFile themes(source.filePath("../assets/db/content/themes.csv"));
-        themes.open(QIODevice::ReadOnly);
-        themes.readLine();
-        const QByteArray row = themes.readLine();
-        const QString description =
-            QString::fromUtf8(row.mid(row.indexOf(";{") + 1, row.lastIndexOf("};") - row.indexOf(";{")));
-        exec(raw,
-             "INSERT INTO themes (name, description, code, sort, is_active, is_default) VALUES ('Nacht', ?, "
-             "'n', 1, 1, 1)",
-             {description});
+        createSchema(raw);
         return raw;
     }
 
-    // The queued art loaded, the hub on the stage, the connection on the file, and the models
-    // every page reads; the caller adds the rest and settles.
+    // The queued art loaded, the hub on the stage, the connection on the file, and the start
+    // over the rows the benchmark wrote.
     void start() {
         MyAssetManager::getInstance()->loadQueue([] {});
         timekeeping::Clock::instance().advance(0);
 
         stage = std::make_unique<display::Stage>(STAGE);
-        app = benchHub();
+        app = testsupport::hub();
         stage->setRootObject(app);
-        DBConnection* db = DBConnection::getInstance();
-        db->setTransactionDelay(0);
-        db->open(path(), path(), [](bool ok, const QString& error) {
-            if (!ok) std::fprintf(stderr, "bench database: %s\n", qPrintable(error));
-        });
-        settle();
-        app->settingsModel = make<SettingsModel>();
-        app->variablesModel = make<VariablesModel>();
-        settle();
-        app->langModel = make<LanguageModel>();
-        app->wireStartModels();
-        app->themesModel = make<ThemesModel>();
-        app->tutorialsModel = make<TutorialsModel>();
-        app->chatTypesModel = make<ChatTypesModel>();
-    }
-
-    template <class M> M* make() {
-        auto* m = new M();
-        models.emplace_back(m);
-        return m;
+        if (!testsupport::openGameConnection(path())) {
+            std::fprintf(stderr, "bench database: %s cannot be opened\n", qPrintable(path()));
+            std::exit(1);
+        }
+        buildStart(*app);
     }
 };
 

@@ -4,10 +4,12 @@
 #include "BenchHub.h"
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
+#include "data/LanguageModel.h"
 #include "minigame/GamecategoriesModel.h"
 #include "platform/device/Storage.h"
 #include "story/ChaptersModel.h"
 #include "story/ChatKindsModel.h"
+#include "story/ChatTypesModel.h"
 #include "story/NodesModel.h"
 
 #include <iterator>
@@ -107,11 +109,6 @@ struct World : benchhub::Hub {
         device::Storage::setApplicationStorage(dir.filePath("storage"));
 
         start();
-        app->chaptersModel = make<ChaptersModel>();
-        app->chatKindsModel = make<ChatKindsModel>();
-        app->gamecategoriesModel = make<GamecategoriesModel>();
-        app->nodesModel = make<NodesModel>();
-        settle();
     }
 
     // A new chat page of the chat type, built, its history in, shown: what opening it costs.

@@ -425,7 +425,6 @@ public:
     static constexpr qint64 END_PAGE_DELAY_MS = 50;
     static constexpr qint64 END_PAGE_WAIT_MS = 4000;
     QPointer<class Reflinks> reflinksPage; // the end page of this start, made by its first opening
-    quint64 endPageTimer_ = 0;             // the pending opening of the end page, one at a time
     quint64 endPageSerial_ = 0;            // the story end whose first card picture may open it
     bool isNextNodeNewType(const struct Node& node);
     void updateChatlist(const QVariantMap& chatType);
@@ -502,8 +501,6 @@ public:
     // it asked the story engine to move on.
     bool checkStuckState();
     QPointer<class Chat> chatkind;
-    // The chat-kind page waiting to be built under its fade; hideChatkind cancels it.
-    quint64 chatkindBuild_ = 0;
     // Chat pages being built (by chat-type id), with the callbacks that wait for them.
     QMap<int, QList<std::function<void(int)>>> chatsPending_;
     // Pages of the chat screen's area for addPage ("Chat", "chat_alternative"); null for others.

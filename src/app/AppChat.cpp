@@ -75,8 +75,7 @@ void App::showChatkind(int chatkind_id) {
         chatkind = nullptr;
     }
     // Already being entered: its fade and its page are on their way.
-    timekeeping::Clock& clock = timekeeping::Clock::instance();
-    if (clock.isActive(chatkindBuild_) && settingsModel &&
+    if (start_ && start_->chatkindBuild.active() && settingsModel &&
         settingsModel->getSettingInt(QStringLiteral("current_chatkind")) == chatkind_id)
         return;
     if (settingsModel) settingsModel->setSetting(QStringLiteral("current_chatkind"), chatkind_id);
@@ -102,26 +101,24 @@ void App::showChatkind(int chatkind_id) {
         addOverlay(fade);
     }
     // Under the fade, once it covers the screen. One page at a time: a later call replaces this
-    // build, and leaving the chat kind cancels it.
-    clock.rearm(
-        chatkindBuild_, 1000,
-        [this] {
-            ChatType* active = chatTypesModel ? chatTypesModel->getActiveChatType() : nullptr;
-            if (!active || !_bottomLayer) return;
-            if (currentPage) currentPage->hide();
-            auto* page = new Chat(*active);
-            _bottomLayer->addChild(page);
-            chatkind = page;
-            currentPage = page;
-            page->show();
-        },
-        startScope());
+    // build, and leaving the chat kind cancels it. A hub on no stage has begun no start, and has
+    // no page layer to build it on.
+    if (!start_) return;
+    start_->chatkindBuild.start(1000, [this] {
+        ChatType* active = chatTypesModel ? chatTypesModel->getActiveChatType() : nullptr;
+        if (!active || !_bottomLayer) return;
+        if (currentPage) currentPage->hide();
+        auto* page = new Chat(*active);
+        _bottomLayer->addChild(page);
+        chatkind = page;
+        currentPage = page;
+        page->show();
+    });
 }
 
 void App::hideChatkind() {
     // A chat kind still being entered is not entered any more.
-    timekeeping::Clock::instance().cancel(chatkindBuild_);
-    chatkindBuild_ = 0;
+    if (start_) start_->chatkindBuild.stop(); // none on a hub without a start, or while one is dropped
     if (chatkind && chatkind->parent() == _bottomLayer) {
         Chat* leaving = chatkind.data();
         addPage(QStringLiteral("ContainerPage"));

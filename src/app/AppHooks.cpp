@@ -9,6 +9,7 @@
 #include "apps/AblauftestPanel.h"
 #include "chat/ChatRelay.h"
 
+#include "app/StartScope.h"
 #include "contacts/ContactDetails.h"
 #include "core/Config.h"
 #include "core/Start.h"
@@ -70,18 +71,12 @@ void App::resolveMoerderChoiceGameover() {
     const QList<QVariantMap> missing =
         backgroundloadsModel ? backgroundloadsModel->getUnfinishedReflinkFiles() : QList<QVariantMap>();
     if (chatTypesModel) chatTypesModel->setTypesUnavailable();
+    // One pending opening at a time; it belongs to this start. A hub that stands on no stage has
+    // begun no start, and has no page layer to open it on.
     auto openIn = [this](qint64 ms) {
-        timekeeping::Clock& clock = timekeeping::Clock::instance();
-        clock.cancel(endPageTimer_);
-        QPointer<App> self(this);
-        endPageTimer_ = clock.singleShot(
-            ms,
-            [self] {
-                if (!self) return;
-                self->endPageTimer_ = 0;
-                self->addPage(QStringLiteral("Reflinks"), {}, QStringLiteral("left"));
-            },
-            startScope());
+        if (start_)
+            start_->endPageTimer.start(
+                ms, [this] { addPage(QStringLiteral("Reflinks"), {}, QStringLiteral("left")); });
     };
     // The story is over whether or not the cards have come: the page never waits for ever.
     if (missing.isEmpty() || !backgroundLoader) {

@@ -4,6 +4,7 @@
 #include "apps/Reflinks.h"
 
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "frame/Page.h"
@@ -100,7 +101,7 @@ void App::startGenerateSavegame() {
 
 QString App::getStoreLink(const QString& force) const {
     return storeLinkFor(force, config ? config->os() : QString(),
-                        settingsModel ? settingsModel->getLangugeString() : QStringLiteral("de"));
+                        Start::current().settingsModel().getLangugeString());
 }
 
 QString App::storeLinkFor(const QString& force, const QString& os, const QString& language) {

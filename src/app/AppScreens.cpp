@@ -5,6 +5,7 @@
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/Toast.h"
 #include "platform/anim/Juggler.h"
@@ -25,7 +26,7 @@ void App::loadPicture(const QString& filename, std::function<void(const QVariant
         if (cb) cb(cbOptions);
     };
     MyAssetManager* store = assets ? assets : MyAssetManager::getInstance();
-    QString language = settingsModel ? settingsModel->getLangugeString() : QStringLiteral("de");
+    QString language = Start::current().settingsModel().getLangugeString();
     // The language names a folder: only the game's own languages do; any other reads as the
     // base picture, as German does.
     const QVector<LangEntry>& langs = Config::getInstance()->langs();

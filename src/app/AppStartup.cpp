@@ -411,7 +411,7 @@ void App::checkLanguageFinished() {
 }
 
 void App::reloadFiles(std::function<void()> cb) {
-    const QString lang = settingsModel ? settingsModel->getLangugeString() : QStringLiteral("de");
+    const QString lang = Start::current().settingsModel().getLangugeString();
     for (const QString& atlas : {QStringLiteral("avatars_0"), QStringLiteral("avatars_de_0"),
                                  QStringLiteral("avatars_en_0"), QStringLiteral("avatars_fr_0")})
         assets->removeTextureAtlas(atlas);

@@ -5,6 +5,7 @@
 // whole, so nothing of an old start acts on the next. Only app/ includes this header; everyone
 // else sees the start through core/Start.h.
 #include "core/Start.h"
+#include "platform/time/Clock.h"
 
 #include <QObject>
 #include <QPointer>
@@ -54,6 +55,11 @@ public:
     // prepared) a new writing queue.
     void prepareServices();
     void prepareChatServices();
+
+    // The hub's waits that belong to this start, so that a reload cancels them: the opening of
+    // the end page, and the chat-kind page waiting to be built under its fade.
+    timekeeping::Timer endPageTimer;
+    timekeeping::Timer chatkindBuild;
 
 private:
     template <class M> M* buildModel(M*& slot, M*& mirror, const QString& name);

@@ -1,6 +1,6 @@
 #include "chat/AnswerStyle.h"
+#include "core/Start.h"
 
-#include "app/App.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/DisplayObject.h"
@@ -11,8 +11,7 @@
 namespace answerstyle {
 
 QString current() {
-    SettingsModel* settings = App::getInstance()->settingsModel;
-    return settings ? settings->getSettingString(QStringLiteral("answerstyle")) : QString();
+    return Start::current().settingsModel().getSettingString(QStringLiteral("answerstyle"));
 }
 
 QColor background(const QString& style) {
@@ -24,15 +23,13 @@ QColor background(const QString& style) {
 void follow(display::DisplayObject* view, std::function<void(const QString&)> apply) {
     // Subscribed only while on the stage, and always taken off the settings it was put on.
     auto subscription = std::make_shared<display::ListenerHandle>();
-    App* hub = App::getInstance();
-    view->addEventListener(display::DisplayObject::ADDED_TO_STAGE, [hub, subscription,
-                                                                    apply](const display::Event&) {
-        if (!hub->settingsModel || subscription->active()) return;
-        *subscription =
-            hub->settingsModel->listen(SettingsModel::ANSWERSTYLE_CHANGED, [apply](const display::Event& e) {
-                apply(e.data.toMap().value("value").toString());
-            });
-    });
+    view->addEventListener(
+        display::DisplayObject::ADDED_TO_STAGE, [subscription, apply](const display::Event&) {
+            if (subscription->active()) return;
+            *subscription = Start::current().settingsModel().listen(
+                SettingsModel::ANSWERSTYLE_CHANGED,
+                [apply](const display::Event& e) { apply(e.data.toMap().value("value").toString()); });
+        });
     view->addEventListener(display::DisplayObject::REMOVED_FROM_STAGE,
                            [subscription](const display::Event&) { subscription->reset(); });
 }

@@ -1,5 +1,6 @@
 #include "chat/Chat.h"
 #include "app/App.h"
+#include "core/Start.h"
 
 #include "chat/ButtonTop.h"
 #include "chat/ChatList.h"
@@ -97,11 +98,11 @@ double Chat::contentTop() const {
 }
 
 bool Chat::skipDelays() const {
-    return app->settingsModel ? app->settingsModel->isSkipDelayActive() : app->ablauftestActive();
+    return Start::current().settingsModel().isSkipDelayActive();
 }
 
 ChatType* Chat::chatTypeRecord() const {
-    return app->chatTypesModel ? app->chatTypesModel->getTypeById(chatTypeId()) : nullptr;
+    return Start::current().chatTypesModel().getTypeById(chatTypeId());
 }
 
 bool Chat::isGroupchat() const {
@@ -133,7 +134,7 @@ int Chat::relayChatTypeId() const {
 void Chat::build() {
     built_ = true;
     if (const ChatType* record = chatTypeRecord()) chatType = *record;
-    ThemesModel* themes = app->themesModel;
+    ThemesModel& themes = Start::current().themesModel();
     const bool observation = isBeobachtung();
     const bool observationDefault =
         observation &&
@@ -145,12 +146,11 @@ void Chat::build() {
     const QString bgKey = !observation         ? QStringLiteral("Chat.BgimageDefault")
                           : observationDefault ? QStringLiteral("Chat.BgimageBeobachtungDefault")
                                                : QStringLiteral("Chat.BgimageBeobachtung");
-    const QString bg = themes ? themes->getBackground(bgKey) : QStringLiteral("bg_chat");
+    const QString bg = themes.getBackground(bgKey);
     content->setBg(bg, true, true, observationDefault ? PageBg::Filter(desaturated) : PageBg::Filter());
 
     // 3. The list, clipped below the header (built before the header so that it lies under it).
-    header =
-        new Header(themes ? themes->getUint(QStringLiteral("Header.BackgroundDefault")) : 0x0A0A0A, true);
+    header = new Header(themes.getUint(QStringLiteral("Header.BackgroundDefault")), true);
     chatContainer = new ChatList(chatType);
     content->addChild(chatContainer);
     if (observationDefault) {
@@ -206,8 +206,7 @@ void Chat::build() {
 
     // 5. The observation footer.
     if (observation) {
-        const QString footer = themes ? themes->getBackground(QStringLiteral("Chat.BeobachtunguntenImage"))
-                                      : QStringLiteral("bg_chat");
+        const QString footer = themes.getBackground(QStringLiteral("Chat.BeobachtunguntenImage"));
         beobachtungFooter = viewsupport::image(footer);
         beobachtungFooter->readjustSize(640 * sy(), 105 * sy());
         beobachtungFooter->setPosition((stageW() - beobachtungFooter->width()) / 2,
@@ -241,17 +240,16 @@ void Chat::build() {
 }
 
 void Chat::subscribe() {
-    if (ChatTypesModel* types = app->chatTypesModel) {
-        types->addEventListener(
-            ChatTypesModel::CHATTYPE_ACTIVE, [this](const display::Event& e) { onChatTypeActive(e.data); },
-            this);
-        types->addEventListener(
-            ChatTypesModel::CHATTYPE_RESET,
-            [this](const display::Event&) {
-                if (chatContainer) chatContainer->popAllItems();
-            },
-            this);
-    }
+    ChatTypesModel& types = Start::current().chatTypesModel();
+    types.addEventListener(
+        ChatTypesModel::CHATTYPE_ACTIVE, [this](const display::Event& e) { onChatTypeActive(e.data); }, this);
+    types.addEventListener(
+        ChatTypesModel::CHATTYPE_RESET,
+        [this](const display::Event&) {
+            if (chatContainer) chatContainer->popAllItems();
+        },
+        this);
+
     appListeners_.add(app->listen(App::BGLOAD_NEEDED, [this](const display::Event&) {
         if (chatContainer) chatContainer->refreshList();
         updateListHeight();
@@ -260,14 +258,13 @@ void Chat::subscribe() {
         app->listen(App::AVATAR_CLICKED, [this](const display::Event& e) { onAvatarClicked(e.data); }));
     appListeners_.add(
         app->listen(App::WRITING_FINISHED, [this](const display::Event& e) { onWritingFinished(e.data); }));
-    if (GamecategoriesModel* categories = app->gamecategoriesModel) {
-        categories->addEventListener(
-            GamecategoriesModel::CATEGORY_ACTIVATED,
-            [this](const display::Event&) { updateNotificationwait(); }, this);
-        categories->addEventListener(
-            GamecategoriesModel::CATEGORY_FINISHED,
-            [this](const display::Event&) { updateNotificationwait(); }, this);
-    }
+    GamecategoriesModel& categories = Start::current().gamecategoriesModel();
+    categories.addEventListener(
+        GamecategoriesModel::CATEGORY_ACTIVATED, [this](const display::Event&) { updateNotificationwait(); },
+        this);
+    categories.addEventListener(
+        GamecategoriesModel::CATEGORY_FINISHED, [this](const display::Event&) { updateNotificationwait(); },
+        this);
 }
 
 void Chat::teardown() {
@@ -291,8 +288,7 @@ void Chat::initChat() {
     if (title) title->setPosition((stageW() - title->width()) / 2, header->safeSpace + 25 * sy());
     updateChatState();
     if (!isSecurechat()) {
-        loadHistory(app->nodesModel ? app->nodesModel->getFinishedNodes(chatTypeId(), MAX_ENTRIES_INITIAL)
-                                    : ChatNodes());
+        loadHistory(Start::current().nodesModel().getFinishedNodes(chatTypeId(), MAX_ENTRIES_INITIAL));
     } else {
         chatContainer->showSecureDesc();
         historyReady();
@@ -304,8 +300,7 @@ void Chat::loadHistory(const ChatNodes& nodes) {
     historyBuilding_ = true;
     // Pictures first, so that their entries have their sizes when they are added.
     MyAssetManager* assets = MyAssetManager::getInstance();
-    const QString language =
-        app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
+    const QString language = Start::current().settingsModel().getLangugeString();
     bool hasImage = false;
     // A picture that several history nodes show is looked up and read once (distinct names
     // have distinct files).
@@ -381,16 +376,15 @@ void Chat::historyReady() {
 }
 
 void Chat::triggerNextMessage() {
-    NodesModel* nodes = app->nodesModel;
-    if (!nodes) return;
-    const ChatNodes current = nodes->getCurrentNodes(chatTypeId());
+    NodesModel& nodes = Start::current().nodesModel();
+    const ChatNodes current = nodes.getCurrentNodes(chatTypeId());
     if (!current.isEmpty()) {
         loadCurrentMessages(current, false);
         return;
     }
     const ChatType* record = chatTypeRecord();
     if (!record || record->value(QStringLiteral("active")).toInt() != 1) return;
-    Node* latest = nodes->getLatestNode(chatTypeId());
+    Node* latest = nodes.getLatestNode(chatTypeId());
     if (!latest) return;
     if (latest->type == NodeType::Chapterend) {
         Start::current().chapterProgression().gotoChapter(*latest, {});
@@ -398,7 +392,7 @@ void Chat::triggerNextMessage() {
     }
     QPointer<Chat> self(this);
     const int id = chatTypeId();
-    nodes->getNextNodes(*latest, ChatNodes(), false, [self, id](std::optional<NodeList> opened) {
+    nodes.getNextNodes(*latest, ChatNodes(), false, [self, id](std::optional<NodeList> opened) {
         if (!self || !opened || opened->isEmpty()) return;
         if (opened->first()->chat_type_id == id) self->loadCurrentMessages(*opened, true);
     });
@@ -413,8 +407,7 @@ void Chat::updateChatState() {
     if (backBtn)
         backBtn->setLabel(QString(), viewsupport::themeRgb(QStringLiteral("Header.BackButtonLabel")), false);
     if (chatContainer && chatContainer->isReady && visible() && !isHidden) {
-        const ChatNodes current =
-            app->nodesModel ? app->nodesModel->getCurrentNodes(chatTypeId()) : ChatNodes();
+        const ChatNodes current = Start::current().nodesModel().getCurrentNodes(chatTypeId());
         if (!current.isEmpty() &&
             (!currentNodes || currentNodes->isEmpty() || currentNodes->first()->id != current.first()->id))
             loadCurrentMessages(current, false);
@@ -433,7 +426,7 @@ void Chat::onChatTypeActive(const QVariant& data) {
                 chatType.value(QStringLiteral("beobachtung_type")).toString() != QLatin1String("default") &&
                 backBtn)
                 backBtn->setVisible(true);
-            if (backBtn && app->langModel)
+            if (backBtn)
                 backBtn->setLabel(viewsupport::lang(QStringLiteral("1 neu")),
                                   viewsupport::themeRgb(QStringLiteral("Header.BackButtonLabelNeu")), true);
         }
@@ -456,10 +449,11 @@ void Chat::setOnlineStatus() {
 
 void Chat::updateNotificationwait() {
     bool exempt = false;
-    if (currentNodes && !currentNodes->isEmpty() && app->chaptersModel)
-        if (const Chapter* chapter = app->chaptersModel->getChapterBySort(currentNodes->first()->chapter_id))
+    if (currentNodes && !currentNodes->isEmpty())
+        if (const Chapter* chapter =
+                Start::current().chaptersModel().getChapterBySort(currentNodes->first()->chapter_id))
             exempt = chapter->individuelles_angebot == 1;
-    const bool categoryActive = app->gamecategoriesModel && app->gamecategoriesModel->getActiveCategory();
+    const bool categoryActive = Start::current().gamecategoriesModel().getActiveCategory();
     if (!exempt && categoryActive) {
         if (!notificationwait) {
             notificationwait = new NotificationWait();
@@ -525,13 +519,13 @@ void Chat::onDecisionHiding(const QVariant& data) {
 
 void Chat::gotoOverview() {
     backListener_.reset();
-    if (TutorialsModel* tutorials = app->tutorialsModel)
-        if (Tutorial* tutorial = tutorials->getTutorialByKind(QStringLiteral("first_chapterend"));
-            tutorial && tutorial->status == 1) {
-            tutorial->status = 2;
-            tutorials->saveTutorial(*tutorial, {{QStringLiteral("status"), 2}});
-            app->hideTutCircle();
-        }
+    TutorialsModel& tutorials = Start::current().tutorialsModel();
+    if (Tutorial* tutorial = tutorials.getTutorialByKind(QStringLiteral("first_chapterend"));
+        tutorial && tutorial->status == 1) {
+        tutorial->status = 2;
+        tutorials.saveTutorial(*tutorial, {{QStringLiteral("status"), 2}});
+        app->hideTutCircle();
+    }
     app->playSound(QStringLiteral("click"));
     QPointer<Chat> self(this);
     app->addPage(QStringLiteral("ContainerPage"), {}, QString());
@@ -560,10 +554,9 @@ void Chat::show(const QString& animation) {
     hideListener_.reset();
     setOnlineStatus();
     chatKind.clear();
-    if (app->settingsModel && app->chatKindsModel)
-        if (const DBRow* kind = app->chatKindsModel->getKindById(
-                int(app->settingsModel->getSettingInt(QStringLiteral("current_chatkind")))))
-            chatKind = *kind;
+    if (const DBRow* kind = Start::current().chatKindsModel().getKindById(
+            int(Start::current().settingsModel().getSettingInt(QStringLiteral("current_chatkind")))))
+        chatKind = *kind;
     if (chatContainer) chatContainer->refreshList();
     display::DisplayObject* title = headerTitle();
     if (title && !headerTouchListener_.active())

@@ -8,6 +8,7 @@
 #include "chat/DecisionContainer.h"
 #include "chat/WritingQueue.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "entries/ChatAudioplayer.h"
@@ -55,7 +56,7 @@ bool hasSpeaker(const Node* node) {
 } // namespace
 
 Node* Chat::nodeById(int id) const {
-    return app->nodesModel ? app->nodesModel->getNodeById(id) : nullptr;
+    return Start::current().nodesModel().getNodeById(id);
 }
 
 Node* Chat::firstCurrentNode() const {
@@ -64,14 +65,14 @@ Node* Chat::firstCurrentNode() const {
 
 void Chat::addEntry(ChatEntry* entry, double gap) {
     entry->gap = gap;
-    NodesModel* nodes = app->nodesModel;
+    NodesModel& nodes = Start::current().nodesModel();
     // The clock it shows now is the one it shows at every later start.
-    if (entry->node && nodes) nodes->ensureClock(*entry->node);
+    if (entry->node) nodes.ensureClock(*entry->node);
     chatContainer->addItem(entry);
-    if (entry->node && nodes && platform::Trace::instance().enabled())
+    if (entry->node && platform::Trace::instance().enabled())
         platform::trace(QStringLiteral("node"), QString::number(entry->node->id),
                         {{QStringLiteral("chat_type_id"), chatTypeId()},
-                         {QStringLiteral("time"), nodes->getChatEntryTime(*entry->node)}});
+                         {QStringLiteral("time"), nodes.getChatEntryTime(*entry->node)}});
 }
 
 bool Chat::isCancelledNode(const Node& node) const {
@@ -115,8 +116,7 @@ void Chat::checkChapter(Node* node) {
         return;
     }
     latestChapterId = node->chapter_id;
-    const Chapter* chapter =
-        app->chaptersModel ? app->chaptersModel->getChapterBySort(node->chapter_id) : nullptr;
+    const Chapter* chapter = Start::current().chaptersModel().getChapterBySort(node->chapter_id);
     if (ChatTypesModel::prevChattypeId != node->chat_type_id) {
         removeNewMessageEntries();
         auto* marker = new NewMessage(this);
@@ -152,10 +152,10 @@ void Chat::loadMessage(Node* node, bool sound) {
         if (!isCancelledNode(*node) && node->status != NodeStatus::Removed)
             entry = new ChatMessageRight(this, node, sound, showArrow, gap, 0);
     } else if (type == NodeType::Textstatus) {
-        LanguageModel* lang = app->langModel;
-        const bool offline = isSet(*node, QStringLiteral("offline_text")) && lang &&
-                             !lang->getLang(text(*node, QStringLiteral("offline_text")), true).isEmpty();
-        const bool plain = lang && !lang->getLang(text(*node, QStringLiteral("text_id")), true).isEmpty();
+        LanguageModel& lang = Start::current().langModel();
+        const bool offline = isSet(*node, QStringLiteral("offline_text")) &&
+                             !lang.getLang(text(*node, QStringLiteral("offline_text")), true).isEmpty();
+        const bool plain = !lang.getLang(text(*node, QStringLiteral("text_id")), true).isEmpty();
         if (offline || plain) {
             auto* status = new ChatMessageStatus(this, node);
             entry = status;
@@ -215,7 +215,7 @@ void Chat::loadMessage(Node* node, bool sound) {
     } else if (type == NodeType::Imagedisplay) {
         if (wholeNumber(*node, QStringLiteral("active")) == 1) showImagedisplay(node);
     } else if (type == NodeType::Dynamicgroup) {
-        if (!finished && app->chapterGroupDynamicModel) app->chapterGroupDynamicModel->processChange(*node);
+        if (!finished) Start::current().chapterGroupDynamicModel().processChange(*node);
     } else if (type == NodeType::Flimmerpicture) {
         if (!finished) {
             QPointer<Chat> self(this);
@@ -352,7 +352,7 @@ void Chat::onWritingFinished(const QVariant& data) {
     Node* removedNode = nullptr;
     if (node->status != NodeStatus::Removed) {
         node->status = status == QLatin1String("removed") ? NodeStatus::Removed : NodeStatus::Finished;
-        if (app->nodesModel) app->nodesModel->saveNode(*node, Node::STATUS);
+        Start::current().nodesModel().saveNode(*node, Node::STATUS);
         if (node->status == NodeStatus::Finished) {
             chatContainer->removeWriting(*node);
             try {
@@ -384,9 +384,8 @@ void Chat::onWritingFinished(const QVariant& data) {
 
 void Chat::getNextNode(Node* node) {
     if (!node) return;
-    NodesModel* nodes = app->nodesModel;
-    if (!nodes) return;
-    nodes->dispatchChatChange(chatTypeId());
+    NodesModel& nodes = Start::current().nodesModel();
+    nodes.dispatchChatChange(chatTypeId());
     if (waiting) {
         const bool onContacts = app->currentPageName == QLatin1String("ContainerPage") &&
                                 app->containerPage &&
@@ -403,12 +402,12 @@ void Chat::getNextNode(Node* node) {
         }
     }
     // Two requests for one node: the second finds the children already playing.
-    const std::optional<NodeList> children = nodes->getNextNodes(*node, currentNodes, true);
+    const std::optional<NodeList> children = nodes.getNextNodes(*node, currentNodes, true);
     if (children && !children->isEmpty() && currentNodes && !currentNodes->isEmpty() &&
         currentNodes->first()->id == children->first()->id)
         return;
     QPointer<Chat> self(this);
-    nodes->getNextNodes(*node, currentNodes, false, [self](std::optional<NodeList> opened) {
+    nodes.getNextNodes(*node, currentNodes, false, [self](std::optional<NodeList> opened) {
         if (!self) return;
         if (opened && !opened->isEmpty())
             self->loadCurrentMessages(*opened, true);
@@ -440,7 +439,7 @@ void Chat::onResolveDecisionFinish(Node* node) {
         getNextNode(first);
         return;
     }
-    if (app->nodesModel) app->nodesModel->resolveDecision(*node);
+    Start::current().nodesModel().resolveDecision(*node);
     node->status = NodeStatus::Chosen;
     const double gap = getCurrentGap(QStringLiteral("textuser"), node);
     const bool arrow = gap != GAP_SAMETYPE;
@@ -471,9 +470,10 @@ void Chat::addUserMessage(Node* node, bool sound, bool showArrow, double gap, bo
     const int delay = showDelay && !skipDelays() ? Config::getInstance()->randomRange(1, 4) : 0;
     addEntry(new ChatMessageRight(this, node, sound, showArrow, gap, delay), gap);
     requestScroll(16, false, skipDelays() ? 0 : ChatList::SCROLL_SPEED);
-    if (app->nodesModel) app->nodesModel->dispatchChatChange(chatTypeId());
-    if (!nextNode || !app->nodesModel) return;
-    const std::optional<NodeList> children = app->nodesModel->getNextNodes(*node, currentNodes, true);
+    Start::current().nodesModel().dispatchChatChange(chatTypeId());
+    if (!nextNode) return;
+    const std::optional<NodeList> children =
+        Start::current().nodesModel().getNextNodes(*node, currentNodes, true);
     if ((children && !children->isEmpty() && children->first()->type == NodeType::Decision) || skipDelays()) {
         getNextNode(node);
         return;

@@ -10,6 +10,7 @@
 #include "contacts/CodeInput.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
+#include "core/Start.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "entries/ChatMessageRemoved.h"
@@ -36,16 +37,15 @@ using chatpayload::text;
 // --- rewrites ---
 
 void Chat::rewriteNode(Node* node, double gap) {
-    NodesModel* nodes = app->nodesModel;
-    if (!nodes) return;
+    NodesModel& nodes = Start::current().nodesModel();
     QPointer<Chat> self(this);
     const int id = node->id;
     auto continueWith = [self, id](const Node&) {
         if (self) self->getNextNode(self->nodeById(id));
     };
     if (node->type == NodeType::Textchange) {
-        Node* changed = nodes->setNewNodeText(node->nodePayload);
-        nodes->setNewFont(node->nodePayload);
+        Node* changed = nodes.setNewNodeText(node->nodePayload);
+        nodes.setNewFont(node->nodePayload);
         if (changed)
             app->refreshNodeEntry(*changed, *node, continueWith);
         else
@@ -53,27 +53,27 @@ void Chat::rewriteNode(Node* node, double gap) {
         return;
     }
     if (isSet(*node, QStringLiteral("chapter_id"))) {
-        nodes->setChapterNodesAsDeleted(int(number(*node, QStringLiteral("chapter_id"))), node,
+        nodes.setChapterNodesAsDeleted(int(number(*node, QStringLiteral("chapter_id"))), node,
+                                       [self](Node* done) {
+                                           if (self) self->getNextNode(done);
+                                       });
+        return;
+    }
+    if (isSet(*node, QStringLiteral("chattype_id"))) {
+        nodes.setChattypeNodesAsDeleted(int(number(*node, QStringLiteral("chattype_id"))), node,
                                         [self](Node* done) {
                                             if (self) self->getNextNode(done);
                                         });
         return;
     }
-    if (isSet(*node, QStringLiteral("chattype_id"))) {
-        nodes->setChattypeNodesAsDeleted(int(number(*node, QStringLiteral("chattype_id"))), node,
-                                         [self](Node* done) {
-                                             if (self) self->getNextNode(done);
-                                         });
-        return;
-    }
     const int removeType = int(number(*node, QStringLiteral("chattype_id_remove")));
     if (isSet(*node, QStringLiteral("chattype_id_remove")) && removeType > 0) {
         if (removeType == chatTypeId()) gotoOverview();
-        if (app->chatTypesModel) app->chatTypesModel->setTypeUnavailable(removeType);
+        Start::current().chatTypesModel().setTypeUnavailable(removeType);
         getNextNode(node);
         return;
     }
-    Node* removed = nodes->setNodeAsRemoved(int(number(*node, QStringLiteral("node_id"))));
+    Node* removed = nodes.setNodeAsRemoved(int(number(*node, QStringLiteral("node_id"))));
     if (!removed) {
         getNextNode(node);
         return;
@@ -145,15 +145,15 @@ void Chat::codeInputFinished(Node* node, const QString& value, bool trim) {
         showCodeInput(node);
         return;
     }
-    if (VariablesModel* variables = app->variablesModel) {
-        Variable* variable = isSet(*node, QStringLiteral("variable_id"))
-                                 ? variables->getVariableById(text(*node, QStringLiteral("variable_id")))
-                                 : variables->getVariableByName(QStringLiteral("codeinput"));
-        if (variable) {
-            variable->value = stored;
-            variables->saveVariable(*variable);
-        }
+    VariablesModel& variables = Start::current().variablesModel();
+    Variable* variable = isSet(*node, QStringLiteral("variable_id"))
+                             ? variables.getVariableById(text(*node, QStringLiteral("variable_id")))
+                             : variables.getVariableByName(QStringLiteral("codeinput"));
+    if (variable) {
+        variable->value = stored;
+        variables.saveVariable(*variable);
     }
+
     getNextNode(node);
 }
 
@@ -174,23 +174,23 @@ void Chat::popupOrientierungResult(const QString& value) {
     display::DisplayObject* popup = popupOrientierung;
     popupOrientierung = nullptr;
     removeOverlayLater(popup, false);
-    if (VariablesModel* variables = app->variablesModel)
-        if (Variable* orientation = variables->getVariableByName(QStringLiteral("popup_orientierung"))) {
-            const Variable* gender = variables->getVariableByName(QStringLiteral("geschlecht"));
-            const QString g = gender ? gender->value : QString();
-            const bool same = (value == QLatin1String("male") && g == QLatin1String("male")) ||
-                              (value == QLatin1String("female") && g == QLatin1String("female"));
-            orientation->value = same ? QStringLiteral("homo") : QStringLiteral("hetero");
-            variables->saveVariable(*orientation);
-            if (app->settingsModel) app->settingsModel->sendOrientation();
-        }
+    VariablesModel& variables = Start::current().variablesModel();
+    if (Variable* orientation = variables.getVariableByName(QStringLiteral("popup_orientierung"))) {
+        const Variable* gender = variables.getVariableByName(QStringLiteral("geschlecht"));
+        const QString g = gender ? gender->value : QString();
+        const bool same = (value == QLatin1String("male") && g == QLatin1String("male")) ||
+                          (value == QLatin1String("female") && g == QLatin1String("female"));
+        orientation->value = same ? QStringLiteral("homo") : QStringLiteral("hetero");
+        variables.saveVariable(*orientation);
+        Start::current().settingsModel().sendOrientation();
+    }
     getNextNode(firstCurrentNode());
 }
 
 // --- music ---
 
 void Chat::playMusicNode(Node* node) {
-    SettingsModel* settings = app->settingsModel;
+    SettingsModel& settings = Start::current().settingsModel();
     BgMusic* music = app->bgMusic();
     const QString filename = text(*node, QStringLiteral("filename"));
     const double fadein = number(*node, QStringLiteral("fadein"));
@@ -202,13 +202,13 @@ void Chat::playMusicNode(Node* node) {
         return;
     }
     if (int(number(*node, QStringLiteral("soundstop"))) != 0) {
-        if (settings) settings->setSetting(QStringLiteral("bgsound"), QString());
+        settings.setSetting(QStringLiteral("bgsound"), QString());
         if (music) music->stopMusicFade(fadeout);
         return;
     }
     if (!plain) return;
     // The setting first: the music that follows is the one it names.
-    if (settings) settings->setSetting(QStringLiteral("bgsound"), filename);
+    settings.setSetting(QStringLiteral("bgsound"), filename);
     if (music) music->switchSound(fadein, fadeout);
 }
 
@@ -362,15 +362,14 @@ void Chat::showAbwehrscreen(Node* node) {
 
 void Chat::startCall(Node* node) {
     if (text(*node, QStringLiteral("kind")) == QLatin1String("ausgehend")) {
-        if (TutorialsModel* tutorials = app->tutorialsModel)
-            if (Tutorial* tutorial = tutorials->getTutorialByKind(QStringLiteral("first_call"))) {
-                tutorial->status = 1;
-                tutorials->saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
-            }
+        TutorialsModel& tutorials = Start::current().tutorialsModel();
+        if (Tutorial* tutorial = tutorials.getTutorialByKind(QStringLiteral("first_call"))) {
+            tutorial->status = 1;
+            tutorials.saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
+        }
         app->showTutCircle(QStringLiteral("first_call"));
-        if (app->settingsModel)
-            app->settingsModel->setSetting(QStringLiteral("activationcode_call"),
-                                           text(*node, QStringLiteral("nummer")));
+        Start::current().settingsModel().setSetting(QStringLiteral("activationcode_call"),
+                                                    text(*node, QStringLiteral("nummer")));
         app->dispatchEventWith(
             App::CONTACTCALL_UPDATE, false,
             QVariantMap{{QStringLiteral("nummer"), text(*node, QStringLiteral("nummer"))}});
@@ -405,19 +404,18 @@ void Chat::hideImagedisplay() {
     if (!imagedisplay) return;
     if (Node* shown = imagedisplay->node) {
         shown->type = NodeType::Deleted;
-        if (app->nodesModel) app->nodesModel->saveNode(*shown, Node::TYPE);
+        Start::current().nodesModel().saveNode(*shown, Node::TYPE);
     }
     imagedisplay->removeFromParent(true);
     imagedisplay = nullptr;
 }
 
 void Chat::applyDelayNode(Node* node) {
-    ChatTypesModel* types = app->chatTypesModel;
+    ChatTypesModel& types = Start::current().chatTypesModel();
     ChatType* own = chatTypeRecord();
-    if (!types) return;
     if (isSet(*node, QStringLiteral("offline_text")) && own) {
-        types->saveChatType(*own,
-                            {{QStringLiteral("offline_text"), text(*node, QStringLiteral("offline_text"))}});
+        types.saveChatType(*own,
+                           {{QStringLiteral("offline_text"), text(*node, QStringLiteral("offline_text"))}});
         chatType = *own;
     }
     const QString online = text(*node, QStringLiteral("online_status"));
@@ -425,10 +423,10 @@ void Chat::applyDelayNode(Node* node) {
         const int target = int(number(*node, QStringLiteral("chat_type_id")));
         const int value = int(online.toDouble());
         if (target != 0) {
-            if (ChatType* other = types->getTypeById(target))
-                types->saveChatType(*other, {{QStringLiteral("online_status"), value}});
+            if (ChatType* other = types.getTypeById(target))
+                types.saveChatType(*other, {{QStringLiteral("online_status"), value}});
         } else if (own && own->value(QStringLiteral("online_status")).toInt() != value) {
-            types->saveChatType(*own, {{QStringLiteral("online_status"), value}});
+            types.saveChatType(*own, {{QStringLiteral("online_status"), value}});
         }
         setOnlineStatus();
     }
@@ -436,6 +434,6 @@ void Chat::applyDelayNode(Node* node) {
     if (isSet(*node, QStringLiteral("online_status_list")) && list != QLatin1String("-1") && own &&
         own->value(QStringLiteral("online_status_list")).toString() != list) {
         own->insert(QStringLiteral("online_status_list"), list);
-        types->setTypeOfflineList(chatTypeId());
+        types.setTypeOfflineList(chatTypeId());
     }
 }

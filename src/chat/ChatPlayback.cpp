@@ -91,12 +91,12 @@ struct Chat::Playing {
     static void minigame(Chat& c, Node* node, bool) {
         // Opens the level category the node names; the story steps on at once and the chapter
         // progression holds the next chapter while the category is active.
-        if (GamecategoriesModel* categories = c.app->gamecategoriesModel)
-            if (categories->getCategoryById(int(number(*node, QStringLiteral("gamecategory_id")))))
-                categories->activateCategory(node->id, node->nodePayload,
-                                             text(*node, QStringLiteral("type")) == QLatin1String("earnbics")
-                                                 ? QStringLiteral("earnbics")
-                                                 : QStringLiteral("default"));
+        GamecategoriesModel& categories = Start::current().gamecategoriesModel();
+        if (categories.getCategoryById(int(number(*node, QStringLiteral("gamecategory_id")))))
+            categories.activateCategory(node->id, node->nodePayload,
+                                        text(*node, QStringLiteral("type")) == QLatin1String("earnbics")
+                                            ? QStringLiteral("earnbics")
+                                            : QStringLiteral("default"));
         c.getNextNode(node);
     }
     // Nothing to show.
@@ -107,21 +107,21 @@ struct Chat::Playing {
         c.getNextNode(node);
     }
     static void chapterActivate(Chat& c, Node* node, bool sound) {
-        App* app = c.app;
         c.loadMessage(node, sound);
         const bool inChat = int(number(*node, QStringLiteral("show_in_chat"))) == 1;
-        if (app->chaptersModel)
-            if (Chapter* chapter = app->chaptersModel->getChapterByChapterId(
-                    int(number(*node, QStringLiteral("chapteractivate_id"))))) {
-                chapter->activationcode_active = 1;
-                app->chaptersModel->saveChapter(*chapter, {{QStringLiteral("activationcode_active"), 1}});
-            }
-        if (app->tutorialsModel && !inChat)
-            if (Tutorial* tutorial = app->tutorialsModel->getTutorialByKind(QStringLiteral("first_chatcode"));
+        if (Chapter* chapter = Start::current().chaptersModel().getChapterByChapterId(
+                int(number(*node, QStringLiteral("chapteractivate_id"))))) {
+            chapter->activationcode_active = 1;
+            Start::current().chaptersModel().saveChapter(*chapter,
+                                                         {{QStringLiteral("activationcode_active"), 1}});
+        }
+        if (!inChat)
+            if (Tutorial* tutorial =
+                    Start::current().tutorialsModel().getTutorialByKind(QStringLiteral("first_chatcode"));
                 tutorial && tutorial->status == 0) {
                 tutorial->status = 1;
-                app->tutorialsModel->saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
-                app->showTutCircle(QStringLiteral("first_chatcode"));
+                Start::current().tutorialsModel().saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
+                c.app->showTutCircle(QStringLiteral("first_chatcode"));
             }
         c.getNextNode(node);
     }
@@ -153,17 +153,14 @@ struct Chat::Playing {
     }
     static void dynamicGroup(Chat& c, Node* node, bool) {
         QPointer<Chat> self(&c);
-        if (c.app->chapterGroupDynamicModel)
-            c.app->chapterGroupDynamicModel->processChange(*node, [self] {
-                if (self) self->getNextNode(self->firstCurrentNode());
-            });
-        else
-            c.getNextNode(node);
+        Start::current().chapterGroupDynamicModel().processChange(*node, [self] {
+            if (self) self->getNextNode(self->firstCurrentNode());
+        });
     }
     static void bitcoins(Chat& c, Node* node, bool) {
-        NodesModel* nodes = c.app->nodesModel;
-        if (nodes && !nodes->wasBitcoinNodeAlreadyUsed(node->id)) {
-            nodes->saveUsedBitcoinNode(node->id);
+        NodesModel& nodes = Start::current().nodesModel();
+        if (!nodes.wasBitcoinNodeAlreadyUsed(node->id)) {
+            nodes.saveUsedBitcoinNode(node->id);
             c.app->changeCurrency(number(*node, QStringLiteral("amount")));
         }
         c.getNextNode(node);
@@ -173,10 +170,11 @@ struct Chat::Playing {
         const QString value = given.isEmpty() ? QStringLiteral("0") : given;
         bool ok = false;
         value.toDouble(&ok);
-        if (ok && c.app->variablesModel)
-            if (Variable* bomb = c.app->variablesModel->getVariableByName(QStringLiteral("countdown_bomb"))) {
+        if (ok)
+            if (Variable* bomb =
+                    Start::current().variablesModel().getVariableByName(QStringLiteral("countdown_bomb"))) {
                 bomb->value = value;
-                c.app->variablesModel->saveVariable(*bomb);
+                Start::current().variablesModel().saveVariable(*bomb);
             }
         c.getNextNode(node);
     }
@@ -185,31 +183,28 @@ struct Chat::Playing {
         c.getNextNode(node);
     }
     static void chattypeNote(Chat& c, Node* node, bool) {
-        App* app = c.app;
-        if (app->chatTypesModel && app->langModel)
-            if (ChatType* target =
-                    app->chatTypesModel->getTypeById(int(number(*node, QStringLiteral("chat_type_id")))))
-                app->chatTypesModel->saveChatType(
-                    *target,
-                    {{QStringLiteral("note"), app->langModel->getLang(text(*node, QStringLiteral("text")))}});
+        if (ChatType* target = Start::current().chatTypesModel().getTypeById(
+                int(number(*node, QStringLiteral("chat_type_id")))))
+            Start::current().chatTypesModel().saveChatType(
+                *target, {{QStringLiteral("note"),
+                           Start::current().langModel().getLang(text(*node, QStringLiteral("text")))}});
         c.getNextNode(node);
     }
     static void avatarChange(Chat& c, Node* node, bool) {
         App* app = c.app;
         const int targetId = int(number(*node, QStringLiteral("chattype_id")));
-        if (app->chatTypesModel)
-            if (ChatType* target = app->chatTypesModel->getTypeById(targetId)) {
-                QVariantMap changes{{QStringLiteral("avatar"), target->value(QStringLiteral("avatar"))},
-                                    {QStringLiteral("name"), target->value(QStringLiteral("name"))}};
-                if (isSet(*node, QStringLiteral("avatar")))
-                    changes.insert(QStringLiteral("avatar"), text(*node, QStringLiteral("avatar")));
-                if (isSet(*node, QStringLiteral("name")))
-                    changes.insert(QStringLiteral("name"), text(*node, QStringLiteral("name")));
-                app->chatTypesModel->saveChatType(*target, changes);
-                if (targetId == c.chatTypeId()) c.chatType = *target;
-                app->dispatchEventWith(app->AVATAR_CHANGED(), false,
-                                       QVariantMap{{QStringLiteral("chattype_id"), targetId}});
-            }
+        if (ChatType* target = Start::current().chatTypesModel().getTypeById(targetId)) {
+            QVariantMap changes{{QStringLiteral("avatar"), target->value(QStringLiteral("avatar"))},
+                                {QStringLiteral("name"), target->value(QStringLiteral("name"))}};
+            if (isSet(*node, QStringLiteral("avatar")))
+                changes.insert(QStringLiteral("avatar"), text(*node, QStringLiteral("avatar")));
+            if (isSet(*node, QStringLiteral("name")))
+                changes.insert(QStringLiteral("name"), text(*node, QStringLiteral("name")));
+            Start::current().chatTypesModel().saveChatType(*target, changes);
+            if (targetId == c.chatTypeId()) c.chatType = *target;
+            app->dispatchEventWith(app->AVATAR_CHANGED(), false,
+                                   QVariantMap{{QStringLiteral("chattype_id"), targetId}});
+        }
         c.getNextNode(node);
     }
     static void chatlistShake(Chat& c, Node* node, bool) {
@@ -253,20 +248,19 @@ struct Chat::Playing {
     static void call(Chat& c, Node* node, bool) { c.startCall(node); }
     static void abwehrscreen(Chat& c, Node* node, bool) { c.showAbwehrscreen(node); }
     static void note(Chat& c, Node* node, bool) {
-        if (c.app->notesModel) c.app->notesModel->addNote(node->nodePayload);
+        Start::current().notesModel().addNote(node->nodePayload);
         c.getNextNode(node);
     }
     static void link(Chat& c, Node* node, bool) {
-        if (c.app->linksModel) c.app->linksModel->addLink(node->nodePayload);
+        Start::current().linksModel().addLink(node->nodePayload);
         c.getNextNode(node);
     }
     static void media(Chat& c, Node* node, bool) {
-        if (c.app->mediaModel) c.app->mediaModel->addMedia(node->nodePayload);
+        Start::current().mediaModel().addMedia(node->nodePayload);
         c.getNextNode(node);
     }
     static void gallery(Chat& c, Node* node, bool) {
-        if (c.app->galleriesModel)
-            c.app->galleriesModel->setAvailableById(int(number(*node, QStringLiteral("gallery_id"))));
+        Start::current().galleriesModel().setAvailableById(int(number(*node, QStringLiteral("gallery_id"))));
         c.getNextNode(node);
     }
     // Held here until something else moves the story on.
@@ -334,10 +328,11 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
 
     // The gender display rule: a node the player is not shown is passed over.
     const QString gendertype = node->nodePayload.value(QStringLiteral("gendertype")).toString();
-    if (!gendertype.isEmpty() && gendertype != QLatin1String("default") && app->variablesModel) {
-        const Variable* gender = app->variablesModel->getVariableByName(QStringLiteral("geschlecht"));
+    if (!gendertype.isEmpty() && gendertype != QLatin1String("default")) {
+        const Variable* gender =
+            Start::current().variablesModel().getVariableByName(QStringLiteral("geschlecht"));
         const Variable* orientation =
-            app->variablesModel->getVariableByName(QStringLiteral("popup_orientierung"));
+            Start::current().variablesModel().getVariableByName(QStringLiteral("popup_orientierung"));
         if (!NodesModel::gendertypeAdmits(gendertype, gender ? gender->value : QString(),
                                           orientation ? orientation->value : QString())) {
             getNextNode(node);
@@ -379,11 +374,11 @@ void Chat::startWriting(Node* node) {
             const bool typed =
                 n->type == NodeType::Text || (n->type == NodeType::Textuser && self->isBeobachtung());
             if (stillWriting && typed) {
-                if (self->app->nodesModel) self->app->nodesModel->dispatchChatChange(self->chatTypeId());
+                Start::current().nodesModel().dispatchChatChange(self->chatTypeId());
                 ChatWriting* indicator = self->getPooledWritingAnimation(n);
                 self->chatContainer->addWriting(indicator);
                 self->requestScroll(32, false, self->skipDelays() ? 0 : ChatList::SCROLL_SPEED);
-                if (self->app->writingQueue) self->app->writingQueue->startWriting(self->chatType, n);
+                Start::current().writingQueue().startWriting(self->chatType, n);
                 return;
             }
             if (stillWriting) {
@@ -461,13 +456,13 @@ void Chat::setupDecision(bool withAnswerHandler) {
             this);
     }
     decisionContainer->setupDecision(currentNodes.value_or(ChatNodes()));
-    if (withAnswerHandler && app->nodesModel) app->nodesModel->dispatchChatChange(chatTypeId());
+    if (withAnswerHandler) Start::current().nodesModel().dispatchChatChange(chatTypeId());
 }
 
 void Chat::unlockThemeFromNode(Node* node) {
-    if (!node || !app->themesModel) return;
-    if (Theme* theme = app->themesModel->getByCode(text(*node, QStringLiteral("themecode"))))
-        app->themesModel->setAvailable(theme, 1);
+    if (!node) return;
+    if (Theme* theme = Start::current().themesModel().getByCode(text(*node, QStringLiteral("themecode"))))
+        Start::current().themesModel().setAvailable(theme, 1);
 }
 
 void Chat::onFiltereffectFinished(Node* node) {

@@ -1,4 +1,5 @@
 #include "chat/ChatWriting.h"
+#include "core/Start.h"
 
 #include "app/App.h"
 #include "chat/Chat.h"
@@ -30,9 +31,8 @@ ChatWriting::ChatWriting(Chat* parentChat, Node* node)
     addEventListener(ADDED, [this](const display::Event& e) {
         if (e.target == this) build();
     });
-    App* hub = App::getInstance();
-    hub->addEventListener(
-        hub->AVATAR_CHANGED(), [this](const display::Event& e) { onAvatarChanged(e.data); }, this);
+    app->addEventListener(
+        app->AVATAR_CHANGED(), [this](const display::Event& e) { onAvatarChanged(e.data); }, this);
 }
 
 ChatWriting::~ChatWriting() = default;
@@ -50,12 +50,11 @@ void ChatWriting::setNode(Node* node) {
                    node->nodePayload.value(QStringLiteral("side")).toString() == QLatin1String("right")
                ? QStringLiteral("right")
                : QStringLiteral("left");
-    App* hub = App::getInstance();
-    ChatTypesModel* types = hub->chatTypesModel;
-    const ChatType* own = types ? types->getTypeById(node->chat_type_id) : nullptr;
+    ChatTypesModel& types = Start::current().chatTypesModel();
+    const ChatType* own = types.getTypeById(node->chat_type_id);
     chatTypeChapter = own ? QVariantMap(*own) : QVariantMap{{QStringLiteral("id"), node->chat_type_id}};
     const int speakerId = node->nodePayload.value(QStringLiteral("chat_type_id")).toVariant().toInt();
-    const ChatType* speaker = speakerId > 0 && types ? types->getTypeById(speakerId) : nullptr;
+    const ChatType* speaker = speakerId > 0 ? types.getTypeById(speakerId) : nullptr;
     chatType = speaker ? QVariantMap(*speaker) : chatTypeChapter;
 }
 

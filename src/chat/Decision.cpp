@@ -1,6 +1,6 @@
 #include "chat/Decision.h"
+#include "core/Start.h"
 
-#include "app/App.h"
 #include "chat/AnswerStyle.h"
 #include "data/SettingsModel.h"
 #include "entries/FileContainer.h"
@@ -23,7 +23,7 @@ bool isUnset(const QString& text) {
 } // namespace
 
 Decision::Decision(const Node& option, bool withLine) : node(option), showLine(withLine) {
-    const QString language = app->settingsModel ? app->settingsModel->getLangugeString() : QString();
+    const QString language = Start::current().settingsModel().getLangugeString();
     rowHeight_ = rowHeightFor(node, language);
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
         if (!built_) build();

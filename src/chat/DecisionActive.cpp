@@ -1,6 +1,5 @@
 #include "chat/DecisionActive.h"
 
-#include "app/App.h"
 #include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/TextField.h"

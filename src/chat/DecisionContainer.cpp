@@ -1,4 +1,5 @@
 #include "chat/DecisionContainer.h"
+#include "core/Start.h"
 
 #include "app/App.h"
 #include "chat/AnswerStyle.h"
@@ -121,7 +122,7 @@ void DecisionContainer::setupDecision(const QList<Node*>& nodes) {
     writeBg_->setColor(themeColor(QStringLiteral("DecisionContainer.LabelActive")));
 
     // The chat page sets up once per option node in a row: only the last set-up finishes.
-    const bool quick = app->settingsModel && app->settingsModel->isSkipDelayActive();
+    const bool quick = Start::current().settingsModel().isSkipDelayActive();
     finishTimer_.start(quick ? 100 : 1000, [this] { finishSetup(); });
 }
 
@@ -133,7 +134,7 @@ void DecisionContainer::finishSetup() {
         // spent its currency would otherwise stop at the missing-currency question); no
         // countdown runs.
         const double held =
-            app->settingsModel ? app->settingsModel->getSetting(QStringLiteral("currency")).toDouble() : 0.0;
+            Start::current().settingsModel().getSetting(QStringLiteral("currency")).toDouble();
         const auto affordable = [held](const Node& option) {
             if (option.type != NodeType::Decision) return true;
             const std::optional<double> price =
@@ -193,9 +194,9 @@ void DecisionContainer::resolve(const Node* option) {
     // The choice is noted and reported before its price is settled, so a choice the player
     // cannot afford is counted as well.
     const int chosenId = option ? option->id : 0;
-    if (app->variablesModel)
-        if (Variable* latest = app->variablesModel->getVariableByName(QStringLiteral("decision_latest")))
-            latest->value = option ? QString::number(chosenId) : QString(); // memory only
+    if (Variable* latest =
+            Start::current().variablesModel().getVariableByName(QStringLiteral("decision_latest")))
+        latest->value = option ? QString::number(chosenId) : QString(); // memory only
     if (option && !flowTest) sendChosenAnswer(*option);
 
     // A refused payment leaves the decision open: the list can still be tapped and the
@@ -385,7 +386,7 @@ void DecisionContainer::submitTextInput() {
         if (isUsername) app->showPopupKey(QStringLiteral("Benutzername eingeben"));
         return;
     }
-    if (isUsername && app->chatTypesModel && !app->chatTypesModel->checkUsernameBlacklist(typed)) {
+    if (isUsername && !Start::current().chatTypesModel().checkUsernameBlacklist(typed)) {
         app->showPopupKey(QStringLiteral("Benutzername nicht verfügbar"));
         return;
     }
@@ -412,24 +413,17 @@ void DecisionContainer::submitTextInput() {
     }
     QString name = typed.toLower();
     name[0] = name[0].toUpper();
-    if (app->settingsModel) app->settingsModel->setSetting(QStringLiteral("username"), name);
-    if (app->variablesModel)
-        if (Variable* sound = app->variablesModel->getVariableByName(QStringLiteral("usernamesound"))) {
-            const bool hasRecording =
-                app->usernamesoundsModel &&
-                !app->usernamesoundsModel->getFilenameByUsername(Config::slugify(name)).isEmpty();
-            sound->value = hasRecording ? QStringLiteral("1") : QStringLiteral("0");
-            app->variablesModel->saveVariable(*sound);
-        }
-    if (!app->langModel) {
-        finish(name);
-        return;
+    Start::current().settingsModel().setSetting(QStringLiteral("username"), name);
+    if (Variable* sound =
+            Start::current().variablesModel().getVariableByName(QStringLiteral("usernamesound"))) {
+        const bool hasRecording =
+            !Start::current().usernamesoundsModel().getFilenameByUsername(Config::slugify(name)).isEmpty();
+        sound->value = hasRecording ? QStringLiteral("1") : QStringLiteral("0");
+        Start::current().variablesModel().saveVariable(*sound);
     }
-    app->langModel->setUsername(name, [self, finish] {
+    Start::current().langModel().setUsername(name, [self, finish] {
         if (!self) return;
-        const QString stored = self->app->settingsModel
-                                   ? self->app->settingsModel->getSettingString(QStringLiteral("username"))
-                                   : QString();
+        const QString stored = Start::current().settingsModel().getSettingString(QStringLiteral("username"));
         finish(stored);
     });
 }

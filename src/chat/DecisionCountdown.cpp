@@ -1,6 +1,6 @@
 #include "chat/DecisionCountdown.h"
+#include "core/Start.h"
 
-#include "app/App.h"
 #include "core/CountdownEvent.h"
 #include "core/CountdownTimer.h"
 #include "frame/ViewSupport.h"
@@ -49,8 +49,9 @@ void DecisionCountdown::build() {
 }
 
 Variable* DecisionCountdown::countdownBombVar() {
-    if (!countdownBombVar_ && app->variablesModel)
-        countdownBombVar_ = app->variablesModel->getVariableByName(QStringLiteral("countdown_bomb"));
+    if (!countdownBombVar_)
+        countdownBombVar_ =
+            Start::current().variablesModel().getVariableByName(QStringLiteral("countdown_bomb"));
     return countdownBombVar_;
 }
 
@@ -90,7 +91,7 @@ void DecisionCountdown::onCountdownComplete() {
     if (countdownGlobal) sharedLeft = countdownGlobal->endTime() - timekeeping::Clock::instance().now();
     if (Variable* var = countdownBombVar()) {
         var->value = QString::number(sharedLeft > 0 ? qRound64(double(sharedLeft) / 1000.0) : 0);
-        app->variablesModel->saveVariable(*var);
+        Start::current().variablesModel().saveVariable(*var);
     }
     stopTimers(false);
     std::function<void()> cb = std::move(callback);
@@ -114,7 +115,7 @@ void DecisionCountdown::stopTimers(bool writeBack) {
         if (writeBack && left > 0) {
             if (Variable* var = countdownBombVar()) {
                 var->value = QString::number(qRound64(double(left) / 1000.0));
-                app->variablesModel->saveVariable(*var);
+                Start::current().variablesModel().saveVariable(*var);
             }
         }
         countdownGlobal->stop();

@@ -1,6 +1,5 @@
 #include "chat/DecisionList.h"
 
-#include "app/App.h"
 #include "chat/AnswerStyle.h"
 #include "chat/Decision.h"
 #include "core/Config.h"

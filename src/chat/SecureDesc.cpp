@@ -1,6 +1,6 @@
 #include "chat/SecureDesc.h"
+#include "core/Start.h"
 
-#include "app/App.h"
 #include "core/Config.h"
 #include "data/LanguageModel.h"
 #include "frame/ThemesModel.h"
@@ -17,9 +17,7 @@ SecureDesc::SecureDesc() {
     const double sx = config ? config->stageScaleX : 1.0;
     const double sy = config ? config->stageScaleY : 1.0;
     const double width = config ? config->stageWidth : 640;
-    App* hub = App::getInstance();
-    const QString text =
-        hub->langModel ? hub->langModel->getLang(QStringLiteral("securechat_desc_2lines")) : QString();
+    const QString text = Start::current().langModel().getLang(QStringLiteral("securechat_desc_2lines"));
     quint32 colour = viewsupport::themeRgb(QStringLiteral("SecureDesc.Label"));
     if (colour == 0) colour = kLabelFallback;
     display::TextFormat format;

@@ -1,4 +1,5 @@
 #include "chat/WritingQueue.h"
+#include "core/Start.h"
 
 #include "app/App.h"
 #include "data/SettingsModel.h"
@@ -11,9 +12,7 @@
 
 namespace {
 bool skipDelays() {
-    App* hub = App::getInstance();
-    if (hub->settingsModel) return hub->settingsModel->isSkipDelayActive();
-    return hub->ablauftestActive();
+    return Start::current().settingsModel().isSkipDelayActive();
 }
 } // namespace
 
@@ -34,11 +33,10 @@ std::list<WritingQueue::Entry>::iterator WritingQueue::find(int nodeId) {
 
 void WritingQueue::startWriting(const QVariantMap& chatType, Node* node) {
     if (disposed_ || !node) return;
-    App* hub = App::getInstance();
-    NodesModel* nodes = hub->nodesModel;
-    const int seconds = nodes ? nodes->getWritingDelay(*node) : 0;
+    NodesModel& nodes = Start::current().nodesModel();
+    const int seconds = nodes.getWritingDelay(*node);
     node->status = NodeStatus::Open;
-    if (nodes) nodes->saveNode(*node, Node::STATUS);
+    nodes.saveNode(*node, Node::STATUS);
     if (seconds <= 0.1) {
         report(node->id, chatType, FINISHED);
         return;
@@ -56,8 +54,7 @@ void WritingQueue::startWriting(const QVariantMap& chatType, Node* node) {
 void WritingQueue::advance(int nodeId) {
     const auto it = find(nodeId);
     if (disposed_ || it == queue_.end()) return;
-    App* hub = App::getInstance();
-    Node* node = hub->nodesModel ? hub->nodesModel->getNodeById(nodeId) : nullptr;
+    Node* node = Start::current().nodesModel().getNodeById(nodeId);
     if (!node) {
         queue_.erase(it);
         return;

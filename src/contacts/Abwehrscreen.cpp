@@ -1,6 +1,6 @@
 #include "contacts/Abwehrscreen.h"
+#include "core/Start.h"
 
-#include "app/App.h"
 #include "contacts/CallSupport.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
@@ -36,15 +36,15 @@ void Abwehrscreen::build() {
     Config* config = Config::getInstance();
     const double W = config->stageWidth;
     const double H = config->stageHeight;
-    language_ = app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
+    language_ = Start::current().settingsModel().getLangugeString();
 
     // The veil covers the chat and takes its touches.
     addChild(callsupport::image(QStringLiteral("trans"), W, H, QColor(Qt::black)));
 
     const QString filename = story::textOf(node_.nodePayload, QLatin1StringView("filename"));
-    BackgroundloadsModel* loads = app ? app->backgroundloadsModel : nullptr;
-    if (loads && !filename.isEmpty() && loads->isFileInBackgroundload(filename, language_) &&
-        !loads->isFileLoaded(filename, language_)) {
+    BackgroundloadsModel& loads = Start::current().backgroundloadsModel();
+    if (!filename.isEmpty() && loads.isFileInBackgroundload(filename, language_) &&
+        !loads.isFileLoaded(filename, language_)) {
         QPointer<Abwehrscreen> self(this);
         bgload_ = addChild(new BgloadInline({filename}, 340, language_, [self](bool) {
             // A failed download is looked for like a finished one.

@@ -1,6 +1,6 @@
 #include "contacts/CallSupport.h"
+#include "core/Start.h"
 
-#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
@@ -85,8 +85,7 @@ QString typedAfterKey(const QString& typed, const QString& type, const QString& 
 }
 
 QString pendingCallNumber() {
-    App* app = App::existingInstance();
-    return app && app->settingsModel ? app->settingsModel->pendingCallNumber() : QString();
+    return Start::current().settingsModel().pendingCallNumber();
 }
 
 QString callRecording(const QString& name, const QString& language) {

@@ -1,4 +1,5 @@
 #include "contacts/CodeInput.h"
+#include "core/Start.h"
 
 #include "app/App.h"
 #include "contacts/CallSupport.h"
@@ -40,7 +41,7 @@ void CodeInput::build() {
     const double sY = config->stageScaleY;
     const double W = config->stageWidth;
     const double H = config->stageHeight;
-    language_ = app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
+    language_ = Start::current().settingsModel().getLangugeString();
 
     body_ = addChild(new PageContent());
     body_->setBg(QStringLiteral("trans"), false, true);
@@ -51,7 +52,7 @@ void CodeInput::build() {
     inputGroup_ = addChild(new display::Sprite());
     const QString promptKey = story::payloadTextIfSet(node_, "text_id");
     const callsupport::InputBox box = callsupport::inputBox(
-        promptKey.isEmpty() || !app || !app->langModel ? QString() : app->langModel->getLang(promptKey), 32,
+        promptKey.isEmpty() ? QString() : Start::current().langModel().getLang(promptKey), 32,
         viewsupport::themeColor(QStringLiteral("CodeInput.InputPrompt"), 0xCACACA), 40,
         viewsupport::themeColor(QStringLiteral("CodeInput.InputText"), 0xFFFFFF),
         viewsupport::themeColor(QStringLiteral("ContactAdd.InputBackground"), 0x000000));
@@ -100,9 +101,8 @@ void CodeInput::build() {
         setReady();
         return;
     }
-    BackgroundloadsModel* loads = app ? app->backgroundloadsModel : nullptr;
-    if (loads && loads->isFileInBackgroundload(image_, language_) &&
-        !loads->isFileLoaded(image_, language_)) {
+    BackgroundloadsModel& loads = Start::current().backgroundloadsModel();
+    if (loads.isFileInBackgroundload(image_, language_) && !loads.isFileLoaded(image_, language_)) {
         inputGroup_->setVisible(false);
         QPointer<CodeInput> self(this);
         bgload_ = addChild(new BgloadInline({image_}, 240 * sY, language_, [self](bool) {
@@ -210,7 +210,7 @@ void CodeInput::setReady() {
             },
             this);
     }
-    if (app && app->ablauftestActive()) {
+    if (app->ablauftestActive()) {
         timekeeping::Clock::instance().singleShot(
             FLOWTEST_ANSWER_MS,
             [this] {

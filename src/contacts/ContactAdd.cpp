@@ -1,4 +1,5 @@
 #include "contacts/ContactAdd.h"
+#include "core/Start.h"
 
 #include "app/App.h"
 #include "contacts/CallSupport.h"
@@ -63,12 +64,10 @@ void ContactAdd::build() {
     const double W = config->stageWidth;
     const double H = config->stageHeight;
     const double safe = config->getSafeSpace();
-    ThemesModel* themes = app ? app->themesModel : nullptr;
+    ThemesModel& themes = Start::current().themesModel();
 
     PageContent* body = addChild(new PageContent());
-    body->setBg(themes ? themes->getBackground(QStringLiteral("ContactAdd.Background"))
-                       : QStringLiteral("bg_chat"),
-                false, true);
+    body->setBg(themes.getBackground(QStringLiteral("ContactAdd.Background")), false, true);
 
     const quint32 headerColor =
         viewsupport::themeColor(QStringLiteral("Header.BackgroundDefault"), 0x0A0A0A).rgb() & 0xFFFFFF;
@@ -82,8 +81,7 @@ void ContactAdd::build() {
     headerTitle->setTouchable(false);
     const double headerBottom = Header::HEADER_HEIGHT * sY + safe;
 
-    const QString iconName =
-        themes ? themes->getBackground(QStringLiteral("ContactAdd.TitleIcon")) : QString();
+    const QString iconName = themes.getBackground(QStringLiteral("ContactAdd.TitleIcon"));
     display::Image* icon = addChild(callsupport::image(
         iconName.isEmpty() || iconName == QLatin1String("bg_chat") ? QStringLiteral("contact_add_title")
                                                                    : iconName,
@@ -135,22 +133,22 @@ void ContactAdd::setTyped(const QString& text) {
 }
 
 void ContactAdd::setPendingCode() {
-    Chapter* chapter = app && app->chaptersModel ? app->chaptersModel->getActiveActivationcode() : nullptr;
+    Chapter* chapter = Start::current().chaptersModel().getActiveActivationcode();
     name_->setVisible(chapter != nullptr);
     code_->setVisible(chapter != nullptr);
     if (!chapter) return;
     code_->setText(chapter->activationcode);
     QString name;
-    ChatType* contact =
-        app->chatTypesModel ? app->chatTypesModel->getTypeById(chapter->chat_type_id) : nullptr;
+    ChatType* contact = Start::current().chatTypesModel().getTypeById(chapter->chat_type_id);
     if (contact) {
         name = viewsupport::lang(contact->value(QStringLiteral("name")).toString());
-        if (contact->value(QStringLiteral("is_groupchat")).toInt() == 1 && app->nodesModel) {
+        if (contact->value(QStringLiteral("is_groupchat")).toInt() == 1) {
             // A group's code names the member whose arrival the chapter tells.
-            if (Node* status = app->nodesModel->getFirstTextStatusFromChapter(chapter->sort)) {
+            if (Node* status = Start::current().nodesModel().getFirstTextStatusFromChapter(chapter->sort)) {
                 const int memberId =
                     int(story::numberOr(status->nodePayload, QLatin1StringView("chat_type_id")));
-                if (ChatType* member = memberId ? app->chatTypesModel->getTypeById(memberId) : nullptr)
+                if (ChatType* member =
+                        memberId ? Start::current().chatTypesModel().getTypeById(memberId) : nullptr)
                     name = viewsupport::lang(member->value(QStringLiteral("name")).toString()) +
                            QStringLiteral(" (") + name + QStringLiteral(")");
             }
@@ -184,14 +182,12 @@ void ContactAdd::show(const QString& animation) {
 
     if (!backListener_.active())
         backListener_ = back_->listen(BackButton::BACK_CLICKED, [this](const display::Event&) { onBack(); });
-    if (app && app->tutorialsModel) {
-        if (Tutorial* tut = app->tutorialsModel->getTutorialByKind(QStringLiteral("first_chatcode"));
-            tut && tut->status == 1) {
-            // Back to 0, so the next code the story hands out points here again.
-            tut->status = 0;
-            app->tutorialsModel->saveTutorial(*tut, {{QStringLiteral("status"), 0}});
-            app->hideTutCircle();
-        }
+    if (Tutorial* tut = Start::current().tutorialsModel().getTutorialByKind(QStringLiteral("first_chatcode"));
+        tut && tut->status == 1) {
+        // Back to 0, so the next code the story hands out points here again.
+        tut->status = 0;
+        Start::current().tutorialsModel().saveTutorial(*tut, {{QStringLiteral("status"), 0}});
+        app->hideTutCircle();
     }
     Page::show(animation);
 }
@@ -241,35 +237,30 @@ void ContactAdd::finishCheck() {
 }
 
 void ContactAdd::checkThemecode(const QString& code) {
-    Theme* theme = app->themesModel ? app->themesModel->getByCode(code) : nullptr;
+    Theme* theme = Start::current().themesModel().getByCode(code);
     if (!theme) {
         app->showPopupKey(QStringLiteral("code_notfound"));
         return finishCheck();
     }
-    Theme* active = app->themesModel->getActive();
+    Theme* active = Start::current().themesModel().getActive();
     // The code of the theme in use switches back to the default one.
     if (!active || active->id == theme->id)
-        app->themesModel->activateDefault();
+        Start::current().themesModel().activateDefault();
     else
-        app->themesModel->setActive(theme);
+        Start::current().themesModel().setActive(theme);
     app->reload();
 }
 
 void ContactAdd::checkSkipcode(const QString& code) {
-    if (!app->chaptersModel) {
-        app->showPopupKey(QStringLiteral("code_notfound"));
-        return finishCheck();
-    }
     QPointer<ContactAdd> self(this);
     QPointer<App> hub(app);
-    app->chaptersModel->checkSkipcode(code, [self, hub](std::optional<int> chapterId) {
+    Start::current().chaptersModel().checkSkipcode(code, [self, hub](std::optional<int> chapterId) {
         if (!hub) return;
-        if (chapterId && *chapterId > 0 && hub->chaptersModel) {
-            hub->chaptersModel->skipToChapter(*chapterId);
-            if (hub->settingsModel)
-                hub->settingsModel->saveEvent(
-                    QJsonObject{{QStringLiteral("kind"), QStringLiteral("skipcode")},
-                                {QStringLiteral("chapter_id"), *chapterId}});
+        if (chapterId && *chapterId > 0) {
+            Start::current().chaptersModel().skipToChapter(*chapterId);
+            Start::current().settingsModel().saveEvent(
+                QJsonObject{{QStringLiteral("kind"), QStringLiteral("skipcode")},
+                            {QStringLiteral("chapter_id"), *chapterId}});
         } else {
             hub->showPopupKey(QStringLiteral("code_notfound"));
         }
@@ -279,7 +270,7 @@ void ContactAdd::checkSkipcode(const QString& code) {
 
 void ContactAdd::checkTestcode(const QString& code) {
     if (code == CODE_SKIPDELAYS) {
-        if (app->settingsModel) app->settingsModel->toggleSkipDelays();
+        Start::current().settingsModel().toggleSkipDelays();
         setTyped(QString());
     } else if (code == CODE_BGLOADRESET) {
         setTyped(QString());
@@ -287,10 +278,7 @@ void ContactAdd::checkTestcode(const QString& code) {
         auto openScreen = [hub] {
             if (hub) hub->showBgloadWrapper();
         };
-        if (app->backgroundloadsModel)
-            app->backgroundloadsModel->resetFailedFiles(true, openScreen);
-        else
-            openScreen();
+        Start::current().backgroundloadsModel().resetFailedFiles(true, openScreen);
     } else if (code == CODE_RENDERSTATS) {
         toggleRenderStats();
         setTyped(QString());
@@ -306,8 +294,8 @@ void ContactAdd::checkTestcode(const QString& code) {
 void ContactAdd::checkContactcode() {
     const QString code = typed_; // digits typed during the wait count
     Chapter* chapter = nullptr;
-    if (!code.isEmpty() && ChapterProgression::isValidActivationcode(code) && app->chaptersModel)
-        chapter = app->chaptersModel->getChapterByActivationcode(code);
+    if (!code.isEmpty() && ChapterProgression::isValidActivationcode(code))
+        chapter = Start::current().chaptersModel().getChapterByActivationcode(code);
     if (!chapter || chapter->activationcode_active != 1) {
         app->showPopupKey(QStringLiteral("code_notfound"));
     } else if (chapter->is_active == 0) {
@@ -315,7 +303,8 @@ void ContactAdd::checkContactcode() {
         setTyped(QString());
         app->showPopupKey(QStringLiteral("code_success_contact"));
         chapter->activationcode_active = 0;
-        app->chaptersModel->saveChapter(*chapter, {{QStringLiteral("activationcode_active"), 0}});
+        Start::current().chaptersModel().saveChapter(*chapter,
+                                                     {{QStringLiteral("activationcode_active"), 0}});
     } else {
         app->showPopupKey(QStringLiteral("code_alreadyadded"));
     }

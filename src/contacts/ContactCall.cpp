@@ -1,4 +1,5 @@
 #include "contacts/ContactCall.h"
+#include "core/Start.h"
 
 #include "app/App.h"
 #include "contacts/CallSupport.h"
@@ -98,8 +99,8 @@ void ContactCall::onNumpadClicked(const QString& type, const QString& value) {
 void ContactCall::onStartCall() {
     const QString stored = callsupport::pendingCallNumber();
     Node* node = nullptr;
-    if (!stored.isEmpty() && stored == typed_ && callsupport::isDigits(typed_) && app && app->nodesModel)
-        node = app->nodesModel->getNodeByPhonenumber(typed_);
+    if (!stored.isEmpty() && stored == typed_ && callsupport::isDigits(typed_))
+        node = Start::current().nodesModel().getNodeByPhonenumber(typed_);
     if (node) {
         const Node call = *node;
         setTyped(QString());
@@ -117,18 +118,17 @@ void ContactCall::onStartCall() {
 
 void ContactCall::onPhoneCallFinished(const Node& call) {
     callListener_.reset();
-    if (app->settingsModel) app->settingsModel->setSetting(QStringLiteral("activationcode_call"), QString());
+    Start::current().settingsModel().setSetting(QStringLiteral("activationcode_call"), QString());
     app->dispatchEventWith(App::CONTACTCALL_UPDATE);
 
-    ChatType* contact =
-        app->chatTypesModel ? app->chatTypesModel->getTypeByChapterSort(call.chapter_id) : nullptr;
+    ChatType* contact = Start::current().chatTypesModel().getTypeByChapterSort(call.chapter_id);
     const int chatTypeId = contact ? contact->value(QStringLiteral("id")).toInt() : call.chat_type_id;
     const bool chatExists = app->cachedChat(chatTypeId) != nullptr;
-    if (!chatExists && app->nodesModel) {
+    if (!chatExists) {
         // No chat page holds the call yet: the story engine moves past it here, so the chat
         // page that opens now plays what follows and never asks for the call again.
-        if (Node* stored = app->nodesModel->getNodeById(call.id); stored && stored->isCurrent())
-            app->nodesModel->getNextNodes(*stored);
+        if (Node* stored = Start::current().nodesModel().getNodeById(call.id); stored && stored->isCurrent())
+            Start::current().nodesModel().getNextNodes(*stored);
     }
     if (contact) {
         const QVariantMap record = *contact;
@@ -142,8 +142,7 @@ void ContactCall::onPhoneCallFinished(const Node& call) {
 
 void ContactCall::setCurrentInfo() {
     const QString stored = callsupport::pendingCallNumber();
-    Node* node =
-        !stored.isEmpty() && app && app->nodesModel ? app->nodesModel->getNodeByPhonenumber(stored) : nullptr;
+    Node* node = stored.isEmpty() ? nullptr : Start::current().nodesModel().getNodeByPhonenumber(stored);
     if (node) {
         const QString name =
             viewsupport::lang(story::textOf(node->nodePayload, QLatin1StringView("name_anruf")));
@@ -158,20 +157,18 @@ void ContactCall::setCurrentInfo() {
 void ContactCall::show(const QString& animation) {
     if (!built_) build();
     setCurrentInfo();
-    if (app && app->tutorialsModel) {
-        if (Tutorial* tut = app->tutorialsModel->getTutorialByKind(QStringLiteral("first_call"));
-            tut && tut->status == 1) {
-            app->showPopupKey(QStringLiteral("first_call_tut"));
-            tut->status = 2;
-            app->tutorialsModel->saveTutorial(*tut, {{QStringLiteral("status"), 2}});
-            app->hideTutCircle();
-        }
+    if (Tutorial* tut = Start::current().tutorialsModel().getTutorialByKind(QStringLiteral("first_call"));
+        tut && tut->status == 1) {
+        app->showPopupKey(QStringLiteral("first_call_tut"));
+        tut->status = 2;
+        Start::current().tutorialsModel().saveTutorial(*tut, {{QStringLiteral("status"), 2}});
+        app->hideTutCircle();
     }
     if (!backListener_.active())
         backListener_ =
             back_->listen(BackButton::BACK_CLICKED, [this](const display::Event&) { onGoBack(); });
     Page::show(animation);
-    if (app && app->ablauftestActive()) {
+    if (app->ablauftestActive()) {
         setTyped(callsupport::pendingCallNumber());
         if (!typed_.isEmpty())
             timekeeping::Clock::instance().singleShot(

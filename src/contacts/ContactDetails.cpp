@@ -1,4 +1,5 @@
 #include "contacts/ContactDetails.h"
+#include "core/Start.h"
 
 #include "app/App.h"
 #include "contacts/CallSupport.h"
@@ -296,12 +297,11 @@ void ContactDetails::show(const QString& animation) {
 }
 
 void ContactDetails::runTutorials() {
-    TutorialsModel* tutorials = app ? app->tutorialsModel : nullptr;
-    if (!tutorials) return;
-    if (tutorials->getStatusByKind(QStringLiteral("chatdetails")) == 1) {
-        if (Tutorial* t = tutorials->getTutorialByKind(QStringLiteral("chatdetails"))) {
+    TutorialsModel& tutorials = Start::current().tutorialsModel();
+    if (tutorials.getStatusByKind(QStringLiteral("chatdetails")) == 1) {
+        if (Tutorial* t = tutorials.getTutorialByKind(QStringLiteral("chatdetails"))) {
             t->status = 2;
-            tutorials->saveTutorial(*t, {{"status", 2}});
+            tutorials.saveTutorial(*t, {{"status", 2}});
             viewsupport::hideTutCircle();
             QPointer<ContactDetails> self(this);
             anim::Juggler::main().delayCall(
@@ -310,10 +310,10 @@ void ContactDetails::runTutorials() {
                 },
                 0.4, this);
         }
-        if (tutorials->getStatusByKind(QStringLiteral("like")) == 0)
-            if (Tutorial* like = tutorials->getTutorialByKind(QStringLiteral("like"))) {
+        if (tutorials.getStatusByKind(QStringLiteral("like")) == 0)
+            if (Tutorial* like = tutorials.getTutorialByKind(QStringLiteral("like"))) {
                 like->status = 1;
-                tutorials->saveTutorial(*like, {{"status", 1}});
+                tutorials.saveTutorial(*like, {{"status", 1}});
                 app->showPopupKey(QStringLiteral("tut_like_desc"));
             }
         return;
@@ -322,16 +322,16 @@ void ContactDetails::runTutorials() {
 }
 
 void ContactDetails::likeStep() {
-    if (app && app->tutorialsModel && app->tutorialsModel->getStatusByKind(QStringLiteral("like")) == 1)
+    if (Start::current().tutorialsModel().getStatusByKind(QStringLiteral("like")) == 1)
         app->showTutCircle(QStringLiteral("like"));
 }
 
 void ContactDetails::closeLikeTutorial() {
-    TutorialsModel* tutorials = app ? app->tutorialsModel : nullptr;
-    if (!tutorials || tutorials->getStatusByKind(QStringLiteral("like")) != 1) return;
-    if (Tutorial* like = tutorials->getTutorialByKind(QStringLiteral("like"))) {
+    TutorialsModel& tutorials = Start::current().tutorialsModel();
+    if (tutorials.getStatusByKind(QStringLiteral("like")) != 1) return;
+    if (Tutorial* like = tutorials.getTutorialByKind(QStringLiteral("like"))) {
         like->status = 2;
-        tutorials->saveTutorial(*like, {{"status", 2}});
+        tutorials.saveTutorial(*like, {{"status", 2}});
         app->hideTutCircle();
     }
 }

@@ -1,4 +1,5 @@
 #include "contacts/ContactList.h"
+#include "core/Start.h"
 
 #include "app/App.h"
 #include "contacts/ContactListEntry.h"
@@ -60,12 +61,12 @@ void ContactList::onAddedToStage() {
     listContainer->addEventListener(ui::ScrollContainer::SCROLL_COMPLETE,
                                     [this](const display::Event&) { refreshList(); });
 
-    if (GamecategoriesModel* categories = app->gamecategoriesModel) {
-        for (const QString& type :
-             {GamecategoriesModel::CATEGORY_ACTIVATED, GamecategoriesModel::CATEGORY_FINISHED})
-            modelListeners_.add(
-                categories->listen(type, [this](const display::Event&) { updateNotificationwait(); }));
-    }
+    GamecategoriesModel& categories = Start::current().gamecategoriesModel();
+    for (const QString& type :
+         {GamecategoriesModel::CATEGORY_ACTIVATED, GamecategoriesModel::CATEGORY_FINISHED})
+        modelListeners_.add(
+            categories.listen(type, [this](const display::Event&) { updateNotificationwait(); }));
+
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });
     fill();
     updateContentHeight();
@@ -74,8 +75,8 @@ void ContactList::onAddedToStage() {
     timekeeping::Clock::instance().singleShot(
         OBSERVATION_CHECK_MS,
         [self] {
-            if (!self || !self->app || !self->app->chatTypesModel) return;
-            if (ChatType* observed = self->app->chatTypesModel->getBeobachtungsModusActive())
+            if (!self) return;
+            if (ChatType* observed = Start::current().chatTypesModel().getBeobachtungsModusActive())
                 self->app->addPage(QStringLiteral("Chat"), observed->toMap(), QStringLiteral("fade"));
         },
         this);
@@ -112,13 +113,13 @@ ContactListEntry* ContactList::addEntry(const QVariantMap& chatType) {
 void ContactList::fill() {
     QVariant activeId;
     QList<QVariantMap> available;
-    if (ChatTypesModel* chatTypes = app->chatTypesModel) {
-        for (const auto& row : chatTypes->rows()) {
-            if (listed(row)) available.append(row);
-            if (activeId.isNull() && row.value(QStringLiteral("active")).toInt() == 1)
-                activeId = row.value(QStringLiteral("id"));
-        }
+    ChatTypesModel& chatTypes = Start::current().chatTypesModel();
+    for (const auto& row : chatTypes.rows()) {
+        if (listed(row)) available.append(row);
+        if (activeId.isNull() && row.value(QStringLiteral("active")).toInt() == 1)
+            activeId = row.value(QStringLiteral("id"));
     }
+
     ContactListEntry* activeEntry = nullptr;
     for (const QVariantMap& chatType : available) {
         ContactListEntry* entry = addEntry(chatType);
@@ -137,12 +138,11 @@ void ContactList::fill() {
 }
 
 void ContactList::listenToModels() {
-    ChatTypesModel* chatTypes = app->chatTypesModel;
-    if (!chatTypes) return;
+    ChatTypesModel& chatTypes = Start::current().chatTypesModel();
     if (!chatTypeListeners_.isEmpty()) return; // listening twice to one event has no further effect
 
     auto listen = [&](const QString& type, std::function<void(const display::Event&)> fn) {
-        chatTypeListeners_.add(chatTypes->listen(type, std::move(fn)));
+        chatTypeListeners_.add(chatTypes.listen(type, std::move(fn)));
     };
     listen(QStringLiteral("chatTypeNowAvailable"), [this](const display::Event& e) {
         const QVariantMap chatType = e.data.toMap();
@@ -236,10 +236,10 @@ void ContactList::show(const QString&) {
     updateContentHeight();
     for (ContactListEntry* entry : entries())
         listenToRow(entry);
-    if (!listeningToNodes_ && app->nodesModel) {
+    if (!listeningToNodes_) {
         listeningToNodes_ = true;
-        modelListeners_.add(
-            app->nodesModel->listen(QStringLiteral("chatHasBeenChanged"), [this](const display::Event& e) {
+        modelListeners_.add(Start::current().nodesModel().listen(
+            QStringLiteral("chatHasBeenChanged"), [this](const display::Event& e) {
                 const int id = e.data.toMap().value(QStringLiteral("chat_type_id")).toInt();
                 for (ContactListEntry* entry : entries())
                     if (entry->chatTypeId() == id) {
@@ -289,7 +289,7 @@ void ContactList::updateContentHeight() {
 }
 
 void ContactList::updateNotificationwait() {
-    const bool active = app->gamecategoriesModel && app->gamecategoriesModel->getActiveCategory();
+    const bool active = Start::current().gamecategoriesModel().getActiveCategory();
     if (active && !notificationWait_) {
         notificationWait_ = addChild(new NotificationWait());
         notificationWait_->setPosition(0, listContainer->y() + listContainer->viewHeight());

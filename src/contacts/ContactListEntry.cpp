@@ -1,6 +1,6 @@
 #include "contacts/ContactListEntry.h"
+#include "core/Start.h"
 
-#include "app/App.h"
 #include "contacts/ChatBadge.h"
 #include "core/DateUtil.h"
 #include "core/MyAssetManager.h"
@@ -68,10 +68,8 @@ QString textOfId(const QJsonValue& id) {
 // The contact's latest message as the story engine ranks it: the highest `sort` among its text
 // and image nodes that are shown or being written and its decisions that are open or chosen.
 const Node* latestTextNode(int chatTypeId, bool finishedOnly) {
-    App* app = App::getInstance();
-    if (!app->nodesModel) return nullptr;
     const Node* best = nullptr;
-    for (const Node& n : app->nodesModel->nodes) {
+    for (const Node& n : Start::current().nodesModel().nodes) {
         if (n.chat_type_id != chatTypeId) continue;
         bool fits = false;
         if (isTextOrImage(n)) {
@@ -155,10 +153,9 @@ void ContactListEntry::onAddedToStage() {
         const auto* touch = display::TouchEvent::from(e);
         if (touch && touch->getTouch(this, display::TouchPhase::Ended)) dispatchEventWith(ENTRY_CLICKED);
     });
-    if (app->chatTypesModel)
-        app->chatTypesModel->addEventListener(
-            QStringLiteral("chatTypeAvatarHasBeenChanged"), [this](const display::Event& e) { setAvatar(e); },
-            this);
+    Start::current().chatTypesModel().addEventListener(
+        QStringLiteral("chatTypeAvatarHasBeenChanged"), [this](const display::Event& e) { setAvatar(e); },
+        this);
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });
     // Built at once rather than a moment later, so a list shows complete rows in its first frame.
     updateState();
@@ -220,9 +217,9 @@ const Node* ContactListEntry::setLatestMessage() {
         return nullptr;
     }
     const QJsonValue speakerId = node->nodePayload.value(QStringLiteral("chat_type_id"));
-    if (!speakerId.isUndefined() && app->chatTypesModel) {
+    if (!speakerId.isUndefined()) {
         const int id = speakerId.toVariant().toInt();
-        for (const auto& row : app->chatTypesModel->rows())
+        for (const auto& row : Start::current().chatTypesModel().rows())
             if (row.value(QStringLiteral("id")).toInt() == id && id != 0) chatTypeChapter_ = row;
     }
     static const QList<NodeStatus> secureStates = {NodeStatus::Start, NodeStatus::Finished,
@@ -283,12 +280,11 @@ const Node* ContactListEntry::setLatestMessage() {
 void ContactListEntry::updateState() {
     if (!built_) return;
     // The story engine changes its own records; the row reads the current one.
-    if (app->chatTypesModel)
-        for (const auto& row : app->chatTypesModel->rows())
-            if (row.value(QStringLiteral("id")).toInt() == chatTypeId()) {
-                chatType = row;
-                break;
-            }
+    for (const auto& row : Start::current().chatTypesModel().rows())
+        if (row.value(QStringLiteral("id")).toInt() == chatTypeId()) {
+            chatType = row;
+            break;
+        }
     setLatestMessage();
     const bool flagged = chatType.value(QStringLiteral("online_status_list")).toInt() == 1;
     badge_->setVisible(flagged);
@@ -340,9 +336,8 @@ void ContactListEntry::hide() {
 void ContactListEntry::setAvatar(const display::Event& evt) {
     const QVariantMap data = evt.data.toMap();
     if (data.value(QStringLiteral("chattype_id")).toInt() != chatTypeId()) return;
-    if (app->chatTypesModel)
-        for (const auto& row : app->chatTypesModel->rows())
-            if (row.value(QStringLiteral("id")).toInt() == chatTypeId()) chatType = row;
+    for (const auto& row : Start::current().chatTypesModel().rows())
+        if (row.value(QStringLiteral("id")).toInt() == chatTypeId()) chatType = row;
     name_->setText(viewsupport::lang(chatType.value(QStringLiteral("name")).toString()));
     placeAvatar();
     layout();

@@ -1,4 +1,5 @@
 #include "contacts/GalleryDetails.h"
+#include "core/Start.h"
 
 #include "app/App.h"
 #include "contacts/ContactsRecords.h"
@@ -24,9 +25,9 @@ void GalleryDetails::loadPreviews() {
     if (!app) return;
     const int group = contactsrecords::wholeNumber(chatType.value(QStringLiteral("gallery_group_id")));
     QPointer<GalleryDetails> self(this);
-    const QList<QVariantMap> unfinished = app->backgroundloadsModel && app->backgroundLoader
-                                              ? app->backgroundloadsModel->getUnfinishedGalleryFiles(group)
-                                              : QList<QVariantMap>();
+    const QList<QVariantMap> unfinished =
+        app->backgroundLoader ? Start::current().backgroundloadsModel().getUnfinishedGalleryFiles(group)
+                              : QList<QVariantMap>();
     // A batch of nothing would never report: show what is there instead of a spinner forever.
     if (!unfinished.isEmpty()) {
         const int size =
@@ -39,8 +40,8 @@ void GalleryDetails::loadPreviews() {
         }
     }
 
-    const QString language = app->settingsModel ? app->settingsModel->getLangugeString() : QString();
-    medias = app->galleriesModel ? app->galleriesModel->getAvailableGalleriesByGroup(group) : DBRows{};
+    const QString language = Start::current().settingsModel().getLangugeString();
+    medias = Start::current().galleriesModel().getAvailableGalleriesByGroup(group);
     MyAssetManager* assets = MyAssetManager::getInstance();
     int queued = 0;
     const bool other = language != QLatin1String("de");

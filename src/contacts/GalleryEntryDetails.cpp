@@ -1,4 +1,5 @@
 #include "contacts/GalleryEntryDetails.h"
+#include "core/Start.h"
 
 #include "app/App.h"
 #include "contacts/ContactsRecords.h"
@@ -10,7 +11,7 @@ GalleryEntryDetails::GalleryEntryDetails(const QVariantMap& row) : DetailsTile(r
 QString GalleryEntryDetails::previewTextureName() const {
     const QString base =
         assetFiles::baseName(contactsrecords::text(media.value(QStringLiteral("filename_preview"))));
-    const QString language = app && app->settingsModel ? app->settingsModel->getLangugeString() : QString();
+    const QString language = Start::current().settingsModel().getLangugeString();
     if (!language.isEmpty() && language != QLatin1String("de") &&
         media.value(QStringLiteral("lang")).toString() != QLatin1String("default"))
         return base + QLatin1Char('_') + language;

@@ -1,4 +1,5 @@
 #include "contacts/GroupmembersDetails.h"
+#include "core/Start.h"
 
 #include "app/App.h"
 #include "contacts/ContactsRecords.h"
@@ -35,11 +36,10 @@ void GroupmembersDetails::setChatType(const QVariantMap& type) {
     chatType = type;
     if (!container_) build();
     unloadContent();
-    const QList<int> members =
-        app && app->nodesModel ? app->nodesModel->getGroupMembers(chatType, true) : QList<int>{};
+    const QList<int> members = Start::current().nodesModel().getGroupMembers(chatType, true);
     QList<int> online, offline;
     for (int id : members) {
-        const ChatType* member = app->chatTypesModel ? app->chatTypesModel->getTypeById(id) : nullptr;
+        const ChatType* member = Start::current().chatTypesModel().getTypeById(id);
         if (!member) continue;
         const QVariant status = member->value(QStringLiteral("online_status"));
         // Only the two known states get a tile: anything else is a broken row.

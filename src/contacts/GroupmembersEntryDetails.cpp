@@ -1,4 +1,5 @@
 #include "contacts/GroupmembersEntryDetails.h"
+#include "core/Start.h"
 
 #include "app/App.h"
 #include "contacts/CallSupport.h"
@@ -11,8 +12,9 @@
 #include "story/ChatTypesModel.h"
 
 GroupmembersEntryDetails::GroupmembersEntryDetails(int id) : chatTypeId(id) {
-    if (id != PLAYER && app && app->chatTypesModel)
-        if (const ChatType* type = app->chatTypesModel->getTypeById(id)) chatType = type->toMap();
+    if (id != PLAYER && app)
+        if (const ChatType* type = Start::current().chatTypesModel().getTypeById(id))
+            chatType = type->toMap();
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
 }
 
@@ -24,7 +26,7 @@ void GroupmembersEntryDetails::build() {
     const double size = SIZE * sX;
 
     const QString avatarName =
-        player ? (app && app->settingsModel ? app->settingsModel->getUserAvatar() : QString())
+        player ? Start::current().settingsModel().getUserAvatar()
                : QStringLiteral("avatar_") + chatType.value(QStringLiteral("avatar")).toString();
     avatar_ = addChild(detailsui::imageOr(avatarName, QStringLiteral("avatar_placeholder")));
     avatar_->readjustSize(size, size);

@@ -1,6 +1,6 @@
 #include "contacts/LinksDetails.h"
+#include "core/Start.h"
 
-#include "app/App.h"
 #include "contacts/LinksEntryDetails.h"
 #include "contacts/LinksModel.h"
 
@@ -8,7 +8,7 @@ LinksDetails::LinksDetails()
     : DetailsRowSection(QStringLiteral("Links"), QStringLiteral("Keine Links gefunden")) {}
 
 DBRows LinksDetails::records(int chatTypeId) const {
-    return app && app->linksModel ? app->linksModel->getLinkByChatTypeId(chatTypeId) : DBRows{};
+    return Start::current().linksModel().getLinkByChatTypeId(chatTypeId);
 }
 
 DetailsRowEntry* LinksDetails::makeRow(const QVariantMap& record) const {

@@ -1,4 +1,5 @@
 #include "contacts/MediaDetails.h"
+#include "core/Start.h"
 
 #include "app/App.h"
 #include "contacts/ContactsRecords.h"
@@ -17,12 +18,12 @@ MediaDetails::MediaDetails()
 
 void MediaDetails::loadPreviews() {
     if (!app) return;
-    const QString language = app->settingsModel ? app->settingsModel->getLangugeString() : QString();
+    const QString language = Start::current().settingsModel().getLangugeString();
     const int id = contactsrecords::wholeNumber(chatType.value(QStringLiteral("id")), INT_MIN);
-    medias = app->mediaModel ? app->mediaModel->getMediaByChatTypeId(id, profileOnly) : DBRows{};
+    medias = Start::current().mediaModel().getMediaByChatTypeId(id, profileOnly);
     filesToBgload.clear();
     int queued = 0;
-    BackgroundloadsModel* downloads = app->backgroundloadsModel;
+    BackgroundloadsModel& downloads = Start::current().backgroundloadsModel();
     MyAssetManager* assets = MyAssetManager::getInstance();
     QPointer<MediaDetails> self(this);
     const Backgroundloader::FileCallback callback = [self](const QVariantMap& report) {
@@ -33,13 +34,13 @@ void MediaDetails::loadPreviews() {
         const QString preview = contactsrecords::text(row.value(QStringLiteral("filename_preview")));
         if (preview.isEmpty()) continue;
         QVariantMap file;
-        if (downloads && !downloads->isFileLoaded(preview, language)) {
+        if (!downloads.isFileLoaded(preview, language)) {
             if (!preview.contains(QLatin1Char('.'))) {
-                file = downloads->getFileByFilename(preview + QStringLiteral(".jpg"), language);
+                file = downloads.getFileByFilename(preview + QStringLiteral(".jpg"), language);
                 if (file.isEmpty())
-                    file = downloads->getFileByFilename(preview + QStringLiteral(".png"), language);
+                    file = downloads.getFileByFilename(preview + QStringLiteral(".png"), language);
             } else {
-                file = downloads->getFileByFilename(preview, language);
+                file = downloads.getFileByFilename(preview, language);
             }
         }
         if (!file.isEmpty()) {

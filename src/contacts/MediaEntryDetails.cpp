@@ -1,4 +1,5 @@
 #include "contacts/MediaEntryDetails.h"
+#include "core/Start.h"
 
 #include "app/App.h"
 #include "contacts/ContactsRecords.h"
@@ -14,10 +15,8 @@ MediaEntryDetails::MediaEntryDetails(const QVariantMap& row) : DetailsTile(row) 
 QString MediaEntryDetails::previewTextureName() const {
     const QString preview = contactsrecords::text(media.value(QStringLiteral("filename_preview")));
     const QString base = assetFiles::baseName(preview);
-    const QString language = app && app->settingsModel ? app->settingsModel->getLangugeString() : QString();
-    const QString tag = app && app->backgroundloadsModel
-                            ? app->backgroundloadsModel->getLangOfFile(base + QStringLiteral(".jpg"))
-                            : QString();
+    const QString language = Start::current().settingsModel().getLangugeString();
+    const QString tag = Start::current().backgroundloadsModel().getLangOfFile(base + QStringLiteral(".jpg"));
     if (language != QLatin1String("de") && !language.isEmpty() && tag != QLatin1String("default"))
         return base + QLatin1Char('_') + language;
     return base;

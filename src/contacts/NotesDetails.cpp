@@ -1,6 +1,6 @@
 #include "contacts/NotesDetails.h"
+#include "core/Start.h"
 
-#include "app/App.h"
 #include "contacts/NotesEntryDetails.h"
 #include "contacts/NotesModel.h"
 
@@ -8,7 +8,7 @@ NotesDetails::NotesDetails()
     : DetailsRowSection(QStringLiteral("Notizen"), QStringLiteral("Keine Notizen gefunden")) {}
 
 DBRows NotesDetails::records(int chatTypeId) const {
-    return app && app->notesModel ? app->notesModel->getNoteByChatTypeId(chatTypeId) : DBRows{};
+    return Start::current().notesModel().getNoteByChatTypeId(chatTypeId);
 }
 
 DetailsRowEntry* NotesDetails::makeRow(const QVariantMap& record) const {

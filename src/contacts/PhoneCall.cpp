@@ -1,4 +1,5 @@
 #include "contacts/PhoneCall.h"
+#include "core/Start.h"
 
 #include "app/App.h"
 #include "contacts/CallSupport.h"
@@ -165,15 +166,15 @@ void PhoneCall::setNode(const Node& node, std::function<void(const Node&)> cb) {
     callerName_ = viewsupport::lang(story::payloadTextIfSet(node, "name_anruf"));
     kind_ = story::payloadTextIfSet(node, "kind");
     video_ = story::payloadTextIfSet(node, "filetype") == QLatin1String("video");
-    language_ = app && app->settingsModel ? app->settingsModel->getLangugeString() : QStringLiteral("de");
+    language_ = Start::current().settingsModel().getLangugeString();
 
     const QString file = filename_ + (video_ ? FILEEXT_VIDEO : FILEEXT_AUDIO);
-    BackgroundloadsModel* loads = app ? app->backgroundloadsModel : nullptr;
-    const bool listed = loads && !filename_.isEmpty() &&
-                        (loads->isFileInBackgroundload(file, QStringLiteral("default")) ||
-                         loads->isFileInBackgroundload(file, language_));
-    const bool loaded = loads && (loads->isFileLoaded(file, QStringLiteral("default")) ||
-                                  loads->isFileLoaded(file, language_));
+    BackgroundloadsModel& loads = Start::current().backgroundloadsModel();
+    const bool listed =
+        !filename_.isEmpty() && (loads.isFileInBackgroundload(file, QStringLiteral("default")) ||
+                                 loads.isFileInBackgroundload(file, language_));
+    const bool loaded =
+        (loads.isFileLoaded(file, QStringLiteral("default")) || loads.isFileLoaded(file, language_));
     if (listed && !loaded)
         prepareBackgroundload();
     else
@@ -275,7 +276,7 @@ void PhoneCall::show() {
 
 void PhoneCall::showFinished() {
     if (app) app->musicLower();
-    if (app && app->ablauftestActive() && !hungUp_) onConfirmTouch();
+    if (app->ablauftestActive() && !hungUp_) onConfirmTouch();
 }
 
 void PhoneCall::onConfirmTouch() {
@@ -345,12 +346,11 @@ void PhoneCall::playCallFile() {
 
 void PhoneCall::startUsernamesound() {
     QString fallback = filename_.isEmpty() ? QStringLiteral("usernamedefaultfile2") : filename_;
-    const QString username = app && app->settingsModel
-                                 ? app->settingsModel->getSettingString(QStringLiteral("username"))
-                                 : QString();
-    const QString recording = app && app->usernamesoundsModel && !username.isEmpty()
-                                  ? app->usernamesoundsModel->getFilenameByUsername(Config::slugify(username))
-                                  : QString();
+    const QString username = Start::current().settingsModel().getSettingString(QStringLiteral("username"));
+    const QString recording =
+        !username.isEmpty()
+            ? Start::current().usernamesoundsModel().getFilenameByUsername(Config::slugify(username))
+            : QString();
     const QString base = Config::getInstance()->url();
     if (recording.isEmpty() || base.isEmpty()) return playSoundFile(fallback);
     const QString address = base + QStringLiteral("/usernameaudios2/") + recording + FILEEXT_AUDIO;
@@ -393,7 +393,7 @@ void PhoneCall::playRecording(const QString& file) {
 }
 
 void PhoneCall::startFlowtestHangup() {
-    if (!app || !app->ablauftestActive()) return;
+    if (!app->ablauftestActive()) return;
     const quint64 call = callId_;
     flowTimer_.start(FLOWTEST_HANGUP_MS, [this, call] {
         if (call == callId_) hide();

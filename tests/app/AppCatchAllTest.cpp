@@ -5,6 +5,7 @@
 #include "platform/Trace.h"
 #include "platform/display/Stage.h"
 #include "platform/time/Clock.h"
+#include "support/GameStage.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -24,26 +25,22 @@ QList<QJsonObject> readTrace(const QString& path) {
 }
 } // namespace
 
-class AppCatchAllTest : public ::testing::Test {
+// The hub on the shared stage with a complete start, traced to a file of the test from then on.
+class AppCatchAllTest : public testsupport::GameStage {
 protected:
     void SetUp() override {
-        clock.cancelAll();
-        clock.useManual();
-        ASSERT_TRUE(platform::Trace::instance().open(dir.filePath("t.jsonl")));
-        stage = std::make_unique<display::Stage>();
-        app = new App();
-        stage->setRootObject(app);
+        GameStage::SetUp();
+        start();
+        // Only what the test does: the start's own events are not its subject.
+        ASSERT_TRUE(platform::Trace::instance().open(traceDir.filePath("t.jsonl")));
     }
     void TearDown() override {
-        stage.reset();
+        GameStage::TearDown();
         platform::Trace::instance().close();
         platform::setErrorHandler({});
-        clock.cancelAll();
     }
-    QTemporaryDir dir;
+    QTemporaryDir traceDir;
     timekeeping::Clock& clock = timekeeping::Clock::instance();
-    std::unique_ptr<display::Stage> stage;
-    App* app = nullptr;
 };
 
 TEST_F(AppCatchAllTest, ErrorsEscapingHandlersAreTracedAndTheGameGoesOn) {
@@ -61,7 +58,7 @@ TEST_F(AppCatchAllTest, ErrorsEscapingHandlersAreTracedAndTheGameGoesOn) {
     EXPECT_EQ(laterListener, 1);
     EXPECT_EQ(laterTimer, 1);
     QStringList errors;
-    for (const QJsonObject& line : readTrace(dir.filePath("t.jsonl")))
+    for (const QJsonObject& line : readTrace(traceDir.filePath("t.jsonl")))
         if (line.value("kind") == "error") errors << line.value("message").toString();
     EXPECT_EQ(errors, (QStringList{"listener failed", "timer failed"}));
 }
@@ -70,7 +67,7 @@ TEST_F(AppCatchAllTest, HubEventsAreTracedByName) {
     app->dispatchCurrencyChange();
     app->dispatchLifesChange("sub");
     QStringList events;
-    for (const QJsonObject& line : readTrace(dir.filePath("t.jsonl")))
+    for (const QJsonObject& line : readTrace(traceDir.filePath("t.jsonl")))
         if (line.value("kind") == "event") events << line.value("name").toString();
     EXPECT_EQ(events, (QStringList{"currencyHasChanged", "lifeHasChanged"}));
 }

@@ -3,6 +3,7 @@
 // belongs to the run (the flow-test panel, particles, a running effect's picture) stays.
 #include "AppStartupTestSupport.h"
 
+#include "app/StartScope.h"
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
 #include "economy/FirebaseUtil.h"
@@ -153,6 +154,25 @@ TEST_F(ReloadTest, AReloadWhileAContactTypesLeavesNothingOfTheOldPageActing) {
     EXPECT_EQ(QSet<int>(ids.begin(), ids.end()).size(), ids.size()) << "no bubble twice";
     EXPECT_TRUE(traced("error").isEmpty()) << traced("error").join(", ").toStdString();
     EXPECT_EQ(traced("step").count("loadFirstPage"), 2);
+}
+
+// The hub's own waits of a start, the end page's opening and the chat kind's page under its fade,
+// go with it: armed before a reload, neither acts on the next start.
+TEST_F(ReloadTest, TheHubsWaitsOfTheOldStartGoWithIt) {
+    startToFirstPage();
+    app->resolveMoerderChoiceGameover();
+    app->showChatkind(1);
+    auto* scope = dynamic_cast<StartScope*>(app->startScope());
+    ASSERT_NE(scope, nullptr);
+    EXPECT_TRUE(scope->endPageTimer.active());
+    EXPECT_TRUE(scope->chatkindBuild.active());
+
+    app->reload();
+    ASSERT_TRUE(pump([&] { return started(); }));
+    run(5000);
+    EXPECT_FALSE(traced("page").contains("Reflinks"));
+    EXPECT_FALSE(app->chatkind);
+    EXPECT_EQ(app->currentPageName, "ContainerPage");
 }
 
 TEST_F(ReloadTest, ThePanelOfTheRunComesBackOnTheNewTopLayer) {

@@ -2,6 +2,7 @@
 // chat kinds and the answer to a chat type that has become active.
 #include "ChatStage.h"
 
+#include "core/Start.h"
 #include "frame/Toast.h"
 #include "media/FadeText.h"
 
@@ -33,7 +34,9 @@ protected:
             count += dynamic_cast<Chat*>(child) ? 1 : 0;
         return count;
     }
-    int chatkindSetting() const { return int(app->settingsModel->getSettingInt("current_chatkind")); }
+    int chatkindSetting() const {
+        return int(Start::current().settingsModel().getSettingInt("current_chatkind"));
+    }
 };
 
 TEST_F(AppChatTest, PrepareChatBuildsOnePagePerChatTypeAndAnswersZeroForNone) {
@@ -102,10 +105,11 @@ TEST_F(AppChatTest, TheWatchdogActivatesTheChatOfACurrentNode) {
     addNode(3, "text", R"({"children":[]})", "open", 3, 2, 20);
     start();
     EXPECT_FALSE(app->checkStuckState());
-    const ChatType* ben = app->chatTypesModel->getTypeById(2);
+    const ChatType* ben = Start::current().chatTypesModel().getTypeById(2);
     EXPECT_EQ(ben->value("active").toInt(), 1);
     EXPECT_EQ(ben->value("is_available").toInt(), 1);
-    EXPECT_EQ(app->chatTypesModel->getTypeById(1)->value("active").toInt(), 0) << "the others step back";
+    EXPECT_EQ(Start::current().chatTypesModel().getTypeById(1)->value("active").toInt(), 0)
+        << "the others step back";
 }
 
 TEST_F(AppChatTest, TheWatchdogStepsOnFromTheLatestNodeOrDoesNothing) {
@@ -130,31 +134,27 @@ TEST_F(AppChatTest, AStoryWithNothingPlayedGivesTheWatchdogNothingToDo) {
 TEST_F(AppChatTest, EveryStartGetsItsOwnWritingQueue) {
     begin();
     start();
-    delete app->writingQueue;
-    app->writingQueue = nullptr;
+    WritingQueue* before = &Start::current().writingQueue();
     app->prepareChatServices();
-    ASSERT_TRUE(app->writingQueue);
-    WritingQueue* first = app->writingQueue;
+    WritingQueue* first = &Start::current().writingQueue();
+    EXPECT_NE(first, before);
     // A page whose build the previous start left pending is built anew, not waited for.
     app->chatsPending_[1].append([](int) {});
     app->prepareChatServices();
     EXPECT_TRUE(app->chatsPending_.isEmpty());
-    EXPECT_NE(app->writingQueue, first);
+    EXPECT_NE(&Start::current().writingQueue(), first);
     EXPECT_TRUE(ChapterProgression::hooks().showChatkind);
     EXPECT_TRUE(ChapterProgression::hooks().hideChatkind);
-    delete first;
-    delete app->writingQueue;
-    app->writingQueue = nullptr;
     ChapterProgression::hooks() = {};
 }
 
 TEST_F(AppChatTest, HidingAChatKindWithoutOneOnlyClearsTheSetting) {
     begin();
     start();
-    app->settingsModel->setSetting("current_chatkind", 3);
+    Start::current().settingsModel().setSetting("current_chatkind", 3);
     app->addPage("ContainerPage");
     app->hideChatkind();
-    EXPECT_EQ(app->settingsModel->getSettingInt("current_chatkind"), 0);
+    EXPECT_EQ(Start::current().settingsModel().getSettingInt("current_chatkind"), 0);
     EXPECT_EQ(app->currentPageName, "ContainerPage");
 }
 
@@ -303,10 +303,10 @@ TEST_F(AppChatTest, AChatTypeThatBecomesActiveOpensItsChatOrIsAnnounced) {
         if (app->_toast) app->_toast->setVisible(false);
         updates.clear();
         if (c.flowTest) AppServices::hooks().ablauftestActive = [] { return true; };
-        QVariantMap record(*app->chatTypesModel->getTypeById(c.chatType));
+        QVariantMap record(*Start::current().chatTypesModel().getTypeById(c.chatType));
         record.insert("active", 1);
         record.insert("show_immediately", c.showImmediately);
-        app->chatTypesModel->dispatchEventWith(ChatTypesModel::CHATTYPE_ACTIVE, false, record);
+        Start::current().chatTypesModel().dispatchEventWith(ChatTypesModel::CHATTYPE_ACTIVE, false, record);
         advance(20);
         EXPECT_EQ(app->currentPageName, c.page);
         if (c.page == "Chat") {
@@ -317,7 +317,7 @@ TEST_F(AppChatTest, AChatTypeThatBecomesActiveOpensItsChatOrIsAnnounced) {
         EXPECT_EQ(updates, c.updates);
         // A record that is not active: nothing at all.
         record.insert("active", 0);
-        app->chatTypesModel->dispatchEventWith(ChatTypesModel::CHATTYPE_ACTIVE, false, record);
+        Start::current().chatTypesModel().dispatchEventWith(ChatTypesModel::CHATTYPE_ACTIVE, false, record);
         app->onChatTypeActivate({});
         advance(20);
         EXPECT_EQ(updates, c.updates);

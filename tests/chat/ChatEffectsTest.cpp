@@ -75,7 +75,7 @@ TEST_F(ChatEffectsTest, TheContactLeavingTakesThePlayerBackToTheList) {
     openChat(1);
     advance(10);
     EXPECT_EQ(app->currentPageName, "ContainerPage");
-    EXPECT_EQ(app->chatTypesModel->getTypeById(1)->value("is_available").toInt(), 0);
+    EXPECT_EQ(Start::current().chatTypesModel().getTypeById(1)->value("is_available").toInt(), 0);
 }
 
 TEST_F(ChatEffectsTest, TheOrientationPopupStoresTheAnswerAndGoesOn) {
@@ -90,7 +90,7 @@ TEST_F(ChatEffectsTest, TheOrientationPopupStoresTheAnswerAndGoesOn) {
     ASSERT_TRUE(female);
     stage()->tap(female->getBounds(nullptr).center());
     advance(2000);
-    EXPECT_EQ(app->variablesModel->getVariableByName("popup_orientierung")->value, "homo");
+    EXPECT_EQ(Start::current().variablesModel().getVariableByName("popup_orientierung")->value, "homo");
     EXPECT_FALSE(chat->popupOrientierung);
     EXPECT_TRUE(steppedOn());
 }
@@ -99,16 +99,16 @@ TEST_F(ChatEffectsTest, AMusicSwitchWritesTheSettingAndAOnceOnlyTrackLeavesIt) {
     story("bgsound", R"({"filename":"spannung","fadein":"1","fadeout":"1"})");
     start();
     openChat(1);
-    EXPECT_EQ(app->settingsModel->getSettingString("bgsound"), "spannung");
+    EXPECT_EQ(Start::current().settingsModel().getSettingString("bgsound"), "spannung");
     EXPECT_TRUE(steppedOn());
 }
 
 TEST_F(ChatEffectsTest, ATrackPlayedOnceLeavesTheSetting) {
     story("bgsound", R"({"filename":"einmal","noloop":"1"})");
     start();
-    app->settingsModel->setSetting("bgsound", "vorher");
+    Start::current().settingsModel().setSetting("bgsound", "vorher");
     openChat(1);
-    EXPECT_EQ(app->settingsModel->getSettingString("bgsound"), "vorher");
+    EXPECT_EQ(Start::current().settingsModel().getSettingString("bgsound"), "vorher");
 }
 
 TEST_F(ChatEffectsTest, ACountdownToastHoldsTheStoryForItsDuration) {

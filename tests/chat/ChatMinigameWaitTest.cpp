@@ -52,7 +52,7 @@ TEST_F(ChatMinigameWaitTest, ThePlayedNodeOpensItsCategoryAndTheNoticeReplacesTh
     Chat* chat = playMinigameNode();
     ASSERT_TRUE(chat);
     EXPECT_EQ(node(2)->status, NodeStatus::Finished);
-    const DBRow* active = app->gamecategoriesModel->getActiveCategory();
+    const DBRow* active = Start::current().gamecategoriesModel().getActiveCategory();
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->value("node_id").toInt(), 2);
     EXPECT_EQ(value("SELECT active || goal || node_id FROM gamecategories WHERE id = 1"), "122");
@@ -69,7 +69,7 @@ TEST_F(ChatMinigameWaitTest, ThePlayedNodeOpensItsCategoryAndTheNoticeReplacesTh
     screenshot(QStringLiteral("chat_minigame_wait"));
 
     // The goal reached (here forced): the notice goes, the list reaches down to the answer bar.
-    EXPECT_TRUE(app->gamecategoriesModel->resolveActiveCategory(true));
+    EXPECT_TRUE(Start::current().gamecategoriesModel().resolveActiveCategory(true));
     settle();
     EXPECT_EQ(chat->notificationwait, nullptr);
     const double listEnd = chat->decisionContainer->y() + chat->decisionContainer->wrapper->y();
@@ -81,10 +81,10 @@ TEST_F(ChatMinigameWaitTest, AChapterWithItsOwnOfferShowsNoNotice) {
     story(1, "2", true);
     Chat* chat = playMinigameNode();
     ASSERT_TRUE(chat);
-    ASSERT_NE(app->gamecategoriesModel->getActiveCategory(), nullptr);
+    ASSERT_NE(Start::current().gamecategoriesModel().getActiveCategory(), nullptr);
     // The page is exempt while it plays that chapter, on a show as on the category's event.
     EXPECT_EQ(chat->notificationwait, nullptr);
-    app->gamecategoriesModel->dispatchEventWith(GamecategoriesModel::CATEGORY_ACTIVATED);
+    Start::current().gamecategoriesModel().dispatchEventWith(GamecategoriesModel::CATEGORY_ACTIVATED);
     EXPECT_EQ(chat->notificationwait, nullptr);
 }
 

@@ -5,6 +5,7 @@
 
 #include "chat/SecureDesc.h"
 #include "chat/Writing.h"
+#include "core/Start.h"
 #include "platform/Trace.h"
 #include "support/TraceFile.h"
 
@@ -31,35 +32,22 @@ protected:
         addNode(4, "textstatus", R"({"text_id":"t4","children":[]})");
         addNode(5, "textstatus", R"({"text_id":"t5","children":[]})");
     }
-    // A second page of that chat built from the tables alone, as a reload builds it, on a node
-    // store of its own; dropPages takes both pages away and gives the hub its store back.
+    // A second page of that chat built from the tables alone, as the next start builds it: the
+    // game quits (the first page goes with it) and starts again on what it wrote.
     Chat* pageFromTables(int chatTypeId) {
-        app->nodesModel->flushWrites();
+        Start::current().nodesModel().flushWrites();
         settle();
-        freshNodes_ = std::make_unique<NodesModel>();
-        settle();
-        liveNodes_ = app->nodesModel;
-        app->nodesModel = freshNodes_.get();
-        auto* again = new Chat(*app->chatTypesModel->getTypeById(chatTypeId));
+        quit();
+        start();
+        auto* again = new Chat(*Start::current().chatTypesModel().getTypeById(chatTypeId));
         app->bottomLayer()->addChild(again);
         advance(100);
         return again;
-    }
-    void dropPages(Chat* again, Chat* chat) {
-        again->removeFromParent(true);
-        app->chats.clear();
-        chat->removeFromParent(true);
-        app->nodesModel = liveNodes_;
-        freshNodes_.reset();
     }
     ChatWriting* indicator(Chat* chat) {
         const QList<ChatEntry*> list = entries(chat, "writing");
         return list.isEmpty() ? nullptr : static_cast<ChatWriting*>(list.first());
     }
-
-private:
-    std::unique_ptr<NodesModel> freshNodes_;
-    NodesModel* liveNodes_ = nullptr;
 };
 
 TEST_F(ChatPageTest, TypingShowsForTheWritingDelayAndThenTheBubble) {
@@ -71,7 +59,7 @@ TEST_F(ChatPageTest, TypingShowsForTheWritingDelayAndThenTheBubble) {
     ASSERT_TRUE(chat);
     EXPECT_FALSE(chat->isHidden);
     EXPECT_EQ(kinds(chat), QStringList({"newmessage", "message"})) << "the history, with its chapter marker";
-    const qint64 typing = app->nodesModel->getWritingDelay(*node(2)) * 1000;
+    const qint64 typing = Start::current().nodesModel().getWritingDelay(*node(2)) * 1000;
 
     advance(480);
     EXPECT_FALSE(indicator(chat)) << "the page waits half a second before the contact types";
@@ -100,7 +88,7 @@ TEST_F(ChatPageTest, TheContactErasesAndTypesAgainBeforeTheBubble) {
             "writing", 2);
     start();
     Chat* chat = openChat(1);
-    const qint64 typing = app->nodesModel->getWritingDelay(*node(2)) * 1000;
+    const qint64 typing = Start::current().nodesModel().getWritingDelay(*node(2)) * 1000;
     advance(520);
     ChatWriting* writing = indicator(chat);
     ASSERT_TRUE(writing);
@@ -122,7 +110,7 @@ TEST_F(ChatPageTest, AMessageTypedAndErasedNeverShowsAndTheStoryGoesOn) {
     addNode(3, "textstatus", R"({"text_id":"t3","children":[]})");
     start();
     Chat* chat = openChat(1);
-    const qint64 typing = app->nodesModel->getWritingDelay(*node(2)) * 1000;
+    const qint64 typing = Start::current().nodesModel().getWritingDelay(*node(2)) * 1000;
     advance(520 + typing + 2000);
     EXPECT_EQ(node(2)->status, NodeStatus::Removed);
     EXPECT_EQ(value("SELECT status FROM nodes WHERE id = 2"), "removed");
@@ -255,7 +243,6 @@ TEST_F(ChatPageTest, TheHistoryIsRebuiltIdenticallyAfterAReload) {
     for (ChatEntry* entry : entries(again))
         gaps << entry->gap;
     EXPECT_EQ(gaps, liveGaps);
-    dropPages(again, chat);
 }
 
 // The game's first message is a start node without a clock: shown, it takes one, which the
@@ -266,7 +253,7 @@ TEST_F(ChatPageTest, AShownNodeKeepsTheClockItFirstShows) {
     addNode(2, "text", R"({"text_id":"t2","children":[]})", "closed", 0, 1, 10, "-1");
     clock().advance((19 * 60 + 18) * 60 * 1000); // an evening, so no clock reads 00:00
     start();
-    Chat* chat = openChat(1);
+    ASSERT_TRUE(openChat(1));
     advance(60000);
     ASSERT_EQ(node(2)->status, NodeStatus::Finished);
     ASSERT_TRUE(node(1)->hasClock()) << node(1)->date_start.toStdString();
@@ -278,8 +265,8 @@ TEST_F(ChatPageTest, AShownNodeKeepsTheClockItFirstShows) {
     clock().advance(3600 * 1000);
     Chat* again = pageFromTables(1);
     ASSERT_EQ(nodeIds(again), QList<int>({1, 2}));
-    EXPECT_EQ(app->nodesModel->getChatEntryTime(*entries(again, "message").first()->node), first);
-    dropPages(again, chat);
+    EXPECT_EQ(Start::current().nodesModel().getChatEntryTime(*entries(again, "message").first()->node),
+              first);
 }
 
 // The trace names every node the chat shows once, with its chat and the time it shows.
@@ -304,7 +291,8 @@ TEST_F(ChatPageTest, EveryShownNodeIsTracedOnceWithItsTime) {
         const int id = line.value("name").toString().toInt();
         shown << id;
         EXPECT_EQ(line.value("chat_type_id").toInt(), 1) << id;
-        EXPECT_EQ(line.value("time").toString(), app->nodesModel->getChatEntryTime(*node(id))) << id;
+        EXPECT_EQ(line.value("time").toString(), Start::current().nodesModel().getChatEntryTime(*node(id)))
+            << id;
     }
     EXPECT_EQ(shown, nodeIds(chat));
     EXPECT_EQ(shown, QList<int>({1, 2, 4}));
@@ -331,7 +319,7 @@ TEST_F(ChatPageTest, TheHistoryIsTheLast32Messages) {
     for (int i = 1; i <= 40; ++i)
         addNode(i, "textstatus", R"({"text_id":"t1"})", "finished", i);
     start();
-    const ChatType* type = app->chatTypesModel->getTypeById(1);
+    const ChatType* type = Start::current().chatTypesModel().getTypeById(1);
     auto* chat = new Chat(*type);
     app->bottomLayer()->addChild(chat);
     EXPECT_EQ(entries(chat, "textstatus").size(), Chat::HISTORY_TURN) << "the first turn at once";

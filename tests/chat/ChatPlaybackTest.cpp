@@ -151,11 +151,11 @@ TEST_F(ChatPlaybackTest, CurrencyOfANodeIsPaidOnceHoweverOftenItPlays) {
     start();
     Chat* chat = openChat(1);
     advance(100);
-    const qint64 after = app->settingsModel->getSettingInt("currency");
+    const qint64 after = Start::current().settingsModel().getSettingInt("currency");
     EXPECT_EQ(after, 15);
     chat->loadCurrentMessage(node(2), false);
     advance(100);
-    EXPECT_EQ(app->settingsModel->getSettingInt("currency"), 15);
+    EXPECT_EQ(Start::current().settingsModel().getSettingInt("currency"), 15);
 }
 
 TEST_F(ChatPlaybackTest, AnAvatarChangeWritesTheContactAndTellsTheApp) {
@@ -169,8 +169,8 @@ TEST_F(ChatPlaybackTest, AnAvatarChangeWritesTheContactAndTellsTheApp) {
     openChat(1);
     advance(100);
     EXPECT_EQ(told, 1);
-    EXPECT_EQ(app->chatTypesModel->getTypeById(1)->value("avatar").toString(), "neu");
-    EXPECT_EQ(app->chatTypesModel->getTypeById(1)->value("name").toString(), "anna")
+    EXPECT_EQ(Start::current().chatTypesModel().getTypeById(1)->value("avatar").toString(), "neu");
+    EXPECT_EQ(Start::current().chatTypesModel().getTypeById(1)->value("name").toString(), "anna")
         << "an empty name is kept";
     EXPECT_EQ(value("SELECT avatar FROM chat_types WHERE id = 1"), "neu");
 }

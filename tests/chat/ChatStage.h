@@ -11,6 +11,7 @@
 #include "chat/WritingQueue.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
+#include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/DBConnection.h"
 #include "data/LanguageModel.h"
@@ -109,7 +110,7 @@ protected:
 
     // The chat page of that chat type, opened the way the navigation opens it.
     Chat* openChat(int chatTypeId) {
-        const ChatType* type = app->chatTypesModel->getTypeById(chatTypeId);
+        const ChatType* type = Start::current().chatTypesModel().getTypeById(chatTypeId);
         app->addPage(QStringLiteral("Chat"), type ? QVariantMap(*type) : QVariantMap{{"id", chatTypeId}});
         advance(20);
         advance(0);
@@ -154,5 +155,5 @@ protected:
             if (entry->node && entry->type() != QLatin1String("writing")) out << entry->node->id;
         return out;
     }
-    Node* node(int id) const { return app->nodesModel->getNodeById(id); }
+    Node* node(int id) const { return Start::current().nodesModel().getNodeById(id); }
 };

@@ -43,7 +43,7 @@ TEST_F(ChatWritingTest, TwoContactsTypeAtOnceEachIndicatorFollowingItsOwnNode) {
     EXPECT_EQ(ben->chatType.value("id").toInt(), 2) << "the speaker's avatar";
     EXPECT_EQ(cleo->chatType.value("id").toInt(), 3);
     EXPECT_GT(cleo->y(), ben->y()) << "stacked in the order they came";
-    const qint64 typing = app->nodesModel->getWritingDelay(*node(1)) * 1000;
+    const qint64 typing = Start::current().nodesModel().getWritingDelay(*node(1)) * 1000;
     advance(typing);
     EXPECT_TRUE(ben->writing->isCancelShown()) << "ben erases";
     EXPECT_FALSE(indicatorOf(chat, 2)) << "cleo's message is in";

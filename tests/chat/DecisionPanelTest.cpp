@@ -6,6 +6,7 @@
 #include "chat/DecisionCountdown.h"
 #include "chat/DecisionList.h"
 #include "chat/DecisionSendbutton.h"
+#include "core/Start.h"
 #include "data/Network.h"
 #include "frame/FrameStage.h"
 #include "frame/Popup.h"
@@ -126,11 +127,11 @@ protected:
         return ids;
     }
     QString variable(const char* name) {
-        const Variable* v = app->variablesModel->getVariableByName(QString::fromUtf8(name));
+        const Variable* v = Start::current().variablesModel().getVariableByName(QString::fromUtf8(name));
         return v ? v->value : QStringLiteral("<none>");
     }
     void setVariable(const char* name, const QString& value) {
-        app->variablesModel->getVariableByName(QString::fromUtf8(name))->value = value;
+        Start::current().variablesModel().getVariableByName(QString::fromUtf8(name))->value = value;
     }
 
     DecisionContainer* panel = nullptr;
@@ -309,14 +310,15 @@ TEST_F(DecisionPanel, APriceIsSettledAfterTheChoiceIsReported) {
         SCOPED_TRACE(c.name);
         server->clearRequests();
         resolved.clear();
-        app->settingsModel->setSetting(QStringLiteral("currency"), c.balance);
+        Start::current().settingsModel().setSetting(QStringLiteral("currency"), c.balance);
         const char* key = c.type == QLatin1String("stop") ? "text_token" : "text_id";
         QList<Node> nodes = {option(61, {{key, "opt_a"}, {"bitcoins", c.bitcoins}}, c.type),
                              option(62, {{key, "opt_b"}}, c.type)};
         offer(nodes);
         tapBar();
         stage()->tap(row(0)->getBounds(nullptr).center());
-        EXPECT_EQ(app->settingsModel->getSetting(QStringLiteral("currency")).toInt(), c.balanceAfter);
+        EXPECT_EQ(Start::current().settingsModel().getSetting(QStringLiteral("currency")).toInt(),
+                  c.balanceAfter);
         EXPECT_EQ(resolved.size(), c.resolves ? 1 : 0);
         // Affordable or not, the choice is reported and noted.
         const auto sent = statsRequests(true);
@@ -402,7 +404,7 @@ TEST_F(DecisionPanel, ATypedNameIsTrimmedCapitalisedAndStored) {
     EXPECT_TRUE(app->popup()->visible());
     EXPECT_EQ(app->popup()->label()->text(), "Bitte gib deinen Vornamen ein.");
     EXPECT_TRUE(values.isEmpty());
-    EXPECT_TRUE(app->settingsModel->getSetting(QStringLiteral("username")).isNull());
+    EXPECT_TRUE(Start::current().settingsModel().getSetting(QStringLiteral("username")).isNull());
     app->hidePopup();
 
     // A contact's name is refused.
@@ -424,10 +426,10 @@ TEST_F(DecisionPanel, ATypedNameIsTrimmedCapitalisedAndStored) {
     settle();
     advance(0);
     ASSERT_EQ(values, QList<QString>{"Max"});
-    EXPECT_EQ(app->settingsModel->getSettingString(QStringLiteral("username")), "Max");
+    EXPECT_EQ(Start::current().settingsModel().getSettingString(QStringLiteral("username")), "Max");
     EXPECT_EQ(value("SELECT username FROM settings"), "Max");
     EXPECT_EQ(variable("usernamesound"), "0");
-    EXPECT_EQ(app->langModel->getLang(QStringLiteral("greet")), "Hallo Max!");
+    EXPECT_EQ(Start::current().langModel().getLang(QStringLiteral("greet")), "Hallo Max!");
 
     advance(1000); // the input goes a second after the answer
     EXPECT_EQ(panel->textInput(), nullptr);
@@ -440,7 +442,7 @@ TEST_F(DecisionPanel, ATypedNameIsTrimmedCapitalisedAndStored) {
     settle();
     advance(0);
     EXPECT_EQ(values, (QList<QString>{"Max", "Anna"}));
-    EXPECT_EQ(app->langModel->getLang(QStringLiteral("greet")), "Hallo Anna!");
+    EXPECT_EQ(Start::current().langModel().getLang(QStringLiteral("greet")), "Hallo Anna!");
 }
 
 TEST_F(DecisionPanel, ATypedAnswerIsTrimmedCappedAndNeverBlank) {
@@ -505,7 +507,7 @@ TEST_F(DecisionPanel, TheFlowTestTakesOnlyOptionsThePlayerCanPayFor) {
         for (quint32 seed = 1; seed <= 6; ++seed) {
             resolved.clear();
             Config::getInstance()->seed(seed);
-            app->settingsModel->setSetting(QStringLiteral("currency"), c.balance);
+            Start::current().settingsModel().setSetting(QStringLiteral("currency"), c.balance);
             QList<Node> nodes = {
                 option(71, {{"text_id", "opt_a"}, {"bitcoins", -30}}, "decision"),
                 option(72, {{"text_id", "opt_b"}, {"bitcoins", noneFree ? -20 : 0}}, "decision"),
@@ -580,10 +582,10 @@ TEST_F(DecisionPanel, TheAnswerStyleRecoloursTheOpenList) {
     QList<Node> nodes = threeOptions();
     offer(nodes);
     tapBar();
-    ThemesModel* themes = app->themesModel;
+    ThemesModel* themes = &Start::current().themesModel();
     const auto rgb = [](const QColor& c) { return c.rgb() & 0xFFFFFFu; };
     EXPECT_EQ(rgb(panel->decisionList->bg->color()), themes->getUint("DecisionContainer.BackgroundDark"));
-    app->settingsModel->changeAnswerstyle(QStringLiteral("light"));
+    Start::current().settingsModel().changeAnswerstyle(QStringLiteral("light"));
     EXPECT_EQ(rgb(panel->decisionList->bg->color()), themes->getUint("DecisionContainer.BackgroundLight"));
     EXPECT_EQ(rgb(panel->bg()->color()), themes->getUint("DecisionContainer.BackgroundLight"));
     EXPECT_EQ(rgb(row(0)->decision_label->format().color), themes->getUint("Decision.LabelLight"));

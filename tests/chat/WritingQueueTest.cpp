@@ -24,7 +24,7 @@ protected:
         });
         t0 = clock().elapsed();
     }
-    QVariantMap anna() const { return *app->chatTypesModel->getTypeById(1); }
+    QVariantMap anna() const { return *Start::current().chatTypesModel().getTypeById(1); }
     QStringList statuses() const {
         QStringList out;
         for (const Report& r : reports)
@@ -46,9 +46,9 @@ TEST_P(WritingQueuePhases, ReportsEachPhaseAfterItsWait) {
     addNode(5, "text", GetParam().payload, "writing", 5);
     begin();
     Node* n = node(5);
-    const qint64 typing = app->nodesModel->getWritingDelay(*n) * 1000;
+    const qint64 typing = Start::current().nodesModel().getWritingDelay(*n) * 1000;
     ASSERT_GT(typing, 0);
-    app->writingQueue->startWriting(anna(), n);
+    Start::current().writingQueue().startWriting(anna(), n);
     EXPECT_EQ(n->status, NodeStatus::Open) << "the node stays current but is no longer typed";
     EXPECT_EQ(value("SELECT status FROM nodes WHERE id = 5"), "open");
     advance(typing - 1);
@@ -64,7 +64,7 @@ TEST_P(WritingQueuePhases, ReportsEachPhaseAfterItsWait) {
     }
     advance(60000);
     EXPECT_EQ(reports.size(), GetParam().expected.size()) << "nothing more after the last report";
-    EXPECT_TRUE(app->writingQueue->writingQueue().empty());
+    EXPECT_TRUE(Start::current().writingQueue().writingQueue().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,19 +81,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WritingQueueTest, SkippedDelaysReportFinishedInsideTheCallEvenForACancelledMessage) {
     addNode(5, "text", R"({"text_id":"x","delay_writecancel":"3"})", "writing", 5);
     begin(1);
-    app->writingQueue->startWriting(anna(), node(5));
+    Start::current().writingQueue().startWriting(anna(), node(5));
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].status, "finished");
     EXPECT_EQ(reports[0].at, 0);
-    EXPECT_TRUE(app->writingQueue->writingQueue().empty());
+    EXPECT_TRUE(Start::current().writingQueue().writingQueue().empty());
 }
 
 TEST_F(WritingQueueTest, PhasesShrinkWhenSkippingIsSwitchedOnMidway) {
     addNode(5, "text", R"({"text_id":"x","delay_writecancel":"5","delay_writerepeat":"5"})", "writing", 5);
     begin();
-    const qint64 typing = app->nodesModel->getWritingDelay(*node(5)) * 1000;
-    app->writingQueue->startWriting(anna(), node(5));
-    app->settingsModel->setSetting("skip_delays", 1);
+    const qint64 typing = Start::current().nodesModel().getWritingDelay(*node(5)) * 1000;
+    Start::current().writingQueue().startWriting(anna(), node(5));
+    Start::current().settingsModel().setSetting("skip_delays", 1);
     advance(typing);
     ASSERT_EQ(statuses(), QStringList({"writecancel"}));
     advance(WritingQueue::SKIP_PHASE_MS);
@@ -106,19 +106,19 @@ TEST_F(WritingQueueTest, TwoNodesTypeIndependentlyAndDisposeSilencesTheRest) {
     addNode(5, "text", R"({"text_id":"x"})", "writing", 5);
     addNode(6, "text", R"({"text_id":"y","delay_writerepeat":"4"})", "writing", 5);
     begin();
-    const qint64 typing = app->nodesModel->getWritingDelay(*node(5)) * 1000;
-    app->writingQueue->startWriting(anna(), node(5));
-    app->writingQueue->startWriting(anna(), node(6));
+    const qint64 typing = Start::current().nodesModel().getWritingDelay(*node(5)) * 1000;
+    Start::current().writingQueue().startWriting(anna(), node(5));
+    Start::current().writingQueue().startWriting(anna(), node(6));
     advance(typing);
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].node, 5);
     EXPECT_EQ(reports[0].status, "finished");
     EXPECT_EQ(reports[1].node, 6);
     EXPECT_EQ(reports[1].status, "writerepeat");
-    app->writingQueue->dispose();
+    Start::current().writingQueue().dispose();
     advance(10000);
     EXPECT_EQ(reports.size(), 2u);
-    app->writingQueue->startWriting(anna(), node(5));
+    Start::current().writingQueue().startWriting(anna(), node(5));
     advance(10000);
     EXPECT_EQ(reports.size(), 2u) << "a disposed queue types nothing";
 }

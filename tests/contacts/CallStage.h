@@ -2,6 +2,7 @@
 // The stage the call, dial, code and defence tests run on: the page-frame stage with the story's
 // chapters, a storage folder of its own (calls copy their recordings there) and helpers for the
 // story rows, the shared popup and the flow-test switch.
+#include "core/Start.h"
 #include "frame/FrameStage.h"
 
 #include "app/App.h"
@@ -32,7 +33,11 @@ protected:
         AppServices::reset();
     }
 
-    void startStory() { start(); }
+    // The start with its writing queue, as the chat pages a call opens type into it.
+    void startStory() {
+        start();
+        startWritingQueue();
+    }
 
     void addChapter(int sort, int chapterId, const char* code, int codeActive, int isActive, int chatTypeId) {
         run(QStringLiteral("INSERT INTO chapters (sort, chapter_id, activationcode, activationcode_active, "

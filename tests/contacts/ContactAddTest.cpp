@@ -49,7 +49,7 @@ protected:
             tap(page->numpad()->key("x"));
     }
 
-    Chapter* chapter(int sort) { return app->chaptersModel->getChapterBySort(sort); }
+    Chapter* chapter(int sort) { return Start::current().chaptersModel().getChapterBySort(sort); }
 };
 
 TEST_F(ContactAddTest, ThePageShowsThePendingCodeAndItsContact) {
@@ -62,7 +62,7 @@ TEST_F(ContactAddTest, ThePageShowsThePendingCodeAndItsContact) {
     EXPECT_EQ(page->codeLine()->text(), "4711");
     EXPECT_TRUE(page->promptLine()->visible());
     // Opening the page takes the hint back to 0, so the next code points here again.
-    EXPECT_EQ(app->tutorialsModel->getStatusByKind("first_chatcode"), 0);
+    EXPECT_EQ(Start::current().tutorialsModel().getStatusByKind("first_chatcode"), 0);
     EXPECT_LT(page->numpad()->y() + page->numpad()->height(), stage()->stageHeight());
     type(page, "47");
     screenshot("contactadd_pad");
@@ -118,8 +118,8 @@ TEST_F(ContactAddTest, EachCodeGetsItsAnswer) {
     EXPECT_EQ(chapter(30)->activationcode_active, 0);
     EXPECT_EQ(value("SELECT activationcode_active FROM chapters WHERE sort = 30"), "0");
     advance(1000);
-    EXPECT_TRUE(app->nodesModel->getNodeById(300)->isCurrent())
-        << app->nodesModel->getNodeById(300)->statusName().toStdString();
+    EXPECT_TRUE(Start::current().nodesModel().getNodeById(300)->isCurrent())
+        << Start::current().nodesModel().getNodeById(300)->statusName().toStdString();
     // The chapter that was running and the unused code changed nothing.
     EXPECT_EQ(chapter(40)->activationcode_active, 1);
     EXPECT_EQ(chapter(50)->is_active, 0);
@@ -158,10 +158,10 @@ TEST_F(ContactAddTest, TheHiddenTestCodes) {
     EXPECT_TRUE(!app->testOverlay ||
                 app->testOverlay->parent() != app->topLayer()); // the second time takes it away
 
-    const qint64 skipBefore = app->settingsModel->getSettingInt("skip_delays");
+    const qint64 skipBefore = Start::current().settingsModel().getSettingInt("skip_delays");
     type(page, ContactAdd::CODE_SKIPDELAYS);
     confirm(page);
-    EXPECT_NE(app->settingsModel->getSettingInt("skip_delays"), skipBefore);
+    EXPECT_NE(Start::current().settingsModel().getSettingInt("skip_delays"), skipBefore);
     EXPECT_EQ(page->typedText(), "");
 
     type(page, ContactAdd::CODE_RENDERSTATS);

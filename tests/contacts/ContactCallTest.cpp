@@ -36,13 +36,13 @@ protected:
 
     void dial(ContactCall* page) { page->numpad()->callKey()->dispatchEventWith(display::Button::TRIGGERED); }
 
-    Node* node(int id) { return app->nodesModel->getNodeById(id); }
+    Node* node(int id) { return Start::current().nodesModel().getNodeById(id); }
 };
 
 TEST_F(ContactCallTest, ThePlayerDialsThePendingNumberAndTheStoryMovesOnOnceTheCallHasEnded) {
     shippedTexts({"first_call_tut"}); // the screenshots show what a player reads; the hint is checked by key
     startStory();
-    app->settingsModel->setSetting("activationcode_call", "012");
+    Start::current().settingsModel().setSetting("activationcode_call", "012");
     int updates = 0;
     bool updateHadNumber = true;
     app->addEventListener(App::CONTACTCALL_UPDATE, [&](const display::Event& e) {
@@ -56,7 +56,7 @@ TEST_F(ContactCallTest, ThePlayerDialsThePendingNumberAndTheStoryMovesOnOnceTheC
     EXPECT_EQ(page->calleeLine()->text(), "Mara (012)");
     // The first visit explains the page once.
     EXPECT_EQ(popupText(), "first_call_tut");
-    EXPECT_EQ(app->tutorialsModel->getStatusByKind("first_call"), 2);
+    EXPECT_EQ(Start::current().tutorialsModel().getStatusByKind("first_call"), 2);
     closePopup();
 
     type(page, "012");
@@ -84,11 +84,12 @@ TEST_F(ContactCallTest, ThePlayerDialsThePendingNumberAndTheStoryMovesOnOnceTheC
     advance(10000 + 1100); // the recording, the hang-up and the fade
     EXPECT_EQ(updates, 1);
     EXPECT_FALSE(updateHadNumber);
-    EXPECT_EQ(app->settingsModel->getSettingString("activationcode_call"), "");
+    EXPECT_EQ(Start::current().settingsModel().getSettingString("activationcode_call"), "");
     EXPECT_EQ(app->currentPageName, "Chat");
-    // No chat page held the call: the engine moved past it, once.
+    // No chat page held the call: the engine moved past it, once, and the chat page typed out
+    // the message after it.
     EXPECT_EQ(node(50)->status, NodeStatus::Finished);
-    EXPECT_TRUE(node(51)->isCurrent()) << node(51)->statusName().toStdString();
+    EXPECT_EQ(node(51)->status, NodeStatus::Finished) << node(51)->statusName().toStdString();
     const int sortAfter = node(51)->sort;
     advance(20000);
     EXPECT_EQ(node(51)->sort, sortAfter);
@@ -96,7 +97,7 @@ TEST_F(ContactCallTest, ThePlayerDialsThePendingNumberAndTheStoryMovesOnOnceTheC
 
 TEST_F(ContactCallTest, WrongNumbersAnswerNotFoundAndStayTyped) {
     startStory();
-    app->settingsModel->setSetting("activationcode_call", "012");
+    Start::current().settingsModel().setSetting("activationcode_call", "012");
     ContactCall* page = openDialPage();
     closePopup();
     for (const QString& wrong : {QStringLiteral("12"), QStringLiteral("0120"), QStringLiteral("")}) {
@@ -112,7 +113,7 @@ TEST_F(ContactCallTest, WrongNumbersAnswerNotFoundAndStayTyped) {
         closePopup();
     }
     // Nothing stored: even the story's number does not connect.
-    app->settingsModel->setSetting("activationcode_call", "");
+    Start::current().settingsModel().setSetting("activationcode_call", "");
     while (!page->typedNumber().isEmpty())
         tap(page->numpad()->deleteKey());
     type(page, "012");
@@ -144,7 +145,7 @@ TEST_F(ContactCallTest, DeleteStarAndHash) {
 TEST_F(ContactCallTest, TheFlowTestDialsTheStoredNumberByItself) {
     setFlowTest(true);
     startStory();
-    app->settingsModel->setSetting("activationcode_call", "012");
+    Start::current().settingsModel().setSetting("activationcode_call", "012");
     ContactCall* page = openDialPage();
     closePopup();
     EXPECT_EQ(page->typedNumber(), "012");
@@ -155,7 +156,7 @@ TEST_F(ContactCallTest, TheFlowTestDialsTheStoredNumberByItself) {
     advance(200);
     EXPECT_TRUE(call->isHungUp());
     advance(1100);
-    EXPECT_EQ(app->settingsModel->getSettingString("activationcode_call"), "");
+    EXPECT_EQ(Start::current().settingsModel().getSettingString("activationcode_call"), "");
     EXPECT_EQ(node(50)->status, NodeStatus::Finished);
 }
 
@@ -165,7 +166,7 @@ class ContactCallLeaveTest : public ContactCallTest, public ::testing::WithParam
 TEST_P(ContactCallLeaveTest, ADialStillPendingWhenThePageGoesStartsNoCall) {
     const bool destroyed = GetParam();
     startStory();
-    app->settingsModel->setSetting("activationcode_call", "012");
+    Start::current().settingsModel().setSetting("activationcode_call", "012");
     ContactCall* page = openDialPage();
     ASSERT_TRUE(page);
     closePopup();

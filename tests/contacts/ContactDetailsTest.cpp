@@ -147,7 +147,7 @@ protected:
     }
 
     ContactDetails* open(int chatTypeId) {
-        app->pushContactDetails(QVariantMap(*app->chatTypesModel->getTypeById(chatTypeId)));
+        app->pushContactDetails(QVariantMap(*Start::current().chatTypesModel().getTypeById(chatTypeId)));
         ContactDetails* page = app->contactDetailStack.last().data();
         advance(ContactDetails::FILL_DELAY_MS + 10);
         advance(ContactDetails::BGLOAD_LAYOUT_MS + 10);

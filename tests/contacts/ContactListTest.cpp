@@ -61,15 +61,15 @@ protected:
         n.setStatus(status);
         n.date_start = time;
         n.nodePayload = payload;
-        app->nodesModel->nodes.append(n);
-        app->nodesModel->dispatchEventWith(QStringLiteral("chatHasBeenChanged"), false,
-                                           QVariantMap{{"chat_type_id", chatTypeId}});
-        return app->nodesModel->nodes.last();
+        Start::current().nodesModel().nodes.append(n);
+        Start::current().nodesModel().dispatchEventWith(QStringLiteral("chatHasBeenChanged"), false,
+                                                        QVariantMap{{"chat_type_id", chatTypeId}});
+        return Start::current().nodesModel().nodes.last();
     }
 
     void changed(int chatTypeId) {
-        app->nodesModel->dispatchEventWith(QStringLiteral("chatHasBeenChanged"), false,
-                                           QVariantMap{{"chat_type_id", chatTypeId}});
+        Start::current().nodesModel().dispatchEventWith(QStringLiteral("chatHasBeenChanged"), false,
+                                                        QVariantMap{{"chat_type_id", chatTypeId}});
     }
 
     ContactListEntry* row(const QString& name) const {
@@ -108,7 +108,7 @@ TEST_F(ContactListTest, RowsAndBadgesFollowTheMessagesAsTheyArrive) {
     EXPECT_EQ(row("Mara")->messageLabel()->text(), "new_contact_added");
 
     // The story turns to Mara: she comes on top with the badge, Elif loses hers.
-    app->chatTypesModel->setTypeAvailable(1);
+    Start::current().chatTypesModel().setTypeAvailable(1);
     settle();
     EXPECT_EQ(names(), QStringList({"Mara", "Elif", "Jonas"}));
     EXPECT_EQ(badges(), QStringList({"Mara"}));
@@ -145,7 +145,7 @@ TEST_F(ContactListTest, RowsAndBadgesFollowTheMessagesAsTheyArrive) {
     EXPECT_DOUBLE_EQ(row("Mara")->messageLabel()->x(), 185);
 
     // The story goes back past the answer: the ticks go with it.
-    app->nodesModel->nodes.clear();
+    Start::current().nodesModel().nodes.clear();
     changed(1);
     EXPECT_EQ(row("Mara")->messageLabel()->text(), "new_contact_added");
     EXPECT_FALSE(row("Mara")->ticksShown());
@@ -225,18 +225,19 @@ TEST_F(ContactListTest, NewRemovedAndResetContacts) {
     start();
     openList();
     // An unlisted contact (an observation chat) gets no row; a listed one lands on top.
-    app->chatTypesModel->setTypeAvailable(5);
+    Start::current().chatTypesModel().setTypeAvailable(5);
     EXPECT_EQ(names(), QStringList({"Elif", "Mara", "Jonas"}));
-    app->chatTypesModel->setTypeAvailable(4);
+    Start::current().chatTypesModel().setTypeAvailable(4);
     EXPECT_EQ(names(), QStringList({"Theo", "Elif", "Mara", "Jonas"}));
     EXPECT_EQ(badges(), QStringList({"Theo"}));
 
-    app->chatTypesModel->dispatchEventWith(QStringLiteral("chatTypesRemoved"), false,
-                                           QVariantMap{{"id", "x"}});
+    Start::current().chatTypesModel().dispatchEventWith(QStringLiteral("chatTypesRemoved"), false,
+                                                        QVariantMap{{"id", "x"}});
     EXPECT_EQ(list->entries().size(), 4); // no usable id: nothing
-    app->chatTypesModel->dispatchEventWith(QStringLiteral("chatTypesRemoved"), false, QVariantMap{{"id", 1}});
+    Start::current().chatTypesModel().dispatchEventWith(QStringLiteral("chatTypesRemoved"), false,
+                                                        QVariantMap{{"id", 1}});
     EXPECT_EQ(names(), QStringList({"Theo", "Elif", "Jonas"}));
-    app->chatTypesModel->dispatchEventWith(QStringLiteral("chatTypesReset"));
+    Start::current().chatTypesModel().dispatchEventWith(QStringLiteral("chatTypesReset"));
     EXPECT_TRUE(list->entries().isEmpty());
 }
 
@@ -294,9 +295,9 @@ TEST_F(ContactListTest, TheWaitBannerFollowsTheCategoryAMinigameNodeOpens) {
     EXPECT_TRUE(findAll<NotificationWait>(list).isEmpty());
 
     // As the chat page plays the node.
-    Node* minigame = app->nodesModel->getNodeById(20);
+    Node* minigame = Start::current().nodesModel().getNodeById(20);
     ASSERT_NE(minigame, nullptr);
-    app->gamecategoriesModel->activateCategory(minigame->id, minigame->nodePayload);
+    Start::current().gamecategoriesModel().activateCategory(minigame->id, minigame->nodePayload);
     QList<NotificationWait*> banners = findAll<NotificationWait>(list);
     ASSERT_EQ(banners.size(), 1);
     EXPECT_EQ(banners[0]->label()->text(), "Sammle 4 Sterne, dann geht’s weiter.");
@@ -307,10 +308,10 @@ TEST_F(ContactListTest, TheWaitBannerFollowsTheCategoryAMinigameNodeOpens) {
     advance(500);
     screenshot(QStringLiteral("contacts_wait_banner"));
     // A second activation event builds no second banner.
-    app->gamecategoriesModel->dispatchEventWith(GamecategoriesModel::CATEGORY_ACTIVATED);
+    Start::current().gamecategoriesModel().dispatchEventWith(GamecategoriesModel::CATEGORY_ACTIVATED);
     EXPECT_EQ(findAll<NotificationWait>(list).size(), 1);
 
-    ASSERT_TRUE(app->gamecategoriesModel->resolveActiveCategory(true));
+    ASSERT_TRUE(Start::current().gamecategoriesModel().resolveActiveCategory(true));
     EXPECT_TRUE(findAll<NotificationWait>(list).isEmpty());
     EXPECT_DOUBLE_EQ(listBottom(), fullBottom);
 }
@@ -321,16 +322,16 @@ TEST_F(ContactListTest, TheWaitBannerTextFitsOnOneLineInEveryLanguage) {
     run("INSERT INTO gamecategories (id, name, type, goal, active, unlocked) VALUES (1, 'a', 'stars', 1, 1, "
         "1)");
     start();
-    DBRow* category = app->gamecategoriesModel->getCategoryById(1);
+    DBRow* category = Start::current().gamecategoriesModel().getCategoryById(1);
     ASSERT_NE(category, nullptr);
     const struct {
         const char* type;
         int goal;
     } goals[] = {{"stars", 1}, {"stars", 12}, {"pct", 100}};
     for (const char* language : {"de", "en", "fr"}) {
-        app->settingsModel->setSetting("language", QString::fromLatin1(language));
+        Start::current().settingsModel().setSetting("language", QString::fromLatin1(language));
         bool loaded = false;
-        app->langModel->reloadEntries([&loaded] { loaded = true; });
+        Start::current().langModel().reloadEntries([&loaded] { loaded = true; });
         settle();
         ASSERT_TRUE(loaded);
         for (const auto& g : goals) {

@@ -1,5 +1,6 @@
 #pragma once
 // The page-frame stage with the contacts' helpers; the start loads the rows each test adds first.
+#include "core/Start.h"
 #include "frame/FrameStage.h"
 
 #include "contacts/LinksModel.h"

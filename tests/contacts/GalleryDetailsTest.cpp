@@ -51,7 +51,7 @@ protected:
     }
 
     ContactDetails* open(int id) {
-        app->pushContactDetails(QVariantMap(*app->chatTypesModel->getTypeById(id)));
+        app->pushContactDetails(QVariantMap(*Start::current().chatTypesModel().getTypeById(id)));
         ContactDetails* page = app->contactDetailStack.last().data();
         advance(ContactDetails::FILL_DELAY_MS + 10);
         advance(ContactDetails::BGLOAD_LAYOUT_MS + 10);
@@ -127,7 +127,7 @@ TEST_F(GalleryDetailsTest, APictureDownloadedDuringTheRunShowsItsTile) {
         "is_available, sort) VALUES (1, 7, 11, 'default', '/gallery/7/', 'flur.jpg', "
         "'flur_prev.jpg', 'image', 'notloaded', 'notloaded', 0, '0', 1, 1)");
     start();
-    app->backgroundLoader = new Backgroundloader(app);
+    app->prepareDownloads(); // the run's download queue, as the start-up makes it
     settle();
 
     ContactDetails* page = open(1);
@@ -142,14 +142,14 @@ TEST_F(GalleryDetailsTest, APictureDownloadedDuringTheRunShowsItsTile) {
     EXPECT_EQ(previews(gallery), QStringList({"flur_prev"}));
     advance(500); // the tile's fade-in
     screenshot(QStringLiteral("contacts_gallery_downloaded_during_run"));
-    const DBRow* row = app->galleriesModel->getGalleryByDBId(1);
+    const DBRow* row = Start::current().galleriesModel().getGalleryByDBId(1);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->value("status").toString(), "loaded");
     EXPECT_EQ(row->value("status_preview").toString(), "loaded");
     EXPECT_EQ(value("SELECT status || ',' || status_preview FROM galleries WHERE id = 1"), "loaded,loaded");
 
     // The story hands the picture out once more: it stays loaded, and nothing is fetched again.
-    app->galleriesModel->setAvailableById(11);
+    Start::current().galleriesModel().setAvailableById(11);
     advance(1000);
     testsupport::spinFor(200);
     settle();
@@ -157,8 +157,6 @@ TEST_F(GalleryDetailsTest, APictureDownloadedDuringTheRunShowsItsTile) {
     EXPECT_EQ(server.count("gallery/7/default/flur.jpg"), 1);
     EXPECT_EQ(server.count("gallery/7/default/flur_prev.jpg"), 1);
 
-    delete app->backgroundLoader;
-    app->backgroundLoader = nullptr;
     Config::getInstance()->setUrl(QString());
 }
 

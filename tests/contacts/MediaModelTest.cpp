@@ -6,7 +6,7 @@ namespace {
 
 class MediaModelTest : public ContactsStage {
 protected:
-    MediaModel* model() const { return app->mediaModel; }
+    MediaModel* model() const { return &Start::current().mediaModel(); }
     int announced = 0;
     void listen() {
         model()->addEventListener(MediaModel::NEW_MEDIA, [this](const display::Event&) { ++announced; });

@@ -15,19 +15,20 @@ TEST_F(NotesModelTest, ANoteShowsItsToastAndJoinsTheCacheNewestFirst) {
     run("INSERT INTO notes (id, text_id, chat_type_id, filename) VALUES (1, 'old', 1, '')");
     start();
     int announced = 0;
-    app->notesModel->addEventListener(NotesModel::NEW_MEDIA, [&](const display::Event&) { ++announced; });
-    app->notesModel->addNote(QJsonObject{{"text_id", "n2"},
-                                         {"chat_type_id", "1"},
-                                         {"filename", "pic"},
-                                         {"text_smiley", "icon_tick"},
-                                         {"text_smileycount", "2"}});
+    Start::current().notesModel().addEventListener(NotesModel::NEW_MEDIA,
+                                                   [&](const display::Event&) { ++announced; });
+    Start::current().notesModel().addNote(QJsonObject{{"text_id", "n2"},
+                                                      {"chat_type_id", "1"},
+                                                      {"filename", "pic"},
+                                                      {"text_smiley", "icon_tick"},
+                                                      {"text_smileycount", "2"}});
     // The toast comes before the row is stored.
     ASSERT_NE(app->toast(), nullptr);
     EXPECT_EQ(app->toast()->kind(), "note");
     EXPECT_EQ(announced, 0);
     settle();
     EXPECT_EQ(announced, 1);
-    const DBRows notes = app->notesModel->getNoteByChatTypeId(1);
+    const DBRows notes = Start::current().notesModel().getNoteByChatTypeId(1);
     ASSERT_EQ(notes.size(), 2);
     EXPECT_EQ(notes[0].value("text_id").toString(), "n2");
     EXPECT_EQ(notes[0].value("text_smileycount").toString(), "2");
@@ -37,14 +38,15 @@ TEST_F(NotesModelTest, ANoteShowsItsToastAndJoinsTheCacheNewestFirst) {
 TEST_F(NotesModelTest, ALinkForAnUnknownContactIsStoredWithoutAToast) {
     start();
     int announced = 0;
-    app->linksModel->addEventListener(LinksModel::NEW_MEDIA, [&](const display::Event&) { ++announced; });
-    app->linksModel->addLink(
+    Start::current().linksModel().addEventListener(LinksModel::NEW_MEDIA,
+                                                   [&](const display::Event&) { ++announced; });
+    Start::current().linksModel().addLink(
         QVariantMap{{"text_id", "l1"}, {"chat_type_id", 42}, {"link_url", "https://example.org"}});
     EXPECT_FALSE(app->toast()->hasChatType());
     settle();
     EXPECT_EQ(announced, 1);
-    ASSERT_EQ(app->linksModel->getLinkByChatTypeId(42).size(), 1);
-    EXPECT_EQ(app->linksModel->links()[0].value("link_url").toString(), "https://example.org");
+    ASSERT_EQ(Start::current().linksModel().getLinkByChatTypeId(42).size(), 1);
+    EXPECT_EQ(Start::current().linksModel().links()[0].value("link_url").toString(), "https://example.org");
 }
 
 } // namespace

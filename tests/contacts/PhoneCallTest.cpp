@@ -158,7 +158,7 @@ TEST_F(PhoneCallTest, AnUnansweredCallRingsUntilThePlayerDeclines) {
 }
 
 TEST_F(PhoneCallTest, AnOutgoingCallShowsTheDialledNumberAndConnectsAfterTwoAndAHalfSeconds) {
-    app->settingsModel->setSetting("activationcode_call", "012");
+    Start::current().settingsModel().setSetting("activationcode_call", "012");
     QJsonObject payload = kIncoming;
     payload["kind"] = "ausgehend";
     payload["filename"] = "rueckruf";
@@ -200,7 +200,7 @@ TEST_F(PhoneCallTest, TheRecordingOfThePlayersLanguageWinsAndGermanTakesThePlain
         {"de", "firstcall", "/assets/sound/firstcall.mp3"},
     };
     for (const auto& c : cases) {
-        app->settingsModel->setSetting("language", c.language);
+        Start::current().settingsModel().setSetting("language", c.language);
         QJsonObject payload = kIncoming;
         payload["filename"] = c.filename;
         PhoneCall* call = startCall(payload);
@@ -292,7 +292,7 @@ TEST_F(PhoneCallTest, AVideoCallRingsInOrangeAndItsVideosEndHangsUp) {
 }
 
 TEST_F(PhoneCallTest, WithoutARecordingOfThePlayersNameTheFallbackGreets) {
-    app->settingsModel->setSetting("username", "Ada");
+    Start::current().settingsModel().setSetting("username", "Ada");
     const struct {
         const char* filename;
         const char* plays;

@@ -50,7 +50,7 @@ protected:
     }
 
     ContactDetails* open() {
-        app->pushContactDetails(QVariantMap(*app->chatTypesModel->getTypeById(JONAS)));
+        app->pushContactDetails(QVariantMap(*Start::current().chatTypesModel().getTypeById(JONAS)));
         ContactDetails* page = app->contactDetailStack.last().data();
         advance(ContactDetails::FILL_DELAY_MS + 10);
         advance(ContactDetails::BGLOAD_LAYOUT_MS + 10);
@@ -63,7 +63,7 @@ protected:
 
     // What the chat page does with a "gallery" node.
     void play(const QJsonObject& payload) {
-        app->galleriesModel->setAvailableById(payload.value("gallery_id").toString().toInt());
+        Start::current().galleriesModel().setAvailableById(payload.value("gallery_id").toString().toInt());
         settle();
     }
 
@@ -85,7 +85,7 @@ protected:
 
 TEST_F(StoryGalleryTest, ShippedPicturesShowWithoutDownloadAndTheStorysNodesAddTheRest) {
     start();
-    EXPECT_TRUE(app->backgroundloadsModel->hasGalleryFinishedLoading(1))
+    EXPECT_TRUE(Start::current().backgroundloadsModel().hasGalleryFinishedLoading(1))
         << "shipped pictures count as present";
 
     ContactDetails* page = open();
@@ -114,7 +114,7 @@ TEST_F(StoryGalleryTest, ShippedPicturesShowWithoutDownloadAndTheStorysNodesAddT
               QStringList({"gallery_jonas_tuer.jpg", "gallery_jonas_kellergang.jpg",
                            "gallery_jonas_briefkaesten.jpg", "gallery_jonas_hof.jpg"}));
     EXPECT_FALSE(previews(page->galleryDetails()).contains("gallery_locked_preview"));
-    EXPECT_TRUE(app->backgroundloadsModel->hasGalleryFinishedLoading(1));
+    EXPECT_TRUE(Start::current().backgroundloadsModel().hasGalleryFinishedLoading(1));
     advance(500);
     screenshot(QStringLiteral("contacts_details_story_gallery"));
 
@@ -137,8 +137,8 @@ TEST_F(StoryGalleryTest, ShippedPicturesShowWithoutDownloadAndTheStorysNodesAddT
 // viewer's rules in each of the story's languages, and each text key has its three translations.
 TEST_F(StoryGalleryTest, EveryRowNamesShippedFilesAndTranslatedTexts) {
     start();
-    ASSERT_EQ(app->galleriesModel->galleries().size(), 4);
-    for (const DBRow& row : app->galleriesModel->galleries()) {
+    ASSERT_EQ(Start::current().galleriesModel().galleries().size(), 4);
+    for (const DBRow& row : Start::current().galleriesModel().galleries()) {
         const QString file = row.value("filename").toString();
         for (const char* lang : {"de", "en", "fr"}) {
             const QString found = PictureShow::findPictureFile(file, row.value("filepath").toString(),

@@ -231,7 +231,7 @@ TEST_F(NodesStoreTest, WritesGatherAndReachTheTableWithTheValuesMemoryHoldsThen)
     // A model dropped with writes pending hands them over first.
     node(2).status = NodeStatus::Finished;
     nodes->saveNode(node(2), Node::STATUS);
-    dropStart();
+    quit();
     GameStage::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 2"), "finished");
     EXPECT_TRUE(db.failedSql().isEmpty()) << db.failedSql().join("\n").toStdString();
@@ -252,7 +252,7 @@ TEST_F(NodesStoreTest, TheRestartsHoldKeepsLaterWritesFromLandingAfterIt) {
     GameStage::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "closed");
     // The restart went through: the reload drops the model, the held write with it.
-    dropStart();
+    quit();
     GameStage::settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 1"), "closed");
 }

@@ -121,8 +121,8 @@ protected:
     }
 
     // A reload's end of the start: the models go whole (their pointers here read null).
-    void dropStart() {
-        GameStage::dropStart();
+    void quit() {
+        GameStage::quit();
         settings = nullptr;
         lang = nullptr;
         variables = nullptr;

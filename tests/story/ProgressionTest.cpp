@@ -135,7 +135,7 @@ TEST_F(ProgressionTest, AReloadDropsTheStartNodesStillToOpen) {
     settle();
     ASSERT_EQ(progression().pendingCount(), 1);
 
-    dropStart();
+    quit();
     advance(ChapterProgression::GROUP_OPEN_DELAY_MS * 2);
     settle();
     EXPECT_EQ(db.value("SELECT status FROM nodes WHERE id = 301"), "open");

@@ -72,7 +72,7 @@ protected:
 
     // progress says how far this device has played.
     void useDevice(int progress) {
-        if (app) dropStart();
+        if (app) quit();
         run("DELETE FROM settings; DELETE FROM variables; DELETE FROM tutorials; DELETE FROM chat_types; "
             "DELETE FROM chapters; DELETE FROM nodes; DELETE FROM gameboosts; DELETE FROM gamelevels; "
             "DELETE FROM gamecategories; DELETE FROM media;");

@@ -417,7 +417,7 @@ TEST_F(SteppingTest, ACallbackIsCalledOnceAlsoForANodeTheStoreLacksOrADroppedMod
     nodes->getNextNodes(copy, NodeList{&copy}, false, b.cb());
     EXPECT_EQ(node(1).status, NodeStatus::Finished);
     // The model goes (a reload) while the step waits: the wait goes with it, nothing breaks.
-    dropStart();
+    quit();
     advance(60000);
     EXPECT_EQ(b.calls, 0);
 }

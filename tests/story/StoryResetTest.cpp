@@ -174,7 +174,7 @@ TEST_F(StoryResetTest, AResetWhoseStartIsDroppedWritesNothingAndAnswersNoOne) {
     std::optional<Chapter> target = *chapters->getChapterBySort(200);
     Start::current().resetGameProgress().startReset(target, [&outcomes](bool ok) { outcomes << ok; });
     ASSERT_TRUE(Start::current().resetGameProgress().isRunning());
-    dropStart();
+    quit();
     settle();
     EXPECT_TRUE(outcomes.isEmpty());
     EXPECT_EQ(column("SELECT count(*) FROM nodes WHERE status = 'finished'"), "14");

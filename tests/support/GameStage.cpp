@@ -72,35 +72,23 @@ void GameStage::start() {
     ASSERT_TRUE(
         openGameConnection(path_, [this](const QString& sql, const QString&) { failedSql.append(sql); }));
 
-    // The start-up's model steps without its server, preloader and first page: the settings
-    // first, then the other models in their order, wired before they load.
-    auto* scope = dynamic_cast<StartScope*>(app->startScope());
-    ASSERT_NE(scope, nullptr);
-    bool settingsIn = false;
-    ASSERT_TRUE(scope->buildSettingsModel([&settingsIn] { settingsIn = true; }));
-    settle();
-    ASSERT_TRUE(settingsIn) << "the settings row did not load";
-    scope->buildModels([scope](const QString& name) { scope->modelReported(name); });
-    app->wireStartModels();
-    settle();
-    ASSERT_TRUE(scope->pendingModels().isEmpty())
-        << "not loaded: " << scope->pendingModels().join(QStringLiteral(", ")).toStdString();
-    scope->stopListeningForLoads();
-    scope->prepareServices();
+    // The start-up's model steps without its server, preloader and first page.
+    const QString error = buildStart(*app);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+}
+
+void GameStage::quit() {
+    stage_.reset();
+    app = nullptr;
+    // What the start handed over on its way is written; start() opens the file again.
+    DBConnection::getInstance()->waitForIdle();
+    DBConnection::getInstance()->close();
 }
 
 void GameStage::startWritingQueue() {
     auto* scope = dynamic_cast<StartScope*>(app->startScope());
     ASSERT_NE(scope, nullptr);
     scope->prepareChatServices();
-}
-
-void GameStage::dropStart() {
-    stage_.reset();
-    app = nullptr;
-    // What the start handed over on its way is written; start() opens the file again.
-    DBConnection::getInstance()->waitForIdle();
-    DBConnection::getInstance()->close();
 }
 
 void GameStage::run(const char* sql) {

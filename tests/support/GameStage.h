@@ -66,9 +66,9 @@ protected:
     // The start's writing queue, as the start-up makes it once the app is prepared.
     void startWritingQueue();
 
-    // The start goes whole, with the hub and its stage, as a reload or quit drops it; the
-    // database file stays for the test to read, and start() makes the next start on it.
-    void dropStart();
+    // The game quits: the hub goes with its start and every page, the connection closes. start()
+    // then starts the game again on what the first start left in the database.
+    void quit();
 
     void run(const char* sql);
     void run(const char* sql, const QVariantList& values);

@@ -8,24 +8,6 @@
 
 namespace testsupport {
 
-bool openGameConnection(const QString& path, DBConnection::ErrorReporter reporter) {
-    DBConnection* db = DBConnection::getInstance();
-    db->setTransactionDelay(0);
-    db->setErrorReporter(reporter ? std::move(reporter) : [](const QString&, const QString&) {});
-    bool opened = false;
-    db->open(path, path, [&](bool ok, const QString&) { opened = ok; });
-    settleQueue();
-    return opened;
-}
-
-void settleQueue() {
-    for (int i = 0; i < 20; ++i) {
-        DBConnection::getInstance()->waitForIdle();
-        timekeeping::Clock::instance().advance(0);
-        QCoreApplication::processEvents();
-    }
-}
-
 void advanceInFrames(qint64 ms) {
     timekeeping::Clock& clock = timekeeping::Clock::instance();
     while (ms > 16) {

@@ -2,7 +2,7 @@
 // What the view and hub tests share around the fixture database: opening the game's connection
 // on it, letting the queue, the clock and the event loop settle, and reading or writing the file
 // directly beside the game.
-#include "data/DBConnection.h"
+#include "support/StartBuilder.h"
 
 #include <QList>
 #include <QString>
@@ -12,10 +12,6 @@
 
 namespace testsupport {
 
-// Opens the shared connection on path (no transaction wait; reports go to reporter, or nowhere).
-bool openGameConnection(const QString& path, DBConnection::ErrorReporter reporter = {});
-// Drains the statement queue, due clock timers and posted events, a few rounds.
-void settleQueue();
 // Moves the manual clock on by ms in frames of 16 ms, so that tweens and frame handlers run as
 // in play, then settles.
 void advanceInFrames(qint64 ms);
