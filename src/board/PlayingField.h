@@ -299,5 +299,6 @@ private:
     std::vector<int> scratch_;
     std::vector<ResolveEntry> collected_;
     std::vector<std::uint64_t> marks_;
-    std::vector<BoardEvent::Moved> moved_; // the step's batch of moves
+    std::vector<BoardEvent::Moved> moved_; // the step's batch of moves: its first movedCount_
+    std::size_t movedCount_ = 0;
 };

@@ -147,7 +147,8 @@ void PlayingField::reportMoved(int movers, int block) {
     for (int i = movers; i >= 0 || block >= 0;) {
         const bool blockFirst = block >= 0 && (i < 0 || block < i);
         const int index = blockFirst ? block : i;
-        moved_.push_back({index, rec(index).id});
+        if (movedCount_ == moved_.size()) moved_.resize(moved_.size() * 2 + 16);
+        moved_[movedCount_++] = {index, rec(index).id};
         if (blockFirst)
             block = -1;
         else
@@ -156,8 +157,8 @@ void PlayingField::reportMoved(int movers, int block) {
 }
 
 void PlayingField::reportMoves(BoardEvent::Motion motion) {
-    if (!moved_.empty() && listener_) listener_->viewsMoved(moved_, motion);
-    moved_.clear();
+    if (movedCount_ && listener_) listener_->viewsMoved({moved_.data(), movedCount_}, motion);
+    movedCount_ = 0;
 }
 
 void PlayingField::rearrangeBlocks() {
@@ -172,7 +173,10 @@ void PlayingField::rearrangeBlocks() {
     BoardState::Cell* cellAt = s_.cells.data();
     std::uint8_t* codes = s_.codes.data();
     BoardRecord* records = s_.blocks.data();
-    moved_.clear();
+    // A record falls at most once a step, so the batch has room for every record at once and a
+    // fall writes its entry without a check.
+    if (moved_.size() < s_.blocks.size()) moved_.resize(s_.blocks.size());
+    movedCount_ = 0;
     for (int col = cols - 1; col >= 0; --col) {
         // Untouched since gravity last worked on it, or every cell holds its block: nothing falls.
         const std::uint32_t colBit = 1u << unsigned(col);
@@ -222,7 +226,7 @@ void PlayingField::rearrangeBlocks() {
                 std::swap(above.block, below.block);
             }
             if (below.movers < 0) {
-                moved_.push_back({block, records[block].id});
+                moved_[movedCount_++] = {block, records[block].id};
             } else {
                 for (int i = below.movers; i >= 0; i = records[i].nextInCell)
                     records[i].row = std::int16_t(spot);
@@ -245,7 +249,7 @@ void PlayingField::rearrangeBlocks() {
 
 void PlayingField::checkForPortals(bool isRecheck) {
     bool moved = false;
-    moved_.clear();
+    movedCount_ = 0;
     for (const auto& [exit, entry] : s_.topExits) {
         const BoardRecord& x = rec(exit);
         if (!x.live() || entry < 0 || !rec(entry).live()) continue;
