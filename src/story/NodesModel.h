@@ -66,7 +66,8 @@ public:
 
     // --- the store ---
     // Every node, in load order (`sort`, then `chapter_id`, then `id`), for the whole run: a
-    // node that opens gets a new `sort` but keeps its place. Records are changed in place.
+    // node that opens gets a new `sort` but keeps its place. Records are changed in place; a
+    // node's id, chat type and authored type stay as loaded.
     QList<Node> nodes;
 
     Node* getNodeById(int id);
@@ -218,6 +219,13 @@ private:
     QString variableValue(const QString& name, bool* found = nullptr);
     DBRow* chatTypeRecord(int id);
     void logFault(const QString& key, int nodeId, const QString& message);
+    // The store indexes of a chat type's status lines (authored type "textstatus"), in store
+    // order: the group members follow from them alone. Made anew whenever the store's list is
+    // not the one they were made for (a page loaded or dropped, nodes added or taken).
+    const QList<qsizetype>& statusLinesOf(int chatTypeId);
+    QHash<int, QList<qsizetype>> statusLines_;
+    qsizetype statusLinesSize_ = -1;
+    const Node* statusLinesData_ = nullptr;
 
     // Write-behind.
     void markVariable(const Variable& variable);
