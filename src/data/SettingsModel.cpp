@@ -120,8 +120,11 @@ qint64 SettingsModel::getSettingInt(const QString& key) const {
     const QVariant v = getSetting(key);
     if (!v.isValid()) return 0;
     switch (v.typeId()) {
+    // The row's integers, and those set in play, read as they stand (the story asks each step).
     case QMetaType::Int:
+        return *static_cast<const int*>(v.constData());
     case QMetaType::LongLong:
+        return *static_cast<const qint64*>(v.constData());
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Bool:

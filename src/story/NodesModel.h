@@ -230,7 +230,7 @@ private:
     // Write-behind.
     void markVariable(const Variable& variable);
     void markRelationship(int chatTypeId);
-    void markSetting(const QString& key, const QString& value);
+    void markSetting(const QString& key, const QVariant& value);
     void scheduleFlush();
     // live: read the values from the other models' records (not while being destroyed, when
     // the hub's slots may already be gone); else the values they had when marked.
@@ -254,8 +254,8 @@ private:
     QList<int> dirtyOrder_;
     QHash<int, QPair<QString, QString>> dirtyVariables_; // id to value, value_default when marked
     QList<int> dirtyVariableOrder_;
-    QHash<int, int> dirtyChatTypes_;        // id to relationship when marked
-    QHash<QString, QString> dirtySettings_; // key to value when marked
+    QHash<int, int> dirtyChatTypes_; // id to relationship when marked
+    QVariant dirtySettings_[2];      // "node_sort", "node_time": the value when marked; none when not
     timekeeping::Timer flushTimer_;
     int writesInFlight_ = 0;
     bool writesHeld_ = false;
