@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -44,6 +45,17 @@ bool switchedOn(const QVariant& v) {
     return v.toString().trimmed().toDouble() == 1;
 }
 
+// The columns the story step reads or sets every time (see SettingsModel::findHotEntries).
+const QString HOT_KEY_NAMES[] = {QStringLiteral("skip_delays"), QStringLiteral("node_sort"),
+                                 QStringLiteral("node_time"), QStringLiteral("language"),
+                                 QStringLiteral("writingspeed")};
+
+int hotIndex(const QString& key) {
+    for (int i = 0; i < int(std::size(HOT_KEY_NAMES)); ++i)
+        if (key == HOT_KEY_NAMES[i]) return i;
+    return -1;
+}
+
 } // namespace
 
 SettingsModel::SettingsModel() {
@@ -61,7 +73,8 @@ void SettingsModel::load() {
                             {{"message", "the settings row could not be read"}});
             self->startUpdate(nullptr, {{"payload", SELECT_ROW}}, QStringLiteral("appsqlErrors/saveError"));
         }
-        self->settings = rows && !rows->isEmpty() ? rows->first() : QVariantMap();
+        self->settings_ = rows && !rows->isEmpty() ? rows->first() : QVariantMap();
+        self->findHotEntries();
         self->loaded_ = true;
         self->dispatchEventWith(INIT);
     });
@@ -71,9 +84,30 @@ void SettingsModel::reloadSettings() {
     load();
 }
 
+void SettingsModel::findHotEntries() {
+    static_assert(std::size(HOT_KEY_NAMES) == HOT_KEYS);
+    for (int i = 0; i < HOT_KEYS; ++i) {
+        const auto it = settings_.find(HOT_KEY_NAMES[i]);
+        hot_[i] = it == settings_.end() ? nullptr : &*it;
+    }
+}
+
+QVariant* SettingsModel::entryOf(const QString& key) {
+    if (!settings_.isDetached()) {
+        settings_.detach();
+        findHotEntries();
+    }
+    const int hot = hotIndex(key);
+    if (hot >= 0) return hot_[hot];
+    const auto it = settings_.find(key);
+    return it == settings_.end() ? nullptr : &*it;
+}
+
 QVariant SettingsModel::getSetting(const QString& key) const {
     if (!loaded_) return {};
-    const QVariant v = settings.value(key);
+    const int hot = hotIndex(key);
+    if (hot >= 0) return hot_[hot] && hasValue(*hot_[hot]) ? *hot_[hot] : QVariant();
+    const QVariant v = settings_.value(key);
     return hasValue(v) ? v : QVariant();
 }
 
@@ -86,8 +120,11 @@ qint64 SettingsModel::getSettingInt(const QString& key) const {
     const QVariant v = getSetting(key);
     if (!v.isValid()) return 0;
     switch (v.typeId()) {
+    // The row's integers, and those set in play, read as they stand (the story asks each step).
     case QMetaType::Int:
+        return *static_cast<const int*>(v.constData());
     case QMetaType::LongLong:
+        return *static_cast<const qint64*>(v.constData());
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Bool:
@@ -108,9 +145,8 @@ qint64 SettingsModel::getSettingInt(const QString& key) const {
 
 void SettingsModel::setSetting(const QString& key, const QVariant& value, bool save) {
     if (!loaded_ || !hasValue(value)) return;
-    // One lookup: the story sets two columns at every step.
-    const auto column = settings.find(key);
-    if (column == settings.end()) {
+    QVariant* column = entryOf(key);
+    if (!column) {
         platform::trace(QStringLiteral("error"), QStringLiteral("setSetting"),
                         {{"message", "no such setting"}, {"key", key}});
         return;
@@ -127,7 +163,7 @@ void SettingsModel::setSetting(const QString& key, const QVariant& value, bool s
 }
 
 void SettingsModel::updateSetting(const QString& key, const QVariant& value, std::function<void()> done) {
-    if (!settings.contains(key)) {
+    if (!settings_.contains(key)) {
         platform::trace(QStringLiteral("error"), QStringLiteral("updateSetting"),
                         {{"message", "no such setting"}, {"key", key}});
         return;
@@ -149,7 +185,7 @@ void SettingsModel::updateAllSettings() {
                                        QStringLiteral("language"),     QStringLiteral("appupdate_id")};
     QStringList sets;
     QVariantList values;
-    for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {
+    for (auto it = settings_.constBegin(); it != settings_.constEnd(); ++it) {
         if (kept.contains(it.key())) continue;
         sets << quoted(it.key()) + QStringLiteral(" = ?");
         values << (hasValue(it.value()) ? it.value().toString() : QStringLiteral("null"));
@@ -608,7 +644,7 @@ void SettingsModel::restartFinished(bool committed, const QList<NodePayload>& ch
         if (relays.resumeStory) relays.resumeStory();
         const QSet<QString> held = std::exchange(heldWrites_, {});
         for (const QString& key : held)
-            updateSetting(key, settings.value(key));
+            updateSetting(key, settings_.value(key));
         AppServices::stopLoading();
         platform::trace(QStringLiteral("error"), QStringLiteral("restartGame"),
                         {{"message", "the restart's transaction rolled back"}});

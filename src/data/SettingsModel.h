@@ -47,8 +47,9 @@ public:
     // The story's variables (language, os, avatar, gender, orientation); none until installed.
     void setVariableStore(VariableStore* store) { variables_ = store; }
 
-    // Row access. The row is empty (every key without value) until the first load is in.
-    QVariantMap settings;
+    // Row access. The row is empty (every key without value) until the first load is in. It
+    // changes only through setSetting and the loads.
+    const QVariantMap& settings() const { return settings_; }
     bool isLoaded() const { return loaded_; }
     void reloadSettings();
 
@@ -141,6 +142,16 @@ protected:
 
 private:
     void load();
+    // The row's entry of a column (for writing), or null when the row has no such column.
+    QVariant* entryOf(const QString& key);
+    // The story reads and sets a few columns at every step: their entries are found once per
+    // load, so those reads and writes search nothing. A copy of the row held elsewhere shares its
+    // entries; entryOf makes the row our own before a write and finds them again.
+    void findHotEntries();
+    static constexpr int HOT_KEYS = 5;
+    QVariant* hot_[HOT_KEYS] = {};
+
+    QVariantMap settings_;
     void restartFinished(bool committed, const QList<NodePayload>& changed);
     void sendLifeCd();
 

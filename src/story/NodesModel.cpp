@@ -371,7 +371,8 @@ QList<int> NodesModel::getGroupMembers(const QVariantMap& chatType, bool onlyact
         }
     }
     const int ownId = chatType.value(QStringLiteral("id")).toInt();
-    for (const Node& n : nodes) {
+    for (qsizetype i : statusLinesOf(ownId)) {
+        const Node& n = nodes.at(i);
         if (n.chat_type_id != ownId || n.type_default != NodeType::Textstatus) continue;
         if (onlyactive && n.status == NodeStatus::Closed) continue;
         const QString member = story::textOf(n.nodePayload, QLatin1StringView("chat_type_id"));
@@ -386,6 +387,20 @@ QList<int> NodesModel::getGroupMembers(const QVariantMap& chatType, bool onlyact
         }
     }
     return members;
+}
+
+const QList<qsizetype>& NodesModel::statusLinesOf(int chatTypeId) {
+    if (statusLinesSize_ != nodes.size() || statusLinesData_ != nodes.constData()) {
+        statusLines_.clear();
+        for (qsizetype i = 0; i < nodes.size(); ++i)
+            if (nodes.at(i).type_default == NodeType::Textstatus)
+                statusLines_[nodes.at(i).chat_type_id].append(i);
+        statusLinesSize_ = nodes.size();
+        statusLinesData_ = nodes.constData();
+    }
+    static const QList<qsizetype> none;
+    const auto it = statusLines_.constFind(chatTypeId);
+    return it == statusLines_.constEnd() ? none : *it;
 }
 
 QString NodesModel::getGroupchatTitle(const QVariantMap& chatType) {

@@ -66,7 +66,8 @@ public:
 
     // --- the store ---
     // Every node, in load order (`sort`, then `chapter_id`, then `id`), for the whole run: a
-    // node that opens gets a new `sort` but keeps its place. Records are changed in place.
+    // node that opens gets a new `sort` but keeps its place. Records are changed in place; a
+    // node's id, chat type and authored type stay as loaded.
     QList<Node> nodes;
 
     Node* getNodeById(int id);
@@ -218,11 +219,18 @@ private:
     QString variableValue(const QString& name, bool* found = nullptr);
     DBRow* chatTypeRecord(int id);
     void logFault(const QString& key, int nodeId, const QString& message);
+    // The store indexes of a chat type's status lines (authored type "textstatus"), in store
+    // order: the group members follow from them alone. Made anew whenever the store's list is
+    // not the one they were made for (a page loaded or dropped, nodes added or taken).
+    const QList<qsizetype>& statusLinesOf(int chatTypeId);
+    QHash<int, QList<qsizetype>> statusLines_;
+    qsizetype statusLinesSize_ = -1;
+    const Node* statusLinesData_ = nullptr;
 
     // Write-behind.
     void markVariable(const Variable& variable);
     void markRelationship(int chatTypeId);
-    void markSetting(const QString& key, const QString& value);
+    void markSetting(const QString& key, const QVariant& value);
     void scheduleFlush();
     // live: read the values from the other models' records (not while being destroyed, when
     // the hub's slots may already be gone); else the values they had when marked.
@@ -246,8 +254,8 @@ private:
     QList<int> dirtyOrder_;
     QHash<int, QPair<QString, QString>> dirtyVariables_; // id to value, value_default when marked
     QList<int> dirtyVariableOrder_;
-    QHash<int, int> dirtyChatTypes_;        // id to relationship when marked
-    QHash<QString, QString> dirtySettings_; // key to value when marked
+    QHash<int, int> dirtyChatTypes_; // id to relationship when marked
+    QVariant dirtySettings_[2];      // "node_sort", "node_time": the value when marked; none when not
     timekeeping::Timer flushTimer_;
     int writesInFlight_ = 0;
     bool writesHeld_ = false;

@@ -17,6 +17,7 @@
 #include "story/PayloadValues.h"
 
 #include <QPointer>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 
@@ -41,7 +42,8 @@ NodeList NodesModel::childrenOf(const Node& node) {
 }
 
 NodeList NodesModel::childrenOf(const Node& node, const QList<int>& ids) {
-    QList<qsizetype> indexes;
+    // Every step asks; a node has few children, so their indexes need no allocation of their own.
+    QVarLengthArray<qsizetype, 8> indexes;
     indexes.reserve(ids.size());
     for (int id : ids) {
         auto it = byId_.constFind(id);
@@ -63,8 +65,11 @@ NodeList NodesModel::childrenOf(const Node& node, const QList<int>& ids) {
 }
 
 std::optional<NodeList> NodesModel::storeNodes(const std::optional<NodeList>& list) {
-    // Callers may hold copies: the step works on the store's own records.
+    // Callers may hold copies: the step works on the store's own records. Mostly the list holds
+    // them already and is taken as it is.
     if (!list) return std::nullopt;
+    if (std::all_of(list->begin(), list->end(), [this](Node* n) { return n && getNodeById(n->id) == n; }))
+        return list;
     NodeList out;
     out.reserve(list->size());
     for (Node* n : *list)
@@ -211,7 +216,7 @@ void NodesModel::openNodes(const NodeList& toOpen, bool chapterStart) {
     }
     storeNodeTime(lastClock, english);
     settings.setSetting(QStringLiteral("node_sort"), sort, false);
-    markSetting(QStringLiteral("node_sort"), QString::number(sort));
+    markSetting(QStringLiteral("node_sort"), sort);
     if (app)
         app->dispatchEventWith(NODES_OPENED, false,
                                listened

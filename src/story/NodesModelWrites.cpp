@@ -13,6 +13,9 @@
 
 namespace {
 
+// The settings the engine changes, in the order of their writes (NodesModel::dirtySettings_).
+const QString ENGINE_SETTINGS[] = {QStringLiteral("node_sort"), QStringLiteral("node_time")};
+
 constexpr NodeFields ALL_FIELDS =
     Node::STATUS | Node::SORT | Node::DATE_START | Node::TYPE | Node::PAYLOAD | Node::CLICKS;
 
@@ -84,14 +87,15 @@ void NodesModel::markRelationship(int chatTypeId) {
     scheduleFlush();
 }
 
-void NodesModel::markSetting(const QString& key, const QString& value) {
-    dirtySettings_.insert(key, value);
+void NodesModel::markSetting(const QString& key, const QVariant& value) {
+    for (int i = 0; i < 2; ++i)
+        if (key == ENGINE_SETTINGS[i]) dirtySettings_[i] = value;
     scheduleFlush();
 }
 
 bool NodesModel::hasPendingWrites() const {
     return !dirtyOrder_.isEmpty() || !dirtyVariableOrder_.isEmpty() || !dirtyChatTypes_.isEmpty() ||
-           !dirtySettings_.isEmpty();
+           dirtySettings_[0].isValid() || dirtySettings_[1].isValid();
 }
 
 void NodesModel::scheduleFlush() {
@@ -124,7 +128,7 @@ void NodesModel::dropWrites() {
     dirtyVariables_.clear();
     dirtyVariableOrder_.clear();
     dirtyChatTypes_.clear();
-    dirtySettings_.clear();
+    dirtySettings_[0] = dirtySettings_[1] = QVariant();
 }
 
 QList<DBStatement> NodesModel::takeStatements(bool live) {
@@ -153,18 +157,18 @@ QList<DBStatement> NodesModel::takeStatements(bool live) {
     }
     SettingsModel* settings = live ? &Start::current().settingsModel() : nullptr;
     // Fixed column names; the value in the settings model's text form.
-    for (const QString& key : {QStringLiteral("node_sort"), QStringLiteral("node_time")}) {
-        auto it = dirtySettings_.constFind(key);
-        if (it == dirtySettings_.constEnd()) continue;
+    for (int i = 0; i < 2; ++i) {
+        if (!dirtySettings_[i].isValid()) continue;
+        const QString& key = ENGINE_SETTINGS[i];
         statements.append({QStringLiteral("UPDATE settings SET %1 = ?").arg(key),
-                           {settings ? settings->getSettingString(key) : it.value()}});
+                           {settings ? settings->getSettingString(key) : dirtySettings_[i].toString()}});
     }
     dirtyNodes_.clear();
     dirtyOrder_.clear();
     dirtyVariables_.clear();
     dirtyVariableOrder_.clear();
     dirtyChatTypes_.clear();
-    dirtySettings_.clear();
+    dirtySettings_[0] = dirtySettings_[1] = QVariant();
     return statements;
 }
 

@@ -220,7 +220,7 @@ TEST_F(ServerSettingsTest, AnAnswerStoresItsKeysAndLeavesTheOthers) {
     }
     // Every key the server sends is a column of the row.
     for (const QString& key : SettingsModel::serverSettingKeys())
-        EXPECT_TRUE(store->settings.contains(key)) << key.toStdString();
+        EXPECT_TRUE(store->settings().contains(key)) << key.toStdString();
     EXPECT_TRUE(db.failedSql().isEmpty());
 }
 

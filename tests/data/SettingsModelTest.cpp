@@ -187,6 +187,48 @@ TEST_F(SettingsModelTest, SkipDelaysIsOnForTheNumberOneInAnyForm) {
     LocalDataDb::settle();
 }
 
+// The columns the story sets at every step are found once per load: the row, the reads and a
+// copy of the row taken before a write must still agree with what was set, also after a reload.
+TEST_F(SettingsModelTest, TheRowTheReadsAndACopyAgreeAfterEverySet) {
+    db.run("INSERT INTO settings (skip_delays, node_sort, node_time, language, writingspeed, lifes) "
+           "VALUES (0, 4, '10:00:00', 'de', 'normal', 3)");
+    start();
+    const struct {
+        const char* key;
+        QVariant value;
+    } cases[] = {
+        {"skip_delays", 1},
+        {"node_sort", 5},
+        {"node_time", QString("10:00:05")},
+        {"language", QString("fr")},
+        {"writingspeed", QString("fast")},
+        {"lifes", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QVariantMap before = settings->settings();
+        settings->setSetting(c.key, c.value, false);
+        EXPECT_EQ(settings->getSetting(c.key), c.value);
+        EXPECT_EQ(settings->settings().value(c.key), c.value);
+        EXPECT_NE(before.value(c.key), c.value) << "a copy taken before keeps its value";
+    }
+    EXPECT_TRUE(settings->isSkipDelayActive());
+    EXPECT_EQ(settings->getLangugeString(), "fr");
+
+    // A reload reads the stored row, and later sets land in it.
+    settings->reloadSettings();
+    LocalDataDb::settle();
+    EXPECT_FALSE(settings->isSkipDelayActive());
+    EXPECT_EQ(settings->getSettingInt("node_sort"), 4);
+    EXPECT_EQ(settings->getLangugeString(), "de");
+    settings->setSetting("node_sort", 6);
+    EXPECT_EQ(settings->settings().value("node_sort"), 6);
+    LocalDataDb::settle();
+    EXPECT_EQ(db.value("SELECT node_sort FROM settings"), "6");
+    settings->setSetting("no_such_column", 1);
+    EXPECT_FALSE(settings->settings().contains("no_such_column"));
+}
+
 TEST_F(SettingsModelTest, FullRowWriteStoresNoneAsNullTextAndKeepsThePlayersColumns) {
     db.run("INSERT INTO settings (username, language, current_day, genderchoice, bgsound, currency) "
            "VALUES ('Mara', 'de', 3, 1, NULL, 10)");
@@ -226,7 +268,9 @@ TEST_F(SettingsModelTest, SupportedLanguagesFollowTheServerList) {
             got << e.lang;
         EXPECT_EQ(got, expected);
     }
-    settings->settings.insert("language_choices", QVariant());
+    db.run("UPDATE settings SET language_choices = NULL");
+    settings->reloadSettings();
+    LocalDataDb::settle();
     EXPECT_EQ(settings->getSupportedLanguages().size(), 3);
 }
 

@@ -162,6 +162,36 @@ TEST_F(NodesStoreTest, GroupMembersStartFromTheTitleAndFollowTheStatusLines) {
     EXPECT_EQ(nodes->getGroupMembers(QVariantMap{{"id", 9}}, true), (QList<int>{7}));
 }
 
+// The members follow the store as it is at each call, also when others change it: a status
+// line's status and payload changed in place, a node added to the list and taken again.
+TEST_F(NodesStoreTest, GroupMembersFollowTheStoreAsOthersChangeIt) {
+    settingsRow();
+    addNode(1, "textstatus", R"({"chat_type_id":"7"})", "finished", 50000, 9, 1);
+    addNode(2, "textstatus", R"({"chat_type_id":"8","status_type":"addgroupmember"})", "closed", 50000, 9, 0);
+    addNode(3, "text", R"({"chat_type_id":"5"})", "finished", 50000, 9, 2);
+    start();
+    const QVariantMap group{{"id", 9}, {"groupchat_title", "3"}};
+    EXPECT_EQ(nodes->getGroupMembers(group, true), (QList<int>{3, 7}));
+
+    node(2).status = NodeStatus::Finished;
+    EXPECT_EQ(nodes->getGroupMembers(group, true), (QList<int>{3, 8, 7}));
+    node(1).nodePayload.insert("status_type", "removegroupmember");
+    EXPECT_EQ(nodes->getGroupMembers(group, true), (QList<int>{3, 8}));
+
+    Node line;
+    line.id = 60;
+    line.chat_type_id = 9;
+    line.setType("textstatus");
+    line.setTypeDefault("textstatus");
+    line.setStatus("finished");
+    line.nodePayload = json(R"({"chat_type_id":"3","status_type":"removegroupmember"})");
+    nodes->nodes.append(line);
+    EXPECT_EQ(nodes->getGroupMembers(group, true), (QList<int>{8}));
+    nodes->nodes.removeLast();
+    EXPECT_EQ(nodes->getGroupMembers(group, true), (QList<int>{3, 8}));
+    EXPECT_EQ(nodes->getGroupMembers(QVariantMap{{"id", 4}}), QList<int>{}) << "a chat without lines";
+}
+
 TEST_F(NodesStoreTest, LookupsByNumberChapterAndStart) {
     settingsRow();
     addNode(1, "anruf", R"({"nummer":"0151"})");

@@ -150,6 +150,22 @@ TEST_F(SteppingTest, SiblingsOpenTogetherWithOneSortAndTheirOwnStatus) {
     EXPECT_EQ(db.value("SELECT node_sort FROM settings"), "42");
 }
 
+// A model dropped before its writes went out still hands over the opening number and the clock
+// the step marked, with the values they had then.
+TEST_F(SteppingTest, AModelDroppedAfterAStepStillWritesItsOpeningNumberAndClock) {
+    settingsRow("de", "normal", 0, 41);
+    addNode(1, "text", R"({"children":[2]})", "open", 50000, 1, 41, "10:00");
+    addNode(2, "text", R"({"time":"08:00"})");
+    start();
+    nodes->getNextNodes(node(1));
+    EXPECT_EQ(settings->getSettingString("node_time"), "08:00:05");
+    quit();
+    GameStage::settle();
+    EXPECT_EQ(db.value("SELECT node_sort || ' ' || node_time FROM settings"), "42 08:00:05");
+    EXPECT_EQ(db.value("SELECT status || sort || ' ' || date_start FROM nodes WHERE id = 2"),
+              "writing42 08:00");
+}
+
 // Without a listener the events carry no record, yet the hub's event is dispatched and traced as
 // before; listeners added later hear the whole records.
 TEST_F(SteppingTest, EventsWithoutAListenerAreStillTraced) {
