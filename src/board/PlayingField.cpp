@@ -22,16 +22,14 @@ PlayingField::~PlayingField() {
 }
 
 void PlayingField::stop() {
-    if (stepTimer_) clock_.cancel(stepTimer_);
-    if (hintTimer_) clock_.cancel(hintTimer_);
-    stepTimer_ = hintTimer_ = 0;
+    stepTimer_.stop();
+    hintTimer_.stop();
     s_.actionQueue.clear();
     s_.queueHead = 0;
 }
 
 void PlayingField::restore(const BoardState& state) {
-    if (stepTimer_) clock_.cancel(stepTimer_);
-    stepTimer_ = 0;
+    stepTimer_.stop();
     s_ = state;
 }
 

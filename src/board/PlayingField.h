@@ -284,8 +284,8 @@ private:
     int pitch_ = BLOCK_SIZE + BLOCK_PADDING;
     BoardLevel::Layout options_;
     BoardState s_;
-    timekeeping::TimerId stepTimer_ = 0;
-    timekeeping::TimerId hintTimer_ = 0;
+    timekeeping::Timer stepTimer_{clock_};
+    timekeeping::Timer hintTimer_{clock_};
     bool hintsStarted_ = false;
     // Read from the level at set-up: whole weight steps per colour, columns open to new anchors.
     std::vector<int> colorSteps_;

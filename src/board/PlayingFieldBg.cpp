@@ -5,7 +5,6 @@
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 
-#include <QPointer>
 
 PlayingFieldBg::PlayingFieldBg() {
     setTouchable(false);
@@ -49,14 +48,9 @@ void PlayingFieldBg::processWaterblockQueue() {
         anim::Juggler::main().tween(water, WATERBLOCK_ANIMATION_SPEED, {{axis, 1.0}});
         // The next fill starts before this one has grown whole.
         filling_ = true;
-        QPointer<PlayingFieldBg> self(this);
-        nextTimer_ = timekeeping::Clock::instance().singleShot(
-            WATERBLOCK_NEXT_MS,
-            [self] {
-                if (!self) return;
-                self->filling_ = false;
-                self->processWaterblockQueue();
-            },
-            this);
+        nextTimer_.start(WATERBLOCK_NEXT_MS, [this] {
+            filling_ = false;
+            processWaterblockQueue();
+        });
     }
 }

@@ -44,5 +44,5 @@ private:
     std::vector<display::DisplayObject*> cells_;
     std::deque<Fill> queue_;
     bool filling_ = false;
-    timekeeping::TimerId nextTimer_ = 0;
+    timekeeping::Timer nextTimer_;
 };

@@ -187,11 +187,7 @@ void PlayingField::startShowhints() {
         if (!easy) return;
         hintsStarted_ = true;
     }
-    if (hintTimer_) clock_.cancel(hintTimer_);
-    hintTimer_ = clock_.singleShot(SHOWHINTS_DELAY, [this] {
-        hintTimer_ = 0;
-        showhints();
-    });
+    hintTimer_.start(SHOWHINTS_DELAY, [this] { showhints(); });
 }
 
 void PlayingField::showhints() {
@@ -211,10 +207,7 @@ void PlayingField::showhints() {
             break;
         }
     }
-    hintTimer_ = clock_.singleShot(SHOWHINTS_DELAY, [this] {
-        hintTimer_ = 0;
-        showhints();
-    });
+    hintTimer_.start(SHOWHINTS_DELAY, [this] { showhints(); });
 }
 
 std::vector<int> PlayingField::getNeighbourGroupBlocks(int index) const {

@@ -32,8 +32,7 @@ void PlayingField::advanceActionQueue() {
         }
         s_.nextAction = s_.actionQueue[s_.queueHead++];
         if (s_.nextAction.delay > 0 && stepTimers_) {
-            stepTimer_ = clock_.singleShot(s_.nextAction.delay, [this] {
-                stepTimer_ = 0;
+            stepTimer_.start(s_.nextAction.delay, [this] {
                 executeNextAction();
                 advanceActionQueue();
             });

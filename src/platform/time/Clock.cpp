@@ -184,17 +184,17 @@ void Clock::schedule() {
 
 void Timer::start(qint64 delayMs, std::function<void()> fn, bool repeat) {
     stop();
-    Clock& c = Clock::instance();
+    Clock& c = clock();
     id_ = repeat ? c.repeating(delayMs, std::move(fn)) : c.singleShot(delayMs, std::move(fn));
 }
 
 void Timer::stop() {
-    if (id_) Clock::instance().cancel(id_);
+    if (id_) clock().cancel(id_);
     id_ = 0;
 }
 
 bool Timer::active() const {
-    return id_ && Clock::instance().isActive(id_);
+    return id_ && clock().isActive(id_);
 }
 
 } // namespace timekeeping

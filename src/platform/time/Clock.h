@@ -82,6 +82,8 @@ private:
 class Timer {
 public:
     Timer() = default;
+    // On a clock of its own (a model handed its clock), not the process's.
+    explicit Timer(Clock& clock) : clock_(&clock) {}
     ~Timer() { stop(); }
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
@@ -91,6 +93,9 @@ public:
     bool active() const;
 
 private:
+    Clock& clock() const { return clock_ ? *clock_ : Clock::instance(); }
+
+    Clock* clock_ = nullptr;
     TimerId id_ = 0;
 };
 
