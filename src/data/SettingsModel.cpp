@@ -1,6 +1,7 @@
 #include "data/SettingsModel.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/SettingBounds.h"
 #include "data/VariableStore.h"
@@ -311,7 +312,7 @@ void SettingsModel::sendSaveInfo() {
 }
 
 bool SettingsModel::isCurrentStore() const {
-    return app && app->settingsModel == this;
+    return Start::activeSettings() == this;
 }
 
 void SettingsModel::deviceSaveFinish(const QJsonObject& answer) {
