@@ -333,7 +333,7 @@ void SettingsModel::deviceSaveFinish(const QJsonObject& answer) {
         if (cb) cb(std::nullopt);
         return;
     }
-    // A store that is no longer the hub's holds an old copy of the row: it writes nothing.
+    // A store that is no longer the start's holds an old copy of the row: it writes nothing.
     if (isCurrentStore()) {
         // The server knows the installation now: later requests are no first start, and the
         // start values have had their one answer.
