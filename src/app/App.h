@@ -25,23 +25,14 @@ class Network;
 
 class SettingsModel;
 class LanguageModel;
-class ThemesModel;
 class NodesModel;
 class VariablesModel;
 class ChatTypesModel;
 class ChaptersModel;
 class ChatKindsModel;
 class TutorialsModel;
-class ChapterGroupsModel;
-class ChapterGroupDynamicModel;
 class EpisodesettingsModel;
 class SavegamesModel;
-class UsernamesoundsModel;
-class PhonecallsModel;
-class MediaModel;
-class GalleriesModel;
-class NotesModel;
-class LinksModel;
 class BackgroundloadsModel;
 class BackgroundDownloads;
 class IapsLifesModel;
@@ -52,10 +43,32 @@ class GameboostsModel;
 class ReflinksModel;
 class LogsModel;
 class DiarynotesModel;
-class DateUtil;
 namespace media {
 class VideoView;
 } // namespace media
+
+// The models the hub keeps a slot of its own for (the fields of these names), because its own
+// code reads them; the start fills and clears them. Every other room reads the start's.
+#define VESPERINE_HUB_SLOTS(X)                                                                               \
+    X(SettingsModel, settingsModel)                                                                          \
+    X(LanguageModel, langModel)                                                                              \
+    X(NodesModel, nodesModel)                                                                                \
+    X(VariablesModel, variablesModel)                                                                        \
+    X(ChatTypesModel, chatTypesModel)                                                                        \
+    X(LogsModel, logsModel)                                                                                  \
+    X(DiarynotesModel, diarynotesModel)                                                                      \
+    X(ChaptersModel, chaptersModel)                                                                          \
+    X(ChatKindsModel, chatKindsModel)                                                                        \
+    X(GamecategoriesModel, gamecategoriesModel)                                                              \
+    X(GamelevelsModel, gamelevelsModel)                                                                      \
+    X(IapsLifesModel, iapsLifesModel)                                                                        \
+    X(GameboostsModel, gameboostsModel)                                                                      \
+    X(TutorialsModel, tutorialsModel)                                                                        \
+    X(BackgroundloadsModel, backgroundloadsModel)                                                            \
+    X(AdunitsModel, adunitsModel)                                                                            \
+    X(ReflinksModel, reflinksModel)                                                                          \
+    X(SavegamesModel, savegamesModel)                                                                        \
+    X(EpisodesettingsModel, episodesettingsModel)
 
 class App : public display::Sprite {
 public:
@@ -125,26 +138,18 @@ public:
     DBConnection* db = nullptr;
     Network* con = nullptr;
 
-    // Model slots of the current start (filled by the start-up, dropped by the reload).
+    // Model slots of the current start that the hub's own code reads (filled by the start-up,
+    // dropped by the reload); every other room reads the models through the start.
     SettingsModel* settingsModel = nullptr;
     LanguageModel* langModel = nullptr;
-    ThemesModel* themesModel = nullptr;
     NodesModel* nodesModel = nullptr;
     VariablesModel* variablesModel = nullptr;
     ChatTypesModel* chatTypesModel = nullptr;
     ChaptersModel* chaptersModel = nullptr;
     ChatKindsModel* chatKindsModel = nullptr;
     TutorialsModel* tutorialsModel = nullptr;
-    ChapterGroupsModel* chapterGroupsModel = nullptr;
-    ChapterGroupDynamicModel* chapterGroupDynamicModel = nullptr;
     EpisodesettingsModel* episodesettingsModel = nullptr;
     SavegamesModel* savegamesModel = nullptr;
-    UsernamesoundsModel* usernamesoundsModel = nullptr;
-    PhonecallsModel* phonecallsModel = nullptr;
-    MediaModel* mediaModel = nullptr;
-    GalleriesModel* galleriesModel = nullptr;
-    NotesModel* notesModel = nullptr;
-    LinksModel* linksModel = nullptr;
     BackgroundloadsModel* backgroundloadsModel = nullptr;
     // The same model as page backgrounds see it; null while there is none.
     BackgroundDownloads* backgroundDownloads() const;
@@ -156,7 +161,6 @@ public:
     ReflinksModel* reflinksModel = nullptr;
     LogsModel* logsModel = nullptr;
     DiarynotesModel* diarynotesModel = nullptr;
-    DateUtil* dateUtil = nullptr;
 
     // Start state.
     QString currentPageName;

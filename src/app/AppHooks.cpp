@@ -154,8 +154,8 @@ void App::wireStartModels() {
     };
     relays.storyWasReset = [this](const QList<SettingsModel::NodePayload>& changed) {
         // The chapter start nodes still waiting to open belong to the story that was just reset
-        // (a settings model wired by hand, without a start, has none).
-        if (Start* start = Start::active()) start->chapterProgression().cancelPending();
+        // (a settings model wired by hand, without a complete start, has none).
+        if (Start* start = Start::ready()) start->chapterProgression().cancelPending();
         if (!nodesModel) return;
         nodesModel->cancelNextNodesTimeout();
         for (const SettingsModel::NodePayload& change : changed)

@@ -2,18 +2,20 @@
 // the story's minigame gate opens or closes.
 #include "app/App.h"
 
+#include "core/Start.h"
 #include "story/NodesModel.h"
 #include "story/TutorialsModel.h"
 
 bool App::continueStoryFrom(int nodeId) {
-    if (!nodesModel) return false;
-    Node* node = nodeId > 0 ? nodesModel->getNodeById(nodeId) : nullptr;
-    if (!node) node = nodesModel->getLatestNode();
+    // Asked by the start's level categories, so always during a start.
+    NodesModel& story = Start::current().nodesModel();
+    Node* node = nodeId > 0 ? story.getNodeById(nodeId) : nullptr;
+    if (!node) node = story.getLatestNode();
     if (!node) return false;
     if (node->status == NodeStatus::Finished || node->status == NodeStatus::Chosen)
-        nodesModel->prepareNextChapter(*node);
+        story.prepareNextChapter(*node);
     else
-        nodesModel->getNextNodes(*node, NodeList{node});
+        story.getNextNodes(*node, NodeList{node});
     return true;
 }
 

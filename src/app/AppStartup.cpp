@@ -557,8 +557,7 @@ void App::reload() {
     if (_loading) _loading->removeFromParent(true);
         // Also the slots a caller filled by hand.
 #define VESPERINE_FORGET_MODEL(Type, slot) slot = nullptr;
-    VESPERINE_FIRST_MODEL(VESPERINE_FORGET_MODEL)
-    VESPERINE_START_MODELS(VESPERINE_FORGET_MODEL)
+    VESPERINE_HUB_SLOTS(VESPERINE_FORGET_MODEL)
 #undef VESPERINE_FORGET_MODEL
     init();
     adIsPlaying = false;

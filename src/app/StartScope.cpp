@@ -45,6 +45,17 @@ template <class T> T& built(T* object, const char* name) {
     if (!object) qFatal("Start: %s asked for before it was built", name);
     return *object;
 }
+
+// The hub's own slot for a model, where it keeps one.
+template <class M> M** hubSlot(App&) {
+    return nullptr;
+}
+#define VESPERINE_HUB_SLOT(Type, name)                                                                       \
+    template <> Type** hubSlot<Type>(App & app) {                                                            \
+        return &app.name;                                                                                    \
+    }
+VESPERINE_HUB_SLOTS(VESPERINE_HUB_SLOT)
+#undef VESPERINE_HUB_SLOT
 } // namespace
 
 StartScope::StartScope(App& app)
@@ -68,9 +79,8 @@ StartScope::~StartScope() {
     app_.dropLayers();
     deactivate();
     if (app_.writingQueue && app_.writingQueue == writingQueue_.data()) app_.writingQueue = nullptr;
-    if (app_.dateUtil == dateUtil_.get()) app_.dateUtil = nullptr;
     dateUtil_.reset();
-#define VESPERINE_FORGET_MODEL(Type, name) forget(app_.name, name##_);
+#define VESPERINE_FORGET_MODEL(Type, name) forget(hubSlot<Type>(app_), name##_);
     VESPERINE_FIRST_MODEL(VESPERINE_FORGET_MODEL)
     VESPERINE_START_MODELS(VESPERINE_FORGET_MODEL)
 #undef VESPERINE_FORGET_MODEL
@@ -78,8 +88,8 @@ StartScope::~StartScope() {
     // queue and the timers, listeners and pending answers of the start.
 }
 
-template <class M> void StartScope::forget(M*& mirror, M* mine) {
-    if (mine && mirror == mine) mirror = nullptr;
+template <class M> void StartScope::forget(M** mirror, M* mine) {
+    if (mirror && mine && *mirror == mine) *mirror = nullptr;
 }
 
 #define VESPERINE_SCOPE_ACCESSOR(Type, name)                                                                 \
@@ -112,7 +122,7 @@ ResetGameProgress& StartScope::resetGameProgress() const {
     return *resetGameProgress_;
 }
 
-template <class M> M* StartScope::buildModel(M*& slot, M*& mirror, const QString& name) {
+template <class M> M* StartScope::buildModel(M*& slot, M** mirror, const QString& name) {
     // A model whose constructor fails is skipped; the start-up's time-out then names it.
     slot = nullptr;
     platform::guarded("model construction", [&] { slot = new M(); });
@@ -120,12 +130,13 @@ template <class M> M* StartScope::buildModel(M*& slot, M*& mirror, const QString
         slot->setParent(this);
         slot->setObjectName(name);
     }
-    mirror = slot;
+    if (mirror) *mirror = slot;
     return slot;
 }
 
 bool StartScope::buildSettingsModel(std::function<void()> onInit) {
-    if (!buildModel(settingsModel_, app_.settingsModel, QStringLiteral("SettingsModel"))) return false;
+    if (!buildModel(settingsModel_, hubSlot<SettingsModel>(app_), QStringLiteral("SettingsModel")))
+        return false;
     settingsModel_->addEventListener(
         MainModel::INIT, [onInit = std::move(onInit)](const display::Event&) { onInit(); }, this);
     return true;
@@ -141,7 +152,7 @@ void StartScope::buildModels(std::function<void(const QString&)> onInit) {
             MainModel::INIT, [onInit, name](const display::Event&) { onInit(name); }, this);
     };
 #define VESPERINE_BUILD_MODEL(Type, name)                                                                    \
-    count(buildModel(name##_, app_.name, QStringLiteral(#Type)), QStringLiteral(#Type));
+    count(buildModel(name##_, hubSlot<Type>(app_), QStringLiteral(#Type)), QStringLiteral(#Type));
     VESPERINE_START_MODELS(VESPERINE_BUILD_MODEL)
 #undef VESPERINE_BUILD_MODEL
 }
@@ -153,7 +164,6 @@ void StartScope::stopListeningForLoads() {
 
 void StartScope::prepareServices() {
     dateUtil_ = std::make_unique<DateUtil>();
-    app_.dateUtil = dateUtil_.get();
 }
 
 void StartScope::prepareChatServices() {

@@ -62,9 +62,10 @@ public:
     timekeeping::Timer chatkindBuild;
 
 private:
-    template <class M> M* buildModel(M*& slot, M*& mirror, const QString& name);
+    // mirror: the hub's own slot for the model, or null where the hub keeps none.
+    template <class M> M* buildModel(M*& slot, M** mirror, const QString& name);
     // What the hub's model slot says, for a model this start built (another may be set by hand).
-    template <class M> static void forget(M*& mirror, M* mine);
+    template <class M> static void forget(M** mirror, M* mine);
 
     App& app_;
 #define VESPERINE_SCOPE_SLOT(Type, name) Type* name##_ = nullptr;

@@ -1,6 +1,7 @@
 #include "data/LanguageModel.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "data/VariableStore.h"
 #include "platform/time/Clock.h"
@@ -27,9 +28,8 @@ LanguageModel::LanguageModel() {
 }
 
 void LanguageModel::readPage(qint64 afterId, bool firstLoad) {
-    SettingsModel* settings = app ? app->settingsModel : nullptr;
     // Before a language is chosen the setting is empty and no row matches.
-    const QVariant language = settings ? settings->getSetting(QStringLiteral("language")) : QVariant();
+    const QVariant language = Start::current().settingsModel().getSetting(QStringLiteral("language"));
     QPointer<LanguageModel> self(this);
     // The texts go in run by run as the connection reads them. A read that fails keeps those
     // already in (they are the stored texts) and goes on as if the page were the last.
@@ -103,25 +103,23 @@ void LanguageModel::replaceEntries(const QHash<QString, QString>& pairs) {
 }
 
 void LanguageModel::setUsername(const QString& newValue, std::function<void()> cb) {
-    SettingsModel* settings = app ? app->settingsModel : nullptr;
+    SettingsModel& settings = Start::current().settingsModel();
     QPointer<LanguageModel> self(this);
     auto stored = [self, cb] {
         if (!self) return;
         self->reloadEntries(cb);
         if (self->app) self->app->dispatchEventWith(App::_CHANGE_USERNAME);
     };
-    if (!settings || !settings->isLoaded()) {
+    if (!settings.isLoaded()) {
         timekeeping::Clock::instance().singleShot(0, stored, this);
         return;
     }
-    settings->setSetting(QStringLiteral("username"), newValue, false);
-    settings->updateSetting(QStringLiteral("username"), newValue, stored);
+    settings.setSetting(QStringLiteral("username"), newValue, false);
+    settings.updateSetting(QStringLiteral("username"), newValue, stored);
 }
 
 QString LanguageModel::currentUsername() const {
-    SettingsModel* settings = app ? app->settingsModel : nullptr;
-    if (!settings) return {};
-    const QString name = settings->getSettingString(QStringLiteral("username"));
+    const QString name = Start::current().settingsModel().getSettingString(QStringLiteral("username"));
     return name == QLatin1String("null") ? QString() : name;
 }
 

@@ -1,6 +1,7 @@
 #include "data/SettingsModel.h"
 
 #include "app/App.h"
+#include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/SettingBounds.h"
 #include "data/VariableStore.h"
@@ -347,7 +348,7 @@ void SettingsModel::sendSaveInfo() {
 }
 
 bool SettingsModel::isCurrentStore() const {
-    return app && app->settingsModel == this;
+    return Start::activeSettings() == this;
 }
 
 void SettingsModel::deviceSaveFinish(const QJsonObject& answer) {
@@ -368,7 +369,7 @@ void SettingsModel::deviceSaveFinish(const QJsonObject& answer) {
         if (cb) cb(std::nullopt);
         return;
     }
-    // A store that is no longer the hub's holds an old copy of the row: it writes nothing.
+    // A store that is no longer the start's holds an old copy of the row: it writes nothing.
     if (isCurrentStore()) {
         // The server knows the installation now: later requests are no first start, and the
         // start values have had their one answer.

@@ -90,9 +90,12 @@ Backgroundloader::FileCallback Backgroundloader::callbackOf(const QVariantMap& r
 }
 
 bool Backgroundloader::prepareAdd() {
-    // Without a start (a download asked for between two) the base language's folder.
-    const Start* start = startSoFar();
-    language_ = start ? start->settingsModel().getLangugeString() : QStringLiteral("de");
+    // Without a start (a download asked for between two) the language of the last start this
+    // queue saw; before any start the device's, as an unset language setting reads.
+    if (const Start* start = startSoFar())
+        language_ = start->settingsModel().getLangugeString();
+    else if (language_.isEmpty())
+        language_ = Config::getInstance()->device_lang();
     networkReachable_ = reachableNow();
     restartTimer_.stop();
     // An add is a new request from the game or the player: after a write error it is the moment

@@ -3,6 +3,7 @@
 #include "AppStartupTestSupport.h"
 
 #include "chat/Chat.h"
+#include "core/Start.h"
 #include "frame/ContainerPage.h"
 #include "frame/LanguageChoice.h"
 #include "frame/LoadingView.h"
@@ -81,7 +82,7 @@ TEST_F(StartupTest, WithTheServerAnsweringTheChainRunsInOrderToTheMainPage) {
     EXPECT_FALSE(app->loadingView() && app->loadingView()->visible());
     // The 28 reports were counted, each model in its slot.
     EXPECT_EQ(app->_initCounter, 28);
-    EXPECT_NE(app->usernamesoundsModel, nullptr);
+    EXPECT_NE(Start::ready(), nullptr);
     EXPECT_NE(app->episodesettingsModel, nullptr);
 }
 
@@ -161,7 +162,7 @@ TEST_F(StartupTest, AModelThatNeverReportsEndsOnTheErrorPanelNamingIt) {
         const QString name = event.data.toMap().value("model").toString();
         if (!silenced.isEmpty() || name == "SettingsModel") return;
         MainModel* quiet = name == "UsernamesoundsModel" ? static_cast<MainModel*>(app->episodesettingsModel)
-                                                         : app->usernamesoundsModel;
+                                                         : &Start::current().usernamesoundsModel();
         silenced = name == "UsernamesoundsModel" ? "EpisodesettingsModel" : "UsernamesoundsModel";
         quiet->removeEventListeners(MainModel::INIT);
     });

@@ -61,8 +61,7 @@ TEST_F(StartScopeTest, AStartHandsOutEveryModelAndServiceItBuilt) {
     EXPECT_EQ(&Start::current(), start);
     EXPECT_EQ(&start->settingsModel(), app->settingsModel);
     EXPECT_EQ(&start->nodesModel(), app->nodesModel);
-    EXPECT_EQ(&start->usernamesoundsModel(), app->usernamesoundsModel);
-    EXPECT_EQ(&start->dateUtil(), app->dateUtil);
+    EXPECT_EQ(&start->episodesettingsModel(), app->episodesettingsModel);
     EXPECT_EQ(&start->writingQueue(), app->writingQueue);
     const auto models = startModels();
     EXPECT_EQ(models.size(), 28);
@@ -98,7 +97,7 @@ TEST_F(StartScopeTest, AReloadLeavesNoObjectOfTheOldStart) {
     QObject::connect(oldScope.data(), &QObject::destroyed, [&] {
         seenBetween = true;
         nullBetween = !Start::active() && !app->startScope() && !app->settingsModel && !app->nodesModel &&
-                      !app->themesModel && !app->writingQueue && !app->dateUtil && !app->containerPage &&
+                      !app->gamelevelsModel && !app->writingQueue && !app->containerPage &&
                       !app->currentPage && app->chats.isEmpty() && !app->bottomLayer();
     });
 

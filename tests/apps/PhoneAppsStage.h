@@ -7,6 +7,7 @@
 #include "apps/Apps.h"
 #include "apps/DiarynotesModel.h"
 #include "contacts/MediaModel.h"
+#include "core/Start.h"
 #include "frame/ContainerPage.h"
 #include "media/BackgroundloadsModel.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -77,7 +78,7 @@ protected:
     void playMedia(int chatTypeId) {
         for (const Node& node : storyNodes("media"))
             if (node.nodePayload.value(QStringLiteral("chat_type_id")).toString().toInt() == chatTypeId)
-                app->mediaModel->addMedia(node.nodePayload);
+                Start::current().mediaModel().addMedia(node.nodePayload);
         settle();
     }
 

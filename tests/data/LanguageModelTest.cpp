@@ -1,4 +1,5 @@
 #include "LocalDataDb.h"
+#include "ModelStart.h"
 
 #include "app/App.h"
 #include "data/AppServices.h"
@@ -19,10 +20,9 @@ protected:
         AppServices::reset();
     }
     void TearDown() override {
-        App* app = testsupport::hub();
-        app->settingsModel = nullptr;
-        app->variablesModel = nullptr;
-        app->langModel = nullptr;
+        modelStart.settingsModel_ = nullptr;
+        modelStart.variablesModel_ = nullptr;
+        modelStart.langModel_ = nullptr;
         delete lang;
         delete settings;
         delete variables;
@@ -34,15 +34,17 @@ protected:
         db.run(QStringLiteral("INSERT INTO settings (language, username) VALUES ('%1', NULL)")
                    .arg(QString::fromUtf8(language))
                    .toUtf8());
-        App* app = testsupport::hub();
+        testsupport::hub(); // the hub hears of a new name
         settings = new SettingsModel();
         variables = new VariablesModel();
-        app->settingsModel = settings;
-        app->variablesModel = variables;
+        modelStart.settingsModel_ = settings;
+        modelStart.variablesModel_ = variables;
         LocalDataDb::settle();
         lang = new LanguageModel();
-        app->langModel = lang;
-        app->wireStartModels();
+        modelStart.langModel_ = lang;
+        // The one wiring these three need of the start-up's.
+        settings->setVariableStore(variables);
+        lang->setVariableStore(variables);
         lang->addEventListener(MainModel::INIT, [this](const display::Event&) { ++inits; });
         LocalDataDb::settle();
         ASSERT_EQ(inits, 1);
@@ -62,6 +64,7 @@ protected:
     }
 
     LocalDataDb db;
+    ModelStart modelStart; // the start in progress: the models the test builds
     SettingsModel* settings = nullptr;
     VariablesModel* variables = nullptr;
     LanguageModel* lang = nullptr;

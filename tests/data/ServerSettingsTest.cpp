@@ -2,6 +2,7 @@
 // what an answer stores into the settings row, the retry of a failed fetch and the periodic fetch
 // on the platform clock, answers that come after a reload, and the life cycle on the desktop.
 #include "LocalDataDb.h"
+#include "ModelStart.h"
 
 #include "app/App.h"
 #include "core/ApplicationUtil.h"
@@ -55,6 +56,7 @@ protected:
         app->removeEventListener(lifeEvents);
         app->settingsModel = nullptr;
         app->variablesModel = nullptr;
+        modelStart.settingsModel_ = nullptr;
         delete store;
         delete variables;
         clock().cancelAll();
@@ -73,6 +75,8 @@ protected:
             app->variablesModel = variables;
         }
         store = new SettingsModel();
+        modelStart.settingsModel_ = store;
+        // The hub's own fetch and relays reach the store through its slots.
         app->settingsModel = store;
         app->wireStartModels();
         LocalDataDb::settle();
@@ -87,6 +91,7 @@ protected:
 
     FakeGameServer server;
     LocalDataDb db;
+    ModelStart modelStart; // the start in progress: the store is its settings
     App* app = nullptr;
     SettingsModel* store = nullptr;
     VariablesModel* variables = nullptr;
@@ -346,6 +351,7 @@ TEST_F(ServerSettingsTest, AFailedFetchIsRetriedOnThePlatformClock) {
     waitForRegistrations(count + 1);
     delete store;
     store = nullptr;
+    modelStart.settingsModel_ = nullptr;
     app->settingsModel = nullptr;
     clock().advance(SettingsModel::SETTINGS_RETRY_MS);
     testsupport::spinFor(30);
@@ -381,6 +387,7 @@ TEST_F(ServerSettingsTest, AnAnswerAfterAReloadGoesOnlyToTheStoreThatAsked) {
     // The reload drops the store; the new one's start-up fetch finds the path still held.
     delete store;
     store = new SettingsModel();
+    modelStart.settingsModel_ = store;
     app->settingsModel = store;
     LocalDataDb::settle();
     std::optional<QJsonObject> heard;

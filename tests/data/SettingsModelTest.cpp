@@ -1,4 +1,5 @@
 #include "LocalDataDb.h"
+#include "ModelStart.h"
 
 #include "app/App.h"
 #include "core/Config.h"
@@ -40,6 +41,7 @@ protected:
         app->settingsModel = nullptr;
         app->nodesModel = nullptr;
         app->variablesModel = nullptr;
+        modelStart.settingsModel_ = nullptr;
         delete settings;
         delete nodes;
         delete variables;
@@ -58,6 +60,8 @@ protected:
             app->variablesModel = variables;
         }
         settings = new SettingsModel();
+        modelStart.settingsModel_ = settings;
+        // The hub wires the story's relays from its own slots.
         app->settingsModel = settings;
         app->wireStartModels();
         LocalDataDb::settle();
@@ -78,6 +82,7 @@ protected:
 
     QTemporaryDir traceDir;
     LocalDataDb db;
+    ModelStart modelStart; // the start in progress: the store is its settings
     Calls calls;
     QList<QJsonObject> tracked; // events handed on to the hub's tracking services
     SettingsModel* settings = nullptr;

@@ -2,6 +2,8 @@
 // the player's state written back, and the merge of the server's themes.
 #include "FrameStage.h"
 
+#include "core/Start.h"
+#include "frame/ThemesModel.h"
 #include "support/FakeGameServer.h"
 
 #include <QJsonArray>
@@ -33,7 +35,7 @@ protected:
         FrameStage::SetUp();
         run("DELETE FROM themes; DELETE FROM sqlite_sequence WHERE name = 'themes'");
     }
-    ThemesModel* themes() { return app->themesModel; }
+    ThemesModel* themes() { return &Start::current().themesModel(); }
 };
 
 struct UintCase {

@@ -384,6 +384,26 @@ public:
     bool reachable = true;
 };
 
+// The language names the files of a batch: the player's as the start has it, the last start's
+// for a batch asked for between two starts, and the device's before the first start.
+TEST_F(BackgroundloaderTest, ABatchWithoutAStartTakesTheLastStartsLanguageOrTheDevices) {
+    const QString device = Config::getInstance()->device_lang();
+    const QString chosen = device == QLatin1String("fr") ? QStringLiteral("it") : QStringLiteral("fr");
+    run("UPDATE settings SET language = ?", {chosen});
+    // A queue of its own, made before the hub, so that it outlives the start it sees.
+    auto queue = std::make_unique<Backgroundloader>();
+    queue->addFilesToLoad({});
+    EXPECT_EQ(queue->language(), device) << "before any start";
+
+    start();
+    queue->addFilesToLoad({});
+    EXPECT_EQ(queue->language(), chosen) << "during a start";
+
+    quit();
+    queue->addFilesToLoad({});
+    EXPECT_EQ(queue->language(), chosen) << "between two starts: the last start's";
+}
+
 TEST_F(BackgroundloaderTest, AnUnreachableNetworkHoldsTheQueueUntilItComesBack) {
     run("INSERT INTO backgroundloads (id, day, sort, filetype, filename, filesize, status, lang, loadtries, "
         "gender) "

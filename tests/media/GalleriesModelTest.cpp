@@ -2,6 +2,9 @@
 // language rows, the groups, and saving download states with only the table's own columns.
 #include "contacts/ContactsStage.h"
 
+#include "core/Start.h"
+#include "media/GalleriesModel.h"
+
 namespace {
 
 class GalleriesModelTest : public ContactsStage {
@@ -19,7 +22,7 @@ protected:
                 .toUtf8()
                 .constData());
     }
-    GalleriesModel* model() const { return app->galleriesModel; }
+    GalleriesModel* model() const { return &Start::current().galleriesModel(); }
     static QList<int> ids(const DBRows& rows) {
         QList<int> out;
         for (const DBRow& row : rows)

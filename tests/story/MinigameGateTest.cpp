@@ -136,13 +136,12 @@ TEST_F(MinigameGateTest, AForcedResolveStepsOnFromANodeThatIsStillCurrent) {
     EXPECT_EQ(status(201), NodeStatus::Closed);
 }
 
-TEST_F(MinigameGateTest, WithoutAnyNodeTheCategoryStaysActiveAndNothingIsStored) {
-    story();
-    categories->activateCategory(103, payloadOf("{\"gamecategory_id\": \"1\", \"goal\": \"0\"}"));
-    NodesModel* kept = app->nodesModel;
-    app->nodesModel = nullptr;
+// The category's node is not in the story, and no node of it has been played to go on from.
+TEST_F(MinigameGateTest, WithoutANodeToGoOnFromTheCategoryStaysActiveAndNothingIsStored) {
+    story("closed");
+    node(101).status = NodeStatus::Closed;
+    categories->activateCategory(999, payloadOf("{\"gamecategory_id\": \"1\", \"goal\": \"0\"}"));
     EXPECT_FALSE(categories->resolveActiveCategory(true));
-    app->nodesModel = kept;
     EXPECT_NE(categories->getActiveCategory(), nullptr);
     EXPECT_EQ(row("active"), "1");
     EXPECT_FALSE(events.contains("finished"));
