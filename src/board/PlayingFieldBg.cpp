@@ -5,7 +5,6 @@
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 
-
 PlayingFieldBg::PlayingFieldBg() {
     setTouchable(false);
     cellLayer_ = addChild(new display::Sprite);
