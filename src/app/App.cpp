@@ -10,6 +10,9 @@
 #include "economy/AttributionSDK.h"
 #include "economy/FbUtil.h"
 #include "economy/FirebaseUtil.h"
+#include "frame/ContainerPage.h"
+#include "frame/Page.h"
+#include "minigame/view/Minigame.h"
 #include "platform/Guard.h"
 #include "platform/Trace.h"
 #include "platform/display/Image.h"
@@ -140,4 +143,16 @@ void App::dispatchBgLoadFinished() {
 
 void App::fbShareFinished(bool success) {
     dispatchEventWith(SHARE_FINISHED, false, QVariantMap{{"success", success}});
+}
+
+Page* App::activePage() const {
+    return currentPage.data();
+}
+
+ContainerPage* App::activeContainerPage() const {
+    return containerPage.data();
+}
+
+Minigame* App::activeMinigame() const {
+    return minigame.data();
 }

@@ -3,6 +3,7 @@
 // the start in progress, which its StartScope owns (the three layers, the pages and overlays, the
 // models and services of the start). Later subsystems add their operations here as they land; the
 // fields below are their slots.
+#include "core/Hub.h"
 #include "core/LoadingErrorKind.h"
 #include "platform/anim/AnimHandle.h"
 #include "platform/display/Sprite.h"
@@ -70,29 +71,9 @@ class VideoView;
     X(SavegamesModel, savegamesModel)                                                                        \
     X(EpisodesettingsModel, episodesettingsModel)
 
-class App : public display::Sprite {
+class App : public display::Sprite, public Hub {
 public:
     // Event names, dispatched on App unless said otherwise.
-    static inline const QString CURRENCY_CHANGED = QStringLiteral("currencyHasChanged");
-    static inline const QString LIFES_CHANGED = QStringLiteral("lifeHasChanged");
-    static inline const QString AD_READY = QStringLiteral("adIsReady");
-    static inline const QString AD_FINISHED = QStringLiteral("adHasBeenFinished");
-    static inline const QString NETWORK_CHANGED = QStringLiteral("networkHasChanged");
-    static inline const QString SHARE_FINISHED = QStringLiteral("fbShareFinished");
-    static inline const QString ABLAUFTEST_UPDATE = QStringLiteral("ablauftestUpdate");
-    static inline const QString CONTACTCALL_UPDATE = QStringLiteral("contactCallUpdate");
-    static inline const QString BGLOAD_NEEDED = QStringLiteral("bgloadIsNeeded");
-    static inline const QString BGLOAD_FINISHED = QStringLiteral("galleryBgloadFinished");
-    static inline const QString WRITING_FINISHED = QStringLiteral("writingIsFinished");
-    static inline const QString AVATAR_CLICKED = QStringLiteral("avatarClicked");
-    static inline const QString _AVATAR_CHANGED = QStringLiteral("avatarChanged");
-    static inline const QString ADVIEW_SHOW = QStringLiteral("adviewShow");
-    static inline const QString ADVIEW_HIDE = QStringLiteral("adviewHide");
-    static inline const QString THEME_CHANGED = QStringLiteral("themeHasChanged");
-    static inline const QString CHANGE_PAGE = QStringLiteral("pageChange");
-    static inline const QString _BACKGROUNDS_LOADED_PREFIX = QStringLiteral("onBackgroundloaded_");
-    static inline const QString _CHANGE_USERNAME = QStringLiteral("changeUsername");
-    static inline const QString LOG_MESSAGE_RECEIVED = QStringLiteral("logMessageReceived");
 
     App();
     ~App() override;
@@ -107,26 +88,26 @@ public:
 
     // Every error that escapes a handler, a timer or a callback ends here: logged, traced as
     // "error", and the game goes on with whatever state the failed handler left.
-    void uncaughtErrorHandler(const QString& where, const QString& what);
+    void uncaughtErrorHandler(const QString& where, const QString& what) override;
     // The logging entry point of the whole system: a "log" line in the trace.
-    void log(const QString& message, bool log = true);
+    void log(const QString& message, bool log = true) override;
 
     // Layers.
     display::Sprite* bottomLayer() const { return _bottomLayer; }
-    display::Sprite* topLayer() const { return _topLayer; }
-    display::Sprite* middleLayer() const { return _middleLayer; }
-    void addOverlay(display::DisplayObject* overlay);
-    void removeOverlay(display::DisplayObject* overlay, bool dispose = false);
+    display::Sprite* topLayer() const override { return _topLayer; }
+    display::Sprite* middleLayer() const override { return _middleLayer; }
+    void addOverlay(display::DisplayObject* overlay) override;
+    void removeOverlay(display::DisplayObject* overlay, bool dispose = false) override;
 
     // Event helpers.
-    void dispatchCurrencyChange();
-    void dispatchLifesChange(const QString& kind);
-    void adIsReady(const QString& type);
+    void dispatchCurrencyChange() override;
+    void dispatchLifesChange(const QString& kind) override;
+    void adIsReady(const QString& type) override;
     void dispatchWritingFinished(const QVariantMap& node, int chatTypeId,
-                                 const QString& status = QStringLiteral("finished"));
-    void dispatchAvatarClicked(const QVariantMap& chatType, const QVariantMap& chatTypeChapter);
-    void dispatchBgLoadFinished();
-    void fbShareFinished(bool success);
+                                 const QString& status = QStringLiteral("finished")) override;
+    void dispatchAvatarClicked(const QVariantMap& chatType, const QVariantMap& chatTypeChapter) override;
+    void dispatchBgLoadFinished() override;
+    void fbShareFinished(bool success) override;
 
     QString AVATAR_CHANGED() const { return _AVATAR_CHANGED; }
     QString CHANGE_USERNAME() const { return _CHANGE_USERNAME; }
@@ -152,7 +133,7 @@ public:
     SavegamesModel* savegamesModel = nullptr;
     BackgroundloadsModel* backgroundloadsModel = nullptr;
     // The same model as page backgrounds see it; null while there is none.
-    BackgroundDownloads* backgroundDownloads() const;
+    BackgroundDownloads* backgroundDownloads() const override;
     IapsLifesModel* iapsLifesModel = nullptr;
     AdunitsModel* adunitsModel = nullptr;
     GamecategoriesModel* gamecategoriesModel = nullptr;
@@ -180,7 +161,16 @@ public:
     // The object that owns everything of the current start (models, pages, their timers and
     // listeners); the reload deletes it, and with it everything the old start left pending.
     // Null after quit (and while a reload drops one start for the next).
-    QObject* startScope() const;
+    QObject* startScope() const override;
+
+    // The hub's state as the rooms below read it (see core/Hub.h).
+    display::Sprite& sprite() override { return *this; }
+    QString activePageName() const override { return currentPageName; }
+    Page* activePage() const override;
+    ContainerPage* activeContainerPage() const override;
+    Minigame* activeMinigame() const override;
+    display::DisplayObject* activePhoneCall() const override { return phoneCall; }
+    Backgroundloader* activeBackgroundLoader() const override { return backgroundLoader; }
 
     // Begins a start: the three layers, then the settings model (the start-up's first step).
     void init();
@@ -202,7 +192,8 @@ public:
     // apps screen, opened on the next turn). A name without a page in this build is logged and
     // changes nothing.
     void addPage(const QString& name, const QVariantMap& chatType = {},
-                 const QString& hideCurrent = QStringLiteral("left"), const QVariantMap& options = {});
+                 const QString& hideCurrent = QStringLiteral("left"),
+                 const QVariantMap& options = {}) override;
     // Whether addPage has a page of that name to show in this build.
     bool isPageAvailable(const QString& name) const;
     // The tutorial kind whose circle the page of that name asks for; empty for none.
@@ -220,27 +211,27 @@ public:
     // one on screen and drops its callback uncalled.
     void showPopup(const QString& text = QString(), const QString& mode = QStringLiteral("info"),
                    std::function<void(bool)> cb = {}, const QVariantMap& settings = {},
-                   const QString& colorMode = QStringLiteral("default"));
+                   const QString& colorMode = QStringLiteral("default")) override;
     // The same with the text of a text key, which the trace then names the popup by.
     void showPopupKey(const QString& key, const QString& mode = QStringLiteral("info"),
                       std::function<void(bool)> cb = {}, const QVariantMap& settings = {},
-                      const QString& colorMode = QStringLiteral("default"));
+                      const QString& colorMode = QStringLiteral("default")) override;
     // A view built by the caller, framed by the panel and its buttons; the caller keeps it.
     void showPopupSprite(display::DisplayObject* sprite, const QString& mode = QStringLiteral("info"),
                          std::function<void(bool)> cb = {}, const QVariantMap& settings = {},
-                         const QString& colorMode = QStringLiteral("default"));
+                         const QString& colorMode = QStringLiteral("default")) override;
     // Gone at once: no animation, no sound, no callback.
-    void hidePopup();
-    class Popup* popup() const;
+    void hidePopup() override;
+    class Popup* popup() const override;
     // A picture over the dimmed screen until tapped (cb("cancel")); replaces the one shown.
-    void showPopupPicture(const QString& filename, std::function<void(const QString&)> cb = {});
-    void hidePopupPicture();
-    class PopupPicture* popupPicture() const;
+    void showPopupPicture(const QString& filename, std::function<void(const QString&)> cb = {}) override;
+    void hidePopupPicture() override;
+    class PopupPicture* popupPicture() const override;
     // The toast banner, built on first use and added on top of the top layer.
-    class Toast* toast();
+    class Toast* toast() override;
     // Points the tutorial circle at the spot of kind on the current page, or hides it.
-    void showTutCircle(const QString& kind);
-    void hideTutCircle();
+    void showTutCircle(const QString& kind) override;
+    void hideTutCircle() override;
     // The spot of kind on the page of that name, in stage pixels; none for a pair without one.
     std::optional<QPointF> tutCircleSpot(const QString& kind, const QString& pageName) const;
     QPointer<class Popup> _popup;
@@ -251,8 +242,8 @@ public:
     // The modal loading view on App above the layers, built on the first startLoading and always
     // shown in the "black" mode (options change nothing). Not counted: one stopLoading hides it,
     // and with it the update-error panel. The other calls do nothing before it exists.
-    void startLoading(const QVariantMap& options = {});
-    void stopLoading();
+    void startLoading(const QVariantMap& options = {}) override;
+    void stopLoading() override;
     void setLoadingProgress(const QString& text = QString(), double pct = -1);
     // Shows the update-error panel. onSkip is what the interrupted step goes on with when the
     // player skips; without one the continuation set by setLoadingSkip is used, and without
@@ -261,22 +252,21 @@ public:
     // The start-up names, before each step that can fail on the panel, how skipping goes on.
     void setLoadingSkip(std::function<void()> onSkip);
     // The panel's skip button: hides the panel, then runs the continuation once.
-    void skipLoadingError();
+    void skipLoadingError() override;
     // The storage cannot hold the game: the loading view with the panel of kind and the path.
     void showStorageError(LoadingErrorKind kind, const QString& path, const QString& reason);
     class LoadingView* loadingView() const;
     QPointer<class LoadingView> _loading;
     std::function<void()> loadingSkip_;
     // Saves the game quietly, records "contact_clicked" and opens the support contact form.
-    void gotoContactForm();
+    void gotoContactForm() override;
     // The contact-form address: the page of the language, "?data=" and the Base64 of the
     // query of installation and story position (each value percent-encoded), percent-encoded.
     QString contactFormUrl() const;
     // Opens an outside link in the browser (device::LinkOpener: absolute https:// addresses
     // with a host only; any other is refused and logged). True when it was handed over.
-    bool openLink(const QString& url);
+    bool openLink(const QString& url) override;
     // An address the game itself may fetch or stream: https://, or http:// to a loopback host.
-    static bool isSafeLink(const QString& url);
     // Points the connection's transaction progress and update error at the loading view; the
     // hub calls it once before the database opens.
     void wireLoadingServices();
@@ -285,10 +275,10 @@ public:
     // settings at 1, the app active, the frame loop running, the device not muted; a playing
     // rewarded advert closes the sound gate only.
     bool isSoundActive() const;
-    bool isMusicActive() const;
+    bool isMusicActive() const override;
     // Plays "assets/sound/<name>.mp3" once on the pool of 7 players (built on the first sound,
     // kept for the run), when the sound gate is open; a missing file plays nothing.
-    void playSound(const QString& name);
+    void playSound(const QString& name) override;
     QList<class MyAudioPlayer*> audioPlayers; // children of App, in pool order
     // A full-screen video on top of the overlay layer, replacing the one shown (whose cbFinish is
     // then never called); cbFinish once when it has ended, failed, timed out or been closed.
@@ -296,23 +286,22 @@ public:
     // variant first) or a web address, which plays as a stream with controls (a tap closes it).
     // fadeout: at the end the last picture fades away over the screen cbFinish shows next.
     void playVideo(const QString& path, std::function<void()> cbFinish = {}, bool fadeout = false,
-                   bool isStream = false, bool showControls = false, const QString& filepath = QString());
+                   bool isStream = false, bool showControls = false,
+                   const QString& filepath = QString()) override;
     // The local file a video name resolves to for a language (empty when none exists).
-    static QString resolveVideoFile(const QString& name, const QString& language,
-                                    const QString& filepath = QString());
     QPointer<media::VideoView> videoContainer; // the VideoContainer shown, null when none
     // The one background music of the run (made on first use): startMusic fades the track of
     // "bgsound" in over 30 s (nothing while the music gate is closed, no track is named or it
     // plays at 0.7 already; a changed "bgsound" starts the new track); stopMusic ends it at once.
-    class BgMusic* bgMusic();
+    class BgMusic* bgMusic() override;
     void startMusic();
     void stopMusic();
     // Silences and restores the music at once (video playback, calls).
-    void musicLower();
-    void musicHigher();
+    void musicLower() override;
+    void musicHigher() override;
     // The player's switches: store "sound" / "music" (1 or 0); the music starts or stops with it.
     void setSoundSwitch(bool on);
-    void setMusicSwitch(bool on);
+    void setMusicSwitch(bool on) override;
     class BgMusic* _bgMusic = nullptr; // a child of App
     // --- story and minigame hooks ---
     // Display effects (AppEffects.cpp). The payload's `effect` ("blur", "sine", "pixelate",
@@ -321,7 +310,7 @@ public:
     // effect cuts the running one short and drops its callback; a reload drops the callback too
     // (it belongs to the start that asked), while the picture runs on to its end. The filters are
     // post-processing of the hub's painted layer (no GPU filters here).
-    void playFiltereffect(const struct Node& node, std::function<void(const struct Node&)> cb = {});
+    void playFiltereffect(const struct Node& node, std::function<void(const struct Node&)> cb = {}) override;
     void stopFilterEffect();
     bool hasFilterEffect() const;
     // The running effect's name (empty while none runs) and a parameter (NaN for one it lacks).
@@ -333,45 +322,45 @@ public:
     // A particle burst of the texture `name` centred at x, y (stage pixels), on top of the hub,
     // for duration seconds (for ever when not above 0). Particles outlive a reload.
     void playParticleAnimation(const QString& name, double x = 0, double y = 0, double scale = 1,
-                               double duration = -1);
+                               double duration = -1) override;
     // The cached chat page of that chat type on the page layer; null when none.
     class ChatRelay* cachedChat(int chatTypeId) const; // chat/ChatRelay.h
     // The chat page of changedNode's chat type redraws its entry; cb(node) 0.1 s later either way.
     void refreshNodeEntry(const struct Node& changedNode, const struct Node& node,
-                          std::function<void(const struct Node&)> cb = {});
+                          std::function<void(const struct Node&)> cb = {}) override;
     // The chat page of removedNode's chat type replaces its entry by newRemovedEntry (or drops
     // it); without such a page nothing happens and cb is not called. The entry is the page's then.
     void replaceNode(const struct Node& removedNode, display::DisplayObject* newRemovedEntry,
-                     const struct Node& node, std::function<void(const struct Node&)> cb = {});
-    void replaceNode(const struct Node& removedNode);
+                     const struct Node& node, std::function<void(const struct Node&)> cb = {}) override;
+    void replaceNode(const struct Node& removedNode) override;
     void removeAllNodes(int chat_type_id);
 
     // The economy (AppPurchases.cpp): every part spends and earns through these operations,
     // which hand over to the Economy of the current start (made on first use; a reload drops it
     // with its queue of pending purchases).
-    class Economy& economy();
+    class Economy& economy() override;
     // See Economy: currency, lives, one life lost in the minigame, boost stocks.
-    bool changeCurrency(double amount, bool silent = false);
-    bool changeLifes(double amount);
-    void lifeUsed();
-    bool changeBoostAmount(const QString& type, double amount);
+    bool changeCurrency(double amount, bool silent = false) override;
+    bool changeLifes(double amount) override;
+    void lifeUsed() override;
+    bool changeBoostAmount(const QString& type, double amount) override;
     // Queues a purchase the currency did not cover ({kind, amount, price, cb}); no check.
     void addPendingPurchase(const QString& kind, double amount, double price,
-                            std::function<void(bool)> cb = {});
+                            std::function<void(bool)> cb = {}) override;
     // The first queued purchase of kind; null when none.
     const struct PendingPurchase* getPendingPurchase(const QString& kind) const;
-    void resolvePendingPurchases(bool success = true);
+    void resolvePendingPurchases(bool success = true) override;
     // The currency overlay and the lives overlay, each built anew on every call (the one still on
     // the overlay layer goes), after their pictures are loaded.
-    void showPaymentOverlay();
-    void showLifesOverlay();
+    void showPaymentOverlay() override;
+    void showLifesOverlay() override;
     QPointer<display::DisplayObject> paymentOverlay;
     QPointer<display::DisplayObject> lifesOverlay;
     // The boost offer sheets (key, bomb, block packs), each built anew on every call: the open
     // one of the same kind goes.
-    void showBoostKeyOverlay();
-    void showBoostBombOverlay();
-    void showBoostBlockOverlay();
+    void showBoostKeyOverlay() override;
+    void showBoostBombOverlay() override;
+    void showBoostBlockOverlay() override;
     QPointer<display::DisplayObject> boostKeyOverlay;
     QPointer<display::DisplayObject> boostBombOverlay;
     QPointer<display::DisplayObject> boostBlockOverlay;
@@ -385,13 +374,13 @@ public:
     // each once per run; both outlive reloads.
     void initAdverts(int delay = 600);
     // Adverts switched on by the server (`ads_ironsource_active` 1) and an advert layer there.
-    bool adsActive() const;
+    bool adsActive() const override;
     // adsActive and a video of type loaded (asking for one otherwise).
-    bool isAdReady(const QString& type);
+    bool isAdReady(const QString& type) override;
     // Starts a rewarded video of type; true when it started, and then exactly one
     // "adHasBeenFinished" {result: "success" or "closed"} follows. False after a popup that says
     // why not: adverts off, no video ready, or (checkCd) the cool-down still running.
-    bool playAd(const QString& type, bool checkCd = false);
+    bool playAd(const QString& type, bool checkCd = false) override;
     // The video's result: sounds back at once, "adHasBeenFinished" 300 ms later.
     void playAdFinished(const QString& result, const QString& network = QString(),
                         const QString& type = QString());
@@ -408,7 +397,7 @@ public:
     void wireTrackingServices();
     // The tracking pre-prompt on the overlay layer; once its button is pressed it goes at once and
     // pressed runs.
-    void showTrackingPrePrompt(std::function<void()> pressed);
+    void showTrackingPrePrompt(std::function<void()> pressed) override;
     QPointer<class AdvertsAds> advertsAds;
     std::unique_ptr<class AttributionSDK> attributionSDK;
     // The social network (phones only, made by startApp) and the analytics (made as soon as the
@@ -419,21 +408,20 @@ public:
     // Story and minigame hooks (AppHooks.cpp).
     // Pays wins of the level × duzeModifier (rounded, halves up) into the currency; an empty
     // level has no wins and pays 0, the currency change is announced all the same.
-    int rewardLevelWin(const QVariantMap& level, double duzeModifier);
-    int rewardLevelWin(const struct Level& level, double duzeModifier);
+    int rewardLevelWin(const QVariantMap& level, double duzeModifier) override;
+    int rewardLevelWin(const struct Level& level, double duzeModifier) override;
     // The story's end: every chat becomes unavailable and the end page ("Reflinks") opens: 50 ms
     // later when no card picture is missing; else the missing pictures are fetched first and the
     // page opens as soon as one is in, or after END_PAGE_WAIT_MS whatever has come (without any
     // card it shows without its carousel).
-    void resolveMoerderChoiceGameover();
+    void resolveMoerderChoiceGameover() override;
     static constexpr qint64 END_PAGE_DELAY_MS = 50;
-    static constexpr qint64 END_PAGE_WAIT_MS = 4000;
     QPointer<class Reflinks> reflinksPage; // the end page of this start, made by its first opening
     quint64 endPageSerial_ = 0;            // the story end whose first card picture may open it
     bool isNextNodeNewType(const struct Node& node);
-    void updateChatlist(const QVariantMap& chatType);
+    void updateChatlist(const QVariantMap& chatType) override;
     void uploadOnlineStatus(const QVariantMap& chatType);
-    void dispatchAblauftestUpdate(const QVariantMap& data);
+    void dispatchAblauftestUpdate(const QVariantMap& data) override;
     // Points the story engine's relays (isNextNodeNewType, the removal of entries, the chapter
     // progression) at the hub of the run; they outlive reloads and ask the hub that exists then.
     static void wireStoryRelays();
@@ -442,8 +430,8 @@ public:
     void wireStartModels();
     // The contact details of chatType above the pages; chapterChatType: the group it was opened
     // from. Popping shows the chat page of the popped group, else of the page's own chat type.
-    void pushContactDetails(const QVariantMap& chatType, const QVariantMap& chapterChatType = {});
-    void popContactDetails(bool popupAll = false);
+    void pushContactDetails(const QVariantMap& chatType, const QVariantMap& chapterChatType = {}) override;
+    void popContactDetails(bool popupAll = false) override;
     // The tutorial whose circle the contact details ask for (status 1), by precedence
     // "first_chapterend", "first_diarynote", "first_call", "chatdetails", "first_minigame",
     // "first_chatcode"; empty for none.
@@ -453,16 +441,15 @@ public:
     // The flow-test panel, a run object made by ablauftestFactory (set by the subsystem that has
     // the panel; until then showAblauftest(true) builds nothing). It implements AblauftestPanel
     // (apps/AblauftestPanel.h).
-    static std::function<display::DisplayObject*()>& ablauftestFactory();
-    void showAblauftest(bool force = false);
+    void showAblauftest(bool force = false) override;
     void removeAblauftest();
-    void toggleAblauftest(bool force = false);
+    void toggleAblauftest(bool force = false) override;
     // Takes the panel off the top layer and keeps it, so that dropping the layers spares it.
     void keepAblauftest();
-    void gotoCurrentChat();
+    void gotoCurrentChat() override;
     // True while the panel's status is "running". Without a panel: what the data layer's
     // flow-test hook says (tests and the command line set it; it must not ask back here).
-    bool ablauftestActive() const;
+    bool ablauftestActive() const override;
     display::DisplayObject* testOverlay = nullptr;
     // The first pages of the first-page walk that the story pages provide: "GenderChoice" (a new
     // page each time) and "Episodeinfo" (one per start, set to options `episode`, `node`,
@@ -473,7 +460,7 @@ public:
     // --- phone apps (AppApps.cpp) ---
     // A story node of type "diarynote": its `headline` and `text` keys become a diary note. The
     // chat moves on without waiting for it.
-    void addDiaryNote(const struct Node& node);
+    void addDiaryNote(const struct Node& node) override;
     // The developers' tools. The variables panel: made on the top layer when a start has
     // finished, only under the switch VARIABLES_VIEW (or force); one that exists comes back on
     // every new top layer. keepVariablesOverlay takes it off before the layers go.
@@ -487,14 +474,14 @@ public:
                             QVariantMap data = {});
     // The testers' log upload (the settings page's development menu); done hears whether the
     // server took it. Without the logs model of a start nothing is sent.
-    void sendLogs(std::function<void(bool sent)> done = {});
+    void sendLogs(std::function<void(bool sent)> done = {}) override;
     // --- screen and story services ---
     // Each group is implemented in the source file named beside it, owned by the subsystem
     // whose views it opens.
     // Chat screen (AppChat.cpp): the chat pages of the chat cache, the chat kinds, the writing
     // queue and the forced continuation of a chat.
     void prepareChat(int chatTypeId, std::function<void(int)> cb = {});
-    void forceNextMessage(const struct Node& node);
+    void forceNextMessage(const struct Node& node) override;
     void forceTriggerNextMessage();
     void showChatkind(int chatkind_id);
     void hideChatkind();
@@ -511,19 +498,19 @@ public:
     class Page* chatAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
     static const QStringList& chatAreaPageNames();
     // Contacts and calls (AppCalls.cpp): the call overlay, made on first use and reused.
-    void startPhoneCall(const struct Node& node, std::function<void(const struct Node&)> cb = {});
+    void startPhoneCall(const struct Node& node, std::function<void(const struct Node&)> cb = {}) override;
     display::DisplayObject* phoneCall = nullptr;
     // Pages of the contacts area ("ContactAdd", "ContactCall"); null for others.
     class Page* contactsAreaPage(const QString& name, const QVariantMap& chatType,
                                  const QVariantMap& options);
     static const QStringList& contactsAreaPageNames();
     // Media viewers (AppViewers.cpp): the audio message overlay and the picture viewers.
-    void startAudioplayer(const struct Node& node);
+    void startAudioplayer(const struct Node& node) override;
     display::DisplayObject* audioPlayer = nullptr;
     void showFullscreenPicture(const QVariantMap& pictureData, double contentWidth, double contentHeight,
-                               std::function<void()> cbClose = {});
+                               std::function<void()> cbClose = {}) override;
     void showChatverlaufPicture(const QVariantMap& pictureData, double contentWidth, double contentHeight,
-                                std::function<void()> cbClose = {});
+                                std::function<void()> cbClose = {}) override;
     QPointer<display::DisplayObject> currentFullscreenPicture;
     // Downloads (AppDownloads.cpp): the background loader of the day's media.
     class Backgroundloader* backgroundLoader = nullptr;
@@ -531,25 +518,26 @@ public:
     void prepareDownloads();
     // The start-of-day download screen of the current day, on top of everything; asks first on
     // iOS while day 1 misses files. When it reports back the app starts (startApp).
-    void showBgloadWrapper();
+    void showBgloadWrapper() override;
     QPointer<class BgloadWrapper> bgloadWrapper;
     // End pages and savegames (AppSavegames.cpp): "Episodewait", "GameOver"; null for others.
     class Page* endAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
     static const QStringList& endAreaPageNames();
-    void showPopupSavegame();
-    void enterSavegameCode();
-    void enterSavegameCodeStart(const QString& code);
-    void startGenerateSavegame();
+    void showPopupSavegame() override;
+    void enterSavegameCode() override;
+    void enterSavegameCodeStart(const QString& code) override;
+    void startGenerateSavegame() override;
     // The store page of the game: Apple's review form for force "ios" (or an iOS device unless
     // force is "android"), else Google's page; gotoStore opens it in the browser.
     QString getStoreLink(const QString& force = QString()) const;
     static QString storeLinkFor(const QString& force, const QString& os, const QString& language);
-    void gotoStore(const QString& force = QString());
+    void gotoStore(const QString& force = QString()) override;
     // Story services (AppScreens.cpp): story pictures in the player's language, the flicker
     // picture, and the answer to a chat type that has become active.
     void loadPicture(const QString& filename, std::function<void(const QVariant&)> cb = {},
-                     const QVariant& cbOptions = {});
-    void showFlimmerPicture(const struct Node& node, std::function<void(const struct Node&)> cb = {});
+                     const QVariant& cbOptions = {}) override;
+    void showFlimmerPicture(const struct Node& node,
+                            std::function<void(const struct Node&)> cb = {}) override;
     void flimmerPictureFinish();
     void onChatTypeActivate(const QVariantMap& chatType);
     // Starts listening to the chat types' "chatTypeNowActive" (the start-up calls it once the
@@ -563,10 +551,10 @@ public:
     // The story goes on from the node of that id, or from the story's latest node when there is
     // none: a node already "finished" or "chosen" runs the chapter change it held back, any other
     // steps on from itself. False when no node can be found at all.
-    bool continueStoryFrom(int nodeId);
+    bool continueStoryFrom(int nodeId) override;
     // A tutorial of kind at status 0 becomes 1 (saved) and its circle shows; without its record,
     // or at another status, nothing happens.
-    void startTutorialOnce(const QString& kind);
+    void startTutorialOnce(const QString& kind) override;
     // --- life cycle and settings fetch ---
     // Fetches the server settings now (cb, when given, hears the answer or none, exactly once) and
     // schedules the next fetch after settingsFetchPeriodMs of the stored `timeout_settings`,
@@ -598,11 +586,11 @@ public:
     // The start-up chain, one asynchronous step after another (each traced as a "step" line);
     // reload() drops everything of the current start and runs it again from init().
     void initModelStart();
-    void reloadFiles(std::function<void()> cb = {});
-    void checkLanguageFinished();
+    void reloadFiles(std::function<void()> cb = {}) override;
+    void checkLanguageFinished() override;
     void startApp(bool loadFirstPage = true, bool skipBgload = false);
-    void reload();
-    void loadFirstPage(bool skipBgload = false);
+    void reload() override;
+    void loadFirstPage(bool skipBgload = false) override;
     // The start-of-day gate: true when it opened the download view (the caller then waits).
     bool checkBackgroundload();
     // A start-up that has neither reached its first page nor handed over to a page that waits

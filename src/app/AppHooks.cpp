@@ -221,11 +221,6 @@ void App::popContactDetails(bool popupAll) {
     }
 }
 
-std::function<display::DisplayObject*()>& App::ablauftestFactory() {
-    static std::function<display::DisplayObject*()> factory;
-    return factory;
-}
-
 void App::showAblauftest(bool force) {
     if (!_topLayer) return;
     if (!testOverlay) {

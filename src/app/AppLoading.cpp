@@ -101,17 +101,6 @@ void App::gotoContactForm() {
     openLink(url);
 }
 
-bool App::isSafeLink(const QString& address) {
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty()) return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QStringLiteral("https")) return true;
-    if (scheme != QStringLiteral("http")) return false;
-    // Plain http only to this machine (the tests' fake server).
-    const QString host = url.host().toLower();
-    return host == QStringLiteral("localhost") || QHostAddress(host).isLoopback();
-}
-
 bool App::openLink(const QString& address) {
     return device::LinkOpener::open(address);
 }

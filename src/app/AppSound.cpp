@@ -88,26 +88,6 @@ void App::setMusicSwitch(bool on) {
         stopMusic();
 }
 
-QString App::resolveVideoFile(const QString& name, const QString& language, const QString& filepath) {
-    if (name.isEmpty() || !assetFiles::isPlainName(name)) return QString();
-    QString folder = filepath.isEmpty() ? QStringLiteral("assets/video/") : filepath;
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    const QFileInfo info(name);
-    const QString base = info.completeBaseName();
-    const QString ext = info.suffix().isEmpty() ? QStringLiteral("mp4") : info.suffix();
-    QStringList candidates;
-    if (language != QStringLiteral("de") && assetFiles::isPlainName(language))
-        candidates << folder + language + QLatin1Char('/') + base + QLatin1Char('_') + language +
-                          QLatin1Char('.') + ext;
-    candidates << folder + base + QLatin1Char('.') + ext;
-    for (const QString& candidate : candidates) {
-        // The shipped copy wins over the one in storage.
-        if (const QString shipped = assetFiles::shipped(candidate); !shipped.isEmpty()) return shipped;
-        if (const QString stored = assetFiles::stored(candidate); !stored.isEmpty()) return stored;
-    }
-    return QString();
-}
-
 void App::playVideo(const QString& path, std::function<void()> cbFinish, bool fadeout, bool isStream,
                     bool showControls, const QString& filepath) {
     std::function<void()> replacedCaller;
