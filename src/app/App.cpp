@@ -5,6 +5,7 @@
 #include "core/Config.h"
 #include "core/DateUtil.h"
 #include "core/MyAssetManager.h"
+#include "core/NetworkUtil.h"
 
 #include "data/Network.h"
 #include "economy/AttributionSDK.h"
@@ -155,4 +156,9 @@ ContainerPage* App::activeContainerPage() const {
 
 Minigame* App::activeMinigame() const {
     return minigame.data();
+}
+
+display::EventDispatcher& App::networkEvents() {
+    if (networkUtil) return *networkUtil;
+    return *this;
 }

@@ -165,6 +165,7 @@ public:
 
     // The hub's state as the rooms below read it (see core/Hub.h).
     display::Sprite& sprite() override { return *this; }
+    display::EventDispatcher& networkEvents() override;
     QString activePageName() const override { return currentPageName; }
     Page* activePage() const override;
     ContainerPage* activeContainerPage() const override;
@@ -324,7 +325,8 @@ public:
     void playParticleAnimation(const QString& name, double x = 0, double y = 0, double scale = 1,
                                double duration = -1) override;
     // The cached chat page of that chat type on the page layer; null when none.
-    class ChatRelay* cachedChat(int chatTypeId) const; // chat/ChatRelay.h
+    class ChatRelay* cachedChat(int chatTypeId) const override; // chat/ChatRelay.h
+    Page* cachedChatPage(int chatTypeId) const override;
     // The chat page of changedNode's chat type redraws its entry; cb(node) 0.1 s later either way.
     void refreshNodeEntry(const struct Node& changedNode, const struct Node& node,
                           std::function<void(const struct Node&)> cb = {}) override;

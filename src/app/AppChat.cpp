@@ -207,3 +207,7 @@ const QStringList& App::chatAreaPageNames() {
     static const QStringList names{QStringLiteral("Chat"), QStringLiteral("chat_alternative")};
     return names;
 }
+
+Page* App::cachedChatPage(int chatTypeId) const {
+    return chats.value(chatTypeId).data();
+}

@@ -158,7 +158,7 @@ void Apps::openApp(const QString& kind) {
             }
             open(usermedia);
         }
-        if (app->containerPage) app->containerPage->showLife();
+        if (app->activeContainerPage()) app->activeContainerPage()->showLife();
     } else if (kind == QLatin1String("userprofile")) {
         hideCurrentApp();
         if (!userprofile) userprofile = place(new Userprofile());

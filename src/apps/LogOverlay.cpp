@@ -18,7 +18,7 @@ LogOverlay::LogOverlay() {
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
         build();
         if (!listener_.active())
-            listener_ = app->listen(App::LOG_MESSAGE_RECEIVED, [this](const display::Event& event) {
+            listener_ = app->sprite().listen(App::LOG_MESSAGE_RECEIVED, [this](const display::Event& event) {
                 add(event.data.toMap().value(QStringLiteral("message")).toString());
             });
     });
@@ -84,10 +84,9 @@ void LogOverlay::close() {
 }
 
 void LogOverlay::send() {
-    if (!app->con) return;
     app->startLoading();
-    QPointer<App> hub(app);
-    app->con->sendRequest(
+    HubPointer hub(app);
+    Network::getInstance()->sendRequest(
         LogsModel::URL_SENDLOGS,
         QJsonObject{{QStringLiteral("messages"), QJsonArray::fromStringList(messages_)}},
         [hub](const QJsonObject&) {

@@ -35,8 +35,9 @@ TestOverlay::TestOverlay() {
         // Placed again after every reload: the controls are built anew, the branches kept.
         build();
         if (!listener_.active())
-            listener_ = app->listen(App::ABLAUFTEST_UPDATE,
-                                    [this](const display::Event& event) { onUpdate(event.data.toMap()); });
+            listener_ = app->sprite().listen(App::ABLAUFTEST_UPDATE, [this](const display::Event& event) {
+                onUpdate(event.data.toMap());
+            });
         stop();
     });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { listener_.reset(); });
@@ -179,8 +180,8 @@ void TestOverlay::onUpdate(const QVariantMap& data) {
         const QVariantMap chatType = data.value(QStringLiteral("chatType")).toMap();
         const int id = chatType.value(QStringLiteral("id")).toInt();
         // The chat on screen already is that chat: nothing to open, nothing to show.
-        if (app->currentPage)
-            if (auto* chat = dynamic_cast<ChatRelay*>(app->currentPage.data());
+        if (app->activePage())
+            if (auto* chat = dynamic_cast<ChatRelay*>(app->activePage());
                 chat && chat->relayChatTypeId() == id)
                 return;
         openNewChapter(chatType);
@@ -194,7 +195,7 @@ void TestOverlay::onUpdate(const QVariantMap& data) {
 }
 
 void TestOverlay::openNewChapter(const QVariantMap& chatType) {
-    QPointer<App> hub(app);
+    HubPointer hub(app);
     timekeeping::Clock::instance().singleShot(
         1000,
         [hub, chatType] {

@@ -126,7 +126,7 @@ bool Chat::listMoves() {
 
 int Chat::relayChatTypeId() const {
     // Only the cached page of a chat type hears the relays; a chat-kind page stands aside.
-    return app->chats.value(chatTypeId()).data() == this ? chatTypeId() : 0;
+    return app->cachedChatPage(chatTypeId()) == this ? chatTypeId() : 0;
 }
 
 // --- building ---
@@ -250,14 +250,14 @@ void Chat::subscribe() {
         },
         this);
 
-    appListeners_.add(app->listen(App::BGLOAD_NEEDED, [this](const display::Event&) {
+    appListeners_.add(app->sprite().listen(App::BGLOAD_NEEDED, [this](const display::Event&) {
         if (chatContainer) chatContainer->refreshList();
         updateListHeight();
     }));
-    appListeners_.add(
-        app->listen(App::AVATAR_CLICKED, [this](const display::Event& e) { onAvatarClicked(e.data); }));
-    appListeners_.add(
-        app->listen(App::WRITING_FINISHED, [this](const display::Event& e) { onWritingFinished(e.data); }));
+    appListeners_.add(app->sprite().listen(App::AVATAR_CLICKED,
+                                           [this](const display::Event& e) { onAvatarClicked(e.data); }));
+    appListeners_.add(app->sprite().listen(App::WRITING_FINISHED,
+                                           [this](const display::Event& e) { onWritingFinished(e.data); }));
     GamecategoriesModel& categories = Start::current().gamecategoriesModel();
     categories.addEventListener(
         GamecategoriesModel::CATEGORY_ACTIVATED, [this](const display::Event&) { updateNotificationwait(); },

@@ -387,12 +387,12 @@ void Chat::getNextNode(Node* node) {
     NodesModel& nodes = Start::current().nodesModel();
     nodes.dispatchChatChange(chatTypeId());
     if (waiting) {
-        const bool onContacts = app->currentPageName == QLatin1String("ContainerPage") &&
-                                app->containerPage &&
-                                app->containerPage->currentSelection == QLatin1String("chats");
+        const bool onContacts = app->activePageName() == QLatin1String("ContainerPage") &&
+                                app->activeContainerPage() &&
+                                app->activeContainerPage()->currentSelection == QLatin1String("chats");
         if (!onContacts) {
             if (const ChatType* record = chatTypeRecord()) app->toast()->setChatType(*record, true);
-            QPointer<App> hub(app);
+            HubPointer hub(app);
             timekeeping::Clock::instance().singleShot(
                 600,
                 [hub] {

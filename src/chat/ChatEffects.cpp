@@ -122,7 +122,7 @@ void Chat::removeOverlayLater(display::DisplayObject* overlay, bool hide) {
     if (!overlay) return;
     if (hide) overlay->setVisible(false);
     // Not inside the overlay's own callback or dispatch: it goes on the next turn.
-    QPointer<App> hub(app);
+    HubPointer hub(app);
     QPointer<display::DisplayObject> gone(overlay);
     timekeeping::Clock::instance().singleShot(
         0,
@@ -263,12 +263,12 @@ void Chat::showPopupNode(Node* node) {
     }
     const bool flowTest = app->ablauftestActive();
     // The flow test taps nothing: the popup is closed after a second and the story goes on.
-    auto closeForFlowTest = [this, done](void (App::*close)()) {
-        QPointer<App> hub(app);
+    auto closeForFlowTest = [this, done](void (Hub::*close)()) {
+        HubPointer hub(app);
         timekeeping::Clock::instance().singleShot(
             1000,
             [hub, done, close] {
-                if (hub) (hub.data()->*close)();
+                if (hub) (hub.get()->*close)();
                 done();
             },
             this);
@@ -277,13 +277,13 @@ void Chat::showPopupNode(Node* node) {
         app->showPopupPicture(text(*node, QStringLiteral("picture")), [done, flowTest](const QString&) {
             if (!flowTest) done();
         });
-        if (flowTest) closeForFlowTest(&App::hidePopupPicture);
+        if (flowTest) closeForFlowTest(&Hub::hidePopupPicture);
         return;
     }
     app->showPopupKey(text(*node, QStringLiteral("text_id")), QStringLiteral("info"), [done, flowTest](bool) {
         if (!flowTest) done();
     });
-    if (flowTest) closeForFlowTest(&App::hidePopup);
+    if (flowTest) closeForFlowTest(&Hub::hidePopup);
 }
 
 void Chat::showVideoNode(Node* node) {
@@ -341,7 +341,7 @@ void Chat::onFadeTextHide(const QVariant& data) {
         if (!isHidden) gotoOverview();
         return;
     }
-    if (app->backgroundLoader) app->backgroundLoader->startLoading();
+    if (app->activeBackgroundLoader()) app->activeBackgroundLoader()->startLoading();
     getNextNode(node);
     if (node && int(number(*node, QStringLiteral("past_nodes_remove"))) == 1 && !isHidden) gotoOverview();
 }
@@ -370,11 +370,11 @@ void Chat::startCall(Node* node) {
         app->showTutCircle(QStringLiteral("first_call"));
         Start::current().settingsModel().setSetting(QStringLiteral("activationcode_call"),
                                                     text(*node, QStringLiteral("nummer")));
-        app->dispatchEventWith(
+        app->sprite().dispatchEventWith(
             App::CONTACTCALL_UPDATE, false,
             QVariantMap{{QStringLiteral("nummer"), text(*node, QStringLiteral("nummer"))}});
         if (app->ablauftestActive()) {
-            QPointer<App> hub(app);
+            HubPointer hub(app);
             timekeeping::Clock::instance().singleShot(
                 50,
                 [hub] {

@@ -191,7 +191,7 @@ struct Chat::Playing {
         c.getNextNode(node);
     }
     static void avatarChange(Chat& c, Node* node, bool) {
-        App* app = c.app;
+        Hub* app = c.app;
         const int targetId = int(number(*node, QStringLiteral("chattype_id")));
         if (ChatType* target = Start::current().chatTypesModel().getTypeById(targetId)) {
             QVariantMap changes{{QStringLiteral("avatar"), target->value(QStringLiteral("avatar"))},
@@ -202,14 +202,14 @@ struct Chat::Playing {
                 changes.insert(QStringLiteral("name"), text(*node, QStringLiteral("name")));
             Start::current().chatTypesModel().saveChatType(*target, changes);
             if (targetId == c.chatTypeId()) c.chatType = *target;
-            app->dispatchEventWith(app->AVATAR_CHANGED(), false,
-                                   QVariantMap{{QStringLiteral("chattype_id"), targetId}});
+            app->sprite().dispatchEventWith(Hub::_AVATAR_CHANGED, false,
+                                            QVariantMap{{QStringLiteral("chattype_id"), targetId}});
         }
         c.getNextNode(node);
     }
     static void chatlistShake(Chat& c, Node* node, bool) {
-        if (c.app->containerPage && c.app->containerPage->contactList)
-            c.app->containerPage->contactList->startShakeAnimation();
+        if (c.app->activeContainerPage() && c.app->activeContainerPage()->contactList)
+            c.app->activeContainerPage()->contactList->startShakeAnimation();
         c.getNextNode(node);
     }
     static void spy(Chat& c, Node* node, bool sound) {

@@ -31,8 +31,8 @@ ChatWriting::ChatWriting(Chat* parentChat, Node* node)
     addEventListener(ADDED, [this](const display::Event& e) {
         if (e.target == this) build();
     });
-    app->addEventListener(
-        app->AVATAR_CHANGED(), [this](const display::Event& e) { onAvatarChanged(e.data); }, this);
+    app->sprite().addEventListener(
+        Hub::_AVATAR_CHANGED, [this](const display::Event& e) { onAvatarChanged(e.data); }, this);
 }
 
 ChatWriting::~ChatWriting() = default;

@@ -253,7 +253,7 @@ void ContactAdd::checkThemecode(const QString& code) {
 
 void ContactAdd::checkSkipcode(const QString& code) {
     QPointer<ContactAdd> self(this);
-    QPointer<App> hub(app);
+    HubPointer hub(app);
     Start::current().chaptersModel().checkSkipcode(code, [self, hub](std::optional<int> chapterId) {
         if (!hub) return;
         if (chapterId && *chapterId > 0) {
@@ -274,7 +274,7 @@ void ContactAdd::checkTestcode(const QString& code) {
         setTyped(QString());
     } else if (code == CODE_BGLOADRESET) {
         setTyped(QString());
-        QPointer<App> hub(app);
+        HubPointer hub(app);
         auto openScreen = [hub] {
             if (hub) hub->showBgloadWrapper();
         };
@@ -321,7 +321,7 @@ void ContactAdd::toggleRenderStats() {
         statsDisplay() = nullptr;
         return;
     }
-    display::Stage* stage = app->stage();
+    display::Stage* stage = app->sprite().stage();
     if (!stage) return;
     // Frames and the time of the latest paint, at the stage's right edge, at twice the size.
     auto* field = callsupport::label(QString(), QStringLiteral("Lato-Regular"), 14, Qt::white, 90, false,
@@ -330,7 +330,7 @@ void ContactAdd::toggleRenderStats() {
     field->setScale(2);
     field->setPosition(Config::getInstance()->stageWidth - field->width(),
                        (Config::getInstance()->stageHeight - field->height()) / 2);
-    app->addChild(field);
+    app->sprite().addChild(field);
     statsDisplay() = field;
     QPointer<display::TextField> target(field);
     auto update = [target] {

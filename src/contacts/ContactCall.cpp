@@ -105,7 +105,7 @@ void ContactCall::onStartCall() {
         const Node call = *node;
         setTyped(QString());
         app->startPhoneCall(call);
-        if (auto* overlay = static_cast<PhoneCall*>(app->phoneCall)) {
+        if (auto* overlay = static_cast<PhoneCall*>(app->activePhoneCall())) {
             callListener_ =
                 overlay->listen(PhoneCall::PHONECALL_FINISHED,
                                 [this, call](const display::Event&) { onPhoneCallFinished(call); });
@@ -119,7 +119,7 @@ void ContactCall::onStartCall() {
 void ContactCall::onPhoneCallFinished(const Node& call) {
     callListener_.reset();
     Start::current().settingsModel().setSetting(QStringLiteral("activationcode_call"), QString());
-    app->dispatchEventWith(App::CONTACTCALL_UPDATE);
+    app->sprite().dispatchEventWith(App::CONTACTCALL_UPDATE);
 
     ChatType* contact = Start::current().chatTypesModel().getTypeByChapterSort(call.chapter_id);
     const int chatTypeId = contact ? contact->value(QStringLiteral("id")).toInt() : call.chat_type_id;

@@ -155,7 +155,7 @@ void ContactDetails::build() {
         if (app) app->pushContactDetails(e.data.toMap().value(QStringLiteral("chatType")).toMap());
     });
     if (app)
-        bgloadListener_ = app->listen(App::BGLOAD_FINISHED, [this](const display::Event&) {
+        bgloadListener_ = app->sprite().listen(App::BGLOAD_FINISHED, [this](const display::Event&) {
             // The sections report together as they fill: one layout after the last of them.
             bgloadLayout_.start(BGLOAD_LAYOUT_MS, [this] { positionItems(); });
         });

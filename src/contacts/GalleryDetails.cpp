@@ -26,12 +26,13 @@ void GalleryDetails::loadPreviews() {
     const int group = contactsrecords::wholeNumber(chatType.value(QStringLiteral("gallery_group_id")));
     QPointer<GalleryDetails> self(this);
     const QList<QVariantMap> unfinished =
-        app->backgroundLoader ? Start::current().backgroundloadsModel().getUnfinishedGalleryFiles(group)
-                              : QList<QVariantMap>();
+        app->activeBackgroundLoader()
+            ? Start::current().backgroundloadsModel().getUnfinishedGalleryFiles(group)
+            : QList<QVariantMap>();
     // A batch of nothing would never report: show what is there instead of a spinner forever.
     if (!unfinished.isEmpty()) {
-        const int size =
-            app->backgroundLoader->startLoadingGallery(unfinished, false, [self](const QVariantMap& report) {
+        const int size = app->activeBackgroundLoader()->startLoadingGallery(
+            unfinished, false, [self](const QVariantMap& report) {
                 if (self) self->onFileReport(report);
             });
         if (size > 0) {

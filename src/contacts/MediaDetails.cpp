@@ -65,9 +65,9 @@ void MediaDetails::loadPreviews() {
         ++queued;
     }
 
-    if (!filesToBgload.isEmpty() && app->backgroundLoader) {
+    if (!filesToBgload.isEmpty() && app->activeBackgroundLoader()) {
         startBatch(int(filesToBgload.size()));
-        app->backgroundLoader->addFilesToLoad(filesToBgload, true);
+        app->activeBackgroundLoader()->addFilesToLoad(filesToBgload, true);
     } else if (queued > 0) {
         loadQueued([self] {
             if (self) self->setMedia();

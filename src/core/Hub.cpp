@@ -1,6 +1,7 @@
 #include "core/Hub.h"
 
 #include "core/AssetFiles.h"
+#include "platform/display/Sprite.h"
 
 #include <QFileInfo>
 #include <QHostAddress>
@@ -29,6 +30,8 @@ Hub& Hub::current() {
 Hub* Hub::active() {
     return active_;
 }
+
+HubPointer::HubPointer(Hub* hub) : hub_(hub), alive_(hub ? &hub->sprite() : nullptr) {}
 
 bool Hub::isSafeLink(const QString& address) {
     const QUrl url(address, QUrl::StrictMode);

@@ -4,6 +4,7 @@
 // (app/App.h) implements them; a view or model includes this header, not the hub's, so a change
 // inside the hub rebuilds the hub alone. Only forward declarations here.
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -11,6 +12,7 @@
 
 namespace display {
 class DisplayObject;
+class EventDispatcher;
 class Sprite;
 } // namespace display
 
@@ -67,6 +69,10 @@ public:
     virtual display::Sprite& sprite() = 0;
     // The owner of what lives exactly as long as the start in progress (listeners, requests).
     virtual QObject* startScope() const = 0;
+
+    // Where the device's network changes are dispatched (NETWORK_CHANGED): its network watcher,
+    // or the hub's own object where there is none.
+    virtual display::EventDispatcher& networkEvents() = 0;
 
     virtual void log(const QString& message, bool log = true) = 0;
     virtual void uncaughtErrorHandler(const QString& where, const QString& what) = 0;
@@ -182,6 +188,8 @@ public:
 
     // --- The chat and the story
     virtual ChatRelay* cachedChat(int chatTypeId) const = 0;
+    // The chat page the hub keeps for a chat type, null when it keeps none.
+    virtual Page* cachedChatPage(int chatTypeId) const = 0;
     virtual void refreshNodeEntry(const Node& changedNode, const Node& node,
                                   std::function<void(const Node&)> cb = {}) = 0;
     virtual void replaceNode(const Node& removedNode, display::DisplayObject* newRemovedEntry,
@@ -217,4 +225,17 @@ protected:
     // Becomes the hub.
     Hub();
     virtual ~Hub();
+};
+
+// A hub held by a delayed call: null once that hub is gone.
+class HubPointer {
+public:
+    explicit HubPointer(Hub* hub);
+    Hub* get() const { return alive_ ? hub_ : nullptr; }
+    Hub* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    Hub* hub_;
+    QPointer<QObject> alive_;
 };

@@ -1,9 +1,9 @@
 #include "core/MainView.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 
-MainView::MainView() : app(App::existingInstance()) {}
+MainView::MainView() : app(Hub::active()) {}
 
 int MainView::randomRange(int minNum, int maxNum) {
     return Config::getInstance()->randomRange(minNum, maxNum);

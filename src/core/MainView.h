@@ -3,7 +3,7 @@
 // are added to the display tree and release what they hold in dispose().
 #include "platform/display/Sprite.h"
 
-class App;
+class Hub;
 
 class MainView : public display::Sprite {
 public:
@@ -11,5 +11,5 @@ public:
 
 protected:
     int randomRange(int minNum, int maxNum);
-    App* app = nullptr; // null for a view made where no hub exists (one tested alone)
+    Hub* app = nullptr; // null for a view made where no hub exists (one tested alone)
 };

@@ -45,7 +45,7 @@ ChatAudioplayer::ChatAudioplayer(ChatHost* parentChat, Node* node, bool sound, b
     audioPlayer = new VoiceMessagePlayer(this);
     audioPlayer->onFinished = [this] { onSoundComplete(); };
     if (app)
-        app->addEventListener(
+        app->sprite().addEventListener(
             App::CHANGE_PAGE, [this](const display::Event&) { onPauseClicked(); }, this);
     addEventListener(DisplayObject::ADDED_TO_STAGE, [this](const display::Event&) {
         if (built_) {

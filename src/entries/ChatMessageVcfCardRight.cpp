@@ -173,7 +173,7 @@ void ChatMessageVcfCardRight::onTap() {
     flash->setAlpha(0);
     flash->setTouchable(false);
     app->topLayer()->addChild(flash);
-    QPointer<App> hub = app;
+    HubPointer hub(app);
     const QVariantMap linked = chatTypeContact;
     anim::Juggler::main().tween(flash, 0.2, {{"alpha", 1.0}}, [flash, hub, linked] {
         anim::Juggler::main().tween(flash, 0.2, {{"alpha", 0.0}}, [flash] { flash->removeFromParent(true); });

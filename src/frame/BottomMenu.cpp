@@ -39,7 +39,7 @@ void BottomMenu::onButtonClicked(BottomMenuButton* button) {
     app->addPage(button->viewName);
     // A name the navigation has no page for leaves the player, and the menu, where they were
     // (the settings page would hide itself on the event and leave the screen blank).
-    if (!self || app->currentPageName != button->viewName) return;
+    if (!self || app->activePageName() != button->viewName) return;
     currentPage_ = button->viewName;
     dispatchEventWith(BUTTON_CLICKED);
 }

@@ -22,7 +22,7 @@ QVariantMap currentRecord(const QVariantMap& chatType) {
 
 ContactDetailsButton::ContactDetailsButton(const QVariantMap& type) : chatType(type) {
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
-    app->addEventListener(
+    app->sprite().addEventListener(
         App::_AVATAR_CHANGED, [this](const display::Event&) { setAvatar(); }, this);
 }
 

@@ -118,7 +118,7 @@ void ContainerPage::onAddedToStage() {
     subheader = addChild(new Subheader());
     subheader->setY(headerHeight);
 
-    callUpdateListener_ = app->listen(App::CONTACTCALL_UPDATE, [this](const display::Event& e) {
+    callUpdateListener_ = app->sprite().listen(App::CONTACTCALL_UPDATE, [this](const display::Event& e) {
         setCallButtonVisible(!e.data.toMap().value(QStringLiteral("nummer")).toString().isEmpty());
     });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });
@@ -260,7 +260,7 @@ void ContainerPage::leaveFor(const QString& pageName, const QString& direction, 
     QPointer<ContainerPage> self(this);
     app->addPage(pageName, chatType);
     // A page this build cannot show is refused by the navigation: the home screen stays.
-    if (self && app->currentPageName == pageName) hide(direction);
+    if (self && app->activePageName() == pageName) hide(direction);
 }
 
 void ContainerPage::show(const QString& animation) {

@@ -80,14 +80,11 @@ void LifesShow::build() {
 void LifesShow::onAddedToStage() {
     if (!built_) build();
     if (!lifesListener_.active())
-        lifesListener_ = app->listen(App::LIFES_CHANGED, [this](const display::Event& e) {
+        lifesListener_ = app->sprite().listen(App::LIFES_CHANGED, [this](const display::Event& e) {
             lifesChanged(e.data.toMap().value(QStringLiteral("kind")).toString());
         });
     if (!networkListener_.active()) {
-        display::EventDispatcher* networkSource =
-            app->networkUtil ? static_cast<display::EventDispatcher*>(app->networkUtil)
-                             : static_cast<display::EventDispatcher*>(app);
-        networkListener_ = networkSource->listen(
+        networkListener_ = app->networkEvents().listen(
             App::NETWORK_CHANGED, [this](const display::Event& e) { onNetworkChanged(e.data.toMap()); });
     }
     if (!touchListener_.active())

@@ -108,12 +108,12 @@ void PageBg::loadFromStorage(const QString& name) {
 }
 
 void PageBg::loadOnce(const QString& name, const QStringList& files) {
-    App* hub = app;
+    Hub* hub = app;
     const QString eventName = App::_BACKGROUNDS_LOADED_PREFIX + name;
     if (!listening_.contains(name)) {
         listening_.insert(name);
         QPointer<PageBg> self(this);
-        hub->addEventListener(
+        hub->sprite().addEventListener(
             eventName,
             [self, name](const display::Event&) {
                 // A late picture must not cover the one chosen since.

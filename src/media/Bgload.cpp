@@ -105,8 +105,8 @@ void Bgload::build() {
 }
 
 void Bgload::listenToQueue() {
-    if (progressListener_.active() || !app->backgroundLoader) return;
-    progressListener_ = app->backgroundLoader->listen(
+    if (progressListener_.active() || !app->activeBackgroundLoader()) return;
+    progressListener_ = app->activeBackgroundLoader()->listen(
         Backgroundloader::BGLOAD_PROGRESS, [this](const display::Event& e) { onProgress(e.data.toMap()); });
 }
 
@@ -115,7 +115,7 @@ void Bgload::stopListening() {
 }
 
 void Bgload::startBgload(const QString& kind_, int day_, bool showCancelBtn) {
-    Backgroundloader* queue = app->backgroundLoader;
+    Backgroundloader* queue = app->activeBackgroundLoader();
     if (!queue) return;
     queue->stopLoading();
     kind = kind_;
@@ -128,7 +128,7 @@ void Bgload::startBgload(const QString& kind_, int day_, bool showCancelBtn) {
 }
 
 void Bgload::stopBgload() {
-    if (app->backgroundLoader) app->backgroundLoader->stopLoading();
+    if (app->activeBackgroundLoader()) app->activeBackgroundLoader()->stopLoading();
     hideCancel();
 }
 

@@ -75,7 +75,7 @@ void BgloadInline::startBgload() {
     done_ = false;
     filesLoaded = 0;
     waited_ = {};
-    Backgroundloader* queue = app->backgroundLoader;
+    Backgroundloader* queue = app->activeBackgroundLoader();
     filesToLoad = Start::current().backgroundloadsModel().getFilesByFilenames(filenames, lang);
     if (filesToLoad.isEmpty() || !queue) {
         finish();
@@ -101,7 +101,7 @@ void BgloadInline::startBgload() {
 
 void BgloadInline::stopBgload() {
     hintTimer_.stop();
-    if (app->backgroundLoader) app->backgroundLoader->stopLoading();
+    if (app->activeBackgroundLoader()) app->activeBackgroundLoader()->stopLoading();
 }
 
 bool BgloadInline::isOwn(const QVariantMap& file) const {

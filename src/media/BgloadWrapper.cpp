@@ -96,10 +96,10 @@ void BgloadWrapper::startBgload() {
     startAsked_ = false;
     started_ = true;
     currentTipIndex = 0;
-    if (!calledBack_ && app->backgroundLoader && !progressListener_.active())
-        progressListener_ =
-            app->backgroundLoader->listen(Backgroundloader::BGLOAD_PROGRESS,
-                                          [this](const display::Event& e) { onProgress(e.data.toMap()); });
+    if (!calledBack_ && app->activeBackgroundLoader() && !progressListener_.active())
+        progressListener_ = app->activeBackgroundLoader()->listen(
+            Backgroundloader::BGLOAD_PROGRESS,
+            [this](const display::Event& e) { onProgress(e.data.toMap()); });
     if (bar_ && !calledBack_) bar_->startBgload(type, day, showCancelBtn);
     showTip();
     waited_.start();

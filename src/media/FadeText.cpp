@@ -175,9 +175,9 @@ void FadeText::downloadStep() {
     auto* view = new Bgload(day, QStringLiteral("default"), [self, day](bool success) {
         if (!self) return;
         if (success)
-            self->app->dispatchEventWith(App::BGLOAD_NEEDED);
+            self->app->sprite().dispatchEventWith(App::BGLOAD_NEEDED);
         else
-            self->app->dispatchEventWith(App::BGLOAD_NEEDED, false, QVariantMap{{"day", day}});
+            self->app->sprite().dispatchEventWith(App::BGLOAD_NEEDED, false, QVariantMap{{"day", day}});
         self->hide(!success);
     });
     download_ = addChild(view);

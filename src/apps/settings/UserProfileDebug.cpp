@@ -45,11 +45,11 @@ void UserProfileDebug::onAddedToStage() {
 }
 
 void UserProfileDebug::trigger(const QString& name) {
-    App* hub = app;
+    Hub* hub = app;
     if (name == QLatin1String("Unlock Levels")) {
         Start::current().gamelevelsModel().unlockAllLevels();
         // The reload drops this very section: it runs once the tap has been handled.
-        QPointer<App> guarded(hub);
+        HubPointer guarded(hub);
         timekeeping::Clock::instance().singleShot(0, [guarded] {
             if (guarded) guarded->reload();
         });
@@ -61,7 +61,7 @@ void UserProfileDebug::trigger(const QString& name) {
         hub->startLoading();
         // The store calls back only when it stored something; an answer without themes (or a
         // failed request) must free the screen all the same.
-        QPointer<App> guarded(hub);
+        HubPointer guarded(hub);
         auto done = [guarded] {
             if (guarded) guarded->stopLoading();
         };

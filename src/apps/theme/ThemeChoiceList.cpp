@@ -137,7 +137,7 @@ void ThemeChoiceList::loadImagesBgLoad() {
         batch << entry;
     }
     filesToBgload = batch;
-    if (batch.isEmpty() || !app->backgroundLoader) {
+    if (batch.isEmpty() || !app->activeBackgroundLoader()) {
         loadingFinished = true;
         loadQueueTheme();
         return;
@@ -146,7 +146,7 @@ void ThemeChoiceList::loadImagesBgLoad() {
     loadingCountCurrent = loadingCountCurrentSuccess = 0;
     loadingFinished = false;
     // At the front of the queue; whatever else was loading goes on after them.
-    app->backgroundLoader->addFilesToLoad(batch, true);
+    app->activeBackgroundLoader()->addFilesToLoad(batch, true);
 }
 
 void ThemeChoiceList::onFileReport(const QVariantMap& report) {
@@ -264,7 +264,7 @@ void ThemeChoiceList::onSetTheme(int id) {
     if (!theme) return;
     themesModel.setActive(theme);
     // The reload builds every view anew in the theme, this chooser among them.
-    QPointer<App> hub(app);
+    HubPointer hub(app);
     timekeeping::Clock::instance().singleShot(0, [hub] {
         if (hub) hub->reload();
     });

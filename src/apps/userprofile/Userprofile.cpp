@@ -35,8 +35,8 @@ void Userprofile::build() {
     const double sY = viewsupport::scaleY();
     const double W = viewsupport::stageWidth();
     const double H = viewsupport::stageHeight();
-    bgloadListener_ =
-        app->listen(App::BGLOAD_FINISHED, [this](const display::Event&) { schedulePositioning(0.15); });
+    bgloadListener_ = app->sprite().listen(App::BGLOAD_FINISHED,
+                                           [this](const display::Event&) { schedulePositioning(0.15); });
 
     content_ = addChild(new PageContent());
     content_->setBg(viewsupport::themeBackground(QStringLiteral("Chat.BgimageDefault")), false, true);

@@ -12,8 +12,8 @@ UserprofileHeader::UserprofileHeader() {
         QString(), QStringLiteral("Lato-Bold"), 36,
         viewsupport::themeColor(QStringLiteral("HeaderAvatar.TitleLabel")), viewsupport::stageWidth()));
     readName();
-    app->addEventListener(
-        app->CHANGE_USERNAME(), [this](const display::Event&) { readName(); }, this);
+    app->sprite().addEventListener(
+        Hub::_CHANGE_USERNAME, [this](const display::Event&) { readName(); }, this);
 }
 
 void UserprofileHeader::readName() {

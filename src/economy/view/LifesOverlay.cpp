@@ -63,7 +63,7 @@ void LifesOverlay::fill(const QList<IapOffer>& offers) {
 
 void LifesOverlay::buy(const LifesOverlayEntry& entry) {
     const IapOffer offer = entry.item; // a copy: the tile may go while the purchase runs
-    App* hub = app;
+    Hub* hub = app;
     QPointer<LifesOverlay> self(this);
     if (hub->changeCurrency(-double(offer.price))) {
         hub->changeLifes(double(offer.quantity));

@@ -62,14 +62,14 @@ void PaymentOverlay::onVideoTileTapped() {
     hide();
 }
 
-void PaymentOverlay::listenForReward(App* app) {
+void PaymentOverlay::listenForReward(Hub* app) {
     auto id = std::make_shared<quint64>(0);
-    QPointer<App> hub(app);
-    *id = app->addEventListener(
+    HubPointer hub(app);
+    *id = app->sprite().addEventListener(
         App::AD_FINISHED,
         [hub, id](const display::Event& e) {
             if (!hub) return;
-            hub->removeEventListener(*id);
+            hub->sprite().removeEventListener(*id);
             if (e.data.toMap().value(QStringLiteral("result")).toString() != QLatin1String("success"))
                 return; // closed early: nothing is granted and the queue stays
             // Owned by the start: a reload takes the listener and the reward's wait with it.

@@ -24,7 +24,7 @@ private:
     void onVideoTileTapped();
     // The reward of the video this overlay started. It belongs to the start, not to the overlay,
     // so it still comes when the overlay was hidden or replaced meanwhile.
-    static void listenForReward(App* app);
+    static void listenForReward(Hub* app);
 
     PaymentOverlayEntryAd* videoTile_ = nullptr;
 };

@@ -64,7 +64,7 @@ void PurchaseOverlay::build() {
     list_->setMinimumDragDistance(0.34 * 160 * sY);
     list_->setMinimumPageThrowVelocity(3);
     list_->setThrowElasticity(0.05);
-    if (auto* store = app->assets)
+    if (auto* store = MyAssetManager::getInstance())
         list_->setVerticalScrollBarThumb(store->getTexture(QStringLiteral("scrollbar")), 7 * sX, 169 * sY);
 
     tileGroup_ = list_->content()->addChild(new display::Sprite());

@@ -68,7 +68,7 @@ void BoostOverlay::fill(const QList<IapOffer>& offers) {
 
 void BoostOverlay::buy(const BoostOverlayEntry& entry) {
     const IapOffer offer = entry.item; // a copy: the row may go while the purchase runs
-    App* hub = app;
+    Hub* hub = app;
     QPointer<BoostOverlay> self(this);
     if (hub->changeCurrency(-double(offer.price))) {
         Start::current().settingsModel().saveEvent({{"kind", "boost_bought"},

@@ -199,7 +199,7 @@ void Gamecategories::onChooseLevel(Level* level) {
             MINIGAME);
         return;
     }
-    if (!app->minigame) return;
-    app->minigame->setLevel(level, typeOfGamecategories);
+    if (!app->activeMinigame()) return;
+    app->activeMinigame()->setLevel(level, typeOfGamecategories);
     app->addPage(QStringLiteral("Minigame"));
 }

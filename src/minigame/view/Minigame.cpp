@@ -325,8 +325,9 @@ void Minigame::playAdvert(const QString& type, std::function<void()> paid) {
         AD_START_DELAY_MS,
         [self, type, paid] {
             if (!self) return;
-            App* hub = self->app;
-            self->adListener_ = hub->listen(App::AD_FINISHED, [self, paid](const display::Event& event) {
+            Hub* hub = self->app;
+            self->adListener_ = hub->sprite().listen(App::AD_FINISHED, [self,
+                                                                        paid](const display::Event& event) {
                 if (!self) return;
                 self->adListener_.reset();
                 if (event.data.toMap().value(QStringLiteral("result")).toString() == QLatin1String("success"))
@@ -461,7 +462,7 @@ void Minigame::rateCheck() {
         RATE_POPUP_MS,
         [self] {
             if (!self) return;
-            App* hub = self->app;
+            Hub* hub = self->app;
             const int max = self->setting("lifes_max");
             const QString text =
                 viewsupport::replaceFirstPair(viewsupport::lang(QStringLiteral("rateus_popup_content")),
@@ -470,7 +471,7 @@ void Minigame::rateCheck() {
                 text, QStringLiteral("choice"),
                 [self](bool rate) {
                     if (!self) return;
-                    App* app = self->app;
+                    Hub* app = self->app;
                     TutorialsModel& tutorials = Start::current().tutorialsModel();
                     if (Tutorial* tutorial = tutorials.getTutorialByKind(QStringLiteral("rate_game"))) {
                         tutorial->status = 2;

@@ -166,7 +166,7 @@ display::Sprite* EpisodeWaitEN::tile(int which, const QString& logo, const QStri
     t->addEventListener(display::TouchEvent::TOUCH, [this, t, which](const display::Event& e) {
         const auto* touch = display::TouchEvent::from(e);
         if (!touch || !touch->getTouch(t, display::TouchPhase::Ended) || !app) return;
-        app->openLink(otherGameStoreLink(which, app->config ? app->config->os() : QString()));
+        app->openLink(otherGameStoreLink(which, Config::getInstance()->os()));
     });
     return t;
 }

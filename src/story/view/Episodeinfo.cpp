@@ -209,11 +209,12 @@ void Episodeinfo::checkDownload() {
 void Episodeinfo::downloadEnded(bool success) {
     if (app) {
         if (success)
-            app->dispatchEventWith(App::BGLOAD_NEEDED);
+            app->sprite().dispatchEventWith(App::BGLOAD_NEEDED);
         else
-            app->dispatchEventWith(App::BGLOAD_NEEDED, false,
-                                   QVariantMap{{"day", Start::current().settingsModel().getSettingInt(
-                                                           QStringLiteral("current_day"))}});
+            app->sprite().dispatchEventWith(
+                App::BGLOAD_NEEDED, false,
+                QVariantMap{
+                    {"day", Start::current().settingsModel().getSettingInt(QStringLiteral("current_day"))}});
     }
     if (startButton_) startButton_->setVisible(true);
     if (downloadGroup_) downloadGroup_->setVisible(false);
@@ -227,7 +228,7 @@ void Episodeinfo::pressStartForFlowTest() {
 void Episodeinfo::start() {
     if (starting_ || !app) return;
     starting_ = true;
-    App* hub = app;
+    Hub* hub = app;
     if (currentEpisode == 1) {
         TutorialsModel& tutorials = Start::current().tutorialsModel();
         if (Tutorial* info = tutorials.getTutorialByKind(QStringLiteral("episodeinfo"))) {
@@ -250,7 +251,7 @@ void Episodeinfo::start() {
 
 void Episodeinfo::nextChapter() {
     if (!app) return;
-    App* hub = app;
+    Hub* hub = app;
     int target = 0;
     const Start& begun = Start::current();
     if (currentNode && currentNode->type == NodeType::Chapterend) {

@@ -343,7 +343,7 @@ QString GenderChoice::formatUsername(const QString& name) {
 void GenderChoice::finishChoices() {
     if (finishing_ || !app) return;
     finishing_ = true;
-    App* hub = app;
+    Hub* hub = app;
     const Start& start = Start::current();
     if (Variable* gender = start.variablesModel().getVariableByName(QStringLiteral("geschlecht"))) {
         gender->value = chosenGender;
@@ -359,7 +359,7 @@ void GenderChoice::finishChoices() {
     auto done = [self, hub] {
         if (!self) return; // the page went with its start
         Start::current().settingsModel().sendGenderChoice();
-        if (hub->containerPage) hub->containerPage->reloadContactList();
+        if (hub->activeContainerPage()) hub->activeContainerPage()->reloadContactList();
         hub->loadFirstPage();
     };
     start.langModel().setUsername(formatted, done);
