@@ -8,10 +8,12 @@
 #include "core/NetworkUtil.h"
 
 #include "data/Network.h"
+#include "economy/AdvertsAds.h"
 #include "economy/AttributionSDK.h"
 #include "economy/FbUtil.h"
 #include "economy/FirebaseUtil.h"
 #include "frame/ContainerPage.h"
+#include "frame/LanguageChoice.h"
 #include "frame/Page.h"
 #include "minigame/view/Minigame.h"
 #include "platform/Guard.h"
@@ -161,4 +163,12 @@ Minigame* App::activeMinigame() const {
 display::EventDispatcher& App::networkEvents() {
     if (networkUtil) return *networkUtil;
     return *this;
+}
+
+AdvertsAds* App::advertsService() const {
+    return advertsAds.data();
+}
+
+LanguageChoice* App::activeLanguageChoice() const {
+    return languageChoice.data();
 }

@@ -171,7 +171,22 @@ public:
     ContainerPage* activeContainerPage() const override;
     Minigame* activeMinigame() const override;
     display::DisplayObject* activePhoneCall() const override { return phoneCall; }
+    void forgetPhoneCall(const display::DisplayObject* call) override {
+        if (phoneCall == call) phoneCall = nullptr;
+    }
     Backgroundloader* activeBackgroundLoader() const override { return backgroundLoader; }
+    NetworkUtil* networkUtility() const override { return networkUtil; }
+    ZipUtil* zipUtility() const override { return zipUtil; }
+    ApplicationUtil* applicationUtility() const override { return applicationUtil; }
+    FbUtil* socialUtility() const override { return fbUtil.get(); }
+    AdvertsAds* advertsService() const override;
+    display::DisplayObject* ablauftestPanel() const override { return testOverlay; }
+    LanguageChoice* activeLanguageChoice() const override;
+    bool isAppActive() const override { return appActive; }
+    bool isFirstStart() const override { return firstStart; }
+    void setFirstStart(bool first) override { firstStart = first; }
+    void setLatestAppStart(qint64 at) override { latestAppStart = at; }
+    void setLastSkipChapter(int sort) override { lastSkipChapter = sort; }
 
     // Begins a start: the three layers, then the settings model (the start-up's first step).
     void init();
@@ -422,7 +437,7 @@ public:
     quint64 endPageSerial_ = 0;            // the story end whose first card picture may open it
     bool isNextNodeNewType(const struct Node& node);
     void updateChatlist(const QVariantMap& chatType) override;
-    void uploadOnlineStatus(const QVariantMap& chatType);
+    void uploadOnlineStatus(const QVariantMap& chatType) override;
     void dispatchAblauftestUpdate(const QVariantMap& data) override;
     // Points the story engine's relays (isNextNodeNewType, the removal of entries, the chapter
     // progression) at the hub of the run; they outlive reloads and ask the hub that exists then.

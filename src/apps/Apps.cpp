@@ -1,6 +1,5 @@
 #include "apps/Apps.h"
 
-#include "app/App.h"
 #include "apps/AppTile.h"
 #include "apps/EarnbicsGameApp.h"
 #include "apps/MinigameApp.h"
@@ -9,6 +8,7 @@
 #include "apps/theme/ThemeChoiceList.h"
 #include "apps/usermedia/Usermedia.h"
 #include "apps/userprofile/Userprofile.h"
+#include "core/Hub.h"
 #include "core/Log.h"
 #include "core/Start.h"
 #include "frame/ContainerPage.h"

@@ -1,7 +1,7 @@
 #include "apps/DiarynotesModel.h"
 
-#include "app/App.h"
 #include "contacts/ContactsRecords.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "story/TutorialsModel.h"
 

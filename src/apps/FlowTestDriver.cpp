@@ -1,9 +1,9 @@
 #include "apps/FlowTestDriver.h"
 #include "chat/ChatRelay.h"
 
-#include "app/App.h"
 #include "apps/TestOverlay.h"
 #include "chat/ChatRelay.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "frame/LanguageChoice.h"
 #include "frame/LanguageChoiceOption.h"
@@ -24,7 +24,7 @@ constexpr qint64 POPUP_ANSWER_MS = 1000;
 // How often the chat of the waiting story is opened again when the player is elsewhere.
 constexpr qint64 CHAT_OPEN_MS = 1500;
 // The end page follows the story's end within the hub's wait for the card pictures.
-constexpr qint64 END_PAGE_WAIT_MS = App::END_PAGE_WAIT_MS + 3000;
+constexpr qint64 END_PAGE_WAIT_MS = Hub::END_PAGE_WAIT_MS + 3000;
 
 void tapCentre(display::DisplayObject* object) {
     if (!object || !object->stage()) return;
@@ -41,13 +41,13 @@ FlowTestDriver::FlowTestDriver(std::function<void(int)> finish) : finish_(std::m
 
 void FlowTestDriver::poll() {
     // A run object: it polls across starts and after quit, when there may be no hub or start.
-    App* app = App::existingInstance();
+    Hub* app = Hub::active();
     if (finished_ || !app || !app->topLayer()) return;
     if (gameOver_) {
         // The story is over: the run ends once the end page is on screen, as the player sees it.
         const qint64 waited = timekeeping::Clock::instance().elapsed() - gameOverAt_;
-        const bool shown = app->currentPageName == QLatin1String("Reflinks") && app->currentPage &&
-                           app->currentPage->visible() && !app->currentPage->isHidden;
+        const bool shown = app->activePageName() == QLatin1String("Reflinks") && app->activePage() &&
+                           app->activePage()->visible() && !app->activePage()->isHidden;
         if (!shown && waited < END_PAGE_WAIT_MS) return;
         finished_ = true;
         if (shown)
@@ -59,8 +59,8 @@ void FlowTestDriver::poll() {
     }
     if (!listening_) {
         listening_ = true;
-        app->addEventListener(
-            App::ABLAUFTEST_UPDATE,
+        app->sprite().addEventListener(
+            Hub::ABLAUFTEST_UPDATE,
             [this](const display::Event& event) {
                 if (event.data.toMap().value(QStringLiteral("kind")).toString() != QLatin1String("gameover"))
                     return;
@@ -71,8 +71,8 @@ void FlowTestDriver::poll() {
             },
             this);
     }
-    if (!app->testOverlay) app->showAblauftest(true);
-    auto* panel = dynamic_cast<TestOverlay*>(app->testOverlay);
+    if (!app->ablauftestPanel()) app->showAblauftest(true);
+    auto* panel = dynamic_cast<TestOverlay*>(app->ablauftestPanel());
     if (!panel) return;
     if (panel->status() == TestOverlay::STOPPED) panel->start();
 
@@ -97,7 +97,7 @@ void FlowTestDriver::poll() {
     if (start && now - lastChatOpen_ >= CHAT_OPEN_MS) {
         const NodeList current = start->nodesModel().getCurrentNodes();
         if (!current.isEmpty()) {
-            auto* chat = dynamic_cast<ChatRelay*>(app->currentPage.data());
+            auto* chat = dynamic_cast<ChatRelay*>(app->activePage());
             if (!chat || chat->relayChatTypeId() != current.first()->chat_type_id) {
                 lastChatOpen_ = now;
                 app->gotoCurrentChat();
@@ -106,7 +106,7 @@ void FlowTestDriver::poll() {
     }
 
     // The first start's language page waits for a player: the preselected tile, then confirm.
-    LanguageChoice* choice = app->languageChoice.data();
+    LanguageChoice* choice = app->activeLanguageChoice();
     if (choice && choice->isOnStage() && !choice->isConfirming()) {
         if (languageTapAt_ == 0) languageTapAt_ = now + LANGUAGE_TAP_MS;
         if (now >= languageTapAt_) {

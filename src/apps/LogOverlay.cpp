@@ -1,8 +1,8 @@
 #include "apps/LogOverlay.h"
 
-#include "app/App.h"
 #include "apps/DebugTextLayer.h"
 #include "apps/LogsModel.h"
+#include "core/Hub.h"
 #include "data/Network.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Button.h"
@@ -18,7 +18,7 @@ LogOverlay::LogOverlay() {
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
         build();
         if (!listener_.active())
-            listener_ = app->sprite().listen(App::LOG_MESSAGE_RECEIVED, [this](const display::Event& event) {
+            listener_ = app->sprite().listen(Hub::LOG_MESSAGE_RECEIVED, [this](const display::Event& event) {
                 add(event.data.toMap().value(QStringLiteral("message")).toString());
             });
     });

@@ -1,6 +1,6 @@
 #include "apps/LogsModel.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/DBConnection.h"
 #include "data/Network.h"
@@ -66,7 +66,7 @@ void LogsModel::sendLogs(std::function<void(bool)> done) {
                                   // The server may answer once this start has gone (a reload, or
                                   // quit): then nobody waits for the popup.
                                   if (Start::active()) {
-                                      App* app = App::getInstance();
+                                      Hub* app = &Hub::current();
                                       app->showPopupKey(sent ? QStringLiteral("Logs erfolgreich gesendet")
                                                              : QStringLiteral("Fehler beim Sendne der Logs"));
                                       app->stopLoading();

@@ -1,6 +1,6 @@
 #include "apps/TestOverlay.h"
-#include "app/App.h"
 #include "chat/ChatRelay.h"
+#include "core/Hub.h"
 
 #include "apps/DebugTextLayer.h"
 
@@ -26,7 +26,7 @@ constexpr double BOX = 220; // design px, the status box's side
 } // namespace
 
 void TestOverlay::registerFactory() {
-    App::ablauftestFactory() = [] { return new TestOverlay(); };
+    Hub::ablauftestFactory() = [] { return new TestOverlay(); };
 }
 
 TestOverlay::TestOverlay() {
@@ -35,7 +35,7 @@ TestOverlay::TestOverlay() {
         // Placed again after every reload: the controls are built anew, the branches kept.
         build();
         if (!listener_.active())
-            listener_ = app->sprite().listen(App::ABLAUFTEST_UPDATE, [this](const display::Event& event) {
+            listener_ = app->sprite().listen(Hub::ABLAUFTEST_UPDATE, [this](const display::Event& event) {
                 onUpdate(event.data.toMap());
             });
         stop();

@@ -1,6 +1,5 @@
 #include "apps/UserProfile.h"
 
-#include "app/App.h"
 #include "apps/UserProfileTogglebutton.h"
 #include "apps/settings/UserProfileContact.h"
 #include "apps/settings/UserProfileDebug.h"
@@ -11,6 +10,7 @@
 #include "apps/settings/UserProfileTitle.h"
 #include "apps/settings/UserProfileWyndrel.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"

@@ -1,5 +1,5 @@
 #include "chat/Chat.h"
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 
 #include "chat/ButtonTop.h"
@@ -250,13 +250,13 @@ void Chat::subscribe() {
         },
         this);
 
-    appListeners_.add(app->sprite().listen(App::BGLOAD_NEEDED, [this](const display::Event&) {
+    appListeners_.add(app->sprite().listen(Hub::BGLOAD_NEEDED, [this](const display::Event&) {
         if (chatContainer) chatContainer->refreshList();
         updateListHeight();
     }));
-    appListeners_.add(app->sprite().listen(App::AVATAR_CLICKED,
+    appListeners_.add(app->sprite().listen(Hub::AVATAR_CLICKED,
                                            [this](const display::Event& e) { onAvatarClicked(e.data); }));
-    appListeners_.add(app->sprite().listen(App::WRITING_FINISHED,
+    appListeners_.add(app->sprite().listen(Hub::WRITING_FINISHED,
                                            [this](const display::Event& e) { onWritingFinished(e.data); }));
     GamecategoriesModel& categories = Start::current().gamecategoriesModel();
     categories.addEventListener(

@@ -1,13 +1,13 @@
 // A node becomes an entry (for the history and for live play alike), entries group into runs,
 // a typed message ends, pictures report back, the page asks the story for its next step, and
 // the player's answers become bubbles and steps.
-#include "app/App.h"
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
 #include "chat/ChatPayload.h"
 #include "chat/DecisionContainer.h"
 #include "chat/WritingQueue.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"

@@ -1,7 +1,6 @@
 // What played nodes do outside the chat list: past messages withdrawn or rewritten, the
 // player's typed values, the music, overlays, popups, videos, fade texts, calls, the floating
 // image, and the contact changes of delay nodes.
-#include "app/App.h"
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
 #include "chat/ChatPayload.h"
@@ -10,6 +9,7 @@
 #include "contacts/CodeInput.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
@@ -371,7 +371,7 @@ void Chat::startCall(Node* node) {
         Start::current().settingsModel().setSetting(QStringLiteral("activationcode_call"),
                                                     text(*node, QStringLiteral("nummer")));
         app->sprite().dispatchEventWith(
-            App::CONTACTCALL_UPDATE, false,
+            Hub::CONTACTCALL_UPDATE, false,
             QVariantMap{{QStringLiteral("nummer"), text(*node, QStringLiteral("nummer"))}});
         if (app->ablauftestActive()) {
             HubPointer hub(app);

@@ -1,6 +1,5 @@
 // Playing a current node by its type: the typing simulation, the busy wait, decisions handed
 // to the panel, and the actions of the other node types.
-#include "app/App.h"
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
 #include "chat/ChatPayload.h"
@@ -13,6 +12,7 @@
 #include "contacts/MediaModel.h"
 #include "contacts/NotesModel.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"

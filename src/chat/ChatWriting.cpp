@@ -1,11 +1,11 @@
 #include "chat/ChatWriting.h"
 #include "core/Start.h"
 
-#include "app/App.h"
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
 #include "chat/Writing.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "entries/ChatEntryAvatar.h"
 #include "frame/ThemesModel.h"

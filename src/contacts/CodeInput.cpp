@@ -1,11 +1,11 @@
 #include "contacts/CodeInput.h"
 #include "core/Start.h"
 
-#include "app/App.h"
 #include "contacts/CallSupport.h"
 #include "contacts/MyNumberpad.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"

@@ -1,10 +1,10 @@
 #include "contacts/ContactAdd.h"
 #include "core/Start.h"
 
-#include "app/App.h"
 #include "contacts/CallSupport.h"
 #include "contacts/MyNumberpad.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/BackButton.h"

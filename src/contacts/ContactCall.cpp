@@ -1,11 +1,11 @@
 #include "contacts/ContactCall.h"
 #include "core/Start.h"
 
-#include "app/App.h"
 #include "contacts/CallSupport.h"
 #include "contacts/PhoneCall.h"
 #include "contacts/PhoneNumberpad.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "data/SettingsModel.h"
 #include "frame/BackButton.h"
 #include "frame/Header.h"
@@ -119,7 +119,7 @@ void ContactCall::onStartCall() {
 void ContactCall::onPhoneCallFinished(const Node& call) {
     callListener_.reset();
     Start::current().settingsModel().setSetting(QStringLiteral("activationcode_call"), QString());
-    app->sprite().dispatchEventWith(App::CONTACTCALL_UPDATE);
+    app->sprite().dispatchEventWith(Hub::CONTACTCALL_UPDATE);
 
     ChatType* contact = Start::current().chatTypesModel().getTypeByChapterSort(call.chapter_id);
     const int chatTypeId = contact ? contact->value(QStringLiteral("id")).toInt() : call.chat_type_id;

@@ -1,7 +1,6 @@
 #include "contacts/ContactDetails.h"
 #include "core/Start.h"
 
-#include "app/App.h"
 #include "contacts/CallSupport.h"
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsSupport.h"
@@ -11,6 +10,7 @@
 #include "contacts/MediaDetails.h"
 #include "contacts/NotesDetails.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "frame/BackButton.h"
 #include "frame/Header.h"
 #include "frame/HeaderAvatar.h"
@@ -155,7 +155,7 @@ void ContactDetails::build() {
         if (app) app->pushContactDetails(e.data.toMap().value(QStringLiteral("chatType")).toMap());
     });
     if (app)
-        bgloadListener_ = app->sprite().listen(App::BGLOAD_FINISHED, [this](const display::Event&) {
+        bgloadListener_ = app->sprite().listen(Hub::BGLOAD_FINISHED, [this](const display::Event&) {
             // The sections report together as they fill: one layout after the last of them.
             bgloadLayout_.start(BGLOAD_LAYOUT_MS, [this] { positionItems(); });
         });

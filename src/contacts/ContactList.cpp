@@ -1,8 +1,8 @@
 #include "contacts/ContactList.h"
 #include "core/Start.h"
 
-#include "app/App.h"
 #include "contacts/ContactListEntry.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "data/DBConnection.h"
 #include "frame/NotificationWait.h"

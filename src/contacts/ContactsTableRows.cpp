@@ -1,7 +1,7 @@
 #include "contacts/ContactsTableRows.h"
 
-#include "app/App.h"
 #include "contacts/ContactsRecords.h"
+#include "core/Hub.h"
 #include "frame/Toast.h"
 #include "platform/display/EventDispatcher.h"
 
@@ -38,7 +38,7 @@ void addRow(display::EventDispatcher* model, DBRows* rows, const QString& table,
                  });
              });
     // The toast comes before the row is stored: the player hears of it as the story says it.
-    App* app = App::existingInstance();
+    Hub* app = Hub::active();
     if (!app) return;
     const int chatTypeId = contactsrecords::wholeNumber(p.value(QStringLiteral("chat_type_id")), INT_MIN);
     if (Toast* toast = app->toast())

@@ -1,9 +1,9 @@
 #include "contacts/DetailsRowSection.h"
 
-#include "app/App.h"
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsRowEntry.h"
 #include "contacts/DetailsSupport.h"
+#include "core/Hub.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"

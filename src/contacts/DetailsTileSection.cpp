@@ -1,8 +1,8 @@
 #include "contacts/DetailsTileSection.h"
 
-#include "app/App.h"
 #include "contacts/DetailsSupport.h"
 #include "contacts/DetailsTile.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "frame/Loading.h"
 #include "frame/ViewSupport.h"

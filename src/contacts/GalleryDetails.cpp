@@ -1,10 +1,10 @@
 #include "contacts/GalleryDetails.h"
 #include "core/Start.h"
 
-#include "app/App.h"
 #include "contacts/ContactsRecords.h"
 #include "contacts/GalleryEntryDetails.h"
 #include "core/AssetFiles.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
 #include "media/Backgroundloader.h"

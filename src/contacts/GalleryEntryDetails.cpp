@@ -1,9 +1,9 @@
 #include "contacts/GalleryEntryDetails.h"
 #include "core/Start.h"
 
-#include "app/App.h"
 #include "contacts/ContactsRecords.h"
 #include "core/AssetFiles.h"
+#include "core/Hub.h"
 #include "data/SettingsModel.h"
 
 GalleryEntryDetails::GalleryEntryDetails(const QVariantMap& row) : DetailsTile(row) {}

@@ -1,10 +1,10 @@
 #include "contacts/GroupmembersDetails.h"
 #include "core/Start.h"
 
-#include "app/App.h"
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsSupport.h"
 #include "contacts/GroupmembersEntryDetails.h"
+#include "core/Hub.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"

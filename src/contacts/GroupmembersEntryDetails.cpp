@@ -1,10 +1,10 @@
 #include "contacts/GroupmembersEntryDetails.h"
 #include "core/Start.h"
 
-#include "app/App.h"
 #include "contacts/CallSupport.h"
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsSupport.h"
+#include "core/Hub.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"

@@ -1,7 +1,7 @@
 #include "contacts/LinksEntryDetails.h"
 
-#include "app/App.h"
 #include "contacts/ContactsRecords.h"
+#include "core/Hub.h"
 #include "frame/ViewSupport.h"
 
 LinksEntryDetails::LinksEntryDetails(const QVariantMap& link)

@@ -1,11 +1,11 @@
 #include "contacts/MediaDetails.h"
 #include "core/Start.h"
 
-#include "app/App.h"
 #include "contacts/ContactsRecords.h"
 #include "contacts/MediaEntryDetails.h"
 #include "contacts/MediaModel.h"
 #include "core/AssetFiles.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
 #include "media/Backgroundloader.h"

@@ -1,9 +1,9 @@
 #include "contacts/MediaEntryDetails.h"
 #include "core/Start.h"
 
-#include "app/App.h"
 #include "contacts/ContactsRecords.h"
 #include "core/AssetFiles.h"
+#include "core/Hub.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"

@@ -1,7 +1,7 @@
 #include "contacts/NotesEntryDetails.h"
 
-#include "app/App.h"
 #include "contacts/ContactsRecords.h"
+#include "core/Hub.h"
 #include "frame/ViewSupport.h"
 
 NotesEntryDetails::NotesEntryDetails(const QVariantMap& note)

@@ -1,9 +1,9 @@
 #include "contacts/PhoneCall.h"
 #include "core/Start.h"
 
-#include "app/App.h"
 #include "contacts/CallSupport.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
@@ -49,7 +49,7 @@ PhoneCall::PhoneCall() {
 
 PhoneCall::~PhoneCall() {
     // A reload drops the overlay with its layer: the hub must not keep pointing at it.
-    if (App::hasInstance() && App::getInstance()->phoneCall == this) App::getInstance()->phoneCall = nullptr;
+    if (Hub* hub = Hub::active()) hub->forgetPhoneCall(this);
 }
 
 void PhoneCall::build() {
@@ -354,7 +354,7 @@ void PhoneCall::startUsernamesound() {
     const QString base = Config::getInstance()->url();
     if (recording.isEmpty() || base.isEmpty()) return playSoundFile(fallback);
     const QString address = base + QStringLiteral("/usernameaudios2/") + recording + FILEEXT_AUDIO;
-    if (!App::isSafeLink(address)) return playSoundFile(fallback);
+    if (!Hub::isSafeLink(address)) return playSoundFile(fallback);
     MyAssetManager* assets = MyAssetManager::getInstance();
     assets->enqueue(address);
     const quint64 call = callId_;

@@ -16,18 +16,23 @@ class EventDispatcher;
 class Sprite;
 } // namespace display
 
+class AdvertsAds;
+class ApplicationUtil;
 class Backgroundloader;
 class BackgroundDownloads;
 class BgMusic;
 class ChatRelay;
 class ContainerPage;
 class Economy;
+class FbUtil;
+class LanguageChoice;
 class Minigame;
 class NetworkUtil;
 class Page;
 class Popup;
 class PopupPicture;
 class Toast;
+class ZipUtil;
 struct Level;
 struct Node;
 struct PendingPurchase;
@@ -156,6 +161,8 @@ public:
                                        double duration = -1) = 0;
     virtual void startPhoneCall(const Node& node, std::function<void(const Node&)> cb = {}) = 0;
     virtual display::DisplayObject* activePhoneCall() const = 0;
+    // A call overlay going away: the hub forgets it if it is the one it shows.
+    virtual void forgetPhoneCall(const display::DisplayObject* call) = 0;
     virtual void startAudioplayer(const Node& node) = 0;
 
     // --- Currency, lives, boosts and adverts
@@ -197,6 +204,7 @@ public:
     virtual void replaceNode(const Node& removedNode) = 0;
     virtual void forceNextMessage(const Node& node) = 0;
     virtual void updateChatlist(const QVariantMap& chatType) = 0;
+    virtual void uploadOnlineStatus(const QVariantMap& chatType) = 0;
     virtual void dispatchWritingFinished(const QVariantMap& node, int chatTypeId,
                                          const QString& status = QStringLiteral("finished")) = 0;
     virtual void dispatchAvatarClicked(const QVariantMap& chatType, const QVariantMap& chatTypeChapter) = 0;
@@ -210,11 +218,31 @@ public:
     virtual BackgroundDownloads* backgroundDownloads() const = 0;
     virtual void dispatchBgLoadFinished() = 0;
 
+    // --- The run: the device's services (null where the device has none) and what a start notes
+    virtual NetworkUtil* networkUtility() const = 0;
+    virtual ZipUtil* zipUtility() const = 0;
+    virtual ApplicationUtil* applicationUtility() const = 0;
+    virtual FbUtil* socialUtility() const = 0;
+    virtual AdvertsAds* advertsService() const = 0;
+    // Whether the app is in the foreground.
+    virtual bool isAppActive() const = 0;
+    // Whether this start is the installation's first, until a settings answer has been applied.
+    virtual bool isFirstStart() const = 0;
+    virtual void setFirstStart(bool first) = 0;
+    // When the latest settings fetch started (ms since the epoch).
+    virtual void setLatestAppStart(qint64 at) = 0;
+    // The chapter sort a skip code jumped to (the next start opens there).
+    virtual void setLastSkipChapter(int sort) = 0;
+
     // --- The flow test
     virtual bool ablauftestActive() const = 0;
     virtual void dispatchAblauftestUpdate(const QVariantMap& data) = 0;
     virtual void showAblauftest(bool force = false) = 0;
     virtual void toggleAblauftest(bool force = false) = 0;
+    // The flow-test panel shown, null when none.
+    virtual display::DisplayObject* ablauftestPanel() const = 0;
+    // The first start's language page while it shows, else null.
+    virtual LanguageChoice* activeLanguageChoice() const = 0;
     // Makes the flow-test panel (set once, at program start, by the panel's own room).
     static std::function<display::DisplayObject*()>& ablauftestFactory();
 

@@ -1,6 +1,7 @@
 #include "core/NetworkUtil.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
+#include "platform/display/Sprite.h"
 
 #include <QVariantMap>
 
@@ -29,5 +30,5 @@ bool NetworkUtil::isWWAN() const {
 void NetworkUtil::onChanged(bool isReachable, bool isWWAN) {
     const QVariantMap record{{"isReachable", isReachable}, {"isWWAN", isWWAN}};
     dispatchEventWith(NETWORK_CHANGED, false, record);
-    if (App::hasInstance()) App::getInstance()->dispatchEventWith(App::NETWORK_CHANGED, false, record);
+    if (Hub::active()) Hub::current().sprite().dispatchEventWith(Hub::NETWORK_CHANGED, false, record);
 }

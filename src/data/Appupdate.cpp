@@ -1,7 +1,7 @@
 #include "data/Appupdate.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/CsvImport.h"
@@ -101,7 +101,7 @@ QString Appupdate::storagePath(const QString& relative) const {
 
 ZipUtil* Appupdate::zip() {
     if (zip_) return zip_;
-    if (App* app = App::existingInstance(); app && app->zipUtil) return app->zipUtil;
+    if (Hub* app = Hub::active(); app && app->zipUtility()) return app->zipUtility();
     if (!ownZip_) ownZip_ = new ZipUtil(this);
     return ownZip_;
 }

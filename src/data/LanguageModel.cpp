@@ -1,9 +1,10 @@
 #include "data/LanguageModel.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "data/VariableStore.h"
+#include "platform/display/Sprite.h"
 #include "platform/time/Clock.h"
 
 #include <QPointer>
@@ -108,7 +109,7 @@ void LanguageModel::setUsername(const QString& newValue, std::function<void()> c
     auto stored = [self, cb] {
         if (!self) return;
         self->reloadEntries(cb);
-        if (self->app) self->app->dispatchEventWith(App::_CHANGE_USERNAME);
+        if (self->app) self->app->sprite().dispatchEventWith(Hub::_CHANGE_USERNAME);
     };
     if (!settings.isLoaded()) {
         timekeeping::Clock::instance().singleShot(0, stored, this);

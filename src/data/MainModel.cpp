@@ -1,13 +1,13 @@
 #include "data/MainModel.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 
 #include <QPointer>
 
 MainModel::MainModel() {
     con = Network::getInstance();
-    app = App::existingInstance();
+    app = Hub::active();
 }
 
 void MainModel::onExecFinish(qint64) {

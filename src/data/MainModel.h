@@ -4,7 +4,7 @@
 #include "data/Network.h"
 #include "platform/display/EventDispatcher.h"
 
-class App;
+class Hub;
 
 class MainModel : public display::EventDispatcher {
 public:
@@ -24,5 +24,5 @@ protected:
     virtual QString mainPath() const { return QString(); }
 
     Network* con = nullptr;
-    App* app = nullptr; // null for a model made where no hub exists (one tested alone)
+    Hub* app = nullptr; // null for a model made where no hub exists (one tested alone)
 };

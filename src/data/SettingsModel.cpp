@@ -1,6 +1,6 @@
 #include "data/SettingsModel.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/SettingBounds.h"
@@ -303,10 +303,10 @@ void SettingsModel::deviceSaveStart(SettingsCallback cb) {
     // A call without callback leaves a waiting one in place: the start-up's must survive the
     // periodic fetch while its request is pending.
     if (cb) settingsCb_ = std::move(cb);
-    if (app) app->latestAppStart = timekeeping::Clock::instance().now();
+    if (app) app->setLatestAppStart(timekeeping::Clock::instance().now());
     Config* config = Config::getInstance();
     if (ensureAppId()) {
-        if (app) app->firstStart = true;
+        if (app) app->setFirstStart(true);
         // Until the server's answer is in, every start of this installation is still its first.
         setSetting(QStringLiteral("app_init"), REGISTRATION_PENDING);
         if (variables_)
@@ -330,7 +330,7 @@ void SettingsModel::sendSaveInfo() {
         return;
     }
     Config* config = Config::getInstance();
-    const bool firstStart = app && app->firstStart;
+    const bool firstStart = app && app->isFirstStart();
     const QJsonObject data{{"app_id", getSettingString(QStringLiteral("app_id"))},
                            {"firstStart", firstStart},
                            {"os", config->os()},
@@ -375,7 +375,7 @@ void SettingsModel::deviceSaveFinish(const QJsonObject& answer) {
         // start values have had their one answer.
         if (isRegistrationPending()) setSetting(QStringLiteral("app_init"), REGISTERED, false);
         saveSettings(answer, firstStart);
-        if (app) app->firstStart = false;
+        if (app) app->setFirstStart(false);
     }
     if (cb) cb(answer);
 }

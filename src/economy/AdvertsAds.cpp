@@ -1,8 +1,8 @@
 #include "economy/AdvertsAds.h"
 
-#include "app/App.h"
 #include "core/ApplicationUtil.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "economy/AdunitsModel.h"
@@ -63,8 +63,8 @@ void AdvertsAds::setUp() {
     setup.testDeviceIds = Config::getInstance()->adTestDevices();
     setup.initialised = [this] { onInitialised(); };
     setup.consentFormClosed = [] {
-        if (App* app = App::existingInstance(); app && app->applicationUtil)
-            app->applicationUtil->setStatusBar();
+        if (Hub* app = Hub::active(); app && app->applicationUtility())
+            app->applicationUtility()->setStatusBar();
     };
     service_->initialise(setup);
     allowPersonalizedAds = true;
@@ -132,7 +132,7 @@ void AdvertsAds::checkReadiness() {
     const QStringList types = slotTypes();
     for (const QString& type : types)
         if (isAdReady(type))
-            if (App* app = App::existingInstance()) app->adIsReady(type);
+            if (Hub* app = Hub::active()) app->adIsReady(type);
 }
 
 AdvertsAds::Slot* AdvertsAds::slotFor(const QString& type) {
@@ -288,7 +288,7 @@ bool AdvertsAds::isInterstitialAdReady() {
 void AdvertsAds::askIdfaConsent() {
     if (settingInt(QStringLiteral("ask_idfa")) != 1) return;
     if (!tracking_ || !tracking_->available()) return;
-    App* app = App::existingInstance();
+    Hub* app = Hub::active();
     using Status = device::TrackingPermission::Status;
     switch (tracking_->status()) {
     case Status::NotDetermined:
@@ -312,7 +312,7 @@ void AdvertsAds::askIdfaConsent() {
     }
     // Whatever the player answers later: the flags stay on and adverts stay personalised.
     if (app)
-        if (FbUtil* social = app->fbUtil.get()) social->updateTrackingFlags();
+        if (FbUtil* social = app->socialUtility()) social->updateTrackingFlags();
     allowPersonalizedAds = true;
 }
 

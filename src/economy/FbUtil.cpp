@@ -1,6 +1,6 @@
 #include "economy/FbUtil.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "platform/Guard.h"
@@ -38,7 +38,7 @@ void FbUtil::logAppEvent(const QJsonObject& payload) {
 
 void FbUtil::shareLink(const QString& link, const QString&, const QString&) {
     auto finished = [](bool success) {
-        if (App* app = App::existingInstance()) app->fbShareFinished(success);
+        if (Hub* app = Hub::active()) app->fbShareFinished(success);
     };
     if (!service_) return finished(false);
     service_->shareLink(link, [finished](device::SocialService::ShareResult result) {

@@ -1,8 +1,8 @@
 #include "entries/ChatAudioplayer.h"
 
-#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
@@ -46,7 +46,7 @@ ChatAudioplayer::ChatAudioplayer(ChatHost* parentChat, Node* node, bool sound, b
     audioPlayer->onFinished = [this] { onSoundComplete(); };
     if (app)
         app->sprite().addEventListener(
-            App::CHANGE_PAGE, [this](const display::Event&) { onPauseClicked(); }, this);
+            Hub::CHANGE_PAGE, [this](const display::Event&) { onPauseClicked(); }, this);
     addEventListener(DisplayObject::ADDED_TO_STAGE, [this](const display::Event&) {
         if (built_) {
             // Back in the tree while it still plays: the times follow again.
@@ -66,7 +66,7 @@ ChatAudioplayer::ChatAudioplayer(ChatHost* parentChat, Node* node, bool sound, b
 ChatAudioplayer::~ChatAudioplayer() {
     // A message that still plays gives the music back as it goes (not while the hub itself is
     // going, which takes its entries with it).
-    if (audioPlayer && audioPlayer->isPlaying() && App::hasInstance() && App::getInstance() == app)
+    if (audioPlayer && audioPlayer->isPlaying() && Hub::active() && &Hub::current() == app)
         app->musicHigher();
 }
 

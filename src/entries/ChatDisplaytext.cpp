@@ -1,6 +1,6 @@
 #include "entries/ChatDisplaytext.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "entries/ChatEntryAvatar.h"
 #include "entries/ContactBubbleSupport.h"
 #include "entries/FileContainer.h"
@@ -91,7 +91,7 @@ void ChatDisplaytext::build() {
 }
 
 void ChatDisplaytext::onTap() {
-    App* app = hub();
+    Hub* app = hub();
     if (!app) return;
     app->playSound(QStringLiteral("click"));
     display::DisplayObject* view = displaytextFactory() ? displaytextFactory()(node) : nullptr;

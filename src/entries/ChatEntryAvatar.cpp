@@ -1,6 +1,6 @@
 #include "entries/ChatEntryAvatar.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "entries/ContactBubbleSupport.h"
 #include "platform/display/Image.h"
@@ -49,7 +49,7 @@ void ChatEntryAvatar::build() {
     tapArea_->setTouchable(touchable_);
     tapArea_->onTap = [this] {
         if (!touchable_) return;
-        if (App* app = hub()) app->dispatchAvatarClicked(chatType, chatTypeChapter);
+        if (Hub* app = hub()) app->dispatchAvatarClicked(chatType, chatTypeChapter);
     };
     addChild(tapArea_);
 }

@@ -1,6 +1,6 @@
 #include "entries/ChatMessageAddContact.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "entries/ChatEntryAvatar.h"
 #include "entries/ContactBubbleSupport.h"
@@ -147,7 +147,7 @@ void ChatMessageAddContact::setBubbleText() {
 }
 
 void ChatMessageAddContact::onAddTapped() {
-    App* app = hub();
+    Hub* app = hub();
     Chapter* chapter = chapterOf(chapterId());
     // Only a usable code of a chapter that is not active yet; anything else is ignored silently.
     if (!app || !chapter || chapter->activationcode_active != 1 || chapter->is_active != 0) return;

@@ -1,7 +1,7 @@
 #include "entries/ChatMessageVcfCardRight.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "entries/ChatEntryAvatar.h"
 #include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"

@@ -1,9 +1,9 @@
 #include "entries/ContactBubbleSupport.h"
 #include "core/Log.h"
 
-#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/AppServices.h"
@@ -28,8 +28,8 @@
 
 namespace contactBubble {
 
-App* hub() {
-    return App::existingInstance();
+Hub* hub() {
+    return Hub::active();
 }
 double sx() {
     return Config::getInstance()->stageScaleX;
@@ -79,10 +79,10 @@ bool refreshChatType(QVariantMap& chatType, int id) {
 }
 
 void onAvatarChanged(display::DisplayObject* entry, std::function<void(int chatTypeId)> changed) {
-    App* app = hub();
+    Hub* app = hub();
     if (!app || !entry || !changed) return;
-    app->addEventListener(
-        App::_AVATAR_CHANGED,
+    app->sprite().addEventListener(
+        Hub::_AVATAR_CHANGED,
         [entry, changed](const display::Event& e) {
             if (!entry->parent()) return;
             changed(e.data.toMap().value(QStringLiteral("chattype_id")).toInt());
@@ -199,7 +199,7 @@ void showParts(const QList<display::DisplayObject*>& parts, ChatHost* chat, bool
         const double delay = listMoves(chat) ? ChatEntry::INIT_DELAY : 0;
         fadeIn(parts, delay, ChatEntry::INIT_RUNTIME, [sound] {
             if (sound)
-                if (App* app = hub()) app->playSound(QStringLiteral("message_annie"));
+                if (Hub* app = hub()) app->playSound(QStringLiteral("message_annie"));
         });
         return;
     }
@@ -251,7 +251,7 @@ void loadFiles(const QStringList& files, std::function<void()> done, const QObje
 bool reportOnce(const QString& key, const QString& message) {
     if (reported().contains(key)) return false;
     reported().insert(key);
-    App* app = hub();
+    Hub* app = hub();
     if (app) {
         app->log(message);
         if (app->ablauftestActive())

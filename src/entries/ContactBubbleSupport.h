@@ -14,7 +14,7 @@
 #include <QVariantMap>
 #include <functional>
 
-class App;
+class Hub;
 class ChatHost;
 class ChatEntryAvatar;
 struct Node;
@@ -32,7 +32,7 @@ constexpr quint32 DEFAULT_NAME_COLOR = 0xBFD068;
 // The stretchable centre of "message_bg", in texture pixels.
 inline const QRectF BUBBLE_SCALE9(25, 25, 133, 87);
 
-App* hub(); // null before the hub exists
+Hub* hub(); // null before the hub exists
 double sx();
 double sy();
 double stageWidth();

@@ -1,7 +1,7 @@
 #include "entries/Picture.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/Network.h"
@@ -364,7 +364,7 @@ void Picture::startReveal() {
     setPct(100, wait);
     placeTime();
     if (sound)
-        if (App* app = hub()) app->playSound(QStringLiteral("message_annie"));
+        if (Hub* app = hub()) app->playSound(QStringLiteral("message_annie"));
 }
 
 void Picture::setPct(int pct, double delay) {
@@ -396,7 +396,7 @@ void Picture::revealEnded() {
         dispatchReady();
     } else {
         startHint(CLICK_FINGER_DELAY);
-        App* app = hub();
+        Hub* app = hub();
         if (app && app->ablauftestActive()) onTap();
         // A picture in transmission error takes no taps, so nothing could ever end the chat's
         // wait for its viewer: the chat goes on as if it had been opened and closed.
@@ -407,7 +407,7 @@ void Picture::revealEnded() {
         timekeeping::Clock::instance().singleShot(
             1,
             [chat] {
-                if (App* app = hub()) app->updateChatlist(chat);
+                if (Hub* app = hub()) app->updateChatlist(chat);
             },
             this);
     }
@@ -517,7 +517,7 @@ void Picture::stopHint() {
 void Picture::onTap() {
     if (!node || payloadText(node, "status") == QLatin1String("transmissionerror")) return;
     stopHint();
-    App* app = hub();
+    Hub* app = hub();
     if (!app) return;
     const bool clicked = isClicked();
     const QString name = payloadText(node, clicked ? "filename_clicked" : "filename").trimmed();
@@ -572,7 +572,7 @@ void Picture::onTap() {
             [self] {
                 if (!self || !self->node) return;
                 if (self->holdsStory()) self->dispatchReady();
-                if (App* hubApp = hub())
+                if (Hub* hubApp = hub())
                     hubApp->loadPicture(clickedPreview(self->node), [self](const QVariant&) {
                         // The rebuilt preview's reveal reports it ready again.
                         if (self && !self->isDisposed()) self->choosePreview();

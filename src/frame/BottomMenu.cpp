@@ -1,6 +1,6 @@
 #include "frame/BottomMenu.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "frame/BottomMenuButton.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"

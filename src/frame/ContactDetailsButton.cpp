@@ -1,6 +1,6 @@
 #include "frame/ContactDetailsButton.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "frame/Header.h"
 #include "frame/HitArea.h"
@@ -23,7 +23,7 @@ QVariantMap currentRecord(const QVariantMap& chatType) {
 ContactDetailsButton::ContactDetailsButton(const QVariantMap& type) : chatType(type) {
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
     app->sprite().addEventListener(
-        App::_AVATAR_CHANGED, [this](const display::Event&) { setAvatar(); }, this);
+        Hub::_AVATAR_CHANGED, [this](const display::Event&) { setAvatar(); }, this);
 }
 
 void ContactDetailsButton::onAddedToStage() {

@@ -1,7 +1,7 @@
 #include "frame/ContainerPage.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ContactAddButton.h"
@@ -118,7 +118,7 @@ void ContainerPage::onAddedToStage() {
     subheader = addChild(new Subheader());
     subheader->setY(headerHeight);
 
-    callUpdateListener_ = app->sprite().listen(App::CONTACTCALL_UPDATE, [this](const display::Event& e) {
+    callUpdateListener_ = app->sprite().listen(Hub::CONTACTCALL_UPDATE, [this](const display::Event& e) {
         setCallButtonVisible(!e.data.toMap().value(QStringLiteral("nummer")).toString().isEmpty());
     });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });

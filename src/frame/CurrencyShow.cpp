@@ -1,6 +1,6 @@
 #include "frame/CurrencyShow.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/Header.h"
@@ -85,7 +85,7 @@ void CurrencyShow::onAddedToStage() {
     if (!built_) build();
     if (!currencyListener_.active())
         currencyListener_ =
-            app->sprite().listen(App::CURRENCY_CHANGED, [this](const display::Event&) { setCurrency(); });
+            app->sprite().listen(Hub::CURRENCY_CHANGED, [this](const display::Event&) { setCurrency(); });
     if (!touchListener_.active())
         touchListener_ = listen(display::TouchEvent::TOUCH, [this](const display::Event& e) {
             const auto* touch = display::TouchEvent::from(e);

@@ -1,7 +1,7 @@
 #include "frame/LanguageChoice.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/LanguageModel.h"

@@ -1,8 +1,8 @@
 #include "frame/LifesShow.h"
 
-#include "app/App.h"
 #include "core/CountdownEvent.h"
 #include "core/CountdownTimer.h"
+#include "core/Hub.h"
 #include "core/NetworkUtil.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
@@ -80,12 +80,12 @@ void LifesShow::build() {
 void LifesShow::onAddedToStage() {
     if (!built_) build();
     if (!lifesListener_.active())
-        lifesListener_ = app->sprite().listen(App::LIFES_CHANGED, [this](const display::Event& e) {
+        lifesListener_ = app->sprite().listen(Hub::LIFES_CHANGED, [this](const display::Event& e) {
             lifesChanged(e.data.toMap().value(QStringLiteral("kind")).toString());
         });
     if (!networkListener_.active()) {
         networkListener_ = app->networkEvents().listen(
-            App::NETWORK_CHANGED, [this](const display::Event& e) { onNetworkChanged(e.data.toMap()); });
+            Hub::NETWORK_CHANGED, [this](const display::Event& e) { onNetworkChanged(e.data.toMap()); });
     }
     if (!touchListener_.active())
         touchListener_ = listen(display::TouchEvent::TOUCH, [this](const display::Event& e) {

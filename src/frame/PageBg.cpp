@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "frame/BackgroundDownloads.h"
 #include "platform/device/Storage.h"
@@ -109,7 +109,7 @@ void PageBg::loadFromStorage(const QString& name) {
 
 void PageBg::loadOnce(const QString& name, const QStringList& files) {
     Hub* hub = app;
-    const QString eventName = App::_BACKGROUNDS_LOADED_PREFIX + name;
+    const QString eventName = Hub::_BACKGROUNDS_LOADED_PREFIX + name;
     if (!listening_.contains(name)) {
         listening_.insert(name);
         QPointer<PageBg> self(this);
@@ -129,7 +129,7 @@ void PageBg::loadOnce(const QString& name, const QStringList& files) {
     // One of the two files is missing as a rule; the errors say nothing worth reporting.
     assets->loadQueue(
         [eventName] {
-            if (App::hasInstance()) App::getInstance()->dispatchEventWith(eventName);
+            if (Hub::active()) Hub::current().sprite().dispatchEventWith(eventName);
         },
         {}, [](const QString&) {});
 }

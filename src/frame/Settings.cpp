@@ -1,7 +1,7 @@
 #include "frame/Settings.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "frame/BottomMenu.h"
 #include "frame/Header.h"
 #include "frame/PageContent.h"

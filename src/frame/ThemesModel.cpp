@@ -1,9 +1,10 @@
 #include "frame/ThemesModel.h"
 #include "core/Log.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "data/DBConnection.h"
 #include "platform/Trace.h"
+#include "platform/display/Sprite.h"
 #include "platform/time/Clock.h"
 
 #include <QDebug>
@@ -82,7 +83,7 @@ void ThemesModel::loadActiveTheme() {
     if (!active) return;
     values_ = flatten(active->description);
     complained_.clear();
-    if (app) app->dispatchEventWith(App::THEME_CHANGED);
+    if (app) app->sprite().dispatchEventWith(Hub::THEME_CHANGED);
 }
 
 QHash<QString, QJsonValue> ThemesModel::flatten(const QJsonObject& description) {

@@ -1,9 +1,9 @@
 #include "frame/Toast.h"
 
-#include "app/App.h"
 #include "core/Config.h"
 #include "core/CountdownEvent.h"
 #include "core/CountdownTimer.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "frame/ViewSupport.h"

@@ -1,7 +1,7 @@
 #include "frame/ViewSupport.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/AppServices.h"
@@ -82,7 +82,7 @@ QString language() {
 }
 
 void playSound(const QString& name) {
-    if (App* app = App::existingInstance()) app->playSound(name);
+    if (Hub* app = Hub::active()) app->playSound(name);
 }
 
 display::Image* image(const QString& name) {
@@ -92,11 +92,11 @@ display::Image* image(const QString& name) {
 
 void addPage(const QString& name, const QVariantMap& data, const QString& hideCurrent,
              const QVariantMap& options) {
-    if (App* app = App::existingInstance()) app->addPage(name, data, hideCurrent, options);
+    if (Hub* app = Hub::active()) app->addPage(name, data, hideCurrent, options);
 }
 
 void hideTutCircle() {
-    if (App* app = App::existingInstance()) app->hideTutCircle();
+    if (Hub* app = Hub::active()) app->hideTutCircle();
 }
 
 bool ablauftestActive() {

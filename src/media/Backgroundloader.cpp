@@ -1,7 +1,7 @@
 #include "media/Backgroundloader.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/NetworkUtil.h"
 #include "core/Start.h"
 #include "data/Network.h"
@@ -11,6 +11,7 @@
 #include "media/GalleriesModel.h"
 #include "platform/Guard.h"
 #include "platform/device/Storage.h"
+#include "platform/display/Sprite.h"
 #include "platform/net/Download.h"
 
 #include <QDir>
@@ -21,8 +22,8 @@
 
 namespace {
 
-App* hub() {
-    return App::existingInstance();
+Hub* hub() {
+    return Hub::active();
 }
 
 // The loader lives for the whole run: its downloads finish and its restart timer fires also
@@ -39,8 +40,8 @@ BackgroundloadsModel* downloadList() {
 // Reachable, as far as the device knows, and a file store to reach: without a server address
 // the game plays offline and waits like it does for a network.
 bool reachableNow() {
-    App* app = hub();
-    const bool network = !app || !app->networkUtil || app->networkUtil->isReachable();
+    Hub* app = hub();
+    const bool network = !app || !app->networkUtility() || app->networkUtility()->isReachable();
     return network && Backgroundloader::hasFileStore();
 }
 
@@ -54,10 +55,10 @@ QString text(const QVariantMap& r, const char* key) {
 Backgroundloader::Backgroundloader(QObject* parent) : downloader_(new net::Downloader(this)) {
     setParent(parent);
     networkReachable_ = reachableNow();
-    if (App* app = hub()) {
+    if (Hub* app = hub()) {
         // NetworkUtil relays every change to the hub as well; the hub lives for the whole run.
-        app->addEventListener(
-            App::NETWORK_CHANGED,
+        app->sprite().addEventListener(
+            Hub::NETWORK_CHANGED,
             [this](const display::Event& e) {
                 const QVariantMap record = e.data.toMap();
                 onNetworkChanged(record.value(QStringLiteral("isReachable"), true).toBool());
@@ -256,7 +257,7 @@ void Backgroundloader::fileWriteFailed(const QVariantMap& fileToLoad, const QStr
     dispatchProgress(QStringLiteral("file_finished"), fileToLoad);
     if (announce) {
         dispatchProgress(QStringLiteral("paused"), fileToLoad);
-        if (App* app = hub()) app->showPopupKey(QStringLiteral("bgload_write_error"));
+        if (Hub* app = hub()) app->showPopupKey(QStringLiteral("bgload_write_error"));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "media/BgMusic.h"
 
-#include "app/App.h"
 #include "core/AssetFiles.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
@@ -28,7 +28,7 @@ QString BgMusic::bgsoundSetting() const {
 }
 
 void BgMusic::startMusic() {
-    App* app = App::existingInstance();
+    Hub* app = Hub::active();
     if (!app || !app->isMusicActive()) return;
     if (bgsoundSetting().isEmpty()) return;
     if (looping_ && current_volume == MAX_VOLUME) return;
@@ -44,7 +44,7 @@ void BgMusic::startMusic() {
 }
 
 void BgMusic::switchSound(double fadein, double fadeout) {
-    App* app = App::existingInstance();
+    Hub* app = Hub::active();
     if (!app || !app->isMusicActive()) {
         startMusic(); // does nothing now; "bgsound" keeps the name for the next start
         return;

@@ -1,6 +1,6 @@
 #include "media/BgloadInline.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"

@@ -1,6 +1,6 @@
 #include "media/BgloadWrapper.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "media/Backgroundloader.h"

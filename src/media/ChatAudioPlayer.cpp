@@ -1,8 +1,8 @@
 #include "media/ChatAudioPlayer.h"
 
-#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "frame/HitArea.h"
 #include "frame/PageContent.h"
@@ -228,8 +228,8 @@ void ChatAudioPlayer::findFile() {
     }
     if (file.isEmpty()) {
         // Nothing to play: the bubble stays without controls, the back arrow still closes.
-        if (App::hasInstance() && App::getInstance()->ablauftestActive())
-            App::getInstance()->dispatchAblauftestUpdate(
+        if (Hub::active() && Hub::current().ablauftestActive())
+            Hub::current().dispatchAblauftestUpdate(
                 {{QStringLiteral("kind"), QStringLiteral("log")},
                  {QStringLiteral("message"), QStringLiteral("ChatAudioplayer file is missing: ") + plain}});
         return;
@@ -300,7 +300,7 @@ void ChatAudioPlayer::onPauseClicked() {
 
 void ChatAudioPlayer::onCompleted() {
     soundPausePosition_ = 0;
-    if (App::hasInstance()) App::getInstance()->musicHigher();
+    if (Hub::active()) Hub::current().musicHigher();
     updatePosition();
     stopFrames();
     swapButtons(false);

@@ -1,6 +1,6 @@
 #include "media/Displaytext.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
@@ -79,6 +79,6 @@ void Displaytext::hide() {
     anim::Juggler::main().removeTweens(this);
     anim::Juggler::main().tween(this, 0.3, {{QStringLiteral("alpha"), 0}}, [this] {
         setVisible(false);
-        if (App::hasInstance()) App::getInstance()->removeOverlay(this, true);
+        if (Hub::active()) Hub::current().removeOverlay(this, true);
     });
 }

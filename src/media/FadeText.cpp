@@ -1,6 +1,6 @@
 #include "media/FadeText.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
@@ -175,9 +175,9 @@ void FadeText::downloadStep() {
     auto* view = new Bgload(day, QStringLiteral("default"), [self, day](bool success) {
         if (!self) return;
         if (success)
-            self->app->sprite().dispatchEventWith(App::BGLOAD_NEEDED);
+            self->app->sprite().dispatchEventWith(Hub::BGLOAD_NEEDED);
         else
-            self->app->sprite().dispatchEventWith(App::BGLOAD_NEEDED, false, QVariantMap{{"day", day}});
+            self->app->sprite().dispatchEventWith(Hub::BGLOAD_NEEDED, false, QVariantMap{{"day", day}});
         self->hide(!success);
     });
     download_ = addChild(view);

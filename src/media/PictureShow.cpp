@@ -1,8 +1,8 @@
 #include "media/PictureShow.h"
 
-#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
@@ -387,7 +387,7 @@ void PictureShow::hideFinished() {
     timekeeping::Clock::instance().singleShot(
         0,
         [self] {
-            if (self && App::hasInstance()) App::getInstance()->removeOverlay(self.data(), true);
+            if (self && Hub::active()) Hub::current().removeOverlay(self.data(), true);
         },
         this);
 }

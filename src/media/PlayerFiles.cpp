@@ -1,7 +1,7 @@
 #include "media/PlayerFiles.h"
 
-#include "app/App.h"
 #include "core/AssetFiles.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "media/BackgroundloadsModel.h"
@@ -22,8 +22,8 @@ void reportDamaged(const QString& who, const QString& name) {
     if (reported().contains(name)) return;
     reported().insert(name);
     const QString message = who + QStringLiteral(" file is damaged: ") + name;
-    if (!App::hasInstance()) return;
-    App* app = App::getInstance();
+    if (!Hub::active()) return;
+    Hub* app = &Hub::current();
     app->log(message);
     if (app->ablauftestActive())
         app->dispatchAblauftestUpdate(

@@ -1,6 +1,6 @@
 #include "media/ReflinksModel.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
@@ -88,7 +88,7 @@ void ReflinksModel::startFetchReflinks() {
 }
 
 void ReflinksModel::fetchReflinks() {
-    if (!app->appActive) return;
+    if (!app->isAppActive()) return;
     startUpdate([this](const QJsonObject& answer) { synchronise(answer); }, QJsonObject{}, kGetPath);
 }
 
@@ -179,7 +179,7 @@ bool ReflinksModel::synchronise(const QJsonObject& answer) {
 
 void ReflinksModel::reloadReflinks() {
     reloadRows(QStringLiteral("SELECT * FROM reflinks ORDER BY sort ASC"), [this] {
-        if (Backgroundloader* loader = app->backgroundLoader) loader->startLoadingReflinks();
+        if (Backgroundloader* loader = app->activeBackgroundLoader()) loader->startLoadingReflinks();
         dispatchEventWith(UPDATE);
     });
 }

@@ -1,8 +1,8 @@
 #include "media/VideoContainer.h"
 
-#include "app/App.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "frame/ViewSupport.h"
 #include "media/BgMusic.h"
 #include "media/BgloadInline.h"
@@ -85,7 +85,7 @@ void VideoContainer::downloadThen(std::function<void()> next) {
 void VideoContainer::playLocal() {
     // A listed file that has not come counts as missing, unless the game ships it: played
     // without a server, or after a download that failed, the shipped copy plays.
-    const QString found = App::resolveVideoFile(name_, language_, folder_);
+    const QString found = Hub::resolveVideoFile(name_, language_, folder_);
     file_ = playerFiles::isPendingDownload(listedName(), language_) && !assetFiles::isShipped(found)
                 ? QString()
                 : found;
@@ -98,8 +98,7 @@ void VideoContainer::playLocal() {
             ++retryOnError_;
             downloadThen([this] { playLocal(); });
         } else {
-            if (App::hasInstance())
-                App::getInstance()->log(QStringLiteral("VideoContainer file is missing: ") + name_);
+            if (Hub::active()) Hub::current().log(QStringLiteral("VideoContainer file is missing: ") + name_);
             stop();
         }
         return;
@@ -113,7 +112,7 @@ void VideoContainer::playStream() {
         address.replace(at, QStringLiteral("_langtoken.").size(),
                         QStringLiteral("_") + language_ + QStringLiteral("."));
     showControls_ = true;
-    if (!App::isSafeLink(address)) {
+    if (!Hub::isSafeLink(address)) {
         platform::trace(QStringLiteral("error"), QStringLiteral("playVideo"),
                         QJsonObject{{QStringLiteral("message"), QStringLiteral("refused stream")}});
         // Out of the caller's call: it hears the end on the next turn.
@@ -125,8 +124,8 @@ void VideoContainer::playStream() {
 }
 
 void VideoContainer::startPlayer(const QUrl& source) {
-    if (App::hasInstance()) App::getInstance()->musicLower();
-    if (App::hasInstance() && App::getInstance()->ablauftestActive()) {
+    if (Hub::active()) Hub::current().musicLower();
+    if (Hub::active() && Hub::current().ablauftestActive()) {
         onStarted = [this] {
             timekeeping::Clock::instance().singleShot(
                 ABLAUFTEST_VIDEO_MS, [this] { stop(); }, this);
@@ -143,7 +142,7 @@ void VideoContainer::startVideo() {
 void VideoContainer::resume() {
     if (!playerMade_ || hasEnded() || isPlaying()) return;
     media::VideoView::resume();
-    if (App::hasInstance()) App::getInstance()->musicLower();
+    if (Hub::active()) Hub::current().musicLower();
 }
 
 void VideoContainer::pauseVideo() {
@@ -165,7 +164,7 @@ void VideoContainer::ending(EndReason reason) {
         playerFiles::reportDamaged(QStringLiteral("VideoContainer"), name_);
     if (bgload_) bgload_->setVisible(false);
     if (!fadeout_) setBackdropVisible(false);
-    if (App::hasInstance()) App::getInstance()->musicHigher();
+    if (Hub::active()) Hub::current().musicHigher();
     std::function<void()> cb = takeCompletion();
     if (cb) platform::guarded("VideoContainer::cbFinish", cb);
 }

@@ -1,6 +1,6 @@
 #include "minigame/GamecategoriesModel.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "minigame/GamelevelsModel.h"

@@ -1,12 +1,13 @@
 #include "minigame/GamelevelsModel.h"
 #include "core/Log.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "economy/Economy.h"
 #include "platform/Trace.h"
+#include "platform/display/Sprite.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -21,7 +22,7 @@ GamelevelsModel::GamelevelsModel()
 
 GamelevelsModel::~GamelevelsModel() {
     // A play still open leaves the hub's queue clean; a hub that went first took its queue along.
-    if (playing_ && app && App::existingInstance() == app) endPlay();
+    if (playing_ && app && Hub::active() == app) endPlay();
 }
 
 void GamelevelsModel::init(const DBRows& rows) {
@@ -285,7 +286,7 @@ void GamelevelsModel::adTurns() {
             {}, QStringLiteral("minigame"));
     };
     if (!app->isAdReady(QStringLiteral("bonusturns"))) return askAgain();
-    adListener_ = app->listen(App::AD_FINISHED, [self](const display::Event& event) {
+    adListener_ = app->sprite().listen(Hub::AD_FINISHED, [self](const display::Event& event) {
         if (!self || !self->buyLevel_) return;
         self->adListener_.reset();
         if (event.data.toMap().value(QStringLiteral("result")).toString() != QLatin1String("success"))

@@ -1,7 +1,7 @@
 #include "story/ChapterProgression.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/SettingsModel.h"
@@ -29,7 +29,7 @@ void event(const QString& kind, const QJsonObject& more = {}) {
 
 } // namespace
 
-ChapterProgression::ChapterProgression(App& app) : app_(app) {}
+ChapterProgression::ChapterProgression(Hub& app) : app_(app) {}
 
 int ChapterProgression::episodeOfChapterSort(int sort) {
     switch (sort) {
@@ -162,7 +162,7 @@ void ChapterProgression::prepareNextChapter(Node& node, int next_chapter_id, boo
                 return;
             }
             const Node copy = node;
-            App* a = &app_;
+            Hub* a = &app_;
             // Owned by this start's nodes model: a reload drops the wait with the start that asked.
             timekeeping::Clock::instance().singleShot(
                 EPISODE_PAGE_DELAY_MS,

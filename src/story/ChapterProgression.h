@@ -12,7 +12,7 @@
 #include <QList>
 #include <functional>
 
-class App;
+class Hub;
 struct Chapter;
 
 class ChapterProgression {
@@ -34,7 +34,7 @@ public:
     static Hooks& hooks();
 
     // The hub whose pages and flow test the progression drives.
-    explicit ChapterProgression(App& app);
+    explicit ChapterProgression(Hub& app);
     ChapterProgression(const ChapterProgression&) = delete;
     ChapterProgression& operator=(const ChapterProgression&) = delete;
 
@@ -73,7 +73,7 @@ private:
     void openNextPendingAfter(int delayMs);
     void requestChatkind(int chatKindId);
 
-    App& app_;
+    Hub& app_;
     QList<int> nextNodesToOpen_; // node ids
     timekeeping::Timer nextNodesTimeout_;
 };

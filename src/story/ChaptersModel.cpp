@@ -1,6 +1,6 @@
 #include "story/ChaptersModel.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/SettingsModel.h"
@@ -301,7 +301,7 @@ QList<DBStatement> ChaptersModel::skipStatements(const Chapter& target, const No
 }
 
 void ChaptersModel::skipToChapter(int chapter_id, std::function<void(bool)> done) {
-    App* hub = app;
+    Hub* hub = app;
     auto finish = [done](bool ok) {
         if (done) done(ok);
     };
@@ -327,7 +327,7 @@ void ChaptersModel::skipToChapter(int chapter_id, std::function<void(bool)> done
         [hub, nodesGuard, targetSort, finish](bool ok) {
             if (ok) {
                 if (nodesGuard) nodesGuard->dropWrites();
-                hub->lastSkipChapter = targetSort;
+                hub->setLastSkipChapter(targetSort);
                 finish(true);
                 AppServices::reload();
                 return;

@@ -1,6 +1,6 @@
 // Where the story branches: the first condition among a node's children that holds, and the
 // changes an option of a decision makes to story variables and to a contact's relationship.
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "story/ChatTypesModel.h"
@@ -153,7 +153,7 @@ void NodesModel::resolveDecision(Node& node) {
     if (tutorial && tutorial->status == 0) {
         tutorial->status = 1;
         tutorials.saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
-        QPointer<App> hub(app);
+        HubPointer hub(app);
         timekeeping::Clock::instance().singleShot(
             TUTORIAL_CIRCLE_DELAY_MS,
             [hub] {

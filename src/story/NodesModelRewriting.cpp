@@ -1,9 +1,10 @@
 // Rewrites of the story already told: a message gets a new text or font, becomes a removed line
 // or vanishes with its chapter or contact; the past is closed when a new part begins. Also the
 // list of currency nodes already paid out, and the check for children that name no node.
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/AppServices.h"
+#include "platform/display/Sprite.h"
 #include "story/Chapter.h"
 #include "story/ChaptersModel.h"
 #include "story/NodesModel.h"
@@ -195,9 +196,9 @@ QStringList NodesModel::searchMissingNodes() {
     lines << QStringLiteral("- END searchMissingNodes -");
     if (app)
         for (const QString& line : std::as_const(lines))
-            app->dispatchEventWith(App::ABLAUFTEST_UPDATE, false,
-                                   QVariantMap{{QStringLiteral("kind"), QStringLiteral("log")},
-                                               {QStringLiteral("message"), line}});
+            app->sprite().dispatchEventWith(Hub::ABLAUFTEST_UPDATE, false,
+                                            QVariantMap{{QStringLiteral("kind"), QStringLiteral("log")},
+                                                        {QStringLiteral("message"), line}});
     AppServices::stopLoading();
     return lines;
 }

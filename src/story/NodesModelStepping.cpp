@@ -9,10 +9,11 @@
 //   no child in the store           none                            none
 //   the children are conditions     the step from the one taken     as that step gives it
 //   children opened                 the opened children             the same, before the return
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
+#include "platform/display/Sprite.h"
 #include "story/NodesModel.h"
 #include "story/PayloadValues.h"
 
@@ -188,7 +189,7 @@ void NodesModel::openNodes(const NodeList& toOpen, bool chapterStart) {
     SettingsModel& settings = Start::current().settingsModel();
     const int sort = int(settings.getSettingInt(QStringLiteral("node_sort"))) + 1;
     // The event's lists are made only for a listener (the trace names the event all the same).
-    const bool listened = app && app->hasEventListener(NODES_OPENED);
+    const bool listened = app && app->sprite().hasEventListener(NODES_OPENED);
     QVariantList nodeIds;
     QVariantList chatTypeIds;
     if (listened) nodeIds.reserve(toOpen.size());
@@ -218,11 +219,11 @@ void NodesModel::openNodes(const NodeList& toOpen, bool chapterStart) {
     settings.setSetting(QStringLiteral("node_sort"), sort, false);
     markSetting(QStringLiteral("node_sort"), sort);
     if (app)
-        app->dispatchEventWith(NODES_OPENED, false,
-                               listened
-                                   ? QVariant(QVariantMap{{QStringLiteral("node_ids"), nodeIds},
-                                                          {QStringLiteral("chat_type_ids"), chatTypeIds}})
-                                   : QVariant());
+        app->sprite().dispatchEventWith(
+            NODES_OPENED, false,
+            listened ? QVariant(QVariantMap{{QStringLiteral("node_ids"), nodeIds},
+                                            {QStringLiteral("chat_type_ids"), chatTypeIds}})
+                     : QVariant());
 }
 
 void NodesModel::chapterEnd(Node& node) {

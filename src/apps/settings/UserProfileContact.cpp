@@ -1,7 +1,7 @@
 #include "apps/settings/UserProfileContact.h"
 
-#include "app/App.h"
 #include "apps/settings/UserProfileButtonRounded.h"
+#include "core/Hub.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/TextField.h"
 

@@ -1,9 +1,9 @@
 #include "apps/settings/UserProfileDebug.h"
 
-#include "app/App.h"
 #include "apps/settings/UserProfileButton.h"
 #include "apps/settings/UserProfileSection.h"
 #include "apps/settings/UserProfileTitle.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "frame/ThemesModel.h"
 #include "frame/ViewSupport.h"

@@ -1,8 +1,8 @@
 #include "apps/settings/UserProfileShop.h"
 
-#include "app/App.h"
 #include "apps/settings/UserProfileButtonRounded.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "frame/ViewSupport.h"
 
 using namespace viewsupport;

@@ -1,7 +1,7 @@
 #include "apps/settings/UserProfileSocial.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"

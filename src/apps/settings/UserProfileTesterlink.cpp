@@ -1,7 +1,7 @@
 #include "apps/settings/UserProfileTesterlink.h"
 
-#include "app/App.h"
 #include "apps/settings/UserProfileButtonRounded.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"

@@ -1,8 +1,8 @@
 #include "apps/settings/UserProfileWyndrel.h"
 
-#include "app/App.h"
 #include "apps/settings/UserProfileButtonRounded.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"

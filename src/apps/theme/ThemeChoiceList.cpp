@@ -1,7 +1,7 @@
 #include "apps/theme/ThemeChoiceList.h"
 
-#include "app/App.h"
 #include "apps/theme/ThemechoiceEntry.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"

@@ -1,8 +1,8 @@
 #include "apps/theme/ThemechoiceEntry.h"
 
-#include "app/App.h"
 #include "apps/AppsText.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"

@@ -1,8 +1,8 @@
 #include "apps/userprofile/UserProfileMood.h"
 
-#include "app/App.h"
 #include "apps/userprofile/UserProfileInfo.h"
 #include "contacts/CallSupport.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"

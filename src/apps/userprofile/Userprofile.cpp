@@ -1,12 +1,12 @@
 #include "apps/userprofile/Userprofile.h"
 
-#include "app/App.h"
 #include "apps/userprofile/UserprofileAvatarEdit.h"
 #include "apps/userprofile/UserprofileHeader.h"
 #include "apps/userprofile/UserprofileMedia.h"
 #include "apps/userprofile/UserprofileStatusEdit.h"
 #include "contacts/CallSupport.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/PageContent.h"
@@ -35,7 +35,7 @@ void Userprofile::build() {
     const double sY = viewsupport::scaleY();
     const double W = viewsupport::stageWidth();
     const double H = viewsupport::stageHeight();
-    bgloadListener_ = app->sprite().listen(App::BGLOAD_FINISHED,
+    bgloadListener_ = app->sprite().listen(Hub::BGLOAD_FINISHED,
                                            [this](const display::Event&) { schedulePositioning(0.15); });
 
     content_ = addChild(new PageContent());

@@ -1,7 +1,7 @@
 #include "apps/userprofile/UserprofileAvatarEdit.h"
 
-#include "app/App.h"
 #include "contacts/CallSupport.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"

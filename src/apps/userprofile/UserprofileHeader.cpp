@@ -1,7 +1,7 @@
 #include "apps/userprofile/UserprofileHeader.h"
 
-#include "app/App.h"
 #include "contacts/CallSupport.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"

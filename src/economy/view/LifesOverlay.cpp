@@ -1,6 +1,6 @@
 #include "economy/view/LifesOverlay.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "economy/IapsLifesModel.h"

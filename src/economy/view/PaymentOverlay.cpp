@@ -1,6 +1,6 @@
 #include "economy/view/PaymentOverlay.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "economy/view/PaymentOverlayEntryAd.h"
@@ -66,7 +66,7 @@ void PaymentOverlay::listenForReward(Hub* app) {
     auto id = std::make_shared<quint64>(0);
     HubPointer hub(app);
     *id = app->sprite().addEventListener(
-        App::AD_FINISHED,
+        Hub::AD_FINISHED,
         [hub, id](const display::Event& e) {
             if (!hub) return;
             hub->sprite().removeEventListener(*id);

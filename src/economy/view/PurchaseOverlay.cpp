@@ -1,7 +1,7 @@
 #include "economy/view/PurchaseOverlay.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "economy/view/PaymentOverlayCloseButton.h"
 #include "frame/ViewSupport.h"

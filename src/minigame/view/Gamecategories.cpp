@@ -1,7 +1,7 @@
 #include "minigame/view/Gamecategories.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/Notification.h"

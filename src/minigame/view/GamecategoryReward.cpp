@@ -1,6 +1,6 @@
 #include "minigame/view/GamecategoryReward.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/Popup.h"

@@ -1,7 +1,7 @@
 #include "minigame/view/Minigame.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
@@ -326,7 +326,7 @@ void Minigame::playAdvert(const QString& type, std::function<void()> paid) {
         [self, type, paid] {
             if (!self) return;
             Hub* hub = self->app;
-            self->adListener_ = hub->sprite().listen(App::AD_FINISHED, [self,
+            self->adListener_ = hub->sprite().listen(Hub::AD_FINISHED, [self,
                                                                         paid](const display::Event& event) {
                 if (!self) return;
                 self->adListener_.reset();

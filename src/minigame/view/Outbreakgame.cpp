@@ -1,11 +1,11 @@
 #include "minigame/view/Outbreakgame.h"
 
-#include "app/App.h"
 #include "board/BoardBoost.h"
 #include "board/MinigameCanvas.h"
 #include "board/PlayingField.h"
 #include "board/PlayingFieldView.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"

@@ -1,6 +1,6 @@
 #include "minigame/view/PopupLose.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamelevelsModel.h"
@@ -9,7 +9,7 @@
 using namespace viewsupport;
 
 bool PopupLose::offersBonus(const Level& level) {
-    App* hub = App::getInstance();
+    Hub* hub = &Hub::current();
     return Start::current().gamelevelsModel().getNextBonusturn(level) > 0 && hub->adsActive() &&
            hub->isAdReady(QStringLiteral("bonusturns"));
 }

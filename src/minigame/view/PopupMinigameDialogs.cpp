@@ -1,6 +1,6 @@
 #include "minigame/view/PopupMinigameDialogs.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "frame/Popup.h"
 #include "frame/ViewSupport.h"
 #include "minigame/Level.h"
@@ -20,13 +20,13 @@ namespace {
 
 const QString MINIGAME = QStringLiteral("minigame");
 
-App* hub() {
-    return App::getInstance();
+Hub* hub() {
+    return &Hub::current();
 }
 
 // A new frame of its kind on the overlay layer; the one before goes.
 template <class T, class... Args> T* replaceFrame(QPointer<T>& slot, Args&&... args) {
-    App* app = hub();
+    Hub* app = hub();
     if (slot) app->removeOverlay(slot.data(), true);
     slot = new T(std::forward<Args>(args)...);
     app->addOverlay(slot.data());
@@ -49,7 +49,7 @@ void showInPopup(MinigameDialogContent* view, const QVariantMap& settings, std::
 PopupMinigameDialogs::~PopupMinigameDialogs() {
     // At quit the page goes after the hub has let go of its instance: the frames go with the
     // layers then.
-    App* app = App::existingInstance();
+    Hub* app = Hub::active();
     for (display::DisplayObject* frame : {static_cast<display::DisplayObject*>(start_.data()),
                                           static_cast<display::DisplayObject*>(win_.data()),
                                           static_cast<display::DisplayObject*>(lose_.data()),

@@ -1,6 +1,6 @@
 #include "minigame/view/PopupWinWrapper.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
@@ -47,7 +47,7 @@ PopupWinWrapper::PopupWinWrapper(Level* level) : level(level) {
 }
 
 bool PopupWinWrapper::offersAdvert(const Level& level) {
-    App* hub = App::getInstance();
+    Hub* hub = &Hub::current();
     // Without a value ("null") the setting reads as 0.
     return Start::current().settingsModel().getSettingInt(QStringLiteral("ad_double_rewards")) != 0 &&
            Start::current().gamelevelsModel().getUnlockCost(level) != 0 && hub->adsActive() &&

@@ -1,7 +1,7 @@
 #include "story/view/EpisodeWaitEN.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "frame/PageContent.h"

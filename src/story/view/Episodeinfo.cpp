@@ -1,7 +1,7 @@
 #include "story/view/Episodeinfo.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
@@ -209,10 +209,10 @@ void Episodeinfo::checkDownload() {
 void Episodeinfo::downloadEnded(bool success) {
     if (app) {
         if (success)
-            app->sprite().dispatchEventWith(App::BGLOAD_NEEDED);
+            app->sprite().dispatchEventWith(Hub::BGLOAD_NEEDED);
         else
             app->sprite().dispatchEventWith(
-                App::BGLOAD_NEEDED, false,
+                Hub::BGLOAD_NEEDED, false,
                 QVariantMap{
                     {"day", Start::current().settingsModel().getSettingInt(QStringLiteral("current_day"))}});
     }

@@ -1,7 +1,7 @@
 #include "story/view/GameOver.h"
 
-#include "app/App.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "frame/PageContent.h"
 #include "frame/ViewSupport.h"

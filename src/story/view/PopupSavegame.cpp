@@ -1,6 +1,6 @@
 #include "story/view/PopupSavegame.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/ScrollContainer.h"

@@ -1,6 +1,6 @@
 #include "story/view/PopupSavegameEnter.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"

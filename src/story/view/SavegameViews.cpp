@@ -1,6 +1,6 @@
 #include "story/view/SavegameViews.h"
 
-#include "app/App.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "media/Backgroundloader.h"
@@ -55,8 +55,8 @@ bool picturesPending() {
     // The download list's rule, which also knows the pictures that came in during this run.
     const bool pending = !Start::current().backgroundloadsModel().getUnfinishedReflinkFiles().isEmpty();
     // The loader is the hub's run object, not the start's.
-    App* app = App::getInstance();
-    if (pending && app->backgroundLoader) app->backgroundLoader->startLoadingReflinks();
+    Hub* app = &Hub::current();
+    if (pending && app->activeBackgroundLoader()) app->activeBackgroundLoader()->startLoadingReflinks();
     return pending;
 }
 

@@ -1,8 +1,8 @@
 #include "story/view/SavegamesModel.h"
 
-#include "app/App.h"
 #include "contacts/MediaModel.h"
 #include "core/Config.h"
+#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/Network.h"
