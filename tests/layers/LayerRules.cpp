@@ -12,7 +12,6 @@ namespace layers {
 
 namespace {
 
-const QString HUB_HEADER = QStringLiteral("app/App.h");
 const QString PLATFORM = QStringLiteral("platform");
 
 bool inRoom(const QString& path, const QString& room) {
@@ -117,9 +116,8 @@ QStringList check(const QString& srcRoot, const Rooms& rooms) {
             if (target.isEmpty()) continue; // not a file of ours
             const QString to = rooms.roomOf(target);
             if (to.isEmpty()) continue; // its folder is named above
-            const bool hub = target == HUB_HEADER && from != PLATFORM;
             const bool wrongWay = from == PLATFORM ? to != PLATFORM : rooms.rank(to) > rooms.rank(from);
-            if (wrongWay && !hub)
+            if (wrongWay)
                 problems << QStringLiteral("%1:%2: \"%3\": %4 may not include %5")
                                 .arg(shown(file))
                                 .arg(lineNumber)

@@ -25,8 +25,8 @@ std::optional<Rooms> readRooms(const QString& markdown, QString* error);
 // Every folder under srcRoot that no room holds and every include that runs the wrong way, one
 // line each, the folders first, then by file and line:
 //   src/frame/X.cpp:3: "apps/Apps.h": frame may not include apps
-// A room may include itself, platform and the rooms below it; every room but platform may also
-// include the hub's header app/App.h. Files directly in srcRoot (main.cpp) stand above the rooms.
+// A room may include itself, platform and the rooms below it, nothing else: the hub's header
+// app/App.h is app's like any other. Files directly in srcRoot (main.cpp) stand above the rooms.
 QStringList check(const QString& srcRoot, const Rooms& rooms);
 
 } // namespace layers

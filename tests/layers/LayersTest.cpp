@@ -45,7 +45,7 @@ private:
     QTemporaryDir dir_;
 };
 
-TEST(LayersTest, AWrongWayIncludeIsNamedByFileAndLineAndTheHubHeaderIsNot) {
+TEST(LayersTest, AWrongWayIncludeIsNamedByFileAndLineTheHubHeaderToo) {
     const layers::Rooms rooms{{"platform", "core", "frame", "frame/view", "app"}};
     FixtureTree tree;
     tree.add("main.cpp", "#include \"app/Vesperine.h\"\n"); // the entry point stands above the rooms
@@ -68,6 +68,7 @@ TEST(LayersTest, AWrongWayIncludeIsNamedByFileAndLineAndTheHubHeaderIsNot) {
     const QStringList expected{
         "src/extra: no room holds this folder; place it in the room order of docs/architecture.md",
         "src/core/deep/Dates.h:2: \"frame/Page.h\": core may not include frame",
+        "src/frame/Page.cpp:2: \"app/App.h\": frame may not include app",
         "src/frame/Page.cpp:3: \"frame/view/Sheet.h\": frame may not include frame/view",
         "src/frame/Page.cpp:5: \"../app/HomeTabs.h\": frame may not include app",
         "src/platform/Guard.h:1: \"app/App.h\": platform may not include app",
