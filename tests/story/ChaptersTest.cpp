@@ -1,6 +1,7 @@
 // Chapters: lookups, saves, the chapter skip (committed and rolled back), the skip code with the
 // fake server, and the dynamic group's changes.
 #include "ChapterStoryTestSupport.h"
+#include "app/App.h"
 
 #include "core/Config.h"
 #include "data/Network.h"

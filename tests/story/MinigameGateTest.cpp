@@ -1,6 +1,7 @@
 // The story's minigame gate on small fixture stories: a "minigame" node opens a category, the
 // chapter change waits while it is active, and winning its goal lets the story go on.
 #include "ChapterStoryTestSupport.h"
+#include "app/App.h"
 
 #include "data/DBConnection.h"
 #include "data/SettingsModel.h"

@@ -1,5 +1,6 @@
 // The chapter progression on small fixture stories, stepped on the manual clock.
 #include "ChapterStoryTestSupport.h"
+#include "app/App.h"
 
 #include "data/SettingsModel.h"
 #include "support/TestHub.h"

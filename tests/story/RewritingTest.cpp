@@ -1,4 +1,5 @@
 #include "NodesTestSupport.h"
+#include "app/App.h"
 #include "support/TestHub.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "NodesTestSupport.h"
+#include "app/App.h"
 #include "platform/Trace.h"
 #include "support/TestHub.h"
 #include "support/TraceFile.h"

@@ -1,5 +1,7 @@
 #include "support/GameStage.h"
 
+#include "app/App.h"
+
 #include "app/StartScope.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"

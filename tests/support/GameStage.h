@@ -4,7 +4,7 @@
 // shipped schema with one settings row, the shipped theme and the shipped texts. A test (or the
 // folder's fixture) writes its rows first; start() then makes a complete start through the hub's
 // own start scope: every model of the start built, wired and loaded, and the start's services.
-#include "app/App.h"
+#include "core/Hub.h"
 #include "platform/display/Stage.h"
 
 #include <QByteArray>
@@ -17,6 +17,8 @@
 #include <memory>
 #include <ostream>
 #include <sqlite3.h>
+
+class App;
 
 class MyAssetManager;
 
