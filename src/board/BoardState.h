@@ -80,6 +80,13 @@ struct BoardState {
     std::vector<std::uint32_t> emptyRows;
     // Per column, a bit for every row that has a cell (fixed for the play).
     std::vector<std::uint32_t> cellRows;
+    // Per column, kept with every change of what is live on a cell: a bit for every row with a
+    // live record that travels (travel.live), one for every row with a live anchor, and one for
+    // every fixed row (a live cross, obstacle, chain rock or blocking bomb). Gravity reads a
+    // column from these three words instead of from its cells.
+    std::vector<std::uint32_t> moverRows;
+    std::vector<std::uint32_t> anchorRows;
+    std::vector<std::uint32_t> fixedRows;
     // A bit per column that may hold a fall: set by every change to a cell of the column, cleared
     // once gravity has worked on it (one pass leaves a column where nothing more falls).
     std::uint32_t unsettledCols = ~0u;

@@ -54,6 +54,10 @@ template <class Bits> void bump(std::uint8_t& count, Bits& live, int bit, int de
     live = Bits(count ? live | (1u << bit) : live & ~(1u << bit));
 }
 
+void setRow(std::uint32_t& rows, std::uint32_t rowBit, bool on) {
+    rows = on ? rows | rowBit : rows & ~rowBit;
+}
+
 } // namespace
 
 int PlayingField::blockAt(int col, int row) const {
@@ -70,13 +74,20 @@ inline void PlayingField::countLive(const BoardRecord& record, int delta) {
     s_.unsettledCols |= 1u << unsigned(record.col);
     BoardState::Cell& c = s_.cells[std::size_t(record.row * s_.cols + record.col)];
     const int kind = int(record.kind);
-    if (kind < MOVABLE_KIND_COUNT)
+    const std::size_t col = std::size_t(record.col);
+    const std::uint32_t rowBit = 1u << unsigned(record.row);
+    if (kind < MOVABLE_KIND_COUNT) {
         bump(c.travel.liveCount[kind], c.travel.live, kind, delta);
-    else
+        setRow(s_.moverRows[col], rowBit, c.travel.live != 0);
+        if (record.kind == RecordKind::Anker)
+            setRow(s_.anchorRows[col], rowBit, c.travel.live & kindBit(RecordKind::Anker));
+    } else {
         bump(c.fixedCount[kind - MOVABLE_KIND_COUNT], c.fixedLive, kind, delta);
-    if (record.kind == RecordKind::Bomb && record.bomb_blocking)
-        bump(c.fixedCount[BoardState::BLOCKING_BOMB_BIT - MOVABLE_KIND_COUNT], c.fixedLive,
-             BoardState::BLOCKING_BOMB_BIT, delta);
+        if (record.kind == RecordKind::Bomb && record.bomb_blocking)
+            bump(c.fixedCount[BoardState::BLOCKING_BOMB_BIT - MOVABLE_KIND_COUNT], c.fixedLive,
+                 BoardState::BLOCKING_BOMB_BIT, delta);
+        setRow(s_.fixedRows[col], rowBit, c.fixedLive & FIXED);
+    }
     if (record.kind == RecordKind::Default) refreshCode(record.col, record.row);
 }
 

@@ -191,6 +191,8 @@ private:
     Carried carry(int fromCol, int fromRow, int toCol, int toRow);
     void moveMovables(int fromCol, int fromRow, int toCol, int toRow);
     void reportMoved(int movers, int block);
+    std::size_t fallWithMovers(BoardState::Travel& above, BoardState::Travel& below, int source, int spot,
+                               int col, std::size_t count);
     void reportMoves(BoardEvent::Motion motion);
     int portalOn(RecordKind kind, int col, int row) const;
     bool cellHasMovable(int col, int row) const;

@@ -127,6 +127,9 @@ void PlayingField::setupField() {
     s_.codes.assign(s_.cells.size(), 0);
     s_.emptyRows.assign(std::size_t(s_.cols), 0);
     s_.cellRows.assign(std::size_t(s_.cols), 0);
+    s_.moverRows.assign(std::size_t(s_.cols), 0);
+    s_.anchorRows.assign(std::size_t(s_.cols), 0);
+    s_.fixedRows.assign(std::size_t(s_.cols), 0);
     s_.topRow.assign(std::size_t(s_.cols), -1);
     s_.bottomRow.assign(std::size_t(s_.cols), -1);
     std::vector<ResolveEntry> water;

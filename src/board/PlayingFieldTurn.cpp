@@ -131,6 +131,14 @@ PlayingField::Carried PlayingField::carry(int fromCol, int fromRow, int toCol, i
         records[i].col = std::int16_t(toCol);
         records[i].row = std::int16_t(toRow);
     }
+    // The cells' bits of travelling and anchor records change places with their parts.
+    for (std::uint32_t* rows : {s_.moverRows.data(), s_.anchorRows.data()}) {
+        const bool fromBit = (rows[fromCol] >> unsigned(fromRow)) & 1u;
+        const bool toBit = (rows[toCol] >> unsigned(toRow)) & 1u;
+        rows[fromCol] =
+            (rows[fromCol] & ~(1u << unsigned(fromRow))) | (std::uint32_t(toBit) << unsigned(fromRow));
+        rows[toCol] = (rows[toCol] & ~(1u << unsigned(toRow))) | (std::uint32_t(fromBit) << unsigned(toRow));
+    }
     return {movers, block};
 }
 
@@ -160,14 +168,37 @@ void PlayingField::reportMoves(BoardEvent::Motion motion) {
     movedCount_ = 0;
 }
 
+// A fall within one column of a cell whose records travel with its block (or without one, where
+// the block record stays): after the exchange of the parts, their rows, codes and the batch's
+// entries, the block among the others in list order as reportMoved gives them. Returns the
+// batch's new length.
+std::size_t PlayingField::fallWithMovers(BoardState::Travel& above, BoardState::Travel& below, int source,
+                                         int spot, int col, std::size_t count) {
+    BoardRecord* records = s_.blocks.data();
+    std::uint8_t* codes = s_.codes.data();
+    const std::size_t from = std::size_t(source * s_.cols + col), to = std::size_t(spot * s_.cols + col);
+    int block = -1;
+    if (codes[from]) {
+        block = below.block;
+        codes[to] = codes[from];
+        codes[from] = 0;
+        records[block].row = std::int16_t(spot);
+        records[above.block].row = std::int16_t(source);
+    } else {
+        std::swap(above.block, below.block);
+    }
+    for (int i = below.movers; i >= 0; i = records[i].nextInCell)
+        records[i].row = std::int16_t(spot);
+    movedCount_ = count;
+    reportMoved(below.movers, block);
+    return movedCount_;
+}
+
 void PlayingField::rearrangeBlocks() {
     // Per column, one bit a row: the spot is the lowest empty cell that no anchor holds and that
     // something may fall into (going up from it, a block comes before anything fixed); the
     // source is the nearest cell at or above it whose records may move. A fall never opens a
-    // spot below the last one, so the search goes on upwards from there. Between a source and
-    // its spot nothing is fixed and nothing moves, so after the fall those rows take the mark of
-    // the row above the source; the marks above the source stay as they were.
-    constexpr std::uint16_t MOVABLE_KINDS = (1u << MOVABLE_KIND_COUNT) - 1;
+    // spot below the last one, so the search goes on upwards from there.
     const int cols = s_.cols;
     BoardState::Cell* cellAt = s_.cells.data();
     std::uint8_t* codes = s_.codes.data();
@@ -175,31 +206,30 @@ void PlayingField::rearrangeBlocks() {
     // A record falls at most once a step, so the batch has room for every record at once and a
     // fall writes its entry without a check.
     if (moved_.size() < s_.blocks.size()) moved_.resize(s_.blocks.size());
-    movedCount_ = 0;
-    for (int col = cols - 1; col >= 0; --col) {
+    BoardEvent::Moved* const batch = moved_.data();
+    std::size_t count = 0;
+    for (std::uint32_t unsettled = s_.unsettledCols & ((1u << unsigned(cols)) - 1); unsettled;) {
         // Untouched since gravity last worked on it, or every cell holds its block: nothing falls.
-        const std::uint32_t colBit = 1u << unsigned(col);
-        if (!(s_.unsettledCols & colBit)) continue;
-        s_.unsettledCols &= ~colBit;
-        std::uint32_t empty = s_.emptyRows[std::size_t(col)];
+        const int col = 31 - std::countl_zero(unsettled);
+        unsettled &= ~(1u << unsigned(col));
+        const std::uint32_t empty = s_.emptyRows[std::size_t(col)];
         if (!empty) continue;
         // A cell holds a live block exactly where it has a cell and its block record is not empty.
-        const std::uint32_t cells = s_.cellRows[std::size_t(col)];
-        const std::uint32_t blocks = cells & ~empty;
-        std::uint32_t fixed = 0, movable = 0, anchored = 0;
-        for (int row = 0, c = col; row < s_.rows; ++row, c += cols) {
-            const std::uint16_t live = cellAt[c].live();
-            fixed |= std::uint32_t((live & FIXED) != 0) << unsigned(row);
-            movable |= std::uint32_t((live & MOVABLE_KINDS) != 0) << unsigned(row);
-            anchored |= std::uint32_t((live & kindBit(RecordKind::Anker)) != 0) << unsigned(row);
-        }
-        movable &= ~fixed;
+        const std::uint32_t blocks = s_.cellRows[std::size_t(col)] & ~empty;
+        const std::uint32_t fixed = s_.fixedRows[std::size_t(col)];
+        const std::uint32_t movers = s_.moverRows[std::size_t(col)];
+        std::uint32_t anchors = s_.anchorRows[std::size_t(col)];
+        std::uint32_t movable = movers & ~fixed;
         // Going down the column, a fixed cell blocks the rows below it up to the next block; a
         // row that is neither takes the mark of the row above. The marks run down from each fixed
         // row through the rows that take them, as a carry runs through a row of ones.
         const std::uint32_t passing = ~(fixed | blocks) & ((1u << unsigned(s_.rows)) - 1);
         const std::uint32_t blocked = fixed | (((passing + ((fixed << 1) & passing)) ^ passing) & passing);
-        std::uint32_t open = empty & ~blocked & ~anchored;
+        std::uint32_t open = empty & ~blocked & ~anchors;
+        // Every fall exchanges the marks of its two rows in the column's words: `moved` gathers
+        // those exchanges, `bare` the few of records that travel without a live block (their
+        // block records stay, so the empty rows do not change).
+        std::uint32_t moved = 0, bare = 0;
         while (open) {
             const int spot = 31 - std::countl_zero(open);
             const std::uint32_t sources = movable & ((2u << unsigned(spot)) - 1);
@@ -207,39 +237,42 @@ void PlayingField::rearrangeBlocks() {
             const int source = 31 - std::countl_zero(sources);
             if (source == spot) break;
             // The fall, as carry() makes it, within one column: the spot's empty block record
-            // goes up to the source where a block comes down.
-            const int from = source * cols + col, to = spot * cols + col;
-            BoardState::Travel& above = cellAt[from].travel;
-            BoardState::Travel& below = cellAt[to].travel;
+            // goes up to the source where a block comes down. The spot held nothing that
+            // travels, or it would have been its own source.
+            BoardState::Travel& above = cellAt[source * cols + col].travel;
+            BoardState::Travel& below = cellAt[spot * cols + col].travel;
             BoardState::Travel::exchange(above, below);
-            const std::uint8_t code = codes[from];
-            int block = -1;
-            if (code) {
-                block = below.block;
-                codes[to] = code;
-                codes[from] = 0;
+            const std::uint32_t sourceBit = 1u << unsigned(source), spotBit = 1u << unsigned(spot);
+            moved ^= sourceBit | spotBit;
+            if (below.movers < 0) {
+                // A block alone: it has a live block record (it was a source), so a code.
+                const int block = below.block;
+                codes[spot * cols + col] = codes[source * cols + col];
+                codes[source * cols + col] = 0;
                 records[block].row = std::int16_t(spot);
                 records[above.block].row = std::int16_t(source);
-                empty ^= (1u << unsigned(spot)) | (1u << unsigned(source));
+                batch[count++] = {block, records[block].id};
             } else {
-                std::swap(above.block, below.block);
+                count = fallWithMovers(above, below, source, spot, col, count);
+                if (!codes[spot * cols + col]) bare ^= sourceBit | spotBit;
+                if (anchors & sourceBit) anchors ^= sourceBit | spotBit;
             }
-            if (below.movers < 0) {
-                moved_[movedCount_++] = {block, records[block].id};
-            } else {
-                for (int i = below.movers; i >= 0; i = records[i].nextInCell)
-                    records[i].row = std::int16_t(spot);
-                reportMoved(below.movers, block);
-            }
-            // Nothing movable is left from the source down to the spot.
-            const std::uint32_t rowsAbove = (1u << unsigned(source)) - 1;
-            movable &= rowsAbove;
-            const bool blockedAbove = ((blocked << 1) >> unsigned(source)) & 1u;
-            open =
-                (open & rowsAbove) | (blockedAbove ? 0 : cells & ((1u << unsigned(spot)) - 1) & ~rowsAbove);
+            // Nothing movable is left from the source down to the spot, and nothing between them
+            // was fixed, anchored or full (the source was the nearest block): every cell there is
+            // open, the source's too, unless the row above the source is blocked, which leaves
+            // nothing to fall into them.
+            movable &= sourceBit - 1;
+            if (blocked & (sourceBit >> 1))
+                open &= sourceBit - 1;
+            else
+                open = (open ^ spotBit) | sourceBit;
         }
-        s_.emptyRows[std::size_t(col)] = empty;
+        s_.emptyRows[std::size_t(col)] = empty ^ moved ^ bare;
+        s_.moverRows[std::size_t(col)] = movers ^ moved;
+        s_.anchorRows[std::size_t(col)] = anchors;
     }
+    s_.unsettledCols = 0;
+    movedCount_ = count;
     reportMoves(BoardEvent::Motion::Fall);
     queue(BoardStep::CheckForPortals, 120);
 }
