@@ -87,6 +87,10 @@ struct BoardState {
     std::vector<std::uint32_t> moverRows;
     std::vector<std::uint32_t> anchorRows;
     std::vector<std::uint32_t> fixedRows;
+    // Per column, the rows where no random bomb may come: a live lock (it travels), and a live
+    // bomb, ice or cross or any ice, lock or cross record that died there (these stay).
+    std::vector<std::uint32_t> lockRows;
+    std::vector<std::uint32_t> bombBarredRows;
     // A bit per column that may hold a fall: set by every change to a cell of the column, cleared
     // once gravity has worked on it (one pass leaves a column where nothing more falls).
     std::uint32_t unsettledCols = ~0u;
@@ -123,8 +127,12 @@ struct BoardState {
 
     // The move being resolved and its turn sequence.
     bool isProcessing = false;
-    std::vector<Action> actionQueue;
-    std::size_t queueHead = 0;
+    // The steps still to run, oldest first, in a ring: a step queues at most three more and runs
+    // itself, so the sequence never holds more than a few at once.
+    static constexpr int QUEUE_SIZE = 16;
+    std::array<Action, QUEUE_SIZE> actionQueue{};
+    int queueHead = 0; // the next step to run
+    int queueLength = 0;
     int stepsThisMove = 0; // steps run since the move began its turn sequence
     Action nextAction;
     std::vector<ResolveEntry> currentBlockResolves;

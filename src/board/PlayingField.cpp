@@ -24,8 +24,7 @@ PlayingField::~PlayingField() {
 void PlayingField::stop() {
     stepTimer_.stop();
     hintTimer_.stop();
-    s_.actionQueue.clear();
-    s_.queueHead = 0;
+    s_.queueLength = 0;
 }
 
 void PlayingField::restore(const BoardState& state) {
@@ -81,12 +80,16 @@ inline void PlayingField::countLive(const BoardRecord& record, int delta) {
         setRow(s_.moverRows[col], rowBit, c.travel.live != 0);
         if (record.kind == RecordKind::Anker)
             setRow(s_.anchorRows[col], rowBit, c.travel.live & kindBit(RecordKind::Anker));
+        else if (record.kind == RecordKind::Lock)
+            setRow(s_.lockRows[col], rowBit, c.travel.live & kindBit(RecordKind::Lock));
     } else {
         bump(c.fixedCount[kind - MOVABLE_KIND_COUNT], c.fixedLive, kind, delta);
         if (record.kind == RecordKind::Bomb && record.bomb_blocking)
             bump(c.fixedCount[BoardState::BLOCKING_BOMB_BIT - MOVABLE_KIND_COUNT], c.fixedLive,
                  BoardState::BLOCKING_BOMB_BIT, delta);
         setRow(s_.fixedRows[col], rowBit, c.fixedLive & FIXED);
+        setRow(s_.bombBarredRows[col], rowBit,
+               (c.fixedLive & (KEEPS_BOMBS_AWAY | kindBit(RecordKind::Bomb))) || (c.dead & KEEPS_BOMBS_AWAY));
     }
     if (record.kind == RecordKind::Default) refreshCode(record.col, record.row);
 }
@@ -279,10 +282,14 @@ void PlayingField::giveView(int index) {
     }
     r.id = s_.nextId++;
     countLive(r, +1);
+    reportViewAdded(index);
+}
+
+void PlayingField::reportViewAdded(int index) {
     BoardEvent e;
     e.type = BoardEvent::Type::ViewAdded;
     e.index = index;
-    e.id = r.id;
+    e.id = rec(index).id;
     emit(e);
 }
 
@@ -300,6 +307,8 @@ void PlayingField::removeView(int index, bool animated) {
     if (r.kind != RecordKind::Default) {
         BoardState::Cell& c = s_.cells[std::size_t(r.row * s_.cols + r.col)];
         c.dead |= kindBit(r.kind);
+        if (kindBit(r.kind) & KEEPS_BOMBS_AWAY)
+            s_.bombBarredRows[std::size_t(r.col)] |= 1u << unsigned(r.row);
         if (r.movable()) {
             removeFrom(c.travel.movers, index);
             insertOrdered(c.head, index);

@@ -159,6 +159,10 @@ private:
     static constexpr std::uint16_t SELECT_BLOCKERS = CONNECT_BLOCKERS | kindBit(RecordKind::Cross);
     static constexpr std::uint16_t FIXED = BLOCKING_BOMB | kindBit(RecordKind::Cross) |
                                            kindBit(RecordKind::Obstacle) | kindBit(RecordKind::Chain);
+    // A random bomb keeps away from a cell with any record of these, live or dead, and from a
+    // live bomb.
+    static constexpr std::uint16_t KEEPS_BOMBS_AWAY =
+        kindBit(RecordKind::Ice) | kindBit(RecordKind::Lock) | kindBit(RecordKind::Cross);
 
     // ---- the index by cell (PlayingField.cpp) ----
     int cellIndex(int col, int row) const {
@@ -202,6 +206,7 @@ private:
         if (listener_) listener_->boardEvent(event);
     }
     void giveView(int index);
+    void reportViewAdded(int index);
     void removeView(int index, bool animated);
     void replaceView(int index, bool animated);
     void shiftColorTo(int index, int kind, bool playUnselect = true, bool animateUnselect = true);
@@ -211,6 +216,8 @@ private:
     void pulse(int index);
 
     // ---- set-up (PlayingFieldSetup.cpp) ----
+    // A fault of the level or of the turn sequence, to the log and the trace.
+    void reportError(const QString& message) const;
     void chooseLayout();
     void setupCell(int col, int row, QString& code, std::vector<ResolveEntry>& water);
     int addOverlay(RecordKind kind, int col, int row, std::uint8_t layer, char direction = 0,
@@ -247,7 +254,12 @@ private:
     void addResolve(ResolveEntry::Kind kind, int id, int col, int row, std::uint32_t color = 0);
 
     // ---- the turn sequence (PlayingFieldTurn.cpp) ----
-    void queue(BoardStep step, int delay = 0, bool isRecheck = false);
+    void queue(BoardStep step, int delay = 0, bool isRecheck = false) {
+        if (s_.queueLength == BoardState::QUEUE_SIZE) return queueOverflowed(step);
+        s_.actionQueue[std::size_t((s_.queueHead + s_.queueLength++) % BoardState::QUEUE_SIZE)] = {
+            step, isRecheck, delay};
+    }
+    void queueOverflowed(BoardStep step);
     void advanceActionQueue();
     void executeNextAction();
     void endTurn();
@@ -300,7 +312,6 @@ private:
     // Scratch lists of the turn sequence, kept to spare allocations.
     std::vector<int> scratch_;
     std::vector<ResolveEntry> collected_;
-    std::vector<std::uint64_t> marks_;
     std::vector<BoardEvent::Moved> moved_; // the step's batch of moves: its first movedCount_
     std::size_t movedCount_ = 0;
 };

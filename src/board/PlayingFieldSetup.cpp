@@ -51,9 +51,7 @@ void PlayingField::chooseLayout() {
         // A saved board that cannot be read is dropped: the level starts from its own layout.
         const QString message =
             QStringLiteral("level %1: saved board not used: %2").arg(level_.id).arg(error);
-        qCWarning(logBoard).noquote() << "board:" << message;
-        platform::trace(QStringLiteral("error"), QStringLiteral("board"),
-                        {{QStringLiteral("message"), message}});
+        reportError(message);
     }
     const BoardLevel::Layout* layout = &level_.playingfield;
     if (level_.stars_earned == 1 && !level_.playingfield2.isEmpty()) layout = &level_.playingfield2;
@@ -62,6 +60,11 @@ void PlayingField::chooseLayout() {
     options_.clear();
     for (const QStringList& row : *layout)
         options_.append(QStringList(row.begin(), row.end()));
+}
+
+void PlayingField::reportError(const QString& message) const {
+    qCWarning(logBoard).noquote() << "board:" << message;
+    platform::trace(QStringLiteral("error"), QStringLiteral("board"), {{QStringLiteral("message"), message}});
 }
 
 void PlayingField::setupField() {
@@ -130,6 +133,8 @@ void PlayingField::setupField() {
     s_.moverRows.assign(std::size_t(s_.cols), 0);
     s_.anchorRows.assign(std::size_t(s_.cols), 0);
     s_.fixedRows.assign(std::size_t(s_.cols), 0);
+    s_.lockRows.assign(std::size_t(s_.cols), 0);
+    s_.bombBarredRows.assign(std::size_t(s_.cols), 0);
     s_.topRow.assign(std::size_t(s_.cols), -1);
     s_.bottomRow.assign(std::size_t(s_.cols), -1);
     std::vector<ResolveEntry> water;
@@ -164,8 +169,11 @@ int PlayingField::addOverlay(RecordKind kind, int col, int row, std::uint8_t lay
     // Set before the view is made: a view shows its record as it is when it comes.
     r.direction = direction;
     r.isInit = isInit;
+    // Live from the start, so it goes straight onto its cell's list of live records (giveView
+    // would move it there from the list of dead ones).
+    r.id = s_.nextId++;
     const int index = appendRecord(r);
-    giveView(index);
+    reportViewAdded(index);
     return index;
 }
 

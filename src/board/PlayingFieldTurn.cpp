@@ -3,34 +3,35 @@
 #include "board/PlayingField.h"
 
 #include "core/Config.h"
-#include "core/Log.h"
-#include "platform/Trace.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
-void PlayingField::queue(BoardStep step, int delay, bool isRecheck) {
-    if (s_.queueHead == s_.actionQueue.size()) {
-        s_.actionQueue.clear();
-        s_.queueHead = 0;
-    }
-    s_.actionQueue.push_back({step, isRecheck, delay});
+// No step queues more than the ring holds; were one ever to, the step is dropped and said so
+// rather than written over a step still to run.
+void PlayingField::queueOverflowed(BoardStep step) {
+    const QString message = QStringLiteral("level %1: the turn sequence queued more than %2 steps; %3 was "
+                                           "dropped")
+                                .arg(level_.id)
+                                .arg(BoardState::QUEUE_SIZE)
+                                .arg(QString::fromLatin1(boardStepName(step)));
+    reportError(message);
 }
 
 void PlayingField::advanceActionQueue() {
-    while (s_.queueHead < s_.actionQueue.size()) {
+    while (s_.queueLength > 0) {
         if (++s_.stepsThisMove > MAX_STEPS_PER_MOVE) {
             const QString message = QStringLiteral("level %1: the turn sequence did not settle after %2 "
                                                    "steps and was ended")
                                         .arg(level_.id)
                                         .arg(MAX_STEPS_PER_MOVE);
-            qCWarning(logBoard).noquote() << "board:" << message;
-            platform::trace(QStringLiteral("error"), QStringLiteral("board"),
-                            {{QStringLiteral("message"), message}});
+            reportError(message);
             break;
         }
-        s_.nextAction = s_.actionQueue[s_.queueHead++];
+        s_.nextAction = s_.actionQueue[std::size_t(s_.queueHead)];
+        s_.queueHead = (s_.queueHead + 1) % BoardState::QUEUE_SIZE;
+        --s_.queueLength;
         if (s_.nextAction.delay > 0 && stepTimers_) {
             stepTimer_.start(s_.nextAction.delay, [this] {
                 executeNextAction();
@@ -79,8 +80,7 @@ void PlayingField::executeNextAction() {
 }
 
 void PlayingField::endTurn() {
-    s_.actionQueue.clear();
-    s_.queueHead = 0;
+    s_.queueLength = 0;
     if (!s_.currentBlockResolves.empty()) {
         processBombs();
         if (listener_) listener_->processBlockResolve(s_.currentBlockResolves, true);
@@ -131,8 +131,8 @@ PlayingField::Carried PlayingField::carry(int fromCol, int fromRow, int toCol, i
         records[i].col = std::int16_t(toCol);
         records[i].row = std::int16_t(toRow);
     }
-    // The cells' bits of travelling and anchor records change places with their parts.
-    for (std::uint32_t* rows : {s_.moverRows.data(), s_.anchorRows.data()}) {
+    // The cells' bits of travelling, anchor and lock records change places with their parts.
+    for (std::uint32_t* rows : {s_.moverRows.data(), s_.anchorRows.data(), s_.lockRows.data()}) {
         const bool fromBit = (rows[fromCol] >> unsigned(fromRow)) & 1u;
         const bool toBit = (rows[toCol] >> unsigned(toRow)) & 1u;
         rows[fromCol] =
@@ -219,6 +219,7 @@ void PlayingField::rearrangeBlocks() {
         const std::uint32_t fixed = s_.fixedRows[std::size_t(col)];
         const std::uint32_t movers = s_.moverRows[std::size_t(col)];
         std::uint32_t anchors = s_.anchorRows[std::size_t(col)];
+        std::uint32_t locks = s_.lockRows[std::size_t(col)];
         std::uint32_t movable = movers & ~fixed;
         // Going down the column, a fixed cell blocks the rows below it up to the next block; a
         // row that is neither takes the mark of the row above. The marks run down from each fixed
@@ -256,6 +257,7 @@ void PlayingField::rearrangeBlocks() {
                 count = fallWithMovers(above, below, source, spot, col, count);
                 if (!codes[spot * cols + col]) bare ^= sourceBit | spotBit;
                 if (anchors & sourceBit) anchors ^= sourceBit | spotBit;
+                if (locks & sourceBit) locks ^= sourceBit | spotBit;
             }
             // Nothing movable is left from the source down to the spot, and nothing between them
             // was fixed, anchored or full (the source was the nearest block): every cell there is
@@ -270,6 +272,7 @@ void PlayingField::rearrangeBlocks() {
         s_.emptyRows[std::size_t(col)] = empty ^ moved ^ bare;
         s_.moverRows[std::size_t(col)] = movers ^ moved;
         s_.anchorRows[std::size_t(col)] = anchors;
+        s_.lockRows[std::size_t(col)] = locks;
     }
     s_.unsettledCols = 0;
     movedCount_ = count;
@@ -304,7 +307,7 @@ void PlayingField::checkAnkerProgress(bool isRecheck) {
     collected.clear();
     for (int col = 0; col < s_.cols; ++col) {
         const int bottom = getBottomRow(col);
-        if (bottom < 0) continue;
+        if (bottom < 0 || !((s_.anchorRows[std::size_t(col)] >> unsigned(bottom)) & 1u)) continue;
         const int anker = getBlockByIndex(col, bottom, RecordKind::Anker, true);
         if (anker < 0 || getBlockByIndex(col, bottom, RecordKind::PortalEntry, true) >= 0) continue;
         collected.push_back({ResolveEntry::Kind::Anker, rec(anker).id, col, bottom, 0});
@@ -381,17 +384,20 @@ bool PlayingField::isColorshiftReady() {
 }
 
 void PlayingField::fillFields() {
-    // The empty block records, in list order.
+    // The empty block records, in list order, but for those at or below a fixed cell of their
+    // column (isEmptySpotBlocked in fill mode), which nothing can reach from above.
     std::vector<int>& empty = scratch_;
     empty.clear();
-    for (int col = 0; col < s_.cols; ++col)
-        for (std::uint32_t rows = s_.emptyRows[std::size_t(col)]; rows; rows &= rows - 1)
+    for (int col = 0; col < s_.cols; ++col) {
+        const std::uint32_t fixed = s_.fixedRows[std::size_t(col)];
+        const std::uint32_t reachable = fixed ? (fixed & -fixed) - 1 : ~0u;
+        for (std::uint32_t rows = s_.emptyRows[std::size_t(col)] & reachable; rows; rows &= rows - 1)
             empty.push_back(s_.cells[std::size_t(std::countr_zero(rows) * s_.cols + col)].travel.block);
+    }
     std::sort(empty.begin(), empty.end());
     int filled = 0;
     for (const int index : empty) {
         const int col = rec(index).col, row = rec(index).row;
-        if (isEmptySpotBlocked(col, row, true)) continue;
         if (isWildcardReady()) {
             rec(index).payload = 0;
             rec(index).is_wildcard = true;
