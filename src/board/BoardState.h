@@ -3,6 +3,7 @@
 // saved and brought back whole (a replay, a search that tries moves, a measurement).
 #include "board/BlockKind.h"
 #include "board/BoardBoost.h"
+#include "board/BoardLevel.h"
 #include "board/BoardRecord.h"
 #include "board/BoardStep.h"
 #include "board/ResolveEntry.h"
@@ -68,6 +69,10 @@ struct BoardState {
         int delay = 0;
     };
 
+    // One word per column of the largest board, one bit a row: kept in the state itself, so a
+    // copy of the state takes them in one piece.
+    using ColumnWords = std::array<std::uint32_t, BoardLevel::MAX_COLS>;
+
     int cols = 0;
     int rows = 0;
     std::vector<Cell> cells; // row by row from the top
@@ -77,25 +82,26 @@ struct BoardState {
     static constexpr std::uint8_t WILDCARD_CODE = 0x80;
     std::vector<std::uint8_t> codes;
     // Per column, a bit for every row whose cell's block record is empty: where gravity may work.
-    std::vector<std::uint32_t> emptyRows;
+    ColumnWords emptyRows{};
     // Per column, a bit for every row that has a cell (fixed for the play).
-    std::vector<std::uint32_t> cellRows;
+    ColumnWords cellRows{};
     // Per column, kept with every change of what is live on a cell: a bit for every row with a
     // live record that travels (travel.live), one for every row with a live anchor, and one for
     // every fixed row (a live cross, obstacle, chain rock or blocking bomb). Gravity reads a
     // column from these three words instead of from its cells.
-    std::vector<std::uint32_t> moverRows;
-    std::vector<std::uint32_t> anchorRows;
-    std::vector<std::uint32_t> fixedRows;
+    ColumnWords moverRows{};
+    ColumnWords anchorRows{};
+    ColumnWords fixedRows{};
     // Per column, the rows where no random bomb may come: a live lock (it travels), and a live
     // bomb, ice or cross or any ice, lock or cross record that died there (these stay).
-    std::vector<std::uint32_t> lockRows;
-    std::vector<std::uint32_t> bombBarredRows;
+    ColumnWords lockRows{};
+    ColumnWords bombBarredRows{};
     // A bit per column that may hold a fall: set by every change to a cell of the column, cleared
     // once gravity has worked on it (one pass leaves a column where nothing more falls).
     std::uint32_t unsettledCols = ~0u;
-    std::vector<int> topRow; // per column: the first and last row with a cell, -1 for none
-    std::vector<int> bottomRow;
+    std::array<int, BoardLevel::MAX_COLS>
+        topRow{}; // per column: the first and last row with a cell, -1 for none
+    std::array<int, BoardLevel::MAX_COLS> bottomRow{};
 
     std::vector<BoardRecord> blocks;
     std::vector<int> defaults;    // the "default" records, in list order

@@ -195,8 +195,7 @@ private:
     Carried carry(int fromCol, int fromRow, int toCol, int toRow);
     void moveMovables(int fromCol, int fromRow, int toCol, int toRow);
     void reportMoved(int movers, int block);
-    std::size_t fallWithMovers(BoardState::Travel& above, BoardState::Travel& below, int source, int spot,
-                               int col, std::size_t count);
+    BoardEvent::Moved* fallWithMovers(int col, int source, int spot, BoardEvent::Moved* out);
     void reportMoves(BoardEvent::Motion motion);
     int portalOn(RecordKind kind, int col, int row) const;
     bool cellHasMovable(int col, int row) const;

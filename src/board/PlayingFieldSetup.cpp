@@ -128,15 +128,8 @@ void PlayingField::setupField() {
     }
     s_.cells.assign(std::size_t(s_.rows * s_.cols), BoardState::Cell{});
     s_.codes.assign(s_.cells.size(), 0);
-    s_.emptyRows.assign(std::size_t(s_.cols), 0);
-    s_.cellRows.assign(std::size_t(s_.cols), 0);
-    s_.moverRows.assign(std::size_t(s_.cols), 0);
-    s_.anchorRows.assign(std::size_t(s_.cols), 0);
-    s_.fixedRows.assign(std::size_t(s_.cols), 0);
-    s_.lockRows.assign(std::size_t(s_.cols), 0);
-    s_.bombBarredRows.assign(std::size_t(s_.cols), 0);
-    s_.topRow.assign(std::size_t(s_.cols), -1);
-    s_.bottomRow.assign(std::size_t(s_.cols), -1);
+    s_.topRow.fill(-1);
+    s_.bottomRow.fill(-1);
     std::vector<ResolveEntry> water;
     for (int row = 0; row < s_.rows; ++row) {
         QStringList& codes = options_[row];

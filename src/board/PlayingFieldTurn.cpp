@@ -93,6 +93,16 @@ void PlayingField::endTurn() {
 
 // ---- gravity ----
 
+namespace {
+
+// The number of the highest set bit of a word that is not 0. (31 - clz, written as an exclusive or,
+// which compilers turn into one instruction.)
+int highestRow(std::uint32_t bits) {
+    return std::countl_zero(bits) ^ 31;
+}
+
+} // namespace
+
 // Every live movable record of one cell goes to another that holds none (gravity, portals). The
 // spot's travelling part holds nothing but its empty block record, so the two parts change
 // places whole: the block and what travels with it go, the empty block record comes back, and
@@ -169,14 +179,18 @@ void PlayingField::reportMoves(BoardEvent::Motion motion) {
 }
 
 // A fall within one column of a cell whose records travel with its block (or without one, where
-// the block record stays): after the exchange of the parts, their rows, codes and the batch's
-// entries, the block among the others in list order as reportMoved gives them. Returns the
-// batch's new length.
-std::size_t PlayingField::fallWithMovers(BoardState::Travel& above, BoardState::Travel& below, int source,
-                                         int spot, int col, std::size_t count) {
+// the block record stays): after the exchange of the parts, their rows, codes, the column's
+// anchor, lock and empty rows and the batch's entries, the block among the others in list
+// order as reportMoved gives them. Returns the batch's new end.
+BoardEvent::Moved* PlayingField::fallWithMovers(int col, int source, int spot, BoardEvent::Moved* out) {
     BoardRecord* records = s_.blocks.data();
     std::uint8_t* codes = s_.codes.data();
     const std::size_t from = std::size_t(source * s_.cols + col), to = std::size_t(spot * s_.cols + col);
+    BoardState::Travel& above = s_.cells[from].travel;
+    BoardState::Travel& below = s_.cells[to].travel;
+    const std::uint32_t both = (1u << unsigned(source)) | (1u << unsigned(spot));
+    for (std::uint32_t* rows : {&s_.anchorRows[std::size_t(col)], &s_.lockRows[std::size_t(col)]})
+        if ((*rows >> unsigned(source)) & 1u) *rows ^= both;
     int block = -1;
     if (codes[from]) {
         block = below.block;
@@ -185,13 +199,16 @@ std::size_t PlayingField::fallWithMovers(BoardState::Travel& above, BoardState::
         records[block].row = std::int16_t(spot);
         records[above.block].row = std::int16_t(source);
     } else {
+        // Nothing but what travels moves: the block records stay, so do the empty rows (which
+        // rearrangeBlocks changes for every fall).
         std::swap(above.block, below.block);
+        s_.emptyRows[std::size_t(col)] ^= both;
     }
     for (int i = below.movers; i >= 0; i = records[i].nextInCell)
         records[i].row = std::int16_t(spot);
-    movedCount_ = count;
+    movedCount_ = std::size_t(out - moved_.data());
     reportMoved(below.movers, block);
-    return movedCount_;
+    return moved_.data() + movedCount_;
 }
 
 void PlayingField::rearrangeBlocks() {
@@ -200,82 +217,77 @@ void PlayingField::rearrangeBlocks() {
     // source is the nearest cell at or above it whose records may move. A fall never opens a
     // spot below the last one, so the search goes on upwards from there.
     const int cols = s_.cols;
-    BoardState::Cell* cellAt = s_.cells.data();
-    std::uint8_t* codes = s_.codes.data();
-    BoardRecord* records = s_.blocks.data();
+    BoardState::Cell* const cellAt = s_.cells.data();
+    std::uint8_t* const codes = s_.codes.data();
+    BoardRecord* const records = s_.blocks.data();
     // A record falls at most once a step, so the batch has room for every record at once and a
     // fall writes its entry without a check.
     if (moved_.size() < s_.blocks.size()) moved_.resize(s_.blocks.size());
-    BoardEvent::Moved* const batch = moved_.data();
-    std::size_t count = 0;
+    BoardEvent::Moved* out = moved_.data();
     for (std::uint32_t unsettled = s_.unsettledCols & ((1u << unsigned(cols)) - 1); unsettled;) {
         // Untouched since gravity last worked on it, or every cell holds its block: nothing falls.
-        const int col = 31 - std::countl_zero(unsettled);
+        const int col = highestRow(unsettled);
         unsettled &= ~(1u << unsigned(col));
-        const std::uint32_t empty = s_.emptyRows[std::size_t(col)];
+        const std::size_t c = std::size_t(col);
+        const std::uint32_t empty = s_.emptyRows[c];
         if (!empty) continue;
         // A cell holds a live block exactly where it has a cell and its block record is not empty.
-        const std::uint32_t blocks = s_.cellRows[std::size_t(col)] & ~empty;
-        const std::uint32_t fixed = s_.fixedRows[std::size_t(col)];
-        const std::uint32_t movers = s_.moverRows[std::size_t(col)];
-        std::uint32_t anchors = s_.anchorRows[std::size_t(col)];
-        std::uint32_t locks = s_.lockRows[std::size_t(col)];
-        std::uint32_t movable = movers & ~fixed;
+        const std::uint32_t blocks = s_.cellRows[c] & ~empty;
+        const std::uint32_t fixed = s_.fixedRows[c];
+        std::uint32_t movable = s_.moverRows[c] & ~fixed;
         // Going down the column, a fixed cell blocks the rows below it up to the next block; a
         // row that is neither takes the mark of the row above. The marks run down from each fixed
-        // row through the rows that take them, as a carry runs through a row of ones.
+        // row through the rows that take them, as a carry runs through a row of ones. `stuck`
+        // marks the rows whose row above is blocked.
         const std::uint32_t passing = ~(fixed | blocks) & ((1u << unsigned(s_.rows)) - 1);
         const std::uint32_t blocked = fixed | (((passing + ((fixed << 1) & passing)) ^ passing) & passing);
-        std::uint32_t open = empty & ~blocked & ~anchors;
-        // Every fall exchanges the marks of its two rows in the column's words: `moved` gathers
-        // those exchanges, `bare` the few of records that travel without a live block (their
-        // block records stay, so the empty rows do not change).
-        std::uint32_t moved = 0, bare = 0;
+        const std::uint32_t stuck = blocked << 1;
+        std::uint32_t open = empty & ~blocked & ~s_.anchorRows[c];
+        // Every fall exchanges the marks of its two rows: `moved` gathers them for the column's
+        // words of travelling records and of empty rows.
+        std::uint32_t moved = 0;
+        BoardState::Cell* const column = cellAt + col;
+        std::uint8_t* const columnCodes = codes + col;
         while (open) {
-            const int spot = 31 - std::countl_zero(open);
+            const int spot = highestRow(open);
             const std::uint32_t sources = movable & ((2u << unsigned(spot)) - 1);
             if (!sources) break;
-            const int source = 31 - std::countl_zero(sources);
+            const int source = highestRow(sources);
             if (source == spot) break;
             // The fall, as carry() makes it, within one column: the spot's empty block record
             // goes up to the source where a block comes down. The spot held nothing that
             // travels, or it would have been its own source.
-            BoardState::Travel& above = cellAt[source * cols + col].travel;
-            BoardState::Travel& below = cellAt[spot * cols + col].travel;
+            BoardState::Travel& above = column[source * cols].travel;
+            BoardState::Travel& below = column[spot * cols].travel;
             BoardState::Travel::exchange(above, below);
             const std::uint32_t sourceBit = 1u << unsigned(source), spotBit = 1u << unsigned(spot);
             moved ^= sourceBit | spotBit;
             if (below.movers < 0) {
                 // A block alone: it has a live block record (it was a source), so a code.
                 const int block = below.block;
-                codes[spot * cols + col] = codes[source * cols + col];
-                codes[source * cols + col] = 0;
+                columnCodes[spot * cols] = columnCodes[source * cols];
+                columnCodes[source * cols] = 0;
                 records[block].row = std::int16_t(spot);
                 records[above.block].row = std::int16_t(source);
-                batch[count++] = {block, records[block].id};
+                *out++ = {block, records[block].id};
             } else {
-                count = fallWithMovers(above, below, source, spot, col, count);
-                if (!codes[spot * cols + col]) bare ^= sourceBit | spotBit;
-                if (anchors & sourceBit) anchors ^= sourceBit | spotBit;
-                if (locks & sourceBit) locks ^= sourceBit | spotBit;
+                out = fallWithMovers(col, source, spot, out);
             }
             // Nothing movable is left from the source down to the spot, and nothing between them
             // was fixed, anchored or full (the source was the nearest block): every cell there is
             // open, the source's too, unless the row above the source is blocked, which leaves
             // nothing to fall into them.
             movable &= sourceBit - 1;
-            if (blocked & (sourceBit >> 1))
+            if (stuck & sourceBit)
                 open &= sourceBit - 1;
             else
                 open = (open ^ spotBit) | sourceBit;
         }
-        s_.emptyRows[std::size_t(col)] = empty ^ moved ^ bare;
-        s_.moverRows[std::size_t(col)] = movers ^ moved;
-        s_.anchorRows[std::size_t(col)] = anchors;
-        s_.lockRows[std::size_t(col)] = locks;
+        s_.emptyRows[c] ^= moved;
+        s_.moverRows[c] ^= moved;
     }
     s_.unsettledCols = 0;
-    movedCount_ = count;
+    movedCount_ = std::size_t(out - moved_.data());
     reportMoves(BoardEvent::Motion::Fall);
     queue(BoardStep::CheckForPortals, 120);
 }
