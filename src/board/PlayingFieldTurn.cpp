@@ -232,7 +232,8 @@ void PlayingField::rearrangeBlocks() {
         const std::uint32_t empty = s_.emptyRows[c];
         if (!empty) continue;
         // A cell holds a live block exactly where it has a cell and its block record is not empty.
-        const std::uint32_t blocks = s_.cellRows[c] & ~empty;
+        const std::uint32_t cells = s_.cellRows[c];
+        const std::uint32_t blocks = cells & ~empty;
         const std::uint32_t fixed = s_.fixedRows[c];
         std::uint32_t movable = s_.moverRows[c] & ~fixed;
         // Going down the column, a fixed cell blocks the rows below it up to the next block; a
@@ -249,39 +250,50 @@ void PlayingField::rearrangeBlocks() {
         BoardState::Cell* const column = cellAt + col;
         std::uint8_t* const columnCodes = codes + col;
         while (open) {
-            const int spot = highestRow(open);
+            int spot = highestRow(open);
             const std::uint32_t sources = movable & ((2u << unsigned(spot)) - 1);
             if (!sources) break;
-            const int source = highestRow(sources);
+            int source = highestRow(sources);
             if (source == spot) break;
-            // The fall, as carry() makes it, within one column: the spot's empty block record
-            // goes up to the source where a block comes down. The spot held nothing that
-            // travels, or it would have been its own source.
-            BoardState::Travel& above = column[source * cols].travel;
-            BoardState::Travel& below = column[spot * cols].travel;
-            BoardState::Travel::exchange(above, below);
-            const std::uint32_t sourceBit = 1u << unsigned(source), spotBit = 1u << unsigned(spot);
-            moved ^= sourceBit | spotBit;
-            if (below.movers < 0) {
-                // A block alone: it has a live block record (it was a source), so a code.
-                const int block = below.block;
-                columnCodes[spot * cols] = columnCodes[source * cols];
-                columnCodes[source * cols] = 0;
-                records[block].row = std::int16_t(spot);
-                records[above.block].row = std::int16_t(source);
-                *out++ = {block, records[block].id};
-            } else {
-                out = fallWithMovers(col, source, spot, out);
+            // The falls into one run of open cells, from the bottom up.
+            for (;;) {
+                // The fall, as carry() makes it, within one column: the spot's empty block record
+                // goes up to the source where a block comes down. The spot held nothing that
+                // travels, or it would have been its own source.
+                BoardState::Travel& above = column[source * cols].travel;
+                BoardState::Travel& below = column[spot * cols].travel;
+                BoardState::Travel::exchange(above, below);
+                const std::uint32_t sourceBit = 1u << unsigned(source), spotBit = 1u << unsigned(spot);
+                moved ^= sourceBit | spotBit;
+                if (below.movers < 0) {
+                    // A block alone: it has a live block record (it was a source), so a code.
+                    const int block = below.block;
+                    columnCodes[spot * cols] = columnCodes[source * cols];
+                    columnCodes[source * cols] = 0;
+                    records[block].row = std::int16_t(spot);
+                    records[above.block].row = std::int16_t(source);
+                    *out++ = {block, records[block].id};
+                } else {
+                    out = fallWithMovers(col, source, spot, out);
+                }
+                // Nothing movable is left from the source down to the spot, and nothing between
+                // them was fixed, anchored or full (the source was the nearest block): every cell
+                // there is open now, the source's too, so the next spot is the nearest cell above
+                // this one and the next source the nearest movable row above this one. Unless the
+                // row above the source is blocked: then nothing can fall into those cells, and
+                // the open cells above the source, untouched so far, are what is left.
+                movable &= sourceBit - 1;
+                if (stuck & sourceBit) {
+                    open &= sourceBit - 1;
+                    break;
+                }
+                if (!movable) {
+                    open = 0;
+                    break;
+                }
+                spot = highestRow(cells & (spotBit - 1));
+                source = highestRow(movable);
             }
-            // Nothing movable is left from the source down to the spot, and nothing between them
-            // was fixed, anchored or full (the source was the nearest block): every cell there is
-            // open, the source's too, unless the row above the source is blocked, which leaves
-            // nothing to fall into them.
-            movable &= sourceBit - 1;
-            if (stuck & sourceBit)
-                open &= sourceBit - 1;
-            else
-                open = (open ^ spotBit) | sourceBit;
         }
         s_.emptyRows[c] ^= moved;
         s_.moverRows[c] ^= moved;
