@@ -26,6 +26,15 @@ struct BoardState {
         std::uint8_t liveCount[MOVABLE_KIND_COUNT] = {};
         std::uint8_t unused[2] = {}; // a whole 16 bytes, which two cells exchange in one piece
 
+        // Nothing travels here any more: the part holds its (empty) block record alone. Set
+        // field by field, so that a later read of one field finds it in one store.
+        void holdOnly(int emptyBlock) {
+            block = emptyBlock;
+            movers = -1;
+            live = 0;
+            for (std::uint8_t& count : liveCount)
+                count = 0;
+        }
         static void exchange(Travel& a, Travel& b) {
             Travel t;
             std::memcpy(&t, &a, sizeof t);

@@ -259,20 +259,26 @@ void PlayingField::rearrangeBlocks() {
             for (;;) {
                 // The fall, as carry() makes it, within one column: the spot's empty block record
                 // goes up to the source where a block comes down. The spot held nothing that
-                // travels, or it would have been its own source.
+                // travels, or it would have been its own source, so the source is left with that
+                // record alone. (Written so rather than as an exchange: the part this fall leaves
+                // at the source is often the next fall's spot, and only its block record is read.)
+                // What the rows hold is read before anything is written, and not read back.
                 BoardState::Travel& above = column[source * cols].travel;
                 BoardState::Travel& below = column[spot * cols].travel;
-                BoardState::Travel::exchange(above, below);
+                const int block = above.block, left = below.block;
+                const bool alone = above.movers < 0;
+                below = above;
+                above.holdOnly(left);
                 const std::uint32_t sourceBit = 1u << unsigned(source), spotBit = 1u << unsigned(spot);
                 moved ^= sourceBit | spotBit;
-                if (below.movers < 0) {
+                if (alone) {
                     // A block alone: it has a live block record (it was a source), so a code.
-                    const int block = below.block;
                     columnCodes[spot * cols] = columnCodes[source * cols];
                     columnCodes[source * cols] = 0;
-                    records[block].row = std::int16_t(spot);
-                    records[above.block].row = std::int16_t(source);
-                    *out++ = {block, records[block].id};
+                    BoardRecord& fallen = records[block];
+                    fallen.row = std::int16_t(spot);
+                    records[left].row = std::int16_t(source);
+                    *out++ = {block, fallen.id};
                 } else {
                     out = fallWithMovers(col, source, spot, out);
                 }
