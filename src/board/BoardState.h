@@ -72,11 +72,14 @@ struct BoardState {
         int block2Index = -1; // the block it was joined to
         int lineId = 0;
     };
+    // Eight bytes without a gap, so that a step is queued with one write and read back with one.
     struct Action {
         BoardStep step = BoardStep::CheckBombProgress;
         bool isRecheck = false;
+        std::uint16_t unused = 0;
         int delay = 0;
     };
+    static_assert(sizeof(Action) == 8);
 
     // One word per column of the largest board, one bit a row: kept in the state itself, so a
     // copy of the state takes them in one piece.
@@ -144,10 +147,10 @@ struct BoardState {
     bool isProcessing = false;
     // The steps still to run, oldest first, in a ring: a step queues at most three more and runs
     // itself, so the sequence never holds more than a few at once.
-    static constexpr int QUEUE_SIZE = 16;
+    static constexpr unsigned QUEUE_SIZE = 16;
     std::array<Action, QUEUE_SIZE> actionQueue{};
-    int queueHead = 0; // the next step to run
-    int queueLength = 0;
+    unsigned queueHead = 0; // the next step to run
+    unsigned queueLength = 0;
     int stepsThisMove = 0; // steps run since the move began its turn sequence
     Action nextAction;
     std::vector<ResolveEntry> currentBlockResolves;

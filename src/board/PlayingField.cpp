@@ -150,12 +150,17 @@ void PlayingField::link(int index) {
         refreshCode(r.col, r.row);
 }
 
-int PlayingField::appendRecord(const BoardRecord& record) {
+// Made in place, the rest of its fields set by the caller once it is linked: a record built
+// elsewhere and copied in would be read whole just after its fields were written one by one.
+int PlayingField::appendRecord(RecordKind kind, int col, int row, int id) {
     const int index = int(s_.blocks.size());
-    s_.blocks.push_back(record);
-    s_.blocks.back().nextInCell = -1;
+    BoardRecord& r = s_.blocks.emplace_back();
+    r.kind = kind;
+    r.col = std::int16_t(col);
+    r.row = std::int16_t(row);
+    r.id = id;
     link(index);
-    switch (record.kind) {
+    switch (kind) {
     case RecordKind::Default:
         s_.defaults.push_back(index);
         break;

@@ -180,7 +180,8 @@ private:
     int blockAt(int col, int row) const; // the cell's "default" record, -1 without a cell
     int findOnCell(const BoardState::Cell& cell, RecordKind kind, bool excludeEmpty) const;
     int liveBlockAt(int col, int row) const;
-    int appendRecord(const BoardRecord& record);
+    // A new record of the kind on the cell, with the view id (0 for none), on the cell's lists.
+    int appendRecord(RecordKind kind, int col, int row, int id = 0);
     void link(int index);
     void insertOrdered(int& head, int index);
     void removeFrom(int& head, int index);
@@ -255,8 +256,8 @@ private:
     // ---- the turn sequence (PlayingFieldTurn.cpp) ----
     void queue(BoardStep step, int delay = 0, bool isRecheck = false) {
         if (s_.queueLength == BoardState::QUEUE_SIZE) return queueOverflowed(step);
-        s_.actionQueue[std::size_t((s_.queueHead + s_.queueLength++) % BoardState::QUEUE_SIZE)] = {
-            step, isRecheck, delay};
+        s_.actionQueue[(s_.queueHead + s_.queueLength++) % BoardState::QUEUE_SIZE] = {step, isRecheck, 0,
+                                                                                      delay};
     }
     void queueOverflowed(BoardStep step);
     void advanceActionQueue();

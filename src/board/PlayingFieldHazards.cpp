@@ -186,12 +186,7 @@ void PlayingField::resolveFireMovement() {
                 const int col = rec(fire).col + offset[0], row = rec(fire).row + offset[1];
                 const int block = liveBlockAt(col, row);
                 if (block < 0 || !isBlockConnectable(col, row)) continue;
-                BoardRecord r;
-                r.kind = RecordKind::Fire;
-                r.col = std::int16_t(col);
-                r.row = std::int16_t(row);
-                const int added = appendRecord(r);
-                giveView(added);
+                const int added = addOverlay(RecordKind::Fire, col, row, 0);
                 addFireBlockToGroup(added, true);
                 rec(block).isHidden = true;
                 emitBlock(BoardEvent::Type::BlockHidden, block);

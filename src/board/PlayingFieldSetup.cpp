@@ -154,18 +154,14 @@ void PlayingField::setupField() {
 
 int PlayingField::addOverlay(RecordKind kind, int col, int row, std::uint8_t layer, char direction,
                              bool isInit) {
-    BoardRecord r;
-    r.kind = kind;
-    r.col = std::int16_t(col);
-    r.row = std::int16_t(row);
+    // Live from the start, so it goes straight onto its cell's list of live records (giveView
+    // would move it there from the list of dead ones).
+    const int index = appendRecord(kind, col, row, s_.nextId++);
+    BoardRecord& r = rec(index);
     r.payload = layer;
     // Set before the view is made: a view shows its record as it is when it comes.
     r.direction = direction;
     r.isInit = isInit;
-    // Live from the start, so it goes straight onto its cell's list of live records (giveView
-    // would move it there from the list of dead ones).
-    r.id = s_.nextId++;
-    const int index = appendRecord(r);
     reportViewAdded(index);
     return index;
 }
@@ -238,14 +234,11 @@ void PlayingField::setupCell(int col, int row, QString& code, std::vector<Resolv
     }
     if (kind < 0) kind = getRandomBlockKind(-1, true);
 
-    BoardRecord block;
-    block.kind = RecordKind::Default;
-    block.col = std::int16_t(col);
-    block.row = std::int16_t(row);
+    const int index = appendRecord(RecordKind::Default, col, row);
+    BoardRecord& block = rec(index);
     block.payload = std::uint8_t(wildcard ? 0 : kind);
     block.isHidden = fire;
     block.is_wildcard = wildcard;
-    const int index = appendRecord(block);
     if (!startsEmpty && !hidesBlock) giveView(index);
 
     if (!hasColor)

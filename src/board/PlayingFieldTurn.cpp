@@ -29,7 +29,7 @@ void PlayingField::advanceActionQueue() {
             reportError(message);
             break;
         }
-        s_.nextAction = s_.actionQueue[std::size_t(s_.queueHead)];
+        s_.nextAction = s_.actionQueue[s_.queueHead];
         s_.queueHead = (s_.queueHead + 1) % BoardState::QUEUE_SIZE;
         --s_.queueLength;
         if (s_.nextAction.delay > 0 && stepTimers_) {
