@@ -152,7 +152,6 @@ struct BoardState {
     unsigned queueHead = 0; // the next step to run
     unsigned queueLength = 0;
     int stepsThisMove = 0; // steps run since the move began its turn sequence
-    Action nextAction;
     std::vector<ResolveEntry> currentBlockResolves;
     std::uint16_t soundQueue = 0; // sounds already played in this move, one bit each
     int rearrangeDelay = 30;

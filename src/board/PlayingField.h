@@ -261,7 +261,7 @@ private:
     }
     void queueOverflowed(BoardStep step);
     void advanceActionQueue();
-    void executeNextAction();
+    void executeNextAction(BoardState::Action action);
     void endTurn();
     void rearrangeBlocks();
     void checkForPortals(bool isRecheck);

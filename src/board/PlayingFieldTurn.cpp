@@ -29,23 +29,22 @@ void PlayingField::advanceActionQueue() {
             reportError(message);
             break;
         }
-        s_.nextAction = s_.actionQueue[s_.queueHead];
+        const BoardState::Action action = s_.actionQueue[s_.queueHead];
         s_.queueHead = (s_.queueHead + 1) % BoardState::QUEUE_SIZE;
         --s_.queueLength;
-        if (s_.nextAction.delay > 0 && stepTimers_) {
-            stepTimer_.start(s_.nextAction.delay, [this] {
-                executeNextAction();
+        if (action.delay > 0 && stepTimers_) {
+            stepTimer_.start(action.delay, [this, action] {
+                executeNextAction(action);
                 advanceActionQueue();
             });
             return;
         }
-        executeNextAction();
+        executeNextAction(action);
     }
     endTurn();
 }
 
-void PlayingField::executeNextAction() {
-    const BoardState::Action action = s_.nextAction;
+void PlayingField::executeNextAction(BoardState::Action action) {
     BoardEvent e;
     e.type = BoardEvent::Type::StepRun;
     e.step = action.step;
