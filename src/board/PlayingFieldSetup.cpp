@@ -127,7 +127,8 @@ void PlayingField::setupField() {
             ankerCols_[std::size_t(col)] = items.contains(QString::number(col));
     }
     s_.cells.assign(std::size_t(s_.rows * s_.cols), BoardState::Cell{});
-    s_.codes.assign(s_.cells.size(), 0);
+    // Room past the last cell for the move test, which reads a row's codes as one word.
+    s_.codes.assign(s_.cells.size() + 8, 0);
     s_.topRow.fill(-1);
     s_.bottomRow.fill(-1);
     std::vector<ResolveEntry> water;
