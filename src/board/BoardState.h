@@ -115,17 +115,12 @@ struct BoardState {
         topRow{}; // per column: the first and last row with a cell, -1 for none
     std::array<int, BoardLevel::MAX_COLS> bottomRow{};
 
+    // (The block kinds, the lists of block records and portals and the exits on top cells are
+    // made at set-up and never change: the board keeps them beside its state.)
     std::vector<BoardRecord> blocks;
-    std::vector<int> defaults;    // the "default" records, in list order
-    std::vector<int> portals;     // entry and exit records, in layout order
     std::vector<int> colorshifts; // every colour-shift record, in list order
     std::vector<int> bombs;       // every bomb record, in list order
-    // The exits that lie on the top cell of their column, by column (in layout order within one),
-    // each with the entry of its group (-1 for none): the only exits a block can come out of.
-    std::vector<std::array<int, 2>> topExits;
 
-    // 0: the wildcard; then one plain kind per level colour; then one bonus kind per colour.
-    std::vector<BlockKind> kinds;
     int colorCount = 0;
     std::array<std::uint8_t, 100> bonuschance{};
 

@@ -40,7 +40,7 @@ QString PlayingField::optionsCurrentJson() const {
 }
 
 std::uint32_t PlayingField::colorOf(const BoardRecord& record) const {
-    return record.kind == RecordKind::Default ? s_.kinds[record.payload].color : 0;
+    return record.kind == RecordKind::Default ? kinds_[record.payload].color : 0;
 }
 
 // ---- the index by cell ----
@@ -162,11 +162,11 @@ int PlayingField::appendRecord(RecordKind kind, int col, int row, int id) {
     link(index);
     switch (kind) {
     case RecordKind::Default:
-        s_.defaults.push_back(index);
+        defaults_.push_back(index);
         break;
     case RecordKind::PortalEntry:
     case RecordKind::PortalExit:
-        s_.portals.push_back(index);
+        portals_.push_back(index);
         break;
     case RecordKind::Colorshift:
         s_.colorshifts.push_back(index);
@@ -244,13 +244,13 @@ std::vector<int> PlayingField::getAllNeighbours(RecordKind kind, int col, int ro
 }
 
 int PlayingField::portalOn(RecordKind kind, int col, int row) const {
-    for (int p : s_.portals)
+    for (int p : portals_)
         if (rec(p).kind == kind && rec(p).col == col && rec(p).row == row) return p;
     return -1;
 }
 
 int PlayingField::getPortalentry(float group) const {
-    for (int p : s_.portals)
+    for (int p : portals_)
         if (rec(p).kind == RecordKind::PortalEntry && rec(p).group == group) return p;
     return -1;
 }
@@ -346,7 +346,7 @@ void PlayingField::shiftColorTo(int index, int kind, bool playUnselect, bool ani
     e.type = BoardEvent::Type::ColorShifted;
     e.index = index;
     e.id = r.id;
-    e.color = s_.kinds[std::size_t(kind)].color;
+    e.color = kinds_[std::size_t(kind)].color;
     e.playUnselect = playUnselect;
     e.animateUnselect = animateUnselect;
     emit(e);

@@ -75,10 +75,10 @@ public:
     int rows() const { return s_.rows; }
     const std::vector<BoardRecord>& blocks() const { return s_.blocks; }
     const BoardRecord& record(int index) const { return s_.blocks[std::size_t(index)]; }
-    const BlockKind& blockKind(const BoardRecord& block) const { return s_.kinds[block.payload]; }
+    const BlockKind& blockKind(const BoardRecord& block) const { return kinds_[block.payload]; }
     // The payload colour of a block record (0 for records of other kinds).
     std::uint32_t colorOf(const BoardRecord& record) const;
-    const std::vector<int>& portals() const { return s_.portals; }
+    const std::vector<int>& portals() const { return portals_; }
     const std::vector<int>& connections() const { return s_.connections; }
     bool circularConnectionActive() const { return s_.circularConnectionActive; }
     BoardBoost activeBoost() const { return s_.activeBoost; }
@@ -309,6 +309,14 @@ private:
     std::vector<int> bonusKindOf_;
     std::vector<std::uint8_t> colorCodes_; // per block kind: its colour's number (BoardState::codes)
     std::vector<bool> ankerCols_;
+    // Made at set-up and fixed for the play. 0: the wildcard; then one plain kind per level
+    // colour; then one bonus kind per colour.
+    std::vector<BlockKind> kinds_;
+    std::vector<int> defaults_; // the "default" records (one a cell), in list order
+    std::vector<int> portals_;  // entry and exit records, in layout order
+    // The exits that lie on the top cell of their column, by column (in layout order within one),
+    // each with the entry of its group (-1 for none): the only exits a block can come out of.
+    std::vector<std::array<int, 2>> topExits_;
     // Scratch lists of the turn sequence, kept to spare allocations.
     std::vector<int> scratch_;
     std::vector<ResolveEntry> collected_;

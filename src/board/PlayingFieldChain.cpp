@@ -8,7 +8,7 @@
 
 bool PlayingField::isWhiteWildcard(int index) const {
     const BoardRecord& r = rec(index);
-    return r.is_wildcard && s_.kinds[r.payload].type == BlockKind::Type::Wildcard;
+    return r.is_wildcard && kinds_[r.payload].type == BlockKind::Type::Wildcard;
 }
 
 // The colour rule: the same colour, or onto a wildcard, or on from a wildcard still white.
@@ -81,7 +81,7 @@ void PlayingField::onTouchMoved(int col, int row) {
         s_.circularConnectionActive = true;
         playSound(BoardSound::Vierblock);
         const std::uint32_t color = colorOf(rec(target));
-        for (int index : s_.defaults)
+        for (int index : defaults_)
             if (rec(index).live() && !rec(index).isHidden && colorOf(rec(index)) == color) pulse(index);
     }
 
@@ -169,7 +169,7 @@ void PlayingField::resolveActiveBoost(int index) {
         } else if (boost == BoardBoost::Colorburst) {
             const std::uint32_t color = colorOf(tapped);
             s_.connections.clear();
-            for (int i : s_.defaults)
+            for (int i : defaults_)
                 if (rec(i).live() && colorOf(rec(i)) == color) s_.connections.push_back(i);
         }
         resolveConnections();
@@ -195,7 +195,7 @@ void PlayingField::startShowhints() {
 
 void PlayingField::showhints() {
     if (s_.connections.empty()) {
-        for (int index : s_.defaults) {
+        for (int index : defaults_) {
             if (!rec(index).live()) continue;
             const std::vector<int> square = getNeighbourGroupBlocks(index);
             if (square.size() != 3) continue;

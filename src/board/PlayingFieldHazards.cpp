@@ -94,7 +94,7 @@ void PlayingField::processBombrandom() {
     if (candidates == 0) return;
     int pick = random_.randomRange(0, candidates - 1);
     int chosen = -1;
-    for (const int block : s_.defaults) {
+    for (const int block : defaults_) {
         const BoardRecord& r = rec(block);
         if (!((candidateRows[std::size_t(r.col)] >> unsigned(r.row)) & 1u) || pick-- > 0) continue;
         chosen = block;

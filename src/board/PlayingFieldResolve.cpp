@@ -36,7 +36,7 @@ void PlayingField::resolveConnections() {
             constexpr std::uint16_t HOLDS =
                 kindBit(RecordKind::Anker) | kindBit(RecordKind::Fire) | kindBit(RecordKind::Chain);
             std::vector<int> taken;
-            for (int index : s_.defaults) {
+            for (int index : defaults_) {
                 const BoardRecord& r = rec(index);
                 if (r.live() && colorOf(r) == color && !(cellLive(r.col, r.row) & HOLDS))
                     taken.push_back(index);

@@ -70,6 +70,10 @@ void PlayingField::reportError(const QString& message) const {
 void PlayingField::setupField() {
     BoardState fresh;
     s_ = fresh;
+    kinds_.clear();
+    defaults_.clear();
+    portals_.clear();
+    topExits_.clear();
     if (!level_.bonus_chance) level_.bonus_chance = BoardLevel::BONUS_CHANCE_DEFAULT;
     // Entry i is the chance for r = i, so the bonus chance is exactly its percentage.
     for (int i = 0; i < 100; ++i)
@@ -80,7 +84,7 @@ void PlayingField::setupField() {
     else if (level_.colorshift_amount > 0)
         s_.pendingColorshifts.assign(std::size_t(level_.colorshift_amount + 1), {1, false});
 
-    s_.kinds.push_back(BlockKind::wildcard());
+    kinds_.push_back(BlockKind::wildcard());
     s_.colorCount = std::min(int(level_.colors.size()), 127);
     for (int bonus = 0; bonus < 2; ++bonus)
         for (const BoardLevel::Color& entry : level_.colors) {
@@ -89,13 +93,13 @@ void PlayingField::setupField() {
                              : bonus     ? BlockKind::bonus(palette)
                                          : BlockKind::plain(palette);
             if (palette < 0 && bonus) kind.type = BlockKind::Type::Bonus;
-            s_.kinds.push_back(kind);
+            kinds_.push_back(kind);
         }
     // Each kind's colour by the first level colour of that value, so equal colours share a number.
-    colorCodes_.assign(s_.kinds.size(), 0);
-    for (std::size_t k = 1; k < s_.kinds.size(); ++k)
+    colorCodes_.assign(kinds_.size(), 0);
+    for (std::size_t k = 1; k < kinds_.size(); ++k)
         for (int i = 0; i < s_.colorCount; ++i)
-            if (level_.colors[i].color == s_.kinds[k].color) {
+            if (level_.colors[i].color == kinds_[k].color) {
                 colorCodes_[k] = std::uint8_t(i + 1);
                 break;
             }
@@ -143,10 +147,10 @@ void PlayingField::setupField() {
         }
     }
     for (int col = 0; col < s_.cols; ++col)
-        for (int exit : s_.portals) {
+        for (int exit : portals_) {
             const BoardRecord& x = rec(exit);
             if (x.kind == RecordKind::PortalExit && x.col == col && x.row == getTopRow(col))
-                s_.topExits.push_back({exit, getPortalentry(x.group)});
+                topExits_.push_back({exit, getPortalentry(x.group)});
         }
     fillRandomWildcards();
     rebuildFireBlockGroups();
@@ -243,20 +247,20 @@ void PlayingField::setupCell(int col, int row, QString& code, std::vector<Resolv
     if (!startsEmpty && !hidesBlock) giveView(index);
 
     if (!hasColor)
-        code += QStringLiteral("_color-%1").arg(BlockKind::paletteIndex(s_.kinds[std::size_t(kind)].color));
+        code += QStringLiteral("_color-%1").arg(BlockKind::paletteIndex(kinds_[std::size_t(kind)].color));
 }
 
 int PlayingField::kindOfColor(std::uint32_t color, bool bonus) const {
     const int first = bonus ? 1 + s_.colorCount : 1;
     for (int k = first; k < first + s_.colorCount; ++k)
-        if (s_.kinds[std::size_t(k)].color == color) return k;
+        if (kinds_[std::size_t(k)].color == color) return k;
     return -1;
 }
 
 void PlayingField::fillRandomWildcards() {
     if (level_.wildcard_startrng <= 0) return;
     std::vector<int> candidates;
-    for (int index : s_.defaults) {
+    for (int index : defaults_) {
         const BoardRecord& r = rec(index);
         if (r.live() && !r.isHidden && !r.is_wildcard) candidates.push_back(index);
     }

@@ -314,7 +314,7 @@ void PlayingField::rearrangeBlocks() {
 void PlayingField::checkForPortals(bool isRecheck) {
     bool moved = false;
     movedCount_ = 0;
-    for (const auto& [exit, entry] : s_.topExits) {
+    for (const auto& [exit, entry] : topExits_) {
         const BoardRecord& x = rec(exit);
         if (!x.live() || entry < 0 || !rec(entry).live()) continue;
         const int fromCol = rec(entry).col, fromRow = rec(entry).row;
@@ -490,7 +490,7 @@ void PlayingField::checkForMovableBlocksProcess() {
 // Wildcards stay wildcards.
 void PlayingField::shiftAllColors() {
     for (int attempt = 0; attempt < DEAD_BOARD_RECOLORS; ++attempt) {
-        for (int index : s_.defaults) {
+        for (int index : defaults_) {
             if (!rec(index).live() || rec(index).is_wildcard) continue;
             const std::uint32_t current = colorOf(rec(index));
             shiftColorTo(index, getRandomBlockKind(-1, false, &current));
@@ -504,7 +504,7 @@ void PlayingField::shiftAllColors() {
 // among all such pairs; nothing when no two such blocks touch.
 void PlayingField::dealMove() {
     std::vector<std::pair<int, int>> pairs;
-    for (int a : s_.defaults) {
+    for (int a : defaults_) {
         const BoardRecord& ra = rec(a);
         if (!ra.live() || ra.is_wildcard || !isBlockSelectable(ra.col, ra.row)) continue;
         const int cells[4][2] = {
