@@ -111,8 +111,8 @@ struct BoardState {
     // A bit per column that may hold a fall: set by every change to a cell of the column, cleared
     // once gravity has worked on it (one pass leaves a column where nothing more falls).
     std::uint32_t unsettledCols = ~0u;
-    std::array<int, BoardLevel::MAX_COLS>
-        topRow{}; // per column: the first and last row with a cell, -1 for none
+    // Per column: the first and last row with a cell, -1 for none.
+    std::array<int, BoardLevel::MAX_COLS> topRow{};
     std::array<int, BoardLevel::MAX_COLS> bottomRow{};
 
     // (The block kinds, the lists of block records and portals and the exits on top cells are
