@@ -3,6 +3,7 @@
 // saved and brought back whole (a replay, a search that tries moves, a measurement).
 #include "board/BlockKind.h"
 #include "board/BoardBoost.h"
+#include "board/BoardLevel.h"
 #include "board/BoardRecord.h"
 #include "board/BoardStep.h"
 #include "board/ResolveEntry.h"
@@ -25,6 +26,15 @@ struct BoardState {
         std::uint8_t liveCount[MOVABLE_KIND_COUNT] = {};
         std::uint8_t unused[2] = {}; // a whole 16 bytes, which two cells exchange in one piece
 
+        // Nothing travels here any more: the part holds its (empty) block record alone. Set
+        // field by field, so that a later read of one field finds it in one store.
+        void holdOnly(int emptyBlock) {
+            block = emptyBlock;
+            movers = -1;
+            live = 0;
+            for (std::uint8_t& count : liveCount)
+                count = 0;
+        }
         static void exchange(Travel& a, Travel& b) {
             Travel t;
             std::memcpy(&t, &a, sizeof t);
@@ -62,11 +72,18 @@ struct BoardState {
         int block2Index = -1; // the block it was joined to
         int lineId = 0;
     };
+    // Eight bytes without a gap, so that a step is queued with one write and read back with one.
     struct Action {
         BoardStep step = BoardStep::CheckBombProgress;
         bool isRecheck = false;
+        std::uint16_t unused = 0;
         int delay = 0;
     };
+    static_assert(sizeof(Action) == 8);
+
+    // One word per column of the largest board, one bit a row: kept in the state itself, so a
+    // copy of the state takes them in one piece.
+    using ColumnWords = std::array<std::uint32_t, BoardLevel::MAX_COLS>;
 
     int cols = 0;
     int rows = 0;
@@ -77,26 +94,33 @@ struct BoardState {
     static constexpr std::uint8_t WILDCARD_CODE = 0x80;
     std::vector<std::uint8_t> codes;
     // Per column, a bit for every row whose cell's block record is empty: where gravity may work.
-    std::vector<std::uint32_t> emptyRows;
+    ColumnWords emptyRows{};
     // Per column, a bit for every row that has a cell (fixed for the play).
-    std::vector<std::uint32_t> cellRows;
+    ColumnWords cellRows{};
+    // Per column, kept with every change of what is live on a cell: a bit for every row with a
+    // live record that travels (travel.live), one for every row with a live anchor, and one for
+    // every fixed row (a live cross, obstacle, chain rock or blocking bomb). Gravity reads a
+    // column from these three words instead of from its cells.
+    ColumnWords moverRows{};
+    ColumnWords anchorRows{};
+    ColumnWords fixedRows{};
+    // Per column, the rows where no random bomb may come: a live lock (it travels), and a live
+    // bomb, ice or cross or any ice, lock or cross record that died there (these stay).
+    ColumnWords lockRows{};
+    ColumnWords bombBarredRows{};
     // A bit per column that may hold a fall: set by every change to a cell of the column, cleared
     // once gravity has worked on it (one pass leaves a column where nothing more falls).
     std::uint32_t unsettledCols = ~0u;
-    std::vector<int> topRow; // per column: the first and last row with a cell, -1 for none
-    std::vector<int> bottomRow;
+    // Per column: the first and last row with a cell, -1 for none.
+    std::array<int, BoardLevel::MAX_COLS> topRow{};
+    std::array<int, BoardLevel::MAX_COLS> bottomRow{};
 
+    // (The block kinds, the lists of block records and portals and the exits on top cells are
+    // made at set-up and never change: the board keeps them beside its state.)
     std::vector<BoardRecord> blocks;
-    std::vector<int> defaults;    // the "default" records, in list order
-    std::vector<int> portals;     // entry and exit records, in layout order
     std::vector<int> colorshifts; // every colour-shift record, in list order
     std::vector<int> bombs;       // every bomb record, in list order
-    // The exits that lie on the top cell of their column, by column (in layout order within one),
-    // each with the entry of its group (-1 for none): the only exits a block can come out of.
-    std::vector<std::array<int, 2>> topExits;
 
-    // 0: the wildcard; then one plain kind per level colour; then one bonus kind per colour.
-    std::vector<BlockKind> kinds;
     int colorCount = 0;
     std::array<std::uint8_t, 100> bonuschance{};
 
@@ -116,10 +140,13 @@ struct BoardState {
 
     // The move being resolved and its turn sequence.
     bool isProcessing = false;
-    std::vector<Action> actionQueue;
-    std::size_t queueHead = 0;
+    // The steps still to run, oldest first, in a ring: a step queues at most three more and runs
+    // itself, so the sequence never holds more than a few at once.
+    static constexpr unsigned QUEUE_SIZE = 16;
+    std::array<Action, QUEUE_SIZE> actionQueue{};
+    unsigned queueHead = 0; // the next step to run
+    unsigned queueLength = 0;
     int stepsThisMove = 0; // steps run since the move began its turn sequence
-    Action nextAction;
     std::vector<ResolveEntry> currentBlockResolves;
     std::uint16_t soundQueue = 0; // sounds already played in this move, one bit each
     int rearrangeDelay = 30;

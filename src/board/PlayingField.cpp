@@ -24,8 +24,7 @@ PlayingField::~PlayingField() {
 void PlayingField::stop() {
     stepTimer_.stop();
     hintTimer_.stop();
-    s_.actionQueue.clear();
-    s_.queueHead = 0;
+    s_.queueLength = 0;
 }
 
 void PlayingField::restore(const BoardState& state) {
@@ -41,7 +40,7 @@ QString PlayingField::optionsCurrentJson() const {
 }
 
 std::uint32_t PlayingField::colorOf(const BoardRecord& record) const {
-    return record.kind == RecordKind::Default ? s_.kinds[record.payload].color : 0;
+    return record.kind == RecordKind::Default ? kinds_[record.payload].color : 0;
 }
 
 // ---- the index by cell ----
@@ -52,6 +51,10 @@ namespace {
 template <class Bits> void bump(std::uint8_t& count, Bits& live, int bit, int delta) {
     count = std::uint8_t(count + delta);
     live = Bits(count ? live | (1u << bit) : live & ~(1u << bit));
+}
+
+void setRow(std::uint32_t& rows, std::uint32_t rowBit, bool on) {
+    rows = on ? rows | rowBit : rows & ~rowBit;
 }
 
 } // namespace
@@ -70,13 +73,24 @@ inline void PlayingField::countLive(const BoardRecord& record, int delta) {
     s_.unsettledCols |= 1u << unsigned(record.col);
     BoardState::Cell& c = s_.cells[std::size_t(record.row * s_.cols + record.col)];
     const int kind = int(record.kind);
-    if (kind < MOVABLE_KIND_COUNT)
+    const std::size_t col = std::size_t(record.col);
+    const std::uint32_t rowBit = 1u << unsigned(record.row);
+    if (kind < MOVABLE_KIND_COUNT) {
         bump(c.travel.liveCount[kind], c.travel.live, kind, delta);
-    else
+        setRow(s_.moverRows[col], rowBit, c.travel.live != 0);
+        if (record.kind == RecordKind::Anker)
+            setRow(s_.anchorRows[col], rowBit, c.travel.live & kindBit(RecordKind::Anker));
+        else if (record.kind == RecordKind::Lock)
+            setRow(s_.lockRows[col], rowBit, c.travel.live & kindBit(RecordKind::Lock));
+    } else {
         bump(c.fixedCount[kind - MOVABLE_KIND_COUNT], c.fixedLive, kind, delta);
-    if (record.kind == RecordKind::Bomb && record.bomb_blocking)
-        bump(c.fixedCount[BoardState::BLOCKING_BOMB_BIT - MOVABLE_KIND_COUNT], c.fixedLive,
-             BoardState::BLOCKING_BOMB_BIT, delta);
+        if (record.kind == RecordKind::Bomb && record.bomb_blocking)
+            bump(c.fixedCount[BoardState::BLOCKING_BOMB_BIT - MOVABLE_KIND_COUNT], c.fixedLive,
+                 BoardState::BLOCKING_BOMB_BIT, delta);
+        setRow(s_.fixedRows[col], rowBit, c.fixedLive & FIXED);
+        setRow(s_.bombBarredRows[col], rowBit,
+               (c.fixedLive & (KEEPS_BOMBS_AWAY | kindBit(RecordKind::Bomb))) || (c.dead & KEEPS_BOMBS_AWAY));
+    }
     if (record.kind == RecordKind::Default) refreshCode(record.col, record.row);
 }
 
@@ -136,18 +150,23 @@ void PlayingField::link(int index) {
         refreshCode(r.col, r.row);
 }
 
-int PlayingField::appendRecord(const BoardRecord& record) {
+// Made in place, the rest of its fields set by the caller once it is linked: a record built
+// elsewhere and copied in would be read whole just after its fields were written one by one.
+int PlayingField::appendRecord(RecordKind kind, int col, int row, int id) {
     const int index = int(s_.blocks.size());
-    s_.blocks.push_back(record);
-    s_.blocks.back().nextInCell = -1;
+    BoardRecord& r = s_.blocks.emplace_back();
+    r.kind = kind;
+    r.col = std::int16_t(col);
+    r.row = std::int16_t(row);
+    r.id = id;
     link(index);
-    switch (record.kind) {
+    switch (kind) {
     case RecordKind::Default:
-        s_.defaults.push_back(index);
+        defaults_.push_back(index);
         break;
     case RecordKind::PortalEntry:
     case RecordKind::PortalExit:
-        s_.portals.push_back(index);
+        portals_.push_back(index);
         break;
     case RecordKind::Colorshift:
         s_.colorshifts.push_back(index);
@@ -225,13 +244,13 @@ std::vector<int> PlayingField::getAllNeighbours(RecordKind kind, int col, int ro
 }
 
 int PlayingField::portalOn(RecordKind kind, int col, int row) const {
-    for (int p : s_.portals)
+    for (int p : portals_)
         if (rec(p).kind == kind && rec(p).col == col && rec(p).row == row) return p;
     return -1;
 }
 
 int PlayingField::getPortalentry(float group) const {
-    for (int p : s_.portals)
+    for (int p : portals_)
         if (rec(p).kind == RecordKind::PortalEntry && rec(p).group == group) return p;
     return -1;
 }
@@ -268,10 +287,14 @@ void PlayingField::giveView(int index) {
     }
     r.id = s_.nextId++;
     countLive(r, +1);
+    reportViewAdded(index);
+}
+
+void PlayingField::reportViewAdded(int index) {
     BoardEvent e;
     e.type = BoardEvent::Type::ViewAdded;
     e.index = index;
-    e.id = r.id;
+    e.id = rec(index).id;
     emit(e);
 }
 
@@ -289,6 +312,8 @@ void PlayingField::removeView(int index, bool animated) {
     if (r.kind != RecordKind::Default) {
         BoardState::Cell& c = s_.cells[std::size_t(r.row * s_.cols + r.col)];
         c.dead |= kindBit(r.kind);
+        if (kindBit(r.kind) & KEEPS_BOMBS_AWAY)
+            s_.bombBarredRows[std::size_t(r.col)] |= 1u << unsigned(r.row);
         if (r.movable()) {
             removeFrom(c.travel.movers, index);
             insertOrdered(c.head, index);
@@ -321,7 +346,7 @@ void PlayingField::shiftColorTo(int index, int kind, bool playUnselect, bool ani
     e.type = BoardEvent::Type::ColorShifted;
     e.index = index;
     e.id = r.id;
-    e.color = s_.kinds[std::size_t(kind)].color;
+    e.color = kinds_[std::size_t(kind)].color;
     e.playUnselect = playUnselect;
     e.animateUnselect = animateUnselect;
     emit(e);

@@ -75,10 +75,10 @@ public:
     int rows() const { return s_.rows; }
     const std::vector<BoardRecord>& blocks() const { return s_.blocks; }
     const BoardRecord& record(int index) const { return s_.blocks[std::size_t(index)]; }
-    const BlockKind& blockKind(const BoardRecord& block) const { return s_.kinds[block.payload]; }
+    const BlockKind& blockKind(const BoardRecord& block) const { return kinds_[block.payload]; }
     // The payload colour of a block record (0 for records of other kinds).
     std::uint32_t colorOf(const BoardRecord& record) const;
-    const std::vector<int>& portals() const { return s_.portals; }
+    const std::vector<int>& portals() const { return portals_; }
     const std::vector<int>& connections() const { return s_.connections; }
     bool circularConnectionActive() const { return s_.circularConnectionActive; }
     BoardBoost activeBoost() const { return s_.activeBoost; }
@@ -159,6 +159,10 @@ private:
     static constexpr std::uint16_t SELECT_BLOCKERS = CONNECT_BLOCKERS | kindBit(RecordKind::Cross);
     static constexpr std::uint16_t FIXED = BLOCKING_BOMB | kindBit(RecordKind::Cross) |
                                            kindBit(RecordKind::Obstacle) | kindBit(RecordKind::Chain);
+    // A random bomb keeps away from a cell with any record of these, live or dead, and from a
+    // live bomb.
+    static constexpr std::uint16_t KEEPS_BOMBS_AWAY =
+        kindBit(RecordKind::Ice) | kindBit(RecordKind::Lock) | kindBit(RecordKind::Cross);
 
     // ---- the index by cell (PlayingField.cpp) ----
     int cellIndex(int col, int row) const {
@@ -176,7 +180,8 @@ private:
     int blockAt(int col, int row) const; // the cell's "default" record, -1 without a cell
     int findOnCell(const BoardState::Cell& cell, RecordKind kind, bool excludeEmpty) const;
     int liveBlockAt(int col, int row) const;
-    int appendRecord(const BoardRecord& record);
+    // A new record of the kind on the cell, with the view id (0 for none), on the cell's lists.
+    int appendRecord(RecordKind kind, int col, int row, int id = 0);
     void link(int index);
     void insertOrdered(int& head, int index);
     void removeFrom(int& head, int index);
@@ -191,6 +196,7 @@ private:
     Carried carry(int fromCol, int fromRow, int toCol, int toRow);
     void moveMovables(int fromCol, int fromRow, int toCol, int toRow);
     void reportMoved(int movers, int block);
+    BoardEvent::Moved* fallWithMovers(int col, int source, int spot, BoardEvent::Moved* out);
     void reportMoves(BoardEvent::Motion motion);
     int portalOn(RecordKind kind, int col, int row) const;
     bool cellHasMovable(int col, int row) const;
@@ -200,6 +206,7 @@ private:
         if (listener_) listener_->boardEvent(event);
     }
     void giveView(int index);
+    void reportViewAdded(int index);
     void removeView(int index, bool animated);
     void replaceView(int index, bool animated);
     void shiftColorTo(int index, int kind, bool playUnselect = true, bool animateUnselect = true);
@@ -209,6 +216,8 @@ private:
     void pulse(int index);
 
     // ---- set-up (PlayingFieldSetup.cpp) ----
+    // A fault of the level or of the turn sequence, to the log and the trace.
+    void reportError(const QString& message) const;
     void chooseLayout();
     void setupCell(int col, int row, QString& code, std::vector<ResolveEntry>& water);
     int addOverlay(RecordKind kind, int col, int row, std::uint8_t layer, char direction = 0,
@@ -245,9 +254,14 @@ private:
     void addResolve(ResolveEntry::Kind kind, int id, int col, int row, std::uint32_t color = 0);
 
     // ---- the turn sequence (PlayingFieldTurn.cpp) ----
-    void queue(BoardStep step, int delay = 0, bool isRecheck = false);
+    void queue(BoardStep step, int delay = 0, bool isRecheck = false) {
+        if (s_.queueLength == BoardState::QUEUE_SIZE) return queueOverflowed(step);
+        s_.actionQueue[(s_.queueHead + s_.queueLength++) % BoardState::QUEUE_SIZE] = {step, isRecheck, 0,
+                                                                                      delay};
+    }
+    void queueOverflowed(BoardStep step);
     void advanceActionQueue();
-    void executeNextAction();
+    void executeNextAction(BoardState::Action action);
     void endTurn();
     void rearrangeBlocks();
     void checkForPortals(bool isRecheck);
@@ -295,10 +309,17 @@ private:
     std::vector<int> bonusKindOf_;
     std::vector<std::uint8_t> colorCodes_; // per block kind: its colour's number (BoardState::codes)
     std::vector<bool> ankerCols_;
+    // Made at set-up and fixed for the play. 0: the wildcard; then one plain kind per level
+    // colour; then one bonus kind per colour.
+    std::vector<BlockKind> kinds_;
+    std::vector<int> defaults_; // the "default" records (one a cell), in list order
+    std::vector<int> portals_;  // entry and exit records, in layout order
+    // The exits that lie on the top cell of their column, by column (in layout order within one),
+    // each with the entry of its group (-1 for none): the only exits a block can come out of.
+    std::vector<std::array<int, 2>> topExits_;
     // Scratch lists of the turn sequence, kept to spare allocations.
     std::vector<int> scratch_;
     std::vector<ResolveEntry> collected_;
-    std::vector<std::uint64_t> marks_;
     std::vector<BoardEvent::Moved> moved_; // the step's batch of moves: its first movedCount_
     std::size_t movedCount_ = 0;
 };

@@ -2,10 +2,13 @@
 #include "board/PlayingField.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 bool PlayingField::isWhiteWildcard(int index) const {
     const BoardRecord& r = rec(index);
-    return r.is_wildcard && s_.kinds[r.payload].type == BlockKind::Type::Wildcard;
+    return r.is_wildcard && kinds_[r.payload].type == BlockKind::Type::Wildcard;
 }
 
 // The colour rule: the same colour, or onto a wildcard, or on from a wildcard still white.
@@ -78,7 +81,7 @@ void PlayingField::onTouchMoved(int col, int row) {
         s_.circularConnectionActive = true;
         playSound(BoardSound::Vierblock);
         const std::uint32_t color = colorOf(rec(target));
-        for (int index : s_.defaults)
+        for (int index : defaults_)
             if (rec(index).live() && !rec(index).isHidden && colorOf(rec(index)) == color) pulse(index);
     }
 
@@ -166,7 +169,7 @@ void PlayingField::resolveActiveBoost(int index) {
         } else if (boost == BoardBoost::Colorburst) {
             const std::uint32_t color = colorOf(tapped);
             s_.connections.clear();
-            for (int i : s_.defaults)
+            for (int i : defaults_)
                 if (rec(i).live() && colorOf(rec(i)) == color) s_.connections.push_back(i);
         }
         resolveConnections();
@@ -192,7 +195,7 @@ void PlayingField::startShowhints() {
 
 void PlayingField::showhints() {
     if (s_.connections.empty()) {
-        for (int index : s_.defaults) {
+        for (int index : defaults_) {
             if (!rec(index).live()) continue;
             const std::vector<int> square = getNeighbourGroupBlocks(index);
             if (square.size() != 3) continue;
@@ -244,10 +247,12 @@ bool PlayingField::hasUsableNeighbour(int index) const {
 
 // A move is a chain of two that can be drawn: a block that may start a chain beside one that may
 // join it under the colour rule. A wildcard therefore counts only where it can take part in such
-// a pair, not wherever it lies. The test reads one word per cell (colour and wildcard flag), so
-// it costs little more than a scan for two equal neighbours.
+// a pair, not wherever it lies. The test reads one byte per cell (colour and wildcard flag), a
+// row of them at once: a pair worth a closer look is rare, so the scan costs less than one of the
+// colour array cell by cell.
 bool PlayingField::areMovesPossible() const {
     const int cols = s_.cols, rows = s_.rows;
+    if (cols <= 0 || rows <= 0) return false;
     const std::uint8_t* codes = s_.codes.data();
     constexpr std::uint8_t WILD = BoardState::WILDCARD_CODE;
     // Two neighbours of one colour, or where a wildcard is involved, need a closer look.
@@ -259,18 +264,43 @@ bool PlayingField::areMovesPossible() const {
         return (aStarts && (same || (kb & WILD) || ka == WILD)) ||
                (bStarts && (same || (ka & WILD) || kb == WILD));
     };
-    // Worth a closer look: both live and of one code, or a wildcard among them.
-    auto candidate = [](std::uint8_t k, std::uint8_t n) { return n && (k == n || ((k | n) & WILD)); };
-    for (int row = 0; row < rows; ++row) {
-        const std::uint8_t* here = codes + row * cols;
-        const std::uint8_t* below = row + 1 < rows ? here + cols : nullptr;
-        for (int col = 0; col < cols; ++col) {
-            const std::uint8_t k = here[col];
-            if (!k) continue;
-            const int i = row * cols + col;
-            if (col + 1 < cols && candidate(k, here[col + 1]) && pairMoves(i, i + 1)) return true;
-            if (below && candidate(k, below[col]) && pairMoves(i, i + cols)) return true;
+    // A row's codes as one word, column c in byte c (the codes have room to read a whole word
+    // from any row's start). Columns past the board's are 0.
+    static_assert(BoardLevel::MAX_COLS <= 8);
+    const std::uint64_t columns = cols == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * cols)) - 1;
+    auto rowWord = [codes, cols, columns](int row) {
+        std::uint64_t word;
+        std::memcpy(&word, codes + row * cols, sizeof word);
+        if constexpr (std::endian::native == std::endian::big) {
+            std::uint64_t little = 0;
+            for (int c = 0; c < 8; ++c, word >>= 8)
+                little = (little << 8) | (word & 0xFF);
+            word = little;
         }
+        return word & columns;
+    };
+    // Worth a closer look: both live and of one code, or a wildcard among them; the top bit of
+    // each byte says so for the pair of codes in that byte of the two words.
+    constexpr std::uint64_t LOW = 0x7F7F7F7F7F7F7F7F, HIGH = 0x8080808080808080;
+    auto live = [](std::uint64_t w) { return (((w & LOW) + LOW) | w) & HIGH; };
+    auto candidates = [live](std::uint64_t a, std::uint64_t b) {
+        return live(a) & live(b) & (~live(a ^ b) | ((a | b) & HIGH));
+    };
+    auto anyMoves = [&pairMoves](std::uint64_t pairs, int first, int step) {
+        for (; pairs; pairs &= pairs - 1) {
+            const int i = first + std::countr_zero(pairs) / 8;
+            if (pairMoves(i, i + step)) return true;
+        }
+        return false;
+    };
+    std::uint64_t here = rowWord(0);
+    for (int row = 0; row < rows; ++row) {
+        // Each cell with the one on its right (past the last column there is none: 0).
+        if (anyMoves(candidates(here, here >> 8), row * cols, 1)) return true;
+        if (row + 1 == rows) break;
+        const std::uint64_t below = rowWord(row + 1);
+        if (anyMoves(candidates(here, below), row * cols, cols)) return true;
+        here = below;
     }
     return false;
 }

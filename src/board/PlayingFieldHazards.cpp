@@ -5,6 +5,7 @@
 #include "core/Config.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <span>
@@ -81,35 +82,23 @@ void PlayingField::processBombrandom() {
     if (l.turns_count != turnstart && every > 1 && l.turns_count % every != 0) return;
 
     // The candidates are the live blocks, in list order, on cells without a live bomb and without
-    // any ice, lock or cross record (a broken one too). They are marked by record index, so the
-    // cells can be read in their own order.
-    constexpr std::uint16_t KEEPS_AWAY =
-        kindBit(RecordKind::Ice) | kindBit(RecordKind::Lock) | kindBit(RecordKind::Cross);
-    std::vector<std::uint64_t>& marks = marks_;
-    marks.assign((s_.blocks.size() + 63) / 64, 0);
+    // any ice, lock or cross record (a broken one too): counted by column, then the chosen one
+    // found in the list of block records (every cell holds exactly one).
+    std::array<std::uint32_t, BoardLevel::MAX_COLS> candidateRows{};
     int candidates = 0;
-    constexpr std::uint16_t BARRED = kindBit(RecordKind::Bomb) | KEEPS_AWAY;
-    for (std::size_t c = 0; c < s_.cells.size(); ++c) {
-        if (!s_.codes[c]) continue;
-        const BoardState::Cell& cell = s_.cells[c];
-        if ((cell.live() | (cell.dead & KEEPS_AWAY)) & BARRED) continue;
-        const int block = cell.travel.block;
-        marks[std::size_t(block) / 64] |= std::uint64_t(1) << (block % 64);
-        ++candidates;
+    for (int col = 0; col < s_.cols; ++col) {
+        const std::size_t c = std::size_t(col);
+        candidateRows[c] = s_.cellRows[c] & ~s_.emptyRows[c] & ~s_.lockRows[c] & ~s_.bombBarredRows[c];
+        candidates += std::popcount(candidateRows[c]);
     }
     if (candidates == 0) return;
     int pick = random_.randomRange(0, candidates - 1);
     int chosen = -1;
-    for (std::size_t w = 0; w < marks.size() && chosen < 0; ++w) {
-        const int here = std::popcount(marks[w]);
-        if (pick >= here) {
-            pick -= here;
-            continue;
-        }
-        std::uint64_t bits = marks[w];
-        for (; pick > 0; --pick)
-            bits &= bits - 1;
-        chosen = int(w * 64) + std::countr_zero(bits);
+    for (const int block : defaults_) {
+        const BoardRecord& r = rec(block);
+        if (!((candidateRows[std::size_t(r.col)] >> unsigned(r.row)) & 1u) || pick-- > 0) continue;
+        chosen = block;
+        break;
     }
     placeBomb(rec(chosen).col, rec(chosen).row, float(*l.bombrandom_definition), float(l.turns_count));
     playSound(BoardSound::Bombstep);
@@ -197,12 +186,7 @@ void PlayingField::resolveFireMovement() {
                 const int col = rec(fire).col + offset[0], row = rec(fire).row + offset[1];
                 const int block = liveBlockAt(col, row);
                 if (block < 0 || !isBlockConnectable(col, row)) continue;
-                BoardRecord r;
-                r.kind = RecordKind::Fire;
-                r.col = std::int16_t(col);
-                r.row = std::int16_t(row);
-                const int added = appendRecord(r);
-                giveView(added);
+                const int added = addOverlay(RecordKind::Fire, col, row, 0);
                 addFireBlockToGroup(added, true);
                 rec(block).isHidden = true;
                 emitBlock(BoardEvent::Type::BlockHidden, block);

@@ -36,7 +36,7 @@ void PlayingField::resolveConnections() {
             constexpr std::uint16_t HOLDS =
                 kindBit(RecordKind::Anker) | kindBit(RecordKind::Fire) | kindBit(RecordKind::Chain);
             std::vector<int> taken;
-            for (int index : s_.defaults) {
+            for (int index : defaults_) {
                 const BoardRecord& r = rec(index);
                 if (r.live() && colorOf(r) == color && !(cellLive(r.col, r.row) & HOLDS))
                     taken.push_back(index);
@@ -126,14 +126,15 @@ void PlayingField::resolveChainRemoval(int col, int row) {
 void PlayingField::resolveWaterMovement(int index) {
     const int col = rec(index).col;
     const int row = rec(index).row;
-    if (getBlockByIndex(col, row, RecordKind::Water, true) >= 0) return;
+    constexpr std::uint16_t WATER = kindBit(RecordKind::Water);
+    if (cellLive(col, row) & WATER) return;
     // Sources in the order above, right, below, left; the water grows away from its source.
     static constexpr struct {
         int dc, dr;
         char direction;
     } SOURCES[4] = {{0, -1, 'b'}, {1, 0, 'l'}, {0, 1, 't'}, {-1, 0, 'r'}};
     for (const auto& source : SOURCES)
-        if (getBlockByIndex(col + source.dc, row + source.dr, RecordKind::Water, true) >= 0) {
+        if (cellLive(col + source.dc, row + source.dr) & WATER) {
             const int water = addWaterBlock(col, row, source.direction);
             addResolve(ResolveEntry::Kind::Water, rec(water).id, col, row);
             return;

@@ -51,9 +51,7 @@ void PlayingField::chooseLayout() {
         // A saved board that cannot be read is dropped: the level starts from its own layout.
         const QString message =
             QStringLiteral("level %1: saved board not used: %2").arg(level_.id).arg(error);
-        qCWarning(logBoard).noquote() << "board:" << message;
-        platform::trace(QStringLiteral("error"), QStringLiteral("board"),
-                        {{QStringLiteral("message"), message}});
+        reportError(message);
     }
     const BoardLevel::Layout* layout = &level_.playingfield;
     if (level_.stars_earned == 1 && !level_.playingfield2.isEmpty()) layout = &level_.playingfield2;
@@ -64,9 +62,18 @@ void PlayingField::chooseLayout() {
         options_.append(QStringList(row.begin(), row.end()));
 }
 
+void PlayingField::reportError(const QString& message) const {
+    qCWarning(logBoard).noquote() << "board:" << message;
+    platform::trace(QStringLiteral("error"), QStringLiteral("board"), {{QStringLiteral("message"), message}});
+}
+
 void PlayingField::setupField() {
     BoardState fresh;
     s_ = fresh;
+    kinds_.clear();
+    defaults_.clear();
+    portals_.clear();
+    topExits_.clear();
     if (!level_.bonus_chance) level_.bonus_chance = BoardLevel::BONUS_CHANCE_DEFAULT;
     // Entry i is the chance for r = i, so the bonus chance is exactly its percentage.
     for (int i = 0; i < 100; ++i)
@@ -77,7 +84,7 @@ void PlayingField::setupField() {
     else if (level_.colorshift_amount > 0)
         s_.pendingColorshifts.assign(std::size_t(level_.colorshift_amount + 1), {1, false});
 
-    s_.kinds.push_back(BlockKind::wildcard());
+    kinds_.push_back(BlockKind::wildcard());
     s_.colorCount = std::min(int(level_.colors.size()), 127);
     for (int bonus = 0; bonus < 2; ++bonus)
         for (const BoardLevel::Color& entry : level_.colors) {
@@ -86,13 +93,13 @@ void PlayingField::setupField() {
                              : bonus     ? BlockKind::bonus(palette)
                                          : BlockKind::plain(palette);
             if (palette < 0 && bonus) kind.type = BlockKind::Type::Bonus;
-            s_.kinds.push_back(kind);
+            kinds_.push_back(kind);
         }
     // Each kind's colour by the first level colour of that value, so equal colours share a number.
-    colorCodes_.assign(s_.kinds.size(), 0);
-    for (std::size_t k = 1; k < s_.kinds.size(); ++k)
+    colorCodes_.assign(kinds_.size(), 0);
+    for (std::size_t k = 1; k < kinds_.size(); ++k)
         for (int i = 0; i < s_.colorCount; ++i)
-            if (level_.colors[i].color == s_.kinds[k].color) {
+            if (level_.colors[i].color == kinds_[k].color) {
                 colorCodes_[k] = std::uint8_t(i + 1);
                 break;
             }
@@ -124,11 +131,10 @@ void PlayingField::setupField() {
             ankerCols_[std::size_t(col)] = items.contains(QString::number(col));
     }
     s_.cells.assign(std::size_t(s_.rows * s_.cols), BoardState::Cell{});
-    s_.codes.assign(s_.cells.size(), 0);
-    s_.emptyRows.assign(std::size_t(s_.cols), 0);
-    s_.cellRows.assign(std::size_t(s_.cols), 0);
-    s_.topRow.assign(std::size_t(s_.cols), -1);
-    s_.bottomRow.assign(std::size_t(s_.cols), -1);
+    // Room past the last cell for the move test, which reads a row's codes as one word.
+    s_.codes.assign(s_.cells.size() + 8, 0);
+    s_.topRow.fill(-1);
+    s_.bottomRow.fill(-1);
     std::vector<ResolveEntry> water;
     for (int row = 0; row < s_.rows; ++row) {
         QStringList& codes = options_[row];
@@ -141,10 +147,10 @@ void PlayingField::setupField() {
         }
     }
     for (int col = 0; col < s_.cols; ++col)
-        for (int exit : s_.portals) {
+        for (int exit : portals_) {
             const BoardRecord& x = rec(exit);
             if (x.kind == RecordKind::PortalExit && x.col == col && x.row == getTopRow(col))
-                s_.topExits.push_back({exit, getPortalentry(x.group)});
+                topExits_.push_back({exit, getPortalentry(x.group)});
         }
     fillRandomWildcards();
     rebuildFireBlockGroups();
@@ -153,16 +159,15 @@ void PlayingField::setupField() {
 
 int PlayingField::addOverlay(RecordKind kind, int col, int row, std::uint8_t layer, char direction,
                              bool isInit) {
-    BoardRecord r;
-    r.kind = kind;
-    r.col = std::int16_t(col);
-    r.row = std::int16_t(row);
+    // Live from the start, so it goes straight onto its cell's list of live records (giveView
+    // would move it there from the list of dead ones).
+    const int index = appendRecord(kind, col, row, s_.nextId++);
+    BoardRecord& r = rec(index);
     r.payload = layer;
     // Set before the view is made: a view shows its record as it is when it comes.
     r.direction = direction;
     r.isInit = isInit;
-    const int index = appendRecord(r);
-    giveView(index);
+    reportViewAdded(index);
     return index;
 }
 
@@ -234,31 +239,28 @@ void PlayingField::setupCell(int col, int row, QString& code, std::vector<Resolv
     }
     if (kind < 0) kind = getRandomBlockKind(-1, true);
 
-    BoardRecord block;
-    block.kind = RecordKind::Default;
-    block.col = std::int16_t(col);
-    block.row = std::int16_t(row);
+    const int index = appendRecord(RecordKind::Default, col, row);
+    BoardRecord& block = rec(index);
     block.payload = std::uint8_t(wildcard ? 0 : kind);
     block.isHidden = fire;
     block.is_wildcard = wildcard;
-    const int index = appendRecord(block);
     if (!startsEmpty && !hidesBlock) giveView(index);
 
     if (!hasColor)
-        code += QStringLiteral("_color-%1").arg(BlockKind::paletteIndex(s_.kinds[std::size_t(kind)].color));
+        code += QStringLiteral("_color-%1").arg(BlockKind::paletteIndex(kinds_[std::size_t(kind)].color));
 }
 
 int PlayingField::kindOfColor(std::uint32_t color, bool bonus) const {
     const int first = bonus ? 1 + s_.colorCount : 1;
     for (int k = first; k < first + s_.colorCount; ++k)
-        if (s_.kinds[std::size_t(k)].color == color) return k;
+        if (kinds_[std::size_t(k)].color == color) return k;
     return -1;
 }
 
 void PlayingField::fillRandomWildcards() {
     if (level_.wildcard_startrng <= 0) return;
     std::vector<int> candidates;
-    for (int index : s_.defaults) {
+    for (int index : defaults_) {
         const BoardRecord& r = rec(index);
         if (r.live() && !r.isHidden && !r.is_wildcard) candidates.push_back(index);
     }

@@ -3,48 +3,48 @@
 #include "board/PlayingField.h"
 
 #include "core/Config.h"
-#include "core/Log.h"
-#include "platform/Trace.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
-void PlayingField::queue(BoardStep step, int delay, bool isRecheck) {
-    if (s_.queueHead == s_.actionQueue.size()) {
-        s_.actionQueue.clear();
-        s_.queueHead = 0;
-    }
-    s_.actionQueue.push_back({step, isRecheck, delay});
+// No step queues more than the ring holds; were one ever to, the step is dropped and said so
+// rather than written over a step still to run.
+void PlayingField::queueOverflowed(BoardStep step) {
+    const QString message = QStringLiteral("level %1: the turn sequence queued more than %2 steps; %3 was "
+                                           "dropped")
+                                .arg(level_.id)
+                                .arg(BoardState::QUEUE_SIZE)
+                                .arg(QString::fromLatin1(boardStepName(step)));
+    reportError(message);
 }
 
 void PlayingField::advanceActionQueue() {
-    while (s_.queueHead < s_.actionQueue.size()) {
+    while (s_.queueLength > 0) {
         if (++s_.stepsThisMove > MAX_STEPS_PER_MOVE) {
             const QString message = QStringLiteral("level %1: the turn sequence did not settle after %2 "
                                                    "steps and was ended")
                                         .arg(level_.id)
                                         .arg(MAX_STEPS_PER_MOVE);
-            qCWarning(logBoard).noquote() << "board:" << message;
-            platform::trace(QStringLiteral("error"), QStringLiteral("board"),
-                            {{QStringLiteral("message"), message}});
+            reportError(message);
             break;
         }
-        s_.nextAction = s_.actionQueue[s_.queueHead++];
-        if (s_.nextAction.delay > 0 && stepTimers_) {
-            stepTimer_.start(s_.nextAction.delay, [this] {
-                executeNextAction();
+        const BoardState::Action action = s_.actionQueue[s_.queueHead];
+        s_.queueHead = (s_.queueHead + 1) % BoardState::QUEUE_SIZE;
+        --s_.queueLength;
+        if (action.delay > 0 && stepTimers_) {
+            stepTimer_.start(action.delay, [this, action] {
+                executeNextAction(action);
                 advanceActionQueue();
             });
             return;
         }
-        executeNextAction();
+        executeNextAction(action);
     }
     endTurn();
 }
 
-void PlayingField::executeNextAction() {
-    const BoardState::Action action = s_.nextAction;
+void PlayingField::executeNextAction(BoardState::Action action) {
     BoardEvent e;
     e.type = BoardEvent::Type::StepRun;
     e.step = action.step;
@@ -79,8 +79,7 @@ void PlayingField::executeNextAction() {
 }
 
 void PlayingField::endTurn() {
-    s_.actionQueue.clear();
-    s_.queueHead = 0;
+    s_.queueLength = 0;
     if (!s_.currentBlockResolves.empty()) {
         processBombs();
         if (listener_) listener_->processBlockResolve(s_.currentBlockResolves, true);
@@ -92,6 +91,16 @@ void PlayingField::endTurn() {
 }
 
 // ---- gravity ----
+
+namespace {
+
+// The number of the highest set bit of a word that is not 0. (31 - clz, written as an exclusive or,
+// which compilers turn into one instruction.)
+int highestRow(std::uint32_t bits) {
+    return std::countl_zero(bits) ^ 31;
+}
+
+} // namespace
 
 // Every live movable record of one cell goes to another that holds none (gravity, portals). The
 // spot's travelling part holds nothing but its empty block record, so the two parts change
@@ -131,6 +140,14 @@ PlayingField::Carried PlayingField::carry(int fromCol, int fromRow, int toCol, i
         records[i].col = std::int16_t(toCol);
         records[i].row = std::int16_t(toRow);
     }
+    // The cells' bits of travelling, anchor and lock records change places with their parts.
+    for (std::uint32_t* rows : {s_.moverRows.data(), s_.anchorRows.data(), s_.lockRows.data()}) {
+        const bool fromBit = (rows[fromCol] >> unsigned(fromRow)) & 1u;
+        const bool toBit = (rows[toCol] >> unsigned(toRow)) & 1u;
+        rows[fromCol] =
+            (rows[fromCol] & ~(1u << unsigned(fromRow))) | (std::uint32_t(toBit) << unsigned(fromRow));
+        rows[toCol] = (rows[toCol] & ~(1u << unsigned(toRow))) | (std::uint32_t(fromBit) << unsigned(toRow));
+    }
     return {movers, block};
 }
 
@@ -160,86 +177,134 @@ void PlayingField::reportMoves(BoardEvent::Motion motion) {
     movedCount_ = 0;
 }
 
+// A fall within one column of a cell whose records travel with its block (or without one, where
+// the block record stays): after the exchange of the parts, their rows, codes, the column's
+// anchor, lock and empty rows and the batch's entries, the block among the others in list
+// order as reportMoved gives them. Returns the batch's new end.
+BoardEvent::Moved* PlayingField::fallWithMovers(int col, int source, int spot, BoardEvent::Moved* out) {
+    BoardRecord* records = s_.blocks.data();
+    std::uint8_t* codes = s_.codes.data();
+    const std::size_t from = std::size_t(source * s_.cols + col), to = std::size_t(spot * s_.cols + col);
+    BoardState::Travel& above = s_.cells[from].travel;
+    BoardState::Travel& below = s_.cells[to].travel;
+    const std::uint32_t both = (1u << unsigned(source)) | (1u << unsigned(spot));
+    for (std::uint32_t* rows : {&s_.anchorRows[std::size_t(col)], &s_.lockRows[std::size_t(col)]})
+        if ((*rows >> unsigned(source)) & 1u) *rows ^= both;
+    int block = -1;
+    if (codes[from]) {
+        block = below.block;
+        codes[to] = codes[from];
+        codes[from] = 0;
+        records[block].row = std::int16_t(spot);
+        records[above.block].row = std::int16_t(source);
+    } else {
+        // Nothing but what travels moves: the block records stay, so do the empty rows (which
+        // rearrangeBlocks changes for every fall).
+        std::swap(above.block, below.block);
+        s_.emptyRows[std::size_t(col)] ^= both;
+    }
+    for (int i = below.movers; i >= 0; i = records[i].nextInCell)
+        records[i].row = std::int16_t(spot);
+    movedCount_ = std::size_t(out - moved_.data());
+    reportMoved(below.movers, block);
+    return moved_.data() + movedCount_;
+}
+
 void PlayingField::rearrangeBlocks() {
     // Per column, one bit a row: the spot is the lowest empty cell that no anchor holds and that
     // something may fall into (going up from it, a block comes before anything fixed); the
     // source is the nearest cell at or above it whose records may move. A fall never opens a
-    // spot below the last one, so the search goes on upwards from there. Between a source and
-    // its spot nothing is fixed and nothing moves, so after the fall those rows take the mark of
-    // the row above the source; the marks above the source stay as they were.
-    constexpr std::uint16_t MOVABLE_KINDS = (1u << MOVABLE_KIND_COUNT) - 1;
+    // spot below the last one, so the search goes on upwards from there.
     const int cols = s_.cols;
-    BoardState::Cell* cellAt = s_.cells.data();
-    std::uint8_t* codes = s_.codes.data();
-    BoardRecord* records = s_.blocks.data();
+    BoardState::Cell* const cellAt = s_.cells.data();
+    std::uint8_t* const codes = s_.codes.data();
+    BoardRecord* const records = s_.blocks.data();
     // A record falls at most once a step, so the batch has room for every record at once and a
     // fall writes its entry without a check.
     if (moved_.size() < s_.blocks.size()) moved_.resize(s_.blocks.size());
-    movedCount_ = 0;
-    for (int col = cols - 1; col >= 0; --col) {
+    BoardEvent::Moved* out = moved_.data();
+    for (std::uint32_t unsettled = s_.unsettledCols & ((1u << unsigned(cols)) - 1); unsettled;) {
         // Untouched since gravity last worked on it, or every cell holds its block: nothing falls.
-        const std::uint32_t colBit = 1u << unsigned(col);
-        if (!(s_.unsettledCols & colBit)) continue;
-        s_.unsettledCols &= ~colBit;
-        std::uint32_t empty = s_.emptyRows[std::size_t(col)];
+        const int col = highestRow(unsettled);
+        unsettled &= ~(1u << unsigned(col));
+        const std::size_t c = std::size_t(col);
+        const std::uint32_t empty = s_.emptyRows[c];
         if (!empty) continue;
         // A cell holds a live block exactly where it has a cell and its block record is not empty.
-        const std::uint32_t cells = s_.cellRows[std::size_t(col)];
+        const std::uint32_t cells = s_.cellRows[c];
         const std::uint32_t blocks = cells & ~empty;
-        std::uint32_t fixed = 0, movable = 0, anchored = 0;
-        for (int row = 0, c = col; row < s_.rows; ++row, c += cols) {
-            const std::uint16_t live = cellAt[c].live();
-            fixed |= std::uint32_t((live & FIXED) != 0) << unsigned(row);
-            movable |= std::uint32_t((live & MOVABLE_KINDS) != 0) << unsigned(row);
-            anchored |= std::uint32_t((live & kindBit(RecordKind::Anker)) != 0) << unsigned(row);
-        }
-        movable &= ~fixed;
+        const std::uint32_t fixed = s_.fixedRows[c];
+        std::uint32_t movable = s_.moverRows[c] & ~fixed;
         // Going down the column, a fixed cell blocks the rows below it up to the next block; a
         // row that is neither takes the mark of the row above. The marks run down from each fixed
-        // row through the rows that take them, as a carry runs through a row of ones.
+        // row through the rows that take them, as a carry runs through a row of ones. `stuck`
+        // marks the rows whose row above is blocked.
         const std::uint32_t passing = ~(fixed | blocks) & ((1u << unsigned(s_.rows)) - 1);
         const std::uint32_t blocked = fixed | (((passing + ((fixed << 1) & passing)) ^ passing) & passing);
-        std::uint32_t open = empty & ~blocked & ~anchored;
+        const std::uint32_t stuck = blocked << 1;
+        std::uint32_t open = empty & ~blocked & ~s_.anchorRows[c];
+        // Every fall exchanges the marks of its two rows: `moved` gathers them for the column's
+        // words of travelling records and of empty rows.
+        std::uint32_t moved = 0;
+        BoardState::Cell* const column = cellAt + col;
+        std::uint8_t* const columnCodes = codes + col;
         while (open) {
-            const int spot = 31 - std::countl_zero(open);
+            int spot = highestRow(open);
             const std::uint32_t sources = movable & ((2u << unsigned(spot)) - 1);
             if (!sources) break;
-            const int source = 31 - std::countl_zero(sources);
+            int source = highestRow(sources);
             if (source == spot) break;
-            // The fall, as carry() makes it, within one column: the spot's empty block record
-            // goes up to the source where a block comes down.
-            const int from = source * cols + col, to = spot * cols + col;
-            BoardState::Travel& above = cellAt[from].travel;
-            BoardState::Travel& below = cellAt[to].travel;
-            BoardState::Travel::exchange(above, below);
-            const std::uint8_t code = codes[from];
-            int block = -1;
-            if (code) {
-                block = below.block;
-                codes[to] = code;
-                codes[from] = 0;
-                records[block].row = std::int16_t(spot);
-                records[above.block].row = std::int16_t(source);
-                empty ^= (1u << unsigned(spot)) | (1u << unsigned(source));
-            } else {
-                std::swap(above.block, below.block);
+            // The falls into one run of open cells, from the bottom up.
+            for (;;) {
+                // The fall, as carry() makes it, within one column: the spot's empty block record
+                // goes up to the source where a block comes down. The spot held nothing that
+                // travels, or it would have been its own source, so the source is left with that
+                // record alone. (Written so rather than as an exchange: the part this fall leaves
+                // at the source is often the next fall's spot, and only its block record is read.)
+                // What the rows hold is read before anything is written, and not read back.
+                BoardState::Travel& above = column[source * cols].travel;
+                BoardState::Travel& below = column[spot * cols].travel;
+                const int block = above.block, left = below.block;
+                const bool alone = above.movers < 0;
+                below = above;
+                above.holdOnly(left);
+                const std::uint32_t sourceBit = 1u << unsigned(source), spotBit = 1u << unsigned(spot);
+                moved ^= sourceBit | spotBit;
+                if (alone) {
+                    // A block alone: it has a live block record (it was a source), so a code.
+                    columnCodes[spot * cols] = columnCodes[source * cols];
+                    columnCodes[source * cols] = 0;
+                    BoardRecord& fallen = records[block];
+                    fallen.row = std::int16_t(spot);
+                    records[left].row = std::int16_t(source);
+                    *out++ = {block, fallen.id};
+                } else {
+                    out = fallWithMovers(col, source, spot, out);
+                }
+                // Nothing movable is left from the source down to the spot, and nothing between
+                // them was fixed, anchored or full (the source was the nearest block): every cell
+                // there is open now, the source's too, so the next spot is the nearest cell above
+                // this one and the next source the nearest movable row above this one. Unless the
+                // row above the source is blocked: then nothing can fall into those cells, and
+                // the open cells above the source, untouched so far, are what is left.
+                movable &= sourceBit - 1;
+                if (stuck & sourceBit) {
+                    open &= sourceBit - 1;
+                    break;
+                }
+                if (!movable) {
+                    open = 0;
+                    break;
+                }
+                spot = highestRow(cells & (spotBit - 1));
+                source = highestRow(movable);
             }
-            if (below.movers < 0) {
-                moved_[movedCount_++] = {block, records[block].id};
-            } else {
-                for (int i = below.movers; i >= 0; i = records[i].nextInCell)
-                    records[i].row = std::int16_t(spot);
-                reportMoved(below.movers, block);
-            }
-            // Nothing movable is left from the source down to the spot.
-            const std::uint32_t rowsAbove = (1u << unsigned(source)) - 1;
-            movable &= rowsAbove;
-            const bool blockedAbove = ((blocked << 1) >> unsigned(source)) & 1u;
-            open =
-                (open & rowsAbove) | (blockedAbove ? 0 : cells & ((1u << unsigned(spot)) - 1) & ~rowsAbove);
         }
-        s_.emptyRows[std::size_t(col)] = empty;
+        s_.emptyRows[c] ^= moved;
+        s_.moverRows[c] ^= moved;
     }
+    s_.unsettledCols = 0;
+    movedCount_ = std::size_t(out - moved_.data());
     reportMoves(BoardEvent::Motion::Fall);
     queue(BoardStep::CheckForPortals, 120);
 }
@@ -249,7 +314,7 @@ void PlayingField::rearrangeBlocks() {
 void PlayingField::checkForPortals(bool isRecheck) {
     bool moved = false;
     movedCount_ = 0;
-    for (const auto& [exit, entry] : s_.topExits) {
+    for (const auto& [exit, entry] : topExits_) {
         const BoardRecord& x = rec(exit);
         if (!x.live() || entry < 0 || !rec(entry).live()) continue;
         const int fromCol = rec(entry).col, fromRow = rec(entry).row;
@@ -271,7 +336,7 @@ void PlayingField::checkAnkerProgress(bool isRecheck) {
     collected.clear();
     for (int col = 0; col < s_.cols; ++col) {
         const int bottom = getBottomRow(col);
-        if (bottom < 0) continue;
+        if (bottom < 0 || !((s_.anchorRows[std::size_t(col)] >> unsigned(bottom)) & 1u)) continue;
         const int anker = getBlockByIndex(col, bottom, RecordKind::Anker, true);
         if (anker < 0 || getBlockByIndex(col, bottom, RecordKind::PortalEntry, true) >= 0) continue;
         collected.push_back({ResolveEntry::Kind::Anker, rec(anker).id, col, bottom, 0});
@@ -348,17 +413,20 @@ bool PlayingField::isColorshiftReady() {
 }
 
 void PlayingField::fillFields() {
-    // The empty block records, in list order.
+    // The empty block records, in list order, but for those at or below a fixed cell of their
+    // column (isEmptySpotBlocked in fill mode), which nothing can reach from above.
     std::vector<int>& empty = scratch_;
     empty.clear();
-    for (int col = 0; col < s_.cols; ++col)
-        for (std::uint32_t rows = s_.emptyRows[std::size_t(col)]; rows; rows &= rows - 1)
+    for (int col = 0; col < s_.cols; ++col) {
+        const std::uint32_t fixed = s_.fixedRows[std::size_t(col)];
+        const std::uint32_t reachable = fixed ? (fixed & -fixed) - 1 : ~0u;
+        for (std::uint32_t rows = s_.emptyRows[std::size_t(col)] & reachable; rows; rows &= rows - 1)
             empty.push_back(s_.cells[std::size_t(std::countr_zero(rows) * s_.cols + col)].travel.block);
+    }
     std::sort(empty.begin(), empty.end());
     int filled = 0;
     for (const int index : empty) {
         const int col = rec(index).col, row = rec(index).row;
-        if (isEmptySpotBlocked(col, row, true)) continue;
         if (isWildcardReady()) {
             rec(index).payload = 0;
             rec(index).is_wildcard = true;
@@ -422,7 +490,7 @@ void PlayingField::checkForMovableBlocksProcess() {
 // Wildcards stay wildcards.
 void PlayingField::shiftAllColors() {
     for (int attempt = 0; attempt < DEAD_BOARD_RECOLORS; ++attempt) {
-        for (int index : s_.defaults) {
+        for (int index : defaults_) {
             if (!rec(index).live() || rec(index).is_wildcard) continue;
             const std::uint32_t current = colorOf(rec(index));
             shiftColorTo(index, getRandomBlockKind(-1, false, &current));
@@ -436,7 +504,7 @@ void PlayingField::shiftAllColors() {
 // among all such pairs; nothing when no two such blocks touch.
 void PlayingField::dealMove() {
     std::vector<std::pair<int, int>> pairs;
-    for (int a : s_.defaults) {
+    for (int a : defaults_) {
         const BoardRecord& ra = rec(a);
         if (!ra.live() || ra.is_wildcard || !isBlockSelectable(ra.col, ra.row)) continue;
         const int cells[4][2] = {

@@ -126,4 +126,43 @@ TEST(BoardLookup, TheMoveTestAgreesWithItsRuleOnBoardsPlayedForAWhile) {
     EXPECT_GT(withoutMove, 0) << "some boards should have had no move";
 }
 
+// The move test reads a row of codes at once: every board size, a pair at every place (the last
+// column and the last row too), and two cells of one colour that meet only across a row's end.
+TEST(BoardLookup, TheMoveTestFindsEachPairOnEveryBoardSizeAndNoneAcrossARowsEnd) {
+    auto layout = [](int cols, int rows, int same, int as) {
+        QStringList lines;
+        for (int row = 0; row < rows; ++row) {
+            QStringList cells;
+            for (int col = 0; col < cols; ++col) {
+                const int cell = row * cols + col;
+                // No two neighbours share a colour: right is one on, below two on (of five).
+                const int color = ((cell == same ? as % cols + 2 * (as / cols) : col + 2 * row) % 5);
+                cells << QStringLiteral("color-%1").arg(color);
+            }
+            lines << cells.join(u' ');
+        }
+        return lines.join(QStringLiteral(" / "));
+    };
+    int boards = 0;
+    for (int cols = 1; cols <= BoardLevel::MAX_COLS; ++cols)
+        for (int rows : {1, 2, BoardLevel::MAX_ROWS}) {
+            const int cells = cols * rows;
+            EXPECT_FALSE(BoardHarness(boardLevel(layout(cols, rows, -1, 0), QStringLiteral("BGRYV")))
+                             .board.areMovesPossible())
+                << cols << " by " << rows;
+            // One cell takes the colour of another: its right neighbour, the one below, or the
+            // next in memory across the row's end.
+            for (int cell = 0; cell < cells; ++cell)
+                for (int other : {cell + 1, cell + cols}) {
+                    if (other >= cells || other == cell) continue;
+                    BoardHarness h(boardLevel(layout(cols, rows, cell, other), QStringLiteral("BGRYV")));
+                    ASSERT_EQ(h.board.areMovesPossible(), movesByRule(h.board))
+                        << cols << " by " << rows << ", cell " << cell << " as " << other << "\n"
+                        << h.text();
+                    ++boards;
+                }
+        }
+    EXPECT_GT(boards, 500);
+}
+
 } // namespace
