@@ -44,6 +44,15 @@ bool isHistory(const Node& n) {
 // "HH:mm[:ss]", or "hh" (12-hour, no day period) for English; the digits are the same in
 // every locale we format with, so no QLocale is needed.
 QString clockText(int secondsOfDay, bool twelveHour, bool withSeconds) {
+    // A step gives all the nodes it opens the same clock, and the next step mostly asks within
+    // the same second: the last text of each form is kept.
+    struct Kept {
+        int secondsOfDay = -1;
+        QString text;
+    };
+    static Kept kept[2][2];
+    Kept& last = kept[twelveHour][withSeconds];
+    if (last.secondsOfDay == secondsOfDay) return last.text;
     int h = secondsOfDay / 3600;
     const int m = (secondsOfDay / 60) % 60;
     const int sec = secondsOfDay % 60;
@@ -54,7 +63,9 @@ QString clockText(int secondsOfDay, bool twelveHour, bool withSeconds) {
     const QChar text[8] = {QChar(u'0' + h / 10),   QChar(u'0' + h % 10),  QChar(u':'),
                            QChar(u'0' + m / 10),   QChar(u'0' + m % 10),  QChar(u':'),
                            QChar(u'0' + sec / 10), QChar(u'0' + sec % 10)};
-    return QString(text, withSeconds ? 8 : 5);
+    last.text = QString(text, withSeconds ? 8 : 5);
+    last.secondsOfDay = secondsOfDay;
+    return last.text;
 }
 
 // The local time of day now. The clock's time zone lookup is costly and a story step asks for
@@ -351,7 +362,7 @@ QString NodesModel::clockOf(int secondsOfDay, bool english, bool withSeconds) {
 void NodesModel::storeNodeTime(int secondsOfDay, bool english) {
     const QString text = clockText(secondsOfDay, english, true);
     Start::current().settingsModel().setSetting(QStringLiteral("node_time"), text, false);
-    markSetting(QStringLiteral("node_time"), text);
+    markNodeTime(text);
 }
 
 QString NodesModel::getNextNodeDate(const QString& time, int secondsToAdd) {
@@ -375,11 +386,11 @@ QList<int> NodesModel::getGroupMembers(const QVariantMap& chatType, bool onlyact
         const Node& n = nodes.at(i);
         if (n.chat_type_id != ownId || n.type_default != NodeType::Textstatus) continue;
         if (onlyactive && n.status == NodeStatus::Closed) continue;
-        const QString member = story::textOf(n.nodePayload, QLatin1StringView("chat_type_id"));
+        const QString& member = story::statusLineMember(n);
         if (member.isEmpty() || member == QLatin1String("0")) continue;
         const int memberId = int(story::integerValue(member));
         if (memberId == ownId) continue;
-        const QString statusType = story::textOf(n.nodePayload, QLatin1StringView("status_type"));
+        const QString& statusType = story::statusLineType(n);
         if (statusType.isEmpty() || statusType == QLatin1String("addgroupmember")) {
             if (!members.contains(memberId)) members.append(memberId);
         } else if (statusType == QLatin1String("removegroupmember")) {

@@ -17,6 +17,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <optional>
+#include <vector>
 
 struct Variable;
 
@@ -230,7 +231,8 @@ private:
     // Write-behind.
     void markVariable(const Variable& variable);
     void markRelationship(int chatTypeId);
-    void markSetting(const QString& key, const QVariant& value);
+    void markNodeSort(int sort);
+    void markNodeTime(const QString& time);
     void scheduleFlush();
     // live: read the values from the other models' records (not while being destroyed, when
     // the hub's slots may already be gone); else the values they had when marked.
@@ -250,12 +252,19 @@ private:
     qint64 nextNodesDue_ = 0; // in Clock::elapsed() time
     qint64 heldRemaining_ = -1;
 
-    QHash<int, NodeFields> dirtyNodes_; // node id to columns
-    QList<int> dirtyOrder_;
+    // The nodes marked, in the order first marked, each once (its record's pendingWrite).
+    struct DirtyNode {
+        int id;
+        NodeFields fields;
+    };
+    std::vector<DirtyNode> dirtyNodes_;
     QHash<int, QPair<QString, QString>> dirtyVariables_; // id to value, value_default when marked
     QList<int> dirtyVariableOrder_;
     QHash<int, int> dirtyChatTypes_; // id to relationship when marked
-    QVariant dirtySettings_[2];      // "node_sort", "node_time": the value when marked; none when not
+    // The settings "node_sort" and "node_time": whether marked, and the values when marked.
+    bool settingMarked_[2] = {};
+    int markedNodeSort_ = 0;
+    QString markedNodeTime_;
     timekeeping::Timer flushTimer_;
     int writesInFlight_ = 0;
     bool writesHeld_ = false;
