@@ -3,7 +3,6 @@
 // payload. The payload is written back from nodePayload, so there is one copy of it.
 #include "story/NodeStatus.h"
 #include "story/NodeType.h"
-#include "story/PayloadCache.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,8 +30,6 @@ struct Node {
     QString date_start; // time of day shown with the message; "-1" or empty before it is set
     int clicks = 0;
     QJsonObject nodePayload;
-    // What the step reads of nodePayload again and again (story/PayloadValues.h reads it).
-    PayloadCache payloadCache;
     // The text of a type or status the game does not know, kept so that it is written back as it
     // was read; read only while the field is Unknown.
     QString unknownType, unknownTypeDefault, unknownStatus;

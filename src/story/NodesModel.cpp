@@ -382,15 +382,15 @@ QList<int> NodesModel::getGroupMembers(const QVariantMap& chatType, bool onlyact
         }
     }
     const int ownId = chatType.value(QStringLiteral("id")).toInt();
-    for (qsizetype i : statusLinesOf(ownId)) {
-        const Node& n = nodes.at(i);
+    for (const StatusLine& line : statusLinesOf(ownId)) {
+        const Node& n = nodes.at(line.index);
         if (n.chat_type_id != ownId || n.type_default != NodeType::Textstatus) continue;
         if (onlyactive && n.status == NodeStatus::Closed) continue;
-        const QString& member = story::statusLineMember(n);
+        const QString& member = line.said.member(n.nodePayload);
         if (member.isEmpty() || member == QLatin1String("0")) continue;
         const int memberId = int(story::integerValue(member));
         if (memberId == ownId) continue;
-        const QString& statusType = story::statusLineType(n);
+        const QString& statusType = line.said.statusType(n.nodePayload);
         if (statusType.isEmpty() || statusType == QLatin1String("addgroupmember")) {
             if (!members.contains(memberId)) members.append(memberId);
         } else if (statusType == QLatin1String("removegroupmember")) {
@@ -400,16 +400,16 @@ QList<int> NodesModel::getGroupMembers(const QVariantMap& chatType, bool onlyact
     return members;
 }
 
-const QList<qsizetype>& NodesModel::statusLinesOf(int chatTypeId) {
+const QList<NodesModel::StatusLine>& NodesModel::statusLinesOf(int chatTypeId) {
     if (statusLinesSize_ != nodes.size() || statusLinesData_ != nodes.constData()) {
         statusLines_.clear();
         for (qsizetype i = 0; i < nodes.size(); ++i)
             if (nodes.at(i).type_default == NodeType::Textstatus)
-                statusLines_[nodes.at(i).chat_type_id].append(i);
+                statusLines_[nodes.at(i).chat_type_id].append(StatusLine{i, {}});
         statusLinesSize_ = nodes.size();
         statusLinesData_ = nodes.constData();
     }
-    static const QList<qsizetype> none;
+    static const QList<StatusLine> none;
     const auto it = statusLines_.constFind(chatTypeId);
     return it == statusLines_.constEnd() ? none : *it;
 }

@@ -9,6 +9,7 @@
 #include "platform/time/Clock.h"
 #include "story/DelayTable.h"
 #include "story/Node.h"
+#include "story/StatusLineCache.h"
 
 #include <QHash>
 #include <QList>
@@ -211,6 +212,7 @@ private:
     void chapterEnd(Node& node);
     std::optional<NodeList> storeNodes(const std::optional<NodeList>& list);
     qsizetype indexOf(const Node* node) const { return node - nodes.constData(); }
+
     QString textOfKey(const QString& key, bool missingAsEmpty = false);
     QString writingSpeed() const;
     bool clocksInEnglish() const;
@@ -223,8 +225,12 @@ private:
     // The store indexes of a chat type's status lines (authored type "textstatus"), in store
     // order: the group members follow from them alone. Made anew whenever the store's list is
     // not the one they were made for (a page loaded or dropped, nodes added or taken).
-    const QList<qsizetype>& statusLinesOf(int chatTypeId);
-    QHash<int, QList<qsizetype>> statusLines_;
+    struct StatusLine {
+        qsizetype index;
+        StatusLineCache said;
+    };
+    const QList<StatusLine>& statusLinesOf(int chatTypeId);
+    QHash<int, QList<StatusLine>> statusLines_;
     qsizetype statusLinesSize_ = -1;
     const Node* statusLinesData_ = nullptr;
 

@@ -38,7 +38,7 @@ qint64 millisOf(double seconds) {
 } // namespace
 
 NodeList NodesModel::childrenOf(const Node& node) {
-    return childrenOf(node, story::childIds(node));
+    return childrenOf(node, story::childIds(node.nodePayload));
 }
 
 NodeList NodesModel::childrenOf(const Node& node, const QList<int>& ids) {
@@ -153,7 +153,7 @@ std::optional<NodeList> NodesModel::step(Node& node, const std::optional<NodeLis
 std::optional<NodeList> NodesModel::getNextNodesFinish(Node& node,
                                                        const std::optional<NodeList>& currentNodes,
                                                        const NodesCallback& cb, QSet<int> conditionsTaken) {
-    const QList<int> ids = story::childIds(node);
+    const QList<int> ids = story::childIds(node.nodePayload);
     if (ids.isEmpty()) {
         chapterEnd(node);
         if (cb) cb(std::nullopt);

@@ -128,18 +128,6 @@ QList<int> childIds(const QJsonObject& payload) {
     return ids;
 }
 
-QList<int> childIds(const Node& node) {
-    return node.payloadCache.children(node.nodePayload);
-}
-
-const QString& statusLineMember(const Node& node) {
-    return node.payloadCache.statusMember(node.nodePayload);
-}
-
-const QString& statusLineType(const Node& node) {
-    return node.payloadCache.statusType(node.nodePayload);
-}
-
 QString payloadText(const Node& node, const QString& key) {
     return textOf(node.nodePayload.value(key));
 }

@@ -38,11 +38,6 @@ bool isSet(const QJsonValue& value);
 
 // The ids of a payload's "children" (numbers or texts of numbers); others are left out.
 QList<int> childIds(const QJsonObject& payload);
-// The same of a node's payload, read once while the payload stays as it is.
-QList<int> childIds(const Node& node);
-// A status line's "chat_type_id" and "status_type" as text (textOf), read the same way.
-const QString& statusLineMember(const Node& node);
-const QString& statusLineType(const Node& node);
 
 // --- the fields of a node's payload ---
 // A field as text (textOf): "" when absent or null.

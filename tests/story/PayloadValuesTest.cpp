@@ -4,7 +4,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,50 +80,6 @@ TEST(PayloadValuesTest, ANodeFieldReadsTheSameAsTextNumberAndSetWhicheverFormItC
         EXPECT_EQ(story::payloadSet(node, QString::fromUtf8(c.key)), c.set);
         EXPECT_DOUBLE_EQ(story::payloadNumber(node, c.key, -1), c.number);
         EXPECT_EQ(story::payloadInt(node, c.key), c.whole);
-    }
-}
-
-// A node's children and status line are read once and kept: every way of changing the payload
-// is seen at the next read, and a copy changed on its own leaves the record's answer alone.
-TEST(PayloadValuesTest, KeptPayloadValuesFollowEveryChangeOfThePayload) {
-    const auto parsed = [](const char* text) { return QJsonDocument::fromJson(text).object(); };
-    Node node;
-    EXPECT_EQ(story::childIds(node), QList<int>{}) << "no payload";
-    node.nodePayload = parsed(R"({"children":[3,"2"],"chat_type_id":"5","status_type":"addgroupmember"})");
-    EXPECT_EQ(story::childIds(node), (QList<int>{3, 2}));
-    EXPECT_EQ(story::statusLineMember(node), "5");
-    EXPECT_EQ(story::statusLineType(node), "addgroupmember");
-
-    Node copy = node;
-    copy.nodePayload.insert("children", QJsonArray{9});
-    EXPECT_EQ(story::childIds(copy), QList<int>{9});
-    EXPECT_EQ(story::childIds(node), (QList<int>{3, 2})) << "the copy has a payload of its own";
-
-    const struct {
-        const char* what;
-        std::function<void(QJsonObject&)> change;
-        QList<int> children;
-        const char* member;
-        const char* type;
-    } cases[] = {
-        {"insert", [](QJsonObject& p) { p.insert("children", QJsonArray{4}); }, {4}, "5", "addgroupmember"},
-        {"a written reference", [](QJsonObject& p) { p["chat_type_id"] = 6; }, {4}, "6", "addgroupmember"},
-        {"remove", [](QJsonObject& p) { p.remove("status_type"); }, {4}, "6", ""},
-        {"a new payload", [&](QJsonObject& p) { p = parsed(R"({"children":[7,8]})"); }, {7, 8}, "", ""},
-        {"the same payload again",
-         [&](QJsonObject& p) { p = parsed(R"({"children":[7,8]})"); },
-         {7, 8},
-         "",
-         ""},
-        {"emptied", [](QJsonObject& p) { p = QJsonObject(); }, {}, "", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.change(node.nodePayload);
-        EXPECT_EQ(story::childIds(node), c.children);
-        EXPECT_EQ(story::statusLineMember(node), QString::fromUtf8(c.member));
-        EXPECT_EQ(story::statusLineType(node), QString::fromUtf8(c.type));
-        EXPECT_EQ(story::childIds(node), story::childIds(node.nodePayload));
     }
 }
 
