@@ -208,7 +208,7 @@ void NodesModel::enterRows(const DBRows& rows, qsizetype count) {
                      QStringLiteral("payload is no JSON; node left out"));
             continue;
         }
-        if (!byId_.contains(n->id)) byId_.insert(n->id, nodes.size());
+        byId_.insert(n->id, nodes.size());
         if (!chapterStarts_.contains(n->chapter_id) &&
             story::numberOr(n->nodePayload, QLatin1StringView("is_chapterstart")) == 1)
             chapterStarts_.insert(n->chapter_id, nodes.size());
@@ -218,16 +218,15 @@ void NodesModel::enterRows(const DBRows& rows, qsizetype count) {
 
 void NodesModel::dropNodesFrom(qsizetype index) {
     nodes.erase(nodes.begin() + index, nodes.end());
-    const auto past = [index](auto it) { return it.value() >= index; };
-    byId_.removeIf(past);
-    chapterStarts_.removeIf(past);
+    byId_.removeFrom(index);
+    chapterStarts_.removeIf([index](auto it) { return it.value() >= index; });
 }
 
 // ---- lookups ----
 
 Node* NodesModel::getNodeById(int id) {
-    auto it = byId_.constFind(id);
-    return it == byId_.constEnd() ? nullptr : &nodes[*it];
+    const qsizetype place = byId_.find(id);
+    return place < 0 ? nullptr : &nodes[place];
 }
 
 void NodesModel::ensureClock(Node& node) {

@@ -9,6 +9,7 @@
 #include "platform/time/Clock.h"
 #include "story/DelayTable.h"
 #include "story/Node.h"
+#include "story/NodeIndex.h"
 #include "story/StatusLineCache.h"
 
 #include <QHash>
@@ -245,7 +246,7 @@ private:
     void submitWrites(bool live = true);
     QList<DBStatement> takeStatements(bool live);
 
-    QHash<int, qsizetype> byId_;
+    NodeIndex byId_;
     QHash<int, qsizetype> chapterStarts_; // chapter sort to its first start node, found at loading
     QSet<QString> faultKeys_;
     QStringList faults_;
