@@ -213,7 +213,6 @@ private:
     void chapterEnd(Node& node);
     std::optional<NodeList> storeNodes(const std::optional<NodeList>& list);
     qsizetype indexOf(const Node* node) const { return node - nodes.constData(); }
-
     QString textOfKey(const QString& key, bool missingAsEmpty = false);
     QString writingSpeed() const;
     bool clocksInEnglish() const;
@@ -224,8 +223,9 @@ private:
     DBRow* chatTypeRecord(int id);
     void logFault(const QString& key, int nodeId, const QString& message);
     // The store indexes of a chat type's status lines (authored type "textstatus"), in store
-    // order: the group members follow from them alone. Made anew whenever the store's list is
-    // not the one they were made for (a page loaded or dropped, nodes added or taken).
+    // order, each with what it says: the group members follow from them alone. Made anew
+    // whenever the store's list is not the one they were made for (a page loaded or dropped,
+    // nodes added or taken).
     struct StatusLine {
         qsizetype index;
         StatusLineCache said;
