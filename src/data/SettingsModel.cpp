@@ -51,6 +51,9 @@ const QString HOT_KEY_NAMES[] = {QStringLiteral("skip_delays"), QStringLiteral("
                                  QStringLiteral("node_time"), QStringLiteral("language"),
                                  QStringLiteral("writingspeed")};
 
+// Their places in that list, for the readers that name one of them in the code.
+constexpr int HOT_SKIP_DELAYS = 0, HOT_LANGUAGE = 3;
+
 int hotIndex(const QString& key) {
     for (int i = 0; i < int(std::size(HOT_KEY_NAMES)); ++i)
         if (key == HOT_KEY_NAMES[i]) return i;
@@ -201,7 +204,9 @@ void SettingsModel::updateAllSettings() {
 }
 
 QString SettingsModel::getLangugeString() const {
-    const QString language = getSettingString(QStringLiteral("language"));
+    // getSettingString("language"), read from its entry.
+    const QVariant* entry = loaded_ ? hot_[HOT_LANGUAGE] : nullptr;
+    const QString language = entry && hasValue(*entry) ? entry->toString() : QStringLiteral("null");
     return isUnsetText(language) ? Config::getInstance()->device_lang() : language;
 }
 
@@ -234,8 +239,9 @@ void SettingsModel::changeAnswerstyle(const QString& value) {
 }
 
 bool SettingsModel::isSkipDelayActive() const {
-    const QVariant v = getSetting(QStringLiteral("skip_delays"));
-    return (v.isValid() && switchedOn(v)) || AppServices::ablauftestActive();
+    // Asked at every step: getSetting("skip_delays"), read from its entry.
+    const QVariant* entry = loaded_ ? hot_[HOT_SKIP_DELAYS] : nullptr;
+    return (entry && hasValue(*entry) && switchedOn(*entry)) || AppServices::ablauftestActive();
 }
 
 void SettingsModel::toggleSkipDelays() {

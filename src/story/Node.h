@@ -33,6 +33,9 @@ struct Node {
     // The text of a type or status the game does not know, kept so that it is written back as it
     // was read; read only while the field is Unknown.
     QString unknownType, unknownTypeDefault, unknownStatus;
+    // Where the record's marked write waits in its model's write-behind; -1 when none. The
+    // model checks it against its own list, so a copy of a record never passes for the record.
+    int pendingWrite = -1;
 
     bool hasClock() const { return !date_start.isEmpty() && date_start != QLatin1String("-1"); }
     bool isCurrent() const {

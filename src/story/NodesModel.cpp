@@ -44,6 +44,15 @@ bool isHistory(const Node& n) {
 // "HH:mm[:ss]", or "hh" (12-hour, no day period) for English; the digits are the same in
 // every locale we format with, so no QLocale is needed.
 QString clockText(int secondsOfDay, bool twelveHour, bool withSeconds) {
+    // A step gives all the nodes it opens the same clock, and the next step mostly asks within
+    // the same second: the last text of each form is kept.
+    struct Kept {
+        int secondsOfDay = -1;
+        QString text;
+    };
+    static Kept kept[2][2];
+    Kept& last = kept[twelveHour][withSeconds];
+    if (last.secondsOfDay == secondsOfDay) return last.text;
     int h = secondsOfDay / 3600;
     const int m = (secondsOfDay / 60) % 60;
     const int sec = secondsOfDay % 60;
@@ -54,7 +63,9 @@ QString clockText(int secondsOfDay, bool twelveHour, bool withSeconds) {
     const QChar text[8] = {QChar(u'0' + h / 10),   QChar(u'0' + h % 10),  QChar(u':'),
                            QChar(u'0' + m / 10),   QChar(u'0' + m % 10),  QChar(u':'),
                            QChar(u'0' + sec / 10), QChar(u'0' + sec % 10)};
-    return QString(text, withSeconds ? 8 : 5);
+    last.text = QString(text, withSeconds ? 8 : 5);
+    last.secondsOfDay = secondsOfDay;
+    return last.text;
 }
 
 // The local time of day now. The clock's time zone lookup is costly and a story step asks for
@@ -197,7 +208,7 @@ void NodesModel::enterRows(const DBRows& rows, qsizetype count) {
                      QStringLiteral("payload is no JSON; node left out"));
             continue;
         }
-        if (!byId_.contains(n->id)) byId_.insert(n->id, nodes.size());
+        byId_.insert(n->id, nodes.size());
         if (!chapterStarts_.contains(n->chapter_id) &&
             story::numberOr(n->nodePayload, QLatin1StringView("is_chapterstart")) == 1)
             chapterStarts_.insert(n->chapter_id, nodes.size());
@@ -207,16 +218,15 @@ void NodesModel::enterRows(const DBRows& rows, qsizetype count) {
 
 void NodesModel::dropNodesFrom(qsizetype index) {
     nodes.erase(nodes.begin() + index, nodes.end());
-    const auto past = [index](auto it) { return it.value() >= index; };
-    byId_.removeIf(past);
-    chapterStarts_.removeIf(past);
+    byId_.removeFrom(index);
+    chapterStarts_.removeIf([index](auto it) { return it.value() >= index; });
 }
 
 // ---- lookups ----
 
 Node* NodesModel::getNodeById(int id) {
-    auto it = byId_.constFind(id);
-    return it == byId_.constEnd() ? nullptr : &nodes[*it];
+    const qsizetype place = byId_.find(id);
+    return place < 0 ? nullptr : &nodes[place];
 }
 
 void NodesModel::ensureClock(Node& node) {
@@ -351,7 +361,7 @@ QString NodesModel::clockOf(int secondsOfDay, bool english, bool withSeconds) {
 void NodesModel::storeNodeTime(int secondsOfDay, bool english) {
     const QString text = clockText(secondsOfDay, english, true);
     Start::current().settingsModel().setSetting(QStringLiteral("node_time"), text, false);
-    markSetting(QStringLiteral("node_time"), text);
+    markNodeTime(text);
 }
 
 QString NodesModel::getNextNodeDate(const QString& time, int secondsToAdd) {
@@ -371,15 +381,15 @@ QList<int> NodesModel::getGroupMembers(const QVariantMap& chatType, bool onlyact
         }
     }
     const int ownId = chatType.value(QStringLiteral("id")).toInt();
-    for (qsizetype i : statusLinesOf(ownId)) {
-        const Node& n = nodes.at(i);
+    for (const StatusLine& line : statusLinesOf(ownId)) {
+        const Node& n = nodes.at(line.index);
         if (n.chat_type_id != ownId || n.type_default != NodeType::Textstatus) continue;
         if (onlyactive && n.status == NodeStatus::Closed) continue;
-        const QString member = story::textOf(n.nodePayload, QLatin1StringView("chat_type_id"));
+        const QString& member = line.said.member(n.nodePayload);
         if (member.isEmpty() || member == QLatin1String("0")) continue;
         const int memberId = int(story::integerValue(member));
         if (memberId == ownId) continue;
-        const QString statusType = story::textOf(n.nodePayload, QLatin1StringView("status_type"));
+        const QString& statusType = line.said.statusType(n.nodePayload);
         if (statusType.isEmpty() || statusType == QLatin1String("addgroupmember")) {
             if (!members.contains(memberId)) members.append(memberId);
         } else if (statusType == QLatin1String("removegroupmember")) {
@@ -389,16 +399,16 @@ QList<int> NodesModel::getGroupMembers(const QVariantMap& chatType, bool onlyact
     return members;
 }
 
-const QList<qsizetype>& NodesModel::statusLinesOf(int chatTypeId) {
+const QList<NodesModel::StatusLine>& NodesModel::statusLinesOf(int chatTypeId) {
     if (statusLinesSize_ != nodes.size() || statusLinesData_ != nodes.constData()) {
         statusLines_.clear();
         for (qsizetype i = 0; i < nodes.size(); ++i)
             if (nodes.at(i).type_default == NodeType::Textstatus)
-                statusLines_[nodes.at(i).chat_type_id].append(i);
+                statusLines_[nodes.at(i).chat_type_id].append(StatusLine{i, {}});
         statusLinesSize_ = nodes.size();
         statusLinesData_ = nodes.constData();
     }
-    static const QList<qsizetype> none;
+    static const QList<StatusLine> none;
     const auto it = statusLines_.constFind(chatTypeId);
     return it == statusLines_.constEnd() ? none : *it;
 }

@@ -9,6 +9,8 @@
 #include "platform/time/Clock.h"
 #include "story/DelayTable.h"
 #include "story/Node.h"
+#include "story/NodeIndex.h"
+#include "story/StatusLineCache.h"
 
 #include <QHash>
 #include <QList>
@@ -17,6 +19,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <optional>
+#include <vector>
 
 struct Variable;
 
@@ -220,24 +223,30 @@ private:
     DBRow* chatTypeRecord(int id);
     void logFault(const QString& key, int nodeId, const QString& message);
     // The store indexes of a chat type's status lines (authored type "textstatus"), in store
-    // order: the group members follow from them alone. Made anew whenever the store's list is
-    // not the one they were made for (a page loaded or dropped, nodes added or taken).
-    const QList<qsizetype>& statusLinesOf(int chatTypeId);
-    QHash<int, QList<qsizetype>> statusLines_;
+    // order, each with what it says: the group members follow from them alone. Made anew
+    // whenever the store's list is not the one they were made for (a page loaded or dropped,
+    // nodes added or taken).
+    struct StatusLine {
+        qsizetype index;
+        StatusLineCache said;
+    };
+    const QList<StatusLine>& statusLinesOf(int chatTypeId);
+    QHash<int, QList<StatusLine>> statusLines_;
     qsizetype statusLinesSize_ = -1;
     const Node* statusLinesData_ = nullptr;
 
     // Write-behind.
     void markVariable(const Variable& variable);
     void markRelationship(int chatTypeId);
-    void markSetting(const QString& key, const QVariant& value);
+    void markNodeSort(int sort);
+    void markNodeTime(const QString& time);
     void scheduleFlush();
     // live: read the values from the other models' records (not while being destroyed, when
     // the hub's slots may already be gone); else the values they had when marked.
     void submitWrites(bool live = true);
     QList<DBStatement> takeStatements(bool live);
 
-    QHash<int, qsizetype> byId_;
+    NodeIndex byId_;
     QHash<int, qsizetype> chapterStarts_; // chapter sort to its first start node, found at loading
     QSet<QString> faultKeys_;
     QStringList faults_;
@@ -250,12 +259,19 @@ private:
     qint64 nextNodesDue_ = 0; // in Clock::elapsed() time
     qint64 heldRemaining_ = -1;
 
-    QHash<int, NodeFields> dirtyNodes_; // node id to columns
-    QList<int> dirtyOrder_;
+    // The nodes marked, in the order first marked, each once (its record's pendingWrite).
+    struct DirtyNode {
+        int id;
+        NodeFields fields;
+    };
+    std::vector<DirtyNode> dirtyNodes_;
     QHash<int, QPair<QString, QString>> dirtyVariables_; // id to value, value_default when marked
     QList<int> dirtyVariableOrder_;
     QHash<int, int> dirtyChatTypes_; // id to relationship when marked
-    QVariant dirtySettings_[2];      // "node_sort", "node_time": the value when marked; none when not
+    // The settings "node_sort" and "node_time": whether marked, and the values when marked.
+    bool settingMarked_[2] = {};
+    int markedNodeSort_ = 0;
+    QString markedNodeTime_;
     timekeeping::Timer flushTimer_;
     int writesInFlight_ = 0;
     bool writesHeld_ = false;

@@ -47,13 +47,13 @@ NodeList NodesModel::childrenOf(const Node& node, const QList<int>& ids) {
     QVarLengthArray<qsizetype, 8> indexes;
     indexes.reserve(ids.size());
     for (int id : ids) {
-        auto it = byId_.constFind(id);
-        if (it == byId_.constEnd()) {
+        const qsizetype place = byId_.find(id);
+        if (place < 0) {
             logFault(QStringLiteral("child/%1/%2").arg(node.id).arg(id), node.id,
                      QStringLiteral("child %1 names no node").arg(id));
             continue;
         }
-        indexes.append(*it);
+        indexes.append(place);
     }
     // Store order, not the order of the list; a child named twice opens once.
     std::sort(indexes.begin(), indexes.end());
@@ -217,7 +217,7 @@ void NodesModel::openNodes(const NodeList& toOpen, bool chapterStart) {
     }
     storeNodeTime(lastClock, english);
     settings.setSetting(QStringLiteral("node_sort"), sort, false);
-    markSetting(QStringLiteral("node_sort"), sort);
+    markNodeSort(sort);
     if (app)
         app->sprite().dispatchEventWith(
             NODES_OPENED, false,

@@ -13,7 +13,7 @@
 
 namespace {
 
-// The settings the engine changes, in the order of their writes (NodesModel::dirtySettings_).
+// The settings the engine changes, in the order of their writes (NodesModel::settingMarked_).
 const QString ENGINE_SETTINGS[] = {QStringLiteral("node_sort"), QStringLiteral("node_time")};
 
 constexpr NodeFields ALL_FIELDS =
@@ -68,9 +68,13 @@ void NodesModel::saveNode(Node& node, NodeFields fields) {
         if (fields & Node::PAYLOAD) stored->nodePayload = node.nodePayload;
         if (fields & Node::CLICKS) stored->clicks = node.clicks;
     }
-    NodeFields& marked = dirtyNodes_[node.id];
-    if (!marked) dirtyOrder_.append(node.id);
-    marked |= fields;
+    const int slot = stored->pendingWrite;
+    if (slot >= 0 && slot < int(dirtyNodes_.size()) && dirtyNodes_[size_t(slot)].id == stored->id) {
+        dirtyNodes_[size_t(slot)].fields |= fields;
+    } else {
+        stored->pendingWrite = int(dirtyNodes_.size());
+        dirtyNodes_.push_back({stored->id, fields});
+    }
     scheduleFlush();
 }
 
@@ -87,15 +91,21 @@ void NodesModel::markRelationship(int chatTypeId) {
     scheduleFlush();
 }
 
-void NodesModel::markSetting(const QString& key, const QVariant& value) {
-    for (int i = 0; i < 2; ++i)
-        if (key == ENGINE_SETTINGS[i]) dirtySettings_[i] = value;
+void NodesModel::markNodeSort(int sort) {
+    settingMarked_[0] = true;
+    markedNodeSort_ = sort;
+    scheduleFlush();
+}
+
+void NodesModel::markNodeTime(const QString& time) {
+    settingMarked_[1] = true;
+    markedNodeTime_ = time;
     scheduleFlush();
 }
 
 bool NodesModel::hasPendingWrites() const {
-    return !dirtyOrder_.isEmpty() || !dirtyVariableOrder_.isEmpty() || !dirtyChatTypes_.isEmpty() ||
-           dirtySettings_[0].isValid() || dirtySettings_[1].isValid();
+    return !dirtyNodes_.empty() || !dirtyVariableOrder_.isEmpty() || !dirtyChatTypes_.isEmpty() ||
+           settingMarked_[0] || settingMarked_[1];
 }
 
 void NodesModel::scheduleFlush() {
@@ -124,20 +134,21 @@ void NodesModel::releaseWrites() {
 void NodesModel::dropWrites() {
     flushTimer_.stop();
     dirtyNodes_.clear();
-    dirtyOrder_.clear();
     dirtyVariables_.clear();
     dirtyVariableOrder_.clear();
     dirtyChatTypes_.clear();
-    dirtySettings_[0] = dirtySettings_[1] = QVariant();
+    settingMarked_[0] = settingMarked_[1] = false;
 }
 
 QList<DBStatement> NodesModel::takeStatements(bool live) {
     QList<DBStatement> statements;
-    statements.reserve(dirtyOrder_.size() + dirtyVariableOrder_.size() + dirtyChatTypes_.size() + 2);
-    for (int id : std::as_const(dirtyOrder_)) {
-        const Node* n = getNodeById(id);
-        const NodeFields fields = dirtyNodes_.value(id);
-        if (n && fields) statements.append({nodeUpdateSql(fields), nodeValues(*n, fields)});
+    statements.reserve(qsizetype(dirtyNodes_.size()) + dirtyVariableOrder_.size() + dirtyChatTypes_.size() +
+                       2);
+    for (const DirtyNode& dirty : dirtyNodes_) {
+        Node* n = getNodeById(dirty.id);
+        if (!n) continue;
+        n->pendingWrite = -1;
+        statements.append({nodeUpdateSql(dirty.fields), nodeValues(*n, dirty.fields)});
     }
     VariablesModel* variables = live ? &Start::current().variablesModel() : nullptr;
     for (int id : std::as_const(dirtyVariableOrder_)) {
@@ -158,17 +169,18 @@ QList<DBStatement> NodesModel::takeStatements(bool live) {
     SettingsModel* settings = live ? &Start::current().settingsModel() : nullptr;
     // Fixed column names; the value in the settings model's text form.
     for (int i = 0; i < 2; ++i) {
-        if (!dirtySettings_[i].isValid()) continue;
+        if (!settingMarked_[i]) continue;
         const QString& key = ENGINE_SETTINGS[i];
         statements.append({QStringLiteral("UPDATE settings SET %1 = ?").arg(key),
-                           {settings ? settings->getSettingString(key) : dirtySettings_[i].toString()}});
+                           {settings ? settings->getSettingString(key)
+                            : i == 0 ? QString::number(markedNodeSort_)
+                                     : markedNodeTime_}});
     }
     dirtyNodes_.clear();
-    dirtyOrder_.clear();
     dirtyVariables_.clear();
     dirtyVariableOrder_.clear();
     dirtyChatTypes_.clear();
-    dirtySettings_[0] = dirtySettings_[1] = QVariant();
+    settingMarked_[0] = settingMarked_[1] = false;
     return statements;
 }
 

@@ -267,6 +267,35 @@ TEST_F(NodesStoreTest, WritesGatherAndReachTheTableWithTheValuesMemoryHoldsThen)
     EXPECT_TRUE(db.failedSql().isEmpty()) << db.failedSql().join("\n").toStdString();
 }
 
+// A record knows where its marked write waits; a copy taken while a write was marked, put back
+// later, must not pass for a record whose write is already marked, whichever batch it is.
+TEST_F(NodesStoreTest, ARecordPutBackFromAnOldCopyStillHasItsWritesMarked) {
+    settingsRow();
+    addNode(1, "text", "{}");
+    addNode(2, "text", "{}");
+    addNode(3, "text", "{}");
+    start();
+    node(1).status = NodeStatus::Open;
+    nodes->saveNode(node(1), Node::STATUS);
+    const Node marked = node(1); // the copy says: marked first in this batch
+    GameStage::settle();
+
+    node(2).status = NodeStatus::Finished;
+    nodes->saveNode(node(2), Node::STATUS); // the first of the next batch
+    node(1) = marked;
+    node(1).clicks = 7;
+    nodes->saveNode(node(1), Node::CLICKS);
+    node(3).clicks = 2;
+    nodes->saveNode(node(3), Node::CLICKS);
+    nodes->saveNode(node(3), Node::STATUS);
+    GameStage::settle();
+    EXPECT_EQ(db.value("SELECT group_concat(id || ':' || status || '/' || clicks, ' ') FROM "
+                       "(SELECT * FROM nodes ORDER BY id)"),
+              "1:open/7 2:finished/0 3:closed/2");
+    EXPECT_FALSE(nodes->hasPendingWrites());
+    EXPECT_TRUE(db.failedSql().isEmpty()) << db.failedSql().join("\n").toStdString();
+}
+
 TEST_F(NodesStoreTest, TheRestartsHoldKeepsLaterWritesFromLandingAfterIt) {
     settingsRow();
     addNode(1, "text", "{}", "open", 50000, 1, 1, "10:00");

@@ -98,10 +98,9 @@ void EventDispatcher::dispatchEvent(Event& event) {
 }
 
 void EventDispatcher::dispatchEventWith(const QString& type, bool bubbles, const QVariant& data) {
-    Event event;
-    event.type = type;
-    event.bubbles = bubbles;
-    event.data = data;
+    // Made as a copy of its parts, not filled in afterwards: most events reach no listener, and
+    // then making the event is most of what dispatching costs.
+    Event event{type, data, bubbles};
     dispatchEvent(event);
 }
 
