@@ -301,9 +301,12 @@ private:
     timekeeping::Timer stepTimer_{clock_};
     timekeeping::Timer hintTimer_{clock_};
     bool hintsStarted_ = false;
+    bool hintsEasy_ = false; // read from the level at set-up
     // Read from the level at set-up: whole weight steps per colour, columns open to new anchors.
     std::vector<int> colorSteps_;
-    int colorStepsTotal_ = 0;
+    // Running sums of colorSteps_, and per colour the steps of every colour of the same value.
+    std::vector<int> colorPrefix_;
+    std::vector<int> colorValueSteps_;
     // Per level colour: the first plain and the first bonus kind of its value (-1 for none).
     std::vector<int> plainKindOf_;
     std::vector<int> bonusKindOf_;

@@ -108,15 +108,32 @@ void PlayingField::setupField() {
     s_.rows = std::min(int(options_.size()), BoardLevel::MAX_ROWS);
     s_.cols = s_.rows ? std::min(int(options_.first().size()), BoardLevel::MAX_COLS) : 0;
 
+    // Hints come by themselves on easy levels only: by the level's difficulty, or without one,
+    // while a third of the stars or fewer are earned. Read once: the moves ask on every turn.
+    const bool derived = BoardLevel::isUnset(level_.difficulty);
+    hintsEasy_ =
+        level_.id != VIDEOHINT_EXCLUDE_ID &&
+        (level_.difficulty == QLatin1String("leicht") ||
+         (derived && level_.stars_max > 0 && double(level_.stars_earned) / level_.stars_max * 100 <= 33));
+
     // The level's weights and anchor columns do not change during a play.
     colorSteps_.clear();
     for (const BoardLevel::Color& entry : level_.colors) {
         const double weight = level_.calcColorPct(entry);
         colorSteps_.push_back(!(weight > 0) ? 0 : weight >= 1e6 ? 1000000 : int(std::ceil(weight)));
     }
-    colorStepsTotal_ = 0;
-    for (const int steps : colorSteps_)
-        colorStepsTotal_ += steps;
+    // Running sums of the steps, and per colour the steps of all colours of its value, so a draw
+    // neither sums the weights nor walks them.
+    const std::size_t count = colorSteps_.size();
+    colorPrefix_.assign(count, 0);
+    colorValueSteps_.assign(count, 0);
+    for (std::size_t i = 0, sum = 0; i < count; ++i) {
+        sum += std::size_t(colorSteps_[i]);
+        colorPrefix_[i] = int(sum);
+        for (std::size_t j = 0; j < count; ++j)
+            if (level_.colors[qsizetype(j)].color == level_.colors[qsizetype(i)].color)
+                colorValueSteps_[j] += colorSteps_[i];
+    }
     plainKindOf_.clear();
     bonusKindOf_.clear();
     for (const BoardLevel::Color& entry : level_.colors) {
@@ -280,16 +297,25 @@ int PlayingField::getColorIndex(const std::uint32_t* exclude) const {
     const QList<BoardLevel::Color>& colors = level_.colors; // read only: no copy-on-write checks
     const int count = int(colorSteps_.size());
     if (count == 0) return -1;
-    int total = colorStepsTotal_;
-    if (exclude) {
-        total = 0;
-        for (int i = 0; i < count; ++i)
-            if (colors[i].color != *exclude) total += colorSteps_[std::size_t(i)];
+    int excluded = -1;
+    if (exclude)
+        for (int i = 0; i < count && excluded < 0; ++i)
+            if (colors[i].color == *exclude) excluded = i;
+    if (excluded < 0) {
+        const int total = colorPrefix_[std::size_t(count - 1)];
+        if (total == 0) return random_.randomRange(0, count - 1);
+        // A colour without steps never ends a run: the first sum above the pick is the colour's.
+        const int pick = random_.randomRange(0, total - 1);
+        int i = 0;
+        while (pick >= colorPrefix_[std::size_t(i)])
+            ++i;
+        return i;
     }
+    const int total = colorPrefix_[std::size_t(count - 1)] - colorValueSteps_[std::size_t(excluded)];
     if (total == 0) return random_.randomRange(0, count - 1);
     int pick = random_.randomRange(0, total - 1);
     for (int i = 0; i < count; ++i) {
-        if (exclude && colors[i].color == *exclude) continue;
+        if (colors[i].color == *exclude) continue;
         if (pick < colorSteps_[std::size_t(i)]) return i;
         pick -= colorSteps_[std::size_t(i)];
     }
