@@ -134,6 +134,11 @@ void PlayingField::setupField() {
             if (level_.colors[qsizetype(j)].color == level_.colors[qsizetype(i)].color)
                 colorValueSteps_[j] += colorSteps_[i];
     }
+    // For the usual small totals, each step's colour in a table: one read instead of a walk.
+    colorOfStep_.clear();
+    if (count > 0 && count <= 256 && colorPrefix_.back() <= 4096)
+        for (std::size_t i = 0; i < count; ++i)
+            colorOfStep_.resize(std::size_t(colorPrefix_[i]), std::uint8_t(i));
     plainKindOf_.clear();
     bonusKindOf_.clear();
     for (const BoardLevel::Color& entry : level_.colors) {
@@ -293,6 +298,20 @@ void PlayingField::fillRandomWildcards() {
 // Each colour is drawn with the chance of its share of the whole steps below its weight (a
 // weight of 2.5 counts three steps, 0 or less none): one draw over the summed steps gives
 // exactly the chances that a list holding each colour once per step would.
+// The draw over all colours, in the same file as its callers so the block draw inlines it.
+inline int PlayingField::drawColorIndex() const {
+    const std::size_t count = colorPrefix_.size();
+    const int total = colorPrefix_[count - 1];
+    if (total == 0) return random_.randomRange(0, int(count) - 1);
+    // A colour without steps never ends a run: the first sum above the pick is the colour's.
+    const int pick = random_.randomRange(0, total - 1);
+    if (!colorOfStep_.empty()) return colorOfStep_[std::size_t(pick)];
+    int i = 0;
+    while (pick >= colorPrefix_[std::size_t(i)])
+        ++i;
+    return i;
+}
+
 int PlayingField::getColorIndex(const std::uint32_t* exclude) const {
     const QList<BoardLevel::Color>& colors = level_.colors; // read only: no copy-on-write checks
     const int count = int(colorSteps_.size());
@@ -301,16 +320,7 @@ int PlayingField::getColorIndex(const std::uint32_t* exclude) const {
     if (exclude)
         for (int i = 0; i < count && excluded < 0; ++i)
             if (colors[i].color == *exclude) excluded = i;
-    if (excluded < 0) {
-        const int total = colorPrefix_[std::size_t(count - 1)];
-        if (total == 0) return random_.randomRange(0, count - 1);
-        // A colour without steps never ends a run: the first sum above the pick is the colour's.
-        const int pick = random_.randomRange(0, total - 1);
-        int i = 0;
-        while (pick >= colorPrefix_[std::size_t(i)])
-            ++i;
-        return i;
-    }
+    if (excluded < 0) return drawColorIndex();
     const int total = colorPrefix_[std::size_t(count - 1)] - colorValueSteps_[std::size_t(excluded)];
     if (total == 0) return random_.randomRange(0, count - 1);
     int pick = random_.randomRange(0, total - 1);
@@ -336,7 +346,7 @@ int PlayingField::getRandomBlockKind(int colorIndex, bool init, const std::uint3
         kind = kindOfColor(BlockKind::AVAILABLE_COLORS[std::size_t(colorIndex)], bonus);
     } else {
         // A level colour's kind was found at set-up.
-        const int index = getColorIndex(exclude);
+        const int index = !exclude && !colorPrefix_.empty() ? drawColorIndex() : getColorIndex(exclude);
         kind = index < 0 ? kindOfColor(0, bonus) : (bonus ? bonusKindOf_ : plainKindOf_)[std::size_t(index)];
     }
     if (kind >= 0) return kind;
