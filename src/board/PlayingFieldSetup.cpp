@@ -122,8 +122,8 @@ void PlayingField::setupField() {
         const double weight = level_.calcColorPct(entry);
         colorSteps_.push_back(!(weight > 0) ? 0 : weight >= 1e6 ? 1000000 : int(std::ceil(weight)));
     }
-    // Running sums of the steps, and per colour the steps of all colours of its value, so a draw
-    // neither sums the weights nor walks them.
+    // Running sums of the steps, and per colour the steps of all colours of its value, so no draw
+    // sums the weights again.
     const std::size_t count = colorSteps_.size();
     colorPrefix_.assign(count, 0);
     colorValueSteps_.assign(count, 0);
@@ -297,8 +297,8 @@ void PlayingField::fillRandomWildcards() {
 
 // Each colour is drawn with the chance of its share of the whole steps below its weight (a
 // weight of 2.5 counts three steps, 0 or less none): one draw over the summed steps gives
-// exactly the chances that a list holding each colour once per step would.
-// The draw over all colours, in the same file as its callers so the block draw inlines it.
+// exactly the chances that a list holding each colour once per step would. The draw over all
+// colours stands in the same file as its callers, so the block draw inlines it.
 inline int PlayingField::drawColorIndex() const {
     const std::size_t count = colorPrefix_.size();
     const int total = colorPrefix_[count - 1];
