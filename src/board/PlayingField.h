@@ -224,6 +224,7 @@ private:
                    bool isInit = false);
     void fillRandomWildcards();
     int getRandomBlockKind(int colorIndex = -1, bool init = false, const std::uint32_t* exclude = nullptr);
+    int drawColorIndex() const; // getColorIndex without an exclusion, for a level with colours
     int kindOfColor(std::uint32_t color, bool bonus) const;
 
     // ---- chains (PlayingFieldChain.cpp) ----
@@ -301,9 +302,13 @@ private:
     timekeeping::Timer stepTimer_{clock_};
     timekeeping::Timer hintTimer_{clock_};
     bool hintsStarted_ = false;
+    bool hintsEasy_ = false; // read from the level at set-up
     // Read from the level at set-up: whole weight steps per colour, columns open to new anchors.
     std::vector<int> colorSteps_;
-    int colorStepsTotal_ = 0;
+    // Running sums of colorSteps_, and per colour the steps of every colour of the same value.
+    std::vector<int> colorPrefix_;
+    std::vector<int> colorValueSteps_;
+    std::vector<std::uint8_t> colorOfStep_; // per step of the sums its colour, for small sums
     // Per level colour: the first plain and the first bonus kind of its value (-1 for none).
     std::vector<int> plainKindOf_;
     std::vector<int> bonusKindOf_;

@@ -182,12 +182,7 @@ void PlayingField::resolveActiveBoost(int index) {
 
 void PlayingField::startShowhints() {
     if (!hintsStarted_) {
-        if (level_.id == VIDEOHINT_EXCLUDE_ID) return;
-        const bool derived = BoardLevel::isUnset(level_.difficulty);
-        const bool easy =
-            level_.difficulty == QLatin1String("leicht") ||
-            (derived && level_.stars_max > 0 && double(level_.stars_earned) / level_.stars_max * 100 <= 33);
-        if (!easy) return;
+        if (!hintsEasy_) return;
         hintsStarted_ = true;
     }
     hintTimer_.start(SHOWHINTS_DELAY, [this] { showhints(); });

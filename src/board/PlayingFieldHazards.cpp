@@ -6,9 +6,21 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <span>
+
+namespace {
+
+// The set bits of a word, in a few plain instructions on every target: without a popcount
+// instruction enabled, std::popcount becomes a library call.
+int bitCount(std::uint64_t w) {
+    w -= (w >> 1) & 0x5555555555555555u;
+    w = (w & 0x3333333333333333u) + ((w >> 2) & 0x3333333333333333u);
+    w = (w + (w >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return int((w * 0x0101010101010101u) >> 56);
+}
+
+} // namespace
 
 template <class It> void PlayingField::shuffle(It first, It last) {
     std::shuffle(first, last, random_.generator());
@@ -85,12 +97,14 @@ void PlayingField::processBombrandom() {
     // any ice, lock or cross record (a broken one too): counted by column, then the chosen one
     // found in the list of block records (every cell holds exactly one).
     std::array<std::uint32_t, BoardLevel::MAX_COLS> candidateRows{};
-    int candidates = 0;
     for (int col = 0; col < s_.cols; ++col) {
         const std::size_t c = std::size_t(col);
         candidateRows[c] = s_.cellRows[c] & ~s_.emptyRows[c] & ~s_.lockRows[c] & ~s_.bombBarredRows[c];
-        candidates += std::popcount(candidateRows[c]);
     }
+    static_assert(BoardLevel::MAX_COLS % 2 == 0, "columns are counted in pairs");
+    int candidates = 0; // two columns a count
+    for (std::size_t c = 0; c < candidateRows.size(); c += 2)
+        candidates += bitCount(candidateRows[c] | std::uint64_t(candidateRows[c + 1]) << 32);
     if (candidates == 0) return;
     int pick = random_.randomRange(0, candidates - 1);
     int chosen = -1;

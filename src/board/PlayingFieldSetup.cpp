@@ -108,15 +108,37 @@ void PlayingField::setupField() {
     s_.rows = std::min(int(options_.size()), BoardLevel::MAX_ROWS);
     s_.cols = s_.rows ? std::min(int(options_.first().size()), BoardLevel::MAX_COLS) : 0;
 
+    // Hints come by themselves on easy levels only: by the level's difficulty, or without one,
+    // while a third of the stars or fewer are earned. Read once: the moves ask on every turn.
+    const bool derived = BoardLevel::isUnset(level_.difficulty);
+    hintsEasy_ =
+        level_.id != VIDEOHINT_EXCLUDE_ID &&
+        (level_.difficulty == QLatin1String("leicht") ||
+         (derived && level_.stars_max > 0 && double(level_.stars_earned) / level_.stars_max * 100 <= 33));
+
     // The level's weights and anchor columns do not change during a play.
     colorSteps_.clear();
     for (const BoardLevel::Color& entry : level_.colors) {
         const double weight = level_.calcColorPct(entry);
         colorSteps_.push_back(!(weight > 0) ? 0 : weight >= 1e6 ? 1000000 : int(std::ceil(weight)));
     }
-    colorStepsTotal_ = 0;
-    for (const int steps : colorSteps_)
-        colorStepsTotal_ += steps;
+    // Running sums of the steps, and per colour the steps of all colours of its value, so no draw
+    // sums the weights again.
+    const std::size_t count = colorSteps_.size();
+    colorPrefix_.assign(count, 0);
+    colorValueSteps_.assign(count, 0);
+    for (std::size_t i = 0, sum = 0; i < count; ++i) {
+        sum += std::size_t(colorSteps_[i]);
+        colorPrefix_[i] = int(sum);
+        for (std::size_t j = 0; j < count; ++j)
+            if (level_.colors[qsizetype(j)].color == level_.colors[qsizetype(i)].color)
+                colorValueSteps_[j] += colorSteps_[i];
+    }
+    // For the usual small totals, each step's colour in a table: one read instead of a walk.
+    colorOfStep_.clear();
+    if (count > 0 && count <= 256 && colorPrefix_.back() <= 4096)
+        for (std::size_t i = 0; i < count; ++i)
+            colorOfStep_.resize(std::size_t(colorPrefix_[i]), std::uint8_t(i));
     plainKindOf_.clear();
     bonusKindOf_.clear();
     for (const BoardLevel::Color& entry : level_.colors) {
@@ -275,21 +297,35 @@ void PlayingField::fillRandomWildcards() {
 
 // Each colour is drawn with the chance of its share of the whole steps below its weight (a
 // weight of 2.5 counts three steps, 0 or less none): one draw over the summed steps gives
-// exactly the chances that a list holding each colour once per step would.
+// exactly the chances that a list holding each colour once per step would. The draw over all
+// colours stands in the same file as its callers, so the block draw inlines it.
+inline int PlayingField::drawColorIndex() const {
+    const std::size_t count = colorPrefix_.size();
+    const int total = colorPrefix_[count - 1];
+    if (total == 0) return random_.randomRange(0, int(count) - 1);
+    // A colour without steps never ends a run: the first sum above the pick is the colour's.
+    const int pick = random_.randomRange(0, total - 1);
+    if (!colorOfStep_.empty()) return colorOfStep_[std::size_t(pick)];
+    int i = 0;
+    while (pick >= colorPrefix_[std::size_t(i)])
+        ++i;
+    return i;
+}
+
 int PlayingField::getColorIndex(const std::uint32_t* exclude) const {
     const QList<BoardLevel::Color>& colors = level_.colors; // read only: no copy-on-write checks
     const int count = int(colorSteps_.size());
     if (count == 0) return -1;
-    int total = colorStepsTotal_;
-    if (exclude) {
-        total = 0;
-        for (int i = 0; i < count; ++i)
-            if (colors[i].color != *exclude) total += colorSteps_[std::size_t(i)];
-    }
+    int excluded = -1;
+    if (exclude)
+        for (int i = 0; i < count && excluded < 0; ++i)
+            if (colors[i].color == *exclude) excluded = i;
+    if (excluded < 0) return drawColorIndex();
+    const int total = colorPrefix_[std::size_t(count - 1)] - colorValueSteps_[std::size_t(excluded)];
     if (total == 0) return random_.randomRange(0, count - 1);
     int pick = random_.randomRange(0, total - 1);
     for (int i = 0; i < count; ++i) {
-        if (exclude && colors[i].color == *exclude) continue;
+        if (colors[i].color == *exclude) continue;
         if (pick < colorSteps_[std::size_t(i)]) return i;
         pick -= colorSteps_[std::size_t(i)];
     }
@@ -310,7 +346,7 @@ int PlayingField::getRandomBlockKind(int colorIndex, bool init, const std::uint3
         kind = kindOfColor(BlockKind::AVAILABLE_COLORS[std::size_t(colorIndex)], bonus);
     } else {
         // A level colour's kind was found at set-up.
-        const int index = getColorIndex(exclude);
+        const int index = !exclude && !colorPrefix_.empty() ? drawColorIndex() : getColorIndex(exclude);
         kind = index < 0 ? kindOfColor(0, bonus) : (bonus ? bonusKindOf_ : plainKindOf_)[std::size_t(index)];
     }
     if (kind >= 0) return kind;

@@ -4,7 +4,10 @@
 
 #include "core/Config.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using testsupport::boardColor;
 using testsupport::BoardHarness;
@@ -304,3 +307,61 @@ TEST(BoardSetup, ALookupPrefersTheLiveBombPlacedWhereAnEarlierOneWasDefused) {
 }
 
 } // namespace
+
+TEST(BoardSetup, ColourDrawsFollowTheWalkOverTheWeightsDrawForDraw) {
+    // The draw as the rule states it: the whole steps of the colours not excluded, summed, one
+    // number drawn below the sum and walked off colour by colour.
+    auto walk = [](const BoardLevel& level, const std::uint32_t* exclude) {
+        std::vector<int> steps;
+        int total = 0;
+        for (const BoardLevel::Color& c : level.colors) {
+            const double w = level.calcColorPct(c);
+            steps.push_back(!(w > 0) ? 0 : w >= 1e6 ? 1000000 : int(std::ceil(w)));
+            if (!exclude || c.color != *exclude) total += steps.back();
+        }
+        Config& random = *Config::getInstance();
+        if (total == 0) return random.randomRange(0, int(steps.size()) - 1);
+        int pick = random.randomRange(0, total - 1);
+        for (int i = 0; i < int(steps.size()); ++i) {
+            if (exclude && level.colors[i].color == *exclude) continue;
+            if (pick < steps[std::size_t(i)]) return i;
+            pick -= steps[std::size_t(i)];
+        }
+        return -1;
+    };
+    struct Case {
+        const char* name;
+        std::vector<double> weights;
+        bool sameColourTwice; // the last colour repeats the first one's value
+    };
+    const Case cases[] = {
+        {"equal", {100, 100, 100, 100}, false},
+        {"fractions and nothing", {2.5, 0, -4, 33.3}, false},
+        {"one colour only", {0, 0, 7, 0}, false},
+        {"all weightless", {0, 0, 0, 0}, false},
+        {"a sum too large for the step table", {5000, 1, 250.5, 3}, false},
+        {"one value twice", {40, 10, 30, 20}, true},
+    };
+    for (const Case& c : cases) {
+        BoardLevel level = boardLevel(QStringLiteral("1"), QStringLiteral("BGRY"));
+        for (std::size_t i = 0; i < c.weights.size(); ++i)
+            level.colors[qsizetype(i)].pct = c.weights[i];
+        if (c.sameColourTwice) level.colors[3].color = level.colors[0].color;
+        BoardHarness h(level, 3);
+        std::vector<std::optional<std::uint32_t>> excludes = {std::nullopt, boardColor('V')};
+        for (const BoardLevel::Color& colour : level.colors)
+            excludes.push_back(colour.color);
+        for (const std::optional<std::uint32_t>& exclude : excludes)
+            for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+                const std::uint32_t* ex = exclude ? &*exclude : nullptr;
+                Config::getInstance()->seed(seed);
+                std::vector<int> drawn, expected;
+                for (int n = 0; n < 50; ++n)
+                    drawn.push_back(h.board.getColorIndex(ex));
+                Config::getInstance()->seed(seed);
+                for (int n = 0; n < 50; ++n)
+                    expected.push_back(walk(level, ex));
+                ASSERT_EQ(drawn, expected) << c.name << ", seed " << seed;
+            }
+    }
+}
