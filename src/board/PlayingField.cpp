@@ -290,14 +290,6 @@ void PlayingField::giveView(int index) {
     reportViewAdded(index);
 }
 
-void PlayingField::reportViewAdded(int index) {
-    BoardEvent e;
-    e.type = BoardEvent::Type::ViewAdded;
-    e.index = index;
-    e.id = rec(index).id;
-    emit(e);
-}
-
 void PlayingField::removeView(int index, bool animated) {
     BoardRecord& r = rec(index);
     if (!r.live()) return;
@@ -352,24 +344,8 @@ void PlayingField::shiftColorTo(int index, int kind, bool playUnselect, bool ani
     emit(e);
 }
 
-void PlayingField::emitBlock(BoardEvent::Type type, int index) {
-    if (!rec(index).live()) return;
-    BoardEvent e;
-    e.type = type;
-    e.index = index;
-    e.id = rec(index).id;
-    emit(e);
-}
-
 void PlayingField::pulse(int index) {
     emitBlock(BoardEvent::Type::Pulse, index);
-}
-
-void PlayingField::playSound(BoardSound sound) {
-    BoardEvent e;
-    e.type = BoardEvent::Type::Sound;
-    e.sound = sound;
-    emit(e);
 }
 
 void PlayingField::playSoundOnce(BoardSound sound) {

@@ -206,12 +206,32 @@ private:
         if (listener_) listener_->boardEvent(event);
     }
     void giveView(int index);
-    void reportViewAdded(int index);
+    // Small and called for most changes of a move: kept here, where every part of the board
+    // inlines them.
+    void reportViewAdded(int index) {
+        BoardEvent e;
+        e.type = BoardEvent::Type::ViewAdded;
+        e.index = index;
+        e.id = rec(index).id;
+        emit(e);
+    }
     void removeView(int index, bool animated);
     void replaceView(int index, bool animated);
     void shiftColorTo(int index, int kind, bool playUnselect = true, bool animateUnselect = true);
-    void emitBlock(BoardEvent::Type type, int index);
-    void playSound(BoardSound sound);
+    void emitBlock(BoardEvent::Type type, int index) {
+        if (!rec(index).live()) return;
+        BoardEvent e;
+        e.type = type;
+        e.index = index;
+        e.id = rec(index).id;
+        emit(e);
+    }
+    void playSound(BoardSound sound) {
+        BoardEvent e;
+        e.type = BoardEvent::Type::Sound;
+        e.sound = sound;
+        emit(e);
+    }
     void playSoundOnce(BoardSound sound);
     void pulse(int index);
 
