@@ -187,6 +187,7 @@ private:
     void removeFrom(int& head, int index);
     void countLive(const BoardRecord& record, int delta);
     void refreshCode(int col, int row);
+    std::uint8_t codeOf(const BoardRecord& block) const; // BoardState::codes of a block record
     void setCode(int col, int row, std::uint8_t code);
     // What one cell's move took along: the list of its travelling records and its block (or -1).
     struct Carried {
