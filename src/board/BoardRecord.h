@@ -35,10 +35,11 @@ struct BoardRecord {
     static constexpr int KIND_COUNT = 13;
     static constexpr int NOT_RESOLVED = std::numeric_limits<int>::min();
 
+    // Laid out without gaps in 32 bytes: a snapshot of the board copies every record.
     int id = 0; // the view's id; 0: no view
-    RecordKind kind = RecordKind::Default;
     std::int16_t col = 0;
     std::int16_t row = 0;
+    RecordKind kind = RecordKind::Default;
 
     // The payload, by kind. Default: the index of its block kind in the board's kind table.
     // Ice, cross, lock, obstacle: the layer number of its code ("g3" is 3, "c1" is 1). Bomb: its
@@ -47,11 +48,11 @@ struct BoardRecord {
     // Chain rock: the side it breaks from ('t', 'r', 'b', 'l'). Water that flowed in: the side it
     // grew towards ('t' top, 'b' bottom, 'l' left, 'r' right); 0 for water of the layout.
     char direction = 0;
-    bool isHidden = false; // a block under fire, not drawn
-    bool is_wildcard = false;
-    bool isInit = false;      // fire of the layout
-    bool is_original = false; // colour shift of the layout
-    bool bomb_blocking = false;
+    bool isHidden : 1 = false; // a block under fire, not drawn
+    bool is_wildcard : 1 = false;
+    bool isInit : 1 = false;      // fire of the layout
+    bool is_original : 1 = false; // colour shift of the layout
+    bool bomb_blocking : 1 = false;
     // Portal group; bomb step (`value`) and start turn (`turn_start`); NaN where the layout's
     // text is not a number.
     float group = 0;
@@ -71,3 +72,4 @@ struct BoardRecord {
     // The texture the record's view shows (blocks take theirs from their block kind).
     const char* overlayTexture() const;
 };
+static_assert(sizeof(BoardRecord) == 32);

@@ -91,19 +91,20 @@ inline void PlayingField::countLive(const BoardRecord& record, int delta) {
         setRow(s_.bombBarredRows[col], rowBit,
                (c.fixedLive & (KEEPS_BOMBS_AWAY | kindBit(RecordKind::Bomb))) || (c.dead & KEEPS_BOMBS_AWAY));
     }
-    if (record.kind == RecordKind::Default) refreshCode(record.col, record.row);
+    // A block record is its cell's own: the cell's code follows from the record alone.
+    if (record.kind == RecordKind::Default) setCode(record.col, record.row, codeOf(record));
+}
+
+inline std::uint8_t PlayingField::codeOf(const BoardRecord& block) const {
+    if (!block.live()) return 0;
+    return block.payload == 0 ? BoardState::WILDCARD_CODE
+                              : std::uint8_t(colorCodes_[block.payload] |
+                                             (block.is_wildcard ? BoardState::WILDCARD_CODE : 0));
 }
 
 inline void PlayingField::refreshCode(int col, int row) {
     const int b = s_.cells[std::size_t(row * s_.cols + col)].travel.block;
-    std::uint8_t code = 0;
-    if (b >= 0 && rec(b).live()) {
-        const BoardRecord& block = rec(b);
-        code = block.payload == 0 ? BoardState::WILDCARD_CODE
-                                  : std::uint8_t(colorCodes_[block.payload] |
-                                                 (block.is_wildcard ? BoardState::WILDCARD_CODE : 0));
-    }
-    setCode(col, row, code);
+    setCode(col, row, b >= 0 ? codeOf(rec(b)) : 0);
 }
 
 inline void PlayingField::setCode(int col, int row, std::uint8_t code) {
@@ -290,14 +291,6 @@ void PlayingField::giveView(int index) {
     reportViewAdded(index);
 }
 
-void PlayingField::reportViewAdded(int index) {
-    BoardEvent e;
-    e.type = BoardEvent::Type::ViewAdded;
-    e.index = index;
-    e.id = rec(index).id;
-    emit(e);
-}
-
 void PlayingField::removeView(int index, bool animated) {
     BoardRecord& r = rec(index);
     if (!r.live()) return;
@@ -352,24 +345,8 @@ void PlayingField::shiftColorTo(int index, int kind, bool playUnselect, bool ani
     emit(e);
 }
 
-void PlayingField::emitBlock(BoardEvent::Type type, int index) {
-    if (!rec(index).live()) return;
-    BoardEvent e;
-    e.type = type;
-    e.index = index;
-    e.id = rec(index).id;
-    emit(e);
-}
-
 void PlayingField::pulse(int index) {
     emitBlock(BoardEvent::Type::Pulse, index);
-}
-
-void PlayingField::playSound(BoardSound sound) {
-    BoardEvent e;
-    e.type = BoardEvent::Type::Sound;
-    e.sound = sound;
-    emit(e);
 }
 
 void PlayingField::playSoundOnce(BoardSound sound) {

@@ -187,6 +187,7 @@ private:
     void removeFrom(int& head, int index);
     void countLive(const BoardRecord& record, int delta);
     void refreshCode(int col, int row);
+    std::uint8_t codeOf(const BoardRecord& block) const; // BoardState::codes of a block record
     void setCode(int col, int row, std::uint8_t code);
     // What one cell's move took along: the list of its travelling records and its block (or -1).
     struct Carried {
@@ -206,12 +207,32 @@ private:
         if (listener_) listener_->boardEvent(event);
     }
     void giveView(int index);
-    void reportViewAdded(int index);
+    // Small and called for most changes of a move: kept here, where every part of the board
+    // inlines them.
+    void reportViewAdded(int index) {
+        BoardEvent e;
+        e.type = BoardEvent::Type::ViewAdded;
+        e.index = index;
+        e.id = rec(index).id;
+        emit(e);
+    }
     void removeView(int index, bool animated);
     void replaceView(int index, bool animated);
     void shiftColorTo(int index, int kind, bool playUnselect = true, bool animateUnselect = true);
-    void emitBlock(BoardEvent::Type type, int index);
-    void playSound(BoardSound sound);
+    void emitBlock(BoardEvent::Type type, int index) {
+        if (!rec(index).live()) return;
+        BoardEvent e;
+        e.type = type;
+        e.index = index;
+        e.id = rec(index).id;
+        emit(e);
+    }
+    void playSound(BoardSound sound) {
+        BoardEvent e;
+        e.type = BoardEvent::Type::Sound;
+        e.sound = sound;
+        emit(e);
+    }
     void playSoundOnce(BoardSound sound);
     void pulse(int index);
 
