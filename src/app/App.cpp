@@ -23,10 +23,7 @@
 #include <QDebug>
 #include <QJsonObject>
 
-App* App::instance = nullptr;
-
 App::App() {
-    if (!instance) instance = this;
     config = Config::getInstance();
 
     assets = MyAssetManager::getInstance();
@@ -35,7 +32,8 @@ App::App() {
 }
 
 App::~App() {
-    if (instance == this) instance = nullptr;
+    // Nobody reaches the hub while it goes.
+    deactivate();
     // The start first, as a reload drops it (its pages, then its models), while the run objects
     // it may reach still live.
     start_.reset();
@@ -43,16 +41,17 @@ App::~App() {
 
 App* App::getInstance() {
     // A hub made here would belong to nobody and outlive every test that asked.
-    if (!instance) qFatal("App::getInstance: no hub exists");
-    return instance;
+    if (!Hub::active()) qFatal("App::getInstance: no hub exists");
+    return existingInstance();
 }
 
 bool App::hasInstance() {
-    return instance != nullptr;
+    return Hub::active() != nullptr;
 }
 
 App* App::existingInstance() {
-    return instance;
+    // The hub registers itself as the one Hub (core/Hub.cpp); App is its only implementation.
+    return static_cast<App*>(Hub::active());
 }
 
 void App::onAddedToStage() {

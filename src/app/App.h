@@ -661,7 +661,6 @@ private:
     bool storageFailed_ = false;
     qint64 settingsAskedAt_ = 0; // clock time of the first settings request
 
-    static App* instance;
     display::Sprite* _bottomLayer = nullptr;
     display::Sprite* _middleLayer = nullptr;
     display::Sprite* _topLayer = nullptr;

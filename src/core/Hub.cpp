@@ -18,6 +18,10 @@ Hub::Hub() {
 }
 
 Hub::~Hub() {
+    deactivate();
+}
+
+void Hub::deactivate() {
     if (active_ == this) active_ = nullptr;
 }
 

@@ -253,6 +253,8 @@ protected:
     // Becomes the hub.
     Hub();
     virtual ~Hub();
+    // From here on there is no hub (the first step of the hub's own teardown).
+    void deactivate();
 };
 
 // A hub held by a delayed call: null once that hub is gone.
