@@ -95,9 +95,14 @@ void PlayingField::endTurn() {
 namespace {
 
 // The number of the highest set bit of a word that is not 0. (31 - clz, written as an exclusive or,
-// which compilers turn into one instruction.)
-int highestRow(std::uint32_t bits) {
-    return std::countl_zero(bits) ^ 31;
+// which compilers turn into one instruction; the builtin spares the check for 0 that
+// std::countl_zero makes, which every caller here rules out.)
+unsigned highestRow(std::uint32_t bits) {
+#if defined(__GNUC__)
+    return unsigned(__builtin_clz(bits)) ^ 31u;
+#else
+    return unsigned(std::countl_zero(bits)) ^ 31u;
+#endif
 }
 
 } // namespace
@@ -215,7 +220,7 @@ void PlayingField::rearrangeBlocks() {
     // something may fall into (going up from it, a block comes before anything fixed); the
     // source is the nearest cell at or above it whose records may move. A fall never opens a
     // spot below the last one, so the search goes on upwards from there.
-    const int cols = s_.cols;
+    const std::size_t cols = std::size_t(s_.cols);
     BoardState::Cell* const cellAt = s_.cells.data();
     std::uint8_t* const codes = s_.codes.data();
     BoardRecord* const records = s_.blocks.data();
@@ -225,16 +230,15 @@ void PlayingField::rearrangeBlocks() {
     BoardEvent::Moved* out = moved_.data();
     for (std::uint32_t unsettled = s_.unsettledCols & ((1u << unsigned(cols)) - 1); unsettled;) {
         // Untouched since gravity last worked on it, or every cell holds its block: nothing falls.
-        const int col = highestRow(unsettled);
-        unsettled &= ~(1u << unsigned(col));
-        const std::size_t c = std::size_t(col);
-        const std::uint32_t empty = s_.emptyRows[c];
+        const unsigned col = highestRow(unsettled);
+        unsettled &= ~(1u << col);
+        const std::uint32_t empty = s_.emptyRows[col];
         if (!empty) continue;
         // A cell holds a live block exactly where it has a cell and its block record is not empty.
-        const std::uint32_t cells = s_.cellRows[c];
+        const std::uint32_t cells = s_.cellRows[col];
         const std::uint32_t blocks = cells & ~empty;
-        const std::uint32_t fixed = s_.fixedRows[c];
-        std::uint32_t movable = s_.moverRows[c] & ~fixed;
+        const std::uint32_t fixed = s_.fixedRows[col];
+        std::uint32_t movable = s_.moverRows[col] & ~fixed;
         // Going down the column, a fixed cell blocks the rows below it up to the next block; a
         // row that is neither takes the mark of the row above. The marks run down from each fixed
         // row through the rows that take them, as a carry runs through a row of ones. `stuck`
@@ -242,44 +246,65 @@ void PlayingField::rearrangeBlocks() {
         const std::uint32_t passing = ~(fixed | blocks) & ((1u << unsigned(s_.rows)) - 1);
         const std::uint32_t blocked = fixed | (((passing + ((fixed << 1) & passing)) ^ passing) & passing);
         const std::uint32_t stuck = blocked << 1;
-        std::uint32_t open = empty & ~blocked & ~s_.anchorRows[c];
+        // The rows whose records are the next source straight after a fall from the row below
+        // them: movable, and not blocked (so the fall below was not stuck).
+        const std::uint32_t following = movable & ~blocked;
+        std::uint32_t open = empty & ~blocked & ~s_.anchorRows[col];
         // Every fall exchanges the marks of its two rows: `moved` gathers them for the column's
         // words of travelling records and of empty rows.
         std::uint32_t moved = 0;
         BoardState::Cell* const column = cellAt + col;
         std::uint8_t* const columnCodes = codes + col;
         while (open) {
-            int spot = highestRow(open);
-            const std::uint32_t sources = movable & ((2u << unsigned(spot)) - 1);
+            unsigned spot = highestRow(open);
+            const std::uint32_t sources = movable & ((2u << spot) - 1);
             if (!sources) break;
-            int source = highestRow(sources);
+            unsigned source = highestRow(sources);
             if (source == spot) break;
             // The falls into one run of open cells, from the bottom up.
             for (;;) {
-                // The fall, as carry() makes it, within one column: the spot's empty block record
-                // goes up to the source where a block comes down. The spot held nothing that
-                // travels, or it would have been its own source, so the source is left with that
-                // record alone. (Written so rather than as an exchange: the part this fall leaves
-                // at the source is often the next fall's spot, and only its block record is read.)
-                // What the rows hold is read before anything is written, and not read back.
-                BoardState::Travel& above = column[source * cols].travel;
-                BoardState::Travel& below = column[spot * cols].travel;
-                const int block = above.block, left = below.block;
-                const bool alone = above.movers < 0;
-                below = above;
-                above.holdOnly(left);
-                const std::uint32_t sourceBit = 1u << unsigned(source), spotBit = 1u << unsigned(spot);
-                moved ^= sourceBit | spotBit;
-                if (alone) {
-                    // A block alone: it has a live block record (it was a source), so a code.
-                    columnCodes[spot * cols] = columnCodes[source * cols];
-                    columnCodes[source * cols] = 0;
-                    BoardRecord& fallen = records[block];
-                    fallen.row = std::int16_t(spot);
-                    records[left].row = std::int16_t(source);
-                    *out++ = {block, fallen.id};
-                } else {
-                    out = fallWithMovers(col, source, spot, out);
+                // While the row above the source moves next and the row above the spot is a
+                // cell, the next fall is the one a row higher, across the same rows: the common
+                // case, walked by pointer with no search.
+                const unsigned gap = spot - source;
+                const std::uint32_t next = following & (cells >> gap);
+                const std::size_t down = gap * cols;
+                BoardState::Cell* above = column + source * cols;
+                std::uint8_t* codeAbove = columnCodes + source * cols;
+                std::uint32_t sourceBit = 1u << source;
+                for (;;) {
+                    // The fall, as carry() makes it, within one column: the spot's empty block
+                    // record goes up to the source where a block comes down. The spot held
+                    // nothing that travels, or it would have been its own source, so the source
+                    // is left with that record alone. (Written so rather than as an exchange: the
+                    // part this fall leaves at the source is often a later fall's spot, and only
+                    // its block record is read.) What the rows hold is read before anything is
+                    // written, and not read back.
+                    BoardState::Travel& from = above->travel;
+                    BoardState::Travel& to = above[down].travel;
+                    const int block = from.block, left = to.block;
+                    const bool alone = from.movers < 0;
+                    to = from;
+                    from.holdOnly(left);
+                    moved ^= sourceBit | (sourceBit << gap);
+                    if (alone) {
+                        // A block alone: it has a live block record (it was a source), so a code.
+                        codeAbove[down] = *codeAbove;
+                        *codeAbove = 0;
+                        BoardRecord& fallen = records[block];
+                        fallen.row = std::int16_t(source + gap);
+                        records[left].row = std::int16_t(source);
+                        out->index = block;
+                        out->id = fallen.id;
+                        ++out;
+                    } else {
+                        out = fallWithMovers(int(col), int(source), int(source + gap), out);
+                    }
+                    if (!(next & (sourceBit >> 1))) break;
+                    --source;
+                    sourceBit >>= 1;
+                    above -= cols;
+                    codeAbove -= cols;
                 }
                 // Nothing movable is left from the source down to the spot, and nothing between
                 // them was fixed, anchored or full (the source was the nearest block): every cell
@@ -296,12 +321,12 @@ void PlayingField::rearrangeBlocks() {
                     open = 0;
                     break;
                 }
-                spot = highestRow(cells & (spotBit - 1));
+                spot = highestRow(cells & ((sourceBit << gap) - 1));
                 source = highestRow(movable);
             }
         }
-        s_.emptyRows[c] ^= moved;
-        s_.moverRows[c] ^= moved;
+        s_.emptyRows[col] ^= moved;
+        s_.moverRows[col] ^= moved;
     }
     s_.unsettledCols = 0;
     movedCount_ = std::size_t(out - moved_.data());
