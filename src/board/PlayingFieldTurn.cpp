@@ -265,13 +265,16 @@ void PlayingField::rearrangeBlocks() {
             for (;;) {
                 // While the row above the source moves next and the row above the spot is a
                 // cell, the next fall is the one a row higher, across the same rows: the common
-                // case, walked by pointer with no search.
+                // case, walked by pointer with no search, and with no call while the blocks
+                // fall alone.
                 const unsigned gap = spot - source;
                 const std::uint32_t next = following & (cells >> gap);
                 const std::size_t down = gap * cols;
                 BoardState::Cell* above = column + source * cols;
                 std::uint8_t* codeAbove = columnCodes + source * cols;
-                std::uint32_t sourceBit = 1u << source;
+                const std::uint32_t firstBit = 1u << source;
+                std::uint32_t sourceBit = firstBit;
+                bool alone;
                 for (;;) {
                     // The fall, as carry() makes it, within one column: the spot's empty block
                     // record goes up to the source where a block comes down. The spot held
@@ -283,28 +286,34 @@ void PlayingField::rearrangeBlocks() {
                     BoardState::Travel& from = above->travel;
                     BoardState::Travel& to = above[down].travel;
                     const int block = from.block, left = to.block;
-                    const bool alone = from.movers < 0;
+                    alone = from.movers < 0;
                     to = from;
                     from.holdOnly(left);
-                    moved ^= sourceBit | (sourceBit << gap);
-                    if (alone) {
-                        // A block alone: it has a live block record (it was a source), so a code.
-                        codeAbove[down] = *codeAbove;
-                        *codeAbove = 0;
-                        BoardRecord& fallen = records[block];
-                        fallen.row = std::int16_t(source + gap);
-                        records[left].row = std::int16_t(source);
-                        out->index = block;
-                        out->id = fallen.id;
-                        ++out;
-                    } else {
-                        out = fallWithMovers(int(col), int(source), int(source + gap), out);
-                    }
+                    if (!alone) break;
+                    // A block alone: it has a live block record (it was a source), so a code.
+                    codeAbove[down] = *codeAbove;
+                    *codeAbove = 0;
+                    BoardRecord& fallen = records[block];
+                    fallen.row = std::int16_t(source + gap);
+                    records[left].row = std::int16_t(source);
+                    out->index = block;
+                    out->id = fallen.id;
+                    ++out;
                     if (!(next & (sourceBit >> 1))) break;
                     --source;
                     sourceBit >>= 1;
                     above -= cols;
                     codeAbove -= cols;
+                }
+                if (!alone) out = fallWithMovers(int(col), int(source), int(source + gap), out);
+                // The falls were from every row of firstBit up to sourceBit, each into the row
+                // `gap` below it.
+                const std::uint32_t sources = (firstBit << 1) - sourceBit;
+                moved ^= sources ^ (sources << gap);
+                if (!alone && (next & (sourceBit >> 1))) {
+                    // The run goes on above the cell whose records travelled with its block.
+                    spot = --source + gap;
+                    continue;
                 }
                 // Nothing movable is left from the source down to the spot, and nothing between
                 // them was fixed, anchored or full (the source was the nearest block): every cell
