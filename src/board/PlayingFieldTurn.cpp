@@ -111,75 +111,74 @@ unsigned highestRow(std::uint32_t bits) {
 // spot's travelling part holds nothing but its empty block record, so the two parts change
 // places whole: the block and what travels with it go, the empty block record comes back, and
 // each cell keeps exactly one block record. Where no live block goes along, the block records
-// stay where they were.
+// stay where they were. The records that went take their new cell in reportMoved.
 PlayingField::Carried PlayingField::carry(int fromCol, int fromRow, int toCol, int toRow) {
     const std::size_t fromIndex = std::size_t(fromRow * s_.cols + fromCol);
     const std::size_t toIndex = std::size_t(toRow * s_.cols + toCol);
     BoardState::Travel& from = s_.cells[fromIndex].travel;
     BoardState::Travel& to = s_.cells[toIndex].travel;
-    BoardRecord* records = s_.blocks.data();
     const std::uint8_t code = s_.codes[fromIndex];
     BoardState::Travel::exchange(from, to);
-    const int movers = to.movers;
     int block = -1;
+    const std::uint32_t fromBit = 1u << unsigned(fromRow), toBit = 1u << unsigned(toRow);
     if (code) {
         block = to.block;
         const int empty = from.block;
-        records[block].col = std::int16_t(toCol);
-        records[block].row = std::int16_t(toRow);
         s_.codes[toIndex] = code;
         s_.codes[fromIndex] = 0;
         std::uint32_t* emptyRows = s_.emptyRows.data();
-        emptyRows[toCol] &= ~(1u << unsigned(toRow));
+        emptyRows[toCol] &= ~toBit;
         if (empty >= 0) {
-            records[empty].col = std::int16_t(fromCol);
-            records[empty].row = std::int16_t(fromRow);
-            emptyRows[fromCol] |= 1u << unsigned(fromRow);
+            BoardRecord& left = rec(empty);
+            left.col = std::int16_t(fromCol);
+            left.row = std::int16_t(fromRow);
+            emptyRows[fromCol] |= fromBit;
         } else {
-            emptyRows[fromCol] &= ~(1u << unsigned(fromRow));
+            emptyRows[fromCol] &= ~fromBit;
         }
     } else {
         std::swap(from.block, to.block);
     }
-    for (int i = movers; i >= 0; i = records[i].nextInCell) {
-        records[i].col = std::int16_t(toCol);
-        records[i].row = std::int16_t(toRow);
-    }
-    // The cells' bits of travelling, anchor and lock records change places with their parts.
+    // The cells' bits of travelling, anchor and lock records go with their part; the spot had
+    // none of them, having nothing that travels.
     for (std::uint32_t* rows : {s_.moverRows.data(), s_.anchorRows.data(), s_.lockRows.data()}) {
-        const bool fromBit = (rows[fromCol] >> unsigned(fromRow)) & 1u;
-        const bool toBit = (rows[toCol] >> unsigned(toRow)) & 1u;
-        rows[fromCol] =
-            (rows[fromCol] & ~(1u << unsigned(fromRow))) | (std::uint32_t(toBit) << unsigned(fromRow));
-        rows[toCol] = (rows[toCol] & ~(1u << unsigned(toRow))) | (std::uint32_t(fromBit) << unsigned(toRow));
+        const bool had = rows[fromCol] & fromBit;
+        rows[fromCol] &= ~fromBit;
+        if (had) rows[toCol] |= toBit;
     }
-    return {movers, block};
+    return {to.movers, block};
 }
 
 void PlayingField::moveMovables(int fromCol, int fromRow, int toCol, int toRow) {
+    // Room in the batch for every record at once, so that reportMoved writes without a check.
+    if (moved_.size() - movedCount_ < s_.blocks.size()) moved_.resize(movedCount_ + s_.blocks.size());
     const Carried carried = carry(fromCol, fromRow, toCol, toRow);
     s_.unsettledCols |= (1u << unsigned(fromCol)) | (1u << unsigned(toCol));
-    reportMoved(carried.movers, carried.block);
+    BoardEvent::Moved* const batch = moved_.data();
+    movedCount_ = std::size_t(reportMoved(carried.movers, carried.block, toCol, toRow, batch + movedCount_) - batch);
 }
 
-// The records that moved together, in list order, the block among its overlays, join the step's
-// batch of moves.
-void PlayingField::reportMoved(int movers, int block) {
-    for (int i = movers; i >= 0 || block >= 0;) {
-        const bool blockFirst = block >= 0 && (i < 0 || block < i);
-        const int index = blockFirst ? block : i;
-        if (movedCount_ == moved_.size()) moved_.resize(moved_.size() * 2 + 16);
-        moved_[movedCount_++] = {index, rec(index).id};
-        if (blockFirst)
+// The records that moved together, the cell's travelling list and its block (-1 for none), take
+// their new cell and join the step's batch of moves in list order, the block among its overlays.
+// The batch has room for them. Returns its new end.
+BoardEvent::Moved* PlayingField::reportMoved(int movers, int block, int col, int row, BoardEvent::Moved* out) {
+    BoardRecord* const records = s_.blocks.data();
+    const auto place = [&](int index) {
+        BoardRecord& r = records[index];
+        r.col = std::int16_t(col);
+        r.row = std::int16_t(row);
+        *out++ = {index, r.id};
+    };
+    for (int i = movers; i >= 0; i = records[i].nextInCell) {
+        // Read as unsigned, "no block" (-1) comes after every record.
+        if (unsigned(block) < unsigned(i)) {
+            place(block);
             block = -1;
-        else
-            i = rec(i).nextInCell;
+        }
+        place(i);
     }
-}
-
-void PlayingField::reportMoves(BoardEvent::Motion motion) {
-    if (movedCount_ && listener_) listener_->viewsMoved({moved_.data(), movedCount_}, motion);
-    movedCount_ = 0;
+    if (block >= 0) place(block);
+    return out;
 }
 
 // A fall within one column of a cell whose records travel with its block (or without one, where
@@ -187,7 +186,6 @@ void PlayingField::reportMoves(BoardEvent::Motion motion) {
 // anchor, lock and empty rows and the batch's entries, the block among the others in list
 // order as reportMoved gives them. Returns the batch's new end.
 BoardEvent::Moved* PlayingField::fallWithMovers(int col, int source, int spot, BoardEvent::Moved* out) {
-    BoardRecord* records = s_.blocks.data();
     std::uint8_t* codes = s_.codes.data();
     const std::size_t from = std::size_t(source * s_.cols + col), to = std::size_t(spot * s_.cols + col);
     BoardState::Travel& above = s_.cells[from].travel;
@@ -200,19 +198,14 @@ BoardEvent::Moved* PlayingField::fallWithMovers(int col, int source, int spot, B
         block = below.block;
         codes[to] = codes[from];
         codes[from] = 0;
-        records[block].row = std::int16_t(spot);
-        records[above.block].row = std::int16_t(source);
+        rec(above.block).row = std::int16_t(source);
     } else {
         // Nothing but what travels moves: the block records stay, so do the empty rows (which
         // rearrangeBlocks changes for every fall).
         std::swap(above.block, below.block);
         s_.emptyRows[std::size_t(col)] ^= both;
     }
-    for (int i = below.movers; i >= 0; i = records[i].nextInCell)
-        records[i].row = std::int16_t(spot);
-    movedCount_ = std::size_t(out - moved_.data());
-    reportMoved(below.movers, block);
-    return moved_.data() + movedCount_;
+    return reportMoved(below.movers, block, col, spot, out);
 }
 
 void PlayingField::rearrangeBlocks() {
@@ -369,8 +362,11 @@ void PlayingField::checkAnkerProgress(bool isRecheck) {
     std::vector<ResolveEntry>& collected = collected_;
     collected.clear();
     for (int col = 0; col < s_.cols; ++col) {
+        // Most columns hold no anchor at all. One that does has cells, so a bottom row.
+        const std::uint32_t anchors = s_.anchorRows[std::size_t(col)];
+        if (!anchors) continue;
         const int bottom = getBottomRow(col);
-        if (bottom < 0 || !((s_.anchorRows[std::size_t(col)] >> unsigned(bottom)) & 1u)) continue;
+        if (!((anchors >> unsigned(bottom)) & 1u)) continue;
         const int anker = getBlockByIndex(col, bottom, RecordKind::Anker, true);
         if (anker < 0 || getBlockByIndex(col, bottom, RecordKind::PortalEntry, true) >= 0) continue;
         collected.push_back({ResolveEntry::Kind::Anker, rec(anker).id, col, bottom, 0});
