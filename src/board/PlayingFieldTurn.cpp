@@ -261,7 +261,8 @@ void PlayingField::rearrangeBlocks() {
                 // case, walked by pointer with no search, and with no call while the blocks
                 // fall alone.
                 const unsigned gap = spot - source;
-                const std::uint32_t next = following & (cells >> gap);
+                // A bit for every source whose fall the one from the row above follows at once.
+                const std::uint32_t followed = (following & (cells >> gap)) << 1;
                 const std::size_t down = gap * cols;
                 BoardState::Cell* above = column + source * cols;
                 std::uint8_t* codeAbove = columnCodes + source * cols;
@@ -278,21 +279,29 @@ void PlayingField::rearrangeBlocks() {
                     // written, and not read back.
                     BoardState::Travel& from = above->travel;
                     BoardState::Travel& to = above[down].travel;
-                    const int block = from.block, left = to.block;
+                    // (Both are records, so never -1: read as unsigned, they index without a widening.)
+                    const unsigned block = unsigned(from.block), left = unsigned(to.block);
                     alone = from.movers < 0;
                     to = from;
-                    from.holdOnly(left);
-                    if (!alone) break;
-                    // A block alone: it has a live block record (it was a source), so a code.
+                    if (!alone) {
+                        from.holdOnly(int(left));
+                        break;
+                    }
+                    // A block alone: it has a live block record (it was a source), so a code,
+                    // and nothing else of the part counts (no movers, no other live kind): of
+                    // what holdOnly writes, only the block and the block's count change.
+                    from.block = int(left);
+                    from.live = 0;
+                    from.liveCount[int(RecordKind::Default)] = 0;
                     codeAbove[down] = *codeAbove;
                     *codeAbove = 0;
                     BoardRecord& fallen = records[block];
                     fallen.row = std::int16_t(source + gap);
                     records[left].row = std::int16_t(source);
-                    out->index = block;
+                    out->index = int(block);
                     out->id = fallen.id;
                     ++out;
-                    if (!(next & (sourceBit >> 1))) break;
+                    if (!(followed & sourceBit)) break;
                     --source;
                     sourceBit >>= 1;
                     above -= cols;
@@ -303,7 +312,7 @@ void PlayingField::rearrangeBlocks() {
                 // `gap` below it.
                 const std::uint32_t sources = (firstBit << 1) - sourceBit;
                 moved ^= sources ^ (sources << gap);
-                if (!alone && (next & (sourceBit >> 1))) {
+                if (!alone && (followed & sourceBit)) {
                     // The run goes on above the cell whose records travelled with its block.
                     spot = --source + gap;
                     continue;
