@@ -282,6 +282,10 @@ void PlayingField::rearrangeBlocks() {
                     // (Both are records, so never -1: read as unsigned, they index without a widening.)
                     const unsigned block = unsigned(from.block), left = unsigned(to.block);
                     alone = from.movers < 0;
+                    // The batch entry's first half, ahead of the test (fallWithMovers writes over
+                    // it): apart, the two halves go as two plain stores, where written together
+                    // the compiler joins them through a vector register, at a cost in this loop.
+                    out->index = int(block);
                     to = from;
                     if (!alone) {
                         from.holdOnly(int(left));
@@ -298,7 +302,6 @@ void PlayingField::rearrangeBlocks() {
                     BoardRecord& fallen = records[block];
                     fallen.row = std::int16_t(source + gap);
                     records[left].row = std::int16_t(source);
-                    out->index = int(block);
                     out->id = fallen.id;
                     ++out;
                     if (!(followed & sourceBit)) break;
