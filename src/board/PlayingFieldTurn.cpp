@@ -111,8 +111,9 @@ unsigned highestRow(std::uint32_t bits) {
 // spot's travelling part holds nothing but its empty block record, so the two parts change
 // places whole: the block and what travels with it go, the empty block record comes back, and
 // each cell keeps exactly one block record. Where no live block goes along, the block records
-// stay where they were. The records that went take their new cell in reportMoved.
-PlayingField::Carried PlayingField::carry(int fromCol, int fromRow, int toCol, int toRow) {
+// stay where they were. The records that went take their new cell in reportMoved. (Inline, as
+// reportMoved: their only callers are in this file, and a portal move or a fall is small.)
+inline PlayingField::Carried PlayingField::carry(int fromCol, int fromRow, int toCol, int toRow) {
     const std::size_t fromIndex = std::size_t(fromRow * s_.cols + fromCol);
     const std::size_t toIndex = std::size_t(toRow * s_.cols + toCol);
     BoardState::Travel& from = s_.cells[fromIndex].travel;
@@ -155,13 +156,15 @@ void PlayingField::moveMovables(int fromCol, int fromRow, int toCol, int toRow) 
     const Carried carried = carry(fromCol, fromRow, toCol, toRow);
     s_.unsettledCols |= (1u << unsigned(fromCol)) | (1u << unsigned(toCol));
     BoardEvent::Moved* const batch = moved_.data();
-    movedCount_ = std::size_t(reportMoved(carried.movers, carried.block, toCol, toRow, batch + movedCount_) - batch);
+    movedCount_ =
+        std::size_t(reportMoved(carried.movers, carried.block, toCol, toRow, batch + movedCount_) - batch);
 }
 
 // The records that moved together, the cell's travelling list and its block (-1 for none), take
 // their new cell and join the step's batch of moves in list order, the block among its overlays.
 // The batch has room for them. Returns its new end.
-BoardEvent::Moved* PlayingField::reportMoved(int movers, int block, int col, int row, BoardEvent::Moved* out) {
+inline BoardEvent::Moved* PlayingField::reportMoved(int movers, int block, int col, int row,
+                                                    BoardEvent::Moved* out) {
     BoardRecord* const records = s_.blocks.data();
     const auto place = [&](int index) {
         BoardRecord& r = records[index];
