@@ -211,10 +211,6 @@ int PlayingField::findOnCell(const BoardState::Cell& at, RecordKind kind, bool e
     return excludeEmpty ? -1 : dead;
 }
 
-bool PlayingField::cellHasMovable(int col, int row) const {
-    return cellLive(col, row) & ((1u << MOVABLE_KIND_COUNT) - 1);
-}
-
 std::vector<int> PlayingField::getBlocksByIndex(int col, int row, bool excludeEmpty,
                                                 bool excludeUnmovable) const {
     std::vector<int> out;

@@ -196,11 +196,18 @@ private:
     };
     Carried carry(int fromCol, int fromRow, int toCol, int toRow);
     void moveMovables(int fromCol, int fromRow, int toCol, int toRow);
-    void reportMoved(int movers, int block);
+    BoardEvent::Moved* reportMoved(int movers, int block, int col, int row, BoardEvent::Moved* out);
     BoardEvent::Moved* fallWithMovers(int col, int source, int spot, BoardEvent::Moved* out);
-    void reportMoves(BoardEvent::Motion motion);
+    // The step's batch of moves goes to the listener, once a step.
+    void reportMoves(BoardEvent::Motion motion) {
+        if (movedCount_ && listener_) listener_->viewsMoved({moved_.data(), movedCount_}, motion);
+        movedCount_ = 0;
+    }
     int portalOn(RecordKind kind, int col, int row) const;
-    bool cellHasMovable(int col, int row) const;
+    // Has the cell a live record that travels with its block (the block itself among them)?
+    bool cellHasMovable(int col, int row) const {
+        return cellIndex(col, row) >= 0 && ((s_.moverRows[std::size_t(col)] >> unsigned(row)) & 1u);
+    }
 
     // ---- views and sounds ----
     void emit(const BoardEvent& event) {

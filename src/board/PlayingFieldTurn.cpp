@@ -95,9 +95,14 @@ void PlayingField::endTurn() {
 namespace {
 
 // The number of the highest set bit of a word that is not 0. (31 - clz, written as an exclusive or,
-// which compilers turn into one instruction.)
-int highestRow(std::uint32_t bits) {
-    return std::countl_zero(bits) ^ 31;
+// which compilers turn into one instruction; the builtin spares the check for 0 that
+// std::countl_zero makes, which every caller here rules out.)
+unsigned highestRow(std::uint32_t bits) {
+#if defined(__GNUC__)
+    return unsigned(__builtin_clz(bits)) ^ 31u;
+#else
+    return unsigned(std::countl_zero(bits)) ^ 31u;
+#endif
 }
 
 } // namespace
@@ -106,75 +111,77 @@ int highestRow(std::uint32_t bits) {
 // spot's travelling part holds nothing but its empty block record, so the two parts change
 // places whole: the block and what travels with it go, the empty block record comes back, and
 // each cell keeps exactly one block record. Where no live block goes along, the block records
-// stay where they were.
-PlayingField::Carried PlayingField::carry(int fromCol, int fromRow, int toCol, int toRow) {
+// stay where they were. The records that went take their new cell in reportMoved. (Inline, as
+// reportMoved: their only callers are in this file, and a portal move or a fall is small.)
+inline PlayingField::Carried PlayingField::carry(int fromCol, int fromRow, int toCol, int toRow) {
     const std::size_t fromIndex = std::size_t(fromRow * s_.cols + fromCol);
     const std::size_t toIndex = std::size_t(toRow * s_.cols + toCol);
     BoardState::Travel& from = s_.cells[fromIndex].travel;
     BoardState::Travel& to = s_.cells[toIndex].travel;
-    BoardRecord* records = s_.blocks.data();
     const std::uint8_t code = s_.codes[fromIndex];
     BoardState::Travel::exchange(from, to);
-    const int movers = to.movers;
     int block = -1;
+    const std::uint32_t fromBit = 1u << unsigned(fromRow), toBit = 1u << unsigned(toRow);
     if (code) {
         block = to.block;
         const int empty = from.block;
-        records[block].col = std::int16_t(toCol);
-        records[block].row = std::int16_t(toRow);
         s_.codes[toIndex] = code;
         s_.codes[fromIndex] = 0;
         std::uint32_t* emptyRows = s_.emptyRows.data();
-        emptyRows[toCol] &= ~(1u << unsigned(toRow));
+        emptyRows[toCol] &= ~toBit;
         if (empty >= 0) {
-            records[empty].col = std::int16_t(fromCol);
-            records[empty].row = std::int16_t(fromRow);
-            emptyRows[fromCol] |= 1u << unsigned(fromRow);
+            BoardRecord& left = rec(empty);
+            left.col = std::int16_t(fromCol);
+            left.row = std::int16_t(fromRow);
+            emptyRows[fromCol] |= fromBit;
         } else {
-            emptyRows[fromCol] &= ~(1u << unsigned(fromRow));
+            emptyRows[fromCol] &= ~fromBit;
         }
     } else {
         std::swap(from.block, to.block);
     }
-    for (int i = movers; i >= 0; i = records[i].nextInCell) {
-        records[i].col = std::int16_t(toCol);
-        records[i].row = std::int16_t(toRow);
-    }
-    // The cells' bits of travelling, anchor and lock records change places with their parts.
+    // The cells' bits of travelling, anchor and lock records go with their part; the spot had
+    // none of them, having nothing that travels.
     for (std::uint32_t* rows : {s_.moverRows.data(), s_.anchorRows.data(), s_.lockRows.data()}) {
-        const bool fromBit = (rows[fromCol] >> unsigned(fromRow)) & 1u;
-        const bool toBit = (rows[toCol] >> unsigned(toRow)) & 1u;
-        rows[fromCol] =
-            (rows[fromCol] & ~(1u << unsigned(fromRow))) | (std::uint32_t(toBit) << unsigned(fromRow));
-        rows[toCol] = (rows[toCol] & ~(1u << unsigned(toRow))) | (std::uint32_t(fromBit) << unsigned(toRow));
+        const bool had = rows[fromCol] & fromBit;
+        rows[fromCol] &= ~fromBit;
+        if (had) rows[toCol] |= toBit;
     }
-    return {movers, block};
+    return {to.movers, block};
 }
 
 void PlayingField::moveMovables(int fromCol, int fromRow, int toCol, int toRow) {
+    // Room in the batch for every record at once, so that reportMoved writes without a check.
+    if (moved_.size() - movedCount_ < s_.blocks.size()) moved_.resize(movedCount_ + s_.blocks.size());
     const Carried carried = carry(fromCol, fromRow, toCol, toRow);
     s_.unsettledCols |= (1u << unsigned(fromCol)) | (1u << unsigned(toCol));
-    reportMoved(carried.movers, carried.block);
+    BoardEvent::Moved* const batch = moved_.data();
+    movedCount_ =
+        std::size_t(reportMoved(carried.movers, carried.block, toCol, toRow, batch + movedCount_) - batch);
 }
 
-// The records that moved together, in list order, the block among its overlays, join the step's
-// batch of moves.
-void PlayingField::reportMoved(int movers, int block) {
-    for (int i = movers; i >= 0 || block >= 0;) {
-        const bool blockFirst = block >= 0 && (i < 0 || block < i);
-        const int index = blockFirst ? block : i;
-        if (movedCount_ == moved_.size()) moved_.resize(moved_.size() * 2 + 16);
-        moved_[movedCount_++] = {index, rec(index).id};
-        if (blockFirst)
+// The records that moved together, the cell's travelling list and its block (-1 for none), take
+// their new cell and join the step's batch of moves in list order, the block among its overlays.
+// The batch has room for them. Returns its new end.
+inline BoardEvent::Moved* PlayingField::reportMoved(int movers, int block, int col, int row,
+                                                    BoardEvent::Moved* out) {
+    BoardRecord* const records = s_.blocks.data();
+    const auto place = [&](int index) {
+        BoardRecord& r = records[index];
+        r.col = std::int16_t(col);
+        r.row = std::int16_t(row);
+        *out++ = {index, r.id};
+    };
+    for (int i = movers; i >= 0; i = records[i].nextInCell) {
+        // Read as unsigned, "no block" (-1) comes after every record.
+        if (unsigned(block) < unsigned(i)) {
+            place(block);
             block = -1;
-        else
-            i = rec(i).nextInCell;
+        }
+        place(i);
     }
-}
-
-void PlayingField::reportMoves(BoardEvent::Motion motion) {
-    if (movedCount_ && listener_) listener_->viewsMoved({moved_.data(), movedCount_}, motion);
-    movedCount_ = 0;
+    if (block >= 0) place(block);
+    return out;
 }
 
 // A fall within one column of a cell whose records travel with its block (or without one, where
@@ -182,7 +189,6 @@ void PlayingField::reportMoves(BoardEvent::Motion motion) {
 // anchor, lock and empty rows and the batch's entries, the block among the others in list
 // order as reportMoved gives them. Returns the batch's new end.
 BoardEvent::Moved* PlayingField::fallWithMovers(int col, int source, int spot, BoardEvent::Moved* out) {
-    BoardRecord* records = s_.blocks.data();
     std::uint8_t* codes = s_.codes.data();
     const std::size_t from = std::size_t(source * s_.cols + col), to = std::size_t(spot * s_.cols + col);
     BoardState::Travel& above = s_.cells[from].travel;
@@ -195,19 +201,14 @@ BoardEvent::Moved* PlayingField::fallWithMovers(int col, int source, int spot, B
         block = below.block;
         codes[to] = codes[from];
         codes[from] = 0;
-        records[block].row = std::int16_t(spot);
-        records[above.block].row = std::int16_t(source);
+        rec(above.block).row = std::int16_t(source);
     } else {
         // Nothing but what travels moves: the block records stay, so do the empty rows (which
         // rearrangeBlocks changes for every fall).
         std::swap(above.block, below.block);
         s_.emptyRows[std::size_t(col)] ^= both;
     }
-    for (int i = below.movers; i >= 0; i = records[i].nextInCell)
-        records[i].row = std::int16_t(spot);
-    movedCount_ = std::size_t(out - moved_.data());
-    reportMoved(below.movers, block);
-    return moved_.data() + movedCount_;
+    return reportMoved(below.movers, block, col, spot, out);
 }
 
 void PlayingField::rearrangeBlocks() {
@@ -215,7 +216,7 @@ void PlayingField::rearrangeBlocks() {
     // something may fall into (going up from it, a block comes before anything fixed); the
     // source is the nearest cell at or above it whose records may move. A fall never opens a
     // spot below the last one, so the search goes on upwards from there.
-    const int cols = s_.cols;
+    const std::size_t cols = std::size_t(s_.cols);
     BoardState::Cell* const cellAt = s_.cells.data();
     std::uint8_t* const codes = s_.codes.data();
     BoardRecord* const records = s_.blocks.data();
@@ -225,16 +226,15 @@ void PlayingField::rearrangeBlocks() {
     BoardEvent::Moved* out = moved_.data();
     for (std::uint32_t unsettled = s_.unsettledCols & ((1u << unsigned(cols)) - 1); unsettled;) {
         // Untouched since gravity last worked on it, or every cell holds its block: nothing falls.
-        const int col = highestRow(unsettled);
-        unsettled &= ~(1u << unsigned(col));
-        const std::size_t c = std::size_t(col);
-        const std::uint32_t empty = s_.emptyRows[c];
+        const unsigned col = highestRow(unsettled);
+        unsettled &= ~(1u << col);
+        const std::uint32_t empty = s_.emptyRows[col];
         if (!empty) continue;
         // A cell holds a live block exactly where it has a cell and its block record is not empty.
-        const std::uint32_t cells = s_.cellRows[c];
+        const std::uint32_t cells = s_.cellRows[col];
         const std::uint32_t blocks = cells & ~empty;
-        const std::uint32_t fixed = s_.fixedRows[c];
-        std::uint32_t movable = s_.moverRows[c] & ~fixed;
+        const std::uint32_t fixed = s_.fixedRows[col];
+        std::uint32_t movable = s_.moverRows[col] & ~fixed;
         // Going down the column, a fixed cell blocks the rows below it up to the next block; a
         // row that is neither takes the mark of the row above. The marks run down from each fixed
         // row through the rows that take them, as a carry runs through a row of ones. `stuck`
@@ -242,44 +242,86 @@ void PlayingField::rearrangeBlocks() {
         const std::uint32_t passing = ~(fixed | blocks) & ((1u << unsigned(s_.rows)) - 1);
         const std::uint32_t blocked = fixed | (((passing + ((fixed << 1) & passing)) ^ passing) & passing);
         const std::uint32_t stuck = blocked << 1;
-        std::uint32_t open = empty & ~blocked & ~s_.anchorRows[c];
+        // The rows whose records are the next source straight after a fall from the row below
+        // them: movable, and not blocked (so the fall below was not stuck).
+        const std::uint32_t following = movable & ~blocked;
+        std::uint32_t open = empty & ~blocked & ~s_.anchorRows[col];
         // Every fall exchanges the marks of its two rows: `moved` gathers them for the column's
         // words of travelling records and of empty rows.
         std::uint32_t moved = 0;
         BoardState::Cell* const column = cellAt + col;
         std::uint8_t* const columnCodes = codes + col;
         while (open) {
-            int spot = highestRow(open);
-            const std::uint32_t sources = movable & ((2u << unsigned(spot)) - 1);
+            unsigned spot = highestRow(open);
+            const std::uint32_t sources = movable & ((2u << spot) - 1);
             if (!sources) break;
-            int source = highestRow(sources);
+            unsigned source = highestRow(sources);
             if (source == spot) break;
             // The falls into one run of open cells, from the bottom up.
             for (;;) {
-                // The fall, as carry() makes it, within one column: the spot's empty block record
-                // goes up to the source where a block comes down. The spot held nothing that
-                // travels, or it would have been its own source, so the source is left with that
-                // record alone. (Written so rather than as an exchange: the part this fall leaves
-                // at the source is often the next fall's spot, and only its block record is read.)
-                // What the rows hold is read before anything is written, and not read back.
-                BoardState::Travel& above = column[source * cols].travel;
-                BoardState::Travel& below = column[spot * cols].travel;
-                const int block = above.block, left = below.block;
-                const bool alone = above.movers < 0;
-                below = above;
-                above.holdOnly(left);
-                const std::uint32_t sourceBit = 1u << unsigned(source), spotBit = 1u << unsigned(spot);
-                moved ^= sourceBit | spotBit;
-                if (alone) {
-                    // A block alone: it has a live block record (it was a source), so a code.
-                    columnCodes[spot * cols] = columnCodes[source * cols];
-                    columnCodes[source * cols] = 0;
+                // While the row above the source moves next and the row above the spot is a
+                // cell, the next fall is the one a row higher, across the same rows: the common
+                // case, walked by pointer with no search, and with no call while the blocks
+                // fall alone.
+                const unsigned gap = spot - source;
+                // A bit for every source whose fall the one from the row above follows at once.
+                const std::uint32_t followed = (following & (cells >> gap)) << 1;
+                const std::size_t down = gap * cols;
+                BoardState::Cell* above = column + source * cols;
+                std::uint8_t* codeAbove = columnCodes + source * cols;
+                const std::uint32_t firstBit = 1u << source;
+                std::uint32_t sourceBit = firstBit;
+                bool alone;
+                for (;;) {
+                    // The fall, as carry() makes it, within one column: the spot's empty block
+                    // record goes up to the source where a block comes down. The spot held
+                    // nothing that travels, or it would have been its own source, so the source
+                    // is left with that record alone. (Written so rather than as an exchange: the
+                    // part this fall leaves at the source is often a later fall's spot, and only
+                    // its block record is read.) What the rows hold is read before anything is
+                    // written, and not read back.
+                    BoardState::Travel& from = above->travel;
+                    BoardState::Travel& to = above[down].travel;
+                    // (Both are records, so never -1: read as unsigned, they index without a widening.)
+                    const unsigned block = unsigned(from.block), left = unsigned(to.block);
+                    alone = from.movers < 0;
+                    // The batch entry's first half, ahead of the test (fallWithMovers writes over
+                    // it): apart, the two halves go as two plain stores, where written together
+                    // the compiler joins them through a vector register, at a cost in this loop.
+                    out->index = int(block);
+                    to = from;
+                    if (!alone) {
+                        from.holdOnly(int(left));
+                        break;
+                    }
+                    // A block alone: it has a live block record (it was a source), so a code,
+                    // and nothing else of the part counts (no movers, no other live kind): of
+                    // what holdOnly writes, only the block and the block's count change.
+                    from.block = int(left);
+                    from.live = 0;
+                    from.liveCount[int(RecordKind::Default)] = 0;
+                    codeAbove[down] = *codeAbove;
+                    *codeAbove = 0;
                     BoardRecord& fallen = records[block];
-                    fallen.row = std::int16_t(spot);
+                    fallen.row = std::int16_t(source + gap);
                     records[left].row = std::int16_t(source);
-                    *out++ = {block, fallen.id};
-                } else {
-                    out = fallWithMovers(col, source, spot, out);
+                    out->id = fallen.id;
+                    ++out;
+                    if (!(followed & sourceBit)) break;
+                    --source;
+                    sourceBit >>= 1;
+                    above -= cols;
+                    codeAbove -= cols;
+                }
+                if (!alone) out = fallWithMovers(int(col), int(source), int(source + gap), out);
+                // The falls were from every row of firstBit up to sourceBit, each into the row
+                // `gap` below it.
+                const std::uint32_t sources = (firstBit << 1) - sourceBit;
+                moved ^= sources ^ (sources << gap);
+                if (!alone && (followed & sourceBit)) {
+                    // The run goes on above the cell whose records travelled with its block.
+                    spot = --source + gap;
+                    continue;
                 }
                 // Nothing movable is left from the source down to the spot, and nothing between
                 // them was fixed, anchored or full (the source was the nearest block): every cell
@@ -296,12 +338,12 @@ void PlayingField::rearrangeBlocks() {
                     open = 0;
                     break;
                 }
-                spot = highestRow(cells & (spotBit - 1));
+                spot = highestRow(cells & ((sourceBit << gap) - 1));
                 source = highestRow(movable);
             }
         }
-        s_.emptyRows[c] ^= moved;
-        s_.moverRows[c] ^= moved;
+        s_.emptyRows[col] ^= moved;
+        s_.moverRows[col] ^= moved;
     }
     s_.unsettledCols = 0;
     movedCount_ = std::size_t(out - moved_.data());
@@ -335,8 +377,11 @@ void PlayingField::checkAnkerProgress(bool isRecheck) {
     std::vector<ResolveEntry>& collected = collected_;
     collected.clear();
     for (int col = 0; col < s_.cols; ++col) {
+        // Most columns hold no anchor at all. One that does has cells, so a bottom row.
+        const std::uint32_t anchors = s_.anchorRows[std::size_t(col)];
+        if (!anchors) continue;
         const int bottom = getBottomRow(col);
-        if (bottom < 0 || !((s_.anchorRows[std::size_t(col)] >> unsigned(bottom)) & 1u)) continue;
+        if (!((anchors >> unsigned(bottom)) & 1u)) continue;
         const int anker = getBlockByIndex(col, bottom, RecordKind::Anker, true);
         if (anker < 0 || getBlockByIndex(col, bottom, RecordKind::PortalEntry, true) >= 0) continue;
         collected.push_back({ResolveEntry::Kind::Anker, rec(anker).id, col, bottom, 0});

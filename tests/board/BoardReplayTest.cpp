@@ -205,6 +205,48 @@ std::string playLayout(int number) {
     return out;
 }
 
+// Gravity, the portals and the anchors read a column's words (cells, empty blocks, travelling
+// records, anchors, locks) and the cells' codes instead of the cells and records themselves:
+// each must say what the cells hold, and every record must lie on the cell whose list holds it.
+::testing::AssertionResult indexAgrees(const PlayingField& board) {
+    const BoardState& s = board.snapshot();
+    auto fault = [](const char* what, int col, int row) {
+        return ::testing::AssertionFailure() << what << " at " << col << "," << row;
+    };
+    for (int row = 0; row < s.rows; ++row)
+        for (int col = 0; col < s.cols; ++col) {
+            const std::size_t i = std::size_t(row * s.cols + col);
+            const BoardState::Cell& c = s.cells[i];
+            const std::uint32_t bit = 1u << unsigned(row);
+            const auto has = [&](const BoardState::ColumnWords& words) {
+                return (words[std::size_t(col)] & bit) != 0;
+            };
+            const bool isCell = c.travel.block >= 0;
+            const bool liveBlock = isCell && board.record(c.travel.block).live();
+            if (has(s.cellRows) != isCell) return fault("cell rows", col, row);
+            if (has(s.emptyRows) != (isCell && !liveBlock)) return fault("empty rows", col, row);
+            if ((s.codes[i] != 0) != liveBlock) return fault("code", col, row);
+            if (has(s.moverRows) != (c.travel.live != 0)) return fault("travelling rows", col, row);
+            if (has(s.anchorRows) != ((c.travel.live & kindBit(RecordKind::Anker)) != 0))
+                return fault("anchor rows", col, row);
+            if (has(s.lockRows) != ((c.travel.live & kindBit(RecordKind::Lock)) != 0))
+                return fault("lock rows", col, row);
+            std::uint8_t live = liveBlock ? std::uint8_t(kindBit(RecordKind::Default)) : 0;
+            if (isCell) {
+                const BoardRecord& block = board.record(c.travel.block);
+                if (block.col != col || block.row != row) return fault("block record's place", col, row);
+            }
+            for (int m = c.travel.movers; m >= 0; m = board.record(m).nextInCell) {
+                const BoardRecord& r = board.record(m);
+                if (!r.live() || !r.movable()) return fault("travelling list", col, row);
+                if (r.col != col || r.row != row) return fault("travelling record's place", col, row);
+                live = std::uint8_t(live | kindBit(r.kind));
+            }
+            if (live != c.travel.live) return fault("travelling kinds", col, row);
+        }
+    return ::testing::AssertionSuccess();
+}
+
 std::uint64_t fnv1a(const std::string& text) {
     std::uint64_t hash = 1469598103934665603ull;
     for (unsigned char c : text) {
@@ -250,5 +292,18 @@ TEST(BoardReplay, RandomBoardsPlayExactlyAsRecorded) {
         ASSERT_EQ(hashes[std::size_t(number)], expected)
             << "board " << number << " plays otherwise; its account now:\n"
             << playLayout(number);
+    }
+}
+
+TEST(BoardReplay, TheColumnWordsSayWhatTheCellsHoldAfterEveryMove) {
+    for (int number = 0; number < LAYOUTS; number += 3) {
+        Dice dice(std::uint32_t(number) * 104729u + 5u);
+        BoardHarness h(randomLevel(dice), std::uint64_t(number) + 3);
+        ASSERT_TRUE(indexAgrees(h.board)) << "board " << number << " as set up:\n" << h.text();
+        for (int move = 0; move < MOVES; ++move) {
+            h.chain(randomPath(h.board, dice));
+            ASSERT_TRUE(indexAgrees(h.board)) << "board " << number << " after move " << move << ":\n"
+                                              << h.text();
+        }
     }
 }
