@@ -59,17 +59,24 @@ void setRow(std::uint32_t& rows, std::uint32_t rowBit, bool on) {
 
 } // namespace
 
-int PlayingField::blockAt(int col, int row) const {
-    const int c = cellIndex(col, row);
-    return c < 0 ? -1 : s_.cells[std::size_t(c)].travel.block;
-}
-
-int PlayingField::liveBlockAt(int col, int row) const {
-    const int b = blockAt(col, row);
-    return b >= 0 && rec(b).live() ? b : -1;
+// Most changes of a move are a block's view coming or going (removals, the refill): its own
+// path, without the branches on kind. A block is its cell's own record, so its code alone says
+// whether the cell is empty.
+inline void PlayingField::countBlock(const BoardRecord& block, int delta) {
+    const std::size_t c = std::size_t(block.row * s_.cols + block.col);
+    BoardState::Travel& travel = s_.cells[c].travel;
+    const std::size_t col = std::size_t(block.col);
+    const std::uint32_t rowBit = 1u << unsigned(block.row);
+    bump(travel.liveCount[int(RecordKind::Default)], travel.live, int(RecordKind::Default), delta);
+    setRow(s_.moverRows[col], rowBit, travel.live != 0);
+    const std::uint8_t code = codeOf(block);
+    s_.codes[c] = code;
+    setRow(s_.emptyRows[col], rowBit, !code);
+    s_.unsettledCols |= 1u << unsigned(block.col);
 }
 
 inline void PlayingField::countLive(const BoardRecord& record, int delta) {
+    if (record.kind == RecordKind::Default) return countBlock(record, delta);
     s_.unsettledCols |= 1u << unsigned(record.col);
     BoardState::Cell& c = s_.cells[std::size_t(record.row * s_.cols + record.col)];
     const int kind = int(record.kind);
@@ -91,8 +98,6 @@ inline void PlayingField::countLive(const BoardRecord& record, int delta) {
         setRow(s_.bombBarredRows[col], rowBit,
                (c.fixedLive & (KEEPS_BOMBS_AWAY | kindBit(RecordKind::Bomb))) || (c.dead & KEEPS_BOMBS_AWAY));
     }
-    // A block record is its cell's own: the cell's code follows from the record alone.
-    if (record.kind == RecordKind::Default) setCode(record.col, record.row, codeOf(record));
 }
 
 inline std::uint8_t PlayingField::codeOf(const BoardRecord& block) const {
@@ -141,14 +146,16 @@ void PlayingField::removeFrom(int& head, int index) {
 void PlayingField::link(int index) {
     BoardRecord& r = rec(index);
     BoardState::Cell& c = s_.cells[std::size_t(r.row * s_.cols + r.col)];
-    if (r.kind == RecordKind::Default)
+    if (r.kind == RecordKind::Default) {
         c.travel.block = index;
-    else
-        insertOrdered(r.live() && r.movable() ? c.travel.movers : c.head, index);
-    if (r.live())
-        countLive(r, +1);
-    else if (r.kind == RecordKind::Default)
-        refreshCode(r.col, r.row);
+        if (r.live())
+            countBlock(r, +1);
+        else
+            refreshCode(r.col, r.row);
+        return;
+    }
+    insertOrdered(r.live() && r.movable() ? c.travel.movers : c.head, index);
+    if (r.live()) countLive(r, +1);
 }
 
 // Made in place, the rest of its fields set by the caller once it is linked: a record built
@@ -279,6 +286,12 @@ bool PlayingField::isAnkerAllowedOnCol(int col) const {
 
 void PlayingField::giveView(int index) {
     BoardRecord& r = rec(index);
+    // The refill's case: an empty cell's block record comes back.
+    if (r.kind == RecordKind::Default && !r.live()) {
+        r.id = s_.nextId++;
+        countBlock(r, +1);
+        return reportViewAdded(index);
+    }
     if (r.live()) {
         countLive(r, -1);
     } else if (r.kind != RecordKind::Default && r.movable()) {
@@ -300,9 +313,11 @@ void PlayingField::removeView(int index, bool animated) {
     e.id = r.id;
     e.animated = animated;
     r.id = 0;
-    countLive(r, -1);
     // Only blocks ever move once they are dead; any other record stays where it died.
-    if (r.kind != RecordKind::Default) {
+    if (r.kind == RecordKind::Default) {
+        countBlock(r, -1);
+    } else {
+        countLive(r, -1);
         BoardState::Cell& c = s_.cells[std::size_t(r.row * s_.cols + r.col)];
         c.dead |= kindBit(r.kind);
         if (kindBit(r.kind) & KEEPS_BOMBS_AWAY)
