@@ -39,10 +39,6 @@ QString PlayingField::optionsCurrentJson() const {
     return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
 }
 
-std::uint32_t PlayingField::colorOf(const BoardRecord& record) const {
-    return record.kind == RecordKind::Default ? kinds_[record.payload].color : 0;
-}
-
 // ---- the index by cell ----
 
 namespace {
@@ -76,22 +72,25 @@ inline void PlayingField::countBlock(const BoardRecord& block, int delta) {
 }
 
 inline void PlayingField::countLive(const BoardRecord& record, int delta) {
-    if (record.kind == RecordKind::Default) return countBlock(record, delta);
-    s_.unsettledCols |= 1u << unsigned(record.col);
-    BoardState::Cell& c = s_.cells[std::size_t(record.row * s_.cols + record.col)];
-    const int kind = int(record.kind);
+    const RecordKind kind = record.kind;
+    if (kind == RecordKind::Default) return countBlock(record, delta);
+    // Read once: the counts are bytes, and a store to one may alias the record.
     const std::size_t col = std::size_t(record.col);
     const std::uint32_t rowBit = 1u << unsigned(record.row);
-    if (kind < MOVABLE_KIND_COUNT) {
-        bump(c.travel.liveCount[kind], c.travel.live, kind, delta);
+    const bool blockingBomb = record.bomb_blocking;
+    BoardState::Cell& c = s_.cells[std::size_t(record.row * s_.cols + record.col)];
+    s_.unsettledCols |= 1u << unsigned(col);
+    const int k = int(kind);
+    if (k < MOVABLE_KIND_COUNT) {
+        bump(c.travel.liveCount[k], c.travel.live, k, delta);
         setRow(s_.moverRows[col], rowBit, c.travel.live != 0);
-        if (record.kind == RecordKind::Anker)
+        if (kind == RecordKind::Anker)
             setRow(s_.anchorRows[col], rowBit, c.travel.live & kindBit(RecordKind::Anker));
-        else if (record.kind == RecordKind::Lock)
+        else if (kind == RecordKind::Lock)
             setRow(s_.lockRows[col], rowBit, c.travel.live & kindBit(RecordKind::Lock));
     } else {
-        bump(c.fixedCount[kind - MOVABLE_KIND_COUNT], c.fixedLive, kind, delta);
-        if (record.kind == RecordKind::Bomb && record.bomb_blocking)
+        bump(c.fixedCount[k - MOVABLE_KIND_COUNT], c.fixedLive, k, delta);
+        if (kind == RecordKind::Bomb && blockingBomb)
             bump(c.fixedCount[BoardState::BLOCKING_BOMB_BIT - MOVABLE_KIND_COUNT], c.fixedLive,
                  BoardState::BLOCKING_BOMB_BIT, delta);
         setRow(s_.fixedRows[col], rowBit, c.fixedLive & FIXED);
@@ -127,7 +126,7 @@ inline void PlayingField::setCode(int col, int row, std::uint8_t code) {
 // one a scan of the whole board list would find: its live movable records (locks, colour
 // shifts, anchors, fires), which travel together, and all the others (which never move) with
 // every dead record (dead records never move either). The block record is the cell's own.
-void PlayingField::insertOrdered(int& head, int index) {
+inline void PlayingField::insertOrdered(int& head, int index) {
     int* at = &head;
     while (*at >= 0 && *at < index)
         at = &rec(*at).nextInCell;
@@ -135,7 +134,7 @@ void PlayingField::insertOrdered(int& head, int index) {
     *at = index;
 }
 
-void PlayingField::removeFrom(int& head, int index) {
+inline void PlayingField::removeFrom(int& head, int index) {
     int* at = &head;
     while (*at >= 0 && *at != index)
         at = &rec(*at).nextInCell;
@@ -143,23 +142,9 @@ void PlayingField::removeFrom(int& head, int index) {
     rec(index).nextInCell = -1;
 }
 
-void PlayingField::link(int index) {
-    BoardRecord& r = rec(index);
-    BoardState::Cell& c = s_.cells[std::size_t(r.row * s_.cols + r.col)];
-    if (r.kind == RecordKind::Default) {
-        c.travel.block = index;
-        if (r.live())
-            countBlock(r, +1);
-        else
-            refreshCode(r.col, r.row);
-        return;
-    }
-    insertOrdered(r.live() && r.movable() ? c.travel.movers : c.head, index);
-    if (r.live()) countLive(r, +1);
-}
-
 // Made in place, the rest of its fields set by the caller once it is linked: a record built
 // elsewhere and copied in would be read whole just after its fields were written one by one.
+// Its cell and lists come from the arguments rather than from the record just written.
 int PlayingField::appendRecord(RecordKind kind, int col, int row, int id) {
     const int index = int(s_.blocks.size());
     BoardRecord& r = s_.blocks.emplace_back();
@@ -167,11 +152,23 @@ int PlayingField::appendRecord(RecordKind kind, int col, int row, int id) {
     r.col = std::int16_t(col);
     r.row = std::int16_t(row);
     r.id = id;
-    link(index);
-    switch (kind) {
-    case RecordKind::Default:
+    BoardState::Cell& c = s_.cells[std::size_t(row * s_.cols + col)];
+    if (kind == RecordKind::Default) {
+        c.travel.block = index;
+        if (id)
+            countBlock(r, +1);
+        else
+            refreshCode(col, row);
         defaults_.push_back(index);
-        break;
+        return index;
+    }
+    // The newest record is the last in list order: it goes at the end of its list.
+    int* at = id && int(kind) < MOVABLE_KIND_COUNT ? &c.travel.movers : &c.head;
+    while (*at >= 0)
+        at = &rec(*at).nextInCell;
+    *at = index;
+    if (id) countLive(r, +1);
+    switch (kind) {
     case RecordKind::PortalEntry:
     case RecordKind::PortalExit:
         portals_.push_back(index);

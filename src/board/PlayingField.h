@@ -77,7 +77,9 @@ public:
     const BoardRecord& record(int index) const { return s_.blocks[std::size_t(index)]; }
     const BlockKind& blockKind(const BoardRecord& block) const { return kinds_[block.payload]; }
     // The payload colour of a block record (0 for records of other kinds).
-    std::uint32_t colorOf(const BoardRecord& record) const;
+    std::uint32_t colorOf(const BoardRecord& record) const {
+        return record.kind == RecordKind::Default ? kinds_[record.payload].color : 0;
+    }
     const std::vector<int>& portals() const { return portals_; }
     const std::vector<int>& connections() const { return s_.connections; }
     bool circularConnectionActive() const { return s_.circularConnectionActive; }
@@ -189,7 +191,6 @@ private:
     int findOnCell(const BoardState::Cell& cell, RecordKind kind, bool excludeEmpty) const;
     // A new record of the kind on the cell, with the view id (0 for none), on the cell's lists.
     int appendRecord(RecordKind kind, int col, int row, int id = 0);
-    void link(int index);
     void insertOrdered(int& head, int index);
     void removeFrom(int& head, int index);
     void countLive(const BoardRecord& record, int delta);
