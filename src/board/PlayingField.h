@@ -167,8 +167,10 @@ private:
         kindBit(RecordKind::Ice) | kindBit(RecordKind::Lock) | kindBit(RecordKind::Cross);
 
     // ---- the index by cell (PlayingField.cpp) ----
+    // One unsigned comparison a side takes the negative coordinates too.
     int cellIndex(int col, int row) const {
-        return col < 0 || row < 0 || col >= s_.cols || row >= s_.rows ? -1 : row * s_.cols + col;
+        return unsigned(col) < unsigned(s_.cols) && unsigned(row) < unsigned(s_.rows) ? row * s_.cols + col
+                                                                                      : -1;
     }
     const BoardState::Cell& cell(int col, int row) const {
         return s_.cells[std::size_t(row * s_.cols + col)];
