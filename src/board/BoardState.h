@@ -87,12 +87,16 @@ struct BoardState {
 
     int cols = 0;
     int rows = 0;
-    std::vector<Cell> cells; // row by row from the top
+    // Room for the largest board, in the state itself: a copy of the state takes the cells with
+    // its other fixed parts, and every lookup by cell finds them without a pointer to follow.
+    static constexpr int MAX_CELLS = BoardLevel::MAX_COLS * BoardLevel::MAX_ROWS;
+    std::array<Cell, MAX_CELLS> cells{}; // row by row from the top, the first cols * rows
     // Per cell, what the move test needs of its block in one byte: 0 where no live block lies;
     // else the number of its colour among the level's colours (0 for white), with WILDCARD_CODE
-    // for a wildcard. Two blocks have the same colour exactly when the low bits agree.
+    // for a wildcard. Two blocks have the same colour exactly when the low bits agree. Room past
+    // the last cell for the move test, which reads a row's codes as one word.
     static constexpr std::uint8_t WILDCARD_CODE = 0x80;
-    std::vector<std::uint8_t> codes;
+    std::array<std::uint8_t, MAX_CELLS + 8> codes{};
     // Per column, a bit for every row whose cell's block record is empty: where gravity may work.
     ColumnWords emptyRows{};
     // Per column, a bit for every row that has a cell (fixed for the play).

@@ -39,10 +39,6 @@ QString PlayingField::optionsCurrentJson() const {
     return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
 }
 
-std::uint32_t PlayingField::colorOf(const BoardRecord& record) const {
-    return record.kind == RecordKind::Default ? kinds_[record.payload].color : 0;
-}
-
 // ---- the index by cell ----
 
 namespace {
@@ -59,40 +55,48 @@ void setRow(std::uint32_t& rows, std::uint32_t rowBit, bool on) {
 
 } // namespace
 
-int PlayingField::blockAt(int col, int row) const {
-    const int c = cellIndex(col, row);
-    return c < 0 ? -1 : s_.cells[std::size_t(c)].travel.block;
-}
-
-int PlayingField::liveBlockAt(int col, int row) const {
-    const int b = blockAt(col, row);
-    return b >= 0 && rec(b).live() ? b : -1;
+// Most changes of a move are a block's view coming or going (removals, the refill): its own
+// path, without the branches on kind. A block is its cell's own record, so its code alone says
+// whether the cell is empty.
+inline void PlayingField::countBlock(const BoardRecord& block, int delta) {
+    const std::size_t c = std::size_t(block.row * s_.cols + block.col);
+    BoardState::Travel& travel = s_.cells[c].travel;
+    const std::size_t col = std::size_t(block.col);
+    const std::uint32_t rowBit = 1u << unsigned(block.row);
+    bump(travel.liveCount[int(RecordKind::Default)], travel.live, int(RecordKind::Default), delta);
+    setRow(s_.moverRows[col], rowBit, travel.live != 0);
+    const std::uint8_t code = codeOf(block);
+    s_.codes[c] = code;
+    setRow(s_.emptyRows[col], rowBit, !code);
+    s_.unsettledCols |= 1u << unsigned(block.col);
 }
 
 inline void PlayingField::countLive(const BoardRecord& record, int delta) {
-    s_.unsettledCols |= 1u << unsigned(record.col);
-    BoardState::Cell& c = s_.cells[std::size_t(record.row * s_.cols + record.col)];
-    const int kind = int(record.kind);
+    const RecordKind kind = record.kind;
+    if (kind == RecordKind::Default) return countBlock(record, delta);
+    // Read once: the counts are bytes, and a store to one may alias the record.
     const std::size_t col = std::size_t(record.col);
     const std::uint32_t rowBit = 1u << unsigned(record.row);
-    if (kind < MOVABLE_KIND_COUNT) {
-        bump(c.travel.liveCount[kind], c.travel.live, kind, delta);
+    const bool blockingBomb = record.bomb_blocking;
+    BoardState::Cell& c = s_.cells[std::size_t(record.row * s_.cols + record.col)];
+    s_.unsettledCols |= 1u << unsigned(col);
+    const int k = int(kind);
+    if (k < MOVABLE_KIND_COUNT) {
+        bump(c.travel.liveCount[k], c.travel.live, k, delta);
         setRow(s_.moverRows[col], rowBit, c.travel.live != 0);
-        if (record.kind == RecordKind::Anker)
+        if (kind == RecordKind::Anker)
             setRow(s_.anchorRows[col], rowBit, c.travel.live & kindBit(RecordKind::Anker));
-        else if (record.kind == RecordKind::Lock)
+        else if (kind == RecordKind::Lock)
             setRow(s_.lockRows[col], rowBit, c.travel.live & kindBit(RecordKind::Lock));
     } else {
-        bump(c.fixedCount[kind - MOVABLE_KIND_COUNT], c.fixedLive, kind, delta);
-        if (record.kind == RecordKind::Bomb && record.bomb_blocking)
+        bump(c.fixedCount[k - MOVABLE_KIND_COUNT], c.fixedLive, k, delta);
+        if (kind == RecordKind::Bomb && blockingBomb)
             bump(c.fixedCount[BoardState::BLOCKING_BOMB_BIT - MOVABLE_KIND_COUNT], c.fixedLive,
                  BoardState::BLOCKING_BOMB_BIT, delta);
         setRow(s_.fixedRows[col], rowBit, c.fixedLive & FIXED);
         setRow(s_.bombBarredRows[col], rowBit,
                (c.fixedLive & (KEEPS_BOMBS_AWAY | kindBit(RecordKind::Bomb))) || (c.dead & KEEPS_BOMBS_AWAY));
     }
-    // A block record is its cell's own: the cell's code follows from the record alone.
-    if (record.kind == RecordKind::Default) setCode(record.col, record.row, codeOf(record));
 }
 
 inline std::uint8_t PlayingField::codeOf(const BoardRecord& block) const {
@@ -122,7 +126,7 @@ inline void PlayingField::setCode(int col, int row, std::uint8_t code) {
 // one a scan of the whole board list would find: its live movable records (locks, colour
 // shifts, anchors, fires), which travel together, and all the others (which never move) with
 // every dead record (dead records never move either). The block record is the cell's own.
-void PlayingField::insertOrdered(int& head, int index) {
+inline void PlayingField::insertOrdered(int& head, int index) {
     int* at = &head;
     while (*at >= 0 && *at < index)
         at = &rec(*at).nextInCell;
@@ -130,7 +134,7 @@ void PlayingField::insertOrdered(int& head, int index) {
     *at = index;
 }
 
-void PlayingField::removeFrom(int& head, int index) {
+inline void PlayingField::removeFrom(int& head, int index) {
     int* at = &head;
     while (*at >= 0 && *at != index)
         at = &rec(*at).nextInCell;
@@ -138,21 +142,9 @@ void PlayingField::removeFrom(int& head, int index) {
     rec(index).nextInCell = -1;
 }
 
-void PlayingField::link(int index) {
-    BoardRecord& r = rec(index);
-    BoardState::Cell& c = s_.cells[std::size_t(r.row * s_.cols + r.col)];
-    if (r.kind == RecordKind::Default)
-        c.travel.block = index;
-    else
-        insertOrdered(r.live() && r.movable() ? c.travel.movers : c.head, index);
-    if (r.live())
-        countLive(r, +1);
-    else if (r.kind == RecordKind::Default)
-        refreshCode(r.col, r.row);
-}
-
 // Made in place, the rest of its fields set by the caller once it is linked: a record built
 // elsewhere and copied in would be read whole just after its fields were written one by one.
+// Its cell and lists come from the arguments rather than from the record just written.
 int PlayingField::appendRecord(RecordKind kind, int col, int row, int id) {
     const int index = int(s_.blocks.size());
     BoardRecord& r = s_.blocks.emplace_back();
@@ -160,11 +152,23 @@ int PlayingField::appendRecord(RecordKind kind, int col, int row, int id) {
     r.col = std::int16_t(col);
     r.row = std::int16_t(row);
     r.id = id;
-    link(index);
-    switch (kind) {
-    case RecordKind::Default:
+    BoardState::Cell& c = s_.cells[std::size_t(row * s_.cols + col)];
+    if (kind == RecordKind::Default) {
+        c.travel.block = index;
+        if (id)
+            countBlock(r, +1);
+        else
+            refreshCode(col, row);
         defaults_.push_back(index);
-        break;
+        return index;
+    }
+    // The newest record is the last in list order: it goes at the end of its list.
+    int* at = id && int(kind) < MOVABLE_KIND_COUNT ? &c.travel.movers : &c.head;
+    while (*at >= 0)
+        at = &rec(*at).nextInCell;
+    *at = index;
+    if (id) countLive(r, +1);
+    switch (kind) {
     case RecordKind::PortalEntry:
     case RecordKind::PortalExit:
         portals_.push_back(index);
@@ -275,6 +279,12 @@ bool PlayingField::isAnkerAllowedOnCol(int col) const {
 
 void PlayingField::giveView(int index) {
     BoardRecord& r = rec(index);
+    // The refill's case: an empty cell's block record comes back.
+    if (r.kind == RecordKind::Default && !r.live()) {
+        r.id = s_.nextId++;
+        countBlock(r, +1);
+        return reportViewAdded(index);
+    }
     if (r.live()) {
         countLive(r, -1);
     } else if (r.kind != RecordKind::Default && r.movable()) {
@@ -296,9 +306,11 @@ void PlayingField::removeView(int index, bool animated) {
     e.id = r.id;
     e.animated = animated;
     r.id = 0;
-    countLive(r, -1);
     // Only blocks ever move once they are dead; any other record stays where it died.
-    if (r.kind != RecordKind::Default) {
+    if (r.kind == RecordKind::Default) {
+        countBlock(r, -1);
+    } else {
+        countLive(r, -1);
         BoardState::Cell& c = s_.cells[std::size_t(r.row * s_.cols + r.col)];
         c.dead |= kindBit(r.kind);
         if (kindBit(r.kind) & KEEPS_BOMBS_AWAY)

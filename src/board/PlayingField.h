@@ -77,7 +77,9 @@ public:
     const BoardRecord& record(int index) const { return s_.blocks[std::size_t(index)]; }
     const BlockKind& blockKind(const BoardRecord& block) const { return kinds_[block.payload]; }
     // The payload colour of a block record (0 for records of other kinds).
-    std::uint32_t colorOf(const BoardRecord& record) const;
+    std::uint32_t colorOf(const BoardRecord& record) const {
+        return record.kind == RecordKind::Default ? kinds_[record.payload].color : 0;
+    }
     const std::vector<int>& portals() const { return portals_; }
     const std::vector<int>& connections() const { return s_.connections; }
     bool circularConnectionActive() const { return s_.circularConnectionActive; }
@@ -165,8 +167,10 @@ private:
         kindBit(RecordKind::Ice) | kindBit(RecordKind::Lock) | kindBit(RecordKind::Cross);
 
     // ---- the index by cell (PlayingField.cpp) ----
+    // One unsigned comparison a side takes the negative coordinates too.
     int cellIndex(int col, int row) const {
-        return col < 0 || row < 0 || col >= s_.cols || row >= s_.rows ? -1 : row * s_.cols + col;
+        return unsigned(col) < unsigned(s_.cols) && unsigned(row) < unsigned(s_.rows) ? row * s_.cols + col
+                                                                                      : -1;
     }
     const BoardState::Cell& cell(int col, int row) const {
         return s_.cells[std::size_t(row * s_.cols + col)];
@@ -177,15 +181,22 @@ private:
     }
     BoardRecord& rec(int index) { return s_.blocks[std::size_t(index)]; }
     const BoardRecord& rec(int index) const { return s_.blocks[std::size_t(index)]; }
-    int blockAt(int col, int row) const; // the cell's "default" record, -1 without a cell
+    // The cell's "default" record, -1 without a cell; and the same only while it is live.
+    int blockAt(int col, int row) const {
+        const int c = cellIndex(col, row);
+        return c < 0 ? -1 : s_.cells[std::size_t(c)].travel.block;
+    }
+    int liveBlockAt(int col, int row) const {
+        const int b = blockAt(col, row);
+        return b >= 0 && rec(b).live() ? b : -1;
+    }
     int findOnCell(const BoardState::Cell& cell, RecordKind kind, bool excludeEmpty) const;
-    int liveBlockAt(int col, int row) const;
     // A new record of the kind on the cell, with the view id (0 for none), on the cell's lists.
     int appendRecord(RecordKind kind, int col, int row, int id = 0);
-    void link(int index);
     void insertOrdered(int& head, int index);
     void removeFrom(int& head, int index);
     void countLive(const BoardRecord& record, int delta);
+    void countBlock(const BoardRecord& block, int delta); // countLive of a "default" record
     void refreshCode(int col, int row);
     std::uint8_t codeOf(const BoardRecord& block) const; // BoardState::codes of a block record
     void setCode(int col, int row, std::uint8_t code);

@@ -152,9 +152,8 @@ void PlayingField::setupField() {
         for (int col = 0; col < s_.cols; ++col)
             ankerCols_[std::size_t(col)] = items.contains(QString::number(col));
     }
-    s_.cells.assign(std::size_t(s_.rows * s_.cols), BoardState::Cell{});
-    // Room past the last cell for the move test, which reads a row's codes as one word.
-    s_.codes.assign(s_.cells.size() + 8, 0);
+    s_.cells.fill(BoardState::Cell{});
+    s_.codes.fill(0);
     s_.topRow.fill(-1);
     s_.bottomRow.fill(-1);
     std::vector<ResolveEntry> water;
