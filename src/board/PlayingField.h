@@ -307,6 +307,9 @@ private:
     void addFireBlockToGroup(int fire, bool playSound = false);
     void removeFireBlockFromGroups(int fire);
     void rebuildFireBlockGroups();
+    BoardState::FireGroup& newFireGroup(); // the next group, empty (its list keeps its room)
+    // The fire and every live fire touching it, not yet placed, onto the group, depth first.
+    void collectFireGroup(int fire, std::vector<int>& group, BoardState::ColumnWords& placed);
     template <class It> void shuffle(It first, It last);
 
     BoardLevel& level_;

@@ -143,12 +143,7 @@ void PlayingField::addFireBlockToGroup(int fire, bool playSound) {
             if (holds(group, neighbours[k])) joined = &group;
         if (joined) break;
     }
-    if (!joined) {
-        if (s_.fireGroupCount == s_.fireBlockGroups.size()) s_.fireBlockGroups.emplace_back();
-        joined = &s_.fireBlockGroups[s_.fireGroupCount++];
-        joined->blocks.clear();
-        joined->blocksRemoved = false;
-    }
+    if (!joined) joined = &newFireGroup();
     joined->blocks.push_back(fire);
     if (playSound) playSoundOnce(BoardSound::Burn);
     for (int k = 0; k < count; ++k)
@@ -166,7 +161,19 @@ void PlayingField::removeFireBlockFromGroups(int fire) {
     }
 }
 
-// The groups become the sets of touching live fires again, every mark cleared.
+BoardState::FireGroup& PlayingField::newFireGroup() {
+    if (s_.fireGroupCount == s_.fireBlockGroups.size()) s_.fireBlockGroups.emplace_back();
+    BoardState::FireGroup& group = s_.fireBlockGroups[s_.fireGroupCount++];
+    group.blocks.clear();
+    group.blocksRemoved = false;
+    return group;
+}
+
+// The groups become the sets of touching live fires again, every mark cleared. Each group grows
+// from the first of its fires in the old order, depth first, its neighbours right, left, below,
+// above: the groups and orders addFireBlockToGroup gives fire by fire, found without searching
+// the groups. A cell holds at most one live fire (fire spreads only onto a cell without one and
+// travels only into a cell where nothing travels), so a cell's bit in `placed` stands for its fire.
 void PlayingField::rebuildFireBlockGroups() {
     if (s_.fireGroupCount == 0) return;
     std::vector<int>& fires = scratch_;
@@ -174,8 +181,31 @@ void PlayingField::rebuildFireBlockGroups() {
     for (std::size_t g = 0; g < s_.fireGroupCount; ++g)
         fires.insert(fires.end(), s_.fireBlockGroups[g].blocks.begin(), s_.fireBlockGroups[g].blocks.end());
     s_.fireGroupCount = 0;
-    for (int fire : fires)
-        if (rec(fire).live()) addFireBlockToGroup(fire);
+    BoardState::ColumnWords placed{};
+    for (int fire : fires) {
+        const BoardRecord& r = rec(fire);
+        if (r.live() && !((placed[std::size_t(r.col)] >> unsigned(r.row)) & 1u))
+            collectFireGroup(fire, newFireGroup().blocks, placed);
+    }
+}
+
+void PlayingField::collectFireGroup(int fire, std::vector<int>& group, BoardState::ColumnWords& placed) {
+    const int col = rec(fire).col, row = rec(fire).row;
+    placed[std::size_t(col)] |= 1u << unsigned(row);
+    group.push_back(fire);
+    // The neighbours are found before any of them is followed, as addFireBlockToGroup finds them.
+    int neighbours[4];
+    int count = 0;
+    for (const auto& n : {std::pair{col + 1, row}, std::pair{col - 1, row}, std::pair{col, row + 1},
+                          std::pair{col, row - 1}}) {
+        const int c = cellIndex(n.first, n.second);
+        if (c >= 0 && (s_.cells[std::size_t(c)].travel.live & kindBit(RecordKind::Fire)))
+            neighbours[count++] = findOnCell(s_.cells[std::size_t(c)], RecordKind::Fire, true);
+    }
+    for (int k = 0; k < count; ++k) {
+        const BoardRecord& n = rec(neighbours[k]);
+        if (!((placed[std::size_t(n.col)] >> unsigned(n.row)) & 1u)) collectFireGroup(neighbours[k], group, placed);
+    }
 }
 
 void PlayingField::resolveFireMovement() {

@@ -88,9 +88,10 @@ void PlayingField::resolveBlock(int index) {
     if (beside & kindBit(RecordKind::Chain)) resolveChainRemoval(col, row);
     if (beside & kindBit(RecordKind::Water)) resolveWaterMovement(index);
     resolveBlockRemoval(index);
-    resolveIceFieldRemoval(col, row);
+    // The ice and the cross of the block's own cell: nothing to do without a live one there.
+    if (cellLive(col, row) & kindBit(RecordKind::Ice)) resolveIceFieldRemoval(col, row);
     if (beside & kindBit(RecordKind::Obstacle)) resolveObstacleFieldRemoval(col, row);
-    resolveCrossFieldRemoval(col, row);
+    if (cellLive(col, row) & kindBit(RecordKind::Cross)) resolveCrossFieldRemoval(col, row);
     if (beside & kindBit(RecordKind::Lock)) resolveLockFieldRemoval(col, row);
 }
 
@@ -162,7 +163,7 @@ int PlayingField::resolveBlockRemoval(int index) {
     const int id = rec(index).id;
     const std::uint32_t color = colorOf(rec(index));
     removeView(index, true);
-    resolveColorshiftRemoval(col, row);
+    if (cellLive(col, row) & kindBit(RecordKind::Colorshift)) resolveColorshiftRemoval(col, row);
     addResolve(ResolveEntry::Kind::Block, id, col, row, color);
     return id;
 }
