@@ -348,6 +348,7 @@ private:
     std::vector<std::array<int, 2>> topExits_;
     // Scratch lists of the turn sequence, kept to spare allocations.
     std::vector<int> scratch_;
+    std::vector<std::uint64_t> recordMarks_; // a bit per record index, all clear between uses
     std::vector<ResolveEntry> collected_;
     std::vector<BoardEvent::Moved> moved_; // the step's batch of moves: its first movedCount_
     std::size_t movedCount_ = 0;

@@ -204,7 +204,8 @@ void PlayingField::collectFireGroup(int fire, std::vector<int>& group, BoardStat
     }
     for (int k = 0; k < count; ++k) {
         const BoardRecord& n = rec(neighbours[k]);
-        if (!((placed[std::size_t(n.col)] >> unsigned(n.row)) & 1u)) collectFireGroup(neighbours[k], group, placed);
+        if (!((placed[std::size_t(n.col)] >> unsigned(n.row)) & 1u))
+            collectFireGroup(neighbours[k], group, placed);
     }
 }
 
