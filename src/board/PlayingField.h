@@ -13,6 +13,9 @@
 #include "platform/time/Clock.h"
 
 #include <array>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -278,8 +281,18 @@ private:
     // ---- the turn sequence (PlayingFieldTurn.cpp) ----
     void queue(BoardStep step, int delay = 0, bool isRecheck = false) {
         if (s_.queueLength == BoardState::QUEUE_SIZE) return queueOverflowed(step);
-        s_.actionQueue[(s_.queueHead + s_.queueLength++) % BoardState::QUEUE_SIZE] = {step, isRecheck, 0,
-                                                                                      delay};
+        BoardState::Action& slot = s_.actionQueue[(s_.queueHead + s_.queueLength++) % BoardState::QUEUE_SIZE];
+        if constexpr (std::endian::native == std::endian::little) {
+            // Written as one word: the step loop reads the step back as one at once, and a read
+            // that spans several smaller writes still on their way to memory has to wait for them.
+            const std::uint64_t word = std::uint64_t(step) | std::uint64_t(isRecheck) << 8 |
+                                       std::uint64_t(std::uint32_t(delay)) << 32;
+            static_assert(offsetof(BoardState::Action, isRecheck) == 1 &&
+                          offsetof(BoardState::Action, delay) == 4);
+            std::memcpy(static_cast<void*>(&slot), &word, sizeof word);
+        } else {
+            slot = {step, isRecheck, 0, delay};
+        }
     }
     void queueOverflowed(BoardStep step);
     void advanceActionQueue();
@@ -309,7 +322,8 @@ private:
     void rebuildFireBlockGroups();
     BoardState::FireGroup& newFireGroup(); // the next group, empty (its list keeps its room)
     // The fire and every live fire touching it, not yet placed, onto the group, depth first.
-    void collectFireGroup(int fire, std::vector<int>& group, BoardState::ColumnWords& placed);
+    void collectFireGroup(int fire, int col, int row, std::vector<int>& group,
+                          BoardState::ColumnWords& placed);
     template <class It> void shuffle(It first, It last);
 
     BoardLevel& level_;

@@ -185,27 +185,24 @@ void PlayingField::rebuildFireBlockGroups() {
     for (int fire : fires) {
         const BoardRecord& r = rec(fire);
         if (r.live() && !((placed[std::size_t(r.col)] >> unsigned(r.row)) & 1u))
-            collectFireGroup(fire, newFireGroup().blocks, placed);
+            collectFireGroup(fire, r.col, r.row, newFireGroup().blocks, placed);
     }
 }
 
-void PlayingField::collectFireGroup(int fire, std::vector<int>& group, BoardState::ColumnWords& placed) {
-    const int col = rec(fire).col, row = rec(fire).row;
+void PlayingField::collectFireGroup(int fire, int col, int row, std::vector<int>& group,
+                                    BoardState::ColumnWords& placed) {
     placed[std::size_t(col)] |= 1u << unsigned(row);
     group.push_back(fire);
-    // The neighbours are found before any of them is followed, as addFireBlockToGroup finds them.
-    int neighbours[4];
-    int count = 0;
-    for (const auto& n : {std::pair{col + 1, row}, std::pair{col - 1, row}, std::pair{col, row + 1},
-                          std::pair{col, row - 1}}) {
-        const int c = cellIndex(n.first, n.second);
-        if (c >= 0 && (s_.cells[std::size_t(c)].travel.live & kindBit(RecordKind::Fire)))
-            neighbours[count++] = findOnCell(s_.cells[std::size_t(c)], RecordKind::Fire, true);
-    }
-    for (int k = 0; k < count; ++k) {
-        const BoardRecord& n = rec(neighbours[k]);
-        if (!((placed[std::size_t(n.col)] >> unsigned(n.row)) & 1u))
-            collectFireGroup(neighbours[k], group, placed);
+    // The neighbours right, left, below, above. Nothing changes on the cells while the groups
+    // are found, so a neighbour is read when its turn comes.
+    static constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& side : SIDES) {
+        const int c = cellIndex(col + side[0], row + side[1]);
+        if (c < 0 || !(s_.cells[std::size_t(c)].travel.live & kindBit(RecordKind::Fire)) ||
+            ((placed[std::size_t(col + side[0])] >> unsigned(row + side[1])) & 1u))
+            continue;
+        collectFireGroup(findOnCell(s_.cells[std::size_t(c)], RecordKind::Fire, true), col + side[0],
+                         row + side[1], group, placed);
     }
 }
 
