@@ -108,11 +108,15 @@ void PlayingField::processBombrandom() {
     if (candidates == 0) return;
     int pick = random_.randomRange(0, candidates - 1);
     int chosen = -1;
+    // Counted down by each candidate: the one that takes the count below 0 is chosen. (One branch
+    // a block, which only the end of the walk takes.)
     for (const int block : defaults_) {
         const BoardRecord& r = rec(block);
-        if (!((candidateRows[std::size_t(r.col)] >> unsigned(r.row)) & 1u) || pick-- > 0) continue;
-        chosen = block;
-        break;
+        pick -= int((candidateRows[std::size_t(r.col)] >> unsigned(r.row)) & 1u);
+        if (pick < 0) {
+            chosen = block;
+            break;
+        }
     }
     placeBomb(rec(chosen).col, rec(chosen).row, float(*l.bombrandom_definition), float(l.turns_count));
     playSound(BoardSound::Bombstep);

@@ -9,7 +9,8 @@ constexpr int NEIGHBOURS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 } // namespace
 
-void PlayingField::addResolve(ResolveEntry::Kind kind, int id, int col, int row, std::uint32_t color) {
+// Several times a move: inline in this file, its only user.
+inline void PlayingField::addResolve(ResolveEntry::Kind kind, int id, int col, int row, std::uint32_t color) {
     s_.currentBlockResolves.push_back({kind, id, col, row, color});
 }
 
