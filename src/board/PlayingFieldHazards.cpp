@@ -106,18 +106,21 @@ void PlayingField::processBombrandom() {
     for (std::size_t c = 0; c < candidateRows.size(); c += 2)
         candidates += bitCount(candidateRows[c] | std::uint64_t(candidateRows[c + 1]) << 32);
     if (candidates == 0) return;
-    int pick = random_.randomRange(0, candidates - 1);
-    int chosen = -1;
-    // Counted down by each candidate: the one that takes the count below 0 is chosen. (One branch
-    // a block, which only the end of the walk takes.)
-    for (const int block : defaults_) {
-        const BoardRecord& r = rec(block);
-        pick -= int((candidateRows[std::size_t(r.col)] >> unsigned(r.row)) & 1u);
-        if (pick < 0) {
-            chosen = block;
-            break;
+    const int pick = random_.randomRange(0, candidates - 1);
+    // The pick-th candidate in list order, walked to from the nearer end of the list: each
+    // candidate counts the count down, and the one that takes it below 0 is chosen (one branch a
+    // block, which only the end of the walk takes).
+    auto find = [this, &candidateRows](auto first, auto last, int count) {
+        for (; first != last; ++first) {
+            const BoardRecord& r = rec(*first);
+            count -= int((candidateRows[std::size_t(r.col)] >> unsigned(r.row)) & 1u);
+            if (count < 0) return *first;
         }
-    }
+        return -1;
+    };
+    const int chosen = pick < candidates / 2
+                           ? find(defaults_.begin(), defaults_.end(), pick)
+                           : find(defaults_.rbegin(), defaults_.rend(), candidates - 1 - pick);
     placeBomb(rec(chosen).col, rec(chosen).row, float(*l.bombrandom_definition), float(l.turns_count));
     playSound(BoardSound::Bombstep);
     ++s_.bombrandom_count;
