@@ -277,6 +277,9 @@ private:
     void resolveLockFieldRemoval(int col, int row);
     bool hitThisMove(BoardRecord& overlay);
     void addResolve(ResolveEntry::Kind kind, int id, int col, int row, std::uint32_t color = 0);
+    // The kinds live on the four cells beside a cell of the board, right, left, below, above (0
+    // past the board's edge).
+    std::array<std::uint16_t, 4> liveBeside(int col, int row) const;
 
     // ---- the turn sequence (PlayingFieldTurn.cpp) ----
     void queue(BoardStep step, int delay = 0, bool isRecheck = false) {
