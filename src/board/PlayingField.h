@@ -265,16 +265,18 @@ private:
     // ---- resolving a move (PlayingFieldResolve.cpp) ----
     void resolveConnections();
     void resolveBlock(int index);
-    void resolveFireRemoval(int col, int row);
-    void resolveChainRemoval(int col, int row);
+    // The resolves of the records beside the chained block take the kinds live there
+    // (liveBeside), read once for the block: a resolve takes away only records of its own kind.
+    void resolveFireRemoval(int col, int row, const std::array<std::uint16_t, 4>& around);
+    void resolveChainRemoval(int col, int row, const std::array<std::uint16_t, 4>& around);
     void resolveWaterMovement(int index);
     int addWaterBlock(int col, int row, char direction);
     int resolveBlockRemoval(int index);
     void resolveColorshiftRemoval(int col, int row);
     void resolveIceFieldRemoval(int col, int row);
-    void resolveObstacleFieldRemoval(int col, int row);
+    void resolveObstacleFieldRemoval(int col, int row, const std::array<std::uint16_t, 4>& around);
     void resolveCrossFieldRemoval(int col, int row);
-    void resolveLockFieldRemoval(int col, int row);
+    void resolveLockFieldRemoval(int col, int row, const std::array<std::uint16_t, 4>& around);
     bool hitThisMove(BoardRecord& overlay);
     void addResolve(ResolveEntry::Kind kind, int id, int col, int row, std::uint32_t color = 0);
     // The kinds live on the four cells beside a cell of the board, right, left, below, above (0

@@ -96,20 +96,22 @@ void PlayingField::resolveBlock(int index) {
     // a kind missing now has nothing to do.
     const std::array<std::uint16_t, 4> around = liveBeside(col, row);
     const std::uint16_t beside = around[0] | around[1] | around[2] | around[3];
-    if (beside & kindBit(RecordKind::Fire)) resolveFireRemoval(col, row);
-    if (beside & kindBit(RecordKind::Chain)) resolveChainRemoval(col, row);
+    if (beside & kindBit(RecordKind::Fire)) resolveFireRemoval(col, row, around);
+    if (beside & kindBit(RecordKind::Chain)) resolveChainRemoval(col, row, around);
     if (beside & kindBit(RecordKind::Water)) resolveWaterMovement(index);
     resolveBlockRemoval(index);
     // The ice and the cross of the block's own cell: nothing to do without a live one there.
     if (cell(col, row).live() & kindBit(RecordKind::Ice)) resolveIceFieldRemoval(col, row);
-    if (beside & kindBit(RecordKind::Obstacle)) resolveObstacleFieldRemoval(col, row);
+    if (beside & kindBit(RecordKind::Obstacle)) resolveObstacleFieldRemoval(col, row, around);
     if (cell(col, row).live() & kindBit(RecordKind::Cross)) resolveCrossFieldRemoval(col, row);
-    if (beside & kindBit(RecordKind::Lock)) resolveLockFieldRemoval(col, row);
+    if (beside & kindBit(RecordKind::Lock)) resolveLockFieldRemoval(col, row, around);
 }
 
-void PlayingField::resolveFireRemoval(int col, int row) {
-    for (const auto& n : NEIGHBOURS) {
-        const int fire = getBlockByIndex(col + n[0], row + n[1], RecordKind::Fire, true);
+void PlayingField::resolveFireRemoval(int col, int row, const std::array<std::uint16_t, 4>& around) {
+    for (int side = 0; side < 4; ++side) {
+        if (!(around[std::size_t(side)] & kindBit(RecordKind::Fire))) continue;
+        const auto& n = NEIGHBOURS[side];
+        const int fire = findOnCell(cell(col + n[0], row + n[1]), RecordKind::Fire, true);
         if (fire < 0) continue;
         removeView(fire, true);
         // The block under the fire goes with it, so its cell is empty before gravity runs.
@@ -119,14 +121,16 @@ void PlayingField::resolveFireRemoval(int col, int row) {
     }
 }
 
-void PlayingField::resolveChainRemoval(int col, int row) {
+void PlayingField::resolveChainRemoval(int col, int row, const std::array<std::uint16_t, 4>& around) {
     bool broke = false;
-    for (const auto& n : NEIGHBOURS) {
-        const int rock = getBlockByIndex(col + n[0], row + n[1], RecordKind::Chain, true);
+    for (int side = 0; side < 4; ++side) {
+        if (!(around[std::size_t(side)] & kindBit(RecordKind::Chain))) continue;
+        const auto& n = NEIGHBOURS[side];
+        const int rock = findOnCell(cell(col + n[0], row + n[1]), RecordKind::Chain, true);
         if (rock < 0) continue;
         // The side of the rock on which the chained block lies.
-        const char side = n[0] == 1 ? 'l' : n[0] == -1 ? 'r' : n[1] == 1 ? 't' : 'b';
-        if (rec(rock).direction == side) {
+        const char facing = n[0] == 1 ? 'l' : n[0] == -1 ? 'r' : n[1] == 1 ? 't' : 'b';
+        if (rec(rock).direction == facing) {
             removeView(rock, true);
             broke = true;
         } else {
@@ -204,9 +208,11 @@ void PlayingField::resolveIceFieldRemoval(int col, int row) {
     playSoundOnce(BoardSound::Glas);
 }
 
-void PlayingField::resolveObstacleFieldRemoval(int col, int row) {
-    for (const auto& n : NEIGHBOURS) {
-        const int obstacle = getBlockByIndex(col + n[0], row + n[1], RecordKind::Obstacle, true);
+void PlayingField::resolveObstacleFieldRemoval(int col, int row, const std::array<std::uint16_t, 4>& around) {
+    for (int side = 0; side < 4; ++side) {
+        if (!(around[std::size_t(side)] & kindBit(RecordKind::Obstacle))) continue;
+        const auto& n = NEIGHBOURS[side];
+        const int obstacle = findOnCell(cell(col + n[0], row + n[1]), RecordKind::Obstacle, true);
         if (obstacle < 0 || hitThisMove(rec(obstacle))) continue;
         if (rec(obstacle).payload > 1) {
             --rec(obstacle).payload;
@@ -238,9 +244,11 @@ void PlayingField::resolveCrossFieldRemoval(int col, int row) {
     playSoundOnce(BoardSound::Ketten);
 }
 
-void PlayingField::resolveLockFieldRemoval(int col, int row) {
-    for (const auto& n : NEIGHBOURS) {
-        const int lock = getBlockByIndex(col + n[0], row + n[1], RecordKind::Lock, true);
+void PlayingField::resolveLockFieldRemoval(int col, int row, const std::array<std::uint16_t, 4>& around) {
+    for (int side = 0; side < 4; ++side) {
+        if (!(around[std::size_t(side)] & kindBit(RecordKind::Lock))) continue;
+        const auto& n = NEIGHBOURS[side];
+        const int lock = findOnCell(cell(col + n[0], row + n[1]), RecordKind::Lock, true);
         if (lock < 0 || hitThisMove(rec(lock))) continue;
         if (rec(lock).payload < 2) {
             ++rec(lock).payload;
