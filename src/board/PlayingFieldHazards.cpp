@@ -179,8 +179,9 @@ BoardState::FireGroup& PlayingField::newFireGroup() {
 // The groups become the sets of touching live fires again, every mark cleared. Each group grows
 // from the first of its fires in the old order, depth first, its neighbours right, left, below,
 // above: the groups and orders addFireBlockToGroup gives fire by fire, found without searching
-// the groups. A cell holds at most one live fire (fire spreads only onto a cell without one and
-// travels only into a cell where nothing travels), so a cell's bit in `placed` stands for its fire.
+// the groups. Fire spreads only onto a cell without one and travels only into a cell where
+// nothing travels, so a cell holds one live fire and a cell's bit in `placed` stands for it; a
+// layout that names fire twice for one cell makes two, and its board is grouped fire by fire.
 void PlayingField::rebuildFireBlockGroups() {
     if (s_.fireGroupCount == 0) return;
     std::vector<int>& fires = scratch_;
@@ -188,6 +189,13 @@ void PlayingField::rebuildFireBlockGroups() {
     for (std::size_t g = 0; g < s_.fireGroupCount; ++g)
         fires.insert(fires.end(), s_.fireBlockGroups[g].blocks.begin(), s_.fireBlockGroups[g].blocks.end());
     s_.fireGroupCount = 0;
+    constexpr std::size_t FIRE = std::size_t(RecordKind::Fire);
+    for (int fire : fires)
+        if (rec(fire).live() && cell(rec(fire).col, rec(fire).row).travel.liveCount[FIRE] > 1) {
+            for (int each : fires)
+                if (rec(each).live()) addFireBlockToGroup(each);
+            return;
+        }
     BoardState::ColumnWords placed{};
     for (int fire : fires) {
         const BoardRecord& r = rec(fire);
