@@ -380,7 +380,6 @@ void PlayingField::processColorshifts() {
 // ---- the refill ----
 
 // The three tests run for every new block: inline in the refill, their one caller.
-
 inline bool PlayingField::isWildcardReady() {
     if (!s_.wildcard_turnlimit_processed && level_.wildcard_turnlimit > 0 &&
         (level_.turns_count + 1) % level_.wildcard_turnlimit == 0) {
