@@ -13,6 +13,9 @@
 #include "platform/time/Clock.h"
 
 #include <array>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -280,24 +283,39 @@ private:
     // ---- resolving a move (PlayingFieldResolve.cpp) ----
     void resolveConnections();
     void resolveBlock(int index);
-    void resolveFireRemoval(int col, int row);
-    void resolveChainRemoval(int col, int row);
+    // The resolves of the records beside the chained block take the kinds live there
+    // (liveBeside), read once for the block: a resolve takes away only records of its own kind.
+    void resolveFireRemoval(int col, int row, const std::array<std::uint16_t, 4>& around);
+    void resolveChainRemoval(int col, int row, const std::array<std::uint16_t, 4>& around);
     void resolveWaterMovement(int index);
     int addWaterBlock(int col, int row, char direction);
     int resolveBlockRemoval(int index);
     void resolveColorshiftRemoval(int col, int row);
     void resolveIceFieldRemoval(int col, int row);
-    void resolveObstacleFieldRemoval(int col, int row);
+    void resolveObstacleFieldRemoval(int col, int row, const std::array<std::uint16_t, 4>& around);
     void resolveCrossFieldRemoval(int col, int row);
-    void resolveLockFieldRemoval(int col, int row);
+    void resolveLockFieldRemoval(int col, int row, const std::array<std::uint16_t, 4>& around);
     bool hitThisMove(BoardRecord& overlay);
     void addResolve(ResolveEntry::Kind kind, int id, int col, int row, std::uint32_t color = 0);
+    // The kinds live on the four cells beside a cell of the board, right, left, below, above (0
+    // past the board's edge).
+    std::array<std::uint16_t, 4> liveBeside(int col, int row) const;
 
     // ---- the turn sequence (PlayingFieldTurn.cpp) ----
     void queue(BoardStep step, int delay = 0, bool isRecheck = false) {
         if (s_.queueLength == BoardState::QUEUE_SIZE) return queueOverflowed(step);
-        s_.actionQueue[(s_.queueHead + s_.queueLength++) % BoardState::QUEUE_SIZE] = {step, isRecheck, 0,
-                                                                                      delay};
+        BoardState::Action& slot = s_.actionQueue[(s_.queueHead + s_.queueLength++) % BoardState::QUEUE_SIZE];
+        if constexpr (std::endian::native == std::endian::little) {
+            // Written as one word: the step loop reads the step back as one at once, and a read
+            // that spans several smaller writes still on their way to memory has to wait for them.
+            const std::uint64_t word = std::uint64_t(step) | std::uint64_t(isRecheck) << 8 |
+                                       std::uint64_t(std::uint32_t(delay)) << 32;
+            static_assert(offsetof(BoardState::Action, isRecheck) == 1 &&
+                          offsetof(BoardState::Action, delay) == 4);
+            std::memcpy(static_cast<void*>(&slot), &word, sizeof word);
+        } else {
+            slot = {step, isRecheck, 0, delay};
+        }
     }
     void queueOverflowed(BoardStep step);
     void advanceActionQueue();
@@ -325,6 +343,10 @@ private:
     void addFireBlockToGroup(int fire, bool playSound = false);
     void removeFireBlockFromGroups(int fire);
     void rebuildFireBlockGroups();
+    BoardState::FireGroup& newFireGroup(); // the next group, empty (its list keeps its room)
+    // The fire and every live fire touching it, not yet placed, onto the group, depth first.
+    void collectFireGroup(int fire, int col, int row, std::vector<int>& group,
+                          BoardState::ColumnWords& placed);
     template <class It> void shuffle(It first, It last);
 
     BoardLevel& level_;
@@ -363,6 +385,7 @@ private:
     std::vector<std::array<int, 2>> topExits_;
     // Scratch lists of the turn sequence, kept to spare allocations.
     std::vector<int> scratch_;
+    std::vector<std::uint64_t> recordMarks_; // a bit per record index, all clear between uses
     std::vector<ResolveEntry> collected_;
     std::vector<BoardEvent::Moved> moved_; // the step's batch of moves: its first movedCount_
     std::size_t movedCount_ = 0;

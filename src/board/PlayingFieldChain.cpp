@@ -53,7 +53,8 @@ void PlayingField::onTouchMoved(int col, int row) {
     const int secondLast = chain.size() >= 2 ? chain[chain.size() - 2] : -1;
     const BoardRecord& t = rec(target);
     if (!t.live() || !isBlockConnectable(t.col, t.row) || !areBlocksNeighbours(last, target)) return;
-    const bool sameColor = colorOf(t) == colorOf(rec(last));
+    // Both are block records: their colours are their kinds'.
+    const bool sameColor = blockKind(t).color == blockKind(rec(last)).color;
     if (!sameColor && !t.is_wildcard && !isWhiteWildcard(last)) return;
 
     if (!sameColor && !t.is_wildcard) {
@@ -91,7 +92,7 @@ void PlayingField::onTouchMoved(int col, int row) {
         if (!rec(target).is_wildcard) emitBlock(BoardEvent::Type::BlockSelected, target);
         playSound(BoardSound::Markieren);
         chain.push_back(target);
-        addLine(target, last, colorOf(rec(target)));
+        addLine(target, last, blockKind(rec(target)).color);
     } else if (occurrences > 0 && target == secondLast) {
         if (last != first) {
             if (rec(last).is_wildcard) shiftColorTo(last, 0, false);

@@ -106,14 +106,21 @@ void PlayingField::processBombrandom() {
     for (std::size_t c = 0; c < candidateRows.size(); c += 2)
         candidates += bitCount(candidateRows[c] | std::uint64_t(candidateRows[c + 1]) << 32);
     if (candidates == 0) return;
-    int pick = random_.randomRange(0, candidates - 1);
-    int chosen = -1;
-    for (const int block : defaults_) {
-        const BoardRecord& r = rec(block);
-        if (!((candidateRows[std::size_t(r.col)] >> unsigned(r.row)) & 1u) || pick-- > 0) continue;
-        chosen = block;
-        break;
-    }
+    const int pick = random_.randomRange(0, candidates - 1);
+    // The pick-th candidate in list order, walked to from the nearer end of the list: each
+    // candidate counts the count down, and the one that takes it below 0 is chosen (one branch a
+    // block, which only the end of the walk takes).
+    auto find = [this, &candidateRows](auto first, auto last, int count) {
+        for (; first != last; ++first) {
+            const BoardRecord& r = rec(*first);
+            count -= int((candidateRows[std::size_t(r.col)] >> unsigned(r.row)) & 1u);
+            if (count < 0) return *first;
+        }
+        return -1;
+    };
+    const int chosen = pick < candidates / 2
+                           ? find(defaults_.begin(), defaults_.end(), pick)
+                           : find(defaults_.rbegin(), defaults_.rend(), candidates - 1 - pick);
     placeBomb(rec(chosen).col, rec(chosen).row, float(*l.bombrandom_definition), float(l.turns_count));
     playSound(BoardSound::Bombstep);
     ++s_.bombrandom_count;
@@ -143,12 +150,7 @@ void PlayingField::addFireBlockToGroup(int fire, bool playSound) {
             if (holds(group, neighbours[k])) joined = &group;
         if (joined) break;
     }
-    if (!joined) {
-        if (s_.fireGroupCount == s_.fireBlockGroups.size()) s_.fireBlockGroups.emplace_back();
-        joined = &s_.fireBlockGroups[s_.fireGroupCount++];
-        joined->blocks.clear();
-        joined->blocksRemoved = false;
-    }
+    if (!joined) joined = &newFireGroup();
     joined->blocks.push_back(fire);
     if (playSound) playSoundOnce(BoardSound::Burn);
     for (int k = 0; k < count; ++k)
@@ -166,7 +168,20 @@ void PlayingField::removeFireBlockFromGroups(int fire) {
     }
 }
 
-// The groups become the sets of touching live fires again, every mark cleared.
+BoardState::FireGroup& PlayingField::newFireGroup() {
+    if (s_.fireGroupCount == s_.fireBlockGroups.size()) s_.fireBlockGroups.emplace_back();
+    BoardState::FireGroup& group = s_.fireBlockGroups[s_.fireGroupCount++];
+    group.blocks.clear();
+    group.blocksRemoved = false;
+    return group;
+}
+
+// The groups become the sets of touching live fires again, every mark cleared. Each group grows
+// from the first of its fires in the old order, depth first, its neighbours right, left, below,
+// above: the groups and orders addFireBlockToGroup gives fire by fire, found without searching
+// the groups. Fire spreads only onto a cell without one and travels only into a cell where
+// nothing travels, so a cell holds one live fire and a cell's bit in `placed` stands for it; a
+// layout that names fire twice for one cell makes two, and its board is grouped fire by fire.
 void PlayingField::rebuildFireBlockGroups() {
     if (s_.fireGroupCount == 0) return;
     std::vector<int>& fires = scratch_;
@@ -174,8 +189,36 @@ void PlayingField::rebuildFireBlockGroups() {
     for (std::size_t g = 0; g < s_.fireGroupCount; ++g)
         fires.insert(fires.end(), s_.fireBlockGroups[g].blocks.begin(), s_.fireBlockGroups[g].blocks.end());
     s_.fireGroupCount = 0;
+    constexpr std::size_t FIRE = std::size_t(RecordKind::Fire);
     for (int fire : fires)
-        if (rec(fire).live()) addFireBlockToGroup(fire);
+        if (rec(fire).live() && cell(rec(fire).col, rec(fire).row).travel.liveCount[FIRE] > 1) {
+            for (int each : fires)
+                if (rec(each).live()) addFireBlockToGroup(each);
+            return;
+        }
+    BoardState::ColumnWords placed{};
+    for (int fire : fires) {
+        const BoardRecord& r = rec(fire);
+        if (r.live() && !((placed[std::size_t(r.col)] >> unsigned(r.row)) & 1u))
+            collectFireGroup(fire, r.col, r.row, newFireGroup().blocks, placed);
+    }
+}
+
+void PlayingField::collectFireGroup(int fire, int col, int row, std::vector<int>& group,
+                                    BoardState::ColumnWords& placed) {
+    placed[std::size_t(col)] |= 1u << unsigned(row);
+    group.push_back(fire);
+    // The neighbours right, left, below, above. Nothing changes on the cells while the groups
+    // are found, so a neighbour is read when its turn comes.
+    static constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& side : SIDES) {
+        const int c = cellIndex(col + side[0], row + side[1]);
+        if (c < 0 || !(s_.cells[std::size_t(c)].travel.live & kindBit(RecordKind::Fire)) ||
+            ((placed[std::size_t(col + side[0])] >> unsigned(row + side[1])) & 1u))
+            continue;
+        collectFireGroup(findOnCell(s_.cells[std::size_t(c)], RecordKind::Fire, true), col + side[0],
+                         row + side[1], group, placed);
+    }
 }
 
 void PlayingField::resolveFireMovement() {

@@ -2,6 +2,8 @@
 // react (fire, chain rocks, water, colour shifts, ice, obstacles, crosses, locks).
 #include "board/PlayingField.h"
 
+#include <array>
+
 namespace {
 
 // The four neighbouring cells: right, left, below, above.
@@ -9,7 +11,17 @@ constexpr int NEIGHBOURS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 } // namespace
 
-void PlayingField::addResolve(ResolveEntry::Kind kind, int id, int col, int row, std::uint32_t color) {
+// Read for every chained block: the cell is on the board, so only the edges need a test.
+inline std::array<std::uint16_t, 4> PlayingField::liveBeside(int col, int row) const {
+    const int cols = s_.cols;
+    const BoardState::Cell* at = &s_.cells[std::size_t(row * cols + col)];
+    return {std::uint16_t(col + 1 < cols ? at[1].live() : 0), std::uint16_t(col > 0 ? at[-1].live() : 0),
+            std::uint16_t(row + 1 < s_.rows ? at[cols].live() : 0),
+            std::uint16_t(row > 0 ? at[-cols].live() : 0)};
+}
+
+// Several times a move: inline in this file, its only user.
+inline void PlayingField::addResolve(ResolveEntry::Kind kind, int id, int col, int row, std::uint32_t color) {
     s_.currentBlockResolves.push_back({kind, id, col, row, color});
 }
 
@@ -82,21 +94,24 @@ void PlayingField::resolveBlock(int index) {
     }
     // The kinds live beside the block; resolving it takes records away there but brings none, so
     // a kind missing now has nothing to do.
-    const std::uint16_t beside =
-        cellLive(col + 1, row) | cellLive(col - 1, row) | cellLive(col, row + 1) | cellLive(col, row - 1);
-    if (beside & kindBit(RecordKind::Fire)) resolveFireRemoval(col, row);
-    if (beside & kindBit(RecordKind::Chain)) resolveChainRemoval(col, row);
+    const std::array<std::uint16_t, 4> around = liveBeside(col, row);
+    const std::uint16_t beside = around[0] | around[1] | around[2] | around[3];
+    if (beside & kindBit(RecordKind::Fire)) resolveFireRemoval(col, row, around);
+    if (beside & kindBit(RecordKind::Chain)) resolveChainRemoval(col, row, around);
     if (beside & kindBit(RecordKind::Water)) resolveWaterMovement(index);
     resolveBlockRemoval(index);
-    resolveIceFieldRemoval(col, row);
-    if (beside & kindBit(RecordKind::Obstacle)) resolveObstacleFieldRemoval(col, row);
-    resolveCrossFieldRemoval(col, row);
-    if (beside & kindBit(RecordKind::Lock)) resolveLockFieldRemoval(col, row);
+    // The ice and the cross of the block's own cell: nothing to do without a live one there.
+    if (cell(col, row).live() & kindBit(RecordKind::Ice)) resolveIceFieldRemoval(col, row);
+    if (beside & kindBit(RecordKind::Obstacle)) resolveObstacleFieldRemoval(col, row, around);
+    if (cell(col, row).live() & kindBit(RecordKind::Cross)) resolveCrossFieldRemoval(col, row);
+    if (beside & kindBit(RecordKind::Lock)) resolveLockFieldRemoval(col, row, around);
 }
 
-void PlayingField::resolveFireRemoval(int col, int row) {
-    for (const auto& n : NEIGHBOURS) {
-        const int fire = getBlockByIndex(col + n[0], row + n[1], RecordKind::Fire, true);
+void PlayingField::resolveFireRemoval(int col, int row, const std::array<std::uint16_t, 4>& around) {
+    for (int side = 0; side < 4; ++side) {
+        if (!(around[std::size_t(side)] & kindBit(RecordKind::Fire))) continue;
+        const auto& n = NEIGHBOURS[side];
+        const int fire = findOnCell(cell(col + n[0], row + n[1]), RecordKind::Fire, true);
         if (fire < 0) continue;
         removeView(fire, true);
         // The block under the fire goes with it, so its cell is empty before gravity runs.
@@ -106,14 +121,16 @@ void PlayingField::resolveFireRemoval(int col, int row) {
     }
 }
 
-void PlayingField::resolveChainRemoval(int col, int row) {
+void PlayingField::resolveChainRemoval(int col, int row, const std::array<std::uint16_t, 4>& around) {
     bool broke = false;
-    for (const auto& n : NEIGHBOURS) {
-        const int rock = getBlockByIndex(col + n[0], row + n[1], RecordKind::Chain, true);
+    for (int side = 0; side < 4; ++side) {
+        if (!(around[std::size_t(side)] & kindBit(RecordKind::Chain))) continue;
+        const auto& n = NEIGHBOURS[side];
+        const int rock = findOnCell(cell(col + n[0], row + n[1]), RecordKind::Chain, true);
         if (rock < 0) continue;
         // The side of the rock on which the chained block lies.
-        const char side = n[0] == 1 ? 'l' : n[0] == -1 ? 'r' : n[1] == 1 ? 't' : 'b';
-        if (rec(rock).direction == side) {
+        const char facing = n[0] == 1 ? 'l' : n[0] == -1 ? 'r' : n[1] == 1 ? 't' : 'b';
+        if (rec(rock).direction == facing) {
             removeView(rock, true);
             broke = true;
         } else {
@@ -127,14 +144,16 @@ void PlayingField::resolveWaterMovement(int index) {
     const int col = rec(index).col;
     const int row = rec(index).row;
     constexpr std::uint16_t WATER = kindBit(RecordKind::Water);
-    if (cellLive(col, row) & WATER) return;
-    // Sources in the order above, right, below, left; the water grows away from its source.
+    if (cell(col, row).live() & WATER) return;
+    // Sources in the order above, right, below, left (by their places in liveBeside); the water
+    // grows away from its source.
     static constexpr struct {
-        int dc, dr;
+        int side;
         char direction;
-    } SOURCES[4] = {{0, -1, 'b'}, {1, 0, 'l'}, {0, 1, 't'}, {-1, 0, 'r'}};
+    } SOURCES[4] = {{3, 'b'}, {0, 'l'}, {2, 't'}, {1, 'r'}};
+    const std::array<std::uint16_t, 4> around = liveBeside(col, row);
     for (const auto& source : SOURCES)
-        if (cellLive(col + source.dc, row + source.dr) & WATER) {
+        if (around[std::size_t(source.side)] & WATER) {
             const int water = addWaterBlock(col, row, source.direction);
             addResolve(ResolveEntry::Kind::Water, rec(water).id, col, row);
             return;
@@ -155,14 +174,14 @@ int PlayingField::resolveBlockRemoval(int index) {
     const int col = rec(index).col;
     const int row = rec(index).row;
     constexpr std::uint16_t KEEPS = kindBit(RecordKind::Lock) | kindBit(RecordKind::Cross) | BLOCKING_BOMB;
-    if (cellLive(col, row) & KEEPS) {
+    if (cell(col, row).live() & KEEPS) {
         emitBlock(BoardEvent::Type::BlockUnselected, index);
         return 0;
     }
     const int id = rec(index).id;
     const std::uint32_t color = colorOf(rec(index));
     removeView(index, true);
-    resolveColorshiftRemoval(col, row);
+    if (cell(col, row).live() & kindBit(RecordKind::Colorshift)) resolveColorshiftRemoval(col, row);
     addResolve(ResolveEntry::Kind::Block, id, col, row, color);
     return id;
 }
@@ -189,9 +208,11 @@ void PlayingField::resolveIceFieldRemoval(int col, int row) {
     playSoundOnce(BoardSound::Glas);
 }
 
-void PlayingField::resolveObstacleFieldRemoval(int col, int row) {
-    for (const auto& n : NEIGHBOURS) {
-        const int obstacle = getBlockByIndex(col + n[0], row + n[1], RecordKind::Obstacle, true);
+void PlayingField::resolveObstacleFieldRemoval(int col, int row, const std::array<std::uint16_t, 4>& around) {
+    for (int side = 0; side < 4; ++side) {
+        if (!(around[std::size_t(side)] & kindBit(RecordKind::Obstacle))) continue;
+        const auto& n = NEIGHBOURS[side];
+        const int obstacle = findOnCell(cell(col + n[0], row + n[1]), RecordKind::Obstacle, true);
         if (obstacle < 0 || hitThisMove(rec(obstacle))) continue;
         if (rec(obstacle).payload > 1) {
             --rec(obstacle).payload;
@@ -223,9 +244,11 @@ void PlayingField::resolveCrossFieldRemoval(int col, int row) {
     playSoundOnce(BoardSound::Ketten);
 }
 
-void PlayingField::resolveLockFieldRemoval(int col, int row) {
-    for (const auto& n : NEIGHBOURS) {
-        const int lock = getBlockByIndex(col + n[0], row + n[1], RecordKind::Lock, true);
+void PlayingField::resolveLockFieldRemoval(int col, int row, const std::array<std::uint16_t, 4>& around) {
+    for (int side = 0; side < 4; ++side) {
+        if (!(around[std::size_t(side)] & kindBit(RecordKind::Lock))) continue;
+        const auto& n = NEIGHBOURS[side];
+        const int lock = findOnCell(cell(col + n[0], row + n[1]), RecordKind::Lock, true);
         if (lock < 0 || hitThisMove(rec(lock))) continue;
         if (rec(lock).payload < 2) {
             ++rec(lock).payload;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 // No step queues more than the ring holds; were one ever to, the step is dropped and said so
 // rather than written over a step still to run.
@@ -19,32 +20,9 @@ void PlayingField::queueOverflowed(BoardStep step) {
     reportError(message);
 }
 
-void PlayingField::advanceActionQueue() {
-    while (s_.queueLength > 0) {
-        if (++s_.stepsThisMove > MAX_STEPS_PER_MOVE) {
-            const QString message = QStringLiteral("level %1: the turn sequence did not settle after %2 "
-                                                   "steps and was ended")
-                                        .arg(level_.id)
-                                        .arg(MAX_STEPS_PER_MOVE);
-            reportError(message);
-            break;
-        }
-        const BoardState::Action action = s_.actionQueue[s_.queueHead];
-        s_.queueHead = (s_.queueHead + 1) % BoardState::QUEUE_SIZE;
-        --s_.queueLength;
-        if (action.delay > 0 && stepTimers_) {
-            stepTimer_.start(action.delay, [this, action] {
-                executeNextAction(action);
-                advanceActionQueue();
-            });
-            return;
-        }
-        executeNextAction(action);
-    }
-    endTurn();
-}
-
-void PlayingField::executeNextAction(BoardState::Action action) {
+// Runs for every step of every move: defined here, ahead of its callers, so that the queue's loop
+// takes it in whole.
+inline void PlayingField::executeNextAction(BoardState::Action action) {
     BoardEvent e;
     e.type = BoardEvent::Type::StepRun;
     e.step = action.step;
@@ -76,6 +54,31 @@ void PlayingField::executeNextAction(BoardState::Action action) {
     case BoardStep::ShiftAllColors:
         return shiftAllColors();
     }
+}
+
+void PlayingField::advanceActionQueue() {
+    while (s_.queueLength > 0) {
+        if (++s_.stepsThisMove > MAX_STEPS_PER_MOVE) {
+            const QString message = QStringLiteral("level %1: the turn sequence did not settle after %2 "
+                                                   "steps and was ended")
+                                        .arg(level_.id)
+                                        .arg(MAX_STEPS_PER_MOVE);
+            reportError(message);
+            break;
+        }
+        const BoardState::Action action = s_.actionQueue[s_.queueHead];
+        s_.queueHead = (s_.queueHead + 1) % BoardState::QUEUE_SIZE;
+        --s_.queueLength;
+        if (action.delay > 0 && stepTimers_) {
+            stepTimer_.start(action.delay, [this, action] {
+                executeNextAction(action);
+                advanceActionQueue();
+            });
+            return;
+        }
+        executeNextAction(action);
+    }
+    endTurn();
 }
 
 void PlayingField::endTurn() {
@@ -421,7 +424,8 @@ void PlayingField::processColorshifts() {
 
 // ---- the refill ----
 
-bool PlayingField::isWildcardReady() {
+// The three tests run for every new block: inline in the refill, their one caller.
+inline bool PlayingField::isWildcardReady() {
     if (!s_.wildcard_turnlimit_processed && level_.wildcard_turnlimit > 0 &&
         (level_.turns_count + 1) % level_.wildcard_turnlimit == 0) {
         s_.wildcard_turnlimit_processed = true;
@@ -435,7 +439,7 @@ bool PlayingField::isWildcardReady() {
     return false;
 }
 
-bool PlayingField::isAnkerReady() {
+inline bool PlayingField::isAnkerReady() {
     if (!s_.anker_turnlimit_processed && level_.anker_turnlimit > 0 &&
         (level_.turns_count + 1) % level_.anker_turnlimit == 0) {
         s_.anker_turnlimit_processed = true;
@@ -448,7 +452,7 @@ bool PlayingField::isAnkerReady() {
     return false;
 }
 
-bool PlayingField::isColorshiftReady() {
+inline bool PlayingField::isColorshiftReady() {
     for (auto it = s_.pendingColorshifts.begin(); it != s_.pendingColorshifts.end(); ++it)
         if (it->turns_waiting <= 0) {
             if (!it->infinite) s_.pendingColorshifts.erase(it);
@@ -459,53 +463,58 @@ bool PlayingField::isColorshiftReady() {
 
 void PlayingField::fillFields() {
     // The empty block records, in list order, but for those at or below a fixed cell of their
-    // column (isEmptySpotBlocked in fill mode), which nothing can reach from above.
-    std::vector<int>& empty = scratch_;
-    empty.clear();
+    // column (isEmptySpotBlocked in fill mode), which nothing can reach from above. Marked in a
+    // mask by record index, which gives them in list order without sorting.
+    std::vector<std::uint64_t>& marks = recordMarks_;
     for (int col = 0; col < s_.cols; ++col) {
         const std::uint32_t fixed = s_.fixedRows[std::size_t(col)];
         const std::uint32_t reachable = fixed ? (fixed & -fixed) - 1 : ~0u;
-        for (std::uint32_t rows = s_.emptyRows[std::size_t(col)] & reachable; rows; rows &= rows - 1)
-            empty.push_back(s_.cells[std::size_t(std::countr_zero(rows) * s_.cols + col)].travel.block);
+        for (std::uint32_t rows = s_.emptyRows[std::size_t(col)] & reachable; rows; rows &= rows - 1) {
+            const auto block =
+                unsigned(s_.cells[std::size_t(std::countr_zero(rows) * s_.cols + col)].travel.block);
+            if (block / 64 >= marks.size()) marks.resize(block / 64 + 1);
+            marks[block / 64] |= std::uint64_t(1) << (block % 64);
+        }
     }
-    std::sort(empty.begin(), empty.end());
     int filled = 0;
-    for (const int index : empty) {
-        const int col = rec(index).col, row = rec(index).row;
-        if (isWildcardReady()) {
-            rec(index).payload = 0;
-            rec(index).is_wildcard = true;
-        } else {
-            rec(index).payload = std::uint8_t(getRandomBlockKind());
-            rec(index).is_wildcard = false;
-            // The harder setting keeps a new block from closing a square of its colour at once.
-            if (minigames_harder_ && getNeighbourGroupBlocks(index).size() == 3) {
-                const std::uint32_t current = colorOf(rec(index));
-                rec(index).payload = std::uint8_t(getRandomBlockKind(-1, false, &current));
+    for (std::size_t word = 0; word < marks.size(); ++word)
+        for (std::uint64_t bits = std::exchange(marks[word], 0); bits; bits &= bits - 1) {
+            const int index = int(word * 64) + std::countr_zero(bits);
+            const int col = rec(index).col, row = rec(index).row;
+            if (isWildcardReady()) {
+                rec(index).payload = 0;
+                rec(index).is_wildcard = true;
+            } else {
+                rec(index).payload = std::uint8_t(getRandomBlockKind());
+                rec(index).is_wildcard = false;
+                // The harder setting keeps a new block from closing a square of its colour at once.
+                if (minigames_harder_ && getNeighbourGroupBlocks(index).size() == 3) {
+                    const std::uint32_t current = colorOf(rec(index));
+                    rec(index).payload = std::uint8_t(getRandomBlockKind(-1, false, &current));
+                }
             }
-        }
-        rec(index).isHidden = false;
-        giveView(index);
-        BoardEvent fall;
-        fall.type = BoardEvent::Type::ViewMoved;
-        fall.index = index;
-        fall.id = rec(index).id;
-        fall.motion = BoardEvent::Motion::Refill;
-        emit(fall);
-        if (isColorshiftReady()) {
-            const int shift = addOverlay(RecordKind::Colorshift, col, row, 0);
-            fall.index = shift;
-            fall.id = rec(shift).id;
+            rec(index).isHidden = false;
+            giveView(index);
+            BoardEvent fall;
+            fall.type = BoardEvent::Type::ViewMoved;
+            fall.index = index;
+            fall.id = rec(index).id;
+            fall.motion = BoardEvent::Motion::Refill;
             emit(fall);
+            if (isColorshiftReady()) {
+                const int shift = addOverlay(RecordKind::Colorshift, col, row, 0);
+                fall.index = shift;
+                fall.id = rec(shift).id;
+                emit(fall);
+            }
+            if (row == getTopRow(col) && isAnkerAllowedOnCol(col) && isAnkerReady()) {
+                const int anker = addOverlay(RecordKind::Anker, col, row, 0);
+                fall.index = anker;
+                fall.id = rec(anker).id;
+                emit(fall);
+            }
+            ++filled;
         }
-        if (row == getTopRow(col) && isAnkerAllowedOnCol(col) && isAnkerReady()) {
-            const int anker = addOverlay(RecordKind::Anker, col, row, 0);
-            fall.index = anker;
-            fall.id = rec(anker).id;
-            emit(fall);
-        }
-        ++filled;
-    }
     s_.anker_processed = 0;
     s_.wildcard_processed = 0;
     queue(BoardStep::CheckForPortals, filled ? 120 : 0, true);

@@ -279,6 +279,21 @@ TEST(BoardSetup, FiresThatTouchMakeOneGroupAndDiagonalOnesTwo) {
     EXPECT_EQ(touching.board.fireBlockGroups()[0].blocks.size(), 3u);
 }
 
+// A layout may name fire twice for one cell: both fires belong to the group of their neighbour.
+TEST(BoardSetup, TwoFiresOnOneCellBothJoinTheGroupBesideThem) {
+    BoardHarness h(boardLevel(QStringLiteral("fire_fire fire")));
+    const int first = h.board.getBlockByIndex(0, 0, RecordKind::Fire, true);
+    const int beside = h.board.getBlockByIndex(1, 0, RecordKind::Fire, true);
+    ASSERT_EQ(h.board.fireBlockGroups().size(), 1u);
+    const std::vector<int>& group = h.board.fireBlockGroups()[0].blocks;
+    ASSERT_EQ(group.size(), 3u);
+    EXPECT_EQ(group[0], first);
+    EXPECT_EQ(group[1], beside);
+    EXPECT_NE(group[2], first);
+    EXPECT_EQ(h.board.record(group[2]).kind, RecordKind::Fire);
+    EXPECT_EQ(h.board.record(group[2]).col, 0);
+}
+
 TEST(BoardSetup, StartWildcardsComeOnlyFromVisibleBlocks) {
     BoardLevel level = boardLevel(QStringLiteral("fire fire 1 / fire o1 2"));
     level.wildcard_startrng = 10; // more than there are candidates: every candidate turns
