@@ -183,6 +183,10 @@ void PlayingField::setupField() {
             if (x.kind == RecordKind::PortalExit && x.col == col && x.row == getTopRow(col))
                 topExits_.push_back({exit, getPortalentry(x.group)});
         }
+    // The random bomb's pick goes by the blocks' places in their list, which never change.
+    blockPlace_.assign(s_.blocks.size(), 0);
+    for (std::size_t place = 0; place < defaults_.size(); ++place)
+        blockPlace_[std::size_t(defaults_[place])] = std::uint8_t(place);
     fillRandomWildcards();
     rebuildFireBlockGroups();
     if (!water.empty() && listener_) listener_->processBlockResolve(water, false);
