@@ -121,15 +121,20 @@ void PlayingField::processBombrandom() {
     // the pick-th place left unmarked.
     static_assert(BoardState::MAX_CELLS < 128, "a block's place in the list fits two words");
     std::uint64_t barredLow = 0, barredHigh = 0; // places 0 to 63, 64 on (in registers, not memory)
-    for (int col = 0; col < s_.cols; ++col) {
-        const std::size_t c = std::size_t(col);
-        const std::uint32_t barredRows = s_.emptyRows[c] | s_.lockRows[c] | s_.bombBarredRows[c];
-        for (std::uint32_t rows = s_.cellRows[c] & barredRows; rows; rows &= rows - 1) {
-            const int block = s_.cells[std::size_t(std::countr_zero(rows) * s_.cols + col)].travel.block;
-            const unsigned place = blockPlace_[std::size_t(block)];
-            const std::uint64_t bit = std::uint64_t(1) << (place % 64);
-            barredLow |= place < 64 ? bit : 0;
-            barredHigh |= place < 64 ? 0 : bit;
+    static_assert(BoardLevel::MAX_COLS % 2 == 0, "columns are read in pairs");
+    for (std::size_t c = 0; c < std::size_t(BoardLevel::MAX_COLS); c += 2) {
+        // Two columns a word (a column past the board has no cells): fewer loop ends to guess.
+        auto barredRows = [this](std::size_t col) {
+            const std::uint32_t barred = s_.emptyRows[col] | s_.lockRows[col] | s_.bombBarredRows[col];
+            return std::uint64_t(s_.cellRows[col] & barred);
+        };
+        for (std::uint64_t rows = barredRows(c) | barredRows(c + 1) << 32; rows; rows &= rows - 1) {
+            const unsigned bit = unsigned(std::countr_zero(rows));
+            const std::size_t cell = std::size_t(bit % 32) * std::size_t(s_.cols) + c + bit / 32;
+            const unsigned place = blockPlace_[std::size_t(s_.cells[cell].travel.block)];
+            const std::uint64_t mark = std::uint64_t(1) << (place % 64);
+            barredLow |= place < 64 ? mark : 0;
+            barredHigh |= place < 64 ? 0 : mark;
         }
     }
     const std::size_t places = defaults_.size();
@@ -140,8 +145,8 @@ void PlayingField::processBombrandom() {
     const int candidates = lowCount + bitCount(high);
     if (candidates == 0) return;
     const int pick = random_.randomRange(0, candidates - 1);
-    const int chosen =
-        defaults_[std::size_t(pick < lowCount ? selectBit(low, pick) : 64 + selectBit(high, pick - lowCount))];
+    const int place = pick < lowCount ? selectBit(low, pick) : 64 + selectBit(high, pick - lowCount);
+    const int chosen = defaults_[std::size_t(place)];
     placeBomb(rec(chosen).col, rec(chosen).row, float(*l.bombrandom_definition), float(l.turns_count));
     playSound(BoardSound::Bombstep);
     ++s_.bombrandom_count;

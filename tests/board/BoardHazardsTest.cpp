@@ -152,8 +152,9 @@ TEST(BoardHazards, ARandomBombCanComeOnEveryCellOfTheLargestBoard) {
     BoardLevel level = boardLevel(rows.join(QStringLiteral(" / ")), QStringLiteral("R"));
     level.bombrandom_definition = 9;
     level.bombrandom_turn = 1;
+    const std::size_t cells = std::size_t(BoardLevel::MAX_COLS * BoardLevel::MAX_ROWS);
     std::set<std::pair<int, int>> hit;
-    for (std::uint64_t seed = 1; seed <= 2000 && hit.size() < std::size_t(BoardLevel::MAX_COLS * BoardLevel::MAX_ROWS); ++seed) {
+    for (std::uint64_t seed = 1; seed <= 2000 && hit.size() < cells; ++seed) {
         BoardHarness h(level, seed);
         h.chain({{0, BoardLevel::MAX_ROWS - 1}, {1, BoardLevel::MAX_ROWS - 1}});
         int bombs = 0; // one a move (a bomb on a chained cell is defused at once)
@@ -164,7 +165,7 @@ TEST(BoardHazards, ARandomBombCanComeOnEveryCellOfTheLargestBoard) {
             }
         ASSERT_EQ(bombs, 1) << seed;
     }
-    EXPECT_EQ(hit.size(), std::size_t(BoardLevel::MAX_COLS * BoardLevel::MAX_ROWS));
+    EXPECT_EQ(hit.size(), cells);
 }
 
 TEST(BoardHazards, FireSpreadsOneCellPerGroupAndNotFromAGroupThatLostAFire) {
