@@ -268,6 +268,9 @@ private:
     int getRandomBlockKind(int colorIndex = -1, bool init = false, const std::uint32_t* exclude = nullptr);
     int drawColorIndex() const; // getColorIndex without an exclusion, for a level with colours
     int kindOfColor(std::uint32_t color, bool bonus) const;
+    // getRandomBlockKind() for a refill, by the same two draws, read from kindOfStep_ where the
+    // level has one (PlayingFieldTurn.cpp, where it inlines into the refill).
+    int drawRefillKind();
 
     // ---- chains (PlayingFieldChain.cpp) ----
     bool canFollow(int last, int target) const;
@@ -373,12 +376,18 @@ private:
     // Per level colour: the first plain and the first bonus kind of its value (-1 for none).
     std::vector<int> plainKindOf_;
     std::vector<int> bonusKindOf_;
+    // For a refill's draw over the summed steps: the plain kind of each step, then the bonus kind
+    // of each (stepTotal_ steps each); empty where colorOfStep_ is, or a colour lacks a kind.
+    std::vector<std::uint8_t> kindOfStep_;
+    int stepTotal_ = 0;
     std::vector<std::uint8_t> colorCodes_; // per block kind: its colour's number (BoardState::codes)
     std::vector<bool> ankerCols_;
     // Made at set-up and fixed for the play. 0: the wildcard; then one plain kind per level
     // colour; then one bonus kind per colour.
     std::vector<BlockKind> kinds_;
     std::vector<int> defaults_; // the "default" records (one a cell), in list order
+    // By record index, a block record's place in defaults_ (set up with it; other records' 0).
+    std::vector<std::uint8_t> blockPlace_;
     std::vector<int> portals_;  // entry and exit records, in layout order
     // The exits that lie on the top cell of their column, by column (in layout order within one),
     // each with the entry of its group (-1 for none): the only exits a block can come out of.

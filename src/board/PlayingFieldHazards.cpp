@@ -20,6 +20,28 @@ int bitCount(std::uint64_t w) {
     return int((w * 0x0101010101010101u) >> 56);
 }
 
+// The position of the k-th set bit of a word (from 0, lowest first); k below the word's count.
+// Without branches: the bytes' counts summed in place find the byte, a table the bit in it.
+int selectBit(std::uint64_t w, int k) {
+    static constexpr auto IN_BYTE = [] {
+        std::array<std::array<std::uint8_t, 8>, 256> table{};
+        for (unsigned byte = 0; byte < 256; ++byte)
+            for (unsigned bit = 0, n = 0; bit < 8; ++bit)
+                if ((byte >> bit) & 1u) table[byte][n++] = std::uint8_t(bit);
+        return table;
+    }();
+    constexpr std::uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
+    std::uint64_t counts = w - ((w >> 1) & 0x5555555555555555u);
+    counts = (counts & 0x3333333333333333u) + ((counts >> 2) & 0x3333333333333333u);
+    counts = (counts + (counts >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    const std::uint64_t upTo = counts * ONES; // byte i: the set bits of bytes 0 to i (at most 64)
+    // The bytes whose sum is k or less, each marked in its high bit (no byte borrows from the next).
+    const std::uint64_t before = ((std::uint64_t(k) * ONES | HIGHS) - upTo) & HIGHS;
+    const unsigned byte = unsigned(((before >> 7) * ONES) >> 56);
+    const int below = int(((upTo << 8) >> (8 * byte)) & 0xffu);
+    return int(8 * byte) + IN_BYTE[(w >> (8 * byte)) & 0xffu][std::size_t(k - below)];
+}
+
 } // namespace
 
 template <class It> void PlayingField::shuffle(It first, It last) {
@@ -94,33 +116,37 @@ void PlayingField::processBombrandom() {
     if (l.turns_count != turnstart && every > 1 && l.turns_count % every != 0) return;
 
     // The candidates are the live blocks, in list order, on cells without a live bomb and without
-    // any ice, lock or cross record (a broken one too): counted by column, then the chosen one
-    // found in the list of block records (every cell holds exactly one).
-    std::array<std::uint32_t, BoardLevel::MAX_COLS> candidateRows{};
-    for (int col = 0; col < s_.cols; ++col) {
-        const std::size_t c = std::size_t(col);
-        candidateRows[c] = s_.cellRows[c] & ~s_.emptyRows[c] & ~s_.lockRows[c] & ~s_.bombBarredRows[c];
+    // any ice, lock or cross record (a broken one too). Every cell holds exactly one block record,
+    // so the blocks on the few other cells are marked by their place in the list, and the pick is
+    // the pick-th place left unmarked.
+    static_assert(BoardState::MAX_CELLS < 128, "a block's place in the list fits two words");
+    std::uint64_t barredLow = 0, barredHigh = 0; // places 0 to 63, 64 on (in registers, not memory)
+    static_assert(BoardLevel::MAX_COLS % 2 == 0, "columns are read in pairs");
+    for (std::size_t c = 0; c < std::size_t(BoardLevel::MAX_COLS); c += 2) {
+        // Two columns a word (a column past the board has no cells): fewer loop ends to guess.
+        auto barredRows = [this](std::size_t col) {
+            const std::uint32_t barred = s_.emptyRows[col] | s_.lockRows[col] | s_.bombBarredRows[col];
+            return std::uint64_t(s_.cellRows[col] & barred);
+        };
+        for (std::uint64_t rows = barredRows(c) | barredRows(c + 1) << 32; rows; rows &= rows - 1) {
+            const unsigned bit = unsigned(std::countr_zero(rows));
+            const std::size_t cell = std::size_t(bit % 32) * std::size_t(s_.cols) + c + bit / 32;
+            const unsigned place = blockPlace_[std::size_t(s_.cells[cell].travel.block)];
+            const std::uint64_t mark = std::uint64_t(1) << (place % 64);
+            barredLow |= place < 64 ? mark : 0;
+            barredHigh |= place < 64 ? 0 : mark;
+        }
     }
-    static_assert(BoardLevel::MAX_COLS % 2 == 0, "columns are counted in pairs");
-    int candidates = 0; // two columns a count
-    for (std::size_t c = 0; c < candidateRows.size(); c += 2)
-        candidates += bitCount(candidateRows[c] | std::uint64_t(candidateRows[c + 1]) << 32);
+    const std::size_t places = defaults_.size();
+    const std::uint64_t all = ~std::uint64_t(0);
+    const std::uint64_t low = (places >= 64 ? all : (std::uint64_t(1) << places) - 1) & ~barredLow;
+    const std::uint64_t high = (places > 64 ? (std::uint64_t(1) << (places - 64)) - 1 : 0) & ~barredHigh;
+    const int lowCount = bitCount(low);
+    const int candidates = lowCount + bitCount(high);
     if (candidates == 0) return;
     const int pick = random_.randomRange(0, candidates - 1);
-    // The pick-th candidate in list order, walked to from the nearer end of the list: each
-    // candidate counts the count down, and the one that takes it below 0 is chosen (one branch a
-    // block, which only the end of the walk takes).
-    auto find = [this, &candidateRows](auto first, auto last, int count) {
-        for (; first != last; ++first) {
-            const BoardRecord& r = rec(*first);
-            count -= int((candidateRows[std::size_t(r.col)] >> unsigned(r.row)) & 1u);
-            if (count < 0) return *first;
-        }
-        return -1;
-    };
-    const int chosen = pick < candidates / 2
-                           ? find(defaults_.begin(), defaults_.end(), pick)
-                           : find(defaults_.rbegin(), defaults_.rend(), candidates - 1 - pick);
+    const int place = pick < lowCount ? selectBit(low, pick) : 64 + selectBit(high, pick - lowCount);
+    const int chosen = defaults_[std::size_t(place)];
     placeBomb(rec(chosen).col, rec(chosen).row, float(*l.bombrandom_definition), float(l.turns_count));
     playSound(BoardSound::Bombstep);
     ++s_.bombrandom_count;

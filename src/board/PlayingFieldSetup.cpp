@@ -145,6 +145,16 @@ void PlayingField::setupField() {
         plainKindOf_.push_back(kindOfColor(entry.color, false));
         bonusKindOf_.push_back(kindOfColor(entry.color, true));
     }
+    // The refill's draw: per step of the sums its colour's plain kind, then per step its bonus
+    // kind, where every step's colour has both (else the general draw serves).
+    kindOfStep_.clear();
+    stepTotal_ = colorOfStep_.empty() || s_.colorCount == 0 ? 0 : colorPrefix_.back();
+    for (int bonus = 0; bonus < 2 && stepTotal_ > 0; ++bonus)
+        for (std::uint8_t color : colorOfStep_)
+            kindOfStep_.push_back(std::uint8_t((bonus ? bonusKindOf_ : plainKindOf_)[color]));
+    if (std::any_of(plainKindOf_.begin(), plainKindOf_.end(), [](int k) { return k < 0; }) ||
+        std::any_of(bonusKindOf_.begin(), bonusKindOf_.end(), [](int k) { return k < 0; }))
+        kindOfStep_.clear();
     ankerCols_.assign(std::size_t(s_.cols), true);
     const QString& limit = level_.anker_collimit;
     if (!BoardLevel::isUnset(limit) && limit != QLatin1String("undefined")) {
@@ -173,6 +183,10 @@ void PlayingField::setupField() {
             if (x.kind == RecordKind::PortalExit && x.col == col && x.row == getTopRow(col))
                 topExits_.push_back({exit, getPortalentry(x.group)});
         }
+    // The random bomb's pick goes by the blocks' places in their list, which never change.
+    blockPlace_.assign(s_.blocks.size(), 0);
+    for (std::size_t place = 0; place < defaults_.size(); ++place)
+        blockPlace_[std::size_t(defaults_[place])] = std::uint8_t(place);
     fillRandomWildcards();
     rebuildFireBlockGroups();
     if (!water.empty() && listener_) listener_->processBlockResolve(water, false);

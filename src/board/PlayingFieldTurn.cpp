@@ -461,6 +461,15 @@ inline bool PlayingField::isColorshiftReady() {
     return false;
 }
 
+// The draws of getRandomBlockKind without a colour asked for or excluded: whether the block is a
+// bonus one, then the step of the summed weights; the kind of both read at once.
+inline int PlayingField::drawRefillKind() {
+    if (kindOfStep_.empty()) return getRandomBlockKind();
+    const int bonus = s_.bonuschance[std::size_t(random_.randomRange(0, 99))] == 1;
+    const int step = random_.randomRange(0, stepTotal_ - 1);
+    return kindOfStep_[std::size_t(bonus * stepTotal_ + step)];
+}
+
 void PlayingField::fillFields() {
     // The empty block records, in list order, but for those at or below a fixed cell of their
     // column (isEmptySpotBlocked in fill mode), which nothing can reach from above. Marked in a
@@ -485,7 +494,7 @@ void PlayingField::fillFields() {
                 rec(index).payload = 0;
                 rec(index).is_wildcard = true;
             } else {
-                rec(index).payload = std::uint8_t(getRandomBlockKind());
+                rec(index).payload = std::uint8_t(drawRefillKind());
                 rec(index).is_wildcard = false;
                 // The harder setting keeps a new block from closing a square of its colour at once.
                 if (minigames_harder_ && getNeighbourGroupBlocks(index).size() == 3) {

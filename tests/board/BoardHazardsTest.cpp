@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using testsupport::BoardHarness;
 using testsupport::boardLevel;
 
@@ -136,6 +138,34 @@ TEST(BoardHazards, ARandomBombNeverGoesWhereIceOnceWasOrALockOrCrossIs) {
         h.chain({{1, 1}, {2, 1}});
     for (int col = 0; col < 3; ++col)
         EXPECT_EQ(h.board.getBlockByIndex(col, 0, RecordKind::Bomb), -1) << col;
+}
+
+TEST(BoardHazards, ARandomBombCanComeOnEveryCellOfTheLargestBoard) {
+    // 80 cells: the blocks' places in their list run past one 64-bit word.
+    QStringList rows;
+    for (int row = 0; row < BoardLevel::MAX_ROWS; ++row) {
+        QStringList cells;
+        for (int col = 0; col < BoardLevel::MAX_COLS; ++col)
+            cells << QStringLiteral("1");
+        rows << cells.join(u' ');
+    }
+    BoardLevel level = boardLevel(rows.join(QStringLiteral(" / ")), QStringLiteral("R"));
+    level.bombrandom_definition = 9;
+    level.bombrandom_turn = 1;
+    const std::size_t cells = std::size_t(BoardLevel::MAX_COLS * BoardLevel::MAX_ROWS);
+    std::set<std::pair<int, int>> hit;
+    for (std::uint64_t seed = 1; seed <= 2000 && hit.size() < cells; ++seed) {
+        BoardHarness h(level, seed);
+        h.chain({{0, BoardLevel::MAX_ROWS - 1}, {1, BoardLevel::MAX_ROWS - 1}});
+        int bombs = 0; // one a move (a bomb on a chained cell is defused at once)
+        for (const BoardRecord& r : h.board.blocks())
+            if (r.kind == RecordKind::Bomb) {
+                hit.emplace(r.col, r.row);
+                ++bombs;
+            }
+        ASSERT_EQ(bombs, 1) << seed;
+    }
+    EXPECT_EQ(hit.size(), cells);
 }
 
 TEST(BoardHazards, FireSpreadsOneCellPerGroupAndNotFromAGroupThatLostAFire) {
