@@ -88,16 +88,17 @@ struct BoardState {
 
     int cols = 0;
     int rows = 0;
-    // Room for the largest board, in the state itself: a copy of the state takes the cells with
-    // its other fixed parts, and every lookup by cell finds them without a pointer to follow.
+    // Room for the largest board, in the state itself: every lookup by cell finds the cells
+    // without a pointer to follow.
     static constexpr int MAX_CELLS = BoardLevel::MAX_COLS * BoardLevel::MAX_ROWS;
-    // A copy takes only the cells in use (a runtime length, so it goes through the library's
-    // vector copy, which is quicker here than the string move a fixed length compiles to).
+    // A copy takes only the cells in use: a length known only at run time goes to the library's
+    // memcpy, whose vector loop is quicker here than the string move a fixed length compiles to.
     class CellTable {
     public:
         CellTable() = default;
         CellTable(const CellTable& other) { *this = other; }
         CellTable& operator=(const CellTable& other) {
+            if (this == &other) return *this;
             // The larger count of the two: the copy is the same table whatever was in use before.
             const std::size_t n = std::max(used_, other.used_);
             used_ = other.used_;
