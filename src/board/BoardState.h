@@ -8,6 +8,7 @@
 #include "board/BoardStep.h"
 #include "board/ResolveEntry.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -87,10 +88,37 @@ struct BoardState {
 
     int cols = 0;
     int rows = 0;
-    // Room for the largest board, in the state itself: a copy of the state takes the cells with
-    // its other fixed parts, and every lookup by cell finds them without a pointer to follow.
+    // Room for the largest board, in the state itself: every lookup by cell finds the cells
+    // without a pointer to follow.
     static constexpr int MAX_CELLS = BoardLevel::MAX_COLS * BoardLevel::MAX_ROWS;
-    std::array<Cell, MAX_CELLS> cells{}; // row by row from the top, the first cols * rows
+    // A copy takes only the cells in use: a length known only at run time goes to the library's
+    // memcpy, whose vector loop is quicker here than the string move a fixed length compiles to.
+    class CellTable {
+    public:
+        CellTable() = default;
+        CellTable(const CellTable& other) { *this = other; }
+        CellTable& operator=(const CellTable& other) {
+            if (this == &other) return *this;
+            // The larger count of the two: the copy is the same table whatever was in use before.
+            const std::size_t n = std::max(used_, other.used_);
+            used_ = other.used_;
+            std::memcpy(static_cast<void*>(cells_.data()), other.cells_.data(), n * sizeof(Cell));
+            return *this;
+        }
+        Cell& operator[](std::size_t i) { return cells_[i]; }
+        const Cell& operator[](std::size_t i) const { return cells_[i]; }
+        Cell* data() { return cells_.data(); }
+        // Every cell back to no cell, the first `used` of them the board's.
+        void reset(int used) {
+            cells_.fill(Cell{});
+            used_ = std::size_t(used);
+        }
+
+    private:
+        std::array<Cell, MAX_CELLS> cells_{};
+        std::size_t used_ = MAX_CELLS;
+    };
+    CellTable cells; // row by row from the top, the first cols * rows
     // Per cell, what the move test needs of its block in one byte: 0 where no live block lies;
     // else the number of its colour among the level's colours (0 for white), with WILDCARD_CODE
     // for a wildcard. Two blocks have the same colour exactly when the low bits agree. Room past

@@ -162,7 +162,7 @@ void PlayingField::setupField() {
         for (int col = 0; col < s_.cols; ++col)
             ankerCols_[std::size_t(col)] = items.contains(QString::number(col));
     }
-    s_.cells.fill(BoardState::Cell{});
+    s_.cells.reset(s_.cols * s_.rows);
     s_.codes.fill(0);
     s_.topRow.fill(-1);
     s_.bottomRow.fill(-1);
