@@ -388,7 +388,7 @@ private:
     std::vector<int> defaults_; // the "default" records (one a cell), in list order
     // By record index, a block record's place in defaults_ (set up with it; other records' 0).
     std::vector<std::uint8_t> blockPlace_;
-    std::vector<int> portals_;  // entry and exit records, in layout order
+    std::vector<int> portals_; // entry and exit records, in layout order
     // The exits that lie on the top cell of their column, by column (in layout order within one),
     // each with the entry of its group (-1 for none): the only exits a block can come out of.
     std::vector<std::array<int, 2>> topExits_;
