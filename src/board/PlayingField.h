@@ -303,6 +303,8 @@ private:
     // The kinds live on the four cells beside a cell of the board, right, left, below, above (0
     // past the board's edge).
     std::array<std::uint16_t, 4> liveBeside(int col, int row) const;
+    int liveOnSide(int col, int row, const std::array<std::uint16_t, 4>& around, int side,
+                   RecordKind kind) const;
 
     // ---- the turn sequence (PlayingFieldTurn.cpp) ----
     void queue(BoardStep step, int delay = 0, bool isRecheck = false) {

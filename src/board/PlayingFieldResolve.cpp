@@ -20,6 +20,15 @@ inline std::array<std::uint16_t, 4> PlayingField::liveBeside(int col, int row) c
             std::uint16_t(row > 0 ? at[-cols].live() : 0)};
 }
 
+// The live record of the kind on the cell at that side of a cell (as liveBeside orders the
+// sides), -1 for none: the cell is looked at only where `around` says one is there.
+inline int PlayingField::liveOnSide(int col, int row, const std::array<std::uint16_t, 4>& around, int side,
+                                    RecordKind kind) const {
+    if (!(around[std::size_t(side)] & kindBit(kind))) return -1;
+    const auto& n = NEIGHBOURS[side];
+    return findOnCell(cell(col + n[0], row + n[1]), kind, true);
+}
+
 // Several times a move: inline in this file, its only user.
 inline void PlayingField::addResolve(ResolveEntry::Kind kind, int id, int col, int row, std::uint32_t color) {
     s_.currentBlockResolves.push_back({kind, id, col, row, color});
@@ -109,12 +118,11 @@ void PlayingField::resolveBlock(int index) {
 
 void PlayingField::resolveFireRemoval(int col, int row, const std::array<std::uint16_t, 4>& around) {
     for (int side = 0; side < 4; ++side) {
-        if (!(around[std::size_t(side)] & kindBit(RecordKind::Fire))) continue;
-        const auto& n = NEIGHBOURS[side];
-        const int fire = findOnCell(cell(col + n[0], row + n[1]), RecordKind::Fire, true);
+        const int fire = liveOnSide(col, row, around, side, RecordKind::Fire);
         if (fire < 0) continue;
         removeView(fire, true);
         // The block under the fire goes with it, so its cell is empty before gravity runs.
+        const auto& n = NEIGHBOURS[side];
         const int hidden = liveBlockAt(col + n[0], row + n[1]);
         if (hidden >= 0) removeView(hidden, false);
         removeFireBlockFromGroups(fire);
@@ -124,10 +132,9 @@ void PlayingField::resolveFireRemoval(int col, int row, const std::array<std::ui
 void PlayingField::resolveChainRemoval(int col, int row, const std::array<std::uint16_t, 4>& around) {
     bool broke = false;
     for (int side = 0; side < 4; ++side) {
-        if (!(around[std::size_t(side)] & kindBit(RecordKind::Chain))) continue;
-        const auto& n = NEIGHBOURS[side];
-        const int rock = findOnCell(cell(col + n[0], row + n[1]), RecordKind::Chain, true);
+        const int rock = liveOnSide(col, row, around, side, RecordKind::Chain);
         if (rock < 0) continue;
+        const auto& n = NEIGHBOURS[side];
         // The side of the rock on which the chained block lies.
         const char facing = n[0] == 1 ? 'l' : n[0] == -1 ? 'r' : n[1] == 1 ? 't' : 'b';
         if (rec(rock).direction == facing) {
@@ -210,9 +217,7 @@ void PlayingField::resolveIceFieldRemoval(int col, int row) {
 
 void PlayingField::resolveObstacleFieldRemoval(int col, int row, const std::array<std::uint16_t, 4>& around) {
     for (int side = 0; side < 4; ++side) {
-        if (!(around[std::size_t(side)] & kindBit(RecordKind::Obstacle))) continue;
-        const auto& n = NEIGHBOURS[side];
-        const int obstacle = findOnCell(cell(col + n[0], row + n[1]), RecordKind::Obstacle, true);
+        const int obstacle = liveOnSide(col, row, around, side, RecordKind::Obstacle);
         if (obstacle < 0 || hitThisMove(rec(obstacle))) continue;
         if (rec(obstacle).payload > 1) {
             --rec(obstacle).payload;
@@ -246,9 +251,7 @@ void PlayingField::resolveCrossFieldRemoval(int col, int row) {
 
 void PlayingField::resolveLockFieldRemoval(int col, int row, const std::array<std::uint16_t, 4>& around) {
     for (int side = 0; side < 4; ++side) {
-        if (!(around[std::size_t(side)] & kindBit(RecordKind::Lock))) continue;
-        const auto& n = NEIGHBOURS[side];
-        const int lock = findOnCell(cell(col + n[0], row + n[1]), RecordKind::Lock, true);
+        const int lock = liveOnSide(col, row, around, side, RecordKind::Lock);
         if (lock < 0 || hitThisMove(rec(lock))) continue;
         if (rec(lock).payload < 2) {
             ++rec(lock).payload;
