@@ -2,10 +2,10 @@
 
 #include "contacts/ContactsRecords.h"
 #include "core/Hub.h"
+#include "core/Log.h"
 #include "core/Start.h"
 #include "story/TutorialsModel.h"
 
-#include <QDebug>
 #include <QPointer>
 
 DiarynotesModel::DiarynotesModel() : TableModel(LOAD_SQL) {}
@@ -36,7 +36,7 @@ void DiarynotesModel::updateEntry(int id, const QString& attribute, const QVaria
     static const QStringList columns = {QStringLiteral("headline"), QStringLiteral("text"),
                                         QStringLiteral("read"), QStringLiteral("sort")};
     if (!columns.contains(attribute)) {
-        qWarning().noquote() << "diarynotes: refused to set the unknown column" << attribute;
+        qCWarning(logApps).noquote() << "diarynotes: refused to set the unknown column" << attribute;
         return;
     }
     QPointer<DiarynotesModel> self(this);

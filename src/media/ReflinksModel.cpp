@@ -1,12 +1,12 @@
 #include "media/ReflinksModel.h"
 
 #include "core/Hub.h"
+#include "core/Log.h"
 #include "core/Start.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "media/Backgroundloader.h"
 
-#include <QDebug>
 #include <QHash>
 #include <QJsonArray>
 #include <QPointer>
@@ -34,8 +34,8 @@ QString field(const QJsonObject& card, const char* name) {
 }
 
 void refuse(const QJsonObject& card, const char* why) {
-    qWarning().noquote() << "card" << card.value(QStringLiteral("id")).toVariant().toString()
-                         << "refused:" << why;
+    qCWarning(logMedia).noquote() << "card" << card.value(QStringLiteral("id")).toVariant().toString()
+                                  << "refused:" << why;
 }
 } // namespace
 

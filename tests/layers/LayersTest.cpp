@@ -3,8 +3,10 @@
 #include "LayerRules.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -117,6 +119,25 @@ TEST(LayersTest, ASubFolderBelongsToItsNearestListedRoom) {
     };
     for (const auto& [path, room] : cases)
         EXPECT_EQ(rooms.roomOf(path), room) << path;
+}
+
+// Every log line names its category (core/Log.h, platform/Log.h), so QT_LOGGING_RULES can quiet
+// or select it; an uncategorised qWarning() escapes both.
+TEST(LayersTest, EveryLogCallOfTheGameNamesItsCategory) {
+    static const QRegularExpression plain(QStringLiteral(R"(\bq(Debug|Info|Warning|Critical)\(\))"));
+    QStringList found;
+    QDirIterator it(QStringLiteral(TEST_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QStringList lines = readText(path).split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i)
+            if (plain.match(lines[i]).hasMatch())
+                found << QStringLiteral("%1:%2")
+                             .arg(QDir(QStringLiteral(TEST_SOURCE_DIR)).relativeFilePath(path))
+                             .arg(i + 1);
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

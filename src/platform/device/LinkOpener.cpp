@@ -1,8 +1,8 @@
 #include "platform/device/LinkOpener.h"
 
+#include "platform/Log.h"
 #include "platform/Trace.h"
 
-#include <QDebug>
 #include <QDesktopServices>
 #include <QJsonObject>
 
@@ -23,7 +23,7 @@ bool LinkOpener::isSafe(const QString& address) {
 
 bool LinkOpener::open(const QString& address) {
     if (!isSafe(address)) {
-        qWarning().noquote() << "refused to open link" << address.left(200);
+        qCWarning(logPlatform).noquote() << "refused to open link" << address.left(200);
         platform::trace(QStringLiteral("error"), QStringLiteral("openLink"),
                         QJsonObject{{QStringLiteral("message"), QStringLiteral("refused")},
                                     {QStringLiteral("url"), address.left(200)}});
