@@ -1,5 +1,4 @@
 #include "apps/FlowTestDriver.h"
-#include "chat/ChatRelay.h"
 
 #include "apps/TestOverlay.h"
 #include "chat/ChatRelay.h"
@@ -14,6 +13,8 @@
 #include "platform/display/Stage.h"
 #include "platform/time/Clock.h"
 #include "story/NodesModel.h"
+
+#include <cstdio>
 
 namespace {
 constexpr qint64 POLL_MS = 100;
@@ -50,11 +51,14 @@ void FlowTestDriver::poll() {
                            app->activePage()->visible() && !app->activePage()->isHidden;
         if (!shown && waited < END_PAGE_WAIT_MS) return;
         finished_ = true;
-        if (shown)
+        if (shown) {
             platform::trace(QStringLiteral("log"), QStringLiteral("flow test: the end page is shown"));
-        else
+        } else {
+            // A run that does not reach the end the player sees has not played the story through.
             platform::trace(QStringLiteral("error"), QStringLiteral("flow test: the end page did not open"));
-        if (finish_) finish_(0);
+            std::fputs("vesperine: flow test: the story ended but the end page did not open\n", stderr);
+        }
+        if (finish_) finish_(shown ? 0 : 1);
         return;
     }
     if (!listening_) {

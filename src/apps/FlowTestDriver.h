@@ -4,7 +4,8 @@
 // first page stops the run, and does what a tester's hand would: taps the preselected language
 // on the first start's language page, answers the game's own info popups, and opens the chat in
 // which the story waits. It ends the process with 0 once the story has reported its end and the
-// end page is on screen (an end page that does not come is traced as an error).
+// end page is on screen, and with 1 (traced as an error, the reason on standard error) when the
+// end page does not come.
 #include <QObject>
 #include <functional>
 
