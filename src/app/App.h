@@ -640,6 +640,8 @@ private:
     void step(const QString& name);
     void initSettingsModel();
     void loadPreloader();
+    // The art of the loading screen, into the asset queue.
+    void enqueuePreloaderAssets();
     void initPreloader();
     void showPreloader();
     void initModel(const QString& modelName);

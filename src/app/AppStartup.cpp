@@ -128,6 +128,10 @@ void App::showStorageError(LoadingErrorKind kind, const QString& path, const QSt
     platform::trace(QStringLiteral("error"), QStringLiteral("storage"),
                     QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("message"), reason}});
     newStart();
+    // The database never opened, so the start never loaded the loading screen's art (its ground,
+    // logo and spinner). The store takes the files in at once; only its report waits a turn.
+    enqueuePreloaderAssets();
+    assets->loadQueue([] {});
     startLoading();
     if (_loading) _loading->showLoadingError(kind, path);
 }
@@ -206,14 +210,18 @@ void App::initSettingsModel() {
     loadPreloader();
 }
 
-void App::loadPreloader() {
-    step(QStringLiteral("loadPreloader"));
+void App::enqueuePreloaderAssets() {
     for (const char* path :
          {"assets/fonts/bitmap/", "assets/graphics/atlases/", "assets/graphics/content/bgs/",
           "assets/graphics/content/logo/", "assets/animations/loading/", "assets/animations/preloading/"}) {
         if (QDir(QDir(device::Storage::applicationFolder()).filePath(QLatin1String(path))).exists())
             assets->enqueue(QLatin1String(path));
     }
+}
+
+void App::loadPreloader() {
+    step(QStringLiteral("loadPreloader"));
+    enqueuePreloaderAssets();
     QPointer<QObject> scope(startScope());
     assets->loadQueue([this, scope] {
         if (scope) initPreloader();

@@ -73,6 +73,8 @@ TEST_P(StorageE2E, TheScreenSaysWhatIsWrongTheLogWhereAndTheRunFails) {
     EXPECT_EQ(text.split('\n').first(), QString::fromUtf8(c.firstLine));
     EXPECT_FALSE(text.contains("null"));
     EXPECT_FALSE(QImage(shot).isNull());
+    // The panel stands on the loading screen's own art (its ground, logo and spinner).
+    EXPECT_FALSE(run.err.contains("no texture named")) << run.err.toStdString();
 }
 
 const BadStorage kBadStorages[] = {
