@@ -1,5 +1,6 @@
 // Savegames against the fake server: a game saved on one device continues on another; every
-// failure leaves the game and the currency as they were; records that are not ours are refused.
+// failure leaves the game and the currency as they were; malformed records are refused, and what a
+// savegame of newer content names that this game lacks is passed over.
 #include "app/App.h"
 #include "contacts/MediaModel.h"
 #include "core/Config.h"
@@ -317,13 +318,11 @@ TEST_F(SavegamesTest, ARecordThatIsNotOursIsRefusedBeforeAnythingIsWritten) {
     QJsonObject noSettings = good;
     noSettings.remove("settings");
     const QList<Case> cases{
-        {"an unknown list", with("passwords", QJsonArray())},
-        {"an unknown field", with("nodes", list(R"([{"id": 2, "status": "open", "payload": "x"}])"))},
-        {"a node that does not exist", with("nodes", list(R"([{"id": 999, "status": "open", "sort": 1}])"))},
         {"a node status of no kind",
          with("nodes", list(R"([{"id": 2, "status": "'; DROP TABLE nodes; --"}])"))},
         {"a text for a number", with("variables", list(R"([{"id": 2, "value": "1"}, {"id": "x"}])"))},
-        {"a chapter that does not exist", with("chapters", list(R"([{"chapter_id": 99, "is_active": 1}])"))},
+        {"a node without id", with("nodes", list(R"([{"status": "open", "sort": 1}])"))},
+        {"a chapter without id or chapter_id", with("chapters", list(R"([{"is_active": 1}])"))},
         {"an entry that is no record", with("media", list(R"([3])"))},
         {"a list that is no list", with("themes", QJsonObject())},
         {"no settings", noSettings},
@@ -346,6 +345,48 @@ TEST_F(SavegamesTest, ARecordThatIsNotOursIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(reloads, 0);
     EXPECT_EQ(server->count(SavegamesModel::URL_CONFIRM), 0);
+}
+
+// A savegame from a device with newer content: its new list, fields, rows and setting are passed
+// over, one log line each, and everything this game has comes across in the one transaction.
+TEST_F(SavegamesTest, WhatASavegameOfNewerContentNamesThatThisGameLacksIsPassedOver) {
+    useDevice(1);
+    const QString played = snapshot();
+    QJsonObject record = savegames->buildRecord(false);
+    useDevice(0);
+    auto list = [](const char* json) { return QJsonDocument::fromJson(json).array(); };
+    record.insert("passwords", QJsonArray());
+    QJsonArray nodes = record.value("nodes").toArray();
+    QJsonObject first = nodes.first().toObject();
+    first.insert("payload", "x");
+    nodes.replace(0, first);
+    nodes.append(QJsonObject{{"id", 999}, {"status", "open"}, {"sort", 30}, {"date_start", "11:00"}});
+    record.insert("nodes", nodes);
+    QJsonArray chapters = record.value("chapters").toArray();
+    for (const QJsonValue& v : list(R"([{"chapter_id": 99, "is_active": 1}, {"id": 77, "is_active": 1}])"))
+        chapters.append(v);
+    record.insert("chapters", chapters);
+    QJsonObject settings = record.value("settings").toObject();
+    settings.insert("music_volume", 3);
+    record.insert("settings", settings);
+
+    QStringList skipped;
+    ASSERT_TRUE(SavegamesModel::restoreStatements(record, savegames->knownIds(), nullptr, &skipped));
+    skipped.sort();
+    EXPECT_EQ(skipped,
+              (QStringList{"nodes id 999", "the chapter 99", "the chapter row 77", "the field nodes.payload",
+                           "the list passwords", "the setting music_volume"}));
+
+    server->setReply(SavegamesModel::URL_APPLY,
+                     FakeReply::success({{"savegame_id", 12}, {"savegame_data", record}}));
+    apply("31337");
+    EXPECT_EQ(snapshot(), played);
+    EXPECT_TRUE(popups.isEmpty());
+    EXPECT_EQ(reloads, 1);
+    const auto confirm = server->requestsFor(SavegamesModel::URL_CONFIRM);
+    ASSERT_EQ(confirm.size(), 1);
+    EXPECT_TRUE(confirm.first().data.toObject().value("success").toBool());
+    EXPECT_EQ(trace().count("passed over "), 6) << "one log line for each thing passed over";
 }
 
 TEST_F(SavegamesTest, ARestoreThatRollsBackLeavesEveryTableAndDoesNotReload) {

@@ -3,6 +3,7 @@
 #include "contacts/MediaModel.h"
 #include "core/Config.h"
 #include "core/Hub.h"
+#include "core/Log.h"
 #include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/Network.h"
@@ -403,16 +404,22 @@ SavegamesModel::KnownIds SavegamesModel::knownIds() const {
 }
 
 std::optional<QList<DBStatement>> SavegamesModel::restoreStatements(const QJsonObject& record,
-                                                                    const KnownIds& known, QString* error) {
+                                                                    const KnownIds& known, QString* error,
+                                                                    QStringList* skipped) {
     auto refuse = [error](const QString& why) -> std::optional<QList<DBStatement>> {
         if (error) *error = why;
         return std::nullopt;
+    };
+    // A savegame from a device with newer content may name lists, fields and rows this game
+    // does not have: those are passed over, and the rest of the game comes across.
+    auto skip = [skipped](const QString& what) {
+        if (skipped) *skipped << what;
     };
     QSet<QString> allowed{QStringLiteral("settings")};
     for (const ListSpec& spec : lists())
         allowed << QLatin1String(spec.key);
     for (auto it = record.begin(); it != record.end(); ++it)
-        if (!allowed.contains(it.key())) return refuse(QStringLiteral("unknown list %1").arg(it.key()));
+        if (!allowed.contains(it.key())) skip(QStringLiteral("the list %1").arg(it.key()));
     const QJsonValue settingsValue = record.value(QStringLiteral("settings"));
     if (!settingsValue.isObject()) return refuse(QStringLiteral("the record has no settings"));
 
@@ -433,8 +440,10 @@ std::optional<QList<DBStatement>> SavegamesModel::restoreStatements(const QJsonO
                 const auto field = std::find_if(spec.fields.begin(), spec.fields.end(), [&](const Field& f) {
                     return it.key() == QLatin1String(f.name);
                 });
-                if (field == spec.fields.end())
-                    return refuse(QStringLiteral("%1 has no field %2").arg(key, it.key()));
+                if (field == spec.fields.end()) {
+                    skip(QStringLiteral("the field %1.%2").arg(key, it.key()));
+                    continue;
+                }
                 const std::optional<QVariant> v = boundValue(it.value(), field->kind);
                 if (!v)
                     return refuse(QStringLiteral("%1.%2 holds a value of the wrong kind").arg(key, it.key()));
@@ -444,19 +453,23 @@ std::optional<QList<DBStatement>> SavegamesModel::restoreStatements(const QJsonO
             const bool isMedia = key == QLatin1String("media");
             const QVariant id = values.value(QStringLiteral("id"));
             if (isChapter) {
+                const QVariant chapterId = values.value(QStringLiteral("chapter_id"));
                 if (id.isValid() && !id.isNull()) {
-                    if (!known.chapterRowIds.contains(id.toInt()))
-                        return refuse(
-                            QStringLiteral("chapters names row %1, which does not exist").arg(id.toInt()));
-                } else if (!known.chapterIds.contains(values.value(QStringLiteral("chapter_id")).toInt())) {
-                    return refuse(QStringLiteral("chapters names chapter %1, which does not exist")
-                                      .arg(values.value(QStringLiteral("chapter_id")).toInt()));
+                    if (!known.chapterRowIds.contains(id.toInt())) {
+                        skip(QStringLiteral("the chapter row %1").arg(id.toInt()));
+                        continue;
+                    }
+                } else if (!chapterId.isValid() || chapterId.isNull()) {
+                    return refuse(QStringLiteral("chapters holds an entry without id or chapter_id"));
+                } else if (!known.chapterIds.contains(chapterId.toInt())) {
+                    skip(QStringLiteral("the chapter %1").arg(chapterId.toInt()));
+                    continue;
                 }
             } else if (!id.isValid() || id.isNull()) {
                 return refuse(QStringLiteral("%1 holds an entry without id").arg(key));
             } else if (ids && !ids->contains(id.toInt())) {
-                return refuse(
-                    QStringLiteral("%1 names id %2, which does not exist").arg(key).arg(id.toInt()));
+                skip(QStringLiteral("%1 id %2").arg(key).arg(id.toInt()));
+                continue;
             }
             if (key == QLatin1String("nodes") &&
                 !nodeStatuses().contains(values.value(QStringLiteral("status")).toString()))
@@ -504,8 +517,7 @@ std::optional<QList<DBStatement>> SavegamesModel::restoreStatements(const QJsonO
     // The settings row, always.
     const QJsonObject s = settingsValue.toObject();
     for (auto it = s.begin(); it != s.end(); ++it)
-        if (!settingsKeys().contains(it.key()))
-            return refuse(QStringLiteral("settings has no field %1").arg(it.key()));
+        if (!settingsKeys().contains(it.key())) skip(QStringLiteral("the setting %1").arg(it.key()));
     struct SettingField {
         const char* name;
         Kind kind;
@@ -557,7 +569,14 @@ void SavegamesModel::applyAnswered(const QJsonObject& answer) {
         return;
     }
     QString why;
-    const std::optional<QList<DBStatement>> statements = restoreStatements(record, knownIds(), &why);
+    QStringList skipped;
+    const std::optional<QList<DBStatement>> statements =
+        restoreStatements(record, knownIds(), &why, &skipped);
+    for (const QString& what : std::as_const(skipped)) {
+        qCWarning(logStory).noquote() << "savegame: this game has no" << what << "- passed over";
+        platform::trace(QStringLiteral("log"), QStringLiteral("savegame"),
+                        {{"message", QStringLiteral("passed over ") + what}});
+    }
     if (!statements) {
         // Not a record this game wrote: nothing is written, and the player hears it.
         platform::trace(QStringLiteral("error"), QStringLiteral("savegame"), {{"message", why}});

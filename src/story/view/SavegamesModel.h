@@ -48,10 +48,13 @@ public:
     };
     KnownIds knownIds() const;
     // The restore's statements for a record, in the order they run; none, with the reason, when
-    // the record is not one this game wrote (an unknown list or field, a value of the wrong kind,
-    // an id the tables do not hold).
-    static std::optional<QList<DBStatement>>
-    restoreStatements(const QJsonObject& record, const KnownIds& known, QString* error = nullptr);
+    // the record is malformed (no settings, a list that is no list, an entry that is no record or
+    // has no id, a value of the wrong kind or out of range). Lists, fields and rows this game does
+    // not have (a savegame of newer content) are passed over and named in skipped.
+    static std::optional<QList<DBStatement>> restoreStatements(const QJsonObject& record,
+                                                               const KnownIds& known,
+                                                               QString* error = nullptr,
+                                                               QStringList* skipped = nullptr);
 
 private:
     void saveAnswered(const QJsonObject& answer, bool automatic, const AnswerCallback& cb);
