@@ -64,3 +64,20 @@ TEST_F(TextureNamesTest, ScreenBackgroundsFillTheDesignSize) {
         EXPECT_EQ(texture->toImage().pixelColor(320, 568).alpha(), 255) << name << " must be opaque";
     }
 }
+
+// The currency has one coin: the header's mark and the dialogs' larger one are the same picture.
+TEST_F(TextureNamesTest, TheCurrencyIsOneCoinAtEverySize) {
+    const display::TexturePtr header = assets->getTexture("duze_icon");
+    const display::TexturePtr dialogs = assets->getTexture("bic_icon");
+    ASSERT_TRUE(header && dialogs);
+    const QImage a = header->toImage().scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage b = dialogs->toImage().scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double difference = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            difference += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                          std::abs(p.blue() - q.blue()) + std::abs(p.alpha() - q.alpha());
+        }
+    EXPECT_LT(difference / (16 * 16 * 4), 12.0) << "the two coins look different";
+}

@@ -314,4 +314,17 @@ TEST_F(ShippedDatabase, HasATutorialRowForEveryKindTheGameAsksFor) {
             << kind;
 }
 
+// The currency has one name, the economy's, in every language and in the story's own lines.
+TEST_F(ShippedDatabase, TheCurrencyHasOneNameInEveryText) {
+    const auto rows = fixture.query("SELECT identifier, language, text FROM texts");
+    ASSERT_TRUE(rows);
+    static const QRegularExpression other(QStringLiteral(R"(\b(Münzen?|coins?|pièces?|bitcoins?)\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList named;
+    for (const DBRow& row : *rows)
+        if (other.match(row.value("text").toString()).hasMatch())
+            named << row.value("identifier").toString() + "/" + row.value("language").toString();
+    EXPECT_TRUE(named.isEmpty()) << named.join(", ").toStdString();
+}
+
 } // namespace

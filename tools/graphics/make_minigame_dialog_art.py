@@ -37,12 +37,17 @@ def stars_icon():
 
 
 def bic_icon():
-    # The currency: a coin with the circuit mark of the game.
-    defs = gradient("coin", "#6ff0e2", "#1a7d74")
-    body = ('<circle cx="32.5" cy="31" r="29" fill="url(#coin)" stroke="#0c4c46" stroke-width="3"/>'
-            '<circle cx="32.5" cy="31" r="20" fill="none" stroke="#0c4c46" stroke-width="2.5"/>'
-            '<path d="M24 22 H36 A6 6 0 0 1 36 31 H24 Z M24 31 H38 A6 6 0 0 1 38 40 H24 Z" '
-            'fill="#0c4c46"/>')
+    # The currency: the header's brass coin with the keyhole (assets/graphics/atlases/frame/
+    # duze_icon.svg), drawn at the dialogs' size, so the player meets one coin everywhere.
+    defs = gradient("face", "#f3d37a", "#b8862e", x2="1", y2="1")
+    body = ('<g transform="translate(0 0.8) scale(1.1607)">'
+            '<ellipse cx="28" cy="26" rx="26" ry="24" fill="#7a5416"/>'
+            '<ellipse cx="28" cy="25" rx="25" ry="23" fill="url(#face)"/>'
+            '<ellipse cx="28" cy="25" rx="18.5" ry="17" fill="none" stroke="#8a6220" stroke-width="2.4"/>'
+            '<circle cx="28" cy="21" r="5.2" fill="#5c3d0e"/>'
+            '<path d="M25 24 L31 24 L33 34 L23 34 Z" fill="#5c3d0e"/>'
+            '<path d="M11 14 C15 8 21 5 27 5" fill="none" stroke="#fff2c4" stroke-width="2.4" '
+            'stroke-linecap="round" opacity="0.8"/></g>')
     return svg((65, 62), body, defs)
 
 
