@@ -289,7 +289,7 @@ void Minigame::showWinDialogs() {
             self->leaveToStory();
         else
             self->leaveToApps();
-        // The next dialogs open over the apps screen.
+        // The next dialogs open over the apps screen, or over the story's chat.
         if (skipped) return self->rateCheck();
         self->dialogs_->showWin(*won, [self](bool watch) {
             if (!self) return;
