@@ -510,6 +510,10 @@ void App::loadFirstPage(bool skipBgload) {
         _bottomLayer->setAlpha(0);
         anim::Juggler::main().tween(_bottomLayer, 0.6, QVariantMap{{"alpha", 1.0}});
     }
+    // A win's star is booked at once, the story's gate tested only when its popup closes: a run
+    // that ended between the two left the goal reached and the gate shut. It opens now, over the
+    // page just shown; once open its category is no longer active, so no later start opens it.
+    if (gamecategoriesModel) gamecategoriesModel->resolveActiveCategory(false);
     // 6. The flow test hears that the app is ready.
     if (ablauftestActive()) dispatchAblauftestUpdate(QVariantMap{{"kind", QStringLiteral("app_ready")}});
     // 7. A story left with no current node (stopped between two steps) is set going again.

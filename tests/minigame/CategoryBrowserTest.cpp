@@ -9,6 +9,7 @@
 #include "apps/AppsBadge.h"
 #include "apps/EarnbicsGameApp.h"
 #include "apps/MinigameApp.h"
+#include "frame/ContainerPage.h"
 #include "frame/Notification.h"
 #include "minigame/view/Gamecategories.h"
 #include "minigame/view/GamecategoryGoal.h"
@@ -413,6 +414,7 @@ TEST_F(CategoryBrowser, OurStorysCategoryPlayedToItsGoalByTouchLetsTheStoryGoOn)
     ourStory();
     start();
     startStory();
+    startWritingQueue(); // the last win leads to the new chapter's chat
     Node* gate = app->nodesModel->getNodeById(1117);
     ASSERT_NE(gate, nullptr);
     ASSERT_EQ(gate->type, NodeType::Minigame);
@@ -456,6 +458,64 @@ TEST_F(CategoryBrowser, OurStorysCategoryPlayedToItsGoalByTouchLetsTheStoryGoOn)
     EXPECT_EQ(app->gamecategoriesModel->getActiveCategory(), nullptr);
     EXPECT_EQ(value("SELECT active FROM gamecategories WHERE id = 1"), "0");
     EXPECT_NE(nodeStatus(1201), "closed"); // the story goes on
+}
+
+// The gate's last star: booked at once, but the story waits until the win popup is closed; then
+// the player follows it to the new chapter's chat, not to the apps tab (whose minigame tile,
+// its category done, would open the file app).
+TEST_F(CategoryBrowser, TheGatesLastWinLetsTheStoryGoOnWhenItsPopupClosesAndLeadsToTheNewChat) {
+    settingsRow(20, 5);
+    shippedLevels();
+    ourStory();
+    run("UPDATE gamelevels SET stars_earned = 1 WHERE id IN (1, 2)");
+    start();
+    startStory();
+    startWritingQueue();
+    app->listenToChatTypes();
+    Node* gate = app->nodesModel->getNodeById(1117);
+    ASSERT_NE(gate, nullptr);
+    app->gamecategoriesModel->activateCategory(gate->id, gate->nodePayload);
+    app->nodesModel->prepareNextChapter(*gate);
+    settle();
+    ASSERT_EQ(nodeStatus(1201), "closed");
+
+    const int id = 3;
+    play(id);
+    const int turnsMax = page->turnsLeft->turns_max;
+    for (int moves = 0; moves < turnsMax && game()->gameover.isEmpty(); ++moves) {
+        std::vector<int> counts;
+        for (int i = 0; i < game()->goals().goals().size(); ++i)
+            counts.push_back(game()->goals().count(i));
+        const auto move =
+            chooseLevelMove(*level(id), board().snapshot(), counts, level(id)->turns_current, turnsMax);
+        ASSERT_FALSE(move.empty());
+        drawChain(move);
+    }
+    ASSERT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
+    advance(3000); // the player looks at the win popup a while
+    ASSERT_TRUE(popupShown());
+    EXPECT_EQ(value("SELECT stars_earned FROM gamelevels WHERE id = 3"), "1") << "the star is booked at once";
+    EXPECT_NE(app->gamecategoriesModel->getActiveCategory(), nullptr) << "the gate opened under the popup";
+    EXPECT_EQ(nodeStatus(1201), "closed");
+    EXPECT_EQ(app->currentPageName, "Minigame");
+
+    answerPopup(true); // "Get reward"
+    EXPECT_EQ(app->gamecategoriesModel->getActiveCategory(), nullptr);
+    EXPECT_EQ(value("SELECT active FROM gamecategories WHERE id = 1"), "0");
+    EXPECT_NE(nodeStatus(1201), "closed");
+    advance(1000);
+    EXPECT_EQ(app->currentPageName, "Chat");
+    Page* chat = app->cachedChatPage(3);
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(app->currentPage.data(), chat);
+    EXPECT_TRUE(chat->visible());
+    EXPECT_FALSE(page->visible());
+    ContainerPage* container = app->containerPage.data();
+    EXPECT_FALSE(container && container->apps && container->apps->usermedia) << "the file app was opened";
+    // The win dialog follows over the chat; the player stays there.
+    if (popupShown()) answerPopup(false);
+    EXPECT_EQ(app->currentPageName, "Chat");
+    EXPECT_EQ(app->currentPage.data(), chat);
 }
 
 } // namespace

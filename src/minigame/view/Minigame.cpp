@@ -20,6 +20,9 @@
 #include "platform/anim/Juggler.h"
 #include "platform/display/Image.h"
 #include "platform/time/Clock.h"
+#include "story/ChatTypesModel.h"
+#include "story/Node.h"
+#include "story/NodesModel.h"
 #include "story/TutorialsModel.h"
 
 #include <QJsonObject>
@@ -255,8 +258,6 @@ void Minigame::bookWin() {
     GamelevelsModel& levels = Start::current().gamelevelsModel();
     const bool newScheme = setting("win_doublerewards_new") == 1;
     levels.saveEarnedStar(level_->id);
-    // The story's category waits for its goal: every win tests it, whichever category was played.
-    Start::current().gamecategoriesModel().resolveActiveCategory(false);
     // A skip pays nothing; the new scheme pays only through the advert.
     const int paid = latestUnlockCosts != 0 && !newScheme ? app->rewardLevelWin(*level_, 1) : 0;
     levelEvent(QStringLiteral("level_won"),
@@ -281,8 +282,14 @@ void Minigame::showWinDialogs() {
     dialogs_->showWinInfo(*won, skipped, [self, won, skipped] {
         if (!self) return;
         Start::current().gamelevelsModel().dispatchGameFinished();
-        self->leaveToApps();
-        // The next dialogs open over the apps screen.
+        // The story's category waits for its goal: every win tests it, whichever category was
+        // played. Tested as the popup closes, so that the next chapter does not open under it; a
+        // game closed before that has its gate tested at the next start.
+        if (Start::current().gamecategoriesModel().resolveActiveCategory(false))
+            self->leaveToStory();
+        else
+            self->leaveToApps();
+        // The next dialogs open over the apps screen, or over the story's chat.
         if (skipped) return self->rateCheck();
         self->dialogs_->showWin(*won, [self](bool watch) {
             if (!self) return;
@@ -446,6 +453,26 @@ void Minigame::leaveToApps() {
                  {{"subpage", QStringLiteral("apps")},
                   {"activeApp", earn ? QStringLiteral("earnbics") : QStringLiteral("minigames")}});
     // The page goes out to the right whatever way the navigation sent it.
+    anim::Juggler::main().removeTweens(this);
+    hide(QStringLiteral("right"));
+}
+
+void Minigame::leaveToStory() {
+    // A chapter whose chat shows at once has been asked for already; any other goes to the chat
+    // the story plays in now. The minigame browser is no place to land: its category is done.
+    if (app->activePageName() == QLatin1String("Minigame")) {
+        NodesModel& story = Start::current().nodesModel();
+        const Node* newest = nullptr;
+        for (const Node* node : story.getCurrentNodes())
+            if (!newest || node->sort > newest->sort) newest = node;
+        const ChatType* chatType =
+            newest ? Start::current().chatTypesModel().getTypeById(newest->chat_type_id) : nullptr;
+        if (chatType)
+            app->addPage(QStringLiteral("Chat"), chatType->toMap(), QStringLiteral("fade"));
+        else
+            app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"),
+                         {{"subpage", QStringLiteral("chats")}});
+    }
     anim::Juggler::main().removeTweens(this);
     hide(QStringLiteral("right"));
 }

@@ -3,9 +3,10 @@
 // the logo), the turns bar under it, and the level play controller below. The hub builds it once,
 // hidden, and shows it as "Minigame"; the level comes with setLevel.
 //
-// It counts the turns, answers every game-over record of its play, books wins (star, reward,
-// the story's category) the moment they happen, hands a level without turns to the buy-turns
-// step, books a loss (a life, a lost try) or a quit, and leads back to the apps screen. A play
+// It counts the turns, answers every game-over record of its play, books wins (star, reward) the
+// moment they happen and tests the story's category when the first win popup closes, hands a
+// level without turns to the buy-turns step, books a loss (a life, a lost try) or a quit, and
+// leads back to the apps screen, or after a win that let the story go on, to its chat. A play
 // runs from setLevel to its first end; records that come for it later are ignored. The setting
 // `game_playing` is 1 while a play runs, so a level left by closing the game costs its life at
 // the next start.
@@ -90,6 +91,8 @@ private:
     void quit();
     void endPlay();
     void leaveToApps();
+    // After a win that let the story go on: to the new chapter's chat.
+    void leaveToStory();
     void rateCheck();
     void playBonusturnsAd();
     void levelEvent(const QString& kind, QJsonObject fields) const;
