@@ -131,10 +131,11 @@ void PlayingFieldView::boardEvent(const BoardEvent& e) {
     case T::ViewMoved:
         moveView(e.index, e.id, e.motion);
         break;
-    case T::ColorShifted:
-        canvas_->shiftColorTo(e.id, board_.blockKind(board_.record(e.index)), e.playUnselect,
-                              e.animateUnselect);
+    case T::ColorShifted: {
+        const BoardRecord& r = board_.record(e.index);
+        canvas_->shiftColorTo(e.id, board_.blockKind(r), r.is_wildcard, e.playUnselect, e.animateUnselect);
         break;
+    }
     case T::BlockSelected:
         canvas_->playBlockSelect(e.id);
         break;
