@@ -158,6 +158,31 @@ TEST_F(MinigameDialogs, NothingCountsBeforeTheStartAndALevelWithoutGoalsIsRefuse
     EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
 }
 
+// Water standing on the board from the start counts toward a water goal at once, without a
+// turn; the level is still decided by a move, even when that water alone fills every goal.
+TEST_F(MinigameDialogs, WaterOfTheLayoutCountsTowardItsGoalFromTheStartWithoutATurn) {
+    settingsRow(20);
+    constexpr const char* WET = R"([["wass","color-0","wass"],["color-0","color-0","color-0"],)"
+                                R"(["color-1","color-2","color-1"]])";
+    addLevel(1, WET,
+             R"([{"color":"","amount":5,"kind":"water"},{"color":"437dc0","amount":9,"kind":"block"}])", 5);
+    addLevel(2, WET, R"([{"color":"","amount":2,"kind":"water"}])", 5);
+    start();
+    play(1);
+    EXPECT_EQ(game()->goals().count(0), 2) << "both water cells";
+    EXPECT_EQ(game()->goalsView()->counter(0)->nextAmount(), 2);
+    EXPECT_EQ(game()->goals().count(1), 0);
+    EXPECT_EQ(level(1)->turns_current, 0) << "no turn used";
+    EXPECT_TRUE(game()->gameover.isEmpty());
+
+    play(2);
+    EXPECT_TRUE(game()->goals().checkGoalState());
+    EXPECT_TRUE(game()->gameover.isEmpty()) << "not won before a move";
+    drawChain({{0, 1}, {1, 1}});
+    EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
+    EXPECT_EQ(level(2)->turns_current, 0) << "the winning move uses no turn";
+}
+
 TEST_F(MinigameDialogs, BoostButtonsShowTheStockTheirOfferSellsAndAnEmptyOneOpensTheOffer) {
     settingsRow(20);
     addLevel(1, THREE_BY_THREE, MANY_BLUE, 5);

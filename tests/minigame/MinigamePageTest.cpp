@@ -125,11 +125,8 @@ TEST_F(MinigamePage, PlayingOneOfOurLevelsToItsWinWithAFinger) {
     play(id);
     const int turnsMax = page->turnsLeft->turns_max;
     for (int moves = 0; moves < turnsMax && game()->gameover.isEmpty(); ++moves) {
-        std::vector<int> counts;
-        for (int i = 0; i < game()->goals().goals().size(); ++i)
-            counts.push_back(game()->goals().count(i));
-        const auto move =
-            chooseLevelMove(*level(id), board().snapshot(), counts, level(id)->turns_current, turnsMax);
+        const auto move = chooseLevelMove(*level(id), board().snapshot(), game()->goals(),
+                                          level(id)->turns_current, turnsMax);
         ASSERT_FALSE(move.empty());
         drawChain(move);
     }
@@ -178,16 +175,10 @@ TEST_P(EveryKindOnThePage, ALevelInPlayWithEveryKindAndAChainBeingDrawn) {
     start();
     play(1);
     advance(1500); // the water and the fire have come in
-    auto counts = [this] {
-        std::vector<int> out;
-        for (int i = 0; i < game()->goals().goals().size(); ++i)
-            out.push_back(game()->goals().count(i));
-        return out;
-    };
     // One move first: its refill brings bonus blocks.
-    drawChain(chooseLevelMove(*level(1), board().snapshot(), counts(), 0, 30));
+    drawChain(chooseLevelMove(*level(1), board().snapshot(), game()->goals(), 0, 30));
     ASSERT_EQ(level(1)->turns_current, 1);
-    const auto chain = chooseLevelMove(*level(1), board().snapshot(), counts(), 1, 30);
+    const auto chain = chooseLevelMove(*level(1), board().snapshot(), game()->goals(), 1, 30);
     ASSERT_GE(chain.size(), 2u);
     PlayingFieldView* view = boardView();
     stage()->injectTouch(display::TouchPhase::Began,
