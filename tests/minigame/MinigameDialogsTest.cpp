@@ -1,6 +1,8 @@
 // The dialogs, bars and buttons around a level play, on the minigame page with touches.
 #include "MinigameStage.h"
 
+#include "board/Block.h"
+#include "board/MinigameCanvas.h"
 #include "frame/CurrencyShow.h"
 #include "minigame/view/Boost.h"
 #include "minigame/view/BoostOverlayEntry.h"
@@ -16,6 +18,10 @@
 #include "minigame/view/QuadSection.h"
 #include "platform/display/Image.h"
 #include "story/TutorialsModel.h"
+#include "support/BoardHarness.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -219,6 +225,59 @@ TEST_F(MinigameDialogs, BoostButtonsShowTheStockTheirOfferSellsAndAnEmptyOneOpen
     // A stock change reaches the badge.
     app->changeBoostAmount("bomb", 2);
     EXPECT_EQ(bar->chargebonusBoost->badgeLabel()->text(), QStringLiteral("2"));
+}
+
+// An armed boost makes every block tremble by up to a pixel; the boost used on a block, or
+// cancelled with the "X", puts every block back on its place and the trembling stops.
+TEST_F(MinigameDialogs, AnArmedBoostMakesTheBlocksTrembleUntilItIsUsedOrCancelled) {
+    settingsRow(20);
+    addLevel(1, THREE_BY_THREE, MANY_BLUE, 5);
+    run("INSERT INTO gameboosts (id, type, amount) VALUES (1, 'key', 3)");
+    run("INSERT INTO tutorials (kind, status) VALUES ('boost_eraser_activation', 1)");
+    start();
+    play(1);
+    // The largest distance of a block's view from its cell, over every live block; -1 without one.
+    auto offPlace = [this] {
+        MinigameCanvas* canvas = boardView()->canvas();
+        const int pitch = board().pitch();
+        double worst = -1;
+        for (const BoardRecord& r : board().blocks()) {
+            if (r.kind != RecordKind::Default || !r.live()) continue;
+            const Block* view = canvas->getBlockElement(r.id);
+            if (!view) continue;
+            worst = std::max({worst, std::abs(view->x() - canvas->getRealElementX(r.col * pitch)),
+                              std::abs(view->y() - canvas->getRealElementY(r.row * pitch))});
+        }
+        return worst;
+    };
+    ASSERT_EQ(offPlace(), 0);
+
+    for (const bool cancelled : {true, false}) {
+        game()->onBoostTouched("eraser");
+        ASSERT_EQ(board().activeBoost(), BoardBoost::Eraser);
+        const QString before = testsupport::BoardHarness::dump(board());
+        double moved = 0;
+        for (int step = 0; step < 12; ++step) {
+            advance(PlayingFieldView::HIGHLIGHT_STEP_MS);
+            const double off = offPlace();
+            EXPECT_LE(off, 1) << "a pixel at most";
+            moved = std::max(moved, off);
+        }
+        EXPECT_EQ(moved, 1) << "the blocks tremble";
+        EXPECT_EQ(testsupport::BoardHarness::dump(board()), before) << "the records stay";
+        if (cancelled) {
+            tap(game()->cancelBoostButton());
+        } else {
+            // The boost used on a block ends the boost mode.
+            stage()->injectTouch(display::TouchPhase::Began, boardView()->cellCenterOnStage(1, 1));
+            stage()->injectTouch(display::TouchPhase::Ended, boardView()->cellCenterOnStage(1, 1));
+        }
+        EXPECT_EQ(board().activeBoost(), BoardBoost::None);
+        EXPECT_FALSE(boardView()->isBlockHighlightAnimating());
+        advance(2500);
+        EXPECT_EQ(offPlace(), 0) << (cancelled ? "cancelled" : "used");
+    }
+    EXPECT_EQ(level(1)->turns_current, 1) << "the used boost was a move";
 }
 
 TEST_F(MinigameDialogs, AnOfferRowBuysItsPackOrKeepsItPending) {

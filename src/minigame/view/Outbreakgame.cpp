@@ -217,6 +217,7 @@ void Outbreakgame::onCancelBoost() {
     if (board_) board_->deactivateBoost();
     showInfo(QString());
     if (cancelBoost_) cancelBoost_->setVisible(false);
+    if (boardView_) boardView_->stopBlockHighlightAnimation();
     if (boosts_) boosts_->removeActiveHighlight();
 }
 
@@ -239,6 +240,7 @@ void Outbreakgame::onBoostTouched(const QString& type) {
     }
     board_->activateBoost(boardBoostFromName(type));
     boosts_->highlightActiveBoost(type);
+    boardView_->startBlockHighlightAnimation();
     showInfo(button->infoText());
     cancelBoost_->setVisible(true);
 }
