@@ -3,7 +3,9 @@
 
 #include "board/Block.h"
 #include "board/MinigameCanvas.h"
+#include "economy/view/PaymentOverlayCloseButton.h"
 #include "frame/CurrencyShow.h"
+#include "minigame/view/BlockBoostOverlay.h"
 #include "minigame/view/Boost.h"
 #include "minigame/view/BoostOverlayEntry.h"
 #include "minigame/view/GameBoosts.h"
@@ -318,6 +320,52 @@ TEST_F(MinigameDialogs, AnOfferRowBuysItsPackOrKeepsItPending) {
     advance(400);
     EXPECT_EQ(app->gameboostsModel->getBoostByType("key")->amount, 1) << "too little: nothing yet";
     ASSERT_NE(app->getPendingPurchase("key"), nullptr);
+}
+
+// A boost offer is a sheet: a dark header strip across the top with the counter, the title and
+// the small close button at its right end, the panel under it; header and panel slide up from
+// below the stage together, and the close button sends them back down.
+TEST_F(MinigameDialogs, ABoostOfferHasItsOwnHeaderStripWithItsCloseButtonAndSlidesInWhole) {
+    settingsRow(8);
+    run("INSERT INTO iaps_lifes (id, name, identifier, price, icon, sort, quantity, kind) VALUES "
+        "(1, 'a', 'a', 20, 'x', 2, 3, 'boost_block')");
+    start();
+    app->showBoostBlockOverlay();
+    BoostOverlay* sheet = nullptr;
+    ASSERT_TRUE(advanceUntil([&] {
+        sheet = dynamic_cast<BoostOverlay*>(app->boostBlockOverlay.data());
+        return sheet && sheet->visible();
+    }));
+    ASSERT_NE(sheet->header(), nullptr);
+    EXPECT_GT(sheet->header()->getBounds(nullptr).top(), 600) << "comes in from below";
+    advance(400);
+    const double s = Config::getInstance()->stageScaleY;
+    const double W = Config::getInstance()->stageWidth;
+    const QRectF strip = sheet->headerStrip()->getBounds(nullptr);
+    EXPECT_EQ(strip, QRectF(0, 0, W, 90 * s)) << "across the top, 90 high";
+    EXPECT_EQ(sheet->headerStrip()->color(), QColor(0x42, 0x42, 0x42));
+    auto* close = dynamic_cast<PurchaseOverlayCloseButton*>(sheet->closeButton());
+    ASSERT_NE(close, nullptr) << "the sheet's own close button";
+    const QRectF closeAt = close->getBounds(nullptr);
+    EXPECT_DOUBLE_EQ(closeAt.right(), W);
+    EXPECT_DOUBLE_EQ(closeAt.top(), 0) << "level with the strip's top";
+    EXPECT_NEAR(close->cross()->width(), 31 * s, 1e-9);
+    EXPECT_NEAR(close->cross()->height(), 36 * s, 1e-9);
+    const QRectF title = sheet->title()->getBounds(nullptr);
+    EXPECT_NEAR(title.top(), 20 * s, 1e-9);
+    EXPECT_NEAR(title.center().x(), W / 2, 1e-9);
+    EXPECT_TRUE(strip.contains(sheet->currencyShow()->currencyLabel->getBounds(nullptr).center()))
+        << "the counter on the strip";
+    EXPECT_NEAR(sheet->list()->getBounds(nullptr).top(), (142 - 15) * s, 1e-9) << "under the header's foot";
+    EXPECT_EQ(sheet->entries().size(), 1);
+    EXPECT_NEAR(sheet->entries()[0]->getBounds(sheet->list()->content()).top(), 15 * s, 1e-9);
+    screenshot("block_boost_offer");
+
+    tap(close);
+    advance(400);
+    EXPECT_FALSE(sheet->visible());
+    EXPECT_GE(sheet->header()->getBounds(nullptr).top(), stage()->stageHeight()) << "gone down";
+    EXPECT_EQ(setting("currency"), 8) << "closing buys nothing";
 }
 
 TEST(QuadSectionTest, ThePieFollowsTheSweep) {
