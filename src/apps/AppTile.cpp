@@ -111,11 +111,13 @@ void AppTile::setTexts(const QString& description, const QString& button) {
 void AppTile::setBadge(const QString& text, bool shown) {
     badgeText_ = text;
     badgeShown_ = shown;
+    badgeAsked_ = true;
     applyBadge();
 }
 
 void AppTile::applyBadge() {
-    if (!badge_ || badgeText_.isNull()) return;
+    // A hidden badge may come without a text: it is hidden all the same.
+    if (!badge_ || !badgeAsked_) return;
     badge_->setBadge(badgeText_);
     badge_->setVisible(badgeShown_);
 }

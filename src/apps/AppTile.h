@@ -54,7 +54,9 @@ private:
     void applyBadge();
     QString descText_, buttonText_;
     bool textsSet_ = false;
-    // What setBadge asked before the tile was built (null text: nothing asked).
+    // What setBadge asked last, kept for a tile not built yet; a tile never asked keeps its badge
+    // as the count left it.
     QString badgeText_;
     bool badgeShown_ = false;
+    bool badgeAsked_ = false;
 };

@@ -21,6 +21,11 @@ public:
     // The block shows another kind: its pictures are built again and the selected look comes
     // up; then it goes after 400 ms (animateUnselect), at once, or stays (not playUnselect).
     void shiftColorTo(const BlockKind& kind, bool playUnselect = true, bool animateUnselect = true);
+    // Whether the record is a wildcard, for the pictures built from now on: a block made a
+    // wildcard after its view came (the random wildcards at the start) shows the wildcard's own
+    // pictures, which have no colour-blind variant.
+    void setWildcard(bool isWildcard) { isWildcard_ = isWildcard; }
+    bool isWildcard() const { return isWildcard_; }
     void playBlockSelect();
     void playBlockUnselect();
     // The view shrinks to nothing around its centre.

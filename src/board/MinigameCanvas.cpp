@@ -202,12 +202,15 @@ Block* MinigameCanvas::getBlockElement(int id) const {
     return entry ? entry->element : nullptr;
 }
 
-void MinigameCanvas::shiftColorTo(int id, const BlockKind& kind, bool playUnselect, bool animateUnselect) {
+void MinigameCanvas::shiftColorTo(int id, const BlockKind& kind, bool isWildcard, bool playUnselect,
+                                  bool animateUnselect) {
     BlockEntry* entry = block(id);
     if (!entry || entry->kind != RecordKind::Default) return;
     entry->blockKind = kind;
     entry->texture = QString::fromLatin1(kind.texture);
-    static_cast<DefaultBlock*>(entry->element)->shiftColorTo(kind, playUnselect, animateUnselect);
+    auto* view = static_cast<DefaultBlock*>(entry->element);
+    view->setWildcard(isWildcard);
+    view->shiftColorTo(kind, playUnselect, animateUnselect);
 }
 
 void MinigameCanvas::playBlockSelect(int id) {

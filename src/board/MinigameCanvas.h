@@ -65,8 +65,9 @@ public:
     // The centre of a block whose cell corner is at x (or y).
     double getRealElementX(double x) const { return x + size_ / 2 + padding_ / 2; }
     double getRealElementY(double y) const { return y + size_ / 2 + padding_ / 2; }
-    // Coloured blocks only.
-    void shiftColorTo(int id, const BlockKind& kind, bool playUnselect = true, bool animateUnselect = true);
+    // Coloured blocks only; isWildcard: the record's, as it is now.
+    void shiftColorTo(int id, const BlockKind& kind, bool isWildcard, bool playUnselect = true,
+                      bool animateUnselect = true);
     void playBlockSelect(int id);
     void playBlockUnselect(int id);
     int blockCount() const { return int(blocks_.size()); }

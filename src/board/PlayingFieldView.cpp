@@ -18,6 +18,7 @@ PlayingFieldView::PlayingFieldView(PlayingField& board, const BoardLook& look) :
     bg_ = addChild(new PlayingFieldBg);
     canvas_ = addChild(new MinigameCanvas(board.size(), board.padding(), look));
     addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& event) { onTouch(event); });
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { stopBlockHighlightAnimation(); });
 }
 
 void PlayingFieldView::setup() {
@@ -131,10 +132,11 @@ void PlayingFieldView::boardEvent(const BoardEvent& e) {
     case T::ViewMoved:
         moveView(e.index, e.id, e.motion);
         break;
-    case T::ColorShifted:
-        canvas_->shiftColorTo(e.id, board_.blockKind(board_.record(e.index)), e.playUnselect,
-                              e.animateUnselect);
+    case T::ColorShifted: {
+        const BoardRecord& r = board_.record(e.index);
+        canvas_->shiftColorTo(e.id, board_.blockKind(r), r.is_wildcard, e.playUnselect, e.animateUnselect);
         break;
+    }
     case T::BlockSelected:
         canvas_->playBlockSelect(e.id);
         break;
@@ -266,5 +268,29 @@ void PlayingFieldView::flyAbout() {
         juggler.add(in);
         juggler.add(out);
         juggler.add(back);
+    }
+}
+
+void PlayingFieldView::startBlockHighlightAnimation() {
+    highlightTimer_.start(
+        HIGHLIGHT_STEP_MS, [this] { placeBlocks(true); }, true);
+}
+
+void PlayingFieldView::stopBlockHighlightAnimation() {
+    if (!highlightTimer_.active()) return;
+    highlightTimer_.stop();
+    placeBlocks(false);
+}
+
+void PlayingFieldView::placeBlocks(bool jitter) {
+    Config* config = Config::getInstance();
+    const int pitch = board_.pitch();
+    for (const BoardRecord& r : board_.blocks()) {
+        if (r.kind != RecordKind::Default || !r.live()) continue;
+        // One draw after the other, x first: the order of two draws in one call's arguments is the
+        // compiler's choice.
+        const int dx = jitter ? config->randomRange(-1, 1) : 0;
+        const int dy = jitter ? config->randomRange(-1, 1) : 0;
+        canvas_->moveBlockTo(r.id, r.col * pitch + dx, r.row * pitch + dy);
     }
 }

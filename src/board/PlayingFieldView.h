@@ -10,6 +10,7 @@
 #include "board/BoardEvent.h"
 #include "board/BoardLook.h"
 #include "platform/display/Sprite.h"
+#include "platform/time/Clock.h"
 
 #include <QPointF>
 #include <functional>
@@ -36,6 +37,14 @@ public:
     // While it returns false, every touch is dropped.
     std::function<bool()> inputAllowed;
 
+    // While a boost is armed the blocks tremble: every HIGHLIGHT_STEP_MS each live block is drawn
+    // up to a pixel off its place in x and in y (the records stay where they are). Starting again
+    // starts afresh; stopping puts every block back on its place. Leaving the stage stops it.
+    void startBlockHighlightAnimation();
+    void stopBlockHighlightAnimation();
+    bool isBlockHighlightAnimating() const { return highlightTimer_.active(); }
+    static constexpr qint64 HIGHLIGHT_STEP_MS = 60;
+
     // The cell under a point in board coordinates, {-1, -1} outside every cell position.
     std::pair<int, int> cellAt(QPointF boardPoint) const;
     // A cell's centre in stage pixels (where a finger would touch it).
@@ -58,6 +67,8 @@ private:
     void moveView(int index, int id, BoardEvent::Motion motion);
     void flyAbout();
     void addWater(int index);
+    // Each live block on its cell, moved by (dx, dy) drawn per block, or exactly (jitter false).
+    void placeBlocks(bool jitter);
 
     PlayingField& board_;
     BoardLook look_;
@@ -65,4 +76,5 @@ private:
     MinigameCanvas* canvas_ = nullptr;
     int activeFrom_ = -1; // the block the loose line starts at
     quint32 activeColor_ = 0;
+    timekeeping::Timer highlightTimer_;
 };

@@ -23,6 +23,7 @@
 #include "contacts/DetailsTile.h"
 #include "data/TextKeys.h"
 #include "frame/ViewSupport.h"
+#include "minigame/GamecategoriesModel.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/ScrollContainer.h"
@@ -107,6 +108,29 @@ TEST_F(AppsScreenTest, EveryTileOpensItsAppAndTheBackControlOrTheTabClosesIt) {
     apps->showApp("minigames");
     ASSERT_NE(apps->usermedia, nullptr);
     EXPECT_EQ(apps->currentApp, apps->usermedia);
+}
+
+// While the story waits for a category the minigame tile carries the games still needed as its
+// badge; once the category is done the next layout of the tab takes the badge away.
+TEST_F(AppsScreenTest, TheMinigameTilesBadgeGoesOnceTheStoryNoLongerWaitsForItsCategory) {
+    run("INSERT INTO gamecategories (id, name, type) VALUES (1, 'Test', 'stars')");
+    startWith();
+    GamecategoriesModel& categories = *app->gamecategoriesModel;
+    categories.activateCategory(900, {{"gamecategory_id", "1"}, {"goal", "1"}});
+    app->containerPage->showSubPage("apps");
+    advance(100);
+    AppTile* minigame = tile("minigames");
+    ASSERT_NE(minigame, nullptr);
+    EXPECT_EQ(apps->tiles().first(), minigame) << "first on the tab";
+    EXPECT_TRUE(minigame->badge()->visible());
+    EXPECT_EQ(minigame->badgeLabel()->text().toStdString(), "1");
+
+    // The goal reached: the category is no longer active, and the tile leads to the files.
+    categories.changeCategory(*categories.getCategoryById(1), {{"active", 0}});
+    app->containerPage->showSubPage("apps");
+    advance(100);
+    EXPECT_FALSE(minigame->badge()->visible());
+    EXPECT_EQ(minigame->buttonLabel()->text(), app->langModel->getLang("zu Dateien"));
 }
 
 TEST_F(AppsScreenTest, TheStorysNotesAreCountedOnTheTileAndReadInTheApp) {

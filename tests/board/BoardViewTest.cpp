@@ -194,7 +194,7 @@ TEST_F(BoardOnStage, MovesSelectionsAndShiftsReachOnlyWhatTheyAreFor) {
     // An overlay is no coloured block: nothing happens to it.
     const int iceId = board->record(recordOf(RecordKind::Ice)).id;
     canvas()->playBlockSelect(iceId);
-    canvas()->shiftColorTo(iceId, BlockKind::plain(1));
+    canvas()->shiftColorTo(iceId, BlockKind::plain(1), false);
     EXPECT_EQ(canvas()->getBlockElement(iceId)->image()->texture()->name(), QStringLiteral("minigame_glas4"));
     // The block under the layout's fire was hidden when it came: it never lights up.
     DefaultBlock* underFire = blockAt(0, 0);
@@ -227,6 +227,37 @@ TEST_F(BoardOnStage, ColourBlindPicturesAreMarkedExceptAWildcardsAndAPulsesAndFo
     EXPECT_EQ(red->textureName(), QStringLiteral("minigame_form_red_c"));
     red->shiftColorTo(BlockKind::plain(0));
     EXPECT_EQ(red->textureName(), QStringLiteral("minigame_form_blue"));
+}
+
+// The random wildcards of the start come after the views were made: in colour-blind mode they
+// still show the wildcard's own pictures, and every block shows a picture the atlas has.
+TEST_F(BoardOnStage, RandomStartWildcardsShowTheirPicturesInColourBlindModeLikeEveryBlock) {
+    look.colorblind = [] { return true; };
+    level = boardLevel(QStringLiteral("1 1 1 / 1 1 1 / 1 1 1"));
+    level.wildcard_startrng = 3;
+    Config::getInstance()->seed(3);
+    board = std::make_unique<PlayingField>(level, *Config::getInstance(), clock(), this);
+    board->setStepTimers(false);
+    stage = std::make_unique<display::Stage>(QSize(640, 1136));
+    auto* root = new display::Sprite;
+    stage->setRootObject(root);
+    view = root->addChild(new PlayingFieldView(*board, look));
+    view->setup();
+    advance(500);
+    int wildcards = 0;
+    for (const BoardRecord& r : board->blocks()) {
+        if (r.kind != RecordKind::Default || !r.live()) continue;
+        auto* block = dynamic_cast<DefaultBlock*>(canvas()->getBlockElement(r.id));
+        ASSERT_NE(block, nullptr);
+        const std::string at = QStringLiteral("%1,%2").arg(r.col).arg(r.row).toStdString();
+        EXPECT_TRUE(MyAssetManager::getInstance()->getTexture(block->textureName())) << at;
+        EXPECT_TRUE(MyAssetManager::getInstance()->getTexture(block->selectedTextureName())) << at;
+        EXPECT_TRUE(block->visible()) << at;
+        if (!r.is_wildcard) continue;
+        ++wildcards;
+        EXPECT_EQ(block->textureName().toStdString(), "minigame_wildcard") << at;
+    }
+    EXPECT_EQ(wildcards, 3);
 }
 
 TEST_F(BoardOnStage, TheSelectedLookComesAndGoesAsTheCallerAsks) {

@@ -91,8 +91,9 @@ double evaluate(const BoardHarness& h) {
     double score = 0;
     bool wantsAnchors = false;
     QStringList layerKinds;
-    for (const BoardHarness::Goal& goal : h.goals) {
-        score += 1000.0 * std::min(goal.count, goal.amount) / std::max(1, goal.amount);
+    for (int i = 0; i < h.goals.goals().size(); ++i) {
+        const Level::Goal& goal = h.goals.goals()[i];
+        score += 1000.0 * std::min(h.goals.count(i), goal.amount) / std::max(1, goal.amount);
         if (goal.kind == QLatin1String("anker")) wantsAnchors = true;
         layerKinds << goal.kind;
     }
@@ -131,9 +132,11 @@ double evaluate(const BoardHarness& h) {
 
 std::string goalsText(const BoardHarness& h) {
     std::string text;
-    for (const BoardHarness::Goal& g : h.goals)
-        text += g.kind.toStdString() + " " + std::to_string(g.color) + " " + std::to_string(g.count) + "/" +
-                std::to_string(g.amount) + "; ";
+    for (int i = 0; i < h.goals.goals().size(); ++i) {
+        const Level::Goal& g = h.goals.goals()[i];
+        text += g.kind.toStdString() + " " + std::to_string(g.color) + " " +
+                std::to_string(h.goals.count(i)) + "/" + std::to_string(g.amount) + "; ";
+    }
     return text;
 }
 
@@ -179,17 +182,8 @@ Chain chooseMove(BoardHarness& h, int turnsMax) {
 } // namespace
 
 LevelSolveResult solveLevel(const Level& level, std::uint64_t seed, int turnsMax) {
-    BoardHarness h(level, seed);
-    for (const Level::Goal& goal : level.goals)
-        h.goals.push_back({goal.color, goal.amount, goal.kind, 0});
-    // Water of the layout counted before the harness had its goals: count it again.
-    for (const auto& resolves : h.resolves)
-        for (const ResolveEntry& e : resolves.entries)
-            for (BoardHarness::Goal& goal : h.goals)
-                if (goal.kind == QLatin1String(e.kindName()) && e.kind != ResolveEntry::Kind::Block) {
-                    ++goal.count;
-                    break;
-                }
+    // The goals count from the set-up on, the water of the layout with them, as in the game.
+    BoardHarness h(level, seed, false, level.goals);
     while (!h.won && h.level.turns_count < turnsMax) {
         const Chain move = chooseMove(h, turnsMax);
         if (move.empty()) break;
@@ -203,18 +197,14 @@ LevelSolveResult solveLevel(const Level& level, std::uint64_t seed, int turnsMax
 }
 
 std::vector<std::pair<int, int>> chooseLevelMove(const Level& level, const BoardState& board,
-                                                 const std::vector<int>& goalCounts, int turnsCount,
-                                                 int turnsMax) {
+                                                 const LevelGoals& goals, int turnsCount, int turnsMax) {
     // The harness seeds the one random source; the game's draws go on where they stood.
     const std::mt19937_64 random = Config::getInstance()->generator();
     BoardHarness h(level);
     h.board.restore(board);
     h.level.turns_count = turnsCount;
-    for (int i = 0; i < level.goals.size(); ++i) {
-        const Level::Goal& goal = level.goals[i];
-        h.goals.push_back(
-            {goal.color, goal.amount, goal.kind, i < int(goalCounts.size()) ? goalCounts[i] : 0});
-    }
+    // The play's own count, after the harness's set-up (whose water the play has counted).
+    h.goals = goals;
     Chain move = chooseMove(h, turnsMax);
     Config::getInstance()->generator() = random;
     return move;

@@ -4,6 +4,7 @@
 // one that brings the goals furthest is played. Used to show that our levels can be won within
 // their turns.
 #include "minigame/Level.h"
+#include "minigame/LevelGoals.h"
 #include "support/BoardHarness.h"
 
 #include <string>
@@ -20,7 +21,7 @@ struct LevelSolveResult {
 // Plays the pass that `level.stars_earned` selects, from the seed, within `turnsMax` turns.
 LevelSolveResult solveLevel(const Level& level, std::uint64_t seed, int turnsMax);
 // The move the solver would play next on a board as it stands (a level play on the page), with
-// the goals counted so far; the game's random source is left as it was. Empty when none is left.
+// the play's goals as counted so far; the game's random source is left as it was. Empty when none
+// is left.
 std::vector<std::pair<int, int>> chooseLevelMove(const Level& level, const BoardState& board,
-                                                 const std::vector<int>& goalCounts, int turnsCount,
-                                                 int turnsMax);
+                                                 const LevelGoals& goals, int turnsCount, int turnsMax);

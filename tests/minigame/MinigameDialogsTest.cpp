@@ -1,7 +1,11 @@
 // The dialogs, bars and buttons around a level play, on the minigame page with touches.
 #include "MinigameStage.h"
 
+#include "board/Block.h"
+#include "board/MinigameCanvas.h"
+#include "economy/view/PaymentOverlayCloseButton.h"
 #include "frame/CurrencyShow.h"
+#include "minigame/view/BlockBoostOverlay.h"
 #include "minigame/view/Boost.h"
 #include "minigame/view/BoostOverlayEntry.h"
 #include "minigame/view/GameBoosts.h"
@@ -16,6 +20,10 @@
 #include "minigame/view/QuadSection.h"
 #include "platform/display/Image.h"
 #include "story/TutorialsModel.h"
+#include "support/BoardHarness.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -158,6 +166,31 @@ TEST_F(MinigameDialogs, NothingCountsBeforeTheStartAndALevelWithoutGoalsIsRefuse
     EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
 }
 
+// Water standing on the board from the start counts toward a water goal at once, without a
+// turn; the level is still decided by a move, even when that water alone fills every goal.
+TEST_F(MinigameDialogs, WaterOfTheLayoutCountsTowardItsGoalFromTheStartWithoutATurn) {
+    settingsRow(20);
+    constexpr const char* WET = R"([["wass","color-0","wass"],["color-0","color-0","color-0"],)"
+                                R"(["color-1","color-2","color-1"]])";
+    addLevel(1, WET,
+             R"([{"color":"","amount":5,"kind":"water"},{"color":"437dc0","amount":9,"kind":"block"}])", 5);
+    addLevel(2, WET, R"([{"color":"","amount":2,"kind":"water"}])", 5);
+    start();
+    play(1);
+    EXPECT_EQ(game()->goals().count(0), 2) << "both water cells";
+    EXPECT_EQ(game()->goalsView()->counter(0)->nextAmount(), 2);
+    EXPECT_EQ(game()->goals().count(1), 0);
+    EXPECT_EQ(level(1)->turns_current, 0) << "no turn used";
+    EXPECT_TRUE(game()->gameover.isEmpty());
+
+    play(2);
+    EXPECT_TRUE(game()->goals().checkGoalState());
+    EXPECT_TRUE(game()->gameover.isEmpty()) << "not won before a move";
+    drawChain({{0, 1}, {1, 1}});
+    EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
+    EXPECT_EQ(level(2)->turns_current, 0) << "the winning move uses no turn";
+}
+
 TEST_F(MinigameDialogs, BoostButtonsShowTheStockTheirOfferSellsAndAnEmptyOneOpensTheOffer) {
     settingsRow(20);
     addLevel(1, THREE_BY_THREE, MANY_BLUE, 5);
@@ -194,6 +227,59 @@ TEST_F(MinigameDialogs, BoostButtonsShowTheStockTheirOfferSellsAndAnEmptyOneOpen
     // A stock change reaches the badge.
     app->changeBoostAmount("bomb", 2);
     EXPECT_EQ(bar->chargebonusBoost->badgeLabel()->text(), QStringLiteral("2"));
+}
+
+// An armed boost makes every block tremble by up to a pixel; the boost used on a block, or
+// cancelled with the "X", puts every block back on its place and the trembling stops.
+TEST_F(MinigameDialogs, AnArmedBoostMakesTheBlocksTrembleUntilItIsUsedOrCancelled) {
+    settingsRow(20);
+    addLevel(1, THREE_BY_THREE, MANY_BLUE, 5);
+    run("INSERT INTO gameboosts (id, type, amount) VALUES (1, 'key', 3)");
+    run("INSERT INTO tutorials (kind, status) VALUES ('boost_eraser_activation', 1)");
+    start();
+    play(1);
+    // The largest distance of a block's view from its cell, over every live block; -1 without one.
+    auto offPlace = [this] {
+        MinigameCanvas* canvas = boardView()->canvas();
+        const int pitch = board().pitch();
+        double worst = -1;
+        for (const BoardRecord& r : board().blocks()) {
+            if (r.kind != RecordKind::Default || !r.live()) continue;
+            const Block* view = canvas->getBlockElement(r.id);
+            if (!view) continue;
+            worst = std::max({worst, std::abs(view->x() - canvas->getRealElementX(r.col * pitch)),
+                              std::abs(view->y() - canvas->getRealElementY(r.row * pitch))});
+        }
+        return worst;
+    };
+    ASSERT_EQ(offPlace(), 0);
+
+    for (const bool cancelled : {true, false}) {
+        game()->onBoostTouched("eraser");
+        ASSERT_EQ(board().activeBoost(), BoardBoost::Eraser);
+        const QString before = testsupport::BoardHarness::dump(board());
+        double moved = 0;
+        for (int step = 0; step < 12; ++step) {
+            advance(PlayingFieldView::HIGHLIGHT_STEP_MS);
+            const double off = offPlace();
+            EXPECT_LE(off, 1) << "a pixel at most";
+            moved = std::max(moved, off);
+        }
+        EXPECT_EQ(moved, 1) << "the blocks tremble";
+        EXPECT_EQ(testsupport::BoardHarness::dump(board()), before) << "the records stay";
+        if (cancelled) {
+            tap(game()->cancelBoostButton());
+        } else {
+            // The boost used on a block ends the boost mode.
+            stage()->injectTouch(display::TouchPhase::Began, boardView()->cellCenterOnStage(1, 1));
+            stage()->injectTouch(display::TouchPhase::Ended, boardView()->cellCenterOnStage(1, 1));
+        }
+        EXPECT_EQ(board().activeBoost(), BoardBoost::None);
+        EXPECT_FALSE(boardView()->isBlockHighlightAnimating());
+        advance(2500);
+        EXPECT_EQ(offPlace(), 0) << (cancelled ? "cancelled" : "used");
+    }
+    EXPECT_EQ(level(1)->turns_current, 1) << "the used boost was a move";
 }
 
 TEST_F(MinigameDialogs, AnOfferRowBuysItsPackOrKeepsItPending) {
@@ -234,6 +320,52 @@ TEST_F(MinigameDialogs, AnOfferRowBuysItsPackOrKeepsItPending) {
     advance(400);
     EXPECT_EQ(app->gameboostsModel->getBoostByType("key")->amount, 1) << "too little: nothing yet";
     ASSERT_NE(app->getPendingPurchase("key"), nullptr);
+}
+
+// A boost offer is a sheet: a dark header strip across the top with the counter, the title and
+// the small close button at its right end, the panel under it; header and panel slide up from
+// below the stage together, and the close button sends them back down.
+TEST_F(MinigameDialogs, ABoostOfferHasItsOwnHeaderStripWithItsCloseButtonAndSlidesInWhole) {
+    settingsRow(8);
+    run("INSERT INTO iaps_lifes (id, name, identifier, price, icon, sort, quantity, kind) VALUES "
+        "(1, 'a', 'a', 20, 'x', 2, 3, 'boost_block')");
+    start();
+    app->showBoostBlockOverlay();
+    BoostOverlay* sheet = nullptr;
+    ASSERT_TRUE(advanceUntil([&] {
+        sheet = dynamic_cast<BoostOverlay*>(app->boostBlockOverlay.data());
+        return sheet && sheet->visible();
+    }));
+    ASSERT_NE(sheet->header(), nullptr);
+    EXPECT_GT(sheet->header()->getBounds(nullptr).top(), 600) << "comes in from below";
+    advance(400);
+    const double s = Config::getInstance()->stageScaleY;
+    const double W = Config::getInstance()->stageWidth;
+    const QRectF strip = sheet->headerStrip()->getBounds(nullptr);
+    EXPECT_EQ(strip, QRectF(0, 0, W, 90 * s)) << "across the top, 90 high";
+    EXPECT_EQ(sheet->headerStrip()->color(), QColor(0x42, 0x42, 0x42));
+    auto* close = dynamic_cast<PurchaseOverlayCloseButton*>(sheet->closeButton());
+    ASSERT_NE(close, nullptr) << "the sheet's own close button";
+    const QRectF closeAt = close->getBounds(nullptr);
+    EXPECT_DOUBLE_EQ(closeAt.right(), W);
+    EXPECT_DOUBLE_EQ(closeAt.top(), 0) << "level with the strip's top";
+    EXPECT_NEAR(close->cross()->width(), 31 * s, 1e-9);
+    EXPECT_NEAR(close->cross()->height(), 36 * s, 1e-9);
+    const QRectF title = sheet->title()->getBounds(nullptr);
+    EXPECT_NEAR(title.top(), 20 * s, 1e-9);
+    EXPECT_NEAR(title.center().x(), W / 2, 1e-9);
+    EXPECT_TRUE(strip.contains(sheet->currencyShow()->currencyLabel->getBounds(nullptr).center()))
+        << "the counter on the strip";
+    EXPECT_NEAR(sheet->list()->getBounds(nullptr).top(), (142 - 15) * s, 1e-9) << "under the header's foot";
+    EXPECT_EQ(sheet->entries().size(), 1);
+    EXPECT_NEAR(sheet->entries()[0]->getBounds(sheet->list()->content()).top(), 15 * s, 1e-9);
+    screenshot("block_boost_offer");
+
+    tap(close);
+    advance(400);
+    EXPECT_FALSE(sheet->visible());
+    EXPECT_GE(sheet->header()->getBounds(nullptr).top(), stage()->stageHeight()) << "gone down";
+    EXPECT_EQ(setting("currency"), 8) << "closing buys nothing";
 }
 
 TEST(QuadSectionTest, ThePieFollowsTheSweep) {

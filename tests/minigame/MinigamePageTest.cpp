@@ -125,11 +125,8 @@ TEST_F(MinigamePage, PlayingOneOfOurLevelsToItsWinWithAFinger) {
     play(id);
     const int turnsMax = page->turnsLeft->turns_max;
     for (int moves = 0; moves < turnsMax && game()->gameover.isEmpty(); ++moves) {
-        std::vector<int> counts;
-        for (int i = 0; i < game()->goals().goals().size(); ++i)
-            counts.push_back(game()->goals().count(i));
-        const auto move =
-            chooseLevelMove(*level(id), board().snapshot(), counts, level(id)->turns_current, turnsMax);
+        const auto move = chooseLevelMove(*level(id), board().snapshot(), game()->goals(),
+                                          level(id)->turns_current, turnsMax);
         ASSERT_FALSE(move.empty());
         drawChain(move);
     }
@@ -178,16 +175,10 @@ TEST_P(EveryKindOnThePage, ALevelInPlayWithEveryKindAndAChainBeingDrawn) {
     start();
     play(1);
     advance(1500); // the water and the fire have come in
-    auto counts = [this] {
-        std::vector<int> out;
-        for (int i = 0; i < game()->goals().goals().size(); ++i)
-            out.push_back(game()->goals().count(i));
-        return out;
-    };
     // One move first: its refill brings bonus blocks.
-    drawChain(chooseLevelMove(*level(1), board().snapshot(), counts(), 0, 30));
+    drawChain(chooseLevelMove(*level(1), board().snapshot(), game()->goals(), 0, 30));
     ASSERT_EQ(level(1)->turns_current, 1);
-    const auto chain = chooseLevelMove(*level(1), board().snapshot(), counts(), 1, 30);
+    const auto chain = chooseLevelMove(*level(1), board().snapshot(), game()->goals(), 1, 30);
     ASSERT_GE(chain.size(), 2u);
     PlayingFieldView* view = boardView();
     stage()->injectTouch(display::TouchPhase::Began,
@@ -220,6 +211,40 @@ TEST_P(EveryKindOnThePage, ALevelInPlayWithEveryKindAndAChainBeingDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, EveryKindOnThePage,
+                         ::testing::Values(LookCase{"normal", 0}, LookCase{"colorblind", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ShippedLevelTwelve : public MinigameStage, public ::testing::WithParamInterface<LookCase> {};
+
+// Our level 12 has two wildcards in its layout and three placed at random at the start: in both
+// looks every block, each of the five wildcards among them, shows a picture the atlas has.
+TEST_P(ShippedLevelTwelve, EveryBlockAndEveryWildcardShowsItsPicture) {
+    settingsRow(20, 3, GetParam().colorblind ? "colorblind = 1" : "colorblind = 0");
+    shippedLevels();
+    start();
+    ASSERT_EQ(level(12)->wildcard_startrng, 3);
+    play(12);
+    advance(500);
+    int blocks = 0, wildcards = 0;
+    for (const BoardRecord& r : board().blocks()) {
+        if (r.kind != RecordKind::Default || !r.live()) continue;
+        auto* block = dynamic_cast<DefaultBlock*>(boardView()->canvas()->getBlockElement(r.id));
+        ASSERT_NE(block, nullptr);
+        const std::string at =
+            QStringLiteral("%1,%2 %3").arg(r.col).arg(r.row).arg(block->textureName()).toStdString();
+        EXPECT_TRUE(MyAssetManager::getInstance()->getTexture(block->textureName())) << at;
+        EXPECT_TRUE(block->visible()) << at;
+        ++blocks;
+        if (!r.is_wildcard) continue;
+        ++wildcards;
+        EXPECT_EQ(block->textureName().toStdString(), "minigame_wildcard") << at;
+    }
+    EXPECT_GT(blocks, 40);
+    EXPECT_EQ(wildcards, 5);
+    screenshot(QStringLiteral("minigame_level12_") + QString::fromLatin1(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ShippedLevelTwelve,
                          ::testing::Values(LookCase{"normal", 0}, LookCase{"colorblind", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 

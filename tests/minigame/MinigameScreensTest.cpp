@@ -83,11 +83,8 @@ TEST_P(MinigameScreens, TheBrowserAndALevelsDialogsReadInTheLanguage) {
     answerPopup(true);
     const int turnsMax = page->turnsLeft->turns_max;
     for (int moves = 0; moves < turnsMax && game()->gameover.isEmpty(); ++moves) {
-        std::vector<int> counts;
-        for (int i = 0; i < game()->goals().goals().size(); ++i)
-            counts.push_back(game()->goals().count(i));
-        const auto move =
-            chooseLevelMove(*level(1), board().snapshot(), counts, level(1)->turns_current, turnsMax);
+        const auto move = chooseLevelMove(*level(1), board().snapshot(), game()->goals(),
+                                          level(1)->turns_current, turnsMax);
         ASSERT_FALSE(move.empty());
         drawChain(move);
     }

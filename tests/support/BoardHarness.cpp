@@ -41,12 +41,16 @@ BoardLevel boardLevel(const QString& layout, const QString& colors) {
     return level;
 }
 
-BoardHarness::BoardHarness(const BoardLevel& source, std::uint64_t seed, bool minigamesHarder)
-    : level(source), board(level, *Config::getInstance(), timekeeping::Clock::instance(), this) {
+BoardHarness::BoardHarness(const BoardLevel& source, std::uint64_t seed, bool minigamesHarder,
+                           const QList<Level::Goal>& levelGoals)
+    : level(source), goals(levelGoals),
+      board(level, *Config::getInstance(), timekeeping::Clock::instance(), this) {
     Config::getInstance()->seed(seed);
     board.setStepTimers(false);
     board.setMinigamesHarder(minigamesHarder);
+    settingUp_ = true;
     board.setupField();
+    settingUp_ = false;
 }
 
 void BoardHarness::chain(std::initializer_list<std::pair<int, int>> cells) {
@@ -65,19 +69,10 @@ void BoardHarness::processBlockResolve(const std::vector<ResolveEntry>& entries,
     resolves.push_back({entries, decrTurn});
     if (won) return;
     for (const ResolveEntry& entry : entries)
-        for (Goal& goal : goals) {
-            const bool block =
-                entry.kind == ResolveEntry::Kind::Block &&
-                (goal.kind == QLatin1String("block") || goal.kind == QLatin1String("bonusblock")) &&
-                goal.color == entry.color;
-            if (block ||
-                (goal.kind != QLatin1String("block") && goal.kind == QLatin1String(entry.kindName()))) {
-                ++goal.count;
-                break;
-            }
-        }
-    if (!goals.empty() &&
-        std::all_of(goals.begin(), goals.end(), [](const Goal& g) { return g.count >= g.amount; })) {
+        goals.incrGoal(entry);
+    // As the controller: what the set-up reports counts, but only a move decides the level.
+    if (settingUp_) return;
+    if (!entries.empty() && !goals.goals().isEmpty() && goals.checkGoalState()) {
         won = true;
         return;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // A board played headless: made from a level and a seed, chains applied by cell, every turn
 // sequence settled at once (no waits), the board dumped as text. The harness stands in for the
-// level play controller: it counts goals and, as the page does, one turn per move that did not
-// win.
+// level play controller: it counts the goals it was given as the game counts them (LevelGoals),
+// the water of the layout at set-up included, and, as the page does, one turn per move that did
+// not win. A harness without goals never wins.
 //
 // Text boards, one row per line, one token per cell, separated by one blank: "#" no cell, "." a cell without
 // a block, B G R Y V a block of that colour ("+" after it: a bonus block), W a white wildcard, b g r y v a
@@ -10,6 +11,7 @@
 // obstacle, k<side> chain rock, a anchor, ~ water, f fire, s colour shift, b1-b4 bomb, e<group> portal entry,
 // x<group> portal exit.
 #include "board/PlayingField.h"
+#include "minigame/LevelGoals.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,12 +31,6 @@ BoardLevel boardLevel(const QString& layout, const QString& colors = QStringLite
 
 class BoardHarness : public PlayingFieldListener {
 public:
-    struct Goal {
-        std::uint32_t color = 0;
-        int amount = 0;
-        QString kind; // "block" (of its colour) or the kind of a resolve entry
-        int count = 0;
-    };
     struct Resolves {
         std::vector<ResolveEntry> entries;
         bool decrTurn = false;
@@ -43,17 +39,18 @@ public:
     struct Snapshot {
         BoardState board;
         int turns_count = 0;
-        std::vector<Goal> goals;
+        LevelGoals goals;
         bool won = false;
         std::mt19937_64 random;
     };
 
-    // Seeds the one random source, builds the board and sets it up.
-    explicit BoardHarness(const BoardLevel& level, std::uint64_t seed = 1, bool minigamesHarder = false);
+    // Seeds the one random source, builds the board and sets it up, counting into those goals.
+    explicit BoardHarness(const BoardLevel& level, std::uint64_t seed = 1, bool minigamesHarder = false,
+                          const QList<Level::Goal>& goals = {});
 
     BoardLevel level;
+    LevelGoals goals;
     PlayingField board;
-    std::vector<Goal> goals;
     bool won = false;
 
     // Touches the first cell, moves over the others and lifts the finger.
@@ -85,6 +82,9 @@ public:
     int boostsCancelled = 0;
     // The events of one type since the last clear.
     std::vector<BoardEvent> eventsOf(BoardEvent::Type type) const;
+
+private:
+    bool settingUp_ = false;
 };
 
 } // namespace testsupport

@@ -41,13 +41,18 @@ void PurchaseOverlay::build() {
         if (touch && touch->getTouch(backdrop_, display::TouchPhase::Ended)) close();
     });
 
-    closeButton_ = addChild(new PaymentOverlayCloseButton());
-    closeButton_->setPosition(W - closeButton_->width(), 20 * sY);
-    closeButton_->addEventListener(PaymentOverlayCloseButton::BUTTON_CLICKED,
-                                   [this](const display::Event&) { close(); });
-
-    panelTop_ = closeButton_->y() + closeButton_->height() + 5 * sY;
-    const double panelHeight = std::max(0.0, H - Config::getInstance()->getSafeSpace() - panelTop_);
+    const bool sheet = entrance_ == ItemEntrance::Slide;
+    double panelHeight = 0;
+    if (sheet) {
+        // The panel runs under the header's foot; the header stands on the panel (buildHeader).
+        panelTop_ = (HEADER_HEIGHT - HEADER_OVERLAP) * sY;
+        panelHeight = std::max(0.0, H - HEADER_HEIGHT * sY - Config::getInstance()->getSafeSpace());
+    } else {
+        closeButton_ = addChild(new PaymentOverlayCloseButton());
+        closeButton_->setPosition(W - closeButton_->width(), 20 * sY);
+        panelTop_ = closeButton_->y() + closeButton_->height() + 5 * sY;
+        panelHeight = std::max(0.0, H - Config::getInstance()->getSafeSpace() - panelTop_);
+    }
     panel_ = addChild(new display::Sprite());
     panel_->setY(panelTop_);
     panelGround_ = panel_->addChild(viewsupport::image(QStringLiteral("trans_white")));
@@ -68,8 +73,32 @@ void PurchaseOverlay::build() {
         list_->setVerticalScrollBarThumb(store->getTexture(QStringLiteral("scrollbar")), 7 * sX, 169 * sY);
 
     tileGroup_ = list_->content()->addChild(new display::Sprite());
-    tileGroup_->setY(5 * sY);
+    // A sheet's rows keep their own distance from the list's top.
+    tileGroup_->setY(sheet ? 0 : 5 * sY);
+    if (sheet) buildHeader();
+    closeButton_->addEventListener(PaymentOverlayCloseButton::BUTTON_CLICKED,
+                                   [this](const display::Event&) { close(); });
     buildContent();
+}
+
+void PurchaseOverlay::buildHeader() {
+    const double sY = viewsupport::scaleY();
+    const double W = viewsupport::stageWidth();
+    // Above the panel in the sheet, its top at the stage's top while the sheet is shown.
+    header_ = panel_->addChild(new display::Sprite());
+    header_->setY(-panelTop_);
+    headerStrip_ = header_->addChild(viewsupport::image(QStringLiteral("header_bg")));
+    headerStrip_->setWidth(W);
+    headerStrip_->setHeight(HEADER_STRIP_HEIGHT * sY);
+    headerStrip_->setColor(QColor::fromRgb(HEADER_TINT));
+    closeButton_ = header_->addChild(new PurchaseOverlayCloseButton());
+    closeButton_->setPosition(W - closeButton_->width(), 0);
+}
+
+double PurchaseOverlay::belowStage() const {
+    const double H = viewsupport::stageHeight();
+    // A sheet goes down until its header has left the stage too.
+    return entrance_ == ItemEntrance::Slide ? H + panelTop_ : H + panelGround_->height();
 }
 
 bool PurchaseOverlay::isScrolling(const display::DisplayObject* obj) {
@@ -94,8 +123,14 @@ void PurchaseOverlay::show() {
     stopAnimations();
     setVisible(true);
     anim::Juggler& juggler = anim::Juggler::main();
-    panel_->setY(panelTop_);
     juggler.tween(backdrop_, 0.4, {{"alpha", 0.6}});
+    if (entrance_ == ItemEntrance::Slide) {
+        // From below the stage, with a quadratic ease-out.
+        panel_->setY(belowStage());
+        juggler.tween(panel_, 0.2, {{"y", panelTop_}});
+        return;
+    }
+    panel_->setY(panelTop_);
 
     double at = 0;
     const bool grow = entrance_ == ItemEntrance::Grow;
@@ -125,10 +160,10 @@ void PurchaseOverlay::hide() {
     stopAnimations();
     anim::Juggler& juggler = anim::Juggler::main();
     juggler.tween(backdrop_, 0.4, {{"alpha", 0.0}});
-    juggler.tween(closeButton_, 0.1, {{"alpha", 0.0}});
-    const double below = viewsupport::stageHeight() + panelGround_->height();
+    // A sheet's close button leaves with its header.
+    if (entrance_ != ItemEntrance::Slide) juggler.tween(closeButton_, 0.1, {{"alpha", 0.0}});
     QPointer<PurchaseOverlay> self(this);
-    juggler.tween(panel_, 0.2, {{"y", below}}, [self] {
+    juggler.tween(panel_, 0.2, {{"y", belowStage()}}, [self] {
         if (self) self->setVisible(false);
     });
 }

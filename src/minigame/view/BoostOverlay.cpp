@@ -15,7 +15,7 @@
 #include <QPointer>
 #include <cmath>
 
-BoostOverlay::BoostOverlay(Member m) : PurchaseOverlay(ItemEntrance::Fade), member(std::move(m)) {
+BoostOverlay::BoostOverlay(Member m) : PurchaseOverlay(ItemEntrance::Slide), member(std::move(m)) {
     setName(QStringLiteral("BoostOverlay"));
 }
 
@@ -26,14 +26,18 @@ void BoostOverlay::buildContent() {
     format.size = 28 * s;
     format.color = Qt::white;
     format.hAlign = display::HAlign::Center;
-    title_ = addChild(new display::TextField(viewsupport::stageWidth() - 240 * s, 60 * s,
-                                             viewsupport::lang(member.titleKey), format));
+    // On the header strip: the counter at its left end, the title centred across the stage,
+    // both below the close button.
+    currency_ = header()->addChildAt(new CurrencyShow(QStringLiteral("left")), 1);
+    currency_->deactivateClickEvents();
+    currency_->setPosition(13, 0);
+    title_ = header()->addChildAt(
+        new display::TextField(viewsupport::stageWidth(), 60 * s, viewsupport::lang(member.titleKey), format),
+        2);
     title_->setTouchable(false);
     title_->setWordWrap(true);
-    title_->setPosition(120 * s, 40 * s);
-    currency_ = addChild(new CurrencyShow(QStringLiteral("left")));
-    currency_->deactivateClickEvents();
-    currency_->setPosition(13 * s, 2 * s); // its figure level with the title
+    title_->setAutoSize(display::TextAutoSize::Vertical);
+    title_->setPosition(0, 20 * s);
     app->startLoading();
     QPointer<BoostOverlay> self(this);
     Start::current().iapsLifesModel().getIaps(

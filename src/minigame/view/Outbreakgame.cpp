@@ -110,7 +110,10 @@ void Outbreakgame::build() {
     };
     boardView_ = addChild(new PlayingFieldView(*board_, look));
     boardView_->inputAllowed = [this] { return inputAllowed(); };
+    // The water of the layout is reported while the board sets up, before the start dialog.
+    settingUp_ = true;
     boardView_->setup();
+    settingUp_ = false;
     layout();
 
     showStartDialog();
@@ -175,12 +178,15 @@ void Outbreakgame::onStartAnswer(const QString& answer) {
 }
 
 void Outbreakgame::processBlockResolve(const std::vector<ResolveEntry>& resolves, bool decrTurn) {
-    // Nothing counts before the player has started the play, nor after it is decided.
-    if (!started_ || !gameover.isEmpty()) return;
-    for (const ResolveEntry& entry : resolves) {
-        const int goal = goals_.incrGoal(entry);
-        if (goalsView_ && goal >= 0) goalsView_->countInto(goal);
+    // What the board holds from its set-up on (the water of the layout) counts at once, without a
+    // turn; the level is decided only by a move. Otherwise nothing counts before the player has
+    // started the play, nor after it is decided.
+    if (settingUp_) {
+        countIntoGoals(resolves);
+        return;
     }
+    if (!started_ || !gameover.isEmpty()) return;
+    countIntoGoals(resolves);
     if (!resolves.empty() && goals_.checkGoalState()) {
         // The move that fills the last goal wins, even on the last turn, and uses no turn.
         gameover = GAME_IS_WON;
@@ -188,6 +194,13 @@ void Outbreakgame::processBlockResolve(const std::vector<ResolveEntry>& resolves
         return;
     }
     if (decrTurn && page_) page_->decrTurn();
+}
+
+void Outbreakgame::countIntoGoals(const std::vector<ResolveEntry>& resolves) {
+    for (const ResolveEntry& entry : resolves) {
+        const int goal = goals_.incrGoal(entry);
+        if (goalsView_ && goal >= 0) goalsView_->countInto(goal);
+    }
 }
 
 void Outbreakgame::noTurnsLeft() {
@@ -204,6 +217,7 @@ void Outbreakgame::onCancelBoost() {
     if (board_) board_->deactivateBoost();
     showInfo(QString());
     if (cancelBoost_) cancelBoost_->setVisible(false);
+    if (boardView_) boardView_->stopBlockHighlightAnimation();
     if (boosts_) boosts_->removeActiveHighlight();
 }
 
@@ -226,6 +240,7 @@ void Outbreakgame::onBoostTouched(const QString& type) {
     }
     board_->activateBoost(boardBoostFromName(type));
     boosts_->highlightActiveBoost(type);
+    boardView_->startBlockHighlightAnimation();
     showInfo(button->infoText());
     cancelBoost_->setVisible(true);
 }

@@ -87,6 +87,7 @@ private:
     void onStartAnswer(const QString& answer);
     void runSkip();
     bool inputAllowed() const;
+    void countIntoGoals(const std::vector<ResolveEntry>& resolves);
 
     Level& level_;
     Minigame* page_;
@@ -100,6 +101,7 @@ private:
     display::TextField* cancelBoost_ = nullptr;
     bool built_ = false;
     bool started_ = false;
+    bool settingUp_ = false; // the board is being set up (build)
     display::ListenerHandle restoredListener_;
     timekeeping::Timer skipTimer_;
 };
