@@ -169,10 +169,7 @@ protected:
                 ASSERT_TRUE(game->stage()->saveScreenshot(
                     screenshotPath(QStringLiteral("minigame_gate_level_%1.png").arg(language()))));
             }
-            std::vector<int> counts;
-            for (int i = 0; i < play->goals().goals().size(); ++i)
-                counts.push_back(play->goals().count(i));
-            const auto chain = chooseLevelMove(level, play->playingField()->snapshot(), counts,
+            const auto chain = chooseLevelMove(level, play->playingField()->snapshot(), play->goals(),
                                                level.turns_current, turnsMax);
             ASSERT_FALSE(chain.empty());
             PlayingFieldView* view = play->boardView();

@@ -480,11 +480,8 @@ TEST_F(CategoryBrowser, TheGatesLastWinLetsTheStoryGoOnWhenItsPopupClosesAndLead
     play(id);
     const int turnsMax = page->turnsLeft->turns_max;
     for (int moves = 0; moves < turnsMax && game()->gameover.isEmpty(); ++moves) {
-        std::vector<int> counts;
-        for (int i = 0; i < game()->goals().goals().size(); ++i)
-            counts.push_back(game()->goals().count(i));
-        const auto move =
-            chooseLevelMove(*level(id), board().snapshot(), counts, level(id)->turns_current, turnsMax);
+        const auto move = chooseLevelMove(*level(id), board().snapshot(), game()->goals(),
+                                          level(id)->turns_current, turnsMax);
         ASSERT_FALSE(move.empty());
         drawChain(move);
     }
