@@ -1,6 +1,7 @@
-// The minigame page as the player meets it, with fingers on the stage: a level won and lost, the
-// turns bought, the level skip, quitting, the saved board of a declined start, the dialogs that
-// keep the board from taking input, and one of our levels played to its win.
+// The minigame page as the player meets it, with fingers on the stage: its header's currency, a
+// level won and lost, the turns bought, the level skip, quitting, the saved board of a declined
+// start, the dialogs that keep the board from taking input, and one of our levels played to its
+// win.
 #include "LevelSolver.h"
 #include "MinigameStage.h"
 
@@ -12,6 +13,8 @@
 #include "economy/view/PurchaseOverlay.h"
 #include "frame/BackButton.h"
 #include "frame/ContainerPage.h"
+#include "frame/CurrencyShow.h"
+#include "frame/Header.h"
 #include "minigame/view/GameGoal.h"
 #include "minigame/view/GameGoals.h"
 #include "minigame/view/MinigameDialogs.h"
@@ -53,6 +56,55 @@ TEST_F(MinigamePage, AChainThatReachesTheGoalWinsAndTheWinIsBookedAtOnce) {
     EXPECT_DOUBLE_EQ(page->x(), 640) << "it went out to the right";
     EXPECT_EQ(level(1)->stars_earned, 1) << "booked once";
 }
+
+// The header in each language: the currency counter stands at its right end, clear of the logo
+// and of the turns over it, follows every change while the page is open and opens the currency
+// overlay when tapped, as on the main page's header.
+class MinigameHeader : public MinigameStage, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MinigameHeader, TheCurrencyStandsAtTheRightFollowsItsChangesAndOpensTheOverlay) {
+    settingsRow(20);
+    run("UPDATE settings SET language = ?", {QString::fromLatin1(GetParam())});
+    addLevel(1, THREE_BY_THREE, THREE_BLUE, 5);
+    start();
+    play(1);
+    CurrencyShow* counter = page->currencyShow;
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->parent(), page->header);
+    EXPECT_EQ(counter->currencyLabel->text(), "20");
+
+    // What it draws, on the stage: the icon and the number's own extent.
+    auto drawn = [counter] {
+        const QRectF text = counter->currencyLabel->textBounds();
+        const QRectF number(counter->currencyLabel->localToGlobal(text.topLeft()),
+                            counter->currencyLabel->localToGlobal(text.bottomRight()));
+        return number.united(counter->icon()->getBounds(nullptr));
+    };
+    const QRectF logo = page->logo()->getBounds(nullptr);
+    const QRectF header = page->header->getBounds(nullptr);
+    // A number too long for the room beside the logo is drawn smaller, whole.
+    for (int currency : {20, 999, 123456}) {
+        app->changeCurrency(currency - setting("currency"));
+        advance(1500); // the count and its pop are over
+        ASSERT_EQ(counter->currencyLabel->text(), QString::number(currency));
+        EXPECT_GE(counter->currencyLabel->textBounds().left(), 0) << currency << " is cut";
+        const QRectF counted = drawn();
+        EXPECT_GE(counted.left(), logo.right()) << currency << " covers the logo";
+        EXPECT_LE(counted.right(), header.right());
+        EXPECT_FALSE(counted.intersects(page->turnsLeft->getBounds(nullptr))) << currency;
+        EXPECT_GT(counted.left(), header.width() / 2) << "at the right";
+        EXPECT_NEAR(counted.center().y(), logo.center().y(), logo.height() / 2) << "on the logo's line";
+        screenshot(
+            QStringLiteral("minigame_header_%1_%2").arg(QString::fromLatin1(GetParam())).arg(currency));
+    }
+
+    tap(counter);
+    advance(0);
+    EXPECT_NE(app->paymentOverlay.data(), nullptr) << "a tap opens the currency overlay";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MinigameHeader, ::testing::Values("de", "en", "fr"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(MinigamePage, OutOfTurnsRefusingMoreTurnsLosesALifeAndATry) {
     settingsRow(20, 3, "turns_buy_amount = 3, turns_buy_price = 5");

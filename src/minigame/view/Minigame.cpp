@@ -6,6 +6,7 @@
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/BackButton.h"
+#include "frame/CurrencyShow.h"
 #include "frame/Header.h"
 #include "frame/PageContent.h"
 #include "frame/Popup.h"
@@ -24,6 +25,7 @@
 
 #include <QJsonObject>
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -102,6 +104,14 @@ void Minigame::build() {
     logo_->setPosition((width - logo_->width()) / 2, safe + (headerHeight - logo_->height()) / 2);
     turnsLeft = header->addChild(new TurnsLeft());
     turnsLeft->setPosition(width / 2, logo_->y() - 4 * s);
+
+    // The main page's counter, at its place at the right end: the player sees the currency a skip
+    // or more turns are paid with. It keeps to the room right of the logo.
+    const double right = width - 15 * viewsupport::scaleX();
+    const double room = right - (logo_->x() + logo_->width() + 4 * s);
+    currencyShow =
+        header->addChild(new CurrencyShow(QStringLiteral("right"), std::min(CurrencyShow::WIDTH, room / s)));
+    currencyShow->setPosition(right - currencyShow->width(), safe);
 
     turnsProgress = addChild(new TurnsProgress());
     turnsProgress->setPosition(0, safe + headerHeight);

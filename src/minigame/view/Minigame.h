@@ -1,7 +1,8 @@
 #pragma once
 // The full-screen page on which a level is played: a header (back button, the turns left over
-// the logo), the turns bar under it, and the level play controller below. The hub builds it once,
-// hidden, and shows it as "Minigame"; the level comes with setLevel.
+// the logo, the currency at the right), the turns bar under it, and the level play controller
+// below. The hub builds it once, hidden, and shows it as "Minigame"; the level comes with
+// setLevel.
 //
 // It counts the turns, answers every game-over record of its play, books wins (star, reward,
 // the story's category) the moment they happen, hands a level without turns to the buy-turns
@@ -22,6 +23,7 @@ class Image;
 class Sprite;
 } // namespace display
 class BackButton;
+class CurrencyShow;
 class Header;
 class MinigameDialogs;
 class Outbreakgame;
@@ -64,8 +66,8 @@ public:
     Header* header = nullptr;
     TurnsLeft* turnsLeft = nullptr;
     TurnsProgress* turnsProgress = nullptr;
-    // The header's currency counter; none until the economy provides one.
-    display::Sprite* currencyShow = nullptr;
+    // The header's currency counter, as on the main page's header.
+    CurrencyShow* currencyShow = nullptr;
     Outbreakgame* outbreakgame = nullptr;
     BackButton* backButton() const { return backButton_; }
     display::Image* logo() const { return logo_; }
