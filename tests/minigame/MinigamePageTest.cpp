@@ -1,7 +1,7 @@
 // The minigame page as the player meets it, with fingers on the stage: its header's currency, a
-// level won and lost, the turns bought, the level skip, quitting, the saved board of a declined
-// start, the dialogs that keep the board from taking input, and one of our levels played to its
-// win.
+// level won and lost, the turns bought, the level skip, quitting, a refused level, the saved board
+// of a declined start, the dialogs that keep the board from taking input, and one of our levels
+// played to its win.
 #include "LevelSolver.h"
 #include "MinigameStage.h"
 
@@ -550,6 +550,30 @@ TEST_F(MinigameEnds, QuittingAsksFirstAndNeinPlaysOn) {
     EXPECT_EQ(page->outbreakgame, nullptr);
     EXPECT_EQ(app->currentPageName, QStringLiteral("ContainerPage"));
     EXPECT_EQ(popupText().split('\n').first(), app->langModel->getLang("lose_title_popup"));
+}
+
+TEST_F(MinigameEnds, ARefusedLevelLeavesThePageAsItWasAndItsBackButtonStillLeadsOut) {
+    settingsRow();
+    addLevel(2, R"([["o1","1"],["0","o2"]])", THREE_BLUE, 5); // one free block: no move, ever
+    addLevel(3, THREE_BY_THREE, "[]", 5);
+    start();
+    EXPECT_FALSE(page->setLevel(level(2)));
+    EXPECT_FALSE(page->setLevel(level(3)));
+    EXPECT_EQ(page->level(), nullptr);
+    EXPECT_EQ(game(), nullptr);
+    EXPECT_FALSE(page->isPlayOpen());
+    EXPECT_TRUE(level(2)->type.isEmpty()) << "nothing of a play was written into it";
+    // However it came to show without a play, back leads out at once, asking nothing, taking nothing.
+    app->addPage(QStringLiteral("Minigame"));
+    advance(500);
+    tap(page->backButton());
+    advance(0);
+    EXPECT_NE(popupText(), app->langModel->getLang("game_end_warning"));
+    EXPECT_EQ(app->currentPageName, QStringLiteral("ContainerPage"));
+    advance(500);
+    EXPECT_FALSE(page->visible());
+    EXPECT_EQ(setting("lifes"), 3);
+    EXPECT_EQ(level(2)->unlock_tries, 0);
 }
 
 TEST_F(MinigameEnds, DecliningTheStartKeepsTheBoardForTheNextPlayAndEveryOtherEndClearsIt) {

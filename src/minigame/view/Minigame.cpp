@@ -1,5 +1,6 @@
 #include "minigame/view/Minigame.h"
 
+#include "board/PlayingField.h"
 #include "core/Config.h"
 #include "core/Hub.h"
 #include "core/MyAssetManager.h"
@@ -104,7 +105,6 @@ void Minigame::build() {
     logo_->setPosition((width - logo_->width()) / 2, safe + (headerHeight - logo_->height()) / 2);
     turnsLeft = header->addChild(new TurnsLeft());
     turnsLeft->setPosition(width / 2, logo_->y() - 4 * s);
-
     // The main page's counter, at its place at the right end: the player sees the currency a skip
     // or more turns are paid with. It keeps to the room right of the logo.
     const double right = width - 15 * viewsupport::scaleX();
@@ -150,9 +150,14 @@ bool Minigame::isModalShown() const {
 
 bool Minigame::setLevel(Level* level, const QString& type) {
     if (!level) return false;
-    if (level->goals.isEmpty()) {
+    // A level that could never be won or left but by "back", which costs a life, is refused before
+    // anything of a play begins; the browser stays where it is.
+    const QString fault = level->goals.isEmpty() ? QStringLiteral("it has no goals")
+                                                 : PlayingField::startFault(*level, *Config::getInstance(),
+                                                                            timekeeping::Clock::instance());
+    if (!fault.isEmpty()) {
         app->uncaughtErrorHandler(QStringLiteral("Minigame.setLevel"),
-                                  QStringLiteral("level %1 has no goals").arg(level->id));
+                                  QStringLiteral("level %1 cannot be played: %2").arg(level->id).arg(fault));
         return false;
     }
     if (!built_ || !content_) {
@@ -406,8 +411,12 @@ void Minigame::playBonusturnsAd() {
 }
 
 void Minigame::onBackClicked() {
-    // A play that is over (won, lost, declined) is not quit again.
-    if (!playOpen_) return;
+    // A play that is over (lost, declined) is not quit again, and without one there is nothing to
+    // ask: the page leaves. A won play leads out through its win dialogs.
+    if (!playOpen_) {
+        if (!gameWon) leaveToApps();
+        return;
+    }
     backListener_.reset();
     app->playSound(QStringLiteral("click"));
     QPointer<Minigame> self(this);

@@ -44,8 +44,9 @@ public:
     ~Minigame() override;
 
     // A new play of the level; type "default" or "earnbics" (where the page leads back to). A
-    // level handed over before the page is built is played once it is. A level without goals
-    // is a content error: it is logged and refused (false), and the page stays as it was.
+    // level handed over before the page is built is played once it is. A level that cannot be
+    // played (no goals, or a start board without a cell or without any move its colours could
+    // give) is a content error: it is logged and refused (false), and the page stays as it was.
     bool setLevel(Level* level, const QString& type = QStringLiteral("default"));
     void decrTurn();
     void checkIfTurnsLeft();
