@@ -1,7 +1,7 @@
 // The minigame page as the player meets it, with fingers on the stage: its header's currency, a
-// level won and lost, the turns bought, the level skip, quitting, a refused level, the saved board
-// of a declined start, the dialogs that keep the board from taking input, and one of our levels
-// played to its win.
+// level won and lost (a loss drops the win frame), the turns bought, the level skip, quitting, a
+// refused level, the saved board of a declined start, the dialogs that keep the board from taking
+// input, and one of our levels played to its win.
 #include "LevelSolver.h"
 #include "MinigameStage.h"
 
@@ -19,6 +19,9 @@
 #include "minigame/view/GameGoals.h"
 #include "minigame/view/MinigameDialogs.h"
 #include "minigame/view/MinigameVideoHint.h"
+#include "minigame/view/PopupLoseWrapper.h"
+#include "minigame/view/PopupMinigameDialogs.h"
+#include "minigame/view/PopupWinWrapper.h"
 #include "minigame/view/TurnsLeft.h"
 #include "minigame/view/TurnsProgress.h"
 #include "platform/display/Image.h"
@@ -550,6 +553,33 @@ TEST_F(MinigameEnds, QuittingAsksFirstAndNeinPlaysOn) {
     EXPECT_EQ(page->outbreakgame, nullptr);
     EXPECT_EQ(app->currentPageName, QStringLiteral("ContainerPage"));
     EXPECT_EQ(popupText().split('\n').first(), app->langModel->getLang("lose_title_popup"));
+}
+
+TEST_F(MinigameEnds, ALostPlayDropsTheWinFrameOfAnEarlierWin) {
+    settingsRow(20, 3, "ad_double_rewards = 0, turns_buy_amount = 3, turns_buy_price = 5");
+    winnableLevel(1);
+    // The second play's pass asks for more than its one turn can give.
+    run(R"(UPDATE gamelevels SET playingfield2 = '[["color-1","color-1"],["color-2","color-2"]]' WHERE id = 1)");
+    start();
+    auto& dialogs = dynamic_cast<PopupMinigameDialogs&>(page->dialogs());
+    play(1);
+    drawChain({{0, 0}, {1, 0}, {2, 0}});
+    answerPopup(true, 0); // the first win popup
+    advance(800);
+    ASSERT_NE(openFrameOf<PopupWinWrapper>(), nullptr);
+    answerPopup(true);
+    ASSERT_NE(dialogs.winFrame(), nullptr);
+    EXPECT_EQ(dialogs.winFrame()->parent(), app->middleLayer()) << "kept on the overlay layer after a win";
+
+    play(1);
+    drawChain(anyMove());
+    ASSERT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
+    answerPopup(false); // no turns bought: the play is lost
+    ASSERT_EQ(setting("lifes"), 2);
+    EXPECT_EQ(dialogs.winFrame(), nullptr);
+    for (display::DisplayObject* overlay : app->middleLayer()->children())
+        EXPECT_EQ(dynamic_cast<PopupWinWrapper*>(overlay), nullptr) << "the win frame went with the loss";
+    EXPECT_NE(openFrameOf<PopupLoseWrapper>(), nullptr) << "the lose dialog shows";
 }
 
 TEST_F(MinigameEnds, ARefusedLevelLeavesThePageAsItWasAndItsBackButtonStillLeadsOut) {

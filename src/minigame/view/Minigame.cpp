@@ -359,6 +359,8 @@ void Minigame::playAdvert(const QString& type, std::function<void()> paid) {
 
 void Minigame::lose() {
     if (!level_ || !playOpen_) return;
+    // A win frame of an earlier win is not kept past a loss.
+    dialogs_->dropWinFrame();
     setSetting("game_playing", 0);
     GamelevelsModel& levels = Start::current().gamelevelsModel();
     if (!gameWon) {
