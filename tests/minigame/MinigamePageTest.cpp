@@ -606,6 +606,23 @@ TEST_F(MinigameEnds, ARefusedLevelLeavesThePageAsItWasAndItsBackButtonStillLeads
     EXPECT_EQ(level(2)->unlock_tries, 0);
 }
 
+TEST_F(MinigameEnds, ASavedBoardThatCannotBePlayedGoesAndTheLevelStartsFromItsLayout) {
+    settingsRow();
+    winnableLevel();
+    // Kept from a layout the level no longer has: two blocks that never touch.
+    run(R"(UPDATE gamelevels SET playingfield_current = '[["1","0","1"]]' WHERE id = 1)");
+    start();
+    ASSERT_TRUE(page->setLevel(level(1)));
+    EXPECT_TRUE(BoardLevel::isUnset(level(1)->playingfield_current));
+    EXPECT_EQ(value("SELECT playingfield_current FROM gamelevels WHERE id = 1"), "null");
+    app->addPage(QStringLiteral("Minigame"));
+    advance(0);
+    answerPopup(true);
+    EXPECT_EQ(board().rows(), 3) << "the level's own layout is played";
+    drawChain({{0, 0}, {1, 0}, {2, 0}});
+    EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
+}
+
 TEST_F(MinigameEnds, DecliningTheStartKeepsTheBoardForTheNextPlayAndEveryOtherEndClearsIt) {
     settingsRow();
     winnableLevel();

@@ -152,9 +152,24 @@ bool Minigame::setLevel(Level* level, const QString& type) {
     if (!level) return false;
     // A level that could never be won or left but by "back", which costs a life, is refused before
     // anything of a play begins; the browser stays where it is.
-    const QString fault = level->goals.isEmpty() ? QStringLiteral("it has no goals")
-                                                 : PlayingField::startFault(*level, *Config::getInstance(),
-                                                                            timekeeping::Clock::instance());
+    auto startFault = [](const BoardLevel& board) {
+        return PlayingField::startFault(board, *Config::getInstance(), timekeeping::Clock::instance());
+    };
+    QString fault = level->goals.isEmpty() ? QStringLiteral("it has no goals") : startFault(*level);
+    if (!fault.isEmpty() && !level->goals.isEmpty() && !BoardLevel::isUnset(level->playingfield_current)) {
+        // A saved board that cannot be played (kept from before the level changed) must not shut
+        // the level for good: it goes, and the play starts from the level's own layout.
+        BoardLevel fresh = *level;
+        fresh.playingfield_current.clear();
+        if (startFault(fresh).isEmpty()) {
+            app->uncaughtErrorHandler(
+                QStringLiteral("Minigame.setLevel"),
+                QStringLiteral("level %1: saved board dropped: %2").arg(level->id).arg(fault));
+            level->playingfield_current.clear();
+            Start::current().gamelevelsModel().saveLevel(*level, {{"playingfield_current", QVariant()}});
+            fault.clear();
+        }
+    }
     if (!fault.isEmpty()) {
         app->uncaughtErrorHandler(QStringLiteral("Minigame.setLevel"),
                                   QStringLiteral("level %1 cannot be played: %2").arg(level->id).arg(fault));
