@@ -10,7 +10,11 @@
 
 PlayingField::PlayingField(BoardLevel& level, Config& random, timekeeping::Clock& clock,
                            PlayingFieldListener* listener)
-    : level_(level), random_(random), clock_(clock), listener_(listener) {
+    : PlayingField(level, random, clock, listener, false) {}
+
+PlayingField::PlayingField(BoardLevel& level, Config& random, timekeeping::Clock& clock,
+                           PlayingFieldListener* listener, bool quiet)
+    : level_(level), random_(random), clock_(clock), listener_(listener), quiet_(quiet) {
     chooseLayout();
     padding_ = BLOCK_PADDING * random_.stageScaleX;
     size_ = BLOCK_SIZE * random_.stageScaleX;

@@ -156,7 +156,22 @@ public:
     std::vector<int> getNeighbourGroupBlocks(int index) const;
     bool isAnkerAllowedOnCol(int col) const;
 
+    // ---- whether a level can be played at all (PlayingFieldPlayable.cpp), asked once a play ----
+    // After set-up: why no move could ever be drawn on this board, or "" when one can. Only a
+    // move changes what stands on the board (the dead-board rule recolours, it brings no block to
+    // an empty cell, breaks no obstacle and puts out no fire), so a board without a cell, or on
+    // which no block that may start a chain touches one that may join it, whatever their colours,
+    // never gets a move.
+    QString playableFault() const;
+    // The same for the board a play of the level would start with, set up on the side: neither
+    // the level nor the random source changes, so the play's own board is drawn as it would be.
+    static QString startFault(const BoardLevel& level, Config& random, timekeeping::Clock& clock);
+
 private:
+    // quiet: faults of the level go unreported (a board set up on the side, whose play reports them).
+    PlayingField(BoardLevel& level, Config& random, timekeeping::Clock& clock, PlayingFieldListener* listener,
+                 bool quiet);
+
     static constexpr std::uint16_t BLOCKING_BOMB = std::uint16_t(1u << BoardState::BLOCKING_BOMB_BIT);
     static constexpr std::uint16_t CONNECT_BLOCKERS =
         BLOCKING_BOMB | kindBit(RecordKind::Fire) | kindBit(RecordKind::Chain) | kindBit(RecordKind::Anker) |
@@ -358,6 +373,7 @@ private:
     Config& random_;
     timekeeping::Clock& clock_;
     PlayingFieldListener* listener_;
+    bool quiet_ = false;
     bool minigames_harder_ = false;
     bool stepTimers_ = true;
     double size_ = BLOCK_SIZE;

@@ -63,6 +63,7 @@ void PlayingField::chooseLayout() {
 }
 
 void PlayingField::reportError(const QString& message) const {
+    if (quiet_) return;
     qCWarning(logBoard).noquote() << "board:" << message;
     platform::trace(QStringLiteral("error"), QStringLiteral("board"), {{QStringLiteral("message"), message}});
 }

@@ -12,12 +12,14 @@
 #include "platform/display/TouchEvent.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double kLabelWidth = 170; // room for ten digits at size 40
+constexpr double kIconWidth = 28;
 constexpr double kIconGap = 5;
+constexpr double kFontSize = 40;
 const QString kCount = QStringLiteral("currentCurrency");
 
 double heldCurrency() {
@@ -30,7 +32,7 @@ QString shown(double value) {
 
 } // namespace
 
-CurrencyShow::CurrencyShow(const QString& direction) : direction_(direction) {
+CurrencyShow::CurrencyShow(const QString& direction, double width) : direction_(direction), width_(width) {
     setName(QStringLiteral("CurrencyShow"));
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });
@@ -40,22 +42,24 @@ void CurrencyShow::build() {
     built_ = true;
     const double s = viewsupport::scaleY();
     const double height = Header::HEADER_HEIGHT * s;
-    const double labelWidth = kLabelWidth * s;
+    const double labelWidth = std::max(1.0, width_ - kIconGap - kIconWidth) * s;
+    numberRoom_ = labelWidth;
     icon_ = viewsupport::image(QStringLiteral("duze_icon"));
-    icon_->setWidth(28 * s);
+    icon_->setWidth(kIconWidth * s);
     icon_->setHeight(26 * s);
     icon_->setTouchable(false);
 
     display::TextFormat f;
     f.font = QStringLiteral("Lato-Regular");
-    f.size = 40 * s;
+    f.size = kFontSize * s;
     f.color = viewsupport::themeColor(QStringLiteral("CurrencyIcon.Label"));
     f.hAlign = isRightAligned() ? display::HAlign::Right : display::HAlign::Left;
     f.vAlign = display::VAlign::Center;
     currentCurrency = nextCurrency = heldCurrency();
-    currencyLabel = new display::TextField(labelWidth, 56 * s, shown(currentCurrency), f);
+    currencyLabel = new display::TextField(labelWidth, 56 * s, QString(), f);
     currencyLabel->setWordWrap(false);
     currencyLabel->setTouchable(false);
+    showNumber(currentCurrency);
 
     const double width = labelWidth + kIconGap * s + icon_->width();
     hitArea_ = addChild(new HitArea(width, height));
@@ -114,14 +118,14 @@ void CurrencyShow::setCurrency() {
     nextCurrency = heldCurrency();
     if (!isRightAligned()) {
         currentCurrency = nextCurrency;
-        currencyLabel->setText(shown(currentCurrency));
+        showNumber(currentCurrency);
         icon_->setX(currencyLabel->textBounds().right() + kIconGap * viewsupport::scaleY());
         return;
     }
     // A count still running stops where it is; the new one starts from the value shown, which
     // the label keeps until the count's first step, so the player sees it run.
     stopAnimations();
-    currencyLabel->setText(shown(currentCurrency));
+    showNumber(currentCurrency);
     anim::Juggler& juggler = anim::Juggler::main();
     juggler.tween(currencyLabel, 0.3, {{"scaleX", POP_SCALE}, {"scaleY", POP_SCALE}});
     QPointer<CurrencyShow> self(this);
@@ -147,5 +151,18 @@ void CurrencyShow::setAnimProperty(const QString& name, double value) {
         return;
     }
     currentCurrency = value;
-    if (currencyLabel) currencyLabel->setText(shown(value));
+    if (currencyLabel) showNumber(value);
+}
+
+void CurrencyShow::showNumber(double value) {
+    currencyLabel->setText(shown(value));
+    // At its size while it fits; smaller, so it is never cut, once it does not.
+    double size = kFontSize * viewsupport::scaleY();
+    if (currencyLabel->format().size != size) currencyLabel->setFontSize(size);
+    for (int pass = 0; pass < 3; ++pass) {
+        const double natural = currencyLabel->textBounds().width();
+        if (natural <= numberRoom_) break;
+        size *= numberRoom_ / natural;
+        currencyLabel->setFontSize(size);
+    }
 }

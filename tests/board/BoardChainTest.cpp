@@ -1,6 +1,8 @@
 // Chains by cell: what may start and join, the wildcard colour rule, going back, loops, armed
-// boosts, hints and the move test.
+// boosts, hints, the move test and whether a start board can ever take a move.
 #include "support/BoardHarness.h"
+
+#include "core/Config.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +255,63 @@ TEST(BoardChain, AWildcardCountsAsAMoveOnlyWhereItCanJoinAChain) {
         BoardHarness h(boardLevel(QString::fromLatin1(c.layout), QStringLiteral("BGR")));
         EXPECT_EQ(h.board.areMovesPossible(), c.move) << c.layout;
     }
+}
+
+TEST(BoardChain, AStartBoardIsPlayableOnlyWhereTwoTouchingBlocksCouldEverMakeAMove) {
+    const std::string noCell = "the board has no cell";
+    const std::string noMove =
+        "no block that may start a chain touches one that may join it, so no colours ever give a move";
+    struct Case {
+        const char* layout;
+        const std::string& fault;
+    };
+    const std::string none;
+    const Case cases[] = {
+        {"0 0 / 0 0", noCell},
+        {"1", noMove},                     // one cell
+        {"wc", noMove},                    // a wildcard alone has no partner
+        {"o1 o2 / o1 o1", noMove},         // obstacles break only beside a move
+        {"fire fire / fire fire", noMove}, // fire is put out only by a move beside it
+        {"chain-l chain-r", noMove},       // chain rocks break only from a move
+        {"2 2", noMove},                   // empty cells fill only after a move
+        {"1 0 1", noMove},                 // no cell between them
+        {"1 o1 / o1 1", noMove},           // diagonal blocks do not touch
+        {"1 l1", noMove},                  // a lock neither starts nor joins
+        {"ank 1", noMove},                 // nor does an anchor
+        {"c1 c1", noMove},                 // a cross joins but never starts
+        {"1 1", none},
+        {"1 / 1", none},
+        {"color-0 color-1", none}, // no move now, but recolouring can give one
+        {"c1 1", none},            // the free block starts, the crossed one joins
+        {"g3 1", none},
+        {"wc 1", none},
+        {"fire o1 / 1 1", none},
+    };
+    for (const Case& c : cases) {
+        BoardHarness h(boardLevel(QString::fromLatin1(c.layout), QStringLiteral("BG")));
+        EXPECT_EQ(h.board.playableFault().toStdString(), c.fault) << c.layout;
+    }
+    BoardLevel empty = boardLevel(QStringLiteral("1"));
+    empty.playingfield.clear();
+    EXPECT_EQ(BoardHarness(empty).board.playableFault().toStdString(), noCell);
+}
+
+TEST(BoardChain, TheStartBoardIsJudgedOnTheSideWithoutDrawingFromTheRandomSource) {
+    BoardLevel level = boardLevel(QStringLiteral("1 1 1 / 1 1 1"), QStringLiteral("BGRYV"));
+    level.wildcard_startrng = 2;
+    Config& random = *Config::getInstance();
+    random.seed(9);
+    const std::uint64_t next = random.generator()();
+    random.seed(9);
+    EXPECT_EQ(PlayingField::startFault(level, random, timekeeping::Clock::instance()), QString());
+    EXPECT_EQ(random.generator()(), next) << "the play's own board is drawn as if none was set up before";
+    // The board a play starts with decides, as set-up chooses it: a saved board before the layout.
+    level.playingfield_current = QStringLiteral(R"([["1","0","1"]])");
+    EXPECT_FALSE(PlayingField::startFault(level, random, timekeeping::Clock::instance()).isEmpty());
+    level.stars_earned = 1;
+    level.playingfield_current.clear();
+    level.playingfield2 = testsupport::boardLayout(QStringLiteral("o1 1"));
+    EXPECT_FALSE(PlayingField::startFault(level, random, timekeeping::Clock::instance()).isEmpty());
 }
 
 } // namespace

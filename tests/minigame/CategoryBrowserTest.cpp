@@ -1,7 +1,7 @@
 // The category browser and what leads to it: the level tiles and their states, the refusals of a
-// level tap, a level handed to the minigame page, the goal banner after a win, the earn-currency
-// end reward with its popup, the two app tiles, and our story's category played to its goal by
-// touch until the story goes on.
+// level tap, a level the board cannot play, a level handed to the minigame page, the goal banner
+// after a win, the earn-currency end reward with its popup, the two app tiles, and our story's
+// category played to its goal by touch until the story goes on.
 #include "MinigameStage.h"
 
 #include "LevelSolver.h"
@@ -18,12 +18,15 @@
 #include "minigame/view/LevelEntry.h"
 #include "minigame/view/PopupReward.h"
 #include "minigame/view/TurnsLeft.h"
+#include "platform/Trace.h"
 #include "platform/display/Image.h"
 #include "platform/ui/ScrollContainer.h"
 #include "story/ChapterProgression.h"
 #include "story/NodesModel.h"
+#include "support/TraceFile.h"
 
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -212,6 +215,61 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Dieser Hack ist noch gesperrt. Du brauchst 1 Stern."},
                       RefusalCase{"fourStarsNeeded", 3, 4, 2, true, "level_error_notenoughstars_plural",
                                   "Dieser Hack ist noch gesperrt. Du brauchst 4 Sterne."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A level the board cannot play (one the data should never hold) is refused before its play
+// begins: the page does not open, no life and no try are taken, and the log says why.
+struct UnplayableCase {
+    const char* name;
+    const char* column;
+    const char* value;
+};
+class UnplayableLevels : public CategoryBrowser, public ::testing::WithParamInterface<UnplayableCase> {};
+
+TEST_P(UnplayableLevels, AreRefusedWithALogLineAndTheBrowserStays) {
+    const UnplayableCase& c = GetParam();
+    QTemporaryDir traceDir;
+    const QString traceFile = traceDir.filePath(QStringLiteral("trace.jsonl"));
+    ASSERT_TRUE(platform::Trace::instance().open(traceFile));
+    settingsRow(20, 3);
+    shippedLevels();
+    run("UPDATE gamecategories SET active = 1, unlocked = 1, goal = 3, node_id = 1117 WHERE id = 1");
+    run(QStringLiteral("UPDATE gamelevels SET %1 = ? WHERE id = 1")
+            .arg(QString::fromLatin1(c.column))
+            .toUtf8()
+            .constData(),
+        {QString::fromUtf8(c.value)});
+    start();
+    openBrowser();
+    tapTile(0);
+    advance(800);
+    platform::Trace::instance().close();
+    EXPECT_NE(app->currentPageName, "Minigame");
+    EXPECT_EQ(page->level(), nullptr);
+    EXPECT_EQ(game(), nullptr);
+    EXPECT_TRUE(browser->visible());
+    EXPECT_EQ(setting("lifes"), 3);
+    EXPECT_EQ(level(1)->unlock_tries, 0);
+    EXPECT_EQ(setting("game_playing"), 0);
+    QStringList refusals;
+    for (const QJsonObject& line : testsupport::traceLines(traceFile))
+        if (line.value("kind").toString() == "error" && line.value("name").toString() == "Minigame.setLevel")
+            refusals << line.value("message").toString();
+    ASSERT_EQ(refusals.size(), 1) << refusals.join('\n').toStdString();
+    EXPECT_TRUE(refusals.first().startsWith("level 1 cannot be played: ")) << refusals.first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, UnplayableLevels,
+    ::testing::Values(
+        UnplayableCase{"noGoals", "goals", "[]"}, UnplayableCase{"emptyLayout", "playingfield", "[]"},
+        UnplayableCase{"unreadableLayout", "playingfield", "[[\"1\",\"1\"]"},
+        UnplayableCase{"nineColumns", "playingfield", R"([["1","1","1","1","1","1","1","1","1"]])"},
+        UnplayableCase{"elevenRows", "playingfield",
+                       R"([["1"],["1"],["1"],["1"],["1"],["1"],["1"],["1"],["1"],["1"],["1"]])"},
+        UnplayableCase{"onlyObstacles", "playingfield", R"([["o1","o2"],["o2","o1"]])"},
+        UnplayableCase{"onlyFire", "playingfield", R"([["fire","fire"],["fire","fire"]])"},
+        UnplayableCase{"oneCell", "playingfield", R"([["0","1","0"]])"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CategoryBrowser, APlayableLevelGoesToTheMinigamePageWithTheBrowsersKind) {

@@ -1,6 +1,7 @@
-// The minigame page as the player meets it, with fingers on the stage: a level won and lost, the
-// turns bought, the level skip, quitting, the saved board of a declined start, the dialogs that
-// keep the board from taking input, and one of our levels played to its win.
+// The minigame page as the player meets it, with fingers on the stage: its header's currency, a
+// level won and lost (a loss drops the win frame), the turns bought, the level skip, quitting, a
+// refused level, the saved board of a declined start, the dialogs that keep the board from taking
+// input, and one of our levels played to its win.
 #include "LevelSolver.h"
 #include "MinigameStage.h"
 
@@ -12,10 +13,15 @@
 #include "economy/view/PurchaseOverlay.h"
 #include "frame/BackButton.h"
 #include "frame/ContainerPage.h"
+#include "frame/CurrencyShow.h"
+#include "frame/Header.h"
 #include "minigame/view/GameGoal.h"
 #include "minigame/view/GameGoals.h"
 #include "minigame/view/MinigameDialogs.h"
 #include "minigame/view/MinigameVideoHint.h"
+#include "minigame/view/PopupLoseWrapper.h"
+#include "minigame/view/PopupMinigameDialogs.h"
+#include "minigame/view/PopupWinWrapper.h"
 #include "minigame/view/TurnsLeft.h"
 #include "minigame/view/TurnsProgress.h"
 #include "platform/display/Image.h"
@@ -53,6 +59,55 @@ TEST_F(MinigamePage, AChainThatReachesTheGoalWinsAndTheWinIsBookedAtOnce) {
     EXPECT_DOUBLE_EQ(page->x(), 640) << "it went out to the right";
     EXPECT_EQ(level(1)->stars_earned, 1) << "booked once";
 }
+
+// The header in each language: the currency counter stands at its right end, clear of the logo
+// and of the turns over it, follows every change while the page is open and opens the currency
+// overlay when tapped, as on the main page's header.
+class MinigameHeader : public MinigameStage, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MinigameHeader, TheCurrencyStandsAtTheRightFollowsItsChangesAndOpensTheOverlay) {
+    settingsRow(20);
+    run("UPDATE settings SET language = ?", {QString::fromLatin1(GetParam())});
+    addLevel(1, THREE_BY_THREE, THREE_BLUE, 5);
+    start();
+    play(1);
+    CurrencyShow* counter = page->currencyShow;
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->parent(), page->header);
+    EXPECT_EQ(counter->currencyLabel->text(), "20");
+
+    // What it draws, on the stage: the icon and the number's own extent.
+    auto drawn = [counter] {
+        const QRectF text = counter->currencyLabel->textBounds();
+        const QRectF number(counter->currencyLabel->localToGlobal(text.topLeft()),
+                            counter->currencyLabel->localToGlobal(text.bottomRight()));
+        return number.united(counter->icon()->getBounds(nullptr));
+    };
+    const QRectF logo = page->logo()->getBounds(nullptr);
+    const QRectF header = page->header->getBounds(nullptr);
+    // A number too long for the room beside the logo is drawn smaller, whole.
+    for (int currency : {20, 999, 123456}) {
+        app->changeCurrency(currency - setting("currency"));
+        advance(1500); // the count and its pop are over
+        ASSERT_EQ(counter->currencyLabel->text(), QString::number(currency));
+        EXPECT_GE(counter->currencyLabel->textBounds().left(), 0) << currency << " is cut";
+        const QRectF counted = drawn();
+        EXPECT_GE(counted.left(), logo.right()) << currency << " covers the logo";
+        EXPECT_LE(counted.right(), header.right());
+        EXPECT_FALSE(counted.intersects(page->turnsLeft->getBounds(nullptr))) << currency;
+        EXPECT_GT(counted.left(), header.width() / 2) << "at the right";
+        EXPECT_NEAR(counted.center().y(), logo.center().y(), logo.height() / 2) << "on the logo's line";
+        screenshot(
+            QStringLiteral("minigame_header_%1_%2").arg(QString::fromLatin1(GetParam())).arg(currency));
+    }
+
+    tap(counter);
+    advance(0);
+    EXPECT_NE(app->paymentOverlay.data(), nullptr) << "a tap opens the currency overlay";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MinigameHeader, ::testing::Values("de", "en", "fr"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(MinigamePage, OutOfTurnsRefusingMoreTurnsLosesALifeAndATry) {
     settingsRow(20, 3, "turns_buy_amount = 3, turns_buy_price = 5");
@@ -523,6 +578,74 @@ TEST_F(MinigameEnds, QuittingAsksFirstAndNeinPlaysOn) {
     EXPECT_EQ(page->outbreakgame, nullptr);
     EXPECT_EQ(app->currentPageName, QStringLiteral("ContainerPage"));
     EXPECT_EQ(popupText().split('\n').first(), app->langModel->getLang("lose_title_popup"));
+}
+
+TEST_F(MinigameEnds, ALostPlayDropsTheWinFrameOfAnEarlierWin) {
+    settingsRow(20, 3, "ad_double_rewards = 0, turns_buy_amount = 3, turns_buy_price = 5");
+    winnableLevel(1);
+    // The second play's pass asks for more than its one turn can give.
+    run(R"(UPDATE gamelevels SET playingfield2 = '[["color-1","color-1"],["color-2","color-2"]]' WHERE id = 1)");
+    start();
+    auto& dialogs = dynamic_cast<PopupMinigameDialogs&>(page->dialogs());
+    play(1);
+    drawChain({{0, 0}, {1, 0}, {2, 0}});
+    answerPopup(true, 0); // the first win popup
+    advance(800);
+    ASSERT_NE(openFrameOf<PopupWinWrapper>(), nullptr);
+    answerPopup(true);
+    ASSERT_NE(dialogs.winFrame(), nullptr);
+    EXPECT_EQ(dialogs.winFrame()->parent(), app->middleLayer()) << "kept on the overlay layer after a win";
+
+    play(1);
+    drawChain(anyMove());
+    ASSERT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
+    answerPopup(false); // no turns bought: the play is lost
+    ASSERT_EQ(setting("lifes"), 2);
+    EXPECT_EQ(dialogs.winFrame(), nullptr);
+    for (display::DisplayObject* overlay : app->middleLayer()->children())
+        EXPECT_EQ(dynamic_cast<PopupWinWrapper*>(overlay), nullptr) << "the win frame went with the loss";
+    EXPECT_NE(openFrameOf<PopupLoseWrapper>(), nullptr) << "the lose dialog shows";
+}
+
+TEST_F(MinigameEnds, ARefusedLevelLeavesThePageAsItWasAndItsBackButtonStillLeadsOut) {
+    settingsRow();
+    addLevel(2, R"([["o1","1"],["0","o2"]])", THREE_BLUE, 5); // one free block: no move, ever
+    addLevel(3, THREE_BY_THREE, "[]", 5);
+    start();
+    EXPECT_FALSE(page->setLevel(level(2)));
+    EXPECT_FALSE(page->setLevel(level(3)));
+    EXPECT_EQ(page->level(), nullptr);
+    EXPECT_EQ(game(), nullptr);
+    EXPECT_FALSE(page->isPlayOpen());
+    EXPECT_TRUE(level(2)->type.isEmpty()) << "nothing of a play was written into it";
+    // However it came to show without a play, back leads out at once, asking nothing, taking nothing.
+    app->addPage(QStringLiteral("Minigame"));
+    advance(500);
+    tap(page->backButton());
+    advance(0);
+    EXPECT_NE(popupText(), app->langModel->getLang("game_end_warning"));
+    EXPECT_EQ(app->currentPageName, QStringLiteral("ContainerPage"));
+    advance(500);
+    EXPECT_FALSE(page->visible());
+    EXPECT_EQ(setting("lifes"), 3);
+    EXPECT_EQ(level(2)->unlock_tries, 0);
+}
+
+TEST_F(MinigameEnds, ASavedBoardThatCannotBePlayedGoesAndTheLevelStartsFromItsLayout) {
+    settingsRow();
+    winnableLevel();
+    // Kept from a layout the level no longer has: two blocks that never touch.
+    run(R"(UPDATE gamelevels SET playingfield_current = '[["1","0","1"]]' WHERE id = 1)");
+    start();
+    ASSERT_TRUE(page->setLevel(level(1)));
+    EXPECT_TRUE(BoardLevel::isUnset(level(1)->playingfield_current));
+    EXPECT_EQ(value("SELECT playingfield_current FROM gamelevels WHERE id = 1"), "null");
+    app->addPage(QStringLiteral("Minigame"));
+    advance(0);
+    answerPopup(true);
+    EXPECT_EQ(board().rows(), 3) << "the level's own layout is played";
+    drawChain({{0, 0}, {1, 0}, {2, 0}});
+    EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
 }
 
 TEST_F(MinigameEnds, DecliningTheStartKeepsTheBoardForTheNextPlayAndEveryOtherEndClearsIt) {

@@ -200,6 +200,7 @@ void Gamecategories::onChooseLevel(Level* level) {
         return;
     }
     if (!app->activeMinigame()) return;
-    app->activeMinigame()->setLevel(level, typeOfGamecategories);
+    // A level the page cannot play (it says why in the log) leaves the browser as it is.
+    if (!app->activeMinigame()->setLevel(level, typeOfGamecategories)) return;
     app->addPage(QStringLiteral("Minigame"));
 }

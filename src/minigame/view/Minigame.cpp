@@ -1,11 +1,13 @@
 #include "minigame/view/Minigame.h"
 
+#include "board/PlayingField.h"
 #include "core/Config.h"
 #include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/BackButton.h"
+#include "frame/CurrencyShow.h"
 #include "frame/Header.h"
 #include "frame/PageContent.h"
 #include "frame/Popup.h"
@@ -27,6 +29,7 @@
 
 #include <QJsonObject>
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -105,6 +108,13 @@ void Minigame::build() {
     logo_->setPosition((width - logo_->width()) / 2, safe + (headerHeight - logo_->height()) / 2);
     turnsLeft = header->addChild(new TurnsLeft());
     turnsLeft->setPosition(width / 2, logo_->y() - 4 * s);
+    // The main page's counter, at its place at the right end: the player sees the currency a skip
+    // or more turns are paid with. It keeps to the room right of the logo.
+    const double right = width - 15 * viewsupport::scaleX();
+    const double room = right - (logo_->x() + logo_->width() + 4 * s);
+    currencyShow =
+        header->addChild(new CurrencyShow(QStringLiteral("right"), std::min(CurrencyShow::WIDTH, room / s)));
+    currencyShow->setPosition(right - currencyShow->width(), safe);
 
     turnsProgress = addChild(new TurnsProgress());
     turnsProgress->setPosition(0, safe + headerHeight);
@@ -143,9 +153,29 @@ bool Minigame::isModalShown() const {
 
 bool Minigame::setLevel(Level* level, const QString& type) {
     if (!level) return false;
-    if (level->goals.isEmpty()) {
+    // A level that could never be won or left but by "back", which costs a life, is refused before
+    // anything of a play begins; the browser stays where it is.
+    auto startFault = [](const BoardLevel& board) {
+        return PlayingField::startFault(board, *Config::getInstance(), timekeeping::Clock::instance());
+    };
+    QString fault = level->goals.isEmpty() ? QStringLiteral("it has no goals") : startFault(*level);
+    if (!fault.isEmpty() && !level->goals.isEmpty() && !BoardLevel::isUnset(level->playingfield_current)) {
+        // A saved board that cannot be played (kept from before the level changed) must not shut
+        // the level for good: it goes, and the play starts from the level's own layout.
+        BoardLevel fresh = *level;
+        fresh.playingfield_current.clear();
+        if (startFault(fresh).isEmpty()) {
+            app->uncaughtErrorHandler(
+                QStringLiteral("Minigame.setLevel"),
+                QStringLiteral("level %1: saved board dropped: %2").arg(level->id).arg(fault));
+            level->playingfield_current.clear();
+            Start::current().gamelevelsModel().saveLevel(*level, {{"playingfield_current", QVariant()}});
+            fault.clear();
+        }
+    }
+    if (!fault.isEmpty()) {
         app->uncaughtErrorHandler(QStringLiteral("Minigame.setLevel"),
-                                  QStringLiteral("level %1 has no goals").arg(level->id));
+                                  QStringLiteral("level %1 cannot be played: %2").arg(level->id).arg(fault));
         return false;
     }
     if (!built_ || !content_) {
@@ -351,6 +381,8 @@ void Minigame::playAdvert(const QString& type, std::function<void()> paid) {
 
 void Minigame::lose() {
     if (!level_ || !playOpen_) return;
+    // A win frame of an earlier win is not kept past a loss.
+    dialogs_->dropWinFrame();
     setSetting("game_playing", 0);
     GamelevelsModel& levels = Start::current().gamelevelsModel();
     if (!gameWon) {
@@ -403,8 +435,12 @@ void Minigame::playBonusturnsAd() {
 }
 
 void Minigame::onBackClicked() {
-    // A play that is over (won, lost, declined) is not quit again.
-    if (!playOpen_) return;
+    // A play that is over (lost, declined) is not quit again, and without one there is nothing to
+    // ask: the page leaves. A won play leads out through its win dialogs.
+    if (!playOpen_) {
+        if (!gameWon) leaveToApps();
+        return;
+    }
     backListener_.reset();
     app->playSound(QStringLiteral("click"));
     QPointer<Minigame> self(this);

@@ -1,7 +1,8 @@
 #pragma once
 // The full-screen page on which a level is played: a header (back button, the turns left over
-// the logo), the turns bar under it, and the level play controller below. The hub builds it once,
-// hidden, and shows it as "Minigame"; the level comes with setLevel.
+// the logo, the currency at the right), the turns bar under it, and the level play controller
+// below. The hub builds it once, hidden, and shows it as "Minigame"; the level comes with
+// setLevel.
 //
 // It counts the turns, answers every game-over record of its play, books wins (star, reward) the
 // moment they happen and tests the story's category when the first win popup closes, hands a
@@ -23,6 +24,7 @@ class Image;
 class Sprite;
 } // namespace display
 class BackButton;
+class CurrencyShow;
 class Header;
 class MinigameDialogs;
 class Outbreakgame;
@@ -43,8 +45,9 @@ public:
     ~Minigame() override;
 
     // A new play of the level; type "default" or "earnbics" (where the page leads back to). A
-    // level handed over before the page is built is played once it is. A level without goals
-    // is a content error: it is logged and refused (false), and the page stays as it was.
+    // level handed over before the page is built is played once it is. A level that cannot be
+    // played (no goals, or a start board without a cell or without any move its colours could
+    // give) is a content error: it is logged and refused (false), and the page stays as it was.
     bool setLevel(Level* level, const QString& type = QStringLiteral("default"));
     void decrTurn();
     void checkIfTurnsLeft();
@@ -65,8 +68,8 @@ public:
     Header* header = nullptr;
     TurnsLeft* turnsLeft = nullptr;
     TurnsProgress* turnsProgress = nullptr;
-    // The header's currency counter; none until the economy provides one.
-    display::Sprite* currencyShow = nullptr;
+    // The header's currency counter, as on the main page's header.
+    CurrencyShow* currencyShow = nullptr;
     Outbreakgame* outbreakgame = nullptr;
     BackButton* backButton() const { return backButton_; }
     display::Image* logo() const { return logo_; }

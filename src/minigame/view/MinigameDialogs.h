@@ -25,4 +25,6 @@ public:
     virtual void showLose(Level& level, std::function<void(bool)> answer) = 0;
     // No turns left: "purchase", "ad" or "cancelled".
     virtual void showBuyTurns(Level& level, int turnsByAds, std::function<void(const QString&)> answer) = 0;
+    // The win dialog's frame, kept for later wins, goes (a lost play drops it); none is nothing.
+    virtual void dropWinFrame() {}
 };

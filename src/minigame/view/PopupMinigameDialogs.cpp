@@ -115,3 +115,8 @@ void PopupMinigameDialogs::showBuyTurns(Level& level, int turnsByAds,
     Q_UNUSED(level);
     replaceFrame(buyTurns_)->show(new PopupBuyturns(), turnsByAds, std::move(answer));
 }
+
+void PopupMinigameDialogs::dropWinFrame() {
+    if (win_) hub()->removeOverlay(win_.data(), true);
+    win_ = nullptr;
+}
