@@ -156,8 +156,10 @@ public:
     // Transaction control is reserved to the queue's own transactions: a BEGIN slipped through
     // exec would hold the database while the queue goes on as if none were open. ATTACH would
     // reach files outside the game's database.
-    static int authorize(void* self, int action, const char*, const char*, const char*, const char*) {
+    static int authorize(void* self, int action, const char* arg1, const char*, const char* database,
+                         const char*) {
         auto* worker = static_cast<DBWorker*>(self);
+        if (worker->contentOnly_) return worker->authorizeContent(action, arg1, database);
         switch (action) {
         case SQLITE_TRANSACTION:
         case SQLITE_SAVEPOINT:
@@ -168,6 +170,89 @@ public:
         default:
             return SQLITE_OK;
         }
+    }
+
+    // A statement of TransactionScope::Content, judged as SQLite prepares it (a trigger's body
+    // and a view's query included): it may read, and insert, update and delete rows of the
+    // game's own tables in the main database; nothing else.
+    int authorizeContent(int action, const char* table, const char* database) {
+        const auto refuse = [this](const QString& what) {
+            if (refusal_.isEmpty()) refusal_ = what;
+            return SQLITE_DENY;
+        };
+        switch (action) {
+        case SQLITE_READ:
+        case SQLITE_SELECT:
+        case SQLITE_FUNCTION:
+        case SQLITE_RECURSIVE:
+            return SQLITE_OK;
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE: {
+            const QByteArray name = QByteArray(table ? table : "").toLower();
+            // A schema change is asked as a write of the schema table too, before or after its
+            // own code: that one refuses it and names it. The schema table cannot be written
+            // directly (it would take a pragma).
+            if (name == "sqlite_master" || name == "sqlite_temp_master") return SQLITE_OK;
+            if (name.startsWith("sqlite_"))
+                return refuse(QStringLiteral("writes SQLite's own table %1").arg(QString::fromUtf8(name)));
+            if (database && qstrcmp(database, "main") != 0)
+                return refuse(QStringLiteral("writes outside the game's database"));
+            return SQLITE_OK;
+        }
+        case SQLITE_CREATE_TRIGGER:
+        case SQLITE_CREATE_TEMP_TRIGGER:
+        case SQLITE_DROP_TRIGGER:
+        case SQLITE_DROP_TEMP_TRIGGER:
+            return refuse(QStringLiteral("makes or drops a trigger"));
+        case SQLITE_CREATE_VIEW:
+        case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_DROP_VIEW:
+        case SQLITE_DROP_TEMP_VIEW:
+            return refuse(QStringLiteral("makes or drops a view"));
+        case SQLITE_PRAGMA:
+            return refuse(QStringLiteral("is a pragma"));
+        case SQLITE_CREATE_INDEX:
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_DROP_INDEX:
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_TEMP_INDEX:
+        case SQLITE_DROP_TEMP_TABLE:
+        case SQLITE_ALTER_TABLE:
+        case SQLITE_REINDEX:
+        case SQLITE_ANALYZE:
+        case SQLITE_CREATE_VTABLE:
+        case SQLITE_DROP_VTABLE:
+            return refuse(QStringLiteral("changes the schema"));
+        default:
+            return refuse(QStringLiteral("is not a change of rows"));
+        }
+    }
+
+    // Runs one statement under TransactionScope::Content. It is prepared anew, not taken from
+    // the cache: a statement cached under the ordinary rules was never judged by these.
+    StepResult runContent(const DBStatement& stmt) {
+        if (sqlite3_stmt* cached = cache_.take(stmt.sql.toUtf8())) sqlite3_finalize(cached);
+        contentOnly_ = true;
+        refusal_.clear();
+        StepResult result = run(stmt, false);
+        contentOnly_ = false;
+        if (!result.ok && !refusal_.isEmpty())
+            result.error = QStringLiteral("not allowed here: the statement ") + refusal_;
+        refusal_.clear();
+        return result;
+    }
+
+    // Whether the settings row is there, alone, as the game needs it; empty when it is.
+    QString checkSettingsRow() {
+        QString count;
+        const QString why = scalarCheck("SELECT count(*) FROM settings", &count);
+        if (!why.isEmpty()) return QStringLiteral("the settings table cannot be read: ") + why;
+        if (count != QLatin1String("1"))
+            return QStringLiteral("the settings row is missing (%1 rows where one belongs)").arg(count);
+        return QString();
     }
 
     // Runs a statement of the queue's own (BEGIN, COMMIT, ROLLBACK, pragmas); empty on success.
@@ -513,6 +598,8 @@ private:
     static constexpr int kCacheSize = 64;
     QHash<QByteArray, sqlite3_stmt*> cache_;
     bool allowControl_ = false;
+    bool contentOnly_ = false; // the statement being prepared is one of TransactionScope::Content
+    QString refusal_;          // why the authorizer refused it
     int lastCode_ = SQLITE_OK; // the last failing result of control() or scalarCheck()
 
     std::vector<QList<QVariant>> garbageBlocks_;
@@ -535,6 +622,7 @@ struct Job {
     std::function<void(bool)> transactionCb;
     bool showProgress = false;
     int poolSize = DBConnection::DEFAULT_POOL_SIZE;
+    DBConnection::TransactionScope scope = DBConnection::TransactionScope::Any;
 };
 
 // A runner: carries one plain statement at a time; free again once its callback has returned.
@@ -582,6 +670,7 @@ struct DBConnection::Private {
     std::priority_queue<int, std::vector<int>, std::greater<int>> freeRunners;
     std::unique_ptr<DBTransaction> transaction;
     bool transactionIsRunning = false;
+    QString lastTransactionError;
 
     int transactionDelay = TRANSACTION_DELAY_MS;
     int busyTimeout = 5000;
@@ -859,6 +948,7 @@ struct DBConnection::Private {
         transactionIsRunning = true;
         transaction = std::make_unique<DBTransaction>();
         transaction->job = job;
+        lastTransactionError.clear();
         transaction->total = int(job->statements->size());
         if (transactionDelay <= 0) {
             begin();
@@ -880,6 +970,7 @@ struct DBConnection::Private {
                               if (!error.isEmpty()) {
                                   // Nothing is open: the transaction ends as failed, no rollback.
                                   report(QStringLiteral("BEGIN IMMEDIATE"), error);
+                                  lastTransactionError = error;
                                   if (transaction->job->showProgress && loadingError) loadingError();
                                   finish(false);
                                   return;
@@ -897,8 +988,9 @@ struct DBConnection::Private {
             if (stmt.sql.trimmed().isEmpty()) continue; // skipped, yet it stays in the total
             ++t.outstanding;
             ++t.count;
+            const bool contentOnly = t.job->scope == TransactionScope::Content;
             onWorker<StepResult>(
-                [stmt](DBWorker& w) {
+                [stmt, contentOnly](DBWorker& w) {
                     // A full disk or an I/O error makes SQLite roll the whole transaction back
                     // by itself; the statements already handed over must not then run one by
                     // one outside it, each committing on its own.
@@ -907,7 +999,7 @@ struct DBConnection::Private {
                         refused.error = QStringLiteral("the transaction was rolled back");
                         return refused;
                     }
-                    return w.run(stmt, false);
+                    return contentOnly ? w.runContent(stmt) : w.run(stmt, false);
                 },
                 [this, sql = stmt.sql](StepResult result) { statementFinished(sql, result); });
             if (t.job->showProgress && progress)
@@ -925,6 +1017,7 @@ struct DBConnection::Private {
         if (t.failed) return;
         if (!result.ok) {
             t.failed = true;
+            lastTransactionError = result.error;
             if (t.job->showProgress && loadingError)
                 platform::guarded("DBConnection.loadingError", loadingError);
             rollback();
@@ -935,12 +1028,21 @@ struct DBConnection::Private {
 
     void commit() {
         struct Outcome {
+            QString refused; // the settings row is not as the game needs it: rolled back
             QString commitError;
             QString rollbackError;
         };
+        const bool contentOnly = transaction->job->scope == TransactionScope::Content;
         onWorker<Outcome>(
-            [](DBWorker& w) {
+            [contentOnly](DBWorker& w) {
                 Outcome o;
+                // Inside the transaction still, so a package that took the settings row away
+                // (or added a second) is undone whole.
+                if (contentOnly && w.inTransaction()) o.refused = w.checkSettingsRow();
+                if (!o.refused.isEmpty()) {
+                    o.rollbackError = w.control("ROLLBACK");
+                    return o;
+                }
                 o.commitError = w.control("COMMIT");
                 // A commit that fails may leave the transaction open (a busy or full disk):
                 // undo it, so the failure is a rollback and the next begin finds none open.
@@ -948,6 +1050,15 @@ struct DBConnection::Private {
                 return o;
             },
             [this](Outcome o) {
+                if (!o.refused.isEmpty()) {
+                    report(QStringLiteral("COMMIT"), o.refused);
+                    if (!o.rollbackError.isEmpty()) report(QStringLiteral("ROLLBACK"), o.rollbackError);
+                    lastTransactionError = o.refused;
+                    if (transaction->job->showProgress && loadingError)
+                        platform::guarded("DBConnection.loadingError", loadingError);
+                    finish(false);
+                    return;
+                }
                 if (o.commitError.isEmpty()) {
                     transaction->committed = true;
                     finish(true);
@@ -955,6 +1066,7 @@ struct DBConnection::Private {
                 }
                 report(QStringLiteral("COMMIT"), o.commitError);
                 if (!o.rollbackError.isEmpty()) report(QStringLiteral("ROLLBACK"), o.rollbackError);
+                lastTransactionError = o.commitError;
                 if (transaction->job->showProgress && loadingError)
                     platform::guarded("DBConnection.loadingError", loadingError);
                 finish(false);
@@ -1141,19 +1253,21 @@ void DBConnection::exec(const QString& sql, const QVariantList& values,
 }
 
 void DBConnection::transaction(const QList<DBStatement>& statements, std::function<void(bool)> cb,
-                               bool showProgress, int pool_size) {
+                               bool showProgress, int pool_size, TransactionScope scope) {
     transactionShared(std::make_shared<QList<DBStatement>>(statements), std::move(cb), showProgress,
-                      pool_size);
+                      pool_size, scope);
 }
 
 void DBConnection::transactionShared(std::shared_ptr<QList<DBStatement>> statements,
-                                     std::function<void(bool)> cb, bool showProgress, int pool_size) {
+                                     std::function<void(bool)> cb, bool showProgress, int pool_size,
+                                     TransactionScope scope) {
     auto job = std::make_shared<Job>();
     job->type = JobType::Transaction;
     job->statements = statements ? std::move(statements) : std::make_shared<QList<DBStatement>>();
     job->transactionCb = std::move(cb);
     job->showProgress = showProgress;
     job->poolSize = pool_size > 0 ? pool_size : DEFAULT_POOL_SIZE;
+    job->scope = scope;
     d->enqueue(std::move(job));
     if (!d->currentStmt) execNextStmt();
 }
@@ -1170,6 +1284,10 @@ void DBConnection::execNextStmt() {
         d->startTransaction(job);
     else
         d->runPlain(job);
+}
+
+QString DBConnection::lastTransactionError() const {
+    return d->lastTransactionError;
 }
 
 bool DBConnection::transactionIsRunning() const {

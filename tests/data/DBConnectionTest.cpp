@@ -193,6 +193,96 @@ TEST_F(QueueTest, AFailingStatementRollsBackTheWholeTransaction) {
     EXPECT_EQ(reports[0].first, "INSERT INTO nowhere (v) VALUES (?)");
 }
 
+// Statements from outside (a content package) may change rows and nothing else; the settings
+// row must outlast them.
+class ContentScopeTest : public QueueTest {
+protected:
+    void SetUp() override {
+        QueueTest::SetUp();
+        ASSERT_TRUE(run("CREATE TABLE settings (id INTEGER PRIMARY KEY, appupdate_id INTEGER)"));
+        ASSERT_TRUE(run("INSERT INTO settings (id, appupdate_id) VALUES (1, 3)"));
+        ASSERT_TRUE(run("INSERT INTO t (v) VALUES ('kept')"));
+    }
+    // The whole schema and every row, to show a refused transaction left nothing behind.
+    QString snapshot() {
+        QString text;
+        for (const char* sql :
+             {"SELECT group_concat(type || ' ' || name || ' ' || ifnull(sql, ''), '|') AS x "
+              "FROM sqlite_master",
+              "SELECT group_concat(id || '=' || v, ',') AS x FROM t",
+              "SELECT group_concat(id || '=' || ifnull(appupdate_id, ''), ',') AS x FROM settings",
+              "SELECT group_concat(name || '=' || seq, ',') AS x FROM sqlite_sequence"})
+            db.query(sql, {}, [&](std::optional<DBRows> rows) {
+                text += (rows && !rows->isEmpty() ? rows->first().value("x").toString() : "?") + "\n";
+            });
+        db.waitForIdle();
+        return text;
+    }
+    std::optional<bool> content(const QList<DBStatement>& statements) {
+        std::optional<bool> result;
+        db.transaction(
+            statements, [&](bool ok) { result = ok; }, false, DBConnection::BULK_POOL_SIZE,
+            DBConnection::TransactionScope::Content);
+        db.waitForIdle();
+        return result;
+    }
+};
+
+TEST_F(ContentScopeTest, RowsOfTheGamesTablesMayBeInsertedUpdatedAndDeleted) {
+    const auto ok = content({{"INSERT INTO t (v) VALUES (?)", {"new"}},
+                             {"UPDATE t SET v = 'changed' WHERE v = ?", {"kept"}},
+                             {"REPLACE INTO settings (id, appupdate_id) VALUES (1, 9)", {}},
+                             {"DELETE FROM t WHERE v = ?", {"new"}},
+                             {"INSERT INTO t (v) SELECT v || '2' FROM t WHERE id = 1", {}}});
+    EXPECT_EQ(ok, true) << db.lastTransactionError().toStdString();
+    EXPECT_TRUE(db.lastTransactionError().isEmpty());
+    EXPECT_EQ(snapshot().section('\n', 1, 2), "1=changed,3=changed2\n1=9");
+}
+
+TEST_F(ContentScopeTest, AnythingElseIsRefusedWithItsReasonAndTheDatabaseIsAsBefore) {
+    const struct {
+        const char* sql;
+        const char* reason;
+    } cases[] = {
+        {"DROP TABLE settings", "changes the schema"},
+        {"ALTER TABLE t ADD COLUMN evil TEXT", "changes the schema"},
+        {"CREATE TABLE more (x)", "changes the schema"},
+        {"CREATE INDEX i ON t (v)", "changes the schema"},
+        {"CREATE TRIGGER wipe AFTER UPDATE ON settings BEGIN DELETE FROM t; END", "trigger"},
+        {"CREATE TEMP TRIGGER wipe AFTER UPDATE ON settings BEGIN DELETE FROM t; END", "trigger"},
+        {"CREATE VIEW v AS SELECT * FROM t", "view"},
+        {"PRAGMA writable_schema = 1", "pragma"},
+        {"PRAGMA user_version = 7", "pragma"},
+        {"UPDATE sqlite_sequence SET seq = 0", "SQLite's own table"},
+        {"DELETE FROM sqlite_sequence", "SQLite's own table"},
+        {"DELETE FROM sqlite_master WHERE name = 't'", ""},
+        {"INSERT INTO t (v) VALUES ('a'); DROP TABLE settings", "more than one statement"},
+        {"ATTACH DATABASE ':memory:' AS other", "not a change of rows"},
+        {"VACUUM", ""},
+        // The settings row taken away, or joined by a second, is rolled back at the end.
+        {"DELETE FROM settings", "settings row is missing"},
+        {"INSERT INTO settings (id, appupdate_id) VALUES (2, 5)", "settings row is missing"},
+    };
+    const QString before = snapshot();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        // A change of rows before it is undone with it.
+        EXPECT_EQ(content({{"INSERT INTO t (v) VALUES ('before')", {}}, {c.sql, {}}}), false);
+        EXPECT_TRUE(db.lastTransactionError().contains(c.reason)) << db.lastTransactionError().toStdString();
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+TEST_F(ContentScopeTest, AStatementTheGameRanBeforeIsJudgedAnewNotTakenFromTheCache) {
+    // The game's own statements run under the ordinary rules and are kept prepared.
+    ASSERT_TRUE(run("UPDATE sqlite_sequence SET seq = seq"));
+    EXPECT_EQ(content({{"UPDATE sqlite_sequence SET seq = seq", {}}}), false);
+    EXPECT_TRUE(db.lastTransactionError().contains("SQLite's own table"))
+        << db.lastTransactionError().toStdString();
+    // And the ordinary rules are back for the game's own statements afterwards.
+    EXPECT_TRUE(run("UPDATE sqlite_sequence SET seq = seq"));
+}
+
 TEST_F(QueueTest, EmptyTransactionsCommitAtOnce) {
     const QList<QList<DBStatement>> cases = {{}, {{"", {}}, {"  ", {}}}};
     for (const auto& statements : cases) {
