@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -58,6 +59,7 @@ struct StepResult {
     qsizetype count = 0;
     qint64 lastId = 0;
     QString error;
+    int code = 0; // SQLite's extended result code of a failure
 };
 
 // The thread that owns the sqlite3 handle. Tasks run strictly in the order posted, so the
@@ -270,6 +272,8 @@ public:
     }
 
     bool inTransaction() const { return db && !sqlite3_get_autocommit(db); }
+    // The result code of the last failing control() or scalarCheck().
+    int lastCode() const { return lastCode_; }
 
     // collectRows: keep the rows (queries). jsonColumns: result columns whose texts are handed
     // over as bytes, to be parsed; sink: where each full block goes (and the last one) instead
@@ -285,6 +289,7 @@ public:
         sqlite3_stmt* prepared = prepare(stmt.sql, &why);
         if (!prepared) {
             result.error = why;
+            result.code = sqlite3_extended_errcode(db);
             return result;
         }
         const int expected = sqlite3_bind_parameter_count(prepared);
@@ -330,6 +335,10 @@ public:
             result.lastId = sqlite3_last_insert_rowid(db);
         } else {
             result.error = QString::fromUtf8(sqlite3_errmsg(db));
+            result.code = sqlite3_extended_errcode(db);
+            // A journal that cannot be made on a full disk fails as an open or I/O error; the
+            // system's own error says what it was.
+            if (sqlite3_system_errno(db) == ENOSPC) result.code = SQLITE_FULL;
         }
         release(prepared);
         return result;
@@ -671,6 +680,9 @@ struct DBConnection::Private {
     std::unique_ptr<DBTransaction> transaction;
     bool transactionIsRunning = false;
     QString lastTransactionError;
+    int storageFailures = 0;
+    bool storageFullTold = false;
+    std::function<void()> storageFull;
 
     int transactionDelay = TRANSACTION_DELAY_MS;
     int busyTimeout = 5000;
@@ -735,6 +747,19 @@ struct DBConnection::Private {
                 fn();
             },
             Qt::QueuedConnection);
+    }
+
+    // A write (a plain statement, or a whole transaction) that failed with code. One the storage
+    // refused (full, failing, read-only) is counted; the first for want of space is told.
+    void writeFailed(int code) {
+        const int primary = code & 0xff;
+        if (primary != SQLITE_FULL && primary != SQLITE_IOERR && primary != SQLITE_READONLY &&
+            primary != SQLITE_CANTOPEN)
+            return;
+        ++storageFailures;
+        if (primary != SQLITE_FULL || storageFullTold) return;
+        storageFullTold = true;
+        if (storageFull) platform::guarded("DBConnection.storageFull", storageFull);
     }
 
     void report(const QString& sql, const QString& error) {
@@ -805,7 +830,10 @@ struct DBConnection::Private {
                         });
                     releaseOnWorker(std::move(result.blocks));
                 } else {
-                    if (!result.ok) report(job->stmt.sql, result.error);
+                    if (!result.ok) {
+                        report(job->stmt.sql, result.error);
+                        writeFailed(result.code);
+                    }
                     if (job->execCb)
                         platform::guarded("DBConnection.exec", [&] {
                             job->execCb(result.ok ? std::optional<qint64>(result.lastId) : std::nullopt);
@@ -1018,6 +1046,7 @@ struct DBConnection::Private {
         if (!result.ok) {
             t.failed = true;
             lastTransactionError = result.error;
+            writeFailed(result.code);
             if (t.job->showProgress && loadingError)
                 platform::guarded("DBConnection.loadingError", loadingError);
             rollback();
@@ -1031,6 +1060,7 @@ struct DBConnection::Private {
             QString refused; // the settings row is not as the game needs it: rolled back
             QString commitError;
             QString rollbackError;
+            int commitCode = 0;
         };
         const bool contentOnly = transaction->job->scope == TransactionScope::Content;
         onWorker<Outcome>(
@@ -1044,6 +1074,7 @@ struct DBConnection::Private {
                     return o;
                 }
                 o.commitError = w.control("COMMIT");
+                if (!o.commitError.isEmpty()) o.commitCode = w.lastCode();
                 // A commit that fails may leave the transaction open (a busy or full disk):
                 // undo it, so the failure is a rollback and the next begin finds none open.
                 if (!o.commitError.isEmpty() && w.inTransaction()) o.rollbackError = w.control("ROLLBACK");
@@ -1067,6 +1098,7 @@ struct DBConnection::Private {
                 report(QStringLiteral("COMMIT"), o.commitError);
                 if (!o.rollbackError.isEmpty()) report(QStringLiteral("ROLLBACK"), o.rollbackError);
                 lastTransactionError = o.commitError;
+                writeFailed(o.commitCode);
                 if (transaction->job->showProgress && loadingError)
                     platform::guarded("DBConnection.loadingError", loadingError);
                 finish(false);
@@ -1182,6 +1214,8 @@ void DBConnection::create(const QString& path, OpenCallback cb) {
 
 void DBConnection::openOnWorker(const QString& path, bool requireSchema, bool readOnly, OpenCallback cb) {
     d->state = Private::State::Opening;
+    // A database opened anew (the next game, or the one a savegame restored) is told of again.
+    d->storageFullTold = false;
     // The parser is made with the worker: the worker hands it the JSON texts of a big load.
     d->parser = std::make_unique<platform::TaskThread>();
     d->worker = std::make_unique<DBWorker>();
@@ -1284,6 +1318,14 @@ void DBConnection::execNextStmt() {
         d->startTransaction(job);
     else
         d->runPlain(job);
+}
+
+void DBConnection::setStorageFullHandler(std::function<void()> handler) {
+    d->storageFull = std::move(handler);
+}
+
+int DBConnection::storageWriteFailures() const {
+    return d->storageFailures;
 }
 
 QString DBConnection::lastTransactionError() const {

@@ -123,6 +123,12 @@ public:
     // the update error when one of their statements fails. The app wires its loading view here.
     void setProgressHandler(std::function<void(const QString& text, double fraction)> handler);
     void setLoadingErrorHandler(std::function<void()> handler);
+    // Called once for each database opened, the first time a write fails because the storage is
+    // full ("database or disk is full"): the game goes on, but nothing it writes is kept.
+    void setStorageFullHandler(std::function<void()> handler);
+    // Writes (plain statements, and transactions as a whole) that failed because the storage
+    // did not take them (full, failing or read-only), over the whole run.
+    int storageWriteFailures() const;
     // The wait before a transaction begins (TRANSACTION_DELAY_MS); tools and tests may set 0.
     void setTransactionDelay(int ms);
     // How long a statement waits for a lock held by another process (default 5000 ms).

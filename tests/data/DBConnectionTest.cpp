@@ -2,6 +2,7 @@
 // roll back, failures of begin and commit, error reports, and the opening of the working copy.
 #include "data/DBConnection.h"
 #include "platform/time/Clock.h"
+#include "support/IoFaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -281,6 +282,71 @@ TEST_F(ContentScopeTest, AStatementTheGameRanBeforeIsJudgedAnewNotTakenFromTheCa
         << db.lastTransactionError().toStdString();
     // And the ordinary rules are back for the game's own statements afterwards.
     EXPECT_TRUE(run("UPDATE sqlite_sequence SET seq = seq"));
+}
+
+TEST(StorageFull, TheFirstWriteAFullDiskRefusesIsToldOnceAndEveryOneIsCounted) {
+    using testsupport::IoFaults;
+    IoFaults::instance(); // its file layer under every connection opened from now on
+    QTemporaryDir dir;
+    DBConnection db;
+    db.setTransactionDelay(0);
+    db.setErrorReporter([](const QString&, const QString&) {});
+    int told = 0;
+    db.setStorageFullHandler([&] { ++told; });
+    bool opened = false;
+    db.create(dir.filePath("full.db"), [&](bool ok, const QString&) { opened = ok; });
+    db.waitForIdle();
+    ASSERT_TRUE(opened);
+    const auto exec = [&](const QString& sql) {
+        std::optional<qint64> id;
+        db.exec(sql, {}, [&](std::optional<qint64> got) { id = got; });
+        db.waitForIdle();
+        return id.has_value();
+    };
+    ASSERT_TRUE(exec("CREATE TABLE t (v TEXT)"));
+    const int before = db.storageWriteFailures();
+
+    // The nth change of a write is the first to write a page ("database or disk is full");
+    // those before it open and grow the journal, and fail as a failing disk does.
+    int failed = 0, full = 0;
+    for (int n = 1; n <= 12 && full < 3; ++n) {
+        IoFaults::instance().arm(dir.path(), n, IoFaults::Kind::DiskFull);
+        const bool written = exec(QStringLiteral("INSERT INTO t (v) VALUES ('%1')").arg(n));
+        const bool fired = IoFaults::instance().fired();
+        const QString where = IoFaults::instance().firedAt();
+        IoFaults::instance().disarm();
+        if (!fired) continue;
+        EXPECT_FALSE(written) << where.toStdString();
+        ++failed;
+        if (where.startsWith("write")) ++full;
+        EXPECT_EQ(told, full > 0 ? 1 : 0) << where.toStdString();
+    }
+    ASSERT_GT(full, 0);
+    // A transaction on a full disk fails as well, and is counted once.
+    for (int n = 1; n <= 12; ++n) {
+        IoFaults::instance().arm(dir.path(), n, IoFaults::Kind::DiskFull);
+        std::optional<bool> committed;
+        db.transaction({{"INSERT INTO t (v) VALUES ('x')", {}}, {"INSERT INTO t (v) VALUES ('y')", {}}},
+                       [&](bool ok) { committed = ok; });
+        db.waitForIdle();
+        const bool fired = IoFaults::instance().fired();
+        const QString where = IoFaults::instance().firedAt();
+        IoFaults::instance().disarm();
+        if (!fired) continue;
+        if (committed == false) ++failed;
+        if (!where.startsWith("write")) continue;
+        EXPECT_EQ(committed, false);
+        break;
+    }
+    EXPECT_EQ(told, 1) << "the player hears of it once";
+    EXPECT_EQ(db.storageWriteFailures() - before, failed);
+
+    // A failure of another kind is none of the storage's.
+    EXPECT_FALSE(exec("INSERT INTO nowhere (v) VALUES (1)"));
+    EXPECT_EQ(db.storageWriteFailures() - before, failed);
+    // Space again: the writes go through.
+    EXPECT_TRUE(exec("INSERT INTO t (v) VALUES ('after')"));
+    db.close();
 }
 
 TEST_F(QueueTest, EmptyTransactionsCommitAtOnce) {
