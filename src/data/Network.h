@@ -4,7 +4,8 @@
 // answer and hands it to the caller's callback, on the main thread through the event loop.
 //
 // A callback gets the decoded answer record, or {"con_error": code} on a failure:
-//   1571 no connection, the idle time-out, an HTTP error status, or no server configured;
+//   1571 no connection, the idle time-out, an HTTP error status, an answer longer than its
+//        path's cap (answerCap), or no server configured;
 //   1561 TLS refused (certificate, handshake) or a server address that is not secure;
 //   1521 the body is not Base64 of JSON;
 //   1551 the answer is null, not a record, or its "success" is neither true/1 nor false/0.
