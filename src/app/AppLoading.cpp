@@ -115,10 +115,11 @@ void App::wireLoadingServices() {
     connection->setLoadingErrorHandler([this] { showLoadingError(); });
     // The game plays on (a write that failed is reported as any other); the player must know
     // that what they play now is not kept.
-    connection->setStorageFullHandler([this] {
+    // The connection outlives this hub (a test's next game): the handler holds it weakly.
+    connection->setStorageFullHandler([hub = HubPointer(this)] {
         qCWarning(logApp) << "the storage is full: the game's progress is not saved until there is space";
         platform::trace(QStringLiteral("log"), QStringLiteral("storage full"));
-        tellStorageFull();
+        if (hub) static_cast<App*>(hub.get())->tellStorageFull();
     });
 }
 
@@ -136,7 +137,9 @@ QString App::storageFullText(const QString& language) {
 
 void App::tellStorageFull() {
     // A popup on screen belongs to the story or a question; replacing it would lose its answer.
-    if (Popup* shown = popup(); shown && shown->isOnStage() && shown->visible()) {
+    // Before the start has built its pages there is no screen to tell it on yet.
+    Popup* shown = popup();
+    if (!isStarted() || (shown && shown->isOnStage() && shown->visible())) {
         HubPointer hub(this);
         timekeeping::Clock::instance().singleShot(1000, [hub] {
             if (hub) static_cast<App*>(hub.get())->tellStorageFull();
