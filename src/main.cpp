@@ -3,6 +3,7 @@
 #include "apps/FlowTestDriver.h"
 #include "core/CommandLine.h"
 #include "core/Config.h"
+#include "data/DBConnection.h"
 #include "platform/LeakCheck.h"
 #include "platform/Trace.h"
 #include "platform/device/Storage.h"
@@ -115,6 +116,16 @@ int main(int argc, char** argv) {
     std::unique_ptr<FlowTestDriver> flowTest;
     if (cl.flowTest)
         flowTest = std::make_unique<FlowTestDriver>([](int code) {
+            // A story played to its end whose state could not be written is no success: the
+            // next start would not find it.
+            const int failedWrites = DBConnection::getInstance()->storageWriteFailures();
+            if (code == 0 && failedWrites > 0) {
+                std::fprintf(stderr,
+                             "vesperine: the flow test reached the end, but %d writes of the game's state "
+                             "failed (the storage is full or failing)\n",
+                             failedWrites);
+                code = CommandLine::EXIT_FAILURE_STATUS;
+            }
             // On the next turn, so that the story's own handlers of its end run to completion.
             timekeeping::Clock::instance().singleShot(0, [code] { QGuiApplication::exit(code); });
         });

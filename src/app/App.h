@@ -286,6 +286,10 @@ public:
     // Points the connection's transaction progress and update error at the loading view; the
     // hub calls it once before the database opens.
     void wireLoadingServices();
+    // Tells the player, in their language, that nothing is saved until the storage has space;
+    // after a popup already on screen, which it must not replace.
+    void tellStorageFull();
+    static QString storageFullText(const QString& language);
     // --- sound and video ---
     // The gates every sound and music source asks first: the switches "sound" / "music" of the
     // settings at 1, the app active, the frame loop running, the device not muted; a playing

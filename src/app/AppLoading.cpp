@@ -6,9 +6,11 @@
 #include "data/DBConnection.h"
 #include "data/SettingsModel.h"
 #include "frame/LoadingView.h"
+#include "frame/Popup.h"
 #include "platform/Guard.h"
 #include "platform/Trace.h"
 #include "platform/device/LinkOpener.h"
+#include "platform/time/Clock.h"
 #include "story/Node.h"
 #include "story/NodesModel.h"
 #include "story/view/SavegamesModel.h"
@@ -111,4 +113,39 @@ void App::wireLoadingServices() {
         [this](const QString& text, double fraction) { setLoadingProgress(text, fraction); });
     // The failed step has named its way on with setLoadingSkip before it began.
     connection->setLoadingErrorHandler([this] { showLoadingError(); });
+    // The game plays on (a write that failed is reported as any other); the player must know
+    // that what they play now is not kept.
+    // The connection outlives this hub (a test's next game): the handler holds it weakly.
+    connection->setStorageFullHandler([hub = HubPointer(this)] {
+        qCWarning(logApp) << "the storage is full: the game's progress is not saved until there is space";
+        platform::trace(QStringLiteral("log"), QStringLiteral("storage full"));
+        if (hub) static_cast<App*>(hub.get())->tellStorageFull();
+    });
+}
+
+QString App::storageFullText(const QString& language) {
+    // Built in: with a full disk there may be no way to the texts of the database either.
+    if (language == QLatin1String("en"))
+        return QStringLiteral("Your phone's storage is full. Your progress cannot be saved until there "
+                              "is space again.");
+    if (language == QLatin1String("fr"))
+        return QStringLiteral("La mémoire de ton téléphone est pleine. Ta progression ne pourra pas être "
+                              "sauvegardée tant qu'il n'y aura pas de place.");
+    return QStringLiteral("Der Speicher deines Handys ist voll. Dein Spielstand kann erst wieder "
+                          "gespeichert werden, wenn Platz frei ist.");
+}
+
+void App::tellStorageFull() {
+    // A popup on screen belongs to the story or a question; replacing it would lose its answer.
+    // Before the start has built its pages there is no screen to tell it on yet.
+    Popup* shown = popup();
+    if (!isStarted() || (shown && shown->isOnStage() && shown->visible())) {
+        HubPointer hub(this);
+        timekeeping::Clock::instance().singleShot(1000, [hub] {
+            if (hub) static_cast<App*>(hub.get())->tellStorageFull();
+        });
+        return;
+    }
+    const QString language = settingsModel ? settingsModel->getLangugeString() : config->device_lang();
+    showPopup(storageFullText(language), QStringLiteral("info"));
 }

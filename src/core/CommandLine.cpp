@@ -129,7 +129,11 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     if (parser.isSet(o.quitAfter)) {
         bool ok = false;
         cl.quitAfter = parser.value(o.quitAfter).toLongLong(&ok);
-        if (!ok || cl.quitAfter < 0) fail(QStringLiteral("--quit-after needs milliseconds"));
+        if (!ok || cl.quitAfter < 0)
+            fail(QStringLiteral("--quit-after needs milliseconds"));
+        else if (cl.quitAfter > MAX_QUIT_AFTER_MS)
+            fail(
+                QStringLiteral("--quit-after takes at most %1 milliseconds (a year)").arg(MAX_QUIT_AFTER_MS));
     }
     cl.trace = parser.value(o.trace);
     // A file the run writes needs a folder to go into; finding out as the game quits is too late.

@@ -10,6 +10,9 @@ struct CommandLine {
     // Exit statuses of the game.
     static constexpr int EXIT_FAILURE_STATUS = 1; // the run could not do what was asked
     static constexpr int EXIT_USAGE = 2;          // the command line cannot be understood
+    // The longest --quit-after: a year. The clock adds it to its own time, which a value near
+    // the top of 64 bits would overflow.
+    static constexpr qint64 MAX_QUIT_AFTER_MS = 365LL * 24 * 3600 * 1000;
 
     QString storage;             // --storage DIR
     QString server;              // --server URL

@@ -3,6 +3,7 @@
 Q_LOGGING_CATEGORY(logApp, "vesperine.app")
 Q_LOGGING_CATEGORY(logAssets, "vesperine.assets")
 Q_LOGGING_CATEGORY(logBoard, "vesperine.board")
+Q_LOGGING_CATEGORY(logData, "vesperine.data")
 Q_LOGGING_CATEGORY(logFrame, "vesperine.frame")
 Q_LOGGING_CATEGORY(logMedia, "vesperine.media")
 Q_LOGGING_CATEGORY(logStory, "vesperine.story")

@@ -6,6 +6,7 @@
 Q_DECLARE_LOGGING_CATEGORY(logApp)      // vesperine.app: the hub, start-up, navigation, storage
 Q_DECLARE_LOGGING_CATEGORY(logAssets)   // vesperine.assets: pictures, atlases
 Q_DECLARE_LOGGING_CATEGORY(logBoard)    // vesperine.board: the puzzle board
+Q_DECLARE_LOGGING_CATEGORY(logData)     // vesperine.data: the database, content updates, the server client
 Q_DECLARE_LOGGING_CATEGORY(logMedia)    // vesperine.media: downloads, players, galleries, cards
 Q_DECLARE_LOGGING_CATEGORY(logFrame)    // vesperine.frame: pages, backgrounds, themes
 Q_DECLARE_LOGGING_CATEGORY(logStory)    // vesperine.story: nodes, chat types

@@ -29,11 +29,12 @@ namespace {
 constexpr int POOL_SIZE = DBConnection::BULK_POOL_SIZE;
 constexpr qint64 MAX_FILE_BYTES = 32LL * 1024 * 1024;
 
-// Raw statements of a "custom" file may change content; they may not reach the connection's
-// settings, other files or the schema's internals.
-const QStringList CUSTOM_KEYWORDS = {
-    QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("REPLACE"),
-    QStringLiteral("CREATE"), QStringLiteral("DROP"),   QStringLiteral("ALTER")};
+// Raw statements of a "custom" file may insert, update and delete rows of the game's tables
+// (that is what the server speaks); schema changes ship with the game as its patches. A line
+// that does not even begin so is refused as the file is read, with its line; what the statement
+// really does is judged by SQLite as it runs (TransactionScope::Content).
+const QStringList CUSTOM_KEYWORDS = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                     QStringLiteral("DELETE"), QStringLiteral("REPLACE")};
 
 // The updater lives for the whole run: an update's steps may end between two starts.
 SettingsModel* store() {
@@ -268,7 +269,7 @@ void Appupdate::convertNext() {
                 if (!self || self->run_ != run || !self->running_) return;
                 self->transactionFinished(committed);
             },
-            true, POOL_SIZE);
+            true, POOL_SIZE, DBConnection::TransactionScope::Content);
         return;
     }
     const QString name = files_.at(fileIndex_);
@@ -427,8 +428,10 @@ QString Appupdate::convertFile(const QByteArray& bytes, const QString& table, co
 
 void Appupdate::transactionFinished(bool committed) {
     if (!committed) {
+        const QString why = DBConnection::getInstance()->lastTransactionError();
         fail(QStringLiteral("transaction_error"),
-             QStringLiteral("a statement failed; everything was rolled back"));
+             QStringLiteral("a statement failed; everything was rolled back") +
+                 (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         return;
     }
     finish(true);

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -58,6 +59,7 @@ struct StepResult {
     qsizetype count = 0;
     qint64 lastId = 0;
     QString error;
+    int code = 0; // SQLite's extended result code of a failure
 };
 
 // The thread that owns the sqlite3 handle. Tasks run strictly in the order posted, so the
@@ -156,8 +158,10 @@ public:
     // Transaction control is reserved to the queue's own transactions: a BEGIN slipped through
     // exec would hold the database while the queue goes on as if none were open. ATTACH would
     // reach files outside the game's database.
-    static int authorize(void* self, int action, const char*, const char*, const char*, const char*) {
+    static int authorize(void* self, int action, const char* arg1, const char*, const char* database,
+                         const char*) {
         auto* worker = static_cast<DBWorker*>(self);
+        if (worker->contentOnly_) return worker->authorizeContent(action, arg1, database);
         switch (action) {
         case SQLITE_TRANSACTION:
         case SQLITE_SAVEPOINT:
@@ -168,6 +172,89 @@ public:
         default:
             return SQLITE_OK;
         }
+    }
+
+    // A statement of TransactionScope::Content, judged as SQLite prepares it (a trigger's body
+    // and a view's query included): it may read, and insert, update and delete rows of the
+    // game's own tables in the main database; nothing else.
+    int authorizeContent(int action, const char* table, const char* database) {
+        const auto refuse = [this](const QString& what) {
+            if (refusal_.isEmpty()) refusal_ = what;
+            return SQLITE_DENY;
+        };
+        switch (action) {
+        case SQLITE_READ:
+        case SQLITE_SELECT:
+        case SQLITE_FUNCTION:
+        case SQLITE_RECURSIVE:
+            return SQLITE_OK;
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE: {
+            const QByteArray name = QByteArray(table ? table : "").toLower();
+            // A schema change is asked as a write of the schema table too, before or after its
+            // own code: that one refuses it and names it. The schema table cannot be written
+            // directly (it would take a pragma).
+            if (name == "sqlite_master" || name == "sqlite_temp_master") return SQLITE_OK;
+            if (name.startsWith("sqlite_"))
+                return refuse(QStringLiteral("writes SQLite's own table %1").arg(QString::fromUtf8(name)));
+            if (database && qstrcmp(database, "main") != 0)
+                return refuse(QStringLiteral("writes outside the game's database"));
+            return SQLITE_OK;
+        }
+        case SQLITE_CREATE_TRIGGER:
+        case SQLITE_CREATE_TEMP_TRIGGER:
+        case SQLITE_DROP_TRIGGER:
+        case SQLITE_DROP_TEMP_TRIGGER:
+            return refuse(QStringLiteral("makes or drops a trigger"));
+        case SQLITE_CREATE_VIEW:
+        case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_DROP_VIEW:
+        case SQLITE_DROP_TEMP_VIEW:
+            return refuse(QStringLiteral("makes or drops a view"));
+        case SQLITE_PRAGMA:
+            return refuse(QStringLiteral("is a pragma"));
+        case SQLITE_CREATE_INDEX:
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_DROP_INDEX:
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_TEMP_INDEX:
+        case SQLITE_DROP_TEMP_TABLE:
+        case SQLITE_ALTER_TABLE:
+        case SQLITE_REINDEX:
+        case SQLITE_ANALYZE:
+        case SQLITE_CREATE_VTABLE:
+        case SQLITE_DROP_VTABLE:
+            return refuse(QStringLiteral("changes the schema"));
+        default:
+            return refuse(QStringLiteral("is not a change of rows"));
+        }
+    }
+
+    // Runs one statement under TransactionScope::Content. It is prepared anew, not taken from
+    // the cache: a statement cached under the ordinary rules was never judged by these.
+    StepResult runContent(const DBStatement& stmt) {
+        if (sqlite3_stmt* cached = cache_.take(stmt.sql.toUtf8())) sqlite3_finalize(cached);
+        contentOnly_ = true;
+        refusal_.clear();
+        StepResult result = run(stmt, false);
+        contentOnly_ = false;
+        if (!result.ok && !refusal_.isEmpty())
+            result.error = QStringLiteral("not allowed here: the statement ") + refusal_;
+        refusal_.clear();
+        return result;
+    }
+
+    // Whether the settings row is there, alone, as the game needs it; empty when it is.
+    QString checkSettingsRow() {
+        QString count;
+        const QString why = scalarCheck("SELECT count(*) FROM settings", &count);
+        if (!why.isEmpty()) return QStringLiteral("the settings table cannot be read: ") + why;
+        if (count != QLatin1String("1"))
+            return QStringLiteral("the settings row is missing (%1 rows where one belongs)").arg(count);
+        return QString();
     }
 
     // Runs a statement of the queue's own (BEGIN, COMMIT, ROLLBACK, pragmas); empty on success.
@@ -185,6 +272,8 @@ public:
     }
 
     bool inTransaction() const { return db && !sqlite3_get_autocommit(db); }
+    // The result code of the last failing control() or scalarCheck().
+    int lastCode() const { return lastCode_; }
 
     // collectRows: keep the rows (queries). jsonColumns: result columns whose texts are handed
     // over as bytes, to be parsed; sink: where each full block goes (and the last one) instead
@@ -200,6 +289,7 @@ public:
         sqlite3_stmt* prepared = prepare(stmt.sql, &why);
         if (!prepared) {
             result.error = why;
+            result.code = sqlite3_extended_errcode(db);
             return result;
         }
         const int expected = sqlite3_bind_parameter_count(prepared);
@@ -245,6 +335,10 @@ public:
             result.lastId = sqlite3_last_insert_rowid(db);
         } else {
             result.error = QString::fromUtf8(sqlite3_errmsg(db));
+            result.code = sqlite3_extended_errcode(db);
+            // A journal that cannot be made on a full disk fails as an open or I/O error; the
+            // system's own error says what it was.
+            if (sqlite3_system_errno(db) == ENOSPC) result.code = SQLITE_FULL;
         }
         release(prepared);
         return result;
@@ -513,6 +607,8 @@ private:
     static constexpr int kCacheSize = 64;
     QHash<QByteArray, sqlite3_stmt*> cache_;
     bool allowControl_ = false;
+    bool contentOnly_ = false; // the statement being prepared is one of TransactionScope::Content
+    QString refusal_;          // why the authorizer refused it
     int lastCode_ = SQLITE_OK; // the last failing result of control() or scalarCheck()
 
     std::vector<QList<QVariant>> garbageBlocks_;
@@ -535,6 +631,7 @@ struct Job {
     std::function<void(bool)> transactionCb;
     bool showProgress = false;
     int poolSize = DBConnection::DEFAULT_POOL_SIZE;
+    DBConnection::TransactionScope scope = DBConnection::TransactionScope::Any;
 };
 
 // A runner: carries one plain statement at a time; free again once its callback has returned.
@@ -582,6 +679,10 @@ struct DBConnection::Private {
     std::priority_queue<int, std::vector<int>, std::greater<int>> freeRunners;
     std::unique_ptr<DBTransaction> transaction;
     bool transactionIsRunning = false;
+    QString lastTransactionError;
+    int storageFailures = 0;
+    bool storageFullTold = false;
+    std::function<void()> storageFull;
 
     int transactionDelay = TRANSACTION_DELAY_MS;
     int busyTimeout = 5000;
@@ -646,6 +747,19 @@ struct DBConnection::Private {
                 fn();
             },
             Qt::QueuedConnection);
+    }
+
+    // A write (a plain statement, or a whole transaction) that failed with code. One the storage
+    // refused (full, failing, read-only) is counted; the first for want of space is told.
+    void writeFailed(int code) {
+        const int primary = code & 0xff;
+        if (primary != SQLITE_FULL && primary != SQLITE_IOERR && primary != SQLITE_READONLY &&
+            primary != SQLITE_CANTOPEN)
+            return;
+        ++storageFailures;
+        if (primary != SQLITE_FULL || storageFullTold) return;
+        storageFullTold = true;
+        if (storageFull) platform::guarded("DBConnection.storageFull", storageFull);
     }
 
     void report(const QString& sql, const QString& error) {
@@ -716,7 +830,10 @@ struct DBConnection::Private {
                         });
                     releaseOnWorker(std::move(result.blocks));
                 } else {
-                    if (!result.ok) report(job->stmt.sql, result.error);
+                    if (!result.ok) {
+                        report(job->stmt.sql, result.error);
+                        writeFailed(result.code);
+                    }
                     if (job->execCb)
                         platform::guarded("DBConnection.exec", [&] {
                             job->execCb(result.ok ? std::optional<qint64>(result.lastId) : std::nullopt);
@@ -859,6 +976,7 @@ struct DBConnection::Private {
         transactionIsRunning = true;
         transaction = std::make_unique<DBTransaction>();
         transaction->job = job;
+        lastTransactionError.clear();
         transaction->total = int(job->statements->size());
         if (transactionDelay <= 0) {
             begin();
@@ -880,6 +998,7 @@ struct DBConnection::Private {
                               if (!error.isEmpty()) {
                                   // Nothing is open: the transaction ends as failed, no rollback.
                                   report(QStringLiteral("BEGIN IMMEDIATE"), error);
+                                  lastTransactionError = error;
                                   if (transaction->job->showProgress && loadingError) loadingError();
                                   finish(false);
                                   return;
@@ -897,8 +1016,9 @@ struct DBConnection::Private {
             if (stmt.sql.trimmed().isEmpty()) continue; // skipped, yet it stays in the total
             ++t.outstanding;
             ++t.count;
+            const bool contentOnly = t.job->scope == TransactionScope::Content;
             onWorker<StepResult>(
-                [stmt](DBWorker& w) {
+                [stmt, contentOnly](DBWorker& w) {
                     // A full disk or an I/O error makes SQLite roll the whole transaction back
                     // by itself; the statements already handed over must not then run one by
                     // one outside it, each committing on its own.
@@ -907,7 +1027,7 @@ struct DBConnection::Private {
                         refused.error = QStringLiteral("the transaction was rolled back");
                         return refused;
                     }
-                    return w.run(stmt, false);
+                    return contentOnly ? w.runContent(stmt) : w.run(stmt, false);
                 },
                 [this, sql = stmt.sql](StepResult result) { statementFinished(sql, result); });
             if (t.job->showProgress && progress)
@@ -925,6 +1045,8 @@ struct DBConnection::Private {
         if (t.failed) return;
         if (!result.ok) {
             t.failed = true;
+            lastTransactionError = result.error;
+            writeFailed(result.code);
             if (t.job->showProgress && loadingError)
                 platform::guarded("DBConnection.loadingError", loadingError);
             rollback();
@@ -935,19 +1057,39 @@ struct DBConnection::Private {
 
     void commit() {
         struct Outcome {
+            QString refused; // the settings row is not as the game needs it: rolled back
             QString commitError;
             QString rollbackError;
+            int commitCode = 0;
         };
+        const bool contentOnly = transaction->job->scope == TransactionScope::Content;
         onWorker<Outcome>(
-            [](DBWorker& w) {
+            [contentOnly](DBWorker& w) {
                 Outcome o;
+                // Inside the transaction still, so a package that took the settings row away
+                // (or added a second) is undone whole.
+                if (contentOnly && w.inTransaction()) o.refused = w.checkSettingsRow();
+                if (!o.refused.isEmpty()) {
+                    o.rollbackError = w.control("ROLLBACK");
+                    return o;
+                }
                 o.commitError = w.control("COMMIT");
+                if (!o.commitError.isEmpty()) o.commitCode = w.lastCode();
                 // A commit that fails may leave the transaction open (a busy or full disk):
                 // undo it, so the failure is a rollback and the next begin finds none open.
                 if (!o.commitError.isEmpty() && w.inTransaction()) o.rollbackError = w.control("ROLLBACK");
                 return o;
             },
             [this](Outcome o) {
+                if (!o.refused.isEmpty()) {
+                    report(QStringLiteral("COMMIT"), o.refused);
+                    if (!o.rollbackError.isEmpty()) report(QStringLiteral("ROLLBACK"), o.rollbackError);
+                    lastTransactionError = o.refused;
+                    if (transaction->job->showProgress && loadingError)
+                        platform::guarded("DBConnection.loadingError", loadingError);
+                    finish(false);
+                    return;
+                }
                 if (o.commitError.isEmpty()) {
                     transaction->committed = true;
                     finish(true);
@@ -955,6 +1097,8 @@ struct DBConnection::Private {
                 }
                 report(QStringLiteral("COMMIT"), o.commitError);
                 if (!o.rollbackError.isEmpty()) report(QStringLiteral("ROLLBACK"), o.rollbackError);
+                lastTransactionError = o.commitError;
+                writeFailed(o.commitCode);
                 if (transaction->job->showProgress && loadingError)
                     platform::guarded("DBConnection.loadingError", loadingError);
                 finish(false);
@@ -1070,6 +1214,8 @@ void DBConnection::create(const QString& path, OpenCallback cb) {
 
 void DBConnection::openOnWorker(const QString& path, bool requireSchema, bool readOnly, OpenCallback cb) {
     d->state = Private::State::Opening;
+    // A database opened anew (the next game, or the one a savegame restored) is told of again.
+    d->storageFullTold = false;
     // The parser is made with the worker: the worker hands it the JSON texts of a big load.
     d->parser = std::make_unique<platform::TaskThread>();
     d->worker = std::make_unique<DBWorker>();
@@ -1141,19 +1287,21 @@ void DBConnection::exec(const QString& sql, const QVariantList& values,
 }
 
 void DBConnection::transaction(const QList<DBStatement>& statements, std::function<void(bool)> cb,
-                               bool showProgress, int pool_size) {
+                               bool showProgress, int pool_size, TransactionScope scope) {
     transactionShared(std::make_shared<QList<DBStatement>>(statements), std::move(cb), showProgress,
-                      pool_size);
+                      pool_size, scope);
 }
 
 void DBConnection::transactionShared(std::shared_ptr<QList<DBStatement>> statements,
-                                     std::function<void(bool)> cb, bool showProgress, int pool_size) {
+                                     std::function<void(bool)> cb, bool showProgress, int pool_size,
+                                     TransactionScope scope) {
     auto job = std::make_shared<Job>();
     job->type = JobType::Transaction;
     job->statements = statements ? std::move(statements) : std::make_shared<QList<DBStatement>>();
     job->transactionCb = std::move(cb);
     job->showProgress = showProgress;
     job->poolSize = pool_size > 0 ? pool_size : DEFAULT_POOL_SIZE;
+    job->scope = scope;
     d->enqueue(std::move(job));
     if (!d->currentStmt) execNextStmt();
 }
@@ -1170,6 +1318,18 @@ void DBConnection::execNextStmt() {
         d->startTransaction(job);
     else
         d->runPlain(job);
+}
+
+void DBConnection::setStorageFullHandler(std::function<void()> handler) {
+    d->storageFull = std::move(handler);
+}
+
+int DBConnection::storageWriteFailures() const {
+    return d->storageFailures;
+}
+
+QString DBConnection::lastTransactionError() const {
+    return d->lastTransactionError;
 }
 
 bool DBConnection::transactionIsRunning() const {

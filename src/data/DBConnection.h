@@ -85,13 +85,27 @@ public:
                        std::function<void(const DBRows& rows)> rows, std::function<void(bool ok)> done);
     // The inserted row id, nullopt on failure.
     void exec(const QString& sql, const QVariantList& values, std::function<void(std::optional<qint64>)> cb);
+    // What the statements of a transaction may do.
+    enum class TransactionScope {
+        Any,     // the game's own statements: patches, restores, models
+        Content, // what came from outside (a content package): read, and insert, update and
+                 // delete rows of the game's tables, nothing else (no schema change, trigger,
+                 // view, pragma, nor SQLite's own tables), judged by SQLite's authorizer as each
+                 // statement is prepared; and the settings row must still be there, alone, at
+                 // the end, or the whole transaction is rolled back
+    };
     // All statements in one immediate transaction: true after the commit, false after the rollback.
     void transaction(const QList<DBStatement>& statements, std::function<void(bool)> cb,
-                     bool showProgress = false, int pool_size = 0);
+                     bool showProgress = false, int pool_size = 0,
+                     TransactionScope scope = TransactionScope::Any);
     // The same on a list shared with the caller: statements are taken off its front as they are
     // handed to the database, so after a failure it still holds those never handed over.
     void transactionShared(std::shared_ptr<QList<DBStatement>> statements, std::function<void(bool)> cb,
-                           bool showProgress = false, int pool_size = 0);
+                           bool showProgress = false, int pool_size = 0,
+                           TransactionScope scope = TransactionScope::Any);
+    // Why the last transaction failed (a statement's error, a refusal of its scope, a failed
+    // commit), for its callback to read; empty after one that committed.
+    QString lastTransactionError() const;
 
     // One start attempt of the queue. Called by the queue itself; public for symmetry with the
     // runners and transactions that call it when they finish.
@@ -109,6 +123,12 @@ public:
     // the update error when one of their statements fails. The app wires its loading view here.
     void setProgressHandler(std::function<void(const QString& text, double fraction)> handler);
     void setLoadingErrorHandler(std::function<void()> handler);
+    // Called once for each database opened, the first time a write fails because the storage is
+    // full ("database or disk is full"): the game goes on, but nothing it writes is kept.
+    void setStorageFullHandler(std::function<void()> handler);
+    // Writes (plain statements, and transactions as a whole) that failed because the storage
+    // did not take them (full, failing or read-only), over the whole run.
+    int storageWriteFailures() const;
     // The wait before a transaction begins (TRANSACTION_DELAY_MS); tools and tests may set 0.
     void setTransactionDelay(int ms);
     // How long a statement waits for a lock held by another process (default 5000 ms).

@@ -126,7 +126,7 @@ void Network::post(const QString& path, const QJsonValue& data, NetworkCallback 
         exchange_(address, fields, finished);
         return;
     }
-    request->start(poster_->post(address, fields, idleTimeoutMs_, finished));
+    request->start(poster_->post(address, fields, idleTimeoutMs_, answerCap(path), finished));
 }
 
 void Network::failSoon(const QString& path, int code, NetworkCallback cb, bool showLoader, bool showError,
@@ -152,6 +152,25 @@ void Network::removeRequest(const QString& path) {
     // On the next turn: the ended request first reports its own answer.
     QMetaObject::invokeMethod(
         this, [this, path] { sendWaiting(path); }, Qt::QueuedConnection);
+}
+
+qint64 Network::answerCap(const QString& path) {
+    // Answers are Base64 of JSON, a third larger than the record. Most are a flag, a code or a
+    // few fields; these carry lists.
+    constexpr qint64 MiB = 1024 * 1024;
+    static const QHash<QString, qint64> caps{
+        // A whole savegame: every node that is not closed, the media, the variables, the levels.
+        {QStringLiteral("savegames/apply"), 64 * MiB},
+        // The theme list, every theme's description with it.
+        {QStringLiteral("testthemes/get"), 8 * MiB},
+        // The server settings: switches, texts, lives offers, episodes, the update announcement.
+        {QStringLiteral("devices/saveInfo"), 2 * MiB},
+        // The link cards.
+        {QStringLiteral("reflinks/get"), 2 * MiB},
+        // The advert units.
+        {QStringLiteral("adunits/get"), 1 * MiB},
+    };
+    return caps.value(path, DEFAULT_ANSWER_CAP);
 }
 
 const QStringList& Network::reportPaths() {

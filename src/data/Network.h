@@ -4,7 +4,8 @@
 // answer and hands it to the caller's callback, on the main thread through the event loop.
 //
 // A callback gets the decoded answer record, or {"con_error": code} on a failure:
-//   1571 no connection, the idle time-out, an HTTP error status, or no server configured;
+//   1571 no connection, the idle time-out, an HTTP error status, an answer longer than its
+//        path's cap (answerCap), or no server configured;
 //   1561 TLS refused (certificate, handshake) or a server address that is not secure;
 //   1521 the body is not Base64 of JSON;
 //   1551 the answer is null, not a record, or its "success" is neither true/1 nor false/0.
@@ -37,6 +38,8 @@ public:
     static constexpr int CON_ERROR_DECODE = 1521;
     static constexpr int CON_ERROR_NULL = 1551;
     static constexpr int IDLE_TIMEOUT_MS = 120000;
+    // What an answer body may weigh unless its path carries more (answerCap).
+    static constexpr qint64 DEFAULT_ANSWER_CAP = 256 * 1024;
 
     static Network* getInstance();
 
@@ -74,6 +77,11 @@ public:
     // The popup for an answer with "success" false and a "message" text key (showError); App
     // shows the text of that key.
     void setMessagePopupHook(std::function<void(const QString& messageKey)> popup);
+
+    // The most bytes an answer to path may have, by what it carries; a longer one (announced or
+    // as it streams in) is cut off as it passes the cap and fails as a transport failure
+    // (1571), logged, with nothing of it handed on.
+    static qint64 answerCap(const QString& path);
 
     // The time without any data after which a request fails (1571).
     void setIdleTimeout(int ms) { idleTimeoutMs_ = ms; }

@@ -1,5 +1,6 @@
 #include "data/NetworkRequest.h"
 
+#include "core/Log.h"
 #include "platform/Guard.h"
 #include "platform/Trace.h"
 #include "platform/net/FormPost.h"
@@ -69,6 +70,7 @@ void NetworkRequest::onExchangeFinished(const net::PostResult& result) {
     switch (result.outcome) {
     case net::PostResult::Outcome::TransportFailure:
         outcome.code = Network::CON_ERROR_TRANSPORT;
+        if (result.tooLarge) tooLarge(result.reason);
         break;
     case net::PostResult::Outcome::SecurityFailure:
         outcome.code = Network::CON_ERROR_SECURITY;
@@ -76,13 +78,25 @@ void NetworkRequest::onExchangeFinished(const net::PostResult& result) {
     case net::PostResult::Outcome::Answered:
         // A body that comes with an error status is a proxy's or server's error page, not an
         // answer of the game server: the request failed on the way.
-        if (result.httpStatus < 200 || result.httpStatus > 299)
+        if (result.httpStatus < 200 || result.httpStatus > 299) {
             outcome.code = Network::CON_ERROR_TRANSPORT;
-        else
+        } else if (const qint64 cap = Network::answerCap(path_); result.body.size() > cap) {
+            // The same cap for an answer handed over whole (an exchange in place of HTTP).
+            outcome.code = Network::CON_ERROR_TRANSPORT;
+            tooLarge(QStringLiteral("answer too large: more than the cap of %1 bytes").arg(cap));
+        } else {
             outcome = decodeAnswer(result.body);
+        }
         break;
     }
     end(outcome, result.httpStatus);
+}
+
+void NetworkRequest::tooLarge(const QString& reason) const {
+    // Said in the log: a server (or something posing as one) that answers without end is worth
+    // knowing of. The path and the cap only, never the answer.
+    qCWarning(logData).noquote() << "the answer to" << path_ << "was refused:" << reason;
+    platform::trace(QStringLiteral("error"), path_, {{"message", reason}});
 }
 
 void NetworkRequest::end(const Decoded& outcome, int httpStatus) {

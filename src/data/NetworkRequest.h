@@ -40,6 +40,8 @@ private:
                    bool showError, NetworkCallback cb, const QObject* owner, bool listed);
     void start(net::FormPost* exchange);
     void onExchangeFinished(const net::PostResult& result);
+    // Logs an answer refused for its size.
+    void tooLarge(const QString& reason) const;
     // Ends the request: frees the path, then reports to the loader, popups and callback.
     void end(const Decoded& outcome, int httpStatus);
 

@@ -161,3 +161,36 @@ std::optional<qint64> SettingBounds::checked(const QString& key, const QVariant&
     }
     return result;
 }
+
+std::optional<SettingBounds::RealRange> SettingBounds::realRangeOf(const QString& key) {
+    // The design is 640 pixels wide: a text larger than a third of it, or lines further apart,
+    // is no theme's intent.
+    static const QHash<QString, RealRange> table = {
+        {"Chat.ChatMessageFontSize", {1, 200}},
+        {"Chat.ChatMessageLeading", {0, 200}},
+        {"Chat.BubbleAlpha", {0, 1}},
+    };
+    const auto it = table.constFind(key);
+    if (it == table.constEnd()) return std::nullopt;
+    return *it;
+}
+
+std::optional<double> SettingBounds::convertReal(const QString& key, const QVariant& value, QString* why) {
+    const std::optional<RealRange> range = realRangeOf(key);
+    if (!range) {
+        if (why) *why = QStringLiteral("not a bounded number");
+        return std::nullopt;
+    }
+    const std::optional<Number> number = numberOf(value, why);
+    if (!number) return std::nullopt;
+    const double real = number->whole ? double(number->integer) : number->real;
+    if (!std::isfinite(real)) {
+        if (why) *why = QStringLiteral("not finite");
+        return std::nullopt;
+    }
+    if (real < range->min || real > range->max) {
+        if (why) *why = QStringLiteral("out of range %1 to %2").arg(range->min).arg(range->max);
+        return std::nullopt;
+    }
+    return real;
+}

@@ -36,4 +36,15 @@ public:
     // value came from).
     static std::optional<qint64> checked(const QString& key, const QVariant& value, const QString& source,
                                          qint64 scale = 1);
+
+    // Numbers with a fraction that views take from outside as sizes and weights (a theme's
+    // font size and leading in design pixels, its bubble alpha), with bounds that fit a screen.
+    struct RealRange {
+        double min;
+        double max;
+    };
+    static std::optional<RealRange> realRangeOf(const QString& key);
+    // value as a finite number inside key's bounds, or none with *why saying what is wrong.
+    static std::optional<double> convertReal(const QString& key, const QVariant& value,
+                                             QString* why = nullptr);
 };

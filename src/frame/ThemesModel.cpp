@@ -3,6 +3,7 @@
 
 #include "core/Hub.h"
 #include "data/DBConnection.h"
+#include "data/SettingBounds.h"
 #include "platform/Trace.h"
 #include "platform/display/Sprite.h"
 #include "platform/time/Clock.h"
@@ -28,6 +29,26 @@ int flagOf(const QJsonValue& v) {
     return v.toVariant().toInt() == 1 ? 1 : 0;
 }
 
+// A number the views use as a size or a weight must fit a screen: a font of 1e300 pixels is no
+// size at all, one of 1e6 draws every chat text as empty boxes. A description with such a
+// number is refused, its key named in the log.
+bool refused(int id, const QJsonObject& description) {
+    const QHash<QString, QJsonValue> values = ThemesModel::flatten(description);
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (!SettingBounds::realRangeOf(it.key())) continue;
+        double number = 0;
+        // What is no number at all reads as the getter's default.
+        if (!ThemesModel::readNumber(it.value(), &number)) continue;
+        QString why;
+        if (SettingBounds::convertReal(it.key(), number, &why)) continue;
+        qCWarning(logFrame).noquote() << "theme" << id << "is refused: its key" << it.key() << "is" << why;
+        platform::trace(QStringLiteral("log"), QStringLiteral("theme refused"),
+                        QJsonObject{{"id", id}, {"key", it.key()}, {"message", why}});
+        return true;
+    }
+    return false;
+}
+
 Theme themeFromRow(const DBRow& row) {
     Theme t;
     t.id = intOf(row.value(QStringLiteral("id")));
@@ -44,6 +65,8 @@ Theme themeFromRow(const DBRow& row) {
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (doc.isObject()) {
         t.description = doc.object();
+        // Refused whole, as a broken one is: it has no values.
+        if (refused(t.id, t.description)) t.description = QJsonObject();
     } else if (!json.trimmed().isEmpty()) {
         // A broken description gives a theme without values; every getter then answers its default.
         qCWarning(logFrame).noquote()
@@ -279,6 +302,8 @@ void ThemesModel::fetchThemesFinished(const QJsonObject& answer) {
             descValue.isString()
                 ? descValue.toString()
                 : QString::fromUtf8(QJsonDocument(descValue.toObject()).toJson(QJsonDocument::Compact));
+        // A refused theme is not stored; one the game has already stays as it is.
+        if (refused(id, QJsonDocument::fromJson(description.toUtf8()).object())) continue;
         const int isDefault = flagOf(rec.value(QStringLiteral("is_default")));
         const QVariant code = rec.value(QStringLiteral("code")).toVariant();
         const QVariant filename = rec.value(QStringLiteral("filename")).toVariant();

@@ -152,6 +152,34 @@ void NodesModel::loadPage(int page) {
         });
 }
 
+namespace {
+// Whether a key of the record, or of a record inside it, holds a control character. No payload
+// of ours has one; Qt orders such keys differently once written and read again (U+0000 most of
+// all), so the record the game looks its keys up in would not be the one it writes back.
+bool hasControlKeyIn(const QJsonValue& value, int depth);
+bool hasControlKeyIn(const QJsonObject& object, int depth) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        for (const QChar c : it.key())
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f) return true;
+        if (hasControlKeyIn(it.value(), depth + 1)) return true;
+    }
+    return false;
+}
+bool hasControlKeyIn(const QJsonValue& value, int depth) {
+    // Deeper than any payload of ours nests; the parser itself stops at a depth of its own.
+    if (depth > 64) return false;
+    if (value.isObject()) return hasControlKeyIn(value.toObject(), depth);
+    if (value.isArray())
+        for (const QJsonValue& item : value.toArray())
+            if (hasControlKeyIn(item, depth + 1)) return true;
+    return false;
+}
+} // namespace
+
+bool NodesModel::hasControlKey(const QJsonObject& payload) {
+    return hasControlKeyIn(payload, 0);
+}
+
 std::optional<Node> NodesModel::nodeFromRow(const DBRow& row) {
     // Every node of every page passes here: the values are read where they stand, not copied.
     static const QString id = QStringLiteral("id"), chapter = QStringLiteral("chapter_id"),
@@ -176,6 +204,7 @@ std::optional<Node> NodesModel::nodeFromRow(const DBRow& row) {
     // Parsed by the connection: a record, or a list that is valid JSON but no record.
     if (payload.typeId() == QMetaType::QJsonObject) {
         n.nodePayload = payload.toJsonObject();
+        if (hasControlKey(n.nodePayload)) return std::nullopt;
         return n;
     }
     if (payload.typeId() == QMetaType::QJsonArray) return n;
@@ -184,6 +213,7 @@ std::optional<Node> NodesModel::nodeFromRow(const DBRow& row) {
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (error.error == QJsonParseError::NoError) {
         if (doc.isObject()) n.nodePayload = doc.object();
+        if (hasControlKey(n.nodePayload)) return std::nullopt;
         return n;
     }
     // A single JSON value such as the column default "-1" is valid JSON but no record: the node
@@ -205,7 +235,7 @@ void NodesModel::enterRows(const DBRows& rows, qsizetype count) {
             // child there).
             const int id = row.value(QStringLiteral("id")).toInt();
             logFault(QStringLiteral("payload/%1").arg(id), id,
-                     QStringLiteral("payload is no JSON; node left out"));
+                     QStringLiteral("payload is no JSON record the game can read; node left out"));
             continue;
         }
         byId_.insert(n->id, nodes.size());

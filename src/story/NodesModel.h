@@ -194,8 +194,11 @@ public:
     QStringList searchMissingNodes();
 
     // --- loading ---
-    // A node from a row of the page query; nullopt when its payload is no JSON.
+    // A node from a row of the page query; nullopt when its payload is no JSON, or has a key
+    // holding a control character (hasControlKey).
     static std::optional<Node> nodeFromRow(const DBRow& row);
+    // Whether a key of the payload (or of a record inside it) holds a control character.
+    static bool hasControlKey(const QJsonObject& payload);
     // One page: bound with (PAGE_SIZE + 1, offset).
     static const QString& pageSql();
 

@@ -31,6 +31,9 @@ TEST(CommandLineTest, RefusesWhatItCannotUnderstandWithTheReason) {
     } cases[] = {
         {{"--seed", "x"}, "--seed"},
         {{"--quit-after", "-5"}, "--quit-after"},
+        {{"--quit-after", "9223372036854775000"}, "at most 31536000000"}, // the clock's sum overflows
+        {{"--quit-after", "31536000001"}, "at most 31536000000"},
+        {{"--quit-after", "99999999999999999999"}, "--quit-after"}, // past 64 bits
         {{"--server", "http://example.org"}, "https://"},
         {{"--server", "ftp://127.0.0.1"}, "https://"},
         {{"--server", "http://127.0.0.1.evil.example"}, "https://"},
@@ -50,6 +53,7 @@ TEST(CommandLineTest, RefusesWhatItCannotUnderstandWithTheReason) {
             << c.arguments.join(' ').toStdString() << ": " << cl.error.toStdString();
     }
     EXPECT_TRUE(CommandLine::parse({"--server", "https://game.example"}).error.isEmpty());
+    EXPECT_EQ(CommandLine::parse({"--quit-after", "31536000000"}).quitAfter, CommandLine::MAX_QUIT_AFTER_MS);
     EXPECT_TRUE(CommandLine::parse({"-platform=offscreen", "--screenshot", "shot.png"}).error.isEmpty())
         << "a file in the current folder";
 }

@@ -389,6 +389,53 @@ TEST_F(AppupdateTest, BadPackagesChangeNothingAndAreReported) {
     EXPECT_TRUE(db.failedSql().size() <= 1) << "only the rolled-back statement is reported";
 }
 
+TEST_F(AppupdateTest, RawStatementsMayChangeRowsOnlyAndAPackageWithAnyOtherIsRefusedWhole) {
+    const struct {
+        const char* custom;
+        const char* kind;
+        const char* reason; // a part of lastError()
+    } cases[] = {
+        {"DROP TABLE settings\n", "csv_load_error", "line 1"},
+        {"CREATE TRIGGER wipe AFTER UPDATE ON settings BEGIN DELETE FROM nodes; END\n", "csv_load_error",
+         "line 1"},
+        {"CREATE VIEW v AS SELECT * FROM nodes\n", "csv_load_error", "line 1"},
+        {"ALTER TABLE nodes ADD COLUMN evil TEXT\n", "csv_load_error", "line 1"},
+        {"PRAGMA writable_schema = 1\n", "csv_load_error", "line 1"},
+        // Statements that begin as a change of rows are judged by what they do.
+        {"DELETE FROM nodes WHERE id = 7\nDELETE FROM settings\n", "transaction_error",
+         "settings row is missing"},
+        {"UPDATE sqlite_sequence SET seq = 0\n", "transaction_error", "SQLite's own table"},
+        {"DELETE FROM nodes WHERE id = 7; DROP TABLE settings\n", "transaction_error",
+         "more than one statement"},
+    };
+    const QString before = snapshot();
+    const QString schema = db.value("SELECT group_concat(type || ' ' || name, ',') FROM sqlite_master");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.custom);
+        const QByteArray zip = package(
+            "add", {{"variables.csv", "id;type;name;value\n10;input;neu;ja\n"}, {"custom.csv", c.custom}});
+        ASSERT_EQ(run(zip), false);
+        EXPECT_EQ(update.lastErrorKind(), c.kind);
+        EXPECT_TRUE(update.lastError().contains(c.reason)) << update.lastError().toStdString();
+        EXPECT_EQ(snapshot(), before) << "the database is as it was";
+        EXPECT_EQ(db.value("SELECT group_concat(type || ' ' || name, ',') FROM sqlite_master"), schema);
+        EXPECT_EQ(db.value("SELECT count(*) FROM settings"), "1");
+        waitUntil([] { return Network::getInstance()->pendingPaths().isEmpty(); });
+    }
+    // What the server speaks still goes through, the settings row among it.
+    ASSERT_EQ(
+        run(package("add",
+                    {{"custom.csv",
+                      "UPDATE settings SET abtest_id = 5\n"
+                      "DELETE FROM nodes WHERE id = 7\n"
+                      "INSERT INTO variables (id, type, name, value) VALUES (11, 'input', 'x', 'y')\n"}})),
+        true)
+        << update.lastError().toStdString();
+    EXPECT_EQ(db.value("SELECT appupdate_id || '/' || abtest_id FROM settings"), "9/5");
+    EXPECT_EQ(db.value("SELECT count(*) FROM nodes WHERE id = 7"), "0");
+    EXPECT_EQ(db.value("SELECT value FROM variables WHERE id = 11"), "y");
+}
+
 TEST_F(AppupdateTest, AReplaceIndexFailsAndResetsTheIdAndTestGroup) {
     ASSERT_EQ(run(package("replace", {{"variables.csv", "id;name\n10;a\n"}})), false);
     EXPECT_EQ(update.lastErrorKind(), "unknown_mode");

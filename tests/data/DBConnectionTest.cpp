@@ -2,6 +2,7 @@
 // roll back, failures of begin and commit, error reports, and the opening of the working copy.
 #include "data/DBConnection.h"
 #include "platform/time/Clock.h"
+#include "support/IoFaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -191,6 +192,161 @@ TEST_F(QueueTest, AFailingStatementRollsBackTheWholeTransaction) {
     EXPECT_EQ(list->at(0).values.first().toString(), "third");
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0].first, "INSERT INTO nowhere (v) VALUES (?)");
+}
+
+// Statements from outside (a content package) may change rows and nothing else; the settings
+// row must outlast them.
+class ContentScopeTest : public QueueTest {
+protected:
+    void SetUp() override {
+        QueueTest::SetUp();
+        ASSERT_TRUE(run("CREATE TABLE settings (id INTEGER PRIMARY KEY, appupdate_id INTEGER)"));
+        ASSERT_TRUE(run("INSERT INTO settings (id, appupdate_id) VALUES (1, 3)"));
+        ASSERT_TRUE(run("INSERT INTO t (v) VALUES ('kept')"));
+    }
+    // The whole schema and every row, to show a refused transaction left nothing behind.
+    QString snapshot() {
+        QString text;
+        for (const char* sql :
+             {"SELECT group_concat(type || ' ' || name || ' ' || ifnull(sql, ''), '|') AS x "
+              "FROM sqlite_master",
+              "SELECT group_concat(id || '=' || v, ',') AS x FROM t",
+              "SELECT group_concat(id || '=' || ifnull(appupdate_id, ''), ',') AS x FROM settings",
+              "SELECT group_concat(name || '=' || seq, ',') AS x FROM sqlite_sequence"})
+            db.query(sql, {}, [&](std::optional<DBRows> rows) {
+                text += (rows && !rows->isEmpty() ? rows->first().value("x").toString() : "?") + "\n";
+            });
+        db.waitForIdle();
+        return text;
+    }
+    std::optional<bool> content(const QList<DBStatement>& statements) {
+        std::optional<bool> result;
+        db.transaction(
+            statements, [&](bool ok) { result = ok; }, false, DBConnection::BULK_POOL_SIZE,
+            DBConnection::TransactionScope::Content);
+        db.waitForIdle();
+        return result;
+    }
+};
+
+TEST_F(ContentScopeTest, RowsOfTheGamesTablesMayBeInsertedUpdatedAndDeleted) {
+    const auto ok = content({{"INSERT INTO t (v) VALUES (?)", {"new"}},
+                             {"UPDATE t SET v = 'changed' WHERE v = ?", {"kept"}},
+                             {"REPLACE INTO settings (id, appupdate_id) VALUES (1, 9)", {}},
+                             {"DELETE FROM t WHERE v = ?", {"new"}},
+                             {"INSERT INTO t (v) SELECT v || '2' FROM t WHERE id = 1", {}}});
+    EXPECT_EQ(ok, true) << db.lastTransactionError().toStdString();
+    EXPECT_TRUE(db.lastTransactionError().isEmpty());
+    EXPECT_EQ(snapshot().section('\n', 1, 2), "1=changed,3=changed2\n1=9");
+}
+
+TEST_F(ContentScopeTest, AnythingElseIsRefusedWithItsReasonAndTheDatabaseIsAsBefore) {
+    const struct {
+        const char* sql;
+        const char* reason;
+    } cases[] = {
+        {"DROP TABLE settings", "changes the schema"},
+        {"ALTER TABLE t ADD COLUMN evil TEXT", "changes the schema"},
+        {"CREATE TABLE more (x)", "changes the schema"},
+        {"CREATE INDEX i ON t (v)", "changes the schema"},
+        {"CREATE TRIGGER wipe AFTER UPDATE ON settings BEGIN DELETE FROM t; END", "trigger"},
+        {"CREATE TEMP TRIGGER wipe AFTER UPDATE ON settings BEGIN DELETE FROM t; END", "trigger"},
+        {"CREATE VIEW v AS SELECT * FROM t", "view"},
+        {"PRAGMA writable_schema = 1", "pragma"},
+        {"PRAGMA user_version = 7", "pragma"},
+        {"UPDATE sqlite_sequence SET seq = 0", "SQLite's own table"},
+        {"DELETE FROM sqlite_sequence", "SQLite's own table"},
+        {"DELETE FROM sqlite_master WHERE name = 't'", ""},
+        {"INSERT INTO t (v) VALUES ('a'); DROP TABLE settings", "more than one statement"},
+        {"ATTACH DATABASE ':memory:' AS other", "not a change of rows"},
+        {"VACUUM", ""},
+        // The settings row taken away, or joined by a second, is rolled back at the end.
+        {"DELETE FROM settings", "settings row is missing"},
+        {"INSERT INTO settings (id, appupdate_id) VALUES (2, 5)", "settings row is missing"},
+    };
+    const QString before = snapshot();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        // A change of rows before it is undone with it.
+        EXPECT_EQ(content({{"INSERT INTO t (v) VALUES ('before')", {}}, {c.sql, {}}}), false);
+        EXPECT_TRUE(db.lastTransactionError().contains(c.reason)) << db.lastTransactionError().toStdString();
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+TEST_F(ContentScopeTest, AStatementTheGameRanBeforeIsJudgedAnewNotTakenFromTheCache) {
+    // The game's own statements run under the ordinary rules and are kept prepared.
+    ASSERT_TRUE(run("UPDATE sqlite_sequence SET seq = seq"));
+    EXPECT_EQ(content({{"UPDATE sqlite_sequence SET seq = seq", {}}}), false);
+    EXPECT_TRUE(db.lastTransactionError().contains("SQLite's own table"))
+        << db.lastTransactionError().toStdString();
+    // And the ordinary rules are back for the game's own statements afterwards.
+    EXPECT_TRUE(run("UPDATE sqlite_sequence SET seq = seq"));
+}
+
+TEST(StorageFull, TheFirstWriteAFullDiskRefusesIsToldOnceAndEveryOneIsCounted) {
+    using testsupport::IoFaults;
+    IoFaults::instance(); // its file layer under every connection opened from now on
+    QTemporaryDir dir;
+    DBConnection db;
+    db.setTransactionDelay(0);
+    db.setErrorReporter([](const QString&, const QString&) {});
+    int told = 0;
+    db.setStorageFullHandler([&] { ++told; });
+    bool opened = false;
+    db.create(dir.filePath("full.db"), [&](bool ok, const QString&) { opened = ok; });
+    db.waitForIdle();
+    ASSERT_TRUE(opened);
+    const auto exec = [&](const QString& sql) {
+        std::optional<qint64> id;
+        db.exec(sql, {}, [&](std::optional<qint64> got) { id = got; });
+        db.waitForIdle();
+        return id.has_value();
+    };
+    ASSERT_TRUE(exec("CREATE TABLE t (v TEXT)"));
+    const int before = db.storageWriteFailures();
+
+    // The nth change of a write is the first to write a page ("database or disk is full");
+    // those before it open and grow the journal, and fail as a failing disk does.
+    int failed = 0, full = 0;
+    for (int n = 1; n <= 12 && full < 3; ++n) {
+        IoFaults::instance().arm(dir.path(), n, IoFaults::Kind::DiskFull);
+        const bool written = exec(QStringLiteral("INSERT INTO t (v) VALUES ('%1')").arg(n));
+        const bool fired = IoFaults::instance().fired();
+        const QString where = IoFaults::instance().firedAt();
+        IoFaults::instance().disarm();
+        if (!fired) continue;
+        EXPECT_FALSE(written) << where.toStdString();
+        ++failed;
+        if (where.startsWith("write")) ++full;
+        EXPECT_EQ(told, full > 0 ? 1 : 0) << where.toStdString();
+    }
+    ASSERT_GT(full, 0);
+    // A transaction on a full disk fails as well, and is counted once.
+    for (int n = 1; n <= 12; ++n) {
+        IoFaults::instance().arm(dir.path(), n, IoFaults::Kind::DiskFull);
+        std::optional<bool> committed;
+        db.transaction({{"INSERT INTO t (v) VALUES ('x')", {}}, {"INSERT INTO t (v) VALUES ('y')", {}}},
+                       [&](bool ok) { committed = ok; });
+        db.waitForIdle();
+        const bool fired = IoFaults::instance().fired();
+        const QString where = IoFaults::instance().firedAt();
+        IoFaults::instance().disarm();
+        if (!fired) continue;
+        if (committed == false) ++failed;
+        if (!where.startsWith("write")) continue;
+        EXPECT_EQ(committed, false);
+        break;
+    }
+    EXPECT_EQ(told, 1) << "the player hears of it once";
+    EXPECT_EQ(db.storageWriteFailures() - before, failed);
+
+    // A failure of another kind is none of the storage's.
+    EXPECT_FALSE(exec("INSERT INTO nowhere (v) VALUES (1)"));
+    EXPECT_EQ(db.storageWriteFailures() - before, failed);
+    // Space again: the writes go through.
+    EXPECT_TRUE(exec("INSERT INTO t (v) VALUES ('after')"));
+    db.close();
 }
 
 TEST_F(QueueTest, EmptyTransactionsCommitAtOnce) {

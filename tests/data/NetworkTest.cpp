@@ -8,9 +8,12 @@
 #include "support/FakeGameServer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -216,6 +219,89 @@ TEST_F(NetworkTest, EachAnswerReachesTheCallbackAsRecordOrCode) {
     EXPECT_EQ(hooks.loaderShown + hooks.loaderHidden, 0);
     EXPECT_TRUE(hooks.errorPopups.empty());
     EXPECT_TRUE(hooks.messagePopups.empty());
+}
+
+// Answers 200 to every request and then streams its body without end, as fast as the client
+// takes it: with a Content-Length that is a lie, or with none.
+class EndlessServer : public QTcpServer {
+public:
+    explicit EndlessServer(qint64 announced) : announced_(announced) { listen(QHostAddress::LocalHost); }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(serverPort()); }
+    qint64 sent = 0;
+
+protected:
+    void incomingConnection(qintptr handle) override {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(handle);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            socket->readAll();
+            if (socket->property("answering").toBool()) return;
+            socket->setProperty("answering", true);
+            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n";
+            if (announced_ >= 0) head += "Content-Length: " + QByteArray::number(announced_) + "\r\n";
+            socket->write(head + "Connection: close\r\n\r\n");
+            feed(socket);
+        });
+        connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] { feed(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+private:
+    void feed(QTcpSocket* socket) {
+        static const QByteArray chunk(64 * 1024, 'A'); // Base64 letters, so it reads as a body
+        while (socket->state() == QAbstractSocket::ConnectedState &&
+               socket->bytesToWrite() < 4 * chunk.size()) {
+            socket->write(chunk);
+            sent += chunk.size();
+        }
+    }
+    qint64 announced_;
+};
+
+TEST_F(NetworkTest, AnAnswerWithoutEndIsCutOffAtItsCapAsATransportFailure) {
+    // A length of 10^12, and none at all: either way the client stops as the cap is passed.
+    for (const qint64 announced : {qint64(1000000000000), qint64(-1)}) {
+        SCOPED_TRACE(announced);
+        EndlessServer endless(announced);
+        ASSERT_TRUE(endless.isListening());
+        Config::getInstance()->setUrl(endless.baseUrl());
+        Answers a;
+        QElapsedTimer took;
+        took.start();
+        net->sendRequest("test/path", QJsonObject{}, a.cb());
+        ASSERT_TRUE(waitUntil([&] { return !a.got.empty(); }, 10000));
+        EXPECT_EQ(a.got.front(), conError(1571));
+        EXPECT_LT(took.elapsed(), 5000);
+        EXPECT_FALSE(net->isPending("test/path"));
+        // It was the cap that ended it, and far less than the stream could have poured in by
+        // now went out: the client stopped reading.
+        EXPECT_GT(endless.sent, announced < 0 ? Network::DEFAULT_ANSWER_CAP : 0);
+        EXPECT_LT(endless.sent, 64LL * 1024 * 1024);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(a.got.size(), 1u);
+    }
+}
+
+TEST_F(NetworkTest, AnAnswerIsReadUpToItsPathsCapAndRefusedPastIt) {
+    const qint64 cap = Network::answerCap("test/path");
+    ASSERT_EQ(cap, Network::DEFAULT_ANSWER_CAP);
+    // Base64 makes four bytes of every three; the record's braces and "success" add a little.
+    const auto padded = [](qint64 bytes) {
+        return QJsonObject{{"success", true}, {"pad", QString(int(bytes * 3 / 4 - 40), u'x')}};
+    };
+    EXPECT_LE(NetworkRequest::encodeRecord(padded(cap)).size(), cap);
+    EXPECT_GT(NetworkRequest::encodeRecord(padded(cap + 100)).size(), cap);
+
+    const auto within = roundTrip(FakeReply::answer(padded(cap)));
+    ASSERT_TRUE(within.has_value());
+    EXPECT_EQ(*within, padded(cap));
+    const auto past = roundTrip(FakeReply::answer(padded(cap + 100)));
+    ASSERT_TRUE(past.has_value());
+    EXPECT_EQ(*past, conError(1571));
+
+    // Paths that carry lists may carry more; a savegame most of all.
+    EXPECT_GT(Network::answerCap("devices/saveInfo"), cap);
+    EXPECT_GT(Network::answerCap("savegames/apply"), Network::answerCap("testthemes/get"));
 }
 
 TEST_F(NetworkTest, AServerThatGoesSilentFailsAfterTheIdleTimeOut) {

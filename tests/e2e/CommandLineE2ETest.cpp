@@ -31,6 +31,9 @@ TEST(CommandLineE2E, ABadCommandLineIsRefusedWithAMessageAndStatusTwo) {
         {{"-platform", "offscreen", dir.path()}, "unexpected argument"},
         {{"-platform", "offscreen", "--screenshot", dir.filePath("missing/shot.png")}, "does not exist"},
         {{"--bogus"}, "bogus"},
+        {{"-platform", "offscreen", "--quit-after", "9223372036854775000"}, "at most"},
+        {{"-platform", "offscreen", "--storage", dir.path(), "--trace", "/dev/full"},
+         "cannot write the trace"},
     };
     for (const auto& c : cases) {
         const GameRun run = runGame(c.arguments);

@@ -151,6 +151,50 @@ TEST_F(ThemesModelTest, ABrokenDescriptionGivesAThemeWithoutValues) {
     EXPECT_EQ(themes()->getUint("Color"), 0u);
 }
 
+TEST_F(ThemesModelTest, AThemeWhoseSizesDoNotFitAScreenIsRefusedWithItsKeyLogged) {
+    const struct {
+        const char* chat; // the Chat section
+        const char* key;  // the key named in the log; none when the theme is used
+    } cases[] = {
+        {R"("ChatMessageFontSize":"1e300")", "Chat.ChatMessageFontSize"},
+        {R"("ChatMessageFontSize":"1e6")", "Chat.ChatMessageFontSize"},
+        {R"("ChatMessageFontSize":1e300)", "Chat.ChatMessageFontSize"},
+        {R"("ChatMessageFontSize":"-4")", "Chat.ChatMessageFontSize"},
+        {R"("ChatMessageLeading":"1e9")", "Chat.ChatMessageLeading"},
+        {R"("BubbleAlpha":"2")", "Chat.BubbleAlpha"},
+        {R"("ChatMessageFontSize":"29","ChatMessageLeading":"4","BubbleAlpha":"0.9")", nullptr},
+        {R"("ChatMessageFontSize":"0x1d","BubbleAlpha":"")", nullptr}, // read by the getters' rules
+    };
+    // One theme per case, ids in order; the first, refused, is the active one.
+    int sort = 0;
+    for (const auto& c : cases) {
+        ++sort;
+        insertTheme(sort, QStringLiteral(R"({"Color":"0x000001","Chat":{%1}})").arg(c.chat).toUtf8(),
+                    sort == 1, 0);
+    }
+    warnings().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collect);
+    start();
+    qInstallMessageHandler(previous);
+    const QString log = warnings().join(" | ");
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chat);
+        const Theme* theme = themes()->getById(++id);
+        ASSERT_NE(theme, nullptr);
+        EXPECT_EQ(theme->description.isEmpty(), c.key != nullptr);
+        if (c.key)
+            EXPECT_TRUE(log.contains(QStringLiteral("theme %1 is refused: its key %2").arg(id).arg(c.key)))
+                << log.toStdString();
+        else
+            EXPECT_FALSE(log.contains(QStringLiteral("theme %1 ").arg(id))) << log.toStdString();
+    }
+    // The active theme has no values, as a broken one: every getter gives its default.
+    EXPECT_EQ(themes()->getActive(), themes()->getById(1));
+    EXPECT_EQ(themes()->getUint("Color"), 0u);
+    EXPECT_DOUBLE_EQ(themes()->getNumber("Chat.ChatMessageFontSize"), 1);
+}
+
 TEST_F(ThemesModelTest, SetActiveMovesTheMarkSavesItAndAnnouncesTheChange) {
     insertTheme(1, R"({"Color":"0x000001"})", 1, 1, "one");
     insertTheme(2, R"({"Color":"0x000002"})", 0, 0, "two");
@@ -213,6 +257,25 @@ TEST_F(ThemesModelTest, TheServersThemesAreMergedKeepingThePlayersState) {
                     {"available", 0},
                     {"sort", "3"},
                     {"showinlist", 1}},
+        // Refused: the stored theme 2 stays as it is, nothing of this one is written.
+        QJsonObject{{"id", 2},
+                    {"name", "Riesig"},
+                    {"description", R"({"Color":"0x0000cc","Chat":{"ChatMessageFontSize":"1e300"}})"},
+                    {"is_default", 0},
+                    {"code", "gone"},
+                    {"filename", ""},
+                    {"available", 0},
+                    {"sort", 5},
+                    {"showinlist", 1}},
+        QJsonObject{{"id", 8},
+                    {"name", "Riesig"},
+                    {"description", R"({"Chat":{"BubbleAlpha":"7"}})"},
+                    {"is_default", 0},
+                    {"code", "huge"},
+                    {"filename", ""},
+                    {"available", 0},
+                    {"sort", 6},
+                    {"showinlist", 1}},
         QJsonObject{{"id", 7},
                     {"name", "Neu"},
                     {"description", R"({"Color":"0x0000bb"})"},
@@ -242,7 +305,8 @@ TEST_F(ThemesModelTest, TheServersThemesAreMergedKeepingThePlayersState) {
 
     EXPECT_EQ(server.count("testthemes/get"), 2);
     EXPECT_EQ(callbacks, 1);
-    EXPECT_EQ(value("SELECT group_concat(id) FROM (SELECT id FROM themes ORDER BY id)"), "1,7");
+    EXPECT_EQ(value("SELECT group_concat(id) FROM (SELECT id FROM themes ORDER BY id)"), "1,2,7");
+    EXPECT_EQ(value("SELECT description FROM themes WHERE id = 2"), R"({"Color":"0x000002"})");
     // The server's content, the player's is_active and available kept.
     EXPECT_EQ(value("SELECT name || sort || is_active || available FROM themes WHERE id = 1"), "Eins311");
     EXPECT_EQ(themes()->getUint("Color"), 0xaau); // the merged description is the one in use

@@ -91,3 +91,6 @@ for i, line in enumerate(content("nodes.csv", 40).split(b"\n")[1:]):
     if len(fields) > 4 and i % 4 == 0:
         write("fuzz_node", "node%02d.json" % i, fields[4])
 write("fuzz_node", "numbers.json", '{"children": ["1", 2, 3.5, "x"], "delay_after": " 7 ", "time": "-3"}')
+# Regression seeds: control characters in keys, which a payload may not hold.
+write("fuzz_node", "node_nul_key.json", '{"text_id":"a","\\u0000":1,"children":[3]}')
+write("fuzz_node", "node_control_keys.json", '{"answers":[{"\\u0000b":1,"a":2,"b":3}],"x\\u0001":{"\\u0000":[]}}')

@@ -4,6 +4,7 @@
 #include "platform/display/Stage.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace display;
 
@@ -27,6 +28,23 @@ TEST(TextFieldTest, LatoIsFoundByFileName) {
     EXPECT_EQ(Fonts::font("Lato-Regular", 20).pixelSize(), 20);
     // An unknown face still gives a usable font.
     EXPECT_FALSE(Fonts::font("NoSuchFace-Regular", 12).family().isEmpty());
+}
+
+TEST(TextFieldTest, AFontSizePastAnyScreenOrNoNumberIsKeptInBounds) {
+    const struct {
+        double asked;
+        int made;
+    } cases[] = {
+        {1e300, Fonts::MAX_PIXEL_SIZE}, // past int: rounding it would be undefined
+        {1e6, Fonts::MAX_PIXEL_SIZE},
+        {-1e300, 1},
+        {0.2, 1},
+        {std::numeric_limits<double>::quiet_NaN(), 1},
+        {std::numeric_limits<double>::infinity(), 1},
+        {29.4, 29},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Fonts::font("Lato-Regular", c.asked).pixelSize(), c.made) << c.asked;
 }
 
 TEST(TextFieldTest, WrapsWithinItsWidthAndKeepsStableBounds) {

@@ -2,6 +2,7 @@
 #include "support/TestHub.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
 
 namespace {
 
@@ -34,6 +35,35 @@ TEST_F(NodesStoreTest, APayloadThatIsNoJsonLeavesItsNodeOutOnceAndTheRowAlone) {
     EXPECT_EQ(node(3).status, NodeStatus::Writing);
     EXPECT_EQ(nodes->contentFaults().size(), 2);
     EXPECT_TRUE(nodes->contentFaults().last().contains("child 2 names no node"));
+}
+
+// A payload as a package could give it: one with a control character in a key (at any depth)
+// is left out as one that does not parse; any other reads back, after a write, as it was.
+TEST(NodePayloadKeys, AControlCharacterInAKeyLeavesTheNodeOutOthersReadBackAsTheyWere) {
+    const struct {
+        const char* payload;
+        bool kept;
+    } cases[] = {
+        {"{\"text_id\":\"a\",\"\\u0000\":1}", false},
+        {"{\"\\u0000b\":1,\"a\":2,\"b\":3}", false},
+        {"{\"te\\u0001xt\":1}", false},
+        {"{\"x\\u001f\":1}", false},
+        {"{\"x\\u007f\":1}", false},
+        {"{\"answers\":[{\"ok\":1},{\"\\u0000\":2}]}", false},
+        {"{\"deep\":{\"deeper\":{\"\\n\":1}}}", false},
+        {"{\"text_id\":\"a\\u0000b\",\"children\":[1,2]}", true}, // in a value it is text like any
+        {"{\"gr\u00fc\u00dfe\":\"\u00e4\",\"\u2603\":1,\"\\ud83d\\ude00\":2,\"b\":{\"c\":[]}}", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payload);
+        const DBRow row(QVariantMap{
+            {"id", 7}, {"type", "text"}, {"status", "open"}, {"payload", QString::fromUtf8(c.payload)}});
+        const std::optional<Node> node = NodesModel::nodeFromRow(row);
+        ASSERT_EQ(node.has_value(), c.kept);
+        if (!node) continue;
+        const QJsonDocument again = QJsonDocument::fromJson(node->payloadJson().toUtf8());
+        EXPECT_EQ(again.object(), node->nodePayload);
+    }
 }
 
 struct ClockCase {

@@ -52,6 +52,8 @@ void GameStage::TearDown() {
     app = nullptr;
     DBConnection::getInstance()->waitForIdle();
     DBConnection::getInstance()->close();
+    // The reporter wrote into this stage: a later test's failed write must not reach it.
+    DBConnection::getInstance()->setErrorReporter([](const QString&, const QString&) {});
     sqlite3_close(raw_);
     raw_ = nullptr;
     assets()->purge();

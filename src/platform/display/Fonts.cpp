@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
+#include <algorithm>
+#include <cmath>
 
 namespace display {
 
@@ -80,7 +82,9 @@ bool Fonts::hasFamily(const QString& name) {
 
 QFont Fonts::font(const QString& name, double pixelSize, bool bold) {
     registerDefaultFolders();
-    const FontKey key{name, qMax(1, qRound(pixelSize)), bold};
+    // qRound of a size past int's range is undefined; a size that is no number is none at all.
+    const double size = std::isfinite(pixelSize) ? std::clamp(pixelSize, 1.0, double(MAX_PIXEL_SIZE)) : 1.0;
+    const FontKey key{name, qRound(size), bold};
     QHash<FontKey, QFont>& made = madeFonts();
     if (const auto it = made.constFind(key); it != made.constEnd()) return *it;
     const QString family = name.section(QLatin1Char('-'), 0, 0);

@@ -35,7 +35,8 @@ struct PostResult {
     Outcome outcome = Outcome::TransportFailure;
     int httpStatus = 0; // 0 when no answer came
     QByteArray body;
-    QString reason; // for logs: Qt's error text, never the address or the fields
+    QString reason;        // for logs: Qt's error text, never the address or the fields
+    bool tooLarge = false; // a TransportFailure because the body (or its length) passed the cap
 };
 
 // One POST in flight. It reports once, then deletes itself; cancel() ends it without a report.
@@ -47,11 +48,17 @@ public:
 
 private:
     friend class FormPoster;
-    FormPost(QNetworkReply* reply, Finished finished, QObject* parent);
+    FormPost(QNetworkReply* reply, Finished finished, qint64 maxBodyBytes, QObject* parent);
+    void onHead();
+    void onReadyRead();
+    void stopTooLarge(const QString& why);
     void onFinished();
 
     QNetworkReply* reply_ = nullptr;
     Finished finished_;
+    qint64 maxBodyBytes_ = 0;
+    QByteArray body_;  // what arrived so far, taken off the reply as it comes
+    QString tooLarge_; // why the body was cut off, once it passed the cap
     bool sawSslErrors_ = false;
 };
 
@@ -60,8 +67,10 @@ public:
     explicit FormPoster(QObject* parent = nullptr);
 
     // Starts the POST; the request fails when no data arrives for idleTimeoutMs (0: never).
+    // An answer body past maxBodyBytes (announced or as it streams in) is not read on: the
+    // exchange is cut off at once and fails as a transport failure with tooLarge set.
     // The returned object belongs to the poster and is gone after it has reported.
-    FormPost* post(const QUrl& url, const QList<FormField>& fields, int idleTimeoutMs,
+    FormPost* post(const QUrl& url, const QList<FormField>& fields, int idleTimeoutMs, qint64 maxBodyBytes,
                    FormPost::Finished finished);
 
 private:
