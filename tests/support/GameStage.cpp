@@ -52,6 +52,8 @@ void GameStage::TearDown() {
     app = nullptr;
     DBConnection::getInstance()->waitForIdle();
     DBConnection::getInstance()->close();
+    // Its reporter writes into this fixture: a later test's database errors must not reach it.
+    DBConnection::getInstance()->setErrorReporter(nullptr);
     sqlite3_close(raw_);
     raw_ = nullptr;
     assets()->purge();
