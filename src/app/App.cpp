@@ -18,6 +18,7 @@
 #include "minigame/view/Minigame.h"
 #include "platform/Guard.h"
 #include "platform/Trace.h"
+#include "platform/device/MessengerShare.h"
 #include "platform/display/Image.h"
 
 #include <QDebug>

@@ -49,6 +49,7 @@ class VideoView;
 } // namespace media
 namespace device {
 class AdvertService;
+class MessengerShare;
 class TrackingPermission;
 } // namespace device
 
@@ -431,6 +432,17 @@ public:
     };
     AdvertDevice advertDevice;
 
+    // The share-for-lives rewards (AppShare.cpp); nothing on screen offers them now. A completed
+    // share on the social network pays `share_heart_reward` lives, once per installation; a share
+    // through the messenger pays `share_heart_whatsapp_reward` lives, once, 2500 ms after its
+    // send screen opened, since the messenger never says whether the text went out. A share that
+    // could not be opened at all pays nothing.
+    void shareForLifes();
+    void shareWhatsappForLifes();
+    static constexpr qint64 WHATSAPP_REWARD_DELAY_MS = 2500;
+    // The messenger's send screen, made on first use (a test puts a scripted one here first).
+    std::unique_ptr<device::MessengerShare> messengerShare;
+    display::ListenerHandle shareListener;
     // The social network (phones only, made by startApp) and the analytics (made as soon as the
     // settings row is in); each once per run.
     std::unique_ptr<class FbUtil> fbUtil;

@@ -1,7 +1,10 @@
 // The desktop forms of the services only phones have: each says it is unsupported and does nothing.
 #include "platform/device/AttributionService.h"
+#include "platform/device/MessengerShare.h"
 #include "platform/device/SocialService.h"
 #include "platform/device/TrackingPermission.h"
+
+#include <QDebug>
 
 namespace device {
 namespace {
@@ -15,6 +18,15 @@ public:
     void logAppEvent(const QString&, const QJsonObject&, const QString&) override {}
     void shareLink(const QString&, std::function<void(ShareResult)> answered) override {
         if (answered) answered(ShareResult::Failed);
+    }
+};
+
+class DesktopMessengerShare : public MessengerShare {
+public:
+    bool isSupported() const override { return false; }
+    bool sendText(const QString&) override {
+        qInfo().noquote() << "no messenger on this system: the share text was not sent";
+        return false;
     }
 };
 
@@ -37,6 +49,10 @@ public:
 
 std::unique_ptr<SocialService> SocialService::create() {
     return std::make_unique<DesktopSocialService>();
+}
+
+std::unique_ptr<MessengerShare> MessengerShare::create() {
+    return std::make_unique<DesktopMessengerShare>();
 }
 
 std::unique_ptr<AttributionService> AttributionService::create() {
