@@ -1,7 +1,7 @@
 #pragma once
 // The messenger's send screen with a text ready to go: phones open the messenger app with it;
-// the desktop has no messenger, so its form opens nothing and says so in the log. Whether the
-// player then sends the text is never reported back.
+// the desktop has no messenger, so its form says it is unsupported and takes no text. Whether
+// the player then sends the text is never reported back.
 #include <QString>
 #include <memory>
 

@@ -4,8 +4,6 @@
 #include "platform/device/SocialService.h"
 #include "platform/device/TrackingPermission.h"
 
-#include <QDebug>
-
 namespace device {
 namespace {
 
@@ -24,10 +22,7 @@ public:
 class DesktopMessengerShare : public MessengerShare {
 public:
     bool isSupported() const override { return false; }
-    bool sendText(const QString&) override {
-        qInfo().noquote() << "no messenger on this system: the share text was not sent";
-        return false;
-    }
+    bool sendText(const QString&) override { return false; }
 };
 
 class DesktopAttributionService : public AttributionService {
