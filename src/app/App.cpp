@@ -18,6 +18,7 @@
 #include "minigame/view/Minigame.h"
 #include "platform/Guard.h"
 #include "platform/Trace.h"
+#include "platform/device/MessengerShare.h"
 #include "platform/display/Image.h"
 
 #include <QDebug>
@@ -37,6 +38,8 @@ App::~App() {
     // The start first, as a reload drops it (its pages, then its models), while the run objects
     // it may reach still live.
     start_.reset();
+    // An error reported later (a database answer still on its way) must not reach a gone hub.
+    platform::setErrorHandler({});
 }
 
 App* App::getInstance() {

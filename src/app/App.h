@@ -47,6 +47,11 @@ class DiarynotesModel;
 namespace media {
 class VideoView;
 } // namespace media
+namespace device {
+class AdvertService;
+class MessengerShare;
+class TrackingPermission;
+} // namespace device
 
 // The models the hub keeps a slot of its own for (the fields of these names), because its own
 // code reads them; the start fills and clears them. Every other room reads the start's.
@@ -393,7 +398,7 @@ public:
     // Adverts and tracking (AppAdverts.cpp).
     // After delay ms, not on desktop systems: builds the advert layer and the attribution wrapper,
     // each once per run; both outlive reloads.
-    void initAdverts(int delay = 600);
+    void initAdverts(int delay = 600) override;
     // Adverts switched on by the server (`ads_ironsource_active` 1) and an advert layer there.
     bool adsActive() const override;
     // adsActive and a video of type loaded (asking for one otherwise).
@@ -421,6 +426,27 @@ public:
     void showTrackingPrePrompt(std::function<void()> pressed) override;
     QPointer<class AdvertsAds> advertsAds;
     std::unique_ptr<class AttributionSDK> attributionSDK;
+    // What initAdverts builds the advert layer on: the system and its advertising and tracking
+    // services. Unset members take the device's own (Config's os, the device layer's services);
+    // a test gives a phone's system and scripted services here.
+    struct AdvertDevice {
+        QString os;
+        std::function<std::unique_ptr<device::AdvertService>()> service;
+        std::function<std::unique_ptr<device::TrackingPermission>()> tracking;
+    };
+    AdvertDevice advertDevice;
+
+    // The share-for-lives rewards (AppShare.cpp); nothing on screen offers them now. A completed
+    // share on the social network pays `share_heart_reward` lives, once per installation; a share
+    // through the messenger pays `share_heart_whatsapp_reward` lives, once, 2500 ms after its
+    // send screen opened, since the messenger never says whether the text went out. A share that
+    // could not be opened at all pays nothing.
+    void shareForLifes();
+    void shareWhatsappForLifes();
+    static constexpr qint64 WHATSAPP_REWARD_DELAY_MS = 2500;
+    // The messenger's send screen, made on first use (a test puts a scripted one here first).
+    std::unique_ptr<device::MessengerShare> messengerShare;
+    display::ListenerHandle shareListener;
     // The social network (phones only, made by startApp) and the analytics (made as soon as the
     // settings row is in); each once per run.
     std::unique_ptr<class FbUtil> fbUtil;

@@ -21,16 +21,20 @@ void App::initAdverts(int delay) {
     timekeeping::Clock::instance().singleShot(
         std::max(0, delay),
         [this] {
+            const QString os = advertDevice.os.isEmpty() ? config->os() : advertDevice.os;
             // Desktop systems have neither service.
-            if (config->os() == QLatin1String("win")) return;
+            if (os == QLatin1String("win")) return;
             // Both live for the whole run; a failure to build one is passed over.
             if (!advertsAds)
-                platform::guarded("advert layer", [this] {
+                platform::guarded("advert layer", [this, os] {
                     // A full-screen advert covers the whole game.
                     QPointer<App> self(this);
                     auto host = [self]() -> display::DisplayObjectContainer* { return self.data(); };
-                    advertsAds = new AdvertsAds(device::AdvertService::create(host),
-                                                device::TrackingPermission::create(), config->os(), this);
+                    advertsAds = new AdvertsAds(advertDevice.service ? advertDevice.service()
+                                                                     : device::AdvertService::create(host),
+                                                advertDevice.tracking ? advertDevice.tracking()
+                                                                      : device::TrackingPermission::create(),
+                                                os, this);
                 });
             if (!attributionSDK)
                 platform::guarded("attribution",

@@ -186,6 +186,8 @@ public:
     virtual bool playAd(const QString& type, bool checkCd = false) = 0;
     virtual void adIsReady(const QString& type) = 0;
     virtual void fbShareFinished(bool success) = 0;
+    // Starts the advert layer delay ms later, once per run and never on a desktop system.
+    virtual void initAdverts(int delay = 600) = 0;
 
     // --- The minigame
     virtual Minigame* activeMinigame() const = 0;

@@ -262,6 +262,12 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("popup.ad.reason.3"),
     QStringLiteral("popup.ad.reason.4"),
     QStringLiteral("popup.ad.btntext"),
+    // Lives for a share on the social network or through the messenger
+    QStringLiteral("fb_share_link"),
+    QStringLiteral("fb_share_title"),
+    QStringLiteral("fb_share_description"),
+    QStringLiteral("whatsapp_share_text"),
+    QStringLiteral("share_failed"),
 
     // The category browser, its level tiles, the minigame app tiles and the reward popup
     QStringLiteral("Keine Hacks installiert"),

@@ -10,6 +10,9 @@
 
 class FbUtil {
 public:
+    // The social network's name, as the share reward's event names it.
+    static inline const QString NETWORK = QStringLiteral("facebook");
+
     explicit FbUtil(std::unique_ptr<device::SocialService> service = device::SocialService::create());
 
     bool isActive() const { return service_ != nullptr; }

@@ -279,7 +279,8 @@ void ContainerPage::show(const QString& animation) {
     if (firststart && firststart->status != 2) {
         startFirstStart();
     } else {
-        // The adverts start here once the advert layer exists.
+        // Each show asks; the hub builds the advert layer only once.
+        app->initAdverts();
     }
 }
 
@@ -303,8 +304,9 @@ void ContainerPage::startFirstStart() {
                 self->app->showPopup(QStringLiteral("\n") +
                                          viewsupport::lang(QStringLiteral("new_message_popup")) +
                                          QStringLiteral("\n"),
-                                     QStringLiteral("info"), [](bool) {
-                                         // The adverts start here once the advert layer exists.
+                                     QStringLiteral("info"), [self](bool) {
+                                         // The first start is over: from here on the adverts run.
+                                         if (self) self->app->initAdverts();
                                      });
             },
             self);

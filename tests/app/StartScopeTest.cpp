@@ -8,6 +8,7 @@
 #include "frame/ContainerPage.h"
 #include "frame/Popup.h"
 #include "frame/Toast.h"
+#include "platform/Guard.h"
 #include "platform/ui/TextInput.h"
 #include "story/NodesModel.h"
 
@@ -132,6 +133,14 @@ TEST_F(StartScopeTest, AfterQuitThereIsNoStartAndNoHub) {
     quitGame();
     EXPECT_TRUE(scope.isNull());
     EXPECT_EQ(Start::active(), nullptr);
+    EXPECT_EQ(App::existingInstance(), nullptr);
+}
+
+TEST_F(StartScopeTest, AnErrorReportedAfterQuitIsOnlyLogged) {
+    startToFirstPage();
+    quitGame();
+    // A database answer that was still on its way reports its error: no hub is there to trace it.
+    platform::reportError(QStringLiteral("DBConnection.report"), QStringLiteral("disk I/O error"));
     EXPECT_EQ(App::existingInstance(), nullptr);
 }
 

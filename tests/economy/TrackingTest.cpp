@@ -6,47 +6,15 @@
 #include "economy/FirebaseUtil.h"
 #include "economy/view/PopupAd.h"
 #include "platform/display/Button.h"
+#include "support/FakeSocialService.h"
 
 #include <stdexcept>
 
 namespace {
 
 using Status = device::TrackingPermission::Status;
-
-struct SocialLog {
-    int initialised = 0;
-    QList<std::pair<QString, bool>> flags; // in the order they were set
-    struct Event {
-        QString name;
-        QJsonObject parameters;
-        QString userId;
-    };
-    QList<Event> events;
-};
-
-class FakeSocial : public device::SocialService {
-public:
-    FakeSocial(SocialLog& log, bool supported = true, bool throws = false)
-        : log_(log), supported_(supported), throws_(throws) {}
-    bool isSupported() const override { return supported_; }
-    void initialise() override {
-        ++log_.initialised;
-        if (throws_) throw std::runtime_error("no social network");
-    }
-    void setAdvertiserIdCollection(bool on) override { log_.flags.append({"collection", on}); }
-    void setAdvertiserTracking(bool on) override { log_.flags.append({"tracking", on}); }
-    void logAppEvent(const QString& name, const QJsonObject& parameters, const QString& userId) override {
-        log_.events.append({name, parameters, userId});
-    }
-    void shareLink(const QString&, std::function<void(ShareResult)> answered) override {
-        shareAnswer = std::move(answered);
-    }
-    std::function<void(ShareResult)> shareAnswer;
-
-private:
-    SocialLog& log_;
-    bool supported_, throws_;
-};
+using testsupport::FakeSocial;
+using testsupport::SocialLog;
 
 struct AnalyticsLog {
     QStringList events;

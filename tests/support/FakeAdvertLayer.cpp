@@ -21,4 +21,23 @@ FakeAdvertLayer installAdvertLayer(App* app, const QString& os,
     return made;
 }
 
+std::shared_ptr<FakeAdvertDevice>
+useFakeAdvertDevice(App* app, const QString& os, const std::function<void(FakeAdvertService&)>& prepare) {
+    auto made = std::make_shared<FakeAdvertDevice>();
+    app->advertDevice.os = os;
+    app->advertDevice.service = [made, prepare]() -> std::unique_ptr<device::AdvertService> {
+        auto service = std::make_unique<FakeAdvertService>();
+        if (prepare) prepare(*service);
+        made->service = service.get();
+        ++made->builds;
+        return service;
+    };
+    app->advertDevice.tracking = [made]() -> std::unique_ptr<device::TrackingPermission> {
+        auto tracking = std::make_unique<FakeTrackingPermission>();
+        made->permission = tracking.get();
+        return tracking;
+    };
+    return made;
+}
+
 } // namespace testsupport

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class App;
 class AdvertsAds;
@@ -23,5 +24,16 @@ struct FakeAdvertLayer {
 // initialised and the slots have asked for their videos.
 FakeAdvertLayer installAdvertLayer(App* app, const QString& os = QStringLiteral("android"),
                                    const std::function<void(FakeAdvertService&)>& prepare = {});
+
+// Makes the hub's own advert start (initAdverts) build its layer as on a phone of system os, over
+// the scripted service (scripted by prepare as it is made) and a scripted tracking permission.
+// The returned record is filled in when the start builds them: its service and permission, and
+// builds, how many layers were built; the layer is then the hub's advertsAds.
+struct FakeAdvertDevice : FakeAdvertLayer {
+    int builds = 0;
+};
+std::shared_ptr<FakeAdvertDevice>
+useFakeAdvertDevice(App* app, const QString& os = QStringLiteral("android"),
+                    const std::function<void(FakeAdvertService&)>& prepare = {});
 
 } // namespace testsupport

@@ -6,6 +6,7 @@
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
+#include "economy/AdvertsAds.h"
 #include "frame/BackButton.h"
 #include "frame/CurrencyShow.h"
 #include "frame/Header.h"
@@ -402,7 +403,9 @@ void Minigame::lose() {
         levels.dispatchGameFinished();
         leaveToApps();
     }
-    // The advert layer's interstitial timer would start again here; the desktop has none.
+    // The interstitials paused at the level's start run again after a loss; a win, a cancel and
+    // a quit leave them paused. The desktop has no advert layer.
+    if (AdvertsAds* ads = app->advertsService()) ads->startInterstitialTimeout();
 }
 
 void Minigame::showPopupLose(qint64 delayMs) {

@@ -8,6 +8,7 @@
 #include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
+#include "economy/AdvertsAds.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
 #include "minigame/GamelevelsModel.h"
@@ -145,7 +146,10 @@ void Outbreakgame::layout() {
 }
 
 void Outbreakgame::showStartDialog() {
-    // The interstitial timer of the advert layer pauses here; the desktop has none.
+    // No interstitial interrupts a level: its timer pauses until a level is lost for want of
+    // turns (the desktop has no advert layer).
+    if (app)
+        if (AdvertsAds* ads = app->advertsService()) ads->stopInterstitialTimeout();
     if (!page_) return;
     QPointer<Outbreakgame> self(this);
     page_->dialogs().showStart(level_, [self](const QString& answer) {

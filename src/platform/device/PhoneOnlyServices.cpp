@@ -1,5 +1,6 @@
 // The desktop forms of the services only phones have: each says it is unsupported and does nothing.
 #include "platform/device/AttributionService.h"
+#include "platform/device/MessengerShare.h"
 #include "platform/device/SocialService.h"
 #include "platform/device/TrackingPermission.h"
 
@@ -16,6 +17,12 @@ public:
     void shareLink(const QString&, std::function<void(ShareResult)> answered) override {
         if (answered) answered(ShareResult::Failed);
     }
+};
+
+class DesktopMessengerShare : public MessengerShare {
+public:
+    bool isSupported() const override { return false; }
+    bool sendText(const QString&) override { return false; }
 };
 
 class DesktopAttributionService : public AttributionService {
@@ -37,6 +44,10 @@ public:
 
 std::unique_ptr<SocialService> SocialService::create() {
     return std::make_unique<DesktopSocialService>();
+}
+
+std::unique_ptr<MessengerShare> MessengerShare::create() {
+    return std::make_unique<DesktopMessengerShare>();
 }
 
 std::unique_ptr<AttributionService> AttributionService::create() {
