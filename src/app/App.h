@@ -154,6 +154,8 @@ public:
 
     // Run state.
     bool appActive = true;
+    // True only while a content import runs; every reload clears it.
+    bool gameStopped = false;
     bool banneradReady = false;
     bool adIsPlaying = false;
     int lastSkipChapter = 0;
@@ -183,6 +185,7 @@ public:
     display::DisplayObject* ablauftestPanel() const override { return testOverlay; }
     LanguageChoice* activeLanguageChoice() const override;
     bool isAppActive() const override { return appActive; }
+    bool isGameStopped() const override { return gameStopped; }
     bool isFirstStart() const override { return firstStart; }
     void setFirstStart(bool first) override { firstStart = first; }
     void setLatestAppStart(qint64 at) override { latestAppStart = at; }
