@@ -89,6 +89,6 @@ void MediaDetails::onFileReport(const QVariantMap& report) {
 void MediaDetails::setMedia() {
     QList<DetailsTile*> list;
     for (const DBRow& row : medias)
-        list.append(new MediaEntryDetails(row.toMap()));
+        list.append(new MediaEntryDetails(row.toMap(), phoneGrid));
     placeTiles(list, QStringLiteral("Keine Medien-Einträge gefunden"));
 }

@@ -10,7 +10,8 @@
 #include "media/BackgroundloadsModel.h"
 #include "story/Node.h"
 
-MediaEntryDetails::MediaEntryDetails(const QVariantMap& row) : DetailsTile(row) {}
+MediaEntryDetails::MediaEntryDetails(const QVariantMap& row, bool phoneGrid)
+    : DetailsTile(row), phoneGrid_(phoneGrid) {}
 
 QString MediaEntryDetails::previewTextureName() const {
     const QString preview = contactsrecords::text(media.value(QStringLiteral("filename_preview")));
@@ -35,6 +36,11 @@ void MediaEntryDetails::showContent() {
     } else if (kind == QLatin1String("audio")) {
         Node node;
         node.nodePayload = QJsonObject{{"filename", filename}};
+        if (phoneGrid_) {
+            node.nodePayload.insert(QStringLiteral("background"),
+                                    contactsrecords::text(media.value(QStringLiteral("background"))));
+            node.nodePayload.insert(QStringLiteral("position"), QStringLiteral("bottom"));
+        }
         app->startAudioplayer(node);
     } else if (kind == QLatin1String("call")) {
         // No `kind` in the payload: the call overlay replays it as an incoming call.

@@ -23,8 +23,11 @@
 #include "contacts/DetailsTile.h"
 #include "data/TextKeys.h"
 #include "frame/ViewSupport.h"
+#include "media/ChatAudioPlayer.h"
 #include "platform/display/Image.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TouchEvent.h"
 #include "platform/ui/ScrollContainer.h"
 #include "platform/ui/TextInput.h"
 
@@ -265,6 +268,69 @@ TEST_F(AppsScreenTest, TheMediaGridsShowWhatTheStoryHandedOver) {
     tapOn(tiles[0]);
     advance(100);
     EXPECT_NE(app->currentPageName, QString()) << "the picture viewer opened";
+}
+
+// The phone's grids play an audio row over its picture at the bottom of the screen; in the file
+// app a drag that starts between two tiles scrolls the grid.
+TEST_F(AppsScreenTest, TheGridsAudioPlaysOverItsPictureAndADragBetweenTilesScrolls) {
+    startWith();
+    for (int owner : {-1, 0})
+        Start::current().mediaModel().addMedia(QVariantMap{{"type", "audio"},
+                                                           {"chat_type_id", QString::number(owner)},
+                                                           {"filename", "voice_cellar"},
+                                                           {"background", "bg_chat"}});
+    for (int i = 0; i < 20; ++i)
+        Start::current().mediaModel().addMedia(QVariantMap{
+            {"type", "picture"}, {"chat_type_id", "0"}, {"filename", QStringLiteral("pic_%1").arg(i)}});
+    settle();
+    auto expectPlayerAtTheBottomOverItsPicture = [&](const char* grid) {
+        SCOPED_TRACE(grid);
+        auto* player = dynamic_cast<ChatAudioPlayer*>(app->audioPlayer);
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->node().nodePayload.value("filename").toString(), "voice_cellar");
+        EXPECT_EQ(player->node().nodePayload.value("background").toString(), "bg_chat");
+        EXPECT_EQ(player->node().nodePayload.value("position").toString(), "bottom");
+        player->removeFromParent(true);
+        app->audioPlayer = nullptr;
+        advance(50);
+    };
+
+    Userprofile* profile = openProfile();
+    QList<DetailsTile*> own = findAll<DetailsTile>(profile->media());
+    ASSERT_FALSE(own.isEmpty());
+    ASSERT_EQ(own[0]->media.value("kind").toString(), "audio");
+    scrollTo(profile->scrollArea(), own[0]);
+    tapOn(own[0]);
+    advance(100);
+    expectPlayerAtTheBottomOverItsPicture("own media");
+
+    apps->showApp("minigames");
+    advance(300);
+    Usermedia* files = apps->usermedia;
+    QList<UsermediaEntry*> tiles = findAll<UsermediaEntry>(files);
+    ASSERT_GE(tiles.size(), 21);
+    ASSERT_EQ(tiles[20]->media.value("kind").toString(), "audio") << "the oldest row of the file app";
+    // Between the first two tiles of the top row.
+    const QRectF a = tiles[0]->preview()->getBounds(nullptr), b = tiles[1]->preview()->getBounds(nullptr);
+    const QPointF between((a.right() + b.left()) / 2, a.center().y());
+    ASSERT_NE(files->grid()->ground(), nullptr);
+    EXPECT_EQ(stage()->hitTestStage(between), files->grid()->ground());
+    ASSERT_GT(files->scrollArea()->maxVerticalScrollPosition(), 0);
+    stage()->injectTouch(display::TouchPhase::Began, between);
+    for (int step = 1; step <= 10; ++step) {
+        advance(16);
+        stage()->injectTouch(display::TouchPhase::Moved, between - QPointF(0, 30 * step));
+    }
+    stage()->injectTouch(display::TouchPhase::Ended, between - QPointF(0, 300));
+    advance(1500);
+    EXPECT_GT(files->scrollArea()->verticalScrollPosition(), 100) << "the drag scrolled the grid";
+
+    tiles = findAll<UsermediaEntry>(files);
+    files->scrollArea()->setVerticalScrollPosition(files->scrollArea()->maxVerticalScrollPosition());
+    advance(700);
+    tapOn(tiles[20]);
+    advance(100);
+    expectPlayerAtTheBottomOverItsPicture("file app");
 }
 
 // Each app in each language, for the eye: nothing cut, no text key on screen.

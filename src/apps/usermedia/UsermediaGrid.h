@@ -4,9 +4,22 @@
 // the contacts' media section.
 #include "contacts/MediaDetails.h"
 
+namespace display {
+class Image;
+}
+
 class UsermediaGrid : public MediaDetails {
 public:
+    static constexpr qint64 GROUND_DELAY_MS = 100;
+
     UsermediaGrid();
 
     void setMedia() override;
+    // The transparent ground behind the tiles (null until the first one is laid).
+    display::Image* ground() const { return ground_; }
+
+private:
+    void layGround();
+    display::Image* ground_ = nullptr;
+    quint64 groundSerial_ = 0;
 };
