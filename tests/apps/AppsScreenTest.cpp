@@ -22,6 +22,7 @@
 #include "apps/userprofile/UserprofileStatusEdit.h"
 #include "contacts/DetailsTile.h"
 #include "data/TextKeys.h"
+#include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
 #include "media/ChatAudioPlayer.h"
 #include "platform/display/Image.h"

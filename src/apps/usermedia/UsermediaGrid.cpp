@@ -1,7 +1,7 @@
 #include "apps/usermedia/UsermediaGrid.h"
 
 #include "apps/usermedia/UsermediaEntry.h"
-#include "contacts/CallSupport.h"
+#include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -44,7 +44,8 @@ void UsermediaGrid::setMedia() {
 
 void UsermediaGrid::layGround() {
     if (ground_) ground_->removeFromParent(true);
-    ground_ = callsupport::image(QStringLiteral("trans"), viewsupport::stageWidth(),
-                                 std::max(1.0, tileContainer()->y() + tileContainer()->height()));
+    // Drawn nothing, touched everywhere: the game's transparent ground.
+    ground_ = new HitArea(viewsupport::stageWidth(),
+                          std::max(1.0, tileContainer()->y() + tileContainer()->height()));
     addChildAt(ground_, 0);
 }

@@ -4,9 +4,7 @@
 // the contacts' media section.
 #include "contacts/MediaDetails.h"
 
-namespace display {
-class Image;
-}
+class HitArea;
 
 class UsermediaGrid : public MediaDetails {
 public:
@@ -16,10 +14,10 @@ public:
 
     void setMedia() override;
     // The transparent ground behind the tiles (null until the first one is laid).
-    display::Image* ground() const { return ground_; }
+    HitArea* ground() const { return ground_; }
 
 private:
     void layGround();
-    display::Image* ground_ = nullptr;
+    HitArea* ground_ = nullptr;
     quint64 groundSerial_ = 0;
 };
