@@ -4,6 +4,7 @@
 #include "contacts/ContactsRecords.h"
 #include "core/AssetFiles.h"
 #include "core/Hub.h"
+#include "core/MyAssetManager.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
@@ -18,8 +19,14 @@ QString MediaEntryDetails::previewTextureName() const {
     const QString base = assetFiles::baseName(preview);
     const QString language = Start::current().settingsModel().getLangugeString();
     const QString tag = Start::current().backgroundloadsModel().getLangOfFile(base + QStringLiteral(".jpg"));
-    if (language != QLatin1String("de") && !language.isEmpty() && tag != QLatin1String("default"))
-        return base + QLatin1Char('_') + language;
+    // The language's own version where the preparation found one; else the base picture, which
+    // a language without its own version shows too.
+    if (language != QLatin1String("de") && !language.isEmpty() && tag != QLatin1String("default")) {
+        const QString own = base + QLatin1Char('_') + language;
+        if (MyAssetManager::getInstance()->checkStandaloneTextureName(own) ||
+            !MyAssetManager::getInstance()->checkStandaloneTextureName(base))
+            return own;
+    }
     return base;
 }
 

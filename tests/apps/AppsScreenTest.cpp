@@ -21,10 +21,12 @@
 #include "apps/userprofile/UserprofileMedia.h"
 #include "apps/userprofile/UserprofileStatusEdit.h"
 #include "contacts/DetailsTile.h"
+#include "data/SettingsModel.h"
 #include "data/TextKeys.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
 #include "media/ChatAudioPlayer.h"
+#include "media/PictureShow.h"
 #include "platform/display/Image.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -333,6 +335,71 @@ TEST_F(AppsScreenTest, TheGridsAudioPlaysOverItsPictureAndADragBetweenTilesScrol
     advance(100);
     expectPlayerAtTheBottomOverItsPicture("file app");
 }
+
+// The pictures the story gave, as the game itself finds them (nothing put into the store here):
+// the map ships in every language, the window only as the base picture; both grids show each
+// one, and a tap opens the map in the player's language.
+class StoryPicturesTest : public AppsScreenTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StoryPicturesTest, TheGridsShowTheStorysPicturesInThePlayersLanguage) {
+    const QString lang = QString::fromLatin1(GetParam());
+    const QString map = lang == "de" ? QStringLiteral("story_map") : "story_map_" + lang;
+    useShippedStory(GetParam());
+    start();
+    apps = openApps();
+    ASSERT_NE(apps, nullptr);
+    playMedia(-1);
+    playMedia(0);
+    if (lang != "de") {
+        // Earlier in this run the player read in German: the German map is in the store too.
+        SettingsModel& settings = Start::current().settingsModel();
+        settings.setSetting("language", "de", false);
+        bool loaded = false;
+        app->loadPicture("story_map", [&](const QVariant&) { loaded = true; });
+        advance(100);
+        ASSERT_TRUE(loaded);
+        ASSERT_TRUE(assets()->checkStandaloneTextureName("story_map"));
+        settings.setSetting("language", lang, false);
+    }
+    auto textures = [](const QList<DetailsTile*>& tiles) {
+        QStringList names;
+        for (DetailsTile* t : tiles)
+            names << (t->preview() && t->preview()->texture() ? t->preview()->texture()->name() : "<none>");
+        return names;
+    };
+    auto opensTheMap = [&](DetailsTile* tile, const char* grid) {
+        SCOPED_TRACE(grid);
+        ASSERT_EQ(tile->media.value("filename").toString(), "story_map");
+        tile->showContent();
+        advance(600);
+        auto* viewer = dynamic_cast<PictureShow*>(app->currentFullscreenPicture.data());
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_EQ(viewer->actualTextureName, map);
+        viewer->removeFromParent(true);
+        advance(50);
+    };
+
+    Userprofile* profile = openProfile();
+    advance(500);
+    const QList<DetailsTile*> own = findAll<DetailsTile>(profile->media());
+    ASSERT_EQ(own.size(), 2);
+    EXPECT_EQ(textures(own), QStringList({map, "story_window"}));
+    scrollTo(profile->scrollArea(), profile->media());
+    screenshot("apps_storypictures_own_" + lang);
+    opensTheMap(own[0], "own media");
+
+    apps->showApp("minigames");
+    advance(500);
+    QList<DetailsTile*> files;
+    for (UsermediaEntry* e : findAll<UsermediaEntry>(apps->usermedia))
+        files << e;
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(textures(files), QStringList({map, "story_window"}));
+    screenshot("apps_storypictures_files_" + lang);
+    opensTheMap(files[0], "file app");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StoryPicturesTest, ::testing::Values("de", "en", "fr"));
 
 // Each app in each language, for the eye: nothing cut, no text key on screen.
 class AppsScreenshotTest : public AppsScreenTest, public ::testing::WithParamInterface<const char*> {};
