@@ -436,6 +436,12 @@ public:
     // card it shows without its carousel).
     void resolveMoerderChoiceGameover() override;
     static constexpr qint64 END_PAGE_DELAY_MS = 50;
+    // The end page never slides over a page the player has gone on to: it opens over the page
+    // where the story ended, or over the home screen (no app open); else once the player is
+    // back on the home screen.
+    bool endPageMayOpenNow() const;
+    void openEndPageIn(qint64 ms);
+    void endPageOnHomeScreen();
     QPointer<class Reflinks> reflinksPage; // the end page of this start, made by its first opening
     quint64 endPageSerial_ = 0;            // the story end whose first card picture may open it
     bool isNextNodeNewType(const struct Node& node);
