@@ -441,7 +441,8 @@ public:
     // back on the home screen.
     bool endPageMayOpenNow() const;
     void openEndPageIn(qint64 ms);
-    void endPageOnHomeScreen();
+    // How often a waiting end page looks whether the player is back on the home screen.
+    static constexpr qint64 END_PAGE_HOME_CHECK_MS = 500;
     QPointer<class Reflinks> reflinksPage; // the end page of this start, made by its first opening
     quint64 endPageSerial_ = 0;            // the story end whose first card picture may open it
     bool isNextNodeNewType(const struct Node& node);

@@ -90,15 +90,12 @@ void App::openEndPageIn(qint64 ms) {
             // The player has gone on to a page of their own: it is not covered; the end page
             // comes when they are back on the home screen.
             start_->endPageWaitsForHome = true;
+            openEndPageIn(END_PAGE_HOME_CHECK_MS);
             return;
         }
         start_->endPageWaitsForHome = false;
         addPage(QStringLiteral("Reflinks"), {}, QStringLiteral("left"));
     });
-}
-
-void App::endPageOnHomeScreen() {
-    if (start_ && start_->endPageWaitsForHome) openEndPageIn(END_PAGE_DELAY_MS);
 }
 
 void App::resolveMoerderChoiceGameover() {

@@ -133,7 +133,4 @@ void App::addPage(const QString& name, const QVariantMap& chatType, const QStrin
         showTutCircle(kind);
     else
         hideTutCircle();
-
-    // 5. Back on the home screen: the end page of a story that ended elsewhere may come now.
-    if (page && page == containerPage.data()) endPageOnHomeScreen();
 }

@@ -250,8 +250,11 @@ TEST_P(EndPageAfterStartTest, TheFinishedStorysEndPageNeverCoversWhatThePlayerOp
         }
         advance(App::END_PAGE_WAIT_MS);
         EXPECT_EQ(app->currentPageName, chosen) << "it does not come by itself later";
-        // Back on the home screen, the end page comes.
-        app->addPage("ContainerPage");
+        // Back on the home screen (the app closed, or the page left), the end page comes.
+        if (where == "profile app")
+            app->containerPage->apps->hideCurrentApp();
+        else
+            app->addPage("ContainerPage");
         advance(App::END_PAGE_DELAY_MS + 500);
         EXPECT_EQ(app->currentPageName, "Reflinks");
     }
