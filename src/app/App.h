@@ -159,6 +159,8 @@ public:
 
     // Run state.
     bool appActive = true;
+    // True only while a content import runs; every reload clears it.
+    bool gameStopped = false;
     bool banneradReady = false;
     bool adIsPlaying = false;
     int lastSkipChapter = 0;
@@ -188,6 +190,7 @@ public:
     display::DisplayObject* ablauftestPanel() const override { return testOverlay; }
     LanguageChoice* activeLanguageChoice() const override;
     bool isAppActive() const override { return appActive; }
+    bool isGameStopped() const override { return gameStopped; }
     bool isFirstStart() const override { return firstStart; }
     void setFirstStart(bool first) override { firstStart = first; }
     void setLatestAppStart(qint64 at) override { latestAppStart = at; }
@@ -463,6 +466,13 @@ public:
     // card it shows without its carousel).
     void resolveMoerderChoiceGameover() override;
     static constexpr qint64 END_PAGE_DELAY_MS = 50;
+    // The end page never slides over a page the player has gone on to: it opens over the page
+    // where the story ended, or over the home screen (no app open); else once the player is
+    // back on the home screen.
+    bool endPageMayOpenNow() const;
+    void openEndPageIn(qint64 ms);
+    // How often a waiting end page looks whether the player is back on the home screen.
+    static constexpr qint64 END_PAGE_HOME_CHECK_MS = 500;
     QPointer<class Reflinks> reflinksPage; // the end page of this start, made by its first opening
     quint64 endPageSerial_ = 0;            // the story end whose first card picture may open it
     bool isNextNodeNewType(const struct Node& node);

@@ -10,12 +10,14 @@
 #include "chat/ChatRelay.h"
 
 #include "app/StartScope.h"
+#include "apps/Apps.h"
 #include "contacts/ContactDetails.h"
 #include "core/Config.h"
 #include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
+#include "frame/ContainerPage.h"
 #include "frame/Page.h"
 #include "media/Backgroundloader.h"
 #include "media/BackgroundloadsModel.h"
@@ -67,17 +69,49 @@ int App::rewardLevelWin(const Level& level, double duzeModifier) {
     return amount;
 }
 
+bool App::endPageMayOpenNow() const {
+    if (!start_) return false;
+    Page* shown = activePage();
+    // The home screen, with no app of the apps tab open over it.
+    if (shown && shown == containerPage.data())
+        return !(containerPage->apps && containerPage->apps->currentApp);
+    // The story ended while the player looked on: over the page where it ended. A story that was
+    // over before this start ends on no page the player chose.
+    return !start_->endPageAtStart && shown == start_->endPageOver.data();
+}
+
+void App::openEndPageIn(qint64 ms) {
+    // One pending opening at a time; it belongs to this start. A hub that stands on no stage has
+    // begun no start, and has no page layer to open it on.
+    if (!start_) return;
+    start_->endPageTimer.start(ms, [this] {
+        if (!start_) return;
+        if (!endPageMayOpenNow()) {
+            // The player has gone on to a page of their own: it is not covered; the end page
+            // comes when they are back on the home screen.
+            start_->endPageWaitsForHome = true;
+            openEndPageIn(END_PAGE_HOME_CHECK_MS);
+            return;
+        }
+        start_->endPageWaitsForHome = false;
+        addPage(QStringLiteral("Reflinks"), {}, QStringLiteral("left"));
+    });
+}
+
 void App::resolveMoerderChoiceGameover() {
     const QList<QVariantMap> missing =
         backgroundloadsModel ? backgroundloadsModel->getUnfinishedReflinkFiles() : QList<QVariantMap>();
+    bool anyChatActive = false;
+    if (chatTypesModel)
+        for (const auto& row : chatTypesModel->chatTypes())
+            anyChatActive = anyChatActive || row.value(QStringLiteral("active")).toInt() == 1;
     if (chatTypesModel) chatTypesModel->setTypesUnavailable();
-    // One pending opening at a time; it belongs to this start. A hub that stands on no stage has
-    // begun no start, and has no page layer to open it on.
-    auto openIn = [this](qint64 ms) {
-        if (start_)
-            start_->endPageTimer.start(
-                ms, [this] { addPage(QStringLiteral("Reflinks"), {}, QStringLiteral("left")); });
-    };
+    if (start_) {
+        start_->endPageOver = activePage();
+        start_->endPageAtStart = !anyChatActive;
+        start_->endPageWaitsForHome = false;
+    }
+    auto openIn = [this](qint64 ms) { openEndPageIn(ms); };
     // The story is over whether or not the cards have come: the page never waits for ever.
     if (missing.isEmpty() || !backgroundLoader) {
         openIn(END_PAGE_DELAY_MS);

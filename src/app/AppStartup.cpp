@@ -561,6 +561,7 @@ void App::startupTimedOut() {
 void App::reload() {
     isReloading = true;
     bgloadFailed = false;
+    gameStopped = false;
     if (adunitsModel) adunitsModel->cleanup();
     // Pages, popups and overlays go with their layers; models, their timers, listeners and
     // pending answers go with the start's scope, so nothing of the old start acts on the new one.

@@ -14,6 +14,7 @@
 #include <memory>
 
 class App;
+class Page;
 
 class StartScope final : public QObject, public Start {
 public:
@@ -60,6 +61,11 @@ public:
     // the end page, and the chat-kind page waiting to be built under its fade.
     timekeeping::Timer endPageTimer;
     timekeeping::Timer chatkindBuild;
+    // Where the player was when the story ended, whether it had ended before this start (no chat
+    // was active), and whether the end page waits for the player's return to the home screen.
+    QPointer<Page> endPageOver;
+    bool endPageAtStart = false;
+    bool endPageWaitsForHome = false;
 
 private:
     // mirror: the hub's own slot for the model, or null where the hub keeps none.

@@ -85,8 +85,11 @@ void Reflinks::build() {
     box->setTouchable(false);
     auto* title = addChild(appstext::line(lang(QStringLiteral("vielen dank")), Config::DEFAULT_FONT_BOLD,
                                           44 * sY, color, boxW - 60 * sY));
-    auto* desc = addChild(appstext::wrapped(lang(QStringLiteral("reflink_maintitle")),
-                                            Config::DEFAULT_FONT_REG, 26 * sY, color, boxW - 60 * sY));
+    // Without a card the box promises none.
+    const QString descKey = reflinks_.isEmpty() ? QStringLiteral("reflink_maintitle_nocards")
+                                                : QStringLiteral("reflink_maintitle");
+    auto* desc =
+        addChild(appstext::wrapped(lang(descKey), Config::DEFAULT_FONT_REG, 26 * sY, color, boxW - 60 * sY));
     const double boxY = close_->y() + close_->height() + 10 * sY;
     title->setPosition(20 * sY + (boxW - title->width()) / 2, boxY + 24 * sY);
     desc->setPosition(20 * sY + 30 * sY, title->y() + title->height() + 12 * sY);

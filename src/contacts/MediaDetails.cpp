@@ -49,19 +49,13 @@ void MediaDetails::loadPreviews() {
             continue;
         }
         if (!filesToBgload.isEmpty()) continue;
-        // On the device: bring the picture into the asset store, in the player's language first.
-        QString name = assetFiles::baseName(preview);
-        if (language != QLatin1String("de")) name += QLatin1Char('_') + language;
-        if (assets->checkStandaloneTextureName(name)) continue;
-        QString path;
-        if (language != QLatin1String("de"))
-            path = assetFiles::stored(QStringLiteral("assets/picture/%1/%2.jpg").arg(language, name));
-        if (path.isEmpty()) {
-            name = assetFiles::baseName(name);
-            path = assetFiles::stored(QStringLiteral("assets/picture/%1.jpg").arg(name));
-        }
-        if (assets->checkStandaloneTextureName(name) || path.isEmpty()) continue;
-        assets->enqueue(path);
+        // On the device, downloaded or shipped with the game: bring the picture into the asset
+        // store, in the player's language where it has its own version.
+        QString name;
+        const QStringList files =
+            assetFiles::localizedPicture(language, assetFiles::baseName(preview), &name);
+        if (files.isEmpty() || assets->checkStandaloneTextureName(name)) continue;
+        assets->enqueue(files.first());
         ++queued;
     }
 
@@ -89,6 +83,6 @@ void MediaDetails::onFileReport(const QVariantMap& report) {
 void MediaDetails::setMedia() {
     QList<DetailsTile*> list;
     for (const DBRow& row : medias)
-        list.append(new MediaEntryDetails(row.toMap()));
+        list.append(new MediaEntryDetails(row.toMap(), phoneGrid));
     placeTiles(list, QStringLiteral("Keine Medien-Einträge gefunden"));
 }

@@ -17,6 +17,8 @@ public:
     // Only the rows marked for the contact's profile (`showinprofile` 1); the phone's own grids
     // show every row of their owner.
     bool profileOnly = true;
+    // The phone's own grids (the file app, the profile's media) rather than a contact's section.
+    bool phoneGrid = false;
 
 private:
     void onFileReport(const QVariantMap& report);

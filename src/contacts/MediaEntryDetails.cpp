@@ -4,21 +4,29 @@
 #include "contacts/ContactsRecords.h"
 #include "core/AssetFiles.h"
 #include "core/Hub.h"
+#include "core/MyAssetManager.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "media/BackgroundloadsModel.h"
 #include "story/Node.h"
 
-MediaEntryDetails::MediaEntryDetails(const QVariantMap& row) : DetailsTile(row) {}
+MediaEntryDetails::MediaEntryDetails(const QVariantMap& row, bool phoneGrid)
+    : DetailsTile(row), phoneGrid_(phoneGrid) {}
 
 QString MediaEntryDetails::previewTextureName() const {
     const QString preview = contactsrecords::text(media.value(QStringLiteral("filename_preview")));
     const QString base = assetFiles::baseName(preview);
     const QString language = Start::current().settingsModel().getLangugeString();
     const QString tag = Start::current().backgroundloadsModel().getLangOfFile(base + QStringLiteral(".jpg"));
-    if (language != QLatin1String("de") && !language.isEmpty() && tag != QLatin1String("default"))
-        return base + QLatin1Char('_') + language;
+    // The language's own version where the preparation found one; else the base picture, which
+    // a language without its own version shows too.
+    if (language != QLatin1String("de") && !language.isEmpty() && tag != QLatin1String("default")) {
+        const QString own = base + QLatin1Char('_') + language;
+        if (MyAssetManager::getInstance()->checkStandaloneTextureName(own) ||
+            !MyAssetManager::getInstance()->checkStandaloneTextureName(base))
+            return own;
+    }
     return base;
 }
 
@@ -35,6 +43,11 @@ void MediaEntryDetails::showContent() {
     } else if (kind == QLatin1String("audio")) {
         Node node;
         node.nodePayload = QJsonObject{{"filename", filename}};
+        if (phoneGrid_) {
+            node.nodePayload.insert(QStringLiteral("background"),
+                                    contactsrecords::text(media.value(QStringLiteral("background"))));
+            node.nodePayload.insert(QStringLiteral("position"), QStringLiteral("bottom"));
+        }
         app->startAudioplayer(node);
     } else if (kind == QLatin1String("call")) {
         // No `kind` in the payload: the call overlay replays it as an incoming call.

@@ -5,8 +5,13 @@
 
 class MediaEntryDetails : public DetailsTile {
 public:
-    explicit MediaEntryDetails(const QVariantMap& media);
+    // phoneGrid: a tile of the phone's own grids, whose audio plays at the bottom of the screen
+    // over the row's background picture (a contact's audio plays without them).
+    explicit MediaEntryDetails(const QVariantMap& media, bool phoneGrid = false);
 
     void showContent() override;
     QString previewTextureName() const override;
+
+private:
+    bool phoneGrid_ = false;
 };

@@ -57,6 +57,21 @@ QStringList pictureCandidates(const QString& folder, const QString& name) {
     return found;
 }
 
+QStringList localizedPicture(const QString& language, const QString& name, QString* textureName) {
+    QStringList files;
+    QString texture = name;
+    if (!name.isEmpty() && !language.isEmpty() && language != QLatin1String("de") && isPlainName(language)) {
+        texture = name + QLatin1Char('_') + language;
+        files = pictureCandidates(language + QLatin1Char('/'), texture);
+    }
+    if (files.isEmpty()) {
+        texture = name;
+        files = pictureCandidates(QString(), name);
+    }
+    if (textureName) *textureName = texture;
+    return files;
+}
+
 QString baseName(const QString& filename) {
     const qsizetype dot = filename.indexOf(QLatin1Char('.'));
     return dot < 0 ? filename : filename.left(dot);

@@ -20,6 +20,11 @@ bool isPlainName(const QString& name);
 // The files of a story picture under "assets/picture/<folder>" (folder empty or ending in "/"):
 // the stored copy before the shipped one, ".png" before ".jpg"; none for a name that is a path.
 QStringList pictureCandidates(const QString& folder, const QString& name);
+// A story picture in the player's language: for a language other than "de" its own version
+// ("assets/picture/<L>/<name>_<L>"), else, and where that language has none, the base picture;
+// shipped or stored, ".png" or ".jpg" as pictureCandidates orders them. textureName (when given)
+// becomes the texture the files load as.
+QStringList localizedPicture(const QString& language, const QString& name, QString* textureName = nullptr);
 // The part of a file name before its first dot ("pic.de.png" gives "pic").
 QString baseName(const QString& filename);
 } // namespace assetFiles

@@ -228,6 +228,8 @@ public:
     virtual AdvertsAds* advertsService() const = 0;
     // Whether the app is in the foreground.
     virtual bool isAppActive() const = 0;
+    // Whether a content import runs: the server fetches of cards and themes wait meanwhile.
+    virtual bool isGameStopped() const = 0;
     // Whether this start is the installation's first, until a settings answer has been applied.
     virtual bool isFirstStart() const = 0;
     virtual void setFirstStart(bool first) = 0;

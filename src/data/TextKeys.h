@@ -326,6 +326,7 @@ inline const QStringList kRequiredTextKeys = {
     QStringLiteral("tiktok_url"),
     QStringLiteral("vielen dank"),
     QStringLiteral("reflink_maintitle"),
+    QStringLiteral("reflink_maintitle_nocards"),
     QStringLiteral("folge uns"),
     QStringLiteral("Auswählen"),
     QStringLiteral("Möchtest du dieses Theme für 25 DuzE kaufen?"),

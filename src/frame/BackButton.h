@@ -22,6 +22,8 @@ public:
     void playSound();
 
     display::TextField* label() const { return label_; }
+    // The arrow shown now (the active one while active).
+    display::Image* arrow() const { return active_ ? arrowActive_ : arrow_; }
     bool isActive() const { return active_; }
     HitArea* hitArea() const { return hitArea_; }
 

@@ -80,9 +80,10 @@ bool PictureShow::hasTexture(const QString& textureName) {
 
 QString PictureShow::loadedTexture(const QString& name, const QString& language) {
     if (name.isEmpty()) return QString();
-    if (hasTexture(name)) return name;
+    // The player's language first: the base picture may be in the store from a German session.
     if (language != QStringLiteral("de") && hasTexture(name + QLatin1Char('_') + language))
         return name + QLatin1Char('_') + language;
+    if (hasTexture(name)) return name;
     return QString();
 }
 

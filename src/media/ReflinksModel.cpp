@@ -33,7 +33,7 @@ QString field(const QJsonObject& card, const char* name) {
     return v.isString() ? v.toString() : QString();
 }
 
-void refuse(const QJsonObject& card, const char* why) {
+void refuse(const QJsonObject& card, const QString& why) {
     qCWarning(logMedia).noquote() << "card" << card.value(QStringLiteral("id")).toVariant().toString()
                                   << "refused:" << why;
 }
@@ -88,7 +88,11 @@ void ReflinksModel::startFetchReflinks() {
 }
 
 void ReflinksModel::fetchReflinks() {
-    if (!app->isAppActive()) return;
+    // A content import holds the fetch back, not a window out of focus; the cycle goes on.
+    if (app->isGameStopped()) {
+        scheduleFetch(NEXT_FETCH_MS);
+        return;
+    }
     startUpdate([this](const QJsonObject& answer) { synchronise(answer); }, QJsonObject{}, kGetPath);
 }
 
@@ -134,13 +138,14 @@ bool ReflinksModel::synchronise(const QJsonObject& answer) {
         if (index < 0 && active) {
             const QString title = field(card, "title_token"), text = field(card, "text_token");
             if (!isSafeCardFile(field(card, "filepath"), field(card, "filename"))) {
-                refuse(card, "unsafe picture path");
+                refuse(card, QStringLiteral("unsafe picture path"));
                 continue;
             }
-            if (!isCardTextKey(title) || !isCardTextKey(text)) {
-                refuse(card, "text keys outside the cards' own");
-                continue;
-            }
+            // A key outside the cards' own could overwrite a text the game ships: its texts are
+            // not written, the card itself is kept.
+            for (const QString& key : {title, text})
+                if (!isCardTextKey(key))
+                    refuse(card, QStringLiteral("texts of the key \"%1\", outside the cards' own").arg(key));
             changes << DBStatement{
                 QStringLiteral("INSERT INTO reflinks (id, filepath, filename, url, title_token, text_token, "
                                "sort, status, loadtries) VALUES (?, ?, ?, ?, ?, ?, ?, 'notloaded', 0)"),

@@ -140,6 +140,23 @@ TEST_F(FirstPageFetchesTest, TheCardsFollowTheServerAndFetchingGoesOnEveryTenMin
     EXPECT_EQ(stored("SELECT count(*) FROM reflinks"), "3");
 }
 
+// The window out of focus holds nothing back; a content import holds the fetch back without
+// ending the ten-minute cycle.
+TEST_F(FirstPageFetchesTest, TheCardFetchWaitsOnlyForAContentImportAndItsCycleGoesOn) {
+    server().setReply("reflinks/get", FakeReply::answer(cards({card(20, 1)})));
+    startReturning();
+    app->onAppDeactivate();
+    wait(26000);
+    EXPECT_EQ(server().count("reflinks/get"), 1) << "sent while the window is not focused";
+    app->onAppActivate();
+    app->gameStopped = true;
+    wait(600000);
+    EXPECT_EQ(server().count("reflinks/get"), 1) << "not during a content import";
+    app->gameStopped = false;
+    wait(610000);
+    EXPECT_EQ(server().count("reflinks/get"), 2) << "the cycle goes on after the import";
+}
+
 TEST_F(FirstPageFetchesTest, ALevelLeftOpenCostsALifeOnTheNextStart) {
     struct Case {
         int lifes;

@@ -21,11 +21,17 @@
 #include "apps/userprofile/UserprofileMedia.h"
 #include "apps/userprofile/UserprofileStatusEdit.h"
 #include "contacts/DetailsTile.h"
+#include "data/SettingsModel.h"
 #include "data/TextKeys.h"
+#include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
+#include "media/ChatAudioPlayer.h"
+#include "media/PictureShow.h"
 #include "minigame/GamecategoriesModel.h"
 #include "platform/display/Image.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TouchEvent.h"
 #include "platform/ui/ScrollContainer.h"
 #include "platform/ui/TextInput.h"
 
@@ -290,6 +296,134 @@ TEST_F(AppsScreenTest, TheMediaGridsShowWhatTheStoryHandedOver) {
     advance(100);
     EXPECT_NE(app->currentPageName, QString()) << "the picture viewer opened";
 }
+
+// The phone's grids play an audio row over its picture at the bottom of the screen; in the file
+// app a drag that starts between two tiles scrolls the grid.
+TEST_F(AppsScreenTest, TheGridsAudioPlaysOverItsPictureAndADragBetweenTilesScrolls) {
+    startWith();
+    for (int owner : {-1, 0})
+        Start::current().mediaModel().addMedia(QVariantMap{{"type", "audio"},
+                                                           {"chat_type_id", QString::number(owner)},
+                                                           {"filename", "voice_cellar"},
+                                                           {"background", "bg_chat"}});
+    for (int i = 0; i < 20; ++i)
+        Start::current().mediaModel().addMedia(QVariantMap{
+            {"type", "picture"}, {"chat_type_id", "0"}, {"filename", QStringLiteral("pic_%1").arg(i)}});
+    settle();
+    auto expectPlayerAtTheBottomOverItsPicture = [&](const char* grid) {
+        SCOPED_TRACE(grid);
+        auto* player = dynamic_cast<ChatAudioPlayer*>(app->audioPlayer);
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->node().nodePayload.value("filename").toString(), "voice_cellar");
+        EXPECT_EQ(player->node().nodePayload.value("background").toString(), "bg_chat");
+        EXPECT_EQ(player->node().nodePayload.value("position").toString(), "bottom");
+        player->removeFromParent(true);
+        app->audioPlayer = nullptr;
+        advance(50);
+    };
+
+    Userprofile* profile = openProfile();
+    QList<DetailsTile*> own = findAll<DetailsTile>(profile->media());
+    ASSERT_FALSE(own.isEmpty());
+    ASSERT_EQ(own[0]->media.value("kind").toString(), "audio");
+    scrollTo(profile->scrollArea(), own[0]);
+    tapOn(own[0]);
+    advance(100);
+    expectPlayerAtTheBottomOverItsPicture("own media");
+
+    apps->showApp("minigames");
+    advance(300);
+    Usermedia* files = apps->usermedia;
+    QList<UsermediaEntry*> tiles = findAll<UsermediaEntry>(files);
+    ASSERT_GE(tiles.size(), 21);
+    ASSERT_EQ(tiles[20]->media.value("kind").toString(), "audio") << "the oldest row of the file app";
+    // Between the first two tiles of the top row.
+    const QRectF a = tiles[0]->preview()->getBounds(nullptr), b = tiles[1]->preview()->getBounds(nullptr);
+    const QPointF between((a.right() + b.left()) / 2, a.center().y());
+    ASSERT_NE(files->grid()->ground(), nullptr);
+    EXPECT_EQ(stage()->hitTestStage(between), files->grid()->ground());
+    ASSERT_GT(files->scrollArea()->maxVerticalScrollPosition(), 0);
+    stage()->injectTouch(display::TouchPhase::Began, between);
+    for (int step = 1; step <= 10; ++step) {
+        advance(16);
+        stage()->injectTouch(display::TouchPhase::Moved, between - QPointF(0, 30 * step));
+    }
+    stage()->injectTouch(display::TouchPhase::Ended, between - QPointF(0, 300));
+    advance(1500);
+    EXPECT_GT(files->scrollArea()->verticalScrollPosition(), 100) << "the drag scrolled the grid";
+
+    tiles = findAll<UsermediaEntry>(files);
+    files->scrollArea()->setVerticalScrollPosition(files->scrollArea()->maxVerticalScrollPosition());
+    advance(700);
+    tapOn(tiles[20]);
+    advance(100);
+    expectPlayerAtTheBottomOverItsPicture("file app");
+}
+
+// The pictures the story gave, as the game itself finds them (nothing put into the store here):
+// the map ships in every language, the window only as the base picture; both grids show each
+// one, and a tap opens the map in the player's language.
+class StoryPicturesTest : public AppsScreenTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StoryPicturesTest, TheGridsShowTheStorysPicturesInThePlayersLanguage) {
+    const QString lang = QString::fromLatin1(GetParam());
+    const QString map = lang == "de" ? QStringLiteral("story_map") : "story_map_" + lang;
+    useShippedStory(GetParam());
+    start();
+    apps = openApps();
+    ASSERT_NE(apps, nullptr);
+    playMedia(-1);
+    playMedia(0);
+    if (lang != "de") {
+        // Earlier in this run the player read in German: the German map is in the store too.
+        SettingsModel& settings = Start::current().settingsModel();
+        settings.setSetting("language", "de", false);
+        bool loaded = false;
+        app->loadPicture("story_map", [&](const QVariant&) { loaded = true; });
+        advance(100);
+        ASSERT_TRUE(loaded);
+        ASSERT_TRUE(assets()->checkStandaloneTextureName("story_map"));
+        settings.setSetting("language", lang, false);
+    }
+    auto textures = [](const QList<DetailsTile*>& tiles) {
+        QStringList names;
+        for (DetailsTile* t : tiles)
+            names << (t->preview() && t->preview()->texture() ? t->preview()->texture()->name() : "<none>");
+        return names;
+    };
+    auto opensTheMap = [&](DetailsTile* tile, const char* grid) {
+        SCOPED_TRACE(grid);
+        ASSERT_EQ(tile->media.value("filename").toString(), "story_map");
+        tile->showContent();
+        advance(600);
+        auto* viewer = dynamic_cast<PictureShow*>(app->currentFullscreenPicture.data());
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_EQ(viewer->actualTextureName, map);
+        viewer->removeFromParent(true);
+        advance(50);
+    };
+
+    Userprofile* profile = openProfile();
+    advance(500);
+    const QList<DetailsTile*> own = findAll<DetailsTile>(profile->media());
+    ASSERT_EQ(own.size(), 2);
+    EXPECT_EQ(textures(own), QStringList({map, "story_window"}));
+    scrollTo(profile->scrollArea(), profile->media());
+    screenshot("apps_storypictures_own_" + lang);
+    opensTheMap(own[0], "own media");
+
+    apps->showApp("minigames");
+    advance(500);
+    QList<DetailsTile*> files;
+    for (UsermediaEntry* e : findAll<UsermediaEntry>(apps->usermedia))
+        files << e;
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(textures(files), QStringList({map, "story_window"}));
+    screenshot("apps_storypictures_files_" + lang);
+    opensTheMap(files[0], "file app");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StoryPicturesTest, ::testing::Values("de", "en", "fr"));
 
 // Each app in each language, for the eye: nothing cut, no text key on screen.
 class AppsScreenshotTest : public AppsScreenTest, public ::testing::WithParamInterface<const char*> {};

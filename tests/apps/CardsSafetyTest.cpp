@@ -37,12 +37,13 @@ TEST_F(CardsSafetyTest, ACardWritesAndDeletesOnlyItsOwnTexts) {
         "VALUES (5, 'reflinks/', 'old.png', 'Nein', 'Ok', 'loaded')");
     start();
     sync({card(5, 0, "Nein", "Ok"),                  // withdrawn
-          card(6, 1, "Ok", "Nein"),                  // keys of the game's own: refused
+          card(6, 1, "Ok", "Nein"),                  // keys of the game's own: their texts refused
           card(7, 1, "ref_title_7", "ref_text_7")}); // its own keys, and a title for "Ok" smuggled in
     EXPECT_EQ(value("SELECT text FROM texts WHERE identifier = 'Ok' AND language = 'de'"), "Ok");
     EXPECT_EQ(value("SELECT text FROM texts WHERE identifier = 'Nein' AND language = 'de'"), "Nein");
     EXPECT_EQ(value("SELECT count(*) FROM texts WHERE identifier = 'Ok'"), "1");
-    EXPECT_EQ(value("SELECT group_concat(id) FROM reflinks"), "7");
+    EXPECT_EQ(value("SELECT group_concat(id) FROM (SELECT id FROM reflinks ORDER BY id)"), "6,7")
+        << "a card with a foreign key is kept; only that key's texts are refused";
     EXPECT_EQ(value("SELECT text FROM texts WHERE identifier = 'ref_title_7'"), "Neu");
     EXPECT_EQ(app->langModel->getLang("Ok"), "Ok") << "the text store keeps the game's own text";
 }

@@ -2,6 +2,7 @@
 // the story's end opening it whether or not the card pictures have come.
 #include "AppsStage.h"
 
+#include "apps/Apps.h"
 #include "apps/Reflinks.h"
 #include "data/TextKeys.h"
 #include "frame/HitArea.h"
@@ -52,6 +53,12 @@ protected:
         app->addPage("Reflinks");
         advance(100);
         return app->reflinksPage.data();
+    }
+    QStringList shownTexts(display::DisplayObject* root) {
+        QStringList out;
+        for (display::TextField* t : texts(root))
+            out << t->text();
+        return out;
     }
 };
 
@@ -126,6 +133,7 @@ TEST_P(EndPageLanguageTest, TheFollowRowHasTheLanguagesIconsAndEveryTextReads) {
                                       : QStringList{"endscreen_insta"});
     tap(page->icons().last());
     EXPECT_EQ(opened(), QStringList{"https://pictures.zembrook.example/vesperine"});
+    EXPECT_TRUE(shownTexts(page).contains(app->langModel->getLang("reflink_maintitle")));
     expectReadable(page, kRequiredTextKeys);
     screenshot("apps_endpage_" + language);
 }
@@ -136,6 +144,9 @@ TEST_P(EndPageLanguageTest, WithoutCardsThePageReadsWithoutTheCarousel) {
     start();
     Reflinks* page = openEndPage();
     EXPECT_EQ(page->carousel(), nullptr);
+    const QStringList shown = shownTexts(page);
+    EXPECT_FALSE(shown.contains(app->langModel->getLang("reflink_maintitle"))) << "no promise of cards";
+    EXPECT_TRUE(shown.contains(app->langModel->getLang("reflink_maintitle_nocards")));
     expectReadable(page, kRequiredTextKeys);
     screenshot("apps_endpage_nocards_" + language);
 }
@@ -168,6 +179,7 @@ TEST_F(EndPageTest, TheStorysEndOpensThePageWhenAPictureArrivesOrAfterTheWait) {
     addCard(2, "https://kelvaro.example/2", false);
     server.serveFile("reflinks/card1.png", cardPicture(Qt::darkCyan));
     server.setReply("reflinks/card2.png", testsupport::FakeReply::success().withStatus(404));
+    addContact(1, 1, "Ada", "ada", 1); // the story's last chapter is under way
     start();
     app->prepareDownloads(); // the run's media downloader, as the start-up makes it
     settle();
@@ -190,6 +202,7 @@ TEST_F(EndPageTest, APictureThatNeverComesDelaysThePageOnlyForTheWait) {
     // No server answers: nothing can load.
     useLanguage("de");
     addCard(1, "https://kelvaro.example/1", false);
+    addContact(1, 1, "Ada", "ada", 1); // the story's last chapter is under way
     start();
     app->prepareDownloads(); // the run's media downloader, as the start-up makes it
     settle();
@@ -201,6 +214,69 @@ TEST_F(EndPageTest, APictureThatNeverComesDelaysThePageOnlyForTheWait) {
     EXPECT_EQ(app->currentPageName, "Reflinks");
     advance(100);
     EXPECT_EQ(app->reflinksPage->carousel(), nullptr) << "no picture in: the page without its carousel";
+}
+
+// A story that was over before this start (no chat active) ends again at the start's stuck check:
+// its end page opens over the home screen the start showed, never over a page or app the player
+// has gone on to; then it waits until the player is back on the home screen.
+class EndPageAfterStartTest : public EndPageTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EndPageAfterStartTest, TheFinishedStorysEndPageNeverCoversWhatThePlayerOpened) {
+    const std::string where = GetParam();
+    useLanguage("de");
+    addContact(1, 1, "Ada", "ada", 0); // every chat closed: the story ended in an earlier run
+    addCard(1, "https://kelvaro.example/1");
+    start();
+    ASSERT_NE(openHome(), nullptr);
+    if (where == "settings page") app->addPage("Settings");
+    if (where == "profile app") {
+        app->containerPage->showSubPage("apps");
+        app->containerPage->prepareApps();
+        app->containerPage->apps->showApp("userprofile");
+    }
+    advance(600);
+    const QString chosen = app->currentPageName;
+    Page* shown = app->activePage();
+    app->resolveMoerderChoiceGameover();
+    advance(App::END_PAGE_DELAY_MS + 500);
+    if (where == "home screen") {
+        EXPECT_EQ(app->currentPageName, "Reflinks") << "the end page as the start's first page";
+    } else {
+        EXPECT_EQ(app->currentPageName, chosen);
+        EXPECT_EQ(app->activePage(), shown);
+        EXPECT_TRUE(shown->visible() && !shown->isHidden) << "nothing slid over it";
+        if (where == "profile app") {
+            EXPECT_NE(app->containerPage->apps->currentApp, nullptr);
+        }
+        advance(App::END_PAGE_WAIT_MS);
+        EXPECT_EQ(app->currentPageName, chosen) << "it does not come by itself later";
+        // Back on the home screen (the app closed, or the page left), the end page comes.
+        if (where == "profile app")
+            app->containerPage->apps->hideCurrentApp();
+        else
+            app->addPage("ContainerPage");
+        advance(App::END_PAGE_DELAY_MS + 500);
+        EXPECT_EQ(app->currentPageName, "Reflinks");
+    }
+    ASSERT_NE(app->reflinksPage, nullptr);
+    EXPECT_TRUE(app->reflinksPage->visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, EndPageAfterStartTest,
+                         ::testing::Values("home screen", "settings page", "profile app"));
+
+// The story ends while the player reads its last chat: the end page opens over that page.
+TEST_F(EndPageTest, TheStorysEndOpensThePageOverTheChatWhereItEnded) {
+    useLanguage("de");
+    addContact(1, 1, "Ada", "ada", 1);
+    addCard(1, "https://kelvaro.example/1");
+    start();
+    ASSERT_NE(openHome(), nullptr);
+    app->addPage("Settings"); // stands in for the page the story ends on
+    advance(600);
+    app->resolveMoerderChoiceGameover();
+    advance(App::END_PAGE_DELAY_MS + 500);
+    EXPECT_EQ(app->currentPageName, "Reflinks");
 }
 
 } // namespace

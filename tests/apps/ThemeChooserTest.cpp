@@ -7,6 +7,7 @@
 #include "apps/theme/ThemeChoiceList.h"
 #include "apps/theme/ThemechoiceEntry.h"
 #include "data/TextKeys.h"
+#include "frame/BackButton.h"
 #include "frame/HitArea.h"
 #include "frame/Subheader.h"
 #include "media/Backgroundloader.h"
@@ -73,6 +74,24 @@ TEST_F(ThemeChooserTest, ItsPreviewsGoAheadOfTheOtherDownloadsAndStopNothing) {
     EXPECT_DOUBLE_EQ(shipped->alpha(), 1);
     EXPECT_DOUBLE_EQ(missing->alpha(), ThemechoiceEntry::MISSING_PREVIEW_ALPHA);
     EXPECT_DOUBLE_EQ(missing->height(), shipped->height());
+}
+
+// The drawn back arrow answers: the page area below the header must not take its touches.
+TEST_F(ThemeChooserTest, ATouchOnTheBackArrowClosesTheChooser) {
+    useLanguage("de");
+    start();
+    ThemeChoiceList* chooser = openChooser(
+        app, [&](const display::DisplayObject* o) { tap(o); }, [] { advance(800); });
+    advance(100);
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(chooser->visible());
+    ASSERT_NE(chooser->backButton()->arrow(), nullptr);
+    const QRectF arrow = chooser->backButton()->arrow()->getBounds(nullptr);
+    ASSERT_GT(arrow.bottom(), chooser->area()->getBounds(nullptr).top()) << "the fixture shows the overlap";
+    tap(arrow.center());
+    advance(500);
+    EXPECT_FALSE(chooser->visible());
+    EXPECT_EQ(app->containerPage->apps->currentApp, nullptr);
 }
 
 } // namespace

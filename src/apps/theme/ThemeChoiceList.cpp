@@ -55,11 +55,6 @@ void ThemeChoiceList::onAddedToStage() {
     body->setBg(QStringLiteral("bg_clear"), false, true);
     if (body->pageBg) body->pageBg->setColor(themeColor(QStringLiteral("BackgroundColor")).rgb() & 0xFFFFFF);
 
-    auto* header =
-        addChild(new Header(themeColor(QStringLiteral("Header.BackgroundDefault")).rgb() & 0xFFFFFF, false));
-    back_ = header->addChild(new BackButton());
-    back_->setX(20 * sY);
-
     area_ = addChild(new ui::ScrollContainer(W - 3, std::max(1.0, maxHeight)));
     area_->setY(40 * sY);
     area_->setVerticalScrollPolicy(ui::ScrollPolicy::Off);
@@ -72,6 +67,13 @@ void ThemeChoiceList::onAddedToStage() {
     area_->setMinimumPageThrowVelocity(3);
     area_->addEventListener(ui::ScrollContainer::SCROLL_COMPLETE,
                             [this](const display::Event&) { onScrollEnded(); });
+
+    // Over the page area, which starts 40 px down and so reaches under the back arrow: a touch
+    // on the arrow reaches the back button, not the pages.
+    auto* header =
+        addChild(new Header(themeColor(QStringLiteral("Header.BackgroundDefault")).rgb() & 0xFFFFFF, false));
+    back_ = header->addChild(new BackButton());
+    back_->setX(20 * sY);
 
     nav_ = addChild(new display::Sprite());
     nav_->setX(20 * sY);

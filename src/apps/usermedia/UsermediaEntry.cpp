@@ -5,7 +5,7 @@
 #include "frame/ViewSupport.h"
 #include "platform/display/TextField.h"
 
-UsermediaEntry::UsermediaEntry(const QVariantMap& row) : MediaEntryDetails(row) {
+UsermediaEntry::UsermediaEntry(const QVariantMap& row) : MediaEntryDetails(row, true) {
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
         if (caption_) return;
         const double size = SIZE * viewsupport::scaleX();

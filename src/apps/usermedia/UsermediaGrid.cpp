@@ -1,10 +1,14 @@
 #include "apps/usermedia/UsermediaGrid.h"
 
 #include "apps/usermedia/UsermediaEntry.h"
+#include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
+#include "platform/time/Clock.h"
+
+#include <algorithm>
 
 UsermediaGrid::UsermediaGrid() {
     profileOnly = false;
@@ -27,4 +31,21 @@ void UsermediaGrid::setMedia() {
             empty->setWidth(viewsupport::stageWidth());
             empty->setHAlign(display::HAlign::Center);
         }
+    // The ground comes a moment later, when the tiles stand: a drag that starts between two tiles
+    // lands on it and scrolls the grid.
+    const quint64 serial = ++groundSerial_;
+    timekeeping::Clock::instance().singleShot(
+        GROUND_DELAY_MS,
+        [this, serial] {
+            if (serial == groundSerial_) layGround();
+        },
+        this);
+}
+
+void UsermediaGrid::layGround() {
+    if (ground_) ground_->removeFromParent(true);
+    // Drawn nothing, touched everywhere: the game's transparent ground.
+    ground_ = new HitArea(viewsupport::stageWidth(),
+                          std::max(1.0, tileContainer()->y() + tileContainer()->height()));
+    addChildAt(ground_, 0);
 }

@@ -8,6 +8,7 @@
 
 UserprofileMedia::UserprofileMedia() {
     profileOnly = false;
+    phoneGrid = true;
     setChatType({{QStringLiteral("id"), -1}});
     Start::current().mediaModel().addEventListener(
         MediaModel::NEW_MEDIA, [this](const display::Event&) { loadPreviews(); }, this);
