@@ -11,6 +11,7 @@
 #include "economy/view/PopupDuze.h"
 #include "frame/Popup.h"
 #include "minigame/GameboostsModel.h"
+#include "minigame/GamecategoriesModel.h"
 #include "minigame/view/BlockBoostOverlay.h"
 #include "minigame/view/BombBoostOverlay.h"
 #include "minigame/view/KeyBoostOverlay.h"
@@ -43,6 +44,12 @@ public:
         boost->amount = int(amount);
         boosts->saveBoost(*boost, {{QStringLiteral("amount"), amount}});
         boosts->dispatchBoostChange();
+    }
+    bool hasActiveCategory() const override {
+        return app_.gamecategoriesModel && app_.gamecategoriesModel->getActiveCategory();
+    }
+    void reachActiveCategory() override {
+        if (app_.gamecategoriesModel) app_.gamecategoriesModel->resolveActiveCategory(true);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "economy/view/LifesOverlay.h"
 #include "economy/view/PaymentOverlay.h"
 #include "economy/view/PopupDuze.h"
+#include "minigame/GamecategoriesModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/TextField.h"
 
@@ -160,6 +161,58 @@ TEST_F(EconomyTest, SayingNoDropsEveryPendingPurchaseAndYesOpensTheCurrencyOverl
     EXPECT_EQ(app->economy().pendingPurchases().size(), 1) << "the queue waits for the currency";
 }
 
+// A category skip is paid only while the story waits for a category, which then counts as
+// reached; a "currency" purchase is settled without a word to its buyer.
+TEST_F(EconomyTest, ACategorySkipIsPaidAndReachesItsCategoryAndCurrencyGetsNoAnswer) {
+    struct Case {
+        const char* name;
+        const char* kind;
+        bool activeCategory;
+        int held;     // when the gain arrives (0: the player declines instead)
+        int currency; // afterwards
+        int answers;  // callbacks heard
+        bool answer;  // the last one
+        bool reached; // the category no longer waits
+    };
+    const Case cases[] = {
+        {"a skip paid", "gamecategory_skip", true, 12, 2, 1, true, true},
+        {"a skip still short", "gamecategory_skip", true, 8, 8, 1, false, false},
+        {"a skip without a category", "gamecategory_skip", false, 12, 12, 1, false, false},
+        {"a skip declined", "gamecategory_skip", true, 0, 0, 1, false, false},
+        {"currency bought", "currency", true, 12, 12, 0, false, false},
+        {"currency declined", "currency", true, 0, 0, 0, false, false},
+    };
+    // The category's node: the story goes on from it once the category is reached.
+    run("INSERT INTO nodes (id, chapter_id, type, status, payload) VALUES (5, 1, 'minigame', 'finished', "
+        "'{}')");
+    run("INSERT INTO gamecategories (id, name, type, goal, active, unlocked, node_id) VALUES "
+        "(1, 'a', 'stars', 3, 0, 1, 5)");
+    startWith(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DBRow* category = app->gamecategoriesModel->getCategoryById(1);
+        ASSERT_TRUE(category);
+        category->insert("active", c.activeCategory ? 1 : 0);
+        setSetting("currency", 0);
+        QList<bool> heard;
+        app->addPendingPurchase(c.kind, 1, 10, [&](bool ok) { heard << ok; });
+        if (c.held > 0) {
+            app->changeCurrency(c.held);
+            advance(1);
+        } else {
+            app->resolvePendingPurchases(false);
+        }
+        EXPECT_TRUE(app->economy().pendingPurchases().isEmpty());
+        EXPECT_EQ(setting("currency"), c.currency);
+        ASSERT_EQ(heard.size(), c.answers);
+        if (c.answers) {
+            EXPECT_EQ(heard.last(), c.answer);
+        }
+        EXPECT_EQ(app->gamecategoriesModel->getActiveCategory() == nullptr, c.reached || !c.activeCategory);
+        EXPECT_NE(popupShown(), "PopupDuze") << "a settlement asks nothing";
+    }
+}
+
 // A retry that falls short again asks again and queues a new record, which waits for the next
 // settlement: the pass that ran the retry does not take it.
 TEST_F(EconomyTest, ARetryThatFallsShortWaitsForTheNextSettlement) {
@@ -239,7 +292,7 @@ TEST_F(EconomyTest, ALifeUsedIsReportedAndTheServerGivesBackWhatRegenerated) {
         server->setReply("devices/lifeUsed", testsupport::FakeReply::answer(reply));
         setSetting("lifes", c.lifes);
         lifeEvents.clear();
-        const int logsBefore = int(logLines("amount refused").size());
+        const int logsBefore = int(amountRefusals().size());
         app->lifeUsed();
         EXPECT_EQ(setting("lifes"), c.lifes - 1) << "the loss is local at once";
         waitForServer(1, "devices/lifeUsed");
@@ -249,7 +302,7 @@ TEST_F(EconomyTest, ALifeUsedIsReportedAndTheServerGivesBackWhatRegenerated) {
                   (QJsonObject{{"cd_start", c.cdStart}, {"current_lifes", c.lifes}, {"lifes_max", 5}}));
         EXPECT_EQ(setting("lifes"), c.after);
         EXPECT_EQ(lifeEvents, QStringList{"sub"});
-        EXPECT_EQ(logLines("amount refused").size() > logsBefore, c.logged);
+        EXPECT_EQ(amountRefusals().size() > logsBefore, c.logged);
     }
 }
 
@@ -266,7 +319,7 @@ TEST_F(EconomyTest, WithoutLivesNothingIsUsedAndOfflineTheLossStands) {
     settle();
     EXPECT_EQ(setting("lifes"), 2);
     EXPECT_EQ(lifeEvents, QStringList{"sub"});
-    EXPECT_TRUE(logLines("amount refused").isEmpty()) << "a failed request is no bad answer";
+    EXPECT_TRUE(amountRefusals().isEmpty()) << "a failed request is no bad answer";
 }
 
 // Two lives used one after the other are two reports, each answered.
