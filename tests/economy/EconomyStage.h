@@ -91,6 +91,11 @@ protected:
         setSetting("ads_ironsource_active", 1);
         advance(script.loadMs);
     }
+    // Something on the currency overlay: the video tile, with a video ready that pays 5.
+    void offerCurrencyVideo() {
+        installAdverts();
+        setSetting("ad_duze", 5);
+    }
     // A script whose video never loads: no video is ever ready.
     static testsupport::AdvertScript noFill() {
         testsupport::AdvertScript script;

@@ -6,8 +6,8 @@
 #include "economy/view/LifesOverlay.h"
 #include "economy/view/PaymentOverlay.h"
 #include "economy/view/PopupDuze.h"
-#include "minigame/GamecategoriesModel.h"
 #include "frame/ViewSupport.h"
+#include "minigame/GamecategoriesModel.h"
 #include "platform/display/TextField.h"
 
 #include <QCoreApplication>
@@ -80,16 +80,56 @@ TEST_F(EconomyTest, SpendingTakesWhatIsHeldAndNeverMore) {
     EXPECT_EQ(setting("currency"), 10);
 }
 
-TEST_F(EconomyTest, TheQuestionsBodySaysHowMuchIsMissing) {
+// The question says how much is missing; it asks only when the currency overlay has something
+// to offer, and otherwise says that nothing can be got now, with its one "Ok".
+TEST_F(EconomyTest, TheQuestionsBodySaysHowMuchIsMissingAndAsksOnlyWhenMoreCanBeGot) {
+    struct Case {
+        const char* name;
+        bool offer;
+        const char* body;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {"nothing on offer", false, "duze_missing_nooffer", "missing_currency_popup_nooffer"},
+        {"a video on offer", true, "duze_missing", "missing_currency_popup"},
+    };
     startWith(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.offer) offerCurrencyVideo();
+        EXPECT_FALSE(app->changeCurrency(-10));
+        auto* view = dynamic_cast<PopupDuze*>(app->popupDuze.data());
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->canGetMore(), c.offer);
+        EXPECT_EQ(view->body()->text(), viewsupport::replaceFirst(viewsupport::lang(c.body), "7"));
+        EXPECT_EQ(view->title()->text(), viewsupport::lang("duze_notenough"));
+        EXPECT_NE(view->body()->text(), QString::fromLatin1(c.body)) << "the text is shipped";
+        Popup* p = app->popup();
+        EXPECT_EQ(p->confirmButton()->parent()->visible(), c.offer) << "a \"Ja\" only with an offer";
+        EXPECT_EQ(p->infoButton()->parent()->visible(), !c.offer);
+        advance(800);
+        screenshot(c.shot);
+        app->hidePopup();
+        advance(1000);
+    }
+}
+
+// Offline the currency overlay holds nothing: the shortfall is told, "Ok" drops the purchases
+// that waited for currency (their buyers hear false) and no empty overlay opens.
+TEST_F(EconomyTest, WithNothingOnOfferTheShortfallIsToldAndThePurchasesThatWaitedAreDropped) {
+    startWith(0);
+    QList<bool> turns;
+    app->addPendingPurchase("turns", 5, 20, [&](bool ok) { turns << ok; });
     EXPECT_FALSE(app->changeCurrency(-10));
-    auto* view = dynamic_cast<PopupDuze*>(app->popupDuze.data());
-    ASSERT_TRUE(view);
-    EXPECT_EQ(view->body()->text(), viewsupport::replaceFirst(viewsupport::lang("duze_missing"), "7"));
-    EXPECT_EQ(view->title()->text(), viewsupport::lang("duze_notenough"));
-    EXPECT_NE(view->body()->text(), "duze_missing") << "the text is shipped";
+    Popup* p = app->popup();
+    ASSERT_TRUE(p && p->visible());
     advance(800);
-    screenshot("missing_currency_popup");
+    tap(p->infoButton());
+    settle();
+    advance(0);
+    EXPECT_EQ(turns, QList<bool>{false});
+    EXPECT_TRUE(app->economy().pendingPurchases().isEmpty());
+    EXPECT_EQ(app->paymentOverlay, nullptr) << "no sheet with nothing on it";
 }
 
 // A heart pack and a key pack queued at 0, a gain that pays only the first: the pack is bought
@@ -141,6 +181,7 @@ TEST_F(EconomyTest, BoostsBoughtLaterComeFromTheirStock) {
 
 TEST_F(EconomyTest, SayingNoDropsEveryPendingPurchaseAndYesOpensTheCurrencyOverlay) {
     startWith(0);
+    offerCurrencyVideo();
     QList<bool> earlier, later;
     app->addPendingPurchase("turns", 5, 20, [&](bool ok) { earlier << ok; });
     EXPECT_FALSE(app->changeCurrency(-10));

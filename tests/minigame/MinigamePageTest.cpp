@@ -303,6 +303,7 @@ TEST_F(MinigameEnds, ASkipThatWaitsForCurrencyIsPaidByTheGainThatComesWhileItsPl
     settingsRow(4);
     winnableLevel();
     start();
+    offerCurrencyVideo();
     play(1);
     tapSkip();
     answerPopup(true);
@@ -329,6 +330,7 @@ TEST_F(MinigameEnds, APendingSkipOfAnEndedPlayNeverPaysOrWins) {
     settingsRow(4);
     winnableLevel();
     start();
+    offerCurrencyVideo();
     play(1);
     tapSkip();
     answerPopup(true);
@@ -350,6 +352,7 @@ TEST_F(MinigameEnds, PendingTurnsArePaidByALaterGainAndDroppedByARefusal) {
     settingsRow(2, 3, "turns_buy_amount = 3, turns_buy_price = 5");
     addLevel(1, THREE_BY_THREE, MANY_BLUE, 1);
     start();
+    offerCurrencyVideo();
     play(1);
     drawChain(anyMove());
     answerPopup(true); // buy them: too little currency, the purchase waits

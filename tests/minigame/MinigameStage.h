@@ -13,6 +13,7 @@
 #include "data/DBConnection.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
+#include "economy/AdvertsAds.h"
 #include "economy/IapsLifesModel.h"
 #include "frame/PageBg.h"
 #include "frame/Popup.h"
@@ -28,6 +29,7 @@
 #include "platform/time/Clock.h"
 #include "platform/ui/ScrollContainer.h"
 
+#include "support/FakeAdvertLayer.h"
 #include "support/GameStage.h"
 #include "support/QueueFixture.h"
 #include "support/TestHub.h"
@@ -65,6 +67,7 @@ protected:
     }
 
     void TearDown() override {
+        if (app) delete app->advertsAds.data();
         GameStage::TearDown();
         PageBg::bgEnques().clear();
     }
@@ -115,6 +118,16 @@ protected:
         app->minigame = page;
         app->bottomLayer()->addChild(page);
         advance(0);
+    }
+
+    // Something on the currency overlay, so the missing-currency question asks "Ja" or "Nein":
+    // the phone's advert layer with adverts on and the currency video's tile offered. Call it
+    // after start().
+    void offerCurrencyVideo() {
+        testsupport::installAdvertLayer(app);
+        app->settingsModel->setSetting(QStringLiteral("ads_ironsource_active"), 1);
+        app->settingsModel->setSetting(QStringLiteral("ad_duze"), 5);
+        app->settingsModel->setSetting(QStringLiteral("ad_duze_noad"), 1);
     }
 
     Level* level(int id) const { return app->gamelevelsModel->getLevelById(id); }
