@@ -52,6 +52,8 @@ void GameStage::TearDown() {
     app = nullptr;
     DBConnection::getInstance()->waitForIdle();
     DBConnection::getInstance()->close();
+    // The reporter names this fixture: a later test's failing statement must not reach it.
+    DBConnection::getInstance()->setErrorReporter(nullptr);
     sqlite3_close(raw_);
     raw_ = nullptr;
     assets()->purge();
