@@ -90,6 +90,12 @@ protected:
         run("INSERT INTO gamecategories SELECT * FROM shipped.gamecategories;"
             "INSERT INTO gamelevels SELECT * FROM shipped.gamelevels; DETACH DATABASE shipped;");
     }
+    // The turns on sale as our content ships them (the settings row must exist).
+    void shippedTurnsOffer() {
+        run("ATTACH DATABASE '" TEST_ASSETS_DIR "/db/VesperineDB.db' AS shipped");
+        run("UPDATE settings SET turns_buy_amount = (SELECT turns_buy_amount FROM shipped.settings), "
+            "turns_buy_price = (SELECT turns_buy_price FROM shipped.settings); DETACH DATABASE shipped;");
+    }
     // A level of category 1 with that layout (JSON rows), goals (JSON), colours and turns.
     void addLevel(int id, const char* layout, const char* goals, int turns, const char* colors = nullptr,
                   const char* extraColumns = "", const char* extraValues = "") {
