@@ -205,6 +205,8 @@ public:
     // the path and the reason, and storageFailed() turns true.
     void openDatabase();
     bool storageFailed() const { return storageFailed_; }
+    // After a load of the settings row that could not read it: the storage's error, and true.
+    bool stopsOnUnreadableSettings();
 
     // Operations of the other subsystems are declared in the sections below, each implemented
     // in a source file of its own topic (App<Topic>.cpp beside App.cpp).

@@ -11,6 +11,7 @@
 #include "economy/view/PopupDuze.h"
 #include "frame/Popup.h"
 #include "minigame/GameboostsModel.h"
+#include "minigame/GamecategoriesModel.h"
 #include "minigame/view/BlockBoostOverlay.h"
 #include "minigame/view/BombBoostOverlay.h"
 #include "minigame/view/KeyBoostOverlay.h"
@@ -43,6 +44,12 @@ public:
         boost->amount = int(amount);
         boosts->saveBoost(*boost, {{QStringLiteral("amount"), amount}});
         boosts->dispatchBoostChange();
+    }
+    bool hasActiveCategory() const override {
+        return app_.gamecategoriesModel && app_.gamecategoriesModel->getActiveCategory();
+    }
+    void reachActiveCategory() override {
+        if (app_.gamecategoriesModel) app_.gamecategoriesModel->resolveActiveCategory(true);
     }
 
 private:
@@ -86,17 +93,22 @@ void App::resolvePendingPurchases(bool success) {
 }
 
 void App::showPopupDuze(double missing) {
+    // "Ja" into a currency overlay with nothing on it would lead nowhere: the player then only
+    // hears that no more can be got now, and the purchases that waited are dropped.
+    const bool canGetMore = PaymentOverlay::hasOffer(this);
     // The question of the last shortfall replaces the one before, view and all.
-    auto* view = new PopupDuze(missing);
+    auto* view = new PopupDuze(missing, canGetMore);
     popupDuze = view;
     QPointer<App> self(this);
-    showPopupSprite(Popup::freedWhenLetGo(view), QStringLiteral("choice"), [self](bool yes) {
-        if (!self) return;
-        if (yes)
-            self->showPaymentOverlay();
-        else
-            self->resolvePendingPurchases(false);
-    });
+    showPopupSprite(Popup::freedWhenLetGo(view),
+                    canGetMore ? QStringLiteral("choice") : QStringLiteral("info"),
+                    [self, canGetMore](bool yes) {
+                        if (!self) return;
+                        if (canGetMore && yes)
+                            self->showPaymentOverlay();
+                        else
+                            self->resolvePendingPurchases(false);
+                    });
 }
 
 namespace {

@@ -194,9 +194,19 @@ void App::init() {
     start_->buildSettingsModel([this] { initSettingsModel(); });
 }
 
+bool App::stopsOnUnreadableSettings() {
+    if (!settingsModel || !settingsModel->rowUnreadable()) return false;
+    // A start without its settings would ask for a language it cannot store, and play on with
+    // prices and lives of nothing: the storage is failing, and the player is told so.
+    showStorageError(LoadingErrorKind::StorageUnwritable, DBConnection::getInstance()->path(),
+                     QStringLiteral("the settings row could not be read"));
+    return true;
+}
+
 void App::initSettingsModel() {
     step(QStringLiteral("initSettingsModel"));
     settingsModel->removeEventListeners(MainModel::INIT);
+    if (stopsOnUnreadableSettings()) return;
     // The analytics of the run, as soon as the row (and with it the app_id) is in.
     if (!firebaseUtil)
         platform::guarded("analytics", [this] { firebaseUtil = std::make_unique<FirebaseUtil>(); });
@@ -280,6 +290,8 @@ void App::initModel(const QString& modelName) {
 
 void App::afterModelInit() {
     step(QStringLiteral("afterModelInit"));
+    // The patches' last step reads the row again, before the models.
+    if (stopsOnUnreadableSettings()) return;
     start_->stopListeningForLoads();
     listenToChatTypes();
     start_->prepareServices();

@@ -95,7 +95,7 @@ void DBPatcher::applyPatch() {
         &DBPatcher::startPatch34, &DBPatcher::startPatch35, &DBPatcher::startPatch36,
         &DBPatcher::startPatch37, &DBPatcher::startPatch38, &DBPatcher::startPatch39,
         &DBPatcher::startPatch40, &DBPatcher::startPatch41, &DBPatcher::startPatch42,
-        &DBPatcher::startPatch43, &DBPatcher::startPatch44,
+        &DBPatcher::startPatch43, &DBPatcher::startPatch44, &DBPatcher::startPatch45,
     };
     static_assert(sizeof(starters) / sizeof(starters[0]) == VERSION);
     if (next < 1 || next > VERSION) {
@@ -634,5 +634,19 @@ void DBPatcher::startPatch43() {
 }
 
 void DBPatcher::startPatch44() {
+    run();
+}
+
+void DBPatcher::startPatch45() {
+    // The turns on sale in a level, as our server sets them, for a game whose server has set
+    // none yet: without them the buy-turns question offered nothing for nothing. An offer the
+    // server has made stays.
+    stmt(QStringLiteral("UPDATE settings SET turns_buy_amount = ?, turns_buy_price = ? "
+                        "WHERE coalesce(turns_buy_amount, 0) <= 0 OR coalesce(turns_buy_price, 0) <= 0"),
+         ints({5, 5}));
+    // The words for a shortfall that no currency offer can mend now.
+    stmt(QStringLiteral("DELETE FROM texts WHERE identifier IN (?, ?)"),
+         {QStringLiteral("duze_missing_nooffer"), QStringLiteral("duze_nooffer")});
+    file(QStringLiteral("texts.csv"), QStringLiteral("texts"));
     run();
 }

@@ -23,7 +23,7 @@
 // What the patcher uses of the rest of the game; every member may stay empty.
 struct DBPatcherOptions {
     DBConnection* db = nullptr; // default: DBConnection::getInstance()
-    // The folder that holds patch3 ... patch43; default: the application folder's
+    // The folder that holds patch3 ... patch45; default: the application folder's
     // assets/db/csv/update.
     QString patchFolder;
     // The settings store's in-memory row. Without it the patcher reads the settings row
@@ -139,6 +139,7 @@ private:
     void startPatch42();
     void startPatch43();
     void startPatch44();
+    void startPatch45();
 
     std::function<void()> cb_;
     Options options_;

@@ -3,6 +3,7 @@
 #include "platform/Trace.h"
 
 #include <QHash>
+#include <QJsonDocument>
 #include <cmath>
 #include <limits>
 
@@ -52,7 +53,7 @@ const QHash<QString, Range>& ranges() {
         // 0 or less switches the automatic interstitials off.
         {"interstitial_timeout", {WHOLE_MIN, SettingBounds::SECONDS_MAX}},
         // Kept in milliseconds (the server sends seconds); 0 is no cool-down after a lives advert.
-        {"ads_time_between", {0, SettingBounds::SECONDS_MAX * 1000}},
+        {"ads_time_between", SettingBounds::WAIT_MS},
         // A test group may be negative (-1: none); at 0 or below the preload limit counts no file.
         {"abtest_id", {WHOLE_MIN, WHOLE_MAX}},
         {"bgloadsortpreload", {WHOLE_MIN, WHOLE_MAX}},
@@ -99,6 +100,16 @@ std::optional<Number> numberOf(const QVariant& value, QString* why) {
     return std::nullopt;
 }
 
+// The value as the log shows it: short, and a type's name where it has no text.
+QString shown(const QVariant& value) {
+    if (!value.isValid()) return QString();
+    if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QVariantMap)
+        return QString::fromUtf8(QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact)).left(64);
+    const QString text =
+        value.canConvert<QString>() ? value.toString() : QString::fromLatin1(value.typeName());
+    return text.left(64);
+}
+
 } // namespace
 
 std::optional<SettingBounds::Range> SettingBounds::rangeOf(const QString& key) {
@@ -112,6 +123,14 @@ std::optional<qint64> SettingBounds::convert(const QString& key, const QVariant&
     const std::optional<Range> range = rangeOf(key);
     if (!range) {
         if (why) *why = QStringLiteral("not a numeric setting");
+        return std::nullopt;
+    }
+    return convert(value, *range, scale, why);
+}
+
+std::optional<qint64> SettingBounds::convert(const QVariant& value, Range range, qint64 scale, QString* why) {
+    if (!value.isValid()) {
+        if (why) *why = QStringLiteral("missing");
         return std::nullopt;
     }
     const std::optional<Number> number = numberOf(value, why);
@@ -139,8 +158,8 @@ std::optional<qint64> SettingBounds::convert(const QString& key, const QVariant&
         }
         result = static_cast<qint64>(real);
     }
-    if (result < range->min || result > range->max) {
-        if (why) *why = QStringLiteral("out of range %1 to %2").arg(range->min).arg(range->max);
+    if (result < range.min || result > range.max) {
+        if (why) *why = QStringLiteral("out of range %1 to %2").arg(range.min).arg(range.max);
         return std::nullopt;
     }
     return result;
@@ -150,15 +169,25 @@ std::optional<qint64> SettingBounds::checked(const QString& key, const QVariant&
                                              qint64 scale) {
     QString why;
     const std::optional<qint64> result = convert(key, value, scale, &why);
-    if (!result) {
-        const QString text =
-            value.canConvert<QString>() ? value.toString() : QString::fromLatin1(value.typeName());
+    if (!result)
         platform::trace(QStringLiteral("error"), QStringLiteral("setting"),
                         {{"key", key},
-                         {"value", text.left(64)},
+                         {"value", shown(value)},
                          {"message", QStringLiteral("%1 refused: %2; the stored value stays").arg(key, why)},
                          {"source", source}});
-    }
+    return result;
+}
+
+std::optional<qint64> SettingBounds::checkedAmount(const QString& field, const QVariant& value, Range range,
+                                                   const QString& source, qint64 scale) {
+    QString why;
+    const std::optional<qint64> result = convert(value, range, scale, &why);
+    if (!result)
+        platform::trace(QStringLiteral("error"), QStringLiteral("amount"),
+                        {{"field", field},
+                         {"value", shown(value)},
+                         {"message", QStringLiteral("%1 refused: %2; nothing changes").arg(field, why)},
+                         {"source", source}});
     return result;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The one checked conversion of the numeric settings the game takes from outside: the server's
-// settings answer, a restored savegame, the patch files and content updates. A value that is not
-// a number, not finite, not whole or outside the range its setting may hold is refused; the
-// caller then keeps the stored value. Texts (advert units, the tester link) are not numeric
-// settings and pass as they are.
+// The one checked conversion of the numbers the game takes from outside: the numeric settings of
+// the server's settings answer, a restored savegame, the patch files and content updates, and
+// the amounts in the server's other answers that change what the player holds or pays (the lives
+// regenerated, the seconds to the next life, an offer's price and quantity). A value that is not
+// a number, not finite, not whole or outside the range it may hold is refused; the caller then
+// keeps what is stored and changes nothing. Texts (advert units, the tester link) are not
+// numeric settings and pass as they are.
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -23,6 +25,8 @@ public:
         qint64 min;
         qint64 max;
     };
+    // A wait read in milliseconds (scale 1000 for the server's seconds).
+    static constexpr Range WAIT_MS{0, SECONDS_MAX * 1000};
     // The range of a numeric setting (a column of the settings row, or a start value of the
     // server's answer); none for a key that is not numeric.
     static std::optional<Range> rangeOf(const QString& key);
@@ -47,4 +51,11 @@ public:
     // value as a finite number inside key's bounds, or none with *why saying what is wrong.
     static std::optional<double> convertReal(const QString& key, const QVariant& value,
                                              QString* why = nullptr);
+    // A field of a record in a server answer, in the range its caller gives (it is no setting):
+    // read and refused as above; a missing field is refused too. A refusal is logged as an
+    // "amount" with the field's name, the value and source.
+    static std::optional<qint64> convert(const QVariant& value, Range range, qint64 scale = 1,
+                                         QString* why = nullptr);
+    static std::optional<qint64> checkedAmount(const QString& field, const QVariant& value, Range range,
+                                               const QString& source, qint64 scale = 1);
 };

@@ -72,11 +72,13 @@ void SettingsModel::load() {
         if (!self) return;
         if (!rows) {
             // Without its row the start-up would wait for good: it goes on with an empty row,
-            // in which every key reads no value and nothing can be written.
+            // in which every key reads no value and nothing can be written, and stops there with
+            // the storage's error (rowUnreadable).
             platform::trace(QStringLiteral("error"), QStringLiteral("loadSettings"),
                             {{"message", "the settings row could not be read"}});
             self->startUpdate(nullptr, {{"payload", SELECT_ROW}}, QStringLiteral("appsqlErrors/saveError"));
         }
+        self->rowUnreadable_ = !rows;
         self->settings_ = rows && !rows->isEmpty() ? rows->first() : QVariantMap();
         self->findHotEntries();
         self->loaded_ = true;

@@ -51,6 +51,9 @@ public:
     // changes only through setSetting and the loads.
     const QVariantMap& settings() const { return settings_; }
     bool isLoaded() const { return loaded_; }
+    // The last load could not read the row (a failing storage): the row is empty, and the
+    // start-up stops with the storage's error instead of playing on without settings.
+    bool rowUnreadable() const { return rowUnreadable_; }
     void reloadSettings();
 
     // The stored value; an invalid QVariant for no value (row not loaded, no such column, NULL).
@@ -156,6 +159,7 @@ private:
     void sendLifeCd();
 
     bool loaded_ = false;
+    bool rowUnreadable_ = false;
     VariableStore* variables_ = nullptr;
     QList<NetworkCallback> lifeCdWaiting_; // the callers of the getLifeCd request in flight
     timekeeping::Timer lifeCdPathTimer_;

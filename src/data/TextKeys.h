@@ -242,6 +242,8 @@ inline const QStringList kRequiredTextKeys = {
     // refusals and the heart packs
     QStringLiteral("duze_notenough"),
     QStringLiteral("duze_missing"),
+    QStringLiteral("duze_missing_nooffer"),
+    QStringLiteral("duze_nooffer"),
     QStringLiteral("ad_duze"),
     QStringLiteral("ad_duze_plural"),
     QStringLiteral("ad_duze_limitreached"),

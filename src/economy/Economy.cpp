@@ -3,7 +3,6 @@
 #include "data/SettingBounds.h"
 #include "data/SettingsModel.h"
 #include "economy/EconomyHost.h"
-#include "economy/ServerAmount.h"
 #include "platform/Trace.h"
 #include "platform/time/Clock.h"
 
@@ -99,24 +98,39 @@ void Economy::lifeUsed() {
 }
 
 void Economy::lifeUsedAnswered(const QJsonObject& answer) {
-    SettingsModel* settings = host_->settings();
-    if (!settings) return;
+    if (!host_->settings()) return;
     // A failed request (only con_error) brings back nothing and is no bad answer.
     if (!answer.contains(QStringLiteral("con_error"))) {
         const QString source = QStringLiteral("devices/lifeUsed");
-        const std::optional<double> lifeCd = ServerAmount::read(answer, QStringLiteral("life_cd"), source);
-        const std::optional<double> newLife = ServerAmount::read(answer, QStringLiteral("new_life"), source);
-        if (lifeCd && newLife && *newLife >= 1) {
-            const qint64 lifes = settings->getSettingInt(kLifes);
-            const qint64 lifesMax = settings->getSettingInt(kLifesMax);
-            const auto regenerated = qint64(std::min(std::floor(*newLife), double(SettingBounds::LIFES_MAX)));
-            // Regenerated lives fill up to the maximum and never take away lives that a purchase
-            // or a reward raised above it.
-            const qint64 filled = std::max(lifes, std::min(lifes + regenerated, lifesMax));
-            if (filled != lifes) settings->setSetting(kLifes, filled);
-        }
+        // Only an answer that also says when the next life comes gives lives back.
+        if (SettingBounds::checkedAmount(QStringLiteral("life_cd"),
+                                         answer.value(QStringLiteral("life_cd")).toVariant(),
+                                         SettingBounds::WAIT_MS, source, 1000))
+            fillRegenerated(answer, source);
     }
+    // Announced as a loss whatever came back: the counter then asks for the next countdown.
     host_->lifesChanged(QStringLiteral("sub"));
+}
+
+bool Economy::lifesRegenerated(const QJsonObject& answer, const QString& source) {
+    if (!host_->settings() || !fillRegenerated(answer, source)) return false;
+    host_->lifesChanged(QStringLiteral("add"));
+    return true;
+}
+
+bool Economy::fillRegenerated(const QJsonObject& answer, const QString& source) {
+    SettingsModel* settings = host_->settings();
+    if (!settings) return false;
+    const std::optional<qint64> regenerated = SettingBounds::checkedAmount(
+        QStringLiteral("new_life"), answer.value(QStringLiteral("new_life")).toVariant(),
+        {0, SettingBounds::LIFES_MAX}, source);
+    if (!regenerated || *regenerated < 1) return false;
+    const qint64 lifes = settings->getSettingInt(kLifes);
+    const qint64 lifesMax = settings->getSettingInt(kLifesMax);
+    const qint64 filled = std::max(lifes, std::min(lifes + *regenerated, lifesMax));
+    if (filled == lifes) return false;
+    settings->setSetting(kLifes, filled);
+    return true;
 }
 
 bool Economy::changeBoostAmount(const QString& type, double amount) {
@@ -159,10 +173,19 @@ void Economy::settle(const PendingPurchase& purchase, bool success) {
     auto answer = [&purchase](bool ok) {
         if (purchase.cb) purchase.cb(ok);
     };
-    const bool paysHere = purchase.kind == QLatin1String("hearts") || isBoostKind(purchase.kind);
-    if (!paysHere) return answer(success); // the buyer tries again itself
+    // Currency bought with currency: nothing to deliver and no one to tell.
+    if (purchase.kind == QLatin1String("currency")) return;
     // A price that is no positive number would turn the purchase into a gain.
     const bool payable = std::isfinite(purchase.price) && purchase.price >= 0;
+    if (purchase.kind == QLatin1String("gamecategory_skip")) {
+        // Paid only while there is a category to reach.
+        if (!success || !payable || !host_->hasActiveCategory() || !changeCurrency(-purchase.price, true))
+            return answer(false);
+        host_->reachActiveCategory();
+        return answer(true);
+    }
+    const bool paysHere = purchase.kind == QLatin1String("hearts") || isBoostKind(purchase.kind);
+    if (!paysHere) return answer(success); // the buyer tries again itself
     // Silent: a purchase the new balance still cannot pay fails without a further question.
     if (!success || !payable || !changeCurrency(-purchase.price, true)) return answer(false);
     answer(true);

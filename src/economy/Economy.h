@@ -31,6 +31,11 @@ public:
     // One life lost in the minigame: taken at once and reported to the server, whose answer
     // may give back lives that regenerated meanwhile.
     void lifeUsed();
+    // The lives a server answer (source names its request) says regenerated since the last
+    // report, its field new_life: they fill up to the maximum and never take away lives that a
+    // purchase or a reward raised above it. A change is announced as "add". True when lives
+    // changed; an answer without a sound count changes nothing.
+    bool lifesRegenerated(const QJsonObject& answer, const QString& source);
     // Spends or grants boosts of one stock (whole ones, never below 0); false for a stock that
     // does not exist or holds too few.
     bool changeBoostAmount(const QString& type, double amount);
@@ -40,9 +45,10 @@ public:
     // The first queued purchase of kind; null when none.
     const PendingPurchase* pendingPurchase(const QString& kind) const;
     // Settles what is queued now, in order, each once: with success the currency pays for
-    // lives and boosts (silently; a purchase it still cannot pay fails), other kinds hear true
-    // and retry themselves; without success every buyer hears false. Purchases queued while
-    // this runs wait for the next settlement.
+    // lives, boosts and a category skip (silently; a purchase it still cannot pay fails, a skip
+    // without an open category too), other kinds hear true and retry themselves; without
+    // success every buyer hears false. A "currency" purchase is dropped without an answer.
+    // Purchases queued while this runs wait for the next settlement.
     void resolvePendingPurchases(bool success = true);
     // Drops, unanswered, every queued purchase made for that level play.
     void dropPurchasesOfPlay(int play);
@@ -50,6 +56,8 @@ public:
 private:
     void settle(const PendingPurchase& purchase, bool success);
     void lifeUsedAnswered(const QJsonObject& answer);
+    // lifesRegenerated without the announcement.
+    bool fillRegenerated(const QJsonObject& answer, const QString& source);
 
     std::unique_ptr<EconomyHost> host_;
     QList<PendingPurchase> pending_;

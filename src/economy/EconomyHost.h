@@ -1,7 +1,7 @@
 #pragma once
 // What the economy's rules need of the rooms above them: the settings row they keep their values
-// in, the hub's two change events, the missing-currency question and the lives overlay, and the
-// minigame's boost stocks. The hub implements it.
+// in, the hub's two change events, the missing-currency question and the lives overlay, the
+// minigame's boost stocks and its category open for the story. The hub implements it.
 #include <QString>
 #include <optional>
 
@@ -25,4 +25,8 @@ public:
     virtual std::optional<qint64> boostAmount(const QString& type) const = 0;
     // Stores the stock's new amount and announces it.
     virtual void storeBoostAmount(const QString& type, qint64 amount) = 0;
+    // Whether a minigame category is open for the story, and counting it as reached (the story
+    // goes on), for a bought category skip.
+    virtual bool hasActiveCategory() const = 0;
+    virtual void reachActiveCategory() = 0;
 };

@@ -5,6 +5,8 @@
 #include "data/SettingsModel.h"
 #include "platform/Guard.h"
 
+#include <cmath>
+
 FbUtil::FbUtil(std::unique_ptr<device::SocialService> service) : service_(std::move(service)) {
     if (!service_ || !service_->isSupported()) {
         service_.reset();
@@ -27,13 +29,21 @@ void FbUtil::logAppEvent(const QJsonObject& payload) {
     if (!service_) return;
     QJsonObject parameters = payload;
     const QString name = parameters.take(QStringLiteral("kind")).toVariant().toString();
+    // The revenue stays a parameter as well; as the value to sum it must be a finite number
+    // (a numeric text counts).
+    std::optional<double> valueToSum;
+    const QJsonValue revenue = payload.value(QStringLiteral("revenue"));
+    bool ok = revenue.isDouble();
+    double value = revenue.toDouble();
+    if (revenue.isString()) value = revenue.toString().trimmed().toDouble(&ok);
+    if (ok && std::isfinite(value)) valueToSum = value;
     QString userId;
     // Events are logged for the whole run, also between two starts.
     if (const SettingsModel* settings = Start::activeSettings()) {
         userId = settings->getSettingString(QStringLiteral("app_id"));
         if (userId == QLatin1String("null")) userId.clear();
     }
-    service_->logAppEvent(name, parameters, userId);
+    service_->logAppEvent(name, parameters, valueToSum, userId);
 }
 
 void FbUtil::shareLink(const QString& link, const QString&, const QString&) {

@@ -19,7 +19,8 @@ public:
     // Both flags on, whatever the player answered to the tracking permission.
     void updateTrackingFlags();
     // One app event named after the payload's kind; every other field is a parameter of the same
-    // name and value. The user id is the app_id when it is set.
+    // name and value, and a numeric revenue is also the event's value to sum. The user id is the
+    // app_id when it is set.
     void logAppEvent(const QJsonObject& payload);
     // The share dialog for link (title and description are not passed on); its result goes to
     // fbShareFinished of the hub.

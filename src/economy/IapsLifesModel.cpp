@@ -1,7 +1,6 @@
 #include "economy/IapsLifesModel.h"
 
 #include "data/SettingBounds.h"
-#include "economy/ServerAmount.h"
 #include "platform/Trace.h"
 
 #include <QJsonObject>
@@ -57,15 +56,18 @@ void IapsLifesModel::updateIaps(const QJsonArray& items) {
     QList<DBStatement> statements{{QStringLiteral("DELETE FROM iaps_lifes"), {}}};
     for (const QJsonValue& v : items) {
         if (!v.isObject()) {
-            platform::trace(QStringLiteral("log"), QStringLiteral("amount refused"),
-                            {{"source", kSource}, {"reason", "an offer that is not a record"}});
+            platform::trace(
+                QStringLiteral("error"), QStringLiteral("amount"),
+                {{"source", kSource}, {"message", "an offer that is not a record; nothing changes"}});
             return;
         }
         const QJsonObject item = v.toObject();
-        const std::optional<qint64> price =
-            ServerAmount::whole(item, QStringLiteral("price"), kSource, SettingBounds::CURRENCY_MAX);
-        const std::optional<qint64> quantity =
-            ServerAmount::whole(item, QStringLiteral("quantity"), kSource, SettingBounds::COUNT_MAX);
+        const std::optional<qint64> price = SettingBounds::checkedAmount(
+            QStringLiteral("price"), item.value(QStringLiteral("price")).toVariant(),
+            {0, SettingBounds::CURRENCY_MAX}, kSource);
+        const std::optional<qint64> quantity = SettingBounds::checkedAmount(
+            QStringLiteral("quantity"), item.value(QStringLiteral("quantity")).toVariant(),
+            {0, SettingBounds::COUNT_MAX}, kSource);
         if (!price || !quantity) return;
         // The order is no amount: a missing or odd one sorts first.
         const double sort = item.value(QStringLiteral("sort")).toVariant().toDouble();

@@ -6,7 +6,8 @@
 
 struct PendingPurchase {
     // "hearts" (lives), "key", "block", "bomb" (boost stocks), "turns" (extra turns in a level),
-    // "skip_level" (skipping a level).
+    // "skip_level" (skipping a level), "gamecategory_skip" (reaching the goal of the category the
+    // story waits for); "currency" is settled without a word to its buyer.
     QString kind;
     double amount = 0; // lives, boosts or turns; 1 for a skip
     double price = 0;  // the currency to deduct, a positive number

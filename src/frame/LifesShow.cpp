@@ -5,8 +5,9 @@
 #include "core/Hub.h"
 #include "core/NetworkUtil.h"
 #include "core/Start.h"
+#include "data/SettingBounds.h"
 #include "data/SettingsModel.h"
-#include "economy/ServerAmount.h"
+#include "economy/Economy.h"
 #include "frame/Header.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
@@ -16,7 +17,6 @@
 
 #include <QPointer>
 #include <algorithm>
-#include <cmath>
 
 using timekeeping::Clock;
 
@@ -120,35 +120,31 @@ void LifesShow::fetchLifeCd() {
 
 void LifesShow::onAnswer(const QJsonObject& answer) {
     SettingsModel* settings = &Start::current().settingsModel();
-    // Every answer arms the next request, also at full lives.
-    const qint64 configured = settings->getSettingInt(QStringLiteral("timeout_lifecd"));
-    armRequest(std::max(TIMEOUT_MIN, std::min<qint64>(configured, 365LL * 24 * 3600) * 1000));
-
-    qint64 lifes = settings->getSettingInt(QStringLiteral("lifes"));
-    const qint64 lifesMax = settings->getSettingInt(QStringLiteral("lifes_max"));
     const bool answered = !answer.contains(QStringLiteral("con_error"));
-    if (lifes < lifesMax && answered) {
-        if (answer.contains(QStringLiteral("new_life"))) {
-            const std::optional<double> newLife =
-                ServerAmount::read(answer, QStringLiteral("new_life"), kSource);
-            // No cap here: the server's count stands, as lives bought above the maximum do.
-            if (newLife && *newLife >= 1) {
-                lifes += qint64(std::min(std::floor(*newLife), 1000.0));
-                settings->setSetting(QStringLiteral("lifes"), lifes);
-            }
-        }
-        std::optional<double> lifeCd;
-        if (lifes < lifesMax) lifeCd = ServerAmount::read(answer, QStringLiteral("life_cd"), kSource);
+    const auto lifes = [settings] { return settings->getSettingInt(QStringLiteral("lifes")); };
+    const qint64 lifesMax = settings->getSettingInt(QStringLiteral("lifes_max"));
+    if (lifes() < lifesMax && answered) {
+        // The economy owns the lives: it fills them up to the maximum and announces them.
+        if (answer.contains(QStringLiteral("new_life"))) app->economy().lifesRegenerated(answer, kSource);
+        std::optional<qint64> lifeCdMs;
+        if (lifes() < lifesMax)
+            lifeCdMs = SettingBounds::checkedAmount(QStringLiteral("life_cd"),
+                                                    answer.value(QStringLiteral("life_cd")).toVariant(),
+                                                    SettingBounds::WAIT_MS, kSource, 1000);
         // A countdown that is over before it starts would ask again at once, and again; the
         // next periodic request follows up instead.
-        if (lifeCd && *lifeCd > 0)
-            setCdCountdown(Clock::instance().now() + qint64(std::min(*lifeCd, 365.0 * 24 * 3600) * 1000));
+        if (lifeCdMs && *lifeCdMs > 0)
+            setCdCountdown(Clock::instance().now() + *lifeCdMs);
         else
             removeCdCountdown();
     } else {
         removeCdCountdown();
     }
     setLifes();
+    // Every answer arms the next request, also at full lives; armed last, so that the
+    // announcement of lives that filled up (which stops the requests) does not cancel it.
+    const qint64 configured = settings->getSettingInt(QStringLiteral("timeout_lifecd"));
+    armRequest(std::max(TIMEOUT_MIN, std::min<qint64>(configured, SettingBounds::SECONDS_MAX) * 1000));
 }
 
 void LifesShow::setLifes() {

@@ -216,10 +216,18 @@ void GamelevelsModel::dropBuyTurns() {
     adListener_.reset();
 }
 
+std::optional<GamelevelsModel::TurnsOffer> GamelevelsModel::turnsOffer() const {
+    const TurnsOffer offer{setting("turns_buy_amount"), setting("turns_buy_price")};
+    if (offer.amount <= 0 || offer.price <= 0) return std::nullopt;
+    return offer;
+}
+
 void GamelevelsModel::buyTurns(Level& level, std::function<void(bool)> cb) {
     dropBuyTurns();
     buyLevel_ = &level;
     buyCb_ = std::move(cb);
+    // No question of "0 more moves for 0": the level is lost at once.
+    if (!turnsOffer()) return answerBuyTurns(false);
     askBuyTurns();
 }
 
@@ -246,8 +254,11 @@ void GamelevelsModel::onBuyTurnsAnswer(const QString& answer) {
 
 void GamelevelsModel::purchaseTurns() {
     if (!buyLevel_) return;
-    const int amount = setting("turns_buy_amount");
-    const int price = setting("turns_buy_price");
+    // Read anew on every try: a settings answer may have withdrawn the offer meanwhile.
+    const std::optional<TurnsOffer> offer = turnsOffer();
+    if (!offer) return answerBuyTurns(false);
+    const int amount = offer->amount;
+    const int price = offer->price;
     if (app->changeCurrency(-price)) {
         ++buyturns;
         buyLevel_->turns_current = std::max(0, buyLevel_->turns_current - amount);

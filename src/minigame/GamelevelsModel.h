@@ -17,6 +17,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class GamelevelsModel : public TableModel {
@@ -100,8 +101,18 @@ public:
     // settlement only while the play runs. Nothing is queued outside a play.
     void addPlayPurchase(const QString& kind, double amount, double price, std::function<void(bool)> cb);
 
+    // The turns on sale for currency: the settings turns_buy_amount and turns_buy_price.
+    struct TurnsOffer {
+        int amount = 0;
+        int price = 0;
+    };
+    // None while either is 0 or less (the server has set none): such an offer would sell no
+    // turns or give them away for nothing.
+    std::optional<TurnsOffer> turnsOffer() const;
+
     // Opens the buy-turns dialog and runs the purchase: cb hears true when turns were added,
-    // false when the level is to end. A second call replaces the first.
+    // false when the level is to end. Without a turns offer there is nothing to ask: cb hears
+    // false at once. A second call replaces the first.
     void buyTurns(Level& level, std::function<void(bool)> cb);
     // The settlement of the pending "turns" purchase: true tries again after a second, false
     // answers the caller false.

@@ -133,10 +133,10 @@ TEST_F(PatcherTest, TheWholeChainBringsAVersion0DatabaseToTheNewestSchema) {
 
     EXPECT_EQ(failure, QString());
     EXPECT_EQ(continued, 1);
-    EXPECT_EQ(storedVersion(), 44);
-    EXPECT_EQ(patcher->version(), 44);
+    EXPECT_EQ(storedVersion(), DBPatcher::VERSION);
+    EXPECT_EQ(patcher->version(), DBPatcher::VERSION);
     EXPECT_EQ(schemaOf(fixture), newest);
-    EXPECT_EQ(loadingShown, 44);
+    EXPECT_EQ(loadingShown, DBPatcher::VERSION);
     EXPECT_EQ(settingsReloaded, 1);
     EXPECT_TRUE(fixture.reports.isEmpty());
 
@@ -154,8 +154,13 @@ TEST_F(PatcherTest, TheWholeChainBringsAVersion0DatabaseToTheNewestSchema) {
     EXPECT_EQ(fixture.scalar("SELECT text FROM texts WHERE language = 'xx'").toString(), "Hi %username%!");
     EXPECT_EQ(fixture.scalar("SELECT count(*) FROM chapters WHERE sort >= 54700").toInt(), 0);
     // The texts of every language were deleted on the way, and the shipped patch files (header
-    // rows only) bring none back.
-    EXPECT_EQ(fixture.scalar("SELECT count(*) FROM texts WHERE language IN ('de', 'en', 'fr')").toInt(), 0);
+    // rows only, but for the last patch's few new words) bring none back.
+    EXPECT_EQ(fixture
+                  .scalar("SELECT count(*) FROM texts WHERE language IN ('de', 'en', 'fr') AND identifier "
+                          "NOT IN ('duze_missing_nooffer', 'duze_nooffer')")
+                  .toInt(),
+              0);
+    EXPECT_EQ(fixture.scalar("SELECT count(*) FROM texts WHERE language IN ('de', 'en', 'fr')").toInt(), 6);
 }
 
 TEST_F(PatcherTest, TheStoredVersionDecidesWhatRuns) {
@@ -167,9 +172,9 @@ TEST_F(PatcherTest, TheStoredVersionDecidesWhatRuns) {
         QVariant expectStored;
     };
     const QList<Case> cases = {
-        {"newest", 44, 0, 0, 44},
+        {"newest", DBPatcher::VERSION, 0, 0, DBPatcher::VERSION},
         {"newer than the game", 50, 0, 0, 50},
-        {"one behind: only patch 44 runs", 43, 1, 1, 44},
+        {"one behind: only the last patch runs", DBPatcher::VERSION - 1, 1, 1, DBPatcher::VERSION},
         {"no number: nothing runs", QVariant(), 1, 0, QVariant()},
     };
     for (const Case& c : cases) {
@@ -192,7 +197,9 @@ TEST_F(PatcherTest, TheStoredVersionDecidesWhatRuns) {
 
 TEST_F(PatcherTest, ANewestDatabaseContinuesAtOnceWithoutTouchingTheQueue) {
     DBPatcher::Options options;
-    options.getSetting = [](const QString& key) { return key == "version" ? QVariant(44) : QVariant(); };
+    options.getSetting = [](const QString& key) {
+        return key == "version" ? QVariant(DBPatcher::VERSION) : QVariant();
+    };
     options.db = fixture.db();
     bool done = false;
     DBPatcher quick([&] { done = true; }, options);
@@ -229,7 +236,7 @@ TEST_F(PatcherTest, ABrokenFileStopsTheChainAndKeepsNothingOfItsPatch) {
     runPatcher();
     EXPECT_EQ(failure, QString());
     EXPECT_EQ(continued, 1);
-    EXPECT_EQ(storedVersion(), 44);
+    EXPECT_EQ(storedVersion(), DBPatcher::VERSION);
     EXPECT_EQ(fixture.scalar("SELECT relationship FROM chat_types WHERE id = 140").toInt(), 50);
     EXPECT_EQ(fixture.scalar("SELECT filename FROM galleries WHERE id = 900").toString(), "crypt.jpg");
     EXPECT_EQ(fixture.scalar("SELECT value FROM variables WHERE id = 410").toString(), "offen");
@@ -259,7 +266,7 @@ TEST_F(PatcherTest, APatchCutShortByAFailingStatementRunsAgainWhole) {
     runPatcher();
     EXPECT_EQ(failure, QString());
     EXPECT_EQ(continued, 1);
-    EXPECT_EQ(storedVersion(), 44);
+    EXPECT_EQ(storedVersion(), DBPatcher::VERSION);
     EXPECT_EQ(fixture.scalar("SELECT keep_on_restart FROM variables WHERE id = 950").toInt(), 1);
 }
 
@@ -283,6 +290,44 @@ TEST_F(PatcherTest, AFailingStatementRollsBackItsPatchAndStopsTheChain) {
     ASSERT_EQ(fixture.reports.size(), 1);
     EXPECT_TRUE(fixture.reports[0].first.startsWith("INSERT INTO \"nodes\""));
     EXPECT_TRUE(fixture.reports[0].second.contains("UNIQUE"));
+}
+
+// A game installed before the turns offer shipped gets ours, unless its server has made one, and
+// the words for a shortfall that nothing on offer can mend, as a new install has them.
+TEST_F(PatcherTest, Patch45GivesAStoredGameOurTurnsOfferAndTheWordsForNothingOnOffer) {
+    const QString shippedOffer =
+        fixture.scalar("SELECT turns_buy_amount || '/' || turns_buy_price FROM settings").toString();
+    ASSERT_EQ(shippedOffer, "5/5");
+    const QString wordsSql =
+        "SELECT group_concat(identifier || ':' || language || ':' || text, '|') FROM "
+        "(SELECT * FROM texts WHERE identifier IN ('duze_missing_nooffer', 'duze_nooffer') "
+        "ORDER BY identifier, language)";
+    const QString shippedWords = fixture.scalar(wordsSql).toString();
+    ASSERT_EQ(shippedWords.count('|'), 5) << "two keys in three languages";
+    struct Case {
+        const char* name;
+        QVariant amount, price;
+        QString after;
+    };
+    const Case cases[] = {
+        {"none set", 0, 0, shippedOffer},          {"never stored", QVariant(), QVariant(), shippedOffer},
+        {"turns for nothing", 5, 0, shippedOffer}, {"no turns", 0, 8, shippedOffer},
+        {"the server's offer", 3, 7, "3/7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(
+            fixture.exec("DELETE FROM texts WHERE identifier IN ('duze_missing_nooffer', 'duze_nooffer')"));
+        ASSERT_TRUE(fixture.exec("UPDATE settings SET version = ?, turns_buy_amount = ?, turns_buy_price = ?",
+                                 {DBPatcher::VERSION - 1, c.amount, c.price}));
+        runPatcher();
+        EXPECT_EQ(failure, QString());
+        EXPECT_EQ(storedVersion(), DBPatcher::VERSION);
+        EXPECT_EQ(
+            fixture.scalar("SELECT turns_buy_amount || '/' || turns_buy_price FROM settings").toString(),
+            c.after);
+        EXPECT_EQ(fixture.scalar(wordsSql).toString(), shippedWords) << "the same words, each once";
+    }
 }
 
 TEST_F(PatcherTest, Patch35ImportsTheFileOfEachMissingNodeInOrderThenItsUpdates) {

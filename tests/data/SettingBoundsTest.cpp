@@ -76,4 +76,39 @@ TEST(SettingBounds, EachSettingTakesTheWholeNumbersItsRangeAllowsAndRefusesTheRe
     EXPECT_TRUE(SettingBounds::isNumeric("timeout_lifecd"));
 }
 
+// A field of a server answer (the lives that came back, an offer's price) is read the same way,
+// in the range its caller gives; a field the answer lacks is refused as missing.
+TEST(SettingBounds, AnAnswersAmountIsReadInTheRangeItsCallerGives) {
+    const SettingBounds::Range lifes{0, SettingBounds::LIFES_MAX};
+    struct AmountCase {
+        const char* name;
+        QVariant value;
+        SettingBounds::Range range;
+        qint64 scale;
+        std::optional<qint64> expected;
+        const char* why;
+    };
+    const AmountCase cases[] = {
+        {"a count", 3, lifes, 1, 3, ""},
+        {"a numeric text", "2", lifes, 1, 2, ""},
+        {"at the bound", QVariant(qint64(SettingBounds::LIFES_MAX)), lifes, 1, SettingBounds::LIFES_MAX, ""},
+        {"past the bound", QVariant(qint64(SettingBounds::LIFES_MAX + 1)), lifes, 1, std::nullopt,
+         "out of range"},
+        {"negative", -2, lifes, 1, std::nullopt, "out of range"},
+        {"a part of one", 1.5, lifes, 1, std::nullopt, "not a whole number"},
+        {"a word", "viele", lifes, 1, std::nullopt, "not a number"},
+        {"missing", QVariant(), lifes, 1, std::nullopt, "missing"},
+        {"null", QVariant::fromValue(nullptr), lifes, 1, std::nullopt, "not a number"},
+        {"seconds as milliseconds", 600.5, SettingBounds::WAIT_MS, 1000, 600500, ""},
+        {"a wait past a year", QVariant(qint64(SettingBounds::SECONDS_MAX + 1)), SettingBounds::WAIT_MS, 1000,
+         std::nullopt, "out of range"},
+    };
+    for (const AmountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString why;
+        EXPECT_EQ(SettingBounds::convert(c.value, c.range, c.scale, &why), c.expected);
+        EXPECT_EQ(why.left(int(qstrlen(c.why))).toStdString(), c.why) << why.toStdString();
+    }
+}
+
 } // namespace

@@ -72,6 +72,9 @@ TEST_F(ShippedDatabase, HasOneSettingsRowAtTheNewestVersionAsAFirstStartSeesIt) 
     EXPECT_EQ(s.value("writingspeed").toString(), "normal");
     EXPECT_EQ(s.value("abtest_id").toInt(), -1);
     EXPECT_EQ(s.value("lifes"), s.value("lifes_max"));
+    // Turns are on sale before the server has said anything: never nothing, never for nothing.
+    EXPECT_GT(s.value("turns_buy_amount").toInt(), 0);
+    EXPECT_GT(s.value("turns_buy_price").toInt(), 0);
 
     // So a normal start runs no patch.
     int loading = 0;

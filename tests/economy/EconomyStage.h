@@ -1,7 +1,7 @@
 #pragma once
 // The stage the economy's tests run on: the page frame's stage with the price list and the boost
 // stocks beside its models, the shipped texts, an optional fake game server, the advert layer
-// over the scripted advert service, and the trace read back for the log lines of refused amounts.
+// over the scripted advert service, and the trace read back for the refused amounts.
 #include "frame/FrameStage.h"
 
 #include "core/Config.h"
@@ -91,6 +91,11 @@ protected:
         setSetting("ads_ironsource_active", 1);
         advance(script.loadMs);
     }
+    // Something on the currency overlay: the video tile, with a video ready that pays 5.
+    void offerCurrencyVideo() {
+        installAdverts();
+        setSetting("ad_duze", 5);
+    }
     // A script whose video never loads: no video is ever ready.
     static testsupport::AdvertScript noFill() {
         testsupport::AdvertScript script;
@@ -135,11 +140,11 @@ protected:
         settle();
     }
 
-    // The log lines of the trace so far whose name is name.
-    QList<QJsonObject> logLines(const QString& name) const {
+    // The refusals of outside amounts in the trace so far (SettingBounds::checkedAmount).
+    QList<QJsonObject> amountRefusals() const {
         QList<QJsonObject> found;
         for (const QJsonObject& o : testsupport::traceLines(traceFile_))
-            if (o.value("kind").toString() == "log" && o.value("name").toString() == name) found << o;
+            if (o.value("kind").toString() == "error" && o.value("name").toString() == "amount") found << o;
         return found;
     }
 

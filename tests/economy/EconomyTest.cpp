@@ -7,6 +7,7 @@
 #include "economy/view/PaymentOverlay.h"
 #include "economy/view/PopupDuze.h"
 #include "frame/ViewSupport.h"
+#include "minigame/GamecategoriesModel.h"
 #include "platform/display/TextField.h"
 
 #include <QCoreApplication>
@@ -79,16 +80,56 @@ TEST_F(EconomyTest, SpendingTakesWhatIsHeldAndNeverMore) {
     EXPECT_EQ(setting("currency"), 10);
 }
 
-TEST_F(EconomyTest, TheQuestionsBodySaysHowMuchIsMissing) {
+// The question says how much is missing; it asks only when the currency overlay has something
+// to offer, and otherwise says that nothing can be got now, with its one "Ok".
+TEST_F(EconomyTest, TheQuestionsBodySaysHowMuchIsMissingAndAsksOnlyWhenMoreCanBeGot) {
+    struct Case {
+        const char* name;
+        bool offer;
+        const char* body;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {"nothing on offer", false, "duze_missing_nooffer", "missing_currency_popup_nooffer"},
+        {"a video on offer", true, "duze_missing", "missing_currency_popup"},
+    };
     startWith(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.offer) offerCurrencyVideo();
+        EXPECT_FALSE(app->changeCurrency(-10));
+        auto* view = dynamic_cast<PopupDuze*>(app->popupDuze.data());
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->canGetMore(), c.offer);
+        EXPECT_EQ(view->body()->text(), viewsupport::replaceFirst(viewsupport::lang(c.body), "7"));
+        EXPECT_EQ(view->title()->text(), viewsupport::lang("duze_notenough"));
+        EXPECT_NE(view->body()->text(), QString::fromLatin1(c.body)) << "the text is shipped";
+        Popup* p = app->popup();
+        EXPECT_EQ(p->confirmButton()->parent()->visible(), c.offer) << "a \"Ja\" only with an offer";
+        EXPECT_EQ(p->infoButton()->parent()->visible(), !c.offer);
+        advance(800);
+        screenshot(c.shot);
+        app->hidePopup();
+        advance(1000);
+    }
+}
+
+// Offline the currency overlay holds nothing: the shortfall is told, "Ok" drops the purchases
+// that waited for currency (their buyers hear false) and no empty overlay opens.
+TEST_F(EconomyTest, WithNothingOnOfferTheShortfallIsToldAndThePurchasesThatWaitedAreDropped) {
+    startWith(0);
+    QList<bool> turns;
+    app->addPendingPurchase("turns", 5, 20, [&](bool ok) { turns << ok; });
     EXPECT_FALSE(app->changeCurrency(-10));
-    auto* view = dynamic_cast<PopupDuze*>(app->popupDuze.data());
-    ASSERT_TRUE(view);
-    EXPECT_EQ(view->body()->text(), viewsupport::replaceFirst(viewsupport::lang("duze_missing"), "7"));
-    EXPECT_EQ(view->title()->text(), viewsupport::lang("duze_notenough"));
-    EXPECT_NE(view->body()->text(), "duze_missing") << "the text is shipped";
+    Popup* p = app->popup();
+    ASSERT_TRUE(p && p->visible());
     advance(800);
-    screenshot("missing_currency_popup");
+    tap(p->infoButton());
+    settle();
+    advance(0);
+    EXPECT_EQ(turns, QList<bool>{false});
+    EXPECT_TRUE(app->economy().pendingPurchases().isEmpty());
+    EXPECT_EQ(app->paymentOverlay, nullptr) << "no sheet with nothing on it";
 }
 
 // A heart pack and a key pack queued at 0, a gain that pays only the first: the pack is bought
@@ -140,6 +181,7 @@ TEST_F(EconomyTest, BoostsBoughtLaterComeFromTheirStock) {
 
 TEST_F(EconomyTest, SayingNoDropsEveryPendingPurchaseAndYesOpensTheCurrencyOverlay) {
     startWith(0);
+    offerCurrencyVideo();
     QList<bool> earlier, later;
     app->addPendingPurchase("turns", 5, 20, [&](bool ok) { earlier << ok; });
     EXPECT_FALSE(app->changeCurrency(-10));
@@ -158,6 +200,58 @@ TEST_F(EconomyTest, SayingNoDropsEveryPendingPurchaseAndYesOpensTheCurrencyOverl
     ASSERT_TRUE(app->paymentOverlay);
     EXPECT_TRUE(dynamic_cast<PaymentOverlay*>(app->paymentOverlay.data()));
     EXPECT_EQ(app->economy().pendingPurchases().size(), 1) << "the queue waits for the currency";
+}
+
+// A category skip is paid only while the story waits for a category, which then counts as
+// reached; a "currency" purchase is settled without a word to its buyer.
+TEST_F(EconomyTest, ACategorySkipIsPaidAndReachesItsCategoryAndCurrencyGetsNoAnswer) {
+    struct Case {
+        const char* name;
+        const char* kind;
+        bool activeCategory;
+        int held;     // when the gain arrives (0: the player declines instead)
+        int currency; // afterwards
+        int answers;  // callbacks heard
+        bool answer;  // the last one
+        bool reached; // the category no longer waits
+    };
+    const Case cases[] = {
+        {"a skip paid", "gamecategory_skip", true, 12, 2, 1, true, true},
+        {"a skip still short", "gamecategory_skip", true, 8, 8, 1, false, false},
+        {"a skip without a category", "gamecategory_skip", false, 12, 12, 1, false, false},
+        {"a skip declined", "gamecategory_skip", true, 0, 0, 1, false, false},
+        {"currency bought", "currency", true, 12, 12, 0, false, false},
+        {"currency declined", "currency", true, 0, 0, 0, false, false},
+    };
+    // The category's node: the story goes on from it once the category is reached.
+    run("INSERT INTO nodes (id, chapter_id, type, status, payload) VALUES (5, 1, 'minigame', 'finished', "
+        "'{}')");
+    run("INSERT INTO gamecategories (id, name, type, goal, active, unlocked, node_id) VALUES "
+        "(1, 'a', 'stars', 3, 0, 1, 5)");
+    startWith(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DBRow* category = app->gamecategoriesModel->getCategoryById(1);
+        ASSERT_TRUE(category);
+        category->insert("active", c.activeCategory ? 1 : 0);
+        setSetting("currency", 0);
+        QList<bool> heard;
+        app->addPendingPurchase(c.kind, 1, 10, [&](bool ok) { heard << ok; });
+        if (c.held > 0) {
+            app->changeCurrency(c.held);
+            advance(1);
+        } else {
+            app->resolvePendingPurchases(false);
+        }
+        EXPECT_TRUE(app->economy().pendingPurchases().isEmpty());
+        EXPECT_EQ(setting("currency"), c.currency);
+        ASSERT_EQ(heard.size(), c.answers);
+        if (c.answers) {
+            EXPECT_EQ(heard.last(), c.answer);
+        }
+        EXPECT_EQ(app->gamecategoriesModel->getActiveCategory() == nullptr, c.reached || !c.activeCategory);
+        EXPECT_NE(popupShown(), "PopupDuze") << "a settlement asks nothing";
+    }
 }
 
 // A retry that falls short again asks again and queues a new record, which waits for the next
@@ -239,7 +333,7 @@ TEST_F(EconomyTest, ALifeUsedIsReportedAndTheServerGivesBackWhatRegenerated) {
         server->setReply("devices/lifeUsed", testsupport::FakeReply::answer(reply));
         setSetting("lifes", c.lifes);
         lifeEvents.clear();
-        const int logsBefore = int(logLines("amount refused").size());
+        const int logsBefore = int(amountRefusals().size());
         app->lifeUsed();
         EXPECT_EQ(setting("lifes"), c.lifes - 1) << "the loss is local at once";
         waitForServer(1, "devices/lifeUsed");
@@ -249,7 +343,7 @@ TEST_F(EconomyTest, ALifeUsedIsReportedAndTheServerGivesBackWhatRegenerated) {
                   (QJsonObject{{"cd_start", c.cdStart}, {"current_lifes", c.lifes}, {"lifes_max", 5}}));
         EXPECT_EQ(setting("lifes"), c.after);
         EXPECT_EQ(lifeEvents, QStringList{"sub"});
-        EXPECT_EQ(logLines("amount refused").size() > logsBefore, c.logged);
+        EXPECT_EQ(amountRefusals().size() > logsBefore, c.logged);
     }
 }
 
@@ -266,7 +360,7 @@ TEST_F(EconomyTest, WithoutLivesNothingIsUsedAndOfflineTheLossStands) {
     settle();
     EXPECT_EQ(setting("lifes"), 2);
     EXPECT_EQ(lifeEvents, QStringList{"sub"});
-    EXPECT_TRUE(logLines("amount refused").isEmpty()) << "a failed request is no bad answer";
+    EXPECT_TRUE(amountRefusals().isEmpty()) << "a failed request is no bad answer";
 }
 
 // Two lives used one after the other are two reports, each answered.

@@ -87,10 +87,10 @@ TEST_F(IapsLifesModelTest, AnOfferWithABadAmountLeavesTheListAsItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int logged = int(logLines("amount refused").size());
+        const int logged = int(amountRefusals().size());
         offers({offer("herzen", 3, 5, 18), c.item});
         EXPECT_EQ(names(read()), QStringList{"herzen 1"});
-        EXPECT_GT(logLines("amount refused").size(), logged);
+        EXPECT_GT(amountRefusals().size(), logged);
     }
 }
 

@@ -209,11 +209,22 @@ TEST_F(OverlaysTest, TheVideoTileIsOfferedOnlyWhenAVideoCanBeWatched) {
         } else {
             setSetting("ads_ironsource_active", 0);
         }
+        EXPECT_EQ(PaymentOverlay::hasOffer(app), c.offered) << "what the missing-currency question asks";
         PaymentOverlay* overlay = openPayment();
         ASSERT_TRUE(overlay);
         EXPECT_TRUE(overlay->visible()) << "with or without the tile";
         EXPECT_EQ(overlay->videoTile() != nullptr, c.offered);
         EXPECT_FALSE(loadingShown());
+        // Without the tile a line says that nothing is on offer, inside the panel.
+        ASSERT_EQ(overlay->emptyLine() != nullptr, !c.offered);
+        if (!c.offered) {
+            EXPECT_EQ(overlay->emptyLine()->text(), lang("duze_nooffer"));
+            EXPECT_NE(overlay->emptyLine()->text(), "duze_nooffer") << "the text is shipped";
+            const QRectF line = overlay->emptyLine()->getBounds(nullptr);
+            EXPECT_TRUE(overlay->panel()->getBounds(nullptr).contains(line));
+            EXPECT_GT(line.height(), 0);
+            if (c.adDuze == 0) screenshot("currency_overlay_empty");
+        }
     }
 }
 

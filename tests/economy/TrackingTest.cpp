@@ -189,10 +189,36 @@ TEST_F(TrackingTest, AnEventGoesToTheServerTheSocialNetworkAndTheAnalytics) {
     ASSERT_EQ(social.events.size(), 1);
     EXPECT_EQ(social.events.first().name, "duze_ad");
     EXPECT_EQ(social.events.first().parameters, (QJsonObject{{"amount", 5}}));
+    EXPECT_EQ(social.events.first().valueToSum, std::nullopt) << "no revenue, nothing to sum";
     EXPECT_EQ(social.events.first().userId, "0123456789abcdef");
     EXPECT_EQ(analytics.events, QStringList{"add_to_cart"});
     EXPECT_EQ(analytics.userId, "0123456789abcdef");
     EXPECT_FALSE(popupText().size()) << "no popup, whatever the server says";
+}
+
+// An event's revenue is the value the social network sums, and stays one of its parameters.
+TEST_F(TrackingTest, AnEventsRevenueIsTheValueTheSocialNetworkSums) {
+    start();
+    FbUtil fb(std::make_unique<FakeSocial>(social));
+    struct Case {
+        const char* name;
+        QJsonValue revenue;
+        std::optional<double> summed;
+    };
+    const Case cases[] = {
+        {"a number", 4.99, 4.99},         {"a whole number", 12, 12.0},
+        {"a numeric text", " 2.5 ", 2.5}, {"a word", "viel", std::nullopt},
+        {"a flag", true, std::nullopt},   {"null", QJsonValue::Null, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        social.events.clear();
+        fb.logAppEvent(QJsonObject{{"kind", "duze_bought"}, {"revenue", c.revenue}, {"amount", 50}});
+        ASSERT_EQ(social.events.size(), 1);
+        EXPECT_EQ(social.events.first().name, "duze_bought");
+        EXPECT_EQ(social.events.first().valueToSum, c.summed);
+        EXPECT_EQ(social.events.first().parameters, (QJsonObject{{"revenue", c.revenue}, {"amount", 50}}));
+    }
 }
 
 TEST_F(TrackingTest, AWrapperWithoutItsServiceGetsNothingAndTheOthersStillDo) {

@@ -99,7 +99,8 @@ TEST_F(HeaderCountersTest, TheLeftAlignedCounterShowsAtOnceAndItsTapCanBeSwitche
         << "a tap opens the currency overlay";
 }
 
-// What an answer does to the label and the countdown.
+// What an answer does to the label and the countdown. The lives that came back are the
+// economy's: they fill up to the maximum, as those of a used life do, and are announced.
 TEST_F(HeaderCountersTest, AnAnswerFillsTheLabelAndStartsTheCountdownToTheNextLife) {
     struct Case {
         const char* name;
@@ -107,26 +108,41 @@ TEST_F(HeaderCountersTest, AnAnswerFillsTheLabelAndStartsTheCountdownToTheNextLi
         QJsonObject answer;
         const char* label;
         QStringList countdown; // either, by the milliseconds already gone
+        QStringList announced; // "lifeHasChanged" kinds
     };
     const Case cases[] = {
-        {"one came back", 3, {{"new_life", 1}, {"life_cd", 600}}, "4/5+", {"10:00", "09:59"}},
-        {"hours are not shown", 4, {{"new_life", 0}, {"life_cd", 4000}}, "4/5+", {"06:40", "06:39"}},
-        {"more than missing", 4, {{"new_life", 3}, {"life_cd", 600}}, "7/5+", {""}},
-        {"no countdown in the answer", 2, {{"new_life", 0}}, "2/5+", {""}},
-        {"a countdown already over", 2, {{"new_life", 0}, {"life_cd", 0}}, "2/5+", {""}},
-        {"full", 5, {{"new_life", 2}, {"life_cd", 600}}, "5/5+", {""}},
+        {"one came back", 3, {{"new_life", 1}, {"life_cd", 600}}, "4/5+", {"10:00", "09:59"}, {"add"}},
+        {"hours are not shown", 4, {{"new_life", 0}, {"life_cd", 4000}}, "4/5+", {"06:40", "06:39"}, {}},
+        {"more than missing fills up to the maximum",
+         4,
+         {{"new_life", 3}, {"life_cd", 600}},
+         "5/5+",
+         {""},
+         {"add"}},
+        {"as a text", 2, {{"new_life", "2"}, {"life_cd", "600"}}, "4/5+", {"10:00", "09:59"}, {"add"}},
+        {"no countdown in the answer", 2, {{"new_life", 0}}, "2/5+", {""}, {}},
+        {"a countdown already over", 2, {{"new_life", 0}, {"life_cd", 0}}, "2/5+", {""}, {}},
+        {"a bad count", 2, {{"new_life", -1}, {"life_cd", 600}}, "2/5+", {"10:00", "09:59"}, {}},
+        {"full", 5, {{"new_life", 2}, {"life_cd", 600}}, "5/5+", {""}, {}},
+        {"above the maximum", 7, {{"new_life", 2}, {"life_cd", 600}}, "7/5+", {""}, {}},
     };
     startServer();
     start();
+    QStringList announced;
+    app->addEventListener(App::LIFES_CHANGED, [&](const display::Event& e) {
+        announced << e.data.toMap().value("kind").toString();
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QJsonObject reply = c.answer;
         reply.insert("success", true);
         LifesShow* counter = livesCounter(c.lifes, 5, FakeReply::answer(reply));
         server->clearRequests();
+        announced.clear();
         counter->fetchLifeCd();
         waitForServer(1, "devices/getLifeCd");
         EXPECT_EQ(counter->livesLabel()->text(), c.label);
+        EXPECT_EQ(announced, c.announced);
         EXPECT_TRUE(c.countdown.contains(counter->countdownLabel()->text()))
             << counter->countdownLabel()->text().toStdString();
         EXPECT_EQ(counter->countdown != nullptr, !c.countdown.contains(""));

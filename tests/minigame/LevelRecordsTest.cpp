@@ -3,6 +3,7 @@
 // stocks; the goals a play collects. Run against the hub's settings on a temporary database.
 #include "MinigameStage.h"
 
+#include "economy/Economy.h"
 #include "minigame/LevelGoals.h"
 
 namespace {
@@ -12,7 +13,7 @@ protected:
     void SetUp() override {
         MinigameStage::SetUp();
         settingsRow(
-            10, 3, "turns_buy_amount = 5, turns_buy_price = 0, bonusturns_active = 1, bonusturns_amount = 5");
+            10, 3, "turns_buy_amount = 5, turns_buy_price = 4, bonusturns_active = 1, bonusturns_amount = 5");
         run("INSERT INTO gamecategories (id, name, type) VALUES (1, 'A', 'stars'), (2, 'B', 'pct'), (3, 'C', "
             "'stars')");
         for (int id = 1; id <= 4; ++id)
@@ -103,7 +104,7 @@ TEST_F(LevelRecords, StoringTakesOnlyTheTablesColumns) {
         << "nothing of a refused call is stored";
 }
 
-TEST_F(LevelRecords, TurnsForNothingAreBoughtAtOnceAndNeverBelowNone) {
+TEST_F(LevelRecords, BoughtTurnsArePaidAndNeverTakeTheTurnsUsedBelowNone) {
     Level& l = *level(1);
     l.turns_current = 3;
     model()->beginPlay();
@@ -113,10 +114,61 @@ TEST_F(LevelRecords, TurnsForNothingAreBoughtAtOnceAndNeverBelowNone) {
     std::vector<bool> answers;
     model()->buyTurns(l, [&](bool added) { answers.push_back(added); });
     EXPECT_EQ(answers, std::vector<bool>{true});
-    EXPECT_EQ(l.turns_current, 0);
-    EXPECT_EQ(setting("currency"), 10);
+    EXPECT_EQ(l.turns_current, 0) << "five turns back of three used";
+    EXPECT_EQ(setting("currency"), 6);
     EXPECT_EQ(restored, 1);
     EXPECT_EQ(model()->buyturns, 1);
+}
+
+// The server's offer of turns is all that is sold: without one (none set, no turns, or turns for
+// nothing) no question is asked and the level is lost at once, also when the offer goes while a
+// purchase waits for currency.
+TEST_F(LevelRecords, WithoutAnOfferOfTurnsNothingIsAskedAndTheLevelEndsAtOnce) {
+    struct Case {
+        const char* name;
+        int amount, price;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"an offer", 5, 4, true},  {"none set", 0, 0, false},          {"turns for nothing", 5, 0, false},
+        {"no turns", 0, 4, false}, {"a negative price", 5, -4, false},
+    };
+    Level& l = *level(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->settingsModel->setSetting("turns_buy_amount", c.amount);
+        app->settingsModel->setSetting("turns_buy_price", c.price);
+        model()->beginPlay();
+        l.turns_current = 20;
+        int asked = 0;
+        model()->buyTurnsDialog = [&asked](int, GamelevelsModel::BuyTurnsAnswer answer) {
+            ++asked;
+            answer("cancelled");
+        };
+        std::vector<bool> answers;
+        model()->buyTurns(l, [&](bool added) { answers.push_back(added); });
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
+        EXPECT_EQ(answers, std::vector<bool>{false});
+        EXPECT_EQ(l.turns_current, 20);
+        EXPECT_EQ(model()->buyturns, 0);
+        EXPECT_EQ(setting("currency"), 10);
+    }
+
+    // The offer is withdrawn while the purchase waits for currency: the retry buys nothing.
+    app->settingsModel->setSetting("turns_buy_amount", 5);
+    app->settingsModel->setSetting("turns_buy_price", 40);
+    model()->beginPlay();
+    model()->buyTurnsDialog = [](int, GamelevelsModel::BuyTurnsAnswer answer) { answer("purchase"); };
+    std::vector<bool> answers;
+    model()->buyTurns(l, [&](bool added) { answers.push_back(added); });
+    ASSERT_EQ(app->economy().pendingPurchases().size(), 1);
+    app->hidePopup();
+    app->settingsModel->setSetting("turns_buy_price", 0);
+    app->changeCurrency(40);
+    advance(1 + GamelevelsModel::RETRY_BUYTURNS_MS);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(setting("currency"), 50) << "nothing paid";
+    EXPECT_EQ(l.turns_current, 20);
 }
 
 TEST_F(LevelRecords, EveryBuyTurnsQuestionIsAnsweredOnceAndAnEndedPlayAnswersNothing) {

@@ -383,6 +383,7 @@ TEST_F(MinigameEnds, ASkipThatWaitsForCurrencyIsPaidByTheGainThatComesWhileItsPl
     settingsRow(4);
     winnableLevel();
     start();
+    offerCurrencyVideo();
     play(1);
     tapSkip();
     answerPopup(true);
@@ -409,6 +410,7 @@ TEST_F(MinigameEnds, APendingSkipOfAnEndedPlayNeverPaysOrWins) {
     settingsRow(4);
     winnableLevel();
     start();
+    offerCurrencyVideo();
     play(1);
     tapSkip();
     answerPopup(true);
@@ -430,6 +432,7 @@ TEST_F(MinigameEnds, PendingTurnsArePaidByALaterGainAndDroppedByARefusal) {
     settingsRow(2, 3, "turns_buy_amount = 3, turns_buy_price = 5");
     addLevel(1, THREE_BY_THREE, MANY_BLUE, 1);
     start();
+    offerCurrencyVideo();
     play(1);
     drawChain(anyMove());
     answerPopup(true); // buy them: too little currency, the purchase waits
@@ -493,8 +496,48 @@ public:
     }
 };
 
+// Out of turns without an offer of turns for currency (the server has set none, or offers no
+// turns, or turns for nothing): no buy-turns question, the level is lost and the lose dialog
+// comes at once.
+TEST_F(MinigameEnds, OutOfTurnsWithoutAnOfferTheLoseDialogComesAtOnce) {
+    struct Case {
+        const char* name;
+        int amount, price;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"none set", 0, 0, false},
+        {"turns for nothing", 3, 0, false},
+        {"no turns", 0, 5, false},
+        {"an offer", 3, 5, true},
+    };
+    settingsRow(20, 5);
+    addLevel(1, THREE_BY_THREE, MANY_BLUE, 1);
+    start();
+    auto* dialogs = new ScriptedDialogs;
+    page->setDialogs(std::unique_ptr<MinigameDialogs>(dialogs));
+    int lifes = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->settingsModel->setSetting("turns_buy_amount", c.amount);
+        app->settingsModel->setSetting("turns_buy_price", c.price);
+        dialogs->asked.clear();
+        page->setLevel(level(1));
+        app->addPage(QStringLiteral("Minigame"));
+        advance(0);
+        advance(500); // the apps screen has slid away
+        drawChain(anyMove());
+        advance(0);
+        EXPECT_EQ(dialogs->asked.count("buyturns"), c.asked ? 1 : 0);
+        EXPECT_EQ(dialogs->asked.count("lose"), 1) << "declined or not offered: lost";
+        EXPECT_EQ(setting("lifes"), --lifes);
+        EXPECT_EQ(setting("currency"), 20);
+        EXPECT_FALSE(page->isPlayOpen());
+    }
+}
+
 TEST_F(MinigameEnds, TurnsForAnAdvertWithoutOneAskAgainAndNeverLeaveTheLevelStuck) {
-    settingsRow(20, 3, "turns_adview = 5, turns_adview_limit = 3");
+    settingsRow(20, 3, "turns_buy_amount = 3, turns_buy_price = 5, turns_adview = 5, turns_adview_limit = 3");
     addLevel(1, THREE_BY_THREE, MANY_BLUE, 1);
     start();
     auto* dialogs = new ScriptedDialogs;

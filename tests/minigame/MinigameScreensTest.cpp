@@ -4,9 +4,16 @@
 #include "MinigameStage.h"
 
 #include "LevelSolver.h"
+#include "economy/view/PaymentOverlay.h"
+#include "economy/view/PaymentOverlayCloseButton.h"
+#include "economy/view/PopupDuze.h"
+#include "frame/ContainerPage.h"
+#include "frame/CurrencyShow.h"
+#include "frame/ViewSupport.h"
 #include "minigame/view/Gamecategories.h"
 #include "minigame/view/GamecategoryListEntry.h"
 #include "minigame/view/LevelEntry.h"
+#include "minigame/view/PopupBuyturnsWrapper.h"
 #include "minigame/view/PopupGoalWrapper.h"
 #include "minigame/view/PopupLoseWrapper.h"
 #include "minigame/view/PopupWinWrapper.h"
@@ -22,6 +29,7 @@ protected:
     void ourCategory() {
         settingsRow(20, 5, "ad_double_rewards = 0");
         run("UPDATE settings SET language = ?", {QString::fromLatin1(GetParam())});
+        shippedTurnsOffer();
         shippedLevels();
         run("UPDATE gamecategories SET active = 1, unlocked = 1, goal = 3 WHERE id = 1");
         start();
@@ -114,6 +122,89 @@ TEST_P(MinigameScreens, TheBrowserAndALevelsDialogsReadInTheLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MinigameScreens, ::testing::Values("en", "fr"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// What the player meets when a level's turns run out with too little currency, in every language:
+// the turns offer our content ships, the shortfall that nothing on offer mends (no "Ja" into an
+// empty sheet), the coin counter's sheet saying so, and with a video on offer the question and
+// the sheet with the video.
+class EconomyScreens : public MinigameScreens {};
+
+TEST_P(EconomyScreens, BuyingTurnsShortOfCurrencyNeverOffersNothing) {
+    settingsRow(2, 5);
+    run("UPDATE settings SET language = ?", {QString::fromLatin1(GetParam())});
+    shippedTurnsOffer();
+    addLevel(1, THREE_BY_THREE, MANY_BLUE, 1);
+    start();
+    const qint64 amount = setting("turns_buy_amount");
+    const qint64 price = setting("turns_buy_price");
+    ASSERT_GT(amount, 0);
+    ASSERT_GT(price, 2) << "more than the player holds here";
+    play(1);
+    drawChain(anyMove());
+    ASSERT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
+    advance(800);
+    ASSERT_NE(openFrameOf<PopupBuyturnsWrapper>(), nullptr);
+    EXPECT_EQ(popupText(), viewsupport::replaceFirstPair(text("nomoreturns"), QString::number(amount),
+                                                         QString::number(price)));
+    EXPECT_EQ(keysShown(), QStringList());
+    screenshot(name("buy_turns_dialog"));
+
+    // "Ja" with too little currency; offline the currency sheet would be empty, so the popup
+    // only tells the shortfall, and its "Ok" loses the level.
+    answerPopup(true);
+    auto* question = dynamic_cast<PopupDuze*>(app->popupDuze.data());
+    ASSERT_NE(question, nullptr);
+    EXPECT_FALSE(question->canGetMore());
+    EXPECT_EQ(question->duzeNeeded(), price - 2);
+    advance(800);
+    EXPECT_TRUE(popup()->infoBar()->visible());
+    EXPECT_FALSE(popup()->confirmButton()->parent()->visible());
+    EXPECT_EQ(keysShown(), QStringList());
+    screenshot(name("missing_currency_nooffer"));
+    answerPopup(true);
+    advance(800);
+    ASSERT_NE(openFrameOf<PopupLoseWrapper>(), nullptr);
+    EXPECT_EQ(setting("lifes"), 4);
+    EXPECT_EQ(setting("currency"), 2);
+    answerPopup(true);
+    advance(1000);
+
+    // The coin counter of the apps screen: its sheet says that nothing is on offer now.
+    ContainerPage* home = app->activeContainerPage();
+    ASSERT_TRUE(home && home->currencyShow());
+    tap(home->currencyShow());
+    advance(0);
+    settle();
+    advance(1000);
+    auto* sheet = dynamic_cast<PaymentOverlay*>(app->paymentOverlay.data());
+    ASSERT_TRUE(sheet && sheet->visible());
+    ASSERT_NE(sheet->emptyLine(), nullptr);
+    EXPECT_EQ(sheet->videoTile(), nullptr);
+    EXPECT_EQ(keysShown(), QStringList());
+    screenshot(name("currency_overlay_empty"));
+    tap(sheet->closeButton());
+    advance(1000);
+
+    // With a video on offer the shortfall asks, and "Ja" opens the sheet with the video.
+    offerCurrencyVideo();
+    EXPECT_FALSE(app->changeCurrency(-double(price)));
+    advance(800);
+    EXPECT_TRUE(popup()->confirmButton()->parent()->visible());
+    EXPECT_EQ(keysShown(), QStringList());
+    screenshot(name("missing_currency"));
+    answerPopup(true);
+    advance(0);
+    settle();
+    advance(1000);
+    sheet = dynamic_cast<PaymentOverlay*>(app->paymentOverlay.data());
+    ASSERT_TRUE(sheet && sheet->visible());
+    EXPECT_NE(sheet->videoTile(), nullptr);
+    EXPECT_EQ(sheet->emptyLine(), nullptr);
+    screenshot(name("currency_overlay"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EconomyScreens, ::testing::Values("de", "en", "fr"),
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "data/DBConnection.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
+#include "economy/AdvertsAds.h"
 #include "economy/IapsLifesModel.h"
 #include "frame/PageBg.h"
 #include "frame/Popup.h"
@@ -28,6 +29,7 @@
 #include "platform/time/Clock.h"
 #include "platform/ui/ScrollContainer.h"
 
+#include "support/FakeAdvertLayer.h"
 #include "support/GameStage.h"
 #include "support/QueueFixture.h"
 #include "support/TestHub.h"
@@ -65,6 +67,7 @@ protected:
     }
 
     void TearDown() override {
+        if (app) delete app->advertsAds.data();
         GameStage::TearDown();
         PageBg::bgEnques().clear();
     }
@@ -86,6 +89,12 @@ protected:
         run("ATTACH DATABASE '" TEST_ASSETS_DIR "/db/VesperineDB.db' AS shipped");
         run("INSERT INTO gamecategories SELECT * FROM shipped.gamecategories;"
             "INSERT INTO gamelevels SELECT * FROM shipped.gamelevels; DETACH DATABASE shipped;");
+    }
+    // The turns on sale as our content ships them (the settings row must exist).
+    void shippedTurnsOffer() {
+        run("ATTACH DATABASE '" TEST_ASSETS_DIR "/db/VesperineDB.db' AS shipped");
+        run("UPDATE settings SET turns_buy_amount = (SELECT turns_buy_amount FROM shipped.settings), "
+            "turns_buy_price = (SELECT turns_buy_price FROM shipped.settings); DETACH DATABASE shipped;");
     }
     // A level of category 1 with that layout (JSON rows), goals (JSON), colours and turns.
     void addLevel(int id, const char* layout, const char* goals, int turns, const char* colors = nullptr,
@@ -115,6 +124,16 @@ protected:
         app->minigame = page;
         app->bottomLayer()->addChild(page);
         advance(0);
+    }
+
+    // Something on the currency overlay, so the missing-currency question asks "Ja" or "Nein":
+    // the phone's advert layer with adverts on and the currency video's tile offered. Call it
+    // after start().
+    void offerCurrencyVideo() {
+        testsupport::installAdvertLayer(app);
+        app->settingsModel->setSetting(QStringLiteral("ads_ironsource_active"), 1);
+        app->settingsModel->setSetting(QStringLiteral("ad_duze"), 5);
+        app->settingsModel->setSetting(QStringLiteral("ad_duze_noad"), 1);
     }
 
     Level* level(int id) const { return app->gamelevelsModel->getLevelById(id); }

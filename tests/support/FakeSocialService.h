@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -19,6 +20,7 @@ struct SocialLog {
     struct Event {
         QString name;
         QJsonObject parameters;
+        std::optional<double> valueToSum;
         QString userId;
     };
     QList<Event> events;
@@ -36,8 +38,9 @@ public:
     }
     void setAdvertiserIdCollection(bool on) override { log_.flags.append({"collection", on}); }
     void setAdvertiserTracking(bool on) override { log_.flags.append({"tracking", on}); }
-    void logAppEvent(const QString& name, const QJsonObject& parameters, const QString& userId) override {
-        log_.events.append({name, parameters, userId});
+    void logAppEvent(const QString& name, const QJsonObject& parameters, std::optional<double> valueToSum,
+                     const QString& userId) override {
+        log_.events.append({name, parameters, valueToSum, userId});
     }
     void shareLink(const QString& link, std::function<void(ShareResult)> answered) override {
         log_.sharedLinks << link;

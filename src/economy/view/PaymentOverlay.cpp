@@ -6,6 +6,7 @@
 #include "economy/view/PaymentOverlayEntryAd.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
 #include "platform/time/Clock.h"
 
 #include <QPointer>
@@ -15,14 +16,17 @@ PaymentOverlay::PaymentOverlay() : PurchaseOverlay(ItemEntrance::Fade) {
     setName(QStringLiteral("PaymentOverlay"));
 }
 
-void PaymentOverlay::buildContent() {
-    app->startLoading();
+bool PaymentOverlay::hasOffer(Hub* app) {
     SettingsModel& settings = Start::current().settingsModel();
     // Asked first: it starts the day's count afresh before the tile reads it.
-    const bool offered = settings.isBicAdsActive() && app->adsActive() &&
-                         (settings.getSettingInt(QStringLiteral("ad_duze_noad")) == 1 ||
-                          app->isAdReady(QStringLiteral("duze")));
-    if (offered) {
+    return settings.isBicAdsActive() && app->adsActive() &&
+           (settings.getSettingInt(QStringLiteral("ad_duze_noad")) == 1 ||
+            app->isAdReady(QStringLiteral("duze")));
+}
+
+void PaymentOverlay::buildContent() {
+    app->startLoading();
+    if (hasOffer(app)) {
         videoTile_ = tileGroup()->addChild(new PaymentOverlayEntryAd());
         // Grows from its centre.
         videoTile_->setPivotX(videoTile_->width() / 2);
@@ -31,6 +35,23 @@ void PaymentOverlay::buildContent() {
         videoTile_->addEventListener(OfferTile::TAPPED,
                                      [this](const display::Event&) { onVideoTileTapped(); });
         addTile(videoTile_);
+    } else {
+        // An empty panel would leave the player looking for something to tap.
+        const double sY = viewsupport::scaleY();
+        display::TextFormat f;
+        f.font = QStringLiteral("Lato-Regular");
+        f.size = 30 * sY;
+        // The theme's text colour on its own background, which the panel is tinted with.
+        f.color = viewsupport::themeColor(QStringLiteral("Color"));
+        f.hAlign = display::HAlign::Center;
+        f.vAlign = display::VAlign::Top;
+        emptyLine_ = new display::TextField(viewsupport::stageWidth() - 80 * sY, 10,
+                                            viewsupport::lang(QStringLiteral("duze_nooffer")), f);
+        emptyLine_->setWordWrap(true);
+        emptyLine_->setAutoSize(display::TextAutoSize::Vertical);
+        emptyLine_->setTouchable(false);
+        emptyLine_->setY(40 * sY);
+        tileGroup()->addChild(emptyLine_);
     }
     tileGroup()->setX((viewsupport::stageWidth() - tileGroup()->width()) / 2);
     app->stopLoading();

@@ -26,7 +26,7 @@ display::TextField* label(const QString& text, double size, const QString& color
 
 } // namespace
 
-PopupDuze::PopupDuze(double duze_needed) : needed_(duze_needed) {
+PopupDuze::PopupDuze(double duze_needed, bool canGetMore) : needed_(duze_needed), canGetMore_(canGetMore) {
     setName(QStringLiteral("PopupDuze"));
     // Built at once: the popup measures its content as soon as it gets it.
     ground_ = addChild(new HitArea(440, 10));
@@ -34,14 +34,15 @@ PopupDuze::PopupDuze(double duze_needed) : needed_(duze_needed) {
     title_ = addChild(
         label(viewsupport::lang(QStringLiteral("duze_notenough")), 36, QStringLiteral("Popup.TitleLabel")));
     title_->setY(30);
-    body_ = addChild(label(missingText(duze_needed), 26, QStringLiteral("Popup.ContentLabel")));
+    body_ = addChild(label(missingText(duze_needed, canGetMore), 26, QStringLiteral("Popup.ContentLabel")));
     body_->setY(title_->y() + title_->height() + 30);
     ground_->setSize(440, body_->y() + body_->height() + 20);
 }
 
-QString PopupDuze::missingText(double duze_needed) {
+QString PopupDuze::missingText(double duze_needed, bool canGetMore) {
     // A fraction of a unit still has to be paid in whole units.
     const double whole = std::ceil(std::max(0.0, duze_needed) - 1e-9);
-    return viewsupport::replaceFirst(viewsupport::lang(QStringLiteral("duze_missing")),
+    return viewsupport::replaceFirst(viewsupport::lang(canGetMore ? QStringLiteral("duze_missing")
+                                                                  : QStringLiteral("duze_missing_nooffer")),
                                      QString::number(qint64(whole)));
 }

@@ -13,7 +13,7 @@ public:
     void initialise() override {}
     void setAdvertiserIdCollection(bool) override {}
     void setAdvertiserTracking(bool) override {}
-    void logAppEvent(const QString&, const QJsonObject&, const QString&) override {}
+    void logAppEvent(const QString&, const QJsonObject&, std::optional<double>, const QString&) override {}
     void shareLink(const QString&, std::function<void(ShareResult)> answered) override {
         if (answered) answered(ShareResult::Failed);
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace device {
 
@@ -19,8 +20,10 @@ public:
     virtual void initialise() = 0;
     virtual void setAdvertiserIdCollection(bool on) = 0;
     virtual void setAdvertiserTracking(bool on) = 0;
-    // userId empty: none.
-    virtual void logAppEvent(const QString& name, const QJsonObject& parameters, const QString& userId) = 0;
+    // valueToSum: the event's value that the service sums over events (a purchase's revenue),
+    // none for an event without one. userId empty: none.
+    virtual void logAppEvent(const QString& name, const QJsonObject& parameters,
+                             std::optional<double> valueToSum, const QString& userId) = 0;
     // Opens the share dialog for link; answered once with its result.
     virtual void shareLink(const QString& link, std::function<void(ShareResult)> answered) = 0;
 
