@@ -53,12 +53,17 @@ TEST_F(ThemeGameTest, BuyingThenChoosingAThemeReloadsTheGameInIt) {
                                 << (app->popup() && app->popup()->visible());
     ASSERT_TRUE(pump([&] { return chooser->entries().size() == 2; }));
     EXPECT_EQ(chooser->bullets()[0]->alpha(), 1);
+    // An arrow with no page its way is drawn faint, and does nothing.
+    EXPECT_LT(chooser->leftArrow()->alpha(), 0.5);
+    EXPECT_EQ(chooser->rightArrow()->alpha(), 1);
     tap(chooser->leftArrow()); // on the first page: nothing
     run(400);
     EXPECT_EQ(chooser->currentIndex, 0);
     tap(chooser->rightArrow());
     run(500);
     EXPECT_EQ(chooser->currentIndex, 1);
+    EXPECT_EQ(chooser->leftArrow()->alpha(), 1);
+    EXPECT_LT(chooser->rightArrow()->alpha(), 0.5) << "the last theme has no next";
     EXPECT_EQ(chooser->bullets()[1]->alpha(), 1);
     EXPECT_DOUBLE_EQ(chooser->bullets()[0]->alpha(), 0.1);
     ThemechoiceEntry* red = chooser->entries()[1];

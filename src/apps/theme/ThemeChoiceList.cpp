@@ -30,6 +30,7 @@ using namespace viewsupport;
 namespace {
 constexpr double SCROLL_SECONDS = 0.3;
 constexpr double BULLET_ALPHA = 0.1;
+constexpr double ARROW_END_ALPHA = 0.3;
 
 display::Button* textureButton(const QString& name, double w, double h) {
     auto* b = new display::Button(MyAssetManager::getInstance()->getTexture(name));
@@ -240,6 +241,7 @@ void ThemeChoiceList::setContent() {
     currentIndex = std::clamp(currentIndex, 0, std::max(0, slideCount - 1));
     area_->scrollToPageIndex(currentIndex, 0, 0);
     if (currentIndex < bullets_.size()) bullets_[currentIndex]->setAlpha(1);
+    updateArrows();
     QPointer<ThemeChoiceList> self(this);
     timekeeping::Clock::instance().singleShot(0, [self, sY] {
         if (!self || !self->bulletRow_) return;
@@ -258,6 +260,14 @@ void ThemeChoiceList::onScrollEnded() {
     if (currentIndex >= 0 && currentIndex < bullets_.size()) bullets_[currentIndex]->setAlpha(BULLET_ALPHA);
     bullets_[page]->setAlpha(1);
     currentIndex = page;
+    updateArrows();
+}
+
+void ThemeChoiceList::updateArrows() {
+    // Both arrows stay in their places; one with no page its way is drawn faint, so the player
+    // sees that it leads nowhere rather than touching it in vain.
+    left_->setAlpha(currentIndex >= 1 ? 1.0 : ARROW_END_ALPHA);
+    right_->setAlpha(currentIndex + 1 < slideCount ? 1.0 : ARROW_END_ALPHA);
 }
 
 void ThemeChoiceList::onSetTheme(int id) {

@@ -61,6 +61,7 @@ private:
     void setContent();
     void scrollTo(int page);
     void onScrollEnded();
+    void updateArrows();
     void onSetTheme(int id);
     void onGoBack();
 
