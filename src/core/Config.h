@@ -27,7 +27,7 @@ public:
     static constexpr int USE_NATIVE_VIDEOPLAYER = 0;
 
     // Versions and environment.
-    static constexpr int VERSION = 44;
+    static constexpr int VERSION = 45;
     static inline const QString APP_VERSION = QStringLiteral("1.11.9");
     static inline const QString ENV = QStringLiteral("prod");
     static inline const QString ABTEST_ENV = QStringLiteral("prod");

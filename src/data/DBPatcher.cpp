@@ -95,7 +95,7 @@ void DBPatcher::applyPatch() {
         &DBPatcher::startPatch34, &DBPatcher::startPatch35, &DBPatcher::startPatch36,
         &DBPatcher::startPatch37, &DBPatcher::startPatch38, &DBPatcher::startPatch39,
         &DBPatcher::startPatch40, &DBPatcher::startPatch41, &DBPatcher::startPatch42,
-        &DBPatcher::startPatch43, &DBPatcher::startPatch44,
+        &DBPatcher::startPatch43, &DBPatcher::startPatch44, &DBPatcher::startPatch45,
     };
     static_assert(sizeof(starters) / sizeof(starters[0]) == VERSION);
     if (next < 1 || next > VERSION) {
@@ -634,5 +634,24 @@ void DBPatcher::startPatch43() {
 }
 
 void DBPatcher::startPatch44() {
+    run();
+}
+
+void DBPatcher::startPatch45() {
+    // The second episode begins with the second day: its chapters move to the sorts from 54700
+    // on, where the episode's intro page opens, and their nodes follow them. Last chapter
+    // first, so that no two chapters ever share a sort; each only where it still stands.
+    static const struct {
+        int chapterId, from, to;
+    } moves[] = {{21, 54700, 54720}, {16, 50500, 54710}, {15, 50400, 54700}};
+    for (const auto& m : moves) {
+        stmt(QStringLiteral("UPDATE nodes SET chapter_id = ? WHERE chapter_id = ? AND EXISTS "
+                            "(SELECT 1 FROM chapters WHERE chapter_id = ? AND sort = ?)"),
+             ints({m.to, m.from, m.chapterId, m.from}));
+        stmt(QStringLiteral("UPDATE chapters SET sort = ? WHERE chapter_id = ? AND sort = ?"),
+             ints({m.to, m.chapterId, m.from}));
+    }
+    // A chapter's contact is online while it plays (until a delay node says otherwise).
+    stmt(QStringLiteral("UPDATE chapters SET online_status = ?"), {1});
     run();
 }

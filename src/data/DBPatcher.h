@@ -139,6 +139,7 @@ private:
     void startPatch42();
     void startPatch43();
     void startPatch44();
+    void startPatch45();
 
     std::function<void()> cb_;
     Options options_;

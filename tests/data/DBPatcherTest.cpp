@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -133,10 +134,10 @@ TEST_F(PatcherTest, TheWholeChainBringsAVersion0DatabaseToTheNewestSchema) {
 
     EXPECT_EQ(failure, QString());
     EXPECT_EQ(continued, 1);
-    EXPECT_EQ(storedVersion(), 44);
-    EXPECT_EQ(patcher->version(), 44);
+    EXPECT_EQ(storedVersion(), 45);
+    EXPECT_EQ(patcher->version(), 45);
     EXPECT_EQ(schemaOf(fixture), newest);
-    EXPECT_EQ(loadingShown, 44);
+    EXPECT_EQ(loadingShown, 45);
     EXPECT_EQ(settingsReloaded, 1);
     EXPECT_TRUE(fixture.reports.isEmpty());
 
@@ -167,9 +168,9 @@ TEST_F(PatcherTest, TheStoredVersionDecidesWhatRuns) {
         QVariant expectStored;
     };
     const QList<Case> cases = {
-        {"newest", 44, 0, 0, 44},
+        {"newest", 45, 0, 0, 45},
         {"newer than the game", 50, 0, 0, 50},
-        {"one behind: only patch 44 runs", 43, 1, 1, 44},
+        {"one behind: only patch 45 runs", 44, 1, 1, 45},
         {"no number: nothing runs", QVariant(), 1, 0, QVariant()},
     };
     for (const Case& c : cases) {
@@ -192,7 +193,7 @@ TEST_F(PatcherTest, TheStoredVersionDecidesWhatRuns) {
 
 TEST_F(PatcherTest, ANewestDatabaseContinuesAtOnceWithoutTouchingTheQueue) {
     DBPatcher::Options options;
-    options.getSetting = [](const QString& key) { return key == "version" ? QVariant(44) : QVariant(); };
+    options.getSetting = [](const QString& key) { return key == "version" ? QVariant(45) : QVariant(); };
     options.db = fixture.db();
     bool done = false;
     DBPatcher quick([&] { done = true; }, options);
@@ -229,7 +230,7 @@ TEST_F(PatcherTest, ABrokenFileStopsTheChainAndKeepsNothingOfItsPatch) {
     runPatcher();
     EXPECT_EQ(failure, QString());
     EXPECT_EQ(continued, 1);
-    EXPECT_EQ(storedVersion(), 44);
+    EXPECT_EQ(storedVersion(), 45);
     EXPECT_EQ(fixture.scalar("SELECT relationship FROM chat_types WHERE id = 140").toInt(), 50);
     EXPECT_EQ(fixture.scalar("SELECT filename FROM galleries WHERE id = 900").toString(), "crypt.jpg");
     EXPECT_EQ(fixture.scalar("SELECT value FROM variables WHERE id = 410").toString(), "offen");
@@ -259,7 +260,7 @@ TEST_F(PatcherTest, APatchCutShortByAFailingStatementRunsAgainWhole) {
     runPatcher();
     EXPECT_EQ(failure, QString());
     EXPECT_EQ(continued, 1);
-    EXPECT_EQ(storedVersion(), 44);
+    EXPECT_EQ(storedVersion(), 45);
     EXPECT_EQ(fixture.scalar("SELECT keep_on_restart FROM variables WHERE id = 950").toInt(), 1);
 }
 
@@ -324,3 +325,38 @@ TEST_F(PatcherTest, Patch42ImportsOnlyWhenBothOfItsNodesAreMissing) {
 }
 
 } // namespace
+
+// An installed game of the first release: the second day's chapters move to the sorts where the
+// second episode begins, their nodes with them, and every chapter's contact is online while it
+// plays.
+TEST_F(PatcherTest, Patch45MovesTheSecondDayToTheSecondEpisodeAndPutsContactsOnline) {
+    downgradeTo(44);
+    auto nodesOf = [this](int sort) {
+        return fixture.scalar("SELECT count(*) FROM nodes WHERE chapter_id = ?", {sort}).toInt();
+    };
+    const int jonas = nodesOf(54700), wendt = nodesOf(54710), unknown = nodesOf(54720);
+    ASSERT_GT(jonas, 0);
+    ASSERT_GT(wendt, 0);
+    ASSERT_GT(unknown, 0);
+    // The chapters as the first release shipped them.
+    for (const auto& [chapterId, now, before] :
+         {std::tuple{15, 54700, 50400}, {16, 54710, 50500}, {21, 54720, 54700}}) {
+        ASSERT_TRUE(fixture.exec("UPDATE nodes SET chapter_id = ? WHERE chapter_id = ?", {before, now}));
+        ASSERT_TRUE(fixture.exec("UPDATE chapters SET sort = ? WHERE chapter_id = ?", {before, chapterId}));
+    }
+    ASSERT_TRUE(fixture.exec("UPDATE chapters SET online_status = 0"));
+
+    runPatcher();
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(storedVersion(), 45);
+    EXPECT_EQ(fixture
+                  .scalar("SELECT group_concat(chapter_id || '=' || sort) FROM (SELECT chapter_id, sort FROM "
+                          "chapters ORDER BY sort)")
+                  .toString(),
+              "11=50000,12=50100,13=50200,15=54700,16=54710,21=54720,22=54800,23=54900");
+    EXPECT_EQ(nodesOf(54700), jonas);
+    EXPECT_EQ(nodesOf(54710), wendt);
+    EXPECT_EQ(nodesOf(54720), unknown);
+    EXPECT_EQ(nodesOf(50400) + nodesOf(50500), 0);
+    EXPECT_EQ(fixture.scalar("SELECT count(*) FROM chapters WHERE online_status <> 1").toInt(), 0);
+}
