@@ -322,9 +322,10 @@ void restartToContactList(InProcessGame& game) {
 }
 
 // The status lines and the new-message marker of a chat, as the player sees them: each that lies
-// in the list's window is drawn, opaque, with its text.
-void expectLinesDrawn(InProcessGame& game, Chat* chat, const char* when) {
-    SCOPED_TRACE(when);
+// in the list's window is drawn, opaque, with its text; shot is the screenshot of the chat as it
+// opens.
+void expectLinesDrawn(InProcessGame& game, Chat* chat, const QString& shot) {
+    SCOPED_TRACE(shot.toStdString());
     // As the chat opens: every line within the list's window is drawn.
     game.run(1500);
     {
@@ -338,6 +339,7 @@ void expectLinesDrawn(InProcessGame& game, Chat* chat, const char* when) {
                 << entry->type().toStdString() << " at " << entry->y() << " is a blank gap as the chat opens";
         }
     }
+    ASSERT_TRUE(game.stage()->saveScreenshot(screenshotPath(shot)));
     chat->chatContainer->scrollToEnd(true, 0);
     game.run(1500);
     int lines = 0;
@@ -366,26 +368,38 @@ void expectLinesDrawn(InProcessGame& game, Chat* chat, const char* when) {
 // and its new-message marker as the chat showed them before, and so does one opened after a
 // reload.
 TEST(ChatShownE2E, StatusLinesAndTheMarkerShowInAChatReopenedAfterARestart) {
-    QTemporaryDir storage;
-    const GameRun first =
-        runGame(flowTestArguments(storage.path(), storage.filePath("t.jsonl"), 1, 20000), 60000);
-    ASSERT_TRUE(first.finished);
-    ASSERT_EQ(storedNodes(storage.path()).value(MARA_OFFLINE).status.toStdString(), "finished")
-        << "the flow test did not reach the end of Mara's first chapter";
+    const QStringList languages = {"de", "en", "fr"};
+    QList<std::shared_ptr<QTemporaryDir>> storages;
+    QList<QStringList> arguments, environments;
+    for (const QString& language : languages) {
+        storages << std::make_shared<QTemporaryDir>();
+        arguments << flowTestArguments(storages.last()->path(), storages.last()->filePath("t.jsonl"), 1,
+                                       20000);
+        environments << QStringList{"LC_ALL=" + language + "_" + language.toUpper() + ".UTF-8"};
+    }
+    const QList<GameRun> runs = runGamesTogether(arguments, 120000, environments);
 
-    InProcessGame game(storage.path());
-    ASSERT_NO_FATAL_FAILURE(restartToContactList(game));
-    Chat* chat = openChat(game, MARA);
-    ASSERT_NE(chat, nullptr);
-    ASSERT_NE(entryOf(chat, MARA_OFFLINE), nullptr) << "the status line is not in the history";
-    ASSERT_NO_FATAL_FAILURE(expectLinesDrawn(game, chat, "after the restart"));
-    ASSERT_TRUE(
-        game.stage()->saveScreenshot(screenshotPath(QStringLiteral("chat_status_after_restart.png"))));
+    for (int i = 0; i < languages.size(); ++i) {
+        SCOPED_TRACE(languages[i].toStdString());
+        ASSERT_TRUE(runs[i].finished);
+        const QString storage = storages[i]->path();
+        ASSERT_EQ(storedNodes(storage).value(MARA_OFFLINE).status.toStdString(), "finished")
+            << "the flow test did not reach the end of Mara's first chapter";
 
-    // A theme reload builds every chat anew.
-    game.app->reload();
-    ASSERT_NO_FATAL_FAILURE(restartToContactList(game));
-    chat = openChat(game, MARA);
-    ASSERT_NE(chat, nullptr);
-    ASSERT_NO_FATAL_FAILURE(expectLinesDrawn(game, chat, "after a reload"));
+        InProcessGame game(storage);
+        ASSERT_NO_FATAL_FAILURE(restartToContactList(game));
+        Chat* chat = openChat(game, MARA);
+        ASSERT_NE(chat, nullptr);
+        ASSERT_NE(entryOf(chat, MARA_OFFLINE), nullptr) << "the status line is not in the history";
+        ASSERT_NO_FATAL_FAILURE(expectLinesDrawn(
+            game, chat, QStringLiteral("chat_status_after_restart_%1.png").arg(languages[i])));
+
+        // A theme reload builds every chat anew.
+        game.app->reload();
+        ASSERT_NO_FATAL_FAILURE(restartToContactList(game));
+        chat = openChat(game, MARA);
+        ASSERT_NE(chat, nullptr);
+        ASSERT_NO_FATAL_FAILURE(expectLinesDrawn(
+            game, chat, QStringLiteral("chat_status_after_reload_%1.png").arg(languages[i])));
+    }
 }
