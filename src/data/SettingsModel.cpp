@@ -77,7 +77,10 @@ void SettingsModel::load() {
                             {{"message", "the settings row could not be read"}});
             self->startUpdate(nullptr, {{"payload", SELECT_ROW}}, QStringLiteral("appsqlErrors/saveError"));
         }
-        self->settings_ = rows && !rows->isEmpty() ? rows->first() : QVariantMap();
+        // A read again (after the patches) that fails keeps the row read before, rather than
+        // go on without one.
+        if (rows || !self->loaded_ || self->settings_.isEmpty())
+            self->settings_ = rows && !rows->isEmpty() ? rows->first() : QVariantMap();
         self->findHotEntries();
         self->loaded_ = true;
         self->dispatchEventWith(INIT);
