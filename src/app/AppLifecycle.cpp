@@ -87,6 +87,8 @@ void App::onAppActivate() {
     // Stopped and started again, so the music fades in anew.
     if (_bgMusic) stopMusic();
     startMusic();
+    // The pages that listen (a shown chat) measure and scroll anew.
+    dispatchEventWith(APP_ACTIVATED);
 }
 
 void App::registerLifecycleHandlers() {

@@ -30,6 +30,7 @@
 #include "platform/anim/Tween.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
+#include "platform/display/TextField.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/ScrollContainer.h"
@@ -91,6 +92,12 @@ double Chat::stageH() const {
 display::DisplayObject* Chat::headerTitle() const {
     return headerAvatar ? static_cast<display::DisplayObject*>(headerAvatar)
                         : static_cast<display::DisplayObject*>(headerGroupchat);
+}
+
+QList<display::DisplayObject*> Chat::headerLabels() const {
+    if (headerAvatar) return {headerAvatar->titleLabel(), headerAvatar->subtitleLabel()};
+    if (headerGroupchat) return {headerGroupchat->titleLabel(), headerGroupchat->subtitleLabel()};
+    return {};
 }
 
 double Chat::contentTop() const {
@@ -273,6 +280,7 @@ void Chat::teardown() {
     scrollTimeout_.stop();
     repositionTimeout_.stop();
     appListeners_.clear();
+    activateListener_.reset();
     latestMeessageNode = nullptr;
 }
 
@@ -559,6 +567,10 @@ void Chat::show(const QString& animation) {
         chatKind = *kind;
     if (chatContainer) chatContainer->refreshList();
     display::DisplayObject* title = headerTitle();
+    // The title block's labels take no touches of their own; here a touch on the name or the
+    // line below it opens the contact's details, as the picture button does.
+    for (display::DisplayObject* label : headerLabels())
+        if (label) label->setTouchable(true);
     if (title && !headerTouchListener_.active())
         headerTouchListener_ =
             title->listen(display::TouchEvent::TOUCH, [this, title](const display::Event& e) {
@@ -568,6 +580,12 @@ void Chat::show(const QString& animation) {
     if (backBtn && !backListener_.active())
         backListener_ =
             backBtn->listen(BackButton::BACK_CLICKED, [this](const display::Event&) { gotoOverview(); });
+    // Back from the background: the footer may have changed meanwhile, and the end is due.
+    if (!activateListener_.active())
+        activateListener_ = app->sprite().listen(Hub::APP_ACTIVATED, [this](const display::Event&) {
+            updateListHeight();
+            requestScroll(16, true, 0);
+        });
     // Shown first, so that the trigger below sees a visible page.
     Page::show(animation);
     if (chatContainer && chatContainer->isReady && firstShow) {
@@ -588,6 +606,7 @@ void Chat::hide(const QString& direction) {
     waiting = true;
     backListener_.reset();
     headerTouchListener_.reset();
+    activateListener_.reset();
     if (!hideListener_.active())
         hideListener_ = listen(HIDE_FINISHED, [this](const display::Event&) { onHideFinished(); });
     Page::hide(direction);

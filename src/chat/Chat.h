@@ -165,6 +165,8 @@ private:
     double contentTop() const;
     // The contact's or the group's title in the header (the one that was built).
     display::DisplayObject* headerTitle() const;
+    // Its title and subtitle labels.
+    QList<display::DisplayObject*> headerLabels() const;
 
     // ChatPlayback.cpp
     struct Playing; // the handler of each kind of playback
@@ -227,6 +229,7 @@ private:
     display::ListenerHandle hideListener_;
     display::ListenerHandle backListener_;
     display::ListenerHandle headerTouchListener_;
+    display::ListenerHandle activateListener_;
     timekeeping::Timer busyTimer_;
     timekeeping::Timer scrollTimeout_;
     timekeeping::Timer repositionTimeout_;

@@ -525,5 +525,8 @@ void ChatList::scrollToEnd(bool force, double speed) {
         if (display::DisplayObject* thumb = scrollContent->verticalScrollBarThumb()) thumb->setVisible(false);
         scrollContent->scrollToPosition(std::nan(""), maxPos, speed);
         dispatchEventWith(HIDE_TOPBUTTON);
+        // A jump ends at once and the scroll container reports no end for it: the entries that
+        // came into view are shown here, as after an animated scroll.
+        if (speed <= 0) onScrollComplete();
     }
 }

@@ -2,9 +2,9 @@
 #include "core/Start.h"
 
 #include "contacts/ChatBadge.h"
-#include "core/DateUtil.h"
 #include "core/MyAssetManager.h"
 #include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
@@ -96,9 +96,11 @@ QString mediaText(const Node& n) {
     return viewsupport::lang(QStringLiteral("Du hast eine Datei erhalten"));
 }
 
+// The time the chat shows with the message, in the language's clock.
 QString shownTime(const Node& n) {
-    if (!n.date_start.isEmpty() && n.date_start != QLatin1String("-1")) return n.date_start;
-    return DateUtil().getTime();
+    NodesModel& nodes = Start::current().nodesModel();
+    return nodes.getChatEntryTime(
+        n, int(Start::current().settingsModel().getSettingInt(QStringLiteral("current_day"))));
 }
 
 } // namespace
@@ -213,7 +215,7 @@ const Node* ContactListEntry::setLatestMessage() {
         const bool observer = chatType.value(QStringLiteral("is_beobachtung")).toInt() == 1;
         message_->setText(viewsupport::lang(observer ? QStringLiteral("Beobachtungsmodus")
                                                      : QStringLiteral("new_contact_added")));
-        time_->setText(DateUtil().getTime(timekeeping::Clock::instance().now() + 5000));
+        time_->setText(Start::current().nodesModel().getNextNodeDate(QString(), 5));
         return nullptr;
     }
     const QJsonValue speakerId = node->nodePayload.value(QStringLiteral("chat_type_id"));

@@ -32,6 +32,8 @@ display::Sprite* buttonGroup(const QString& texture, const QString& text, double
     display::TextField* label =
         callsupport::label(text, QStringLiteral("Lato-Regular"), fontSize, Qt::white, 206 * sY);
     label->setY(img->height() + 6 * sY);
+    // The label is part of the button: a touch on it answers as one on the picture.
+    label->setTouchable(true);
     group->addChild(label);
     return group;
 }
@@ -265,6 +267,10 @@ void PhoneCall::show() {
     setButtonActive(accept_, true);
     counter_ = 0;
     awaitingFinish_ = true;
+    // The call covers the whole screen: whatever joined the overlay layer since the last call
+    // (the tutorial circle among them) stays beneath it.
+    if (display::DisplayObjectContainer* layer = parent())
+        layer->setChildIndex(this, layer->numChildren() - 1);
     setVisible(true);
     setAlpha(0);
     anim::Juggler::main().removeTweens(this);

@@ -60,6 +60,8 @@ public:
     static inline const QString _BACKGROUNDS_LOADED_PREFIX = QStringLiteral("onBackgroundloaded_");
     static inline const QString _CHANGE_USERNAME = QStringLiteral("changeUsername");
     static inline const QString LOG_MESSAGE_RECEIVED = QStringLiteral("logMessageReceived");
+    // The app is back in the foreground (after the hub's own steps of the return).
+    static inline const QString APP_ACTIVATED = QStringLiteral("activate");
 
     // How long the story's end waits for its first card picture before it opens the end page.
     static constexpr qint64 END_PAGE_WAIT_MS = 4000;

@@ -648,5 +648,20 @@ void DBPatcher::startPatch45() {
     stmt(QStringLiteral("DELETE FROM texts WHERE identifier IN (?, ?)"),
          {QStringLiteral("duze_missing_nooffer"), QStringLiteral("duze_nooffer")});
     file(QStringLiteral("texts.csv"), QStringLiteral("texts"));
+    // The second episode begins with the second day: its chapters move to the sorts from 54700
+    // on, where the episode's intro page opens, and their nodes follow them. Last chapter
+    // first, so that no two chapters ever share a sort; each only where it still stands.
+    static const struct {
+        int chapterId, from, to;
+    } moves[] = {{21, 54700, 54720}, {16, 50500, 54710}, {15, 50400, 54700}};
+    for (const auto& m : moves) {
+        stmt(QStringLiteral("UPDATE nodes SET chapter_id = ? WHERE chapter_id = ? AND EXISTS "
+                            "(SELECT 1 FROM chapters WHERE chapter_id = ? AND sort = ?)"),
+             ints({m.to, m.from, m.chapterId, m.from}));
+        stmt(QStringLiteral("UPDATE chapters SET sort = ? WHERE chapter_id = ? AND sort = ?"),
+             ints({m.to, m.chapterId, m.from}));
+    }
+    // A chapter's contact is online while it plays (until a delay node says otherwise).
+    stmt(QStringLiteral("UPDATE chapters SET online_status = ?"), {1});
     run();
 }

@@ -6,7 +6,10 @@
 #include "chat/SecureDesc.h"
 #include "chat/Writing.h"
 #include "core/Start.h"
+#include "frame/HeaderAvatar.h"
 #include "platform/Trace.h"
+#include "platform/device/ApplicationState.h"
+#include "platform/display/TextField.h"
 #include "support/TraceFile.h"
 
 #include <QJsonObject>
@@ -245,6 +248,40 @@ TEST_F(ChatPageTest, TheHistoryIsRebuiltIdenticallyAfterAReload) {
     EXPECT_EQ(gaps, liveGaps);
 }
 
+// A chat built at a start (or after a reload) from its history draws its status lines and its
+// new-message marker, as the chat that played them live did: no blank gaps.
+TEST_F(ChatPageTest, AHistoryBuiltAtAStartDrawsItsStatusLinesAndMarker) {
+    story();
+    addText("off", QStringLiteral("%chat_type_name% ist jetzt offline"));
+    // More than a screen of messages, so that the chat opens at its end, then the lines.
+    for (int i = 1; i <= 20; ++i)
+        addNode(i, "text",
+                QStringLiteral(R"({"text_id":"t1","children":[%1]})").arg(i + 1).toUtf8().constData(),
+                "finished", i);
+    addNode(21, "textstatus", R"({"text_id":"t2","children":[22]})", "finished", 21);
+    addNode(22, "delay", R"({"offline_text":"off","online_status":"0","children":[]})", "finished", 22);
+    run("UPDATE chat_types SET active = 0");
+    start();
+    Chat* chat = openChat(1);
+    ASSERT_TRUE(chat);
+    advance(2000);
+    const ui::ScrollContainer* scroll = chat->chatContainer->scrollContent;
+    ASSERT_GT(scroll->maxVerticalScrollPosition(), 0) << "the list is too short to scroll";
+    ASSERT_DOUBLE_EQ(scroll->verticalScrollPosition(), scroll->maxVerticalScrollPosition());
+    const QList<ChatEntry*> lines = entries(chat, "textstatus");
+    ASSERT_EQ(lines.size(), 2);
+    for (ChatEntry* line : lines) {
+        SCOPED_TRACE(line->node->id);
+        EXPECT_TRUE(line->visible() && line->alpha() == 1.0) << "a blank gap where the line should be";
+    }
+    // The marker above the first message, scrolled back to.
+    ChatEntry* marker = entries(chat, "newmessage").value(0);
+    ASSERT_TRUE(marker);
+    chat->chatContainer->scrollContent->scrollToPosition(0, 0, 0.26);
+    advance(1000);
+    EXPECT_TRUE(marker->visible() && marker->alpha() == 1.0);
+}
+
 // The game's first message is a start node without a clock: shown, it takes one, which the
 // table keeps, so a later start shows the same time and not the time of that start.
 TEST_F(ChatPageTest, AShownNodeKeepsTheClockItFirstShows) {
@@ -349,3 +386,68 @@ TEST_F(ChatPageTest, ASecureChatKeepsNoHistory) {
 }
 
 } // namespace
+
+// The contact's name and the line below it open the details as the picture button does; the
+// tutorial circle "chatdetails" points there.
+TEST_F(ChatPageTest, ATouchOnTheHeadersNameOrSubtitleOpensTheDetails) {
+    story();
+    // Nothing more to play: the story stays in this chat.
+    run("UPDATE chat_types SET active = 0");
+    addNode(1, "text", R"({"text_id":"t1","children":[]})", "finished", 1);
+    start();
+    Chat* chat = openChat(1);
+    ASSERT_TRUE(chat && chat->headerAvatar);
+    advance(1000);
+    for (const char* which : {"title", "subtitle"}) {
+        SCOPED_TRACE(which);
+        const display::DisplayObject* label = QLatin1String(which) == QLatin1String("title")
+                                                  ? chat->headerAvatar->titleLabel()
+                                                  : chat->headerAvatar->subtitleLabel();
+        ASSERT_TRUE(label);
+        tap(label);
+        advance(600);
+        ASSERT_EQ(app->contactDetailStack.size(), 1) << "no details opened";
+        EXPECT_TRUE(chat->isHidden);
+        app->popContactDetails();
+        advance(1000);
+        ASSERT_TRUE(app->contactDetailStack.isEmpty());
+        EXPECT_FALSE(chat->isHidden);
+    }
+}
+
+// Back from the background, a shown chat measures its list again and jumps to the end.
+TEST_F(ChatPageTest, ComingBackToTheGameMeasuresTheListAndScrollsToTheEnd) {
+    story();
+    run("UPDATE chat_types SET active = 0");
+    for (int i = 1; i <= 30; ++i)
+        addNode(i, "text", R"({"text_id":"t1","children":[]})", "finished", i);
+    start();
+    Chat* chat = openChat(1);
+    ASSERT_TRUE(chat);
+    advance(2000);
+    ui::ScrollContainer* scroll = chat->chatContainer->scrollContent;
+    ASSERT_GT(scroll->maxVerticalScrollPosition(), 0) << "the list is too short to scroll";
+    const double height = chat->chatContainer->max_height;
+    // The player scrolled up; the list's height is stale.
+    scroll->scrollToPosition(0, 0);
+    chat->chatContainer->setHeight(400);
+    advance(100);
+
+    app->registerLifecycleHandlers();
+    auto* state = static_cast<device::ApplicationState*>(app->applicationState_);
+    ASSERT_TRUE(state);
+    state->setActive(false);
+    state->setActive(true);
+    advance(100);
+    EXPECT_DOUBLE_EQ(chat->chatContainer->max_height, height);
+    EXPECT_DOUBLE_EQ(scroll->verticalScrollPosition(), scroll->maxVerticalScrollPosition());
+
+    // A hidden chat does not move.
+    chat->hide();
+    advance(600);
+    scroll->scrollToPosition(0, 0);
+    state->setActive(false);
+    state->setActive(true);
+    advance(100);
+    EXPECT_DOUBLE_EQ(scroll->verticalScrollPosition(), 0);
+}

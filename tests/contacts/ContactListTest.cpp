@@ -10,7 +10,10 @@
 #include "minigame/GamecategoriesModel.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
+#include "platform/time/Clock.h"
 #include "platform/ui/ScrollContainer.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -190,6 +193,39 @@ TEST_F(ContactListTest, TheLatestNodeDecidesTheMessageLine) {
         ASSERT_NE(r, nullptr) << c.what;
         EXPECT_EQ(r->messageLabel()->text(), c.message) << c.what;
         EXPECT_EQ(r->timeLabel()->text(), c.time) << c.what;
+    }
+}
+
+// A row shows a message's time in the one clock of the language, as the chat does: 12-hour in
+// English, 24-hour otherwise; so does a new contact's row.
+TEST_F(ContactListTest, TheRowsTimeIsInTheClockOfTheLanguage) {
+    // An afternoon hour, where the two clocks read apart.
+    timekeeping::Clock& clock = timekeeping::Clock::instance();
+    const int hour = QDateTime::fromMSecsSinceEpoch(clock.now()).time().hour();
+    clock.advance(qint64((15 - hour + 24) % 24) * 3600 * 1000);
+    addText("m1", "Bist du wach?");
+    addText("chattype_1", "Mara");
+    addText("chattype_2", "Jonas");
+    addContact(1, 1, "chattype_1", "mara");
+    addContact(2, 2, "chattype_2", "jonas");
+    start();
+    for (const char* language : {"de", "en"}) {
+        SCOPED_TRACE(language);
+        const bool english = QLatin1String(language) == QLatin1String("en");
+        Start::current().settingsModel().setSetting("language", QString::fromLatin1(language));
+        openList();
+        // The game's first message has no clock of its own until a chat shows it.
+        const Node& first =
+            arrive(english ? 2 : 1, 1, english ? 2 : 1, "text", "start", {{"text_id", "m1"}}, "-1");
+        const QString shown = row("Mara")->timeLabel()->text();
+        EXPECT_EQ(shown.left(2), english ? "03" : "15") << shown.toStdString();
+        EXPECT_EQ(shown.toStdString(), Start::current().nodesModel().getChatEntryTime(first).toStdString())
+            << "the chat shows another time";
+        const QString fresh = row("Jonas")->timeLabel()->text();
+        EXPECT_EQ(fresh.left(2), english ? "03" : "15") << "new contact: " << fresh.toStdString();
+        list->removeFromParent(true);
+        list = nullptr;
+        Start::current().nodesModel().nodes.removeLast();
     }
 }
 

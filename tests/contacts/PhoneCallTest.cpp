@@ -3,6 +3,7 @@
 #include "contacts/PhoneCall.h"
 #include "CallStage.h"
 
+#include "frame/TutCircle.h"
 #include "platform/display/Sprite.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/VideoView.h"
@@ -308,4 +309,44 @@ TEST_F(PhoneCallTest, WithoutARecordingOfThePlayersNameTheFallbackGreets) {
         tap(call->hangupButton());
         advance(1100);
     }
+}
+
+// The labels under the round buttons are part of them: a touch on "Annehmen" accepts, one on
+// "Ablehnen" declines.
+TEST_F(PhoneCallTest, ATouchOnAButtonsLabelAnswersAsOneOnItsPicture) {
+    PhoneCall* call = startCall(kIncoming);
+    ASSERT_TRUE(call);
+    auto label = [](display::Sprite* button) {
+        return dynamic_cast<display::TextField*>(button->getChildAt(-1));
+    };
+    ASSERT_TRUE(label(call->acceptButton()));
+    EXPECT_EQ(label(call->acceptButton())->text(), "Annehmen");
+    tap(label(call->acceptButton()));
+    EXPECT_TRUE(call->isConnected()) << "the accept label did not answer";
+    tap(call->hangupButton());
+    advance(2000);
+
+    call = startCall(kIncoming);
+    EXPECT_EQ(label(call->declineButton())->text(), "Ablehnen");
+    tap(label(call->declineButton()));
+    EXPECT_TRUE(call->isHungUp()) << "the decline label did not answer";
+    EXPECT_FALSE(call->isConnected());
+}
+
+// A tutorial circle shown since the last call stays beneath the next call's screen.
+TEST_F(PhoneCallTest, TheCallCoversATutorialCircleShownSinceTheLastCall) {
+    PhoneCall* call = startCall(kIncoming);
+    tap(call->declineButton());
+    advance(2000);
+    app->currentPageName = QStringLiteral("ContainerPage");
+    app->showTutCircle(QStringLiteral("first_call"));
+    advance(1000);
+    ASSERT_TRUE(app->tutCircle && app->tutCircle->visible());
+    ASSERT_EQ(app->tutCircle->parent(), app->middleLayer());
+
+    call = startCall(kIncoming);
+    EXPECT_GT(app->middleLayer()->getChildIndex(call),
+              app->middleLayer()->getChildIndex(app->tutCircle.data()))
+        << "the circle is drawn over the call";
+    screenshot("phonecall_over_tutorial_circle");
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -369,3 +370,38 @@ TEST_F(PatcherTest, Patch42ImportsOnlyWhenBothOfItsNodesAreMissing) {
 }
 
 } // namespace
+
+// An installed game of the first release: the second day's chapters move to the sorts where the
+// second episode begins, their nodes with them, and every chapter's contact is online while it
+// plays.
+TEST_F(PatcherTest, Patch45MovesTheSecondDayToTheSecondEpisodeAndPutsContactsOnline) {
+    downgradeTo(44);
+    auto nodesOf = [this](int sort) {
+        return fixture.scalar("SELECT count(*) FROM nodes WHERE chapter_id = ?", {sort}).toInt();
+    };
+    const int jonas = nodesOf(54700), wendt = nodesOf(54710), unknown = nodesOf(54720);
+    ASSERT_GT(jonas, 0);
+    ASSERT_GT(wendt, 0);
+    ASSERT_GT(unknown, 0);
+    // The chapters as the first release shipped them.
+    for (const auto& [chapterId, now, before] :
+         {std::tuple{15, 54700, 50400}, {16, 54710, 50500}, {21, 54720, 54700}}) {
+        ASSERT_TRUE(fixture.exec("UPDATE nodes SET chapter_id = ? WHERE chapter_id = ?", {before, now}));
+        ASSERT_TRUE(fixture.exec("UPDATE chapters SET sort = ? WHERE chapter_id = ?", {before, chapterId}));
+    }
+    ASSERT_TRUE(fixture.exec("UPDATE chapters SET online_status = 0"));
+
+    runPatcher();
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(storedVersion(), 45);
+    EXPECT_EQ(fixture
+                  .scalar("SELECT group_concat(chapter_id || '=' || sort) FROM (SELECT chapter_id, sort FROM "
+                          "chapters ORDER BY sort)")
+                  .toString(),
+              "11=50000,12=50100,13=50200,15=54700,16=54710,21=54720,22=54800,23=54900");
+    EXPECT_EQ(nodesOf(54700), jonas);
+    EXPECT_EQ(nodesOf(54710), wendt);
+    EXPECT_EQ(nodesOf(54720), unknown);
+    EXPECT_EQ(nodesOf(50400) + nodesOf(50500), 0);
+    EXPECT_EQ(fixture.scalar("SELECT count(*) FROM chapters WHERE online_status <> 1").toInt(), 0);
+}

@@ -11,6 +11,7 @@
 #include "contacts/ContactListEntry.h"
 #include "contacts/PhoneCall.h"
 #include "entries/ChatEntry.h"
+#include "frame/BackButton.h"
 #include "frame/ContainerPage.h"
 #include "frame/LanguageChoice.h"
 #include "frame/LanguageChoiceOption.h"
@@ -32,6 +33,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -299,5 +301,105 @@ TEST(ChatShownE2E, TheFirstMinutesShowEveryPlayedNodeOnceInOrderWithOneClock) {
             EXPECT_TRUE(seen.contains(it.key())) << "node " << it.key() << " (" << it->type.toStdString()
                                                  << ", " << it->status.toStdString() << ") never shown";
         }
+    }
+}
+
+namespace {
+
+constexpr int MARA_OFFLINE = 1013; // the delay that ends Mara's first chapter: "Mara ist jetzt offline"
+
+// The game on that storage started again, up to its contact list.
+void restartToContactList(InProcessGame& game) {
+    ASSERT_TRUE(game.pump([&] { return game.app->isStarted() && game.app->currentPage; }, 60000, 30000));
+    game.run(2000);
+    if (auto* chat = dynamic_cast<Chat*>(game.app->currentPage.data())) {
+        game.tap(chat->backBtn);
+        game.run(1000);
+    }
+    ASSERT_TRUE(game.pump([&] { return game.app->currentPageName == QLatin1String("ContainerPage"); }))
+        << game.traced("page").join(' ').toStdString();
+    game.run(1000);
+}
+
+// The status lines and the new-message marker of a chat, as the player sees them: each that lies
+// in the list's window is drawn, opaque, with its text; shot is the screenshot of the chat as it
+// opens.
+void expectLinesDrawn(InProcessGame& game, Chat* chat, const QString& shot) {
+    SCOPED_TRACE(shot.toStdString());
+    // As the chat opens: every line within the list's window is drawn.
+    game.run(1500);
+    {
+        const ui::ScrollContainer* scroll = chat->chatContainer->scrollContent;
+        const double start = scroll->verticalScrollPosition(), end = start + scroll->viewHeight();
+        for (ChatEntry* entry : chat->chatContainer->items()) {
+            if (entry->type() != QLatin1String("textstatus") && entry->type() != QLatin1String("newmessage"))
+                continue;
+            if (entry->y() + entry->height() < start || entry->y() > end) continue;
+            EXPECT_TRUE(entry->visible() && entry->alpha() > 0.99)
+                << entry->type().toStdString() << " at " << entry->y() << " is a blank gap as the chat opens";
+        }
+    }
+    ASSERT_TRUE(game.stage()->saveScreenshot(screenshotPath(shot)));
+    chat->chatContainer->scrollToEnd(true, 0);
+    game.run(1500);
+    int lines = 0;
+    for (ChatEntry* entry : chat->chatContainer->items()) {
+        if (entry->type() != QLatin1String("textstatus") && entry->type() != QLatin1String("newmessage"))
+            continue;
+        // Scrolled into view as a player would, then given time for its fade.
+        const ui::ScrollContainer* scroll = chat->chatContainer->scrollContent;
+        chat->chatContainer->scrollContent->scrollToPosition(
+            0, std::clamp(entry->y() - scroll->viewHeight() / 2, 0.0, scroll->maxVerticalScrollPosition()));
+        chat->chatContainer->refreshList();
+        game.run(1500);
+        ++lines;
+        SCOPED_TRACE(entry->type().toStdString() +
+                     (entry->node ? " " + std::to_string(entry->node->id) : ""));
+        EXPECT_TRUE(onScreen(chat, entry)) << "at " << entry->y() << ", visible " << entry->visible();
+        EXPECT_GT(entry->alpha(), 0.99) << "a blank gap";
+        EXPECT_GT(entry->width(), 20);
+    }
+    EXPECT_GE(lines, 2) << "the chat holds neither its marker nor its status line";
+}
+
+} // namespace
+
+// A chat opened after the game started again shows its status lines ("Mara ist jetzt offline")
+// and its new-message marker as the chat showed them before, and so does one opened after a
+// reload.
+TEST(ChatShownE2E, StatusLinesAndTheMarkerShowInAChatReopenedAfterARestart) {
+    const QStringList languages = {"de", "en", "fr"};
+    QList<std::shared_ptr<QTemporaryDir>> storages;
+    QList<QStringList> arguments, environments;
+    for (const QString& language : languages) {
+        storages << std::make_shared<QTemporaryDir>();
+        arguments << flowTestArguments(storages.last()->path(), storages.last()->filePath("t.jsonl"), 1,
+                                       20000);
+        environments << QStringList{"LC_ALL=" + language + "_" + language.toUpper() + ".UTF-8"};
+    }
+    const QList<GameRun> runs = runGamesTogether(arguments, 120000, environments);
+
+    for (int i = 0; i < languages.size(); ++i) {
+        SCOPED_TRACE(languages[i].toStdString());
+        ASSERT_TRUE(runs[i].finished);
+        const QString storage = storages[i]->path();
+        ASSERT_EQ(storedNodes(storage).value(MARA_OFFLINE).status.toStdString(), "finished")
+            << "the flow test did not reach the end of Mara's first chapter";
+
+        InProcessGame game(storage);
+        ASSERT_NO_FATAL_FAILURE(restartToContactList(game));
+        Chat* chat = openChat(game, MARA);
+        ASSERT_NE(chat, nullptr);
+        ASSERT_NE(entryOf(chat, MARA_OFFLINE), nullptr) << "the status line is not in the history";
+        ASSERT_NO_FATAL_FAILURE(expectLinesDrawn(
+            game, chat, QStringLiteral("chat_status_after_restart_%1.png").arg(languages[i])));
+
+        // A theme reload builds every chat anew.
+        game.app->reload();
+        ASSERT_NO_FATAL_FAILURE(restartToContactList(game));
+        chat = openChat(game, MARA);
+        ASSERT_NE(chat, nullptr);
+        ASSERT_NO_FATAL_FAILURE(expectLinesDrawn(
+            game, chat, QStringLiteral("chat_status_after_reload_%1.png").arg(languages[i])));
     }
 }

@@ -306,7 +306,9 @@ TEST_F(ToastTest, ATapOnAMessageToastOpensItsChat) {
     EXPECT_FALSE(toast()->visible());
     tap(toast()->panel());
     advance(500);
-    EXPECT_EQ(pageChanges, 1) << "a hidden toast takes no more taps";
+    // The open chat's header lies under the hidden toast: the tap is the header's, which opens
+    // the contact's details, never the toast's.
+    EXPECT_EQ(pageChanges - app->contactDetailStack.size(), 1) << "a hidden toast takes no more taps";
 }
 
 TEST_F(ToastTest, TapsOnOtherKindsDoNothing) {

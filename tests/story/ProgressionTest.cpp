@@ -3,6 +3,7 @@
 #include "app/App.h"
 
 #include "data/SettingsModel.h"
+#include "support/DbFixture.h"
 #include "support/TestHub.h"
 
 namespace {
@@ -347,3 +348,44 @@ TEST_F(ProgressionTest, TheWatchdogsMinigameRepairTakesItsWholeCall) {
 }
 
 } // namespace
+
+namespace {
+
+// Our story's chapters in story order, as the shipped database holds them.
+DBRows shippedChapters(const char* where = "") {
+    DBConnection connection;
+    DbFixture shipped(&connection);
+    return shipped.query(QStringLiteral("SELECT * FROM chapters %1 ORDER BY sort").arg(QLatin1String(where)))
+        .value_or(DBRows());
+}
+
+} // namespace
+
+// Each episode's intro page fetches the media of its day, so our story's episodes begin where
+// its days do: the second day's first chapter opens the second episode, and no chapter inside a
+// day opens one.
+TEST(EpisodeBoundariesOfOurStory, EachEpisodeBeginsWithTheFirstChapterOfADay) {
+    QList<QPair<int, int>> chapters;
+    for (const DBRow& row : shippedChapters("WHERE individuelles_angebot = 0"))
+        chapters.append({row.value("sort").toInt(), row.value("day").toInt()});
+    ASSERT_GE(chapters.size(), 4);
+    QMap<int, int> firstOfDay;
+    for (const auto& [sort, day] : chapters)
+        if (!firstOfDay.contains(day)) firstOfDay.insert(day, sort);
+    ASSERT_TRUE(firstOfDay.contains(2));
+    EXPECT_EQ(ChapterProgression::episodeOfChapterSort(firstOfDay.value(2)), 2)
+        << "the second day begins at sort " << firstOfDay.value(2) << ", which opens no episode";
+    for (const auto& [sort, day] : chapters) {
+        if (!ChapterProgression::episodeOfChapterSort(sort)) continue;
+        EXPECT_EQ(sort, firstOfDay.value(day)) << "sort " << sort << " opens an episode inside day " << day;
+    }
+}
+
+// Opening a chapter gives its contact the chapter's online status (a delay node takes them
+// offline later): our story's contacts are online while their chapters play and they write.
+TEST(OnlineStatusOfOurStory, EveryChapterBringsItsContactOnline) {
+    const DBRows chapters = shippedChapters();
+    ASSERT_FALSE(chapters.isEmpty());
+    for (const DBRow& row : chapters)
+        EXPECT_EQ(row.value("online_status").toInt(), 1) << "chapter " << row.value("chapter_id").toInt();
+}

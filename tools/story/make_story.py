@@ -33,9 +33,11 @@ CHAPTERS = [
     (50000, 11, 1, MARA, {"is_active": 1, "is_active_default": 1, "start": "true", "time_start": "23:12"}),
     (50100, 12, 1, HOUSE, {"time_start": "23:40"}),
     (50200, 13, 1, UNKNOWN, {"time_start": "00:17"}),
-    (50400, 15, 2, JONAS, {"time_start": "08:05"}),
-    (50500, 16, 2, WENDT, {"activationcode": "2847", "time_start": "09:30"}),
-    (54700, 21, 2, UNKNOWN, {"time_start": "21:03"}),  # the second episode begins here
+    # The second episode begins with the second day: its intro page opens before the chapter of
+    # sort 54700 and fetches that day's media.
+    (54700, 15, 2, JONAS, {"time_start": "08:05"}),
+    (54710, 16, 2, WENDT, {"activationcode": "2847", "time_start": "09:30"}),
+    (54720, 21, 2, UNKNOWN, {"time_start": "21:03"}),
     (54800, 22, 2, MARA, {"individuelles_angebot": 1, "time_start": "22:30"}),  # ending: the police
     (54900, 23, 2, HOUSE, {"individuelles_angebot": 1, "time_start": "22:31"}),  # ending: the cellar
 ]
@@ -255,8 +257,8 @@ lead_on((1206, 1207), 1208)
 chain(u2)
 
 # ================================================================================================
-# Chapter 4 (sort 50400, day 2): Jonas calls, sends a video, a contact and the inspector's card.
-C = 50400
+# Chapter 4 (sort 54700, day 2, episode 2): Jonas calls, sends a video, a contact and the inspector's card.
+C = 54700
 j = [
     # The morning's chapters form one group; when it is through, the inspector's chapter follows.
     node(1400, "dynamicgroup", C, JONAS, {"dynamic_group_type": "start", "next_chapter_id": "16"}),
@@ -321,8 +323,8 @@ lead_on((1411, 1412), 1413)
 chain(j2)
 
 # ================================================================================================
-# Chapter 5 (sort 50500, day 2, behind the code 2847): the inspector.
-C = 50500
+# Chapter 5 (sort 54710, day 2, behind the code 2847): the inspector.
+C = 54710
 w = [
     node(1500, "bgsound", C, WENDT, {"filename": "bg_track07", "fadein": "3"}),
     node(1508, "themeunlock", C, WENDT, {"themecode": "6660"}),
@@ -343,8 +345,8 @@ w = [
 chain(w)
 
 # ================================================================================================
-# Chapter 6 (sort 54700, day 2, episode 2): the unknown number again, and the choice.
-C = 54700
+# Chapter 6 (sort 54720, day 2): the unknown number again, and the choice.
+C = 54720
 e = [
     msg(1701, C, UNKNOWN, "Der Kommissar kann dir nicht helfen.", "The inspector can't help you.", "Le commissaire ne peut pas t’aider."),
     node(1702, "condition", C, UNKNOWN, {"variable_id": str(TRUST), "condition_type": "gt", "condition_value": "1"}),
@@ -458,7 +460,7 @@ def galleries():
         before["children"] = [new[0]]
         chain(new)
 
-    C = 50400
+    C = 54700
     insert_after(1405, [
         msg(1461, C, JONAS, "Fotos habe ich auch gemacht. Ich lege sie in meine Galerie, schau sie dir an.",
             "I took photos as well. I'm putting them in my gallery, have a look.",
@@ -539,12 +541,15 @@ def main():
 
     columns = ["id", "sort", "chapter_id", "day", "start", "activationcode", "activationcode_active", "is_active",
                "is_active_default", "chat_kind_id", "chat_type_id", "individuelles_angebot", "chapter_group_id",
-               "time_start"]
+               "time_start", "online_status"]
     rows = []
     for i, (sort, cid, day, chat, extra) in enumerate(CHAPTERS, start=1):
         r = {"id": i, "sort": sort, "chapter_id": cid, "day": day, "start": "false", "activationcode": "",
              "activationcode_active": 0, "is_active": 0, "is_active_default": 0, "chat_kind_id": 0,
-             "chat_type_id": chat, "individuelles_angebot": 0, "chapter_group_id": 0, "time_start": ""}
+             "chat_type_id": chat, "individuelles_angebot": 0, "chapter_group_id": 0, "time_start": "",
+             # The chapter's contact is online while it plays: the chat's header reads "Online"
+             # while they write, until a delay node takes them offline.
+             "online_status": 1}
         r.update(extra)
         rows.append([r[c] for c in columns])
     write("chapters.csv", columns, rows)
