@@ -5,6 +5,7 @@
 #include "core/Config.h"
 #include "platform/LeakCheck.h"
 #include "platform/Trace.h"
+#include "platform/device/Allocator.h"
 #include "platform/device/Storage.h"
 #include "platform/device/StorageLock.h"
 #include "platform/display/Stage.h"
@@ -43,6 +44,10 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread: the allocator fixes its number of arenas when the second thread
+    // allocates. The media framework's many threads each kept an arena of freed memory resident;
+    // one arena shared by all holds a fraction of it.
+    device::limitAllocatorArenas(device::GAME_ALLOCATOR_ARENAS);
     QGuiApplication::setApplicationName(QStringLiteral("Vesperine"));
     QGuiApplication::setOrganizationName(QStringLiteral("Zembrook"));
     QGuiApplication::setApplicationVersion(Config::APP_VERSION);

@@ -186,8 +186,13 @@ QStringList MyAssetManager::getTextureNames(const QString& prefix) const {
 }
 
 bool MyAssetManager::checkStandaloneTextureName(const QString& name) const {
-    // The store never holds a null texture, so a hit of the look-up is a listed name.
-    return !name.isEmpty() && lookup(name) != nullptr;
+    // The store never holds a null texture, so a listed name is a hit; an atlas answers from its
+    // frames without reading its picture.
+    if (name.isEmpty()) return false;
+    if (textures_.contains(name)) return true;
+    for (const display::TextureAtlas& atlas : atlases_)
+        if (atlas.contains(name)) return true;
+    return false;
 }
 
 void MyAssetManager::dropStandalone(const QString& name) {

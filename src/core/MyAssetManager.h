@@ -10,6 +10,10 @@
 //
 // Removal takes standalone textures (loaded from picture files) out of the store; atlas regions
 // stay until their atlas is removed whole with removeTextureAtlas.
+//
+// An atlas holds its pixels only while a texture of it is in use: one that no view shows keeps
+// its frames, and its picture is read again for the next lookup.
+
 #include "platform/display/Texture.h"
 
 #include <QHash>
