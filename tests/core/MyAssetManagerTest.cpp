@@ -199,6 +199,34 @@ TEST_F(MyAssetManagerTest, AnAtlasNoViewShowsLetsItsPixelsGoAndReadsThemAgainWhe
     EXPECT_EQ(again->image().pixel(5, 5), QColor(Qt::red).rgb());
 }
 
+// A loaded picture that no view shows holds no pixels once newer pictures have pushed it out of
+// the small warm set: the store keeps its path, a view that shows it shares one texture with every
+// other, and the next lookup reads the file again.
+TEST_F(MyAssetManagerTest, APictureNoViewShowsLeavesTheWarmSetAndIsReadAgainWhenAskedFor) {
+    writePicture("graphics/content/bgs/bg_loading.png", QSize(8, 6));
+    writePicture("picture/map_a.png", QSize(800, 800)); // 2.5 MB each: two overfill the warm set
+    writePicture("picture/map_b.png", QSize(800, 800));
+    EXPECT_TRUE(load({"graphics/content/bgs"}).isEmpty());
+
+    std::weak_ptr<display::Texture> seen;
+    {
+        auto image = std::unique_ptr<display::Image>(assets->getTextureAsImage("bg_loading"));
+        ASSERT_TRUE(image);
+        seen = image->texture();
+        EXPECT_EQ(assets->getTexture("bg_loading"), image->texture()) << "one texture while shown";
+        EXPECT_TRUE(load({"graphics/content/bgs", "picture"}).isEmpty());
+        EXPECT_EQ(assets->getTexture("bg_loading"), image->texture()) << "loading it again shares it";
+        EXPECT_TRUE(assets->getTexture("map_a") && assets->getTexture("map_b"));
+    }
+    EXPECT_TRUE(seen.expired()) << "no view and no longer among the latest: the pixels are gone";
+    EXPECT_LE(assets->warmPictureBytes(), MyAssetManager::WARM_PICTURE_BYTES);
+    EXPECT_TRUE(assets->checkStandaloneTextureName("bg_loading")) << "the name stays loaded";
+    const display::TexturePtr again = assets->getTexture("bg_loading");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->region(), QRect(0, 0, 8, 6));
+    EXPECT_EQ(again->image().pixel(1, 1), QColor(Qt::red).rgb());
+}
+
 // The header gives the page's size at loading: a frame outside it is refused without reading the
 // pixels, and a page that cannot be read is refused too.
 TEST_F(MyAssetManagerTest, AnAtlasWithAFrameOutsideItsPageOrNoReadablePageIsRefused) {

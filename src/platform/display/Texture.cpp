@@ -1,5 +1,7 @@
 #include "platform/display/Texture.h"
 
+#include "platform/Log.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtDebug>
 
 namespace display {
 
@@ -34,8 +35,8 @@ std::shared_ptr<const QImage> readAtlasPicture(const QString& path) {
     QImageReader reader(path);
     const QImage image = reader.read();
     if (image.isNull()) {
-        qWarning().noquote() << "TextureAtlas: the picture" << path
-                             << "cannot be read:" << reader.errorString();
+        qCWarning(logPlatform).noquote()
+            << "TextureAtlas: the picture" << path << "cannot be read:" << reader.errorString();
         return nullptr;
     }
     return std::make_shared<const QImage>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
