@@ -6,6 +6,7 @@
 #include "data/DBConnection.h"
 #include "platform/LeakCheck.h"
 #include "platform/Trace.h"
+#include "platform/device/Allocator.h"
 #include "platform/device/Storage.h"
 #include "platform/device/StorageLock.h"
 #include "platform/display/Stage.h"
@@ -44,6 +45,10 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread: the allocator fixes its number of arenas when the second thread
+    // allocates. The media framework's many threads each kept an arena of freed memory resident;
+    // one arena shared by all holds a fraction of it.
+    device::limitAllocatorArenas(device::GAME_ALLOCATOR_ARENAS);
     QGuiApplication::setApplicationName(QStringLiteral("Vesperine"));
     QGuiApplication::setOrganizationName(QStringLiteral("Zembrook"));
     QGuiApplication::setApplicationVersion(Config::APP_VERSION);

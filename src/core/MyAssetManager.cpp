@@ -117,10 +117,16 @@ void MyAssetManager::loadQueue(std::function<void()> onComplete, std::function<v
         const QString& file = files[i];
         const QString suffix = QFileInfo(file).suffix().toLower();
         if (kPictureSuffixes.contains(suffix) && !atlasPictures.contains(file)) {
-            if (auto texture = display::Texture::load(file))
-                textures_.insert(assetName(file), texture);
-            else
+            const QString name = assetName(file);
+            auto known = textures_.find(name);
+            if (known != textures_.end() && known->path == file && !known->live.expired()) {
+                // Loaded again while in use: the views keep sharing it.
+            } else if (auto texture = display::Texture::load(file)) {
+                textures_.insert(name, Picture{file, texture});
+                keepWarm(name, texture);
+            } else {
                 errors.append(file + ": broken picture");
+            }
         } else if (kSoundSuffixes.contains(suffix)) {
             sounds_.insert(assetName(file), file);
         }
@@ -143,7 +149,17 @@ void MyAssetManager::loadQueue(std::function<void()> onComplete, std::function<v
 }
 
 display::TexturePtr MyAssetManager::lookup(const QString& name) const {
-    if (auto texture = textures_.value(name)) return texture;
+    if (auto picture = textures_.constFind(name); picture != textures_.constEnd()) {
+        display::TexturePtr texture = picture->live.lock();
+        if (!texture) {
+            texture = display::Texture::load(picture->path);
+            picture->live = texture;
+        }
+        if (texture) {
+            keepWarm(name, texture);
+            return texture;
+        }
+    }
     for (const display::TextureAtlas& atlas : atlases_)
         if (auto region = atlas.texture(name)) return region;
     return nullptr;
@@ -186,13 +202,40 @@ QStringList MyAssetManager::getTextureNames(const QString& prefix) const {
 }
 
 bool MyAssetManager::checkStandaloneTextureName(const QString& name) const {
-    // The store never holds a null texture, so a hit of the look-up is a listed name.
-    return !name.isEmpty() && lookup(name) != nullptr;
+    // A listed name is a hit (its file was read when loaded); an atlas answers from its
+    // frames without reading its picture.
+    if (name.isEmpty()) return false;
+    if (textures_.contains(name)) return true;
+    for (const display::TextureAtlas& atlas : atlases_)
+        if (atlas.contains(name)) return true;
+    return false;
+}
+
+void MyAssetManager::keepWarm(const QString& name, const display::TexturePtr& texture) const {
+    for (qsizetype i = 0; i < warm_.size(); ++i) {
+        if (warm_[i].first != name) continue;
+        warmBytes_ -= warm_[i].second->image().sizeInBytes();
+        warm_.removeAt(i);
+        break;
+    }
+    warm_.prepend({name, texture});
+    warmBytes_ += texture->image().sizeInBytes();
+    // The latest always stays; the oldest go while the set is over its bound.
+    while (warm_.size() > 1 && warmBytes_ > WARM_PICTURE_BYTES) {
+        warmBytes_ -= warm_.last().second->image().sizeInBytes();
+        warm_.removeLast();
+    }
 }
 
 void MyAssetManager::dropStandalone(const QString& name) {
     // Images that still show the texture keep their own reference; the pixels go with the last.
     textures_.remove(name);
+    for (qsizetype i = 0; i < warm_.size(); ++i) {
+        if (warm_[i].first != name) continue;
+        warmBytes_ -= warm_[i].second->image().sizeInBytes();
+        warm_.removeAt(i);
+        break;
+    }
 }
 
 void MyAssetManager::removeMyTexture(const QString& name, bool dispose) {
@@ -227,6 +270,8 @@ void MyAssetManager::removeTextureAtlas(const QString& name, bool dispose) {
 void MyAssetManager::purge() {
     queue_.clear();
     textures_.clear();
+    warm_.clear();
+    warmBytes_ = 0;
     atlases_.clear();
     sounds_.clear();
     useCounts_.clear();

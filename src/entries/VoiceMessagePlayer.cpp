@@ -9,7 +9,7 @@
 VoiceMessagePlayer::VoiceMessagePlayer(QObject* parent) : QObject(parent) {}
 
 VoiceMessagePlayer::~VoiceMessagePlayer() {
-    if (player_) player_->stop();
+    releasePlayer();
 }
 
 bool VoiceMessagePlayer::load(const QString& path) {
@@ -21,17 +21,28 @@ bool VoiceMessagePlayer::load(const QString& path) {
         durationMs_ = 0;
         return false;
     }
+    releasePlayer();
     path_ = path;
     durationMs_ = length;
-    if (media::hasAudioOutput()) {
-        if (!player_) {
-            player_ = new QMediaPlayer(this);
-            output_ = new QAudioOutput(this);
-            player_->setAudioOutput(output_);
-        }
-        player_->setSource(QUrl::fromLocalFile(path_));
-    }
     return true;
+}
+
+void VoiceMessagePlayer::ensurePlayer() {
+    // Made on the first play, not on load: a chat full of voice messages holds no media
+    // pipeline for the ones nobody plays.
+    if (player_ || !media::hasAudioOutput()) return;
+    player_ = new QMediaPlayer(this);
+    output_ = new QAudioOutput(this);
+    player_->setAudioOutput(output_);
+    player_->setSource(QUrl::fromLocalFile(path_));
+}
+
+void VoiceMessagePlayer::releasePlayer() {
+    if (player_) player_->stop();
+    delete player_;
+    delete output_;
+    player_ = nullptr;
+    output_ = nullptr;
 }
 
 qint64 VoiceMessagePlayer::positionMs() const {
@@ -46,6 +57,7 @@ void VoiceMessagePlayer::play() {
     if (basePositionMs_ >= durationMs_) basePositionMs_ = 0;
     playing_ = true;
     startedAtMs_ = timekeeping::Clock::instance().elapsed();
+    ensurePlayer();
     if (player_) {
         player_->setPosition(basePositionMs_);
         player_->play();
@@ -78,6 +90,7 @@ void VoiceMessagePlayer::scheduleEnd() {
 void VoiceMessagePlayer::finish() {
     playing_ = false;
     basePositionMs_ = 0;
-    if (player_) player_->stop();
+    // Played through: the pipeline goes until the next play.
+    releasePlayer();
     if (onFinished) onFinished();
 }

@@ -32,12 +32,18 @@ public:
     // Moves the position (clamped to the length); a playing sound goes on from there.
     void seek(qint64 ms);
 
+    // Whether a media pipeline is held: only with an audio device, from the first play until the
+    // sound has played to its end or another file is loaded.
+    bool holdsPlayer() const { return player_ != nullptr; }
+
     // After the sound has played to its end; the position is back at 0.
     std::function<void()> onFinished;
 
 private:
     void scheduleEnd();
     void finish();
+    void ensurePlayer();
+    void releasePlayer();
 
     QString path_;
     qint64 durationMs_ = 0;

@@ -16,6 +16,8 @@ void PreLoading::build() {
         if (wantPlaying_) clip_->play();
         return;
     }
+    // Its frames fill the largest atlas: they are taken only while the dots are shown.
+    if (!wantPlaying_) return;
     MyAssetManager* assets = MyAssetManager::getInstance();
     std::vector<display::TexturePtr> frames;
     for (const QString& name : assets->getTextureNames(CLIP)) {
@@ -37,16 +39,26 @@ void PreLoading::build() {
 
 void PreLoading::startLoading() {
     wantPlaying_ = true;
-    if (!clip_) return;
+    if (!clip_) {
+        if (isOnStage()) build();
+        return;
+    }
     clip_->setVisible(true);
     clip_->play();
 }
 
 void PreLoading::stopLoading() {
     wantPlaying_ = false;
-    if (!clip_) return;
-    clip_->setVisible(false);
-    clip_->stop();
+    dropClip();
+}
+
+void PreLoading::dropClip() {
+    if (clip_) clip_->removeFromParent(true);
+    clip_ = nullptr;
+    MyAssetManager* assets = MyAssetManager::getInstance();
+    for (const QString& name : std::as_const(usedTextures_))
+        assets->removeMyTexture(name, false);
+    usedTextures_.clear();
 }
 
 bool PreLoading::isPlaying() const {
@@ -54,10 +66,6 @@ bool PreLoading::isPlaying() const {
 }
 
 void PreLoading::dispose() {
-    MyAssetManager* assets = MyAssetManager::getInstance();
-    for (const QString& name : usedTextures_)
-        assets->removeMyTexture(name, false);
-    usedTextures_.clear();
-    clip_ = nullptr;
+    dropClip();
     MainView::dispose();
 }

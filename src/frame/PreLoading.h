@@ -1,7 +1,9 @@
 #pragma once
 // The start-up animation (three swelling dots, the clip "preloading" of the loading atlas), shown
-// on the black preloader and on the loading view. Built when added to the display, hidden until
-// started; when the atlas is missing it stays empty and start and stop do nothing.
+// on the black preloader and on the loading view. The clip is built when started on the display
+// and dropped, with its frames, when stopped: the loading view waits hidden for the whole game and
+// holds none of the atlas meanwhile. When the atlas is missing it stays empty and start and stop
+// do nothing.
 #include "core/MainView.h"
 
 #include <QStringList>
@@ -27,6 +29,7 @@ public:
 
 private:
     void build();
+    void dropClip();
     double x_, y_, scale_;
     display::MovieClip* clip_ = nullptr;
     bool wantPlaying_ = false;

@@ -169,6 +169,89 @@ TEST_F(MyAssetManagerTest, AtlasRegionsAreTexturesByNameAndGoWithTheirAtlas) {
     EXPECT_TRUE(assets->getTextureNames().isEmpty());
 }
 
+// An atlas no view shows keeps only its frames: its pixels go with the last image of it, and a
+// page that comes back gets its textures again, read anew from the picture.
+TEST_F(MyAssetManagerTest, AnAtlasNoViewShowsLetsItsPixelsGoAndReadsThemAgainWhenAskedFor) {
+    writeAtlas("graphics/atlases", "minigame");
+    EXPECT_TRUE(load({"graphics/atlases"}).isEmpty());
+    const display::TextureAtlas* atlas = assets->getTextureAtlas("minigame");
+    ASSERT_TRUE(atlas);
+    EXPECT_FALSE(atlas->isResident()) << "loading reads the frames, not the pixels";
+    EXPECT_TRUE(assets->checkStandaloneTextureName("bubble_in"));
+    EXPECT_FALSE(atlas->isResident()) << "asking whether a region exists reads no pixels";
+
+    auto first = std::unique_ptr<display::Image>(assets->getTextureAsImage("bubble_in"));
+    auto second = std::unique_ptr<display::Image>(assets->getTextureAsImage("btn_back"));
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(atlas->isResident());
+    EXPECT_EQ(assets->getTexture("bubble_in"), first->texture()) << "a shown region is the same texture";
+    EXPECT_EQ(first->texture()->sharedImage(), second->texture()->sharedImage()) << "one page, read once";
+
+    first.reset();
+    EXPECT_TRUE(atlas->isResident()) << "another image still shows the page";
+    second.reset();
+    EXPECT_FALSE(atlas->isResident());
+
+    const display::TexturePtr again = assets->getTexture("bubble_in");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->region(), QRect(2, 2, 30, 20));
+    EXPECT_EQ(again->scale9Grid(), QRect(10, 8, 10, 4));
+    EXPECT_EQ(again->image().pixel(5, 5), QColor(Qt::red).rgb());
+}
+
+// A loaded picture that no view shows holds no pixels once newer pictures have pushed it out of
+// the small warm set: the store keeps its path, a view that shows it shares one texture with every
+// other, and the next lookup reads the file again.
+TEST_F(MyAssetManagerTest, APictureNoViewShowsLeavesTheWarmSetAndIsReadAgainWhenAskedFor) {
+    writePicture("graphics/content/bgs/bg_loading.png", QSize(8, 6));
+    writePicture("picture/map_a.png", QSize(800, 800)); // 2.5 MB each: two overfill the warm set
+    writePicture("picture/map_b.png", QSize(800, 800));
+    EXPECT_TRUE(load({"graphics/content/bgs"}).isEmpty());
+
+    std::weak_ptr<display::Texture> seen;
+    {
+        auto image = std::unique_ptr<display::Image>(assets->getTextureAsImage("bg_loading"));
+        ASSERT_TRUE(image);
+        seen = image->texture();
+        EXPECT_EQ(assets->getTexture("bg_loading"), image->texture()) << "one texture while shown";
+        EXPECT_TRUE(load({"graphics/content/bgs", "picture"}).isEmpty());
+        EXPECT_EQ(assets->getTexture("bg_loading"), image->texture()) << "loading it again shares it";
+        EXPECT_TRUE(assets->getTexture("map_a") && assets->getTexture("map_b"));
+    }
+    EXPECT_TRUE(seen.expired()) << "no view and no longer among the latest: the pixels are gone";
+    EXPECT_LE(assets->warmPictureBytes(), MyAssetManager::WARM_PICTURE_BYTES);
+    EXPECT_TRUE(assets->checkStandaloneTextureName("bg_loading")) << "the name stays loaded";
+    const display::TexturePtr again = assets->getTexture("bg_loading");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->region(), QRect(0, 0, 8, 6));
+    EXPECT_EQ(again->image().pixel(1, 1), QColor(Qt::red).rgb());
+}
+
+// The header gives the page's size at loading: a frame outside it is refused without reading the
+// pixels, and a page that cannot be read is refused too.
+TEST_F(MyAssetManagerTest, AnAtlasWithAFrameOutsideItsPageOrNoReadablePageIsRefused) {
+    writePicture("graphics/bad/wide.png", QSize(16, 16));
+    writeFile("graphics/bad/wide.json",
+              QJsonDocument(
+                  QJsonObject{{"image", "wide.png"},
+                              {"frames",
+                               QJsonObject{{"far", QJsonObject{{"x", 10}, {"y", 0}, {"w", 10}, {"h", 4}}}}}})
+                  .toJson());
+    writeFile("graphics/bad/broken.png", "not a picture");
+    writeFile("graphics/bad/broken.json",
+              QJsonDocument(
+                  QJsonObject{
+                      {"image", "broken.png"},
+                      {"frames", QJsonObject{{"any", QJsonObject{{"x", 0}, {"y", 0}, {"w", 1}, {"h", 1}}}}}})
+                  .toJson());
+    const QStringList errors = load({"graphics/bad"});
+    ASSERT_EQ(errors.size(), 2) << errors.join('\n').toStdString();
+    EXPECT_TRUE(errors.filter("frame outside the picture: far").size() == 1)
+        << errors.join('\n').toStdString();
+    EXPECT_TRUE(errors.filter("its picture cannot be read").size() == 1) << errors.join('\n').toStdString();
+    EXPECT_TRUE(assets->getTextureAtlasNames().isEmpty());
+}
+
 TEST_F(MyAssetManagerTest, AMissingNameGivesNullAndOneWarningNamingIt) {
     QStringList warnings;
     capturedWarnings = &warnings;

@@ -93,9 +93,18 @@ TEST_F(LoadingSpinnerTest, TheStartUpAnimationPlaysAtSixtyFramesASecond) {
     stage->start();
     timekeeping::Clock::instance().advance(160);
     EXPECT_NEAR(animation->clip()->currentFrame(), 9, 1);
+    EXPECT_GT(assets()->useCount("preloading_00"), 0);
+    // Stopped, it lets go of its frames (the largest atlas stays unread while the game plays);
+    // started again, it shows them from the start.
     animation->stopLoading();
     EXPECT_FALSE(animation->isPlaying());
-    EXPECT_FALSE(animation->clip()->visible());
+    EXPECT_EQ(animation->clip(), nullptr);
+    EXPECT_EQ(assets()->useCount("preloading_00"), 0);
+    animation->startLoading();
+    ASSERT_NE(animation->clip(), nullptr);
+    EXPECT_TRUE(animation->isPlaying());
+    EXPECT_EQ(animation->clip()->numFrames(), 60);
+    EXPECT_EQ(assets()->useCount("preloading_00"), 1);
 }
 
 TEST_F(LoadingSpinnerTest, WithoutTheAtlasBothStayEmptyAndStartAndStopDoNothing) {

@@ -264,6 +264,9 @@ TEST(MediaVideo, PlaysAClipThroughIntoTheDisplayTreeAndReportsItsEndOnce) {
     const QRectF bounds = view.getChildAt(1)->getBounds(&view);
     EXPECT_NEAR(bounds.width(), 640, 0.5);
     EXPECT_NEAR(bounds.center().y(), 568, 0.5);
+    // The decoder goes with the end; the last picture stays on screen for a fade-out.
+    EXPECT_FALSE(view.holdsPlayer()) << "an ended video keeps no media pipeline";
+    EXPECT_TRUE(view.getChildAt(1)->visible());
     view.stop();
     waitFor([] { return false; }, 100);
     EXPECT_EQ(ended, 1);
@@ -305,6 +308,7 @@ TEST(MediaVideo, StopReportsStoppedAndADroppedViewNeverCallsBack) {
         view.stop();
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(reason, media::VideoView::EndReason::Stopped);
+        EXPECT_FALSE(view.holdsPlayer()) << "a stopped video keeps no media pipeline";
     }
     {
         auto* view = new media::VideoView(100, 100);

@@ -44,16 +44,34 @@ using TexturePtr = std::shared_ptr<Texture>;
 
 class TextureAtlas {
 public:
-    // Reads NAME.json and the picture it names; nullopt (with *error set) when either is broken.
+    // Reads NAME.json and the size of the picture it names; nullopt (with *error set) when either
+    // is broken. The picture's pixels are read on the first texture asked for.
     static std::optional<TextureAtlas> load(const QString& jsonPath, QString* error = nullptr);
 
     QString name() const { return name_; }
     QStringList names() const { return frames_.keys(); }
-    TexturePtr texture(const QString& region) const { return frames_.value(region); }
+    bool contains(const QString& region) const { return frames_.contains(region); }
+    // The region's texture, null for a name the atlas lacks or a picture that can no longer be
+    // read. The pixels live as long as a texture of the atlas does: an atlas no view shows holds
+    // only its regions' places, and the next texture asked for reads the picture again.
+    TexturePtr texture(const QString& region) const;
+    // Whether the picture's pixels are in memory now.
+    bool isResident() const { return !image_.expired(); }
 
 private:
+    struct Frame {
+        QRect region;
+        QRect scale9;
+    };
+    std::shared_ptr<const QImage> pixels() const;
+
     QString name_;
-    QMap<QString, TexturePtr> frames_;
+    QString imagePath_;
+    QMap<QString, Frame> frames_;
+    // Weak: the textures handed out own the pixels, and a texture asked for twice while shown is
+    // the same object.
+    mutable std::weak_ptr<const QImage> image_;
+    mutable QMap<QString, std::weak_ptr<Texture>> live_;
 };
 
 } // namespace display

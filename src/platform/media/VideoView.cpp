@@ -1,6 +1,7 @@
 #include "platform/media/VideoView.h"
 
 #include "platform/Guard.h"
+#include "platform/device/Allocator.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/media/AudioOutput.h"
@@ -119,7 +120,13 @@ void VideoView::end(EndReason reason) {
     if (ended_) return;
     ended_ = true;
     startTimer_.stop();
-    if (player_) player_->stop();
+    // The decoder and its pipeline go with the end, not with the view: an overlay that fades
+    // out or stays on the layer holds no media memory meanwhile. The last picture stays shown.
+    release();
+    // The pipeline's threads let their buffers go as they wind down: the freed memory is handed
+    // back once they are done, not kept in their arenas for good.
+    device::releaseFreedMemory();
+    timekeeping::Clock::instance().singleShot(RELEASE_SETTLE_MS, [] { device::releaseFreedMemory(); });
     // Handed over before the call: the callback may drop this view.
     std::function<void(EndReason)> cb = std::move(onEnded);
     onEnded = nullptr;

@@ -29,6 +29,8 @@ class VideoView : public display::Sprite {
 public:
     enum class EndReason { Completed, Failed, TimedOut, Stopped };
     static constexpr qint64 START_TIMEOUT_MS = 5000;
+    // How long after its end the freed memory of a video's pipeline is handed back once more.
+    static constexpr qint64 RELEASE_SETTLE_MS = 1000;
 
     VideoView(double width, double height);
     ~VideoView() override;
@@ -44,6 +46,8 @@ public:
     bool hasStarted() const { return started_; }
     bool hasEnded() const { return ended_; }
     QUrl source() const { return source_; }
+    // Whether a media pipeline is held: from play until the end.
+    bool holdsPlayer() const { return player_ != nullptr; }
     void setStartTimeout(qint64 ms) { startTimeoutMs_ = ms; }
     void setBackdropVisible(bool on);
     int framesShown() const { return framesShown_; }
