@@ -93,7 +93,10 @@ QSet<QString> textKeys(const QString& databasePath, const QString& language) {
 bool shown(const display::DisplayObject* object) {
     for (const display::DisplayObject* o = object; o; o = o->parent())
         if (!o->visible() || o->alpha() <= 0) return false;
-    return object && object->isOnStage();
+    if (!object || !object->isOnStage()) return false;
+    // A frame shrunk to nothing (a popup's closing) is not shown either.
+    const QRectF bounds = object->getBounds(object->stage());
+    return bounds.width() >= 1 && bounds.height() >= 1;
 }
 
 QStringList rawTextKeys(display::Stage* stage, const QSet<QString>& keys) {

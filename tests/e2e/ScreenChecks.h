@@ -42,7 +42,7 @@ QStringList cutTexts(display::Stage* stage);
 // placeholder.
 QStringList padlockedMedia(display::Stage* stage);
 
-// Whether the object and every parent up to the stage is visible with some alpha.
+// Whether the object and every parent up to the stage is visible with some alpha and size.
 bool shown(const display::DisplayObject* object);
 
 // The hub's page changes, each marked as touched (a player's touch came before it and after the

@@ -41,6 +41,7 @@
 #include "frame/Subheader.h"
 #include "frame/SubheaderButton.h"
 #include "media/PictureShow.h"
+#include "media/VideoContainer.h"
 #include "minigame/GamecategoriesModel.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"
@@ -68,6 +69,8 @@ constexpr qint64 STORY_CLOCK_MS = 3 * 60 * 60 * 1000;
 constexpr qint64 STORY_REAL_MS = 55 * 1000;
 // A player's reading moment before a touch.
 constexpr qint64 READ_MS = 400;
+// The flow test's name for the player, typed where the story asks for one.
+const QString PLAYER_NAME = QStringLiteral("Ablauftest");
 
 QString screenshotPath(const QString& name) {
     QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
@@ -112,8 +115,10 @@ protected:
     // The screen checks and a screenshot, at a fixed point of the walk.
     void checkpoint(const QString& name) {
         game->run(READ_MS);
-        if (keys.isEmpty())
+        if (keys.isEmpty()) {
             keys = screenchecks::textKeys(storage.path() + "/assets/db/" + Config::DB_NAME, language());
+            keys.remove(PLAYER_NAME); // what the player typed is shown as typed
+        }
         const QString shot = QStringLiteral("story_touch_%1_%2_%3.png")
                                  .arg(language())
                                  .arg(++points, 2, 10, QChar('0'))
@@ -130,6 +135,10 @@ protected:
         const QStringList unasked = pages->take();
         EXPECT_TRUE(unasked.isEmpty())
             << where << ": pages opened on their own: " << unasked.join(", ").toStdString();
+        // Known fault, mended on the branch phoneapps: in English and French the profile's media
+        // tiles show the padlock over pictures the story gave (they ask for the language's
+        // texture, "story_window_en", which the German-only picture never gets). Until that
+        // merge this check fails in en and fr at "app_userprofile".
         const QStringList locked = screenchecks::padlockedMedia(game->stage());
         EXPECT_TRUE(locked.isEmpty()) << where << ":\n" << locked.join('\n').toStdString();
     }
@@ -204,6 +213,7 @@ protected:
     QPointer<DecisionList> decided_; // the last list answered
     QSet<int> looked_;               // the pictures opened
     QSet<QString> codesEntered_;
+    QList<QPointer<CodeInput>> answered_;
 };
 
 // The kind of a fixed point checked once per kind and place; later ones of the same kind are
@@ -221,14 +231,19 @@ void StoryTouchE2E::walkToTheContactList() {
     touch(tile);
     game->run(500);
     touch(app()->languageChoice->confirmButton());
-    // The intro shows while the first day loads; the episode's page waits for its start button.
-    game->run(1500);
-    checkpoint(QStringLiteral("intro"));
     auto startButton = [&]() -> display::DisplayObject* {
         auto* intro = dynamic_cast<Episodeinfo*>(app()->currentPage.data());
         return intro && intro->startButton() && intro->startButton()->visible() ? intro->startButton()
                                                                                 : nullptr;
     };
+    // The intro video of a new installation; a tap leaves it, as a player who has seen enough does.
+    auto video = [&] { return shownIn<VideoContainer>(app()); };
+    ASSERT_TRUE(game->pump([&] { return startButton() != nullptr || video() != nullptr; }, 60000, 30000));
+    if (video()) {
+        game->run(1500);
+        checkpoint(QStringLiteral("intro"));
+        if (video()) touch(video(), "intro video");
+    }
     ASSERT_TRUE(game->pump([&] { return startButton() != nullptr; }, 60000, 30000))
         << game->traced("page").join(' ').toStdString();
     game->run(1000);
@@ -249,7 +264,9 @@ bool StoryTouchE2E::answerPopup() {
     if (!answer) return false;
     game->run(800); // the popup's opening
     if (FIRST_TIME("popup")) checkpoint(QStringLiteral("popup"));
-    touch(answer);
+    auto* dialPage = dynamic_cast<ContactCall*>(app()->currentPage.data());
+    if (dialPage) checkpoint(QStringLiteral("popup_over_dial"));
+    touch(answer, "popup answer");
     return true;
 }
 
@@ -342,8 +359,11 @@ bool StoryTouchE2E::dial() {
 
 bool StoryTouchE2E::typeCode() {
     SCOPED_TRACE("typeCode");
+    // The code overlay over the chat that asked for it; one answer each.
     auto* code = shownIn<CodeInput>(app()->middleLayer());
-    if (!code || !code->isReady()) return false;
+    if (!code || !code->isReady() || !screenchecks::shown(code) || !shownChat() || answered_.contains(code))
+        return false;
+    answered_ << code;
     game->run(800);
     checkpoint(QStringLiteral("code"));
     if (MyNumberpad* pad = code->numpad(); pad && !code->isKeyboard()) {
@@ -386,7 +406,7 @@ bool StoryTouchE2E::answerChat(Chat* chat) {
         game->run(500);
         checkpoint(QStringLiteral("name"));
         touch(input, "name field");
-        input->insertText(QStringLiteral("Ablauftest"));
+        input->insertText(PLAYER_NAME);
         touch(bar->confirmButton(), "name send");
         game->run(500);
         return true;
