@@ -7,6 +7,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "platform/time/Clock.h"
 #include "support/QueueFixture.h"
 
 #include <QRegularExpression>
@@ -151,11 +152,19 @@ QStringList padlockedMedia(display::Stage* stage) {
 PageWatch::PageWatch(App* app) : app_(app), last_(app->currentPageName) {
     listener_ = app->listen(App::CHANGE_PAGE, [this](const display::Event&) {
         const QString to = app_->currentPageName;
-        const bool asked = touched_ || allowed_.remove(to);
+        const qint64 now = timekeeping::Clock::instance().elapsed();
+        const bool touched = touchedAt_ >= 0 && now - touchedAt_ <= TOUCH_WINDOW_MS;
+        const bool asked = touched || always_.contains(last_ + " -> " + to) ||
+                           always_.contains(" -> " + to) || allowed_.remove(to) ||
+                           (storyAsked && storyAsked(last_, to));
         if (!asked) unasked_ << last_ + " -> " + to;
-        touched_ = false;
+        touchedAt_ = -1;
         last_ = to;
     });
+}
+
+void PageWatch::touched() {
+    touchedAt_ = timekeeping::Clock::instance().elapsed();
 }
 
 QStringList PageWatch::take() {

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class App;
 namespace display {
@@ -45,24 +46,31 @@ QStringList padlockedMedia(display::Stage* stage);
 // Whether the object and every parent up to the stage is visible with some alpha and size.
 bool shown(const display::DisplayObject* object);
 
-// The hub's page changes, each marked as touched (a player's touch came before it and after the
-// change before) or asked (by the story, through allow()). The rest are pages that opened over
+// The hub's page changes, each marked as touched (a player's touch came shortly before it and after
+// the change before) or asked (by the story, through allow()). The rest are pages that opened over
 // another on their own.
 class PageWatch {
 public:
+    // How long after a touch the page it opens may take to come (a slide, a short wait).
+    static constexpr qint64 TOUCH_WINDOW_MS = 600;
+
     explicit PageWatch(App* app);
-    // A player's touch: the next page change is the player's.
-    void touched() { touched_ = true; }
+    // A player's touch: the next page change within the window is the player's.
+    void touched();
     // The story may open that page on its own (its next change to it).
     void allow(const QString& page) { allowed_.insert(page); }
+    // The story may always go from that page (empty: any) to that one on its own.
+    void allowAlways(const QString& from, const QString& to) { always_.insert(from + " -> " + to); }
+    // Whether the story asked for the change just made (the new page is current when asked).
+    std::function<bool(const QString& from, const QString& to)> storyAsked;
     // The changes nobody asked for since the last call, as "from -> to".
     QStringList take();
 
 private:
     App* app_;
-    bool touched_ = false;
+    qint64 touchedAt_ = -1; // game time of the touch not yet answered by a page change
     QString last_;
-    QSet<QString> allowed_;
+    QSet<QString> allowed_, always_;
     QStringList unasked_;
     display::ListenerHandle listener_;
 };

@@ -93,7 +93,22 @@ protected:
         game = std::make_unique<InProcessGame>(storage.path());
         pages = std::make_unique<screenchecks::PageWatch>(game->app);
         game->onTap = [this] { pages->touched(); };
-        pages->allow(QStringLiteral("Reflinks")); // the story's end opens the end page
+        // What the story opens by itself: a new day's page, the end page, the list after a chat's
+        // closing fade; the chat after the minigame gate is allowed where the gate is played.
+        pages->allowAlways(QString(), QStringLiteral("Episodeinfo"));
+        pages->allowAlways(QString(), QStringLiteral("Reflinks"));
+        pages->allowAlways(QStringLiteral("Chat"), QStringLiteral("ContainerPage"));
+        // A chat type the story opens at once when its chapter starts.
+        pages->storyAsked = [this](const QString&, const QString& to) {
+            if (to != QLatin1String("Chat") || !app()->nodesModel) return false;
+            const NodeList current = app()->nodesModel->getCurrentNodes();
+            if (current.isEmpty()) return false;
+            const QList<QStringList> rows = testsupport::readRows(
+                storage.path() + "/assets/db/" + Config::DB_NAME,
+                qPrintable(QStringLiteral("SELECT show_immediately FROM chat_types WHERE id = %1")
+                               .arg(current.first()->chat_type_id)));
+            return !rows.isEmpty() && rows.first().value(0) == QLatin1String("1");
+        };
         Config::getInstance()->seed(SEED);
     }
     void TearDown() override {
@@ -599,6 +614,8 @@ bool StoryTouchE2E::startTheDay() {
     if (!startButton()) return false;
     game->run(1000);
     checkpoint(QStringLiteral("episode"));
+    // A later day's start leads on to the chat where the day begins, by itself.
+    if (points > 5) pages->allow(QStringLiteral("Chat"));
     touch(startButton(), "episode start");
     game->run(1000);
     return true;
