@@ -150,10 +150,11 @@ protected:
         const QStringList unasked = pages->take();
         EXPECT_TRUE(unasked.isEmpty())
             << where << ": pages opened on their own: " << unasked.join(", ").toStdString();
-        // Known fault, mended on the branch phoneapps: in English and French the profile's media
-        // tiles show the padlock over pictures the story gave (they ask for the language's
-        // texture, "story_window_en", which the German-only picture never gets). Until that
-        // merge this check fails in en and fr at "app_userprofile".
+        // Known fault, mended on the branch phoneapps: in English and French the files app and the
+        // profile's media show the padlock over a picture the story gave (the tile asks for the
+        // language's texture, "story_window_en", which the picture shared by all languages never
+        // gets). Until that merge this check fails in en and fr at "app_minigames" (the files
+        // app) and "app_userprofile".
         const QStringList locked = screenchecks::padlockedMedia(game->stage());
         EXPECT_TRUE(locked.isEmpty()) << where << ":\n" << locked.join('\n').toStdString();
     }
@@ -224,6 +225,7 @@ protected:
     int points = 0;
     QSet<QString> seen; // the kinds of fixed points already photographed
     bool appsVisited = false;
+    bool gatePlayed = false;
     qint64 callConnectedAt = -1;
     QPointer<DecisionList> decided_; // the last list answered
     QSet<int> looked_;               // the pictures opened
@@ -529,6 +531,7 @@ bool StoryTouchE2E::playTheGate() {
         if (::testing::Test::HasFatalFailure()) return false;
     }
     pages->allow(QStringLiteral("Chat")); // the gate's end opens the new chapter's chat
+    gatePlayed = true;
     return true;
 }
 
@@ -627,7 +630,7 @@ bool StoryTouchE2E::act() {
     if (Chat* chat = shownChat(); chat && answerChat(chat)) return true;
     if (goToTheWaitingChat() || enterChapterCode()) return true;
     if (playTheGate()) {
-        if (!appsVisited) {
+        if (gatePlayed && !appsVisited) {
             game->run(3000);
             // The files app has the story's pictures by now.
             if (Chat* chat = shownChat()) {
