@@ -127,6 +127,16 @@ protected:
         game->tap(object);
     }
 
+    // Whether a finger on the object's middle lands on it (a closed popup may still count as
+    // visible while what lies under it takes the touch).
+    bool tappable(display::DisplayObject* object) const {
+        const display::DisplayObject* hit =
+            game->stage()->hitTestStage(object->getBounds(game->stage()).center());
+        for (; hit; hit = hit->parent())
+            if (hit == object) return true;
+        return false;
+    }
+
     // The screen checks and a screenshot, at a fixed point of the walk.
     void checkpoint(const QString& name) {
         game->run(READ_MS);
@@ -277,9 +287,10 @@ bool StoryTouchE2E::answerPopup() {
     if (!popup || !popup->visible() || !popup->isOnStage()) return false;
     display::Button* answer = nullptr;
     for (display::Button* b : {popup->confirmButton(), popup->infoButton()})
-        if (!answer && b && screenchecks::shown(b)) answer = b;
+        if (!answer && b && screenchecks::shown(b) && tappable(b)) answer = b;
     if (!answer) return false;
-    game->run(800); // the popup's opening
+    game->run(800); // the popup's opening; it may also close by itself meanwhile
+    if (!popup->visible() || !screenchecks::shown(answer) || !tappable(answer)) return true;
     if (FIRST_TIME("popup")) checkpoint(QStringLiteral("popup"));
     auto* dialPage = dynamic_cast<ContactCall*>(app()->currentPage.data());
     if (dialPage) checkpoint(QStringLiteral("popup_over_dial"));
