@@ -93,6 +93,7 @@ void InProcessGame::run(qint64 ms) {
 void InProcessGame::tap(display::DisplayObject* object) {
     ASSERT_NE(object, nullptr);
     ASSERT_NE(object->stage(), nullptr);
+    if (onTap) onTap();
     stage_->tap(object->getBounds(stage_.get()).center());
 }
 

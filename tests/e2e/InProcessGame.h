@@ -53,6 +53,8 @@ public:
     display::Stage* stage() const { return stage_.get(); }
 
     App* app = nullptr;
+    // Told of every tap() before it lands (a watch of what the player's touches open).
+    std::function<void()> onTap;
 
 private:
     template <class View> View* popupChild(const char* name) const {

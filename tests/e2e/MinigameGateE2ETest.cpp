@@ -3,6 +3,7 @@
 // starts it, draws the chains a player who looks one move ahead would draw and collects each
 // win, until the third star lets the story go on. The player ends on the new chapter's chat.
 #include "InProcessGame.h"
+#include "MinigameTouch.h"
 
 #include "apps/AppTile.h"
 #include "apps/Apps.h"
@@ -103,91 +104,6 @@ protected:
     App* app() const { return game->app; }
     Minigame* page() const { return app()->minigame.data(); }
 
-    // The minigame dialog frame open on the overlay layer, once it has grown; null when none.
-    MinigameDialogFrame* waitForFrame() {
-        MinigameDialogFrame* open = nullptr;
-        game->pump([&] {
-            for (display::DisplayObject* child : app()->middleLayer()->children())
-                if (auto* frame = dynamic_cast<MinigameDialogFrame*>(child); frame && frame->isOpen())
-                    open = frame;
-            return open != nullptr;
-        });
-        game->run(800);
-        return open;
-    }
-    // The frame's first shown button of those names.
-    static display::Button* shownButton(MinigameDialogFrame* frame,
-                                        std::initializer_list<const char*> names) {
-        for (const char* name : names)
-            if (display::Button* b = frame->button(QString::fromLatin1(name)); b && b->parent()->visible())
-                return b;
-        return nullptr;
-    }
-    Popup* waitForPopup() {
-        game->pump([&] { return app()->popup() && app()->popup()->visible(); });
-        game->run(800);
-        return app()->popup() && app()->popup()->visible() ? app()->popup() : nullptr;
-    }
-
-    // From the apps tab into the category browser and onto the minigame page with the first level
-    // that has a star left, started.
-    void openALevel() {
-        ContainerPage* home = app()->containerPage.data();
-        ASSERT_NE(home, nullptr);
-        game->tap(home->subheader->btnApps->label());
-        ASSERT_TRUE(
-            game->pump([&] { return home->apps && home->apps->visible() && home->apps->minigameApp; }));
-        game->run(500);
-        game->tap(home->apps->minigameApp->buttonFrame());
-        Gamecategories* browser = nullptr;
-        ASSERT_TRUE(game->pump([&] {
-            browser = home->apps->gamecategories;
-            return browser && browser->visible() && browser->activeCategoryEntry &&
-                   !browser->activeCategoryEntry->levelEntries().isEmpty();
-        })) << "the minigame tile opened no category browser";
-        game->run(500);
-        LevelEntry* tile = nullptr;
-        for (LevelEntry* entry : browser->activeCategoryEntry->levelEntries())
-            if (!tile && entry->state() == LevelEntry::State::Open) tile = entry;
-        ASSERT_NE(tile, nullptr);
-        game->tap(tile);
-        ASSERT_TRUE(game->pump([&] { return app()->currentPageName == QLatin1String("Minigame"); }));
-        MinigameDialogFrame* start = waitForFrame();
-        ASSERT_NE(start, nullptr) << "no start dialog";
-        game->tap(shownButton(start, {"start"})); // "Yes"
-        game->run(1000);
-    }
-
-    // The chains a player who looks one move ahead draws, until the level is won.
-    void playToTheWin(int round) {
-        Outbreakgame* play = page()->outbreakgame;
-        ASSERT_NE(play, nullptr);
-        Level& level = *page()->level();
-        const int turnsMax = page()->turnsLeft->turns_max;
-        for (int moves = 0; moves < turnsMax && play->gameover.isEmpty(); ++moves) {
-            if (moves == 2 && round == 0) {
-                ASSERT_TRUE(game->stage()->saveScreenshot(
-                    screenshotPath(QStringLiteral("minigame_gate_level_%1.png").arg(language()))));
-            }
-            const auto chain = chooseLevelMove(level, play->playingField()->snapshot(), play->goals(),
-                                               level.turns_current, turnsMax);
-            ASSERT_FALSE(chain.empty());
-            PlayingFieldView* view = play->boardView();
-            display::Stage* stage = game->stage();
-            stage->injectTouch(display::TouchPhase::Began,
-                               view->cellCenterOnStage(chain.front().first, chain.front().second));
-            for (std::size_t k = 1; k < chain.size(); ++k) {
-                game->run(16);
-                stage->injectTouch(display::TouchPhase::Moved,
-                                   view->cellCenterOnStage(chain[k].first, chain[k].second));
-            }
-            stage->injectTouch(display::TouchPhase::Ended,
-                               view->cellCenterOnStage(chain.back().first, chain.back().second));
-            game->run(2500);
-        }
-        ASSERT_EQ(play->gameover, Outbreakgame::GAME_IS_WON) << "turns used: " << level.turns_current;
-    }
-
     QTemporaryDir storage;
     std::unique_ptr<InProcessGame> game;
 };
@@ -202,7 +118,7 @@ TEST_P(MinigameGateE2E, TheGatesThreeWinsByTouchLeadToTheNewChaptersChat) {
         game->pump([&] { return call() && call()->visible() && call()->declineButton()->visible(); }));
     game->run(1000);
     game->tap(call()->declineButton());
-    Popup* afterCall = waitForPopup();
+    Popup* afterCall = minigametouch::waitForPopup(*game);
     ASSERT_NE(afterCall, nullptr);
     game->tap(afterCall->infoButton());
     game->run(3000); // past the start's story check
@@ -217,25 +133,27 @@ TEST_P(MinigameGateE2E, TheGatesThreeWinsByTouchLeadToTheNewChaptersChat) {
 
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("win " + std::to_string(round + 1));
-        ASSERT_NO_FATAL_FAILURE(openALevel());
-        ASSERT_NO_FATAL_FAILURE(playToTheWin(round));
-        Popup* info = waitForPopup();
-        ASSERT_NE(info, nullptr) << "no win popup";
-        if (round == 2) {
-            ASSERT_TRUE(game->stage()->saveScreenshot(
-                screenshotPath(QStringLiteral("minigame_gate_last_win_%1.png").arg(language()))));
-            EXPECT_EQ(resolved, 0) << "the gate opened under the win popup";
-            EXPECT_EQ(newChapter->status, NodeStatus::Closed);
-        }
-        game->tap(info->infoButton()); // "Get reward"
-        MinigameDialogFrame* win = waitForFrame();
-        ASSERT_NE(dynamic_cast<PopupWinWrapper*>(win), nullptr) << "no win dialog";
-        if (round == 2) {
-            ASSERT_TRUE(game->stage()->saveScreenshot(
-                screenshotPath(QStringLiteral("minigame_gate_win_dialog_%1.png").arg(language()))));
-        }
-        game->tap(shownButton(win, {"ok", "close"}));
-        game->run(1500);
+        ASSERT_NO_FATAL_FAILURE(minigametouch::openALevel(*game));
+        ASSERT_NO_FATAL_FAILURE(minigametouch::playToTheWin(*game, [&](int moves) {
+            if (moves == 2 && round == 0) {
+                ASSERT_TRUE(game->stage()->saveScreenshot(
+                    screenshotPath(QStringLiteral("minigame_gate_level_%1.png").arg(language()))));
+            }
+        }));
+        ASSERT_NO_FATAL_FAILURE(minigametouch::collectTheWin(
+            *game,
+            [&] {
+                if (round != 2) return;
+                ASSERT_TRUE(game->stage()->saveScreenshot(
+                    screenshotPath(QStringLiteral("minigame_gate_last_win_%1.png").arg(language()))));
+                EXPECT_EQ(resolved, 0) << "the gate opened under the win popup";
+                EXPECT_EQ(newChapter->status, NodeStatus::Closed);
+            },
+            [&] {
+                if (round != 2) return;
+                ASSERT_TRUE(game->stage()->saveScreenshot(
+                    screenshotPath(QStringLiteral("minigame_gate_win_dialog_%1.png").arg(language()))));
+            }));
         if (round < 2) {
             EXPECT_EQ(app()->currentPageName.toStdString(), "ContainerPage");
             EXPECT_EQ(resolved, 0);
