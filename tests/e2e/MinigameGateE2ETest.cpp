@@ -177,8 +177,7 @@ TEST_P(MinigameGateE2E, TheGatesThreeWinsByTouchLeadToTheNewChaptersChat) {
         screenshotPath(QStringLiteral("minigame_gate_new_chapter_%1.png").arg(language()))));
     EXPECT_TRUE(game->traced("error").isEmpty()) << game->traced("error").join('\n').toStdString();
 
-    // The level page's header shows the currency counter. It comes with the branch `level`, which
-    // builds that header; until it is merged this check is the test's one failure.
+    // The level page's header shows the currency counter.
     EXPECT_NE(findIn<CurrencyShow>(page()->header), nullptr)
         << "no currency counter in the level page's header";
 }

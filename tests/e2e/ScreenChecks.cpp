@@ -154,12 +154,20 @@ PageWatch::PageWatch(App* app) : app_(app), last_(app->currentPageName) {
         const QString to = app_->currentPageName;
         const qint64 now = timekeeping::Clock::instance().elapsed();
         const bool touched = touchedAt_ >= 0 && now - touchedAt_ <= TOUCH_WINDOW_MS;
-        const bool asked = touched || always_.contains(last_ + " -> " + to) ||
-                           always_.contains(" -> " + to) || allowed_.remove(to) ||
-                           (storyAsked && storyAsked(last_, to));
-        if (!asked) unasked_ << last_ + " -> " + to;
+        const QString from = last_;
+        const bool asked = touched || always_.contains(from + " -> " + to) || always_.contains(" -> " + to) ||
+                           allowed_.remove(to);
         touchedAt_ = -1;
         last_ = to;
+        if (asked) return;
+        // The hub names the new page before it puts it in place: whether the story asked for it
+        // is read on the next turn, with the page shown.
+        timekeeping::Clock::instance().singleShot(
+            0,
+            [this, from, to] {
+                if (!storyAsked || !storyAsked(from, to)) unasked_ << from + " -> " + to;
+            },
+            &guard_);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/display/ListenerHandle.h"
 
 #include <QHash>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -73,6 +74,7 @@ private:
     QSet<QString> allowed_, always_;
     QStringList unasked_;
     display::ListenerHandle listener_;
+    QObject guard_; // the checks still waiting for their turn go with the watch
 };
 
 } // namespace screenchecks

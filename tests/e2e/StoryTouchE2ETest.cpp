@@ -49,6 +49,7 @@
 #include "platform/display/TextField.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/TextInput.h"
+#include "story/ChatTypesModel.h"
 #include "story/Node.h"
 #include "story/NodesModel.h"
 #include "story/PayloadValues.h"
@@ -98,16 +99,14 @@ protected:
         pages->allowAlways(QString(), QStringLiteral("Episodeinfo"));
         pages->allowAlways(QString(), QStringLiteral("Reflinks"));
         pages->allowAlways(QStringLiteral("Chat"), QStringLiteral("ContainerPage"));
-        // A chat type the story opens at once when its chapter starts.
+        // A chat type the story opens at once when its chapter starts (asked for as the chapter
+        // begins, before its first node is open).
         pages->storyAsked = [this](const QString&, const QString& to) {
-            if (to != QLatin1String("Chat") || !app()->nodesModel) return false;
-            const NodeList current = app()->nodesModel->getCurrentNodes();
-            if (current.isEmpty()) return false;
-            const QList<QStringList> rows = testsupport::readRows(
-                storage.path() + "/assets/db/" + Config::DB_NAME,
-                qPrintable(QStringLiteral("SELECT show_immediately FROM chat_types WHERE id = %1")
-                               .arg(current.first()->chat_type_id)));
-            return !rows.isEmpty() && rows.first().value(0) == QLatin1String("1");
+            auto* chat = dynamic_cast<Chat*>(app()->currentPage.data());
+            if (to != QLatin1String("Chat") || !chat || !Start::ready()) return false;
+            // Read from the game's own model: the file may be held by a write of the same turn.
+            const ChatType* type = Start::current().chatTypesModel().getTypeById(chat->chatTypeId());
+            return type && type->value(QStringLiteral("show_immediately")).toInt() == 1;
         };
         Config::getInstance()->seed(SEED);
     }
@@ -160,11 +159,6 @@ protected:
         const QStringList unasked = pages->take();
         EXPECT_TRUE(unasked.isEmpty())
             << where << ": pages opened on their own: " << unasked.join(", ").toStdString();
-        // Known fault, mended on the branch phoneapps: in English and French the files app and the
-        // profile's media show the padlock over a picture the story gave (the tile asks for the
-        // language's texture, "story_window_en", which the picture shared by all languages never
-        // gets). Until that merge this check fails in en and fr at "app_minigames" (the files
-        // app) and "app_userprofile".
         const QStringList locked = screenchecks::padlockedMedia(game->stage());
         EXPECT_TRUE(locked.isEmpty()) << where << ":\n" << locked.join('\n').toStdString();
     }
