@@ -12,6 +12,7 @@
 #include "media/BackgroundloadsModel.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "story/Node.h"
+#include "support/FindAll.h"
 
 #include <QJsonDocument>
 #include <functional>
@@ -82,16 +83,7 @@ protected:
         settle();
     }
 
-    // Every object of type T below root, in tree order.
     template <class T> static QList<T*> findAll(display::DisplayObject* root) {
-        QList<T*> found;
-        std::function<void(display::DisplayObject*)> walk = [&](display::DisplayObject* obj) {
-            if (auto* t = dynamic_cast<T*>(obj)) found.append(t);
-            if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(obj))
-                for (display::DisplayObject* child : c->children())
-                    walk(child);
-        };
-        walk(root);
-        return found;
+        return testsupport::findAll<T>(root);
     }
 };

@@ -9,6 +9,7 @@
 #include "media/BackgroundloadsModel.h"
 #include "media/GalleriesModel.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "support/FindAll.h"
 #include "support/TestHub.h"
 
 #include <functional>
@@ -35,16 +36,7 @@ protected:
                 .constData());
     }
 
-    // Every object of type T below root, in tree order.
     template <class T> static QList<T*> findAll(display::DisplayObject* root) {
-        QList<T*> found;
-        std::function<void(display::DisplayObject*)> walk = [&](display::DisplayObject* obj) {
-            if (auto* t = dynamic_cast<T*>(obj)) found.append(t);
-            if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(obj))
-                for (display::DisplayObject* child : c->children())
-                    walk(child);
-        };
-        walk(root);
-        return found;
+        return testsupport::findAll<T>(root);
     }
 };

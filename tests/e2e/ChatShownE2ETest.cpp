@@ -9,7 +9,6 @@
 #include "chat/DecisionContainer.h"
 #include "contacts/ContactList.h"
 #include "contacts/ContactListEntry.h"
-#include "contacts/PhoneCall.h"
 #include "entries/ChatEntry.h"
 #include "frame/BackButton.h"
 #include "frame/ContainerPage.h"
@@ -50,15 +49,7 @@ constexpr int AFTER_PICTURE = 1007; // the message that follows the picture
 // the popup after it answered.
 void startNewGame(InProcessGame& game, const QString& language) {
     ASSERT_NO_FATAL_FAILURE(game.walkToContactList(language));
-    // The first start's unknown caller, declined, and the popup that follows.
-    auto call = [&] { return dynamic_cast<PhoneCall*>(game.app->phoneCall); };
-    ASSERT_TRUE(game.pump([&] { return call() && call()->visible() && call()->declineButton()->visible(); }));
-    game.run(1000);
-    game.tap(call()->declineButton());
-    ASSERT_TRUE(game.pump([&] { return game.app->popup() && game.app->popup()->visible(); }));
-    game.run(800);
-    game.tap(game.app->popup()->infoButton());
-    game.run(1000);
+    ASSERT_NO_FATAL_FAILURE(game.declineFirstCall());
 }
 
 Chat* openChat(InProcessGame& game, int chatTypeId) {

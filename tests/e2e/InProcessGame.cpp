@@ -1,5 +1,6 @@
 #include "InProcessGame.h"
 
+#include "contacts/PhoneCall.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "data/AppServices.h"
@@ -117,6 +118,17 @@ void InProcessGame::walkToContactList(const QString& language) {
     tap(startButton());
     ASSERT_TRUE(pump([&] { return app->currentPageName == QLatin1String("ContainerPage"); }))
         << traced("page").join(' ').toStdString();
+}
+
+void InProcessGame::declineFirstCall() {
+    auto call = [&] { return dynamic_cast<PhoneCall*>(app->phoneCall); };
+    ASSERT_TRUE(pump([&] { return call() && call()->visible() && call()->declineButton()->visible(); }));
+    run(1000);
+    tap(call()->declineButton());
+    ASSERT_TRUE(pump([&] { return app->popup() && app->popup()->visible(); }));
+    run(800);
+    tap(app->popup()->infoButton());
+    run(1000);
 }
 
 display::DisplayObject* InProcessGame::shownPopupChild(const char* name) const {

@@ -36,6 +36,8 @@ public:
     // preselected when empty), the intro, the episode's page, up to the contact list. A failure
     // is the test's (check with ASSERT_NO_FATAL_FAILURE).
     void walkToContactList(const QString& language = QString());
+    // A new installation's unknown caller, declined, and the popup that follows answered.
+    void declineFirstCall();
 
     // The view of that class inside the popup frame, once the frame has shown it.
     template <class View> View* popupView(const char* name) {

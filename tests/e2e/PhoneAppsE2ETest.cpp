@@ -13,7 +13,6 @@
 #include "apps/userprofile/UserprofileMedia.h"
 #include "contacts/DetailsTile.h"
 #include "contacts/MediaModel.h"
-#include "contacts/PhoneCall.h"
 #include "core/Start.h"
 #include "data/LanguageModel.h"
 #include "frame/BackButton.h"
@@ -27,6 +26,7 @@
 #include "platform/display/TextField.h"
 #include "platform/ui/ScrollContainer.h"
 #include "story/ChatTypesModel.h"
+#include "support/FindAll.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -35,21 +35,11 @@
 
 namespace {
 
+using testsupport::findAll;
+
 QString shot(const QString& name) {
     QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
     return QStringLiteral(TEST_OUTPUT_DIR "/") + name + QStringLiteral(".png");
-}
-
-template <class T> QList<T*> findAll(display::DisplayObject* root) {
-    QList<T*> found;
-    std::function<void(display::DisplayObject*)> walk = [&](display::DisplayObject* obj) {
-        if (auto* t = dynamic_cast<T*>(obj)) found.append(t);
-        if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(obj))
-            for (display::DisplayObject* child : c->children())
-                walk(child);
-    };
-    walk(root);
-    return found;
 }
 
 QStringList previews(display::DisplayObject* root) {
@@ -67,15 +57,7 @@ TEST_P(PhoneAppsE2E, ThePhonesAppsAsAPlayerMeetsThem) {
     QTemporaryDir storage;
     InProcessGame game(storage.path());
     ASSERT_NO_FATAL_FAILURE(game.walkToContactList(lang));
-    // The first start's unknown caller, declined, and the popup that follows.
-    auto call = [&] { return dynamic_cast<PhoneCall*>(game.app->phoneCall); };
-    ASSERT_TRUE(game.pump([&] { return call() && call()->visible() && call()->declineButton()->visible(); }));
-    game.run(1000);
-    game.tap(call()->declineButton());
-    ASSERT_TRUE(game.pump([&] { return game.app->popup() && game.app->popup()->visible(); }));
-    game.run(800);
-    game.tap(game.app->popup()->infoButton());
-    game.run(1000);
+    ASSERT_NO_FATAL_FAILURE(game.declineFirstCall());
 
     // The story hands over its two pictures to the player and to the file app, as its media nodes do.
     for (const char* owner : {"-1", "0"})
