@@ -3,8 +3,9 @@
 // level record's own reading. A level the page would play is checked as the page checks it, its
 // board built and set up, and then up to MAX_MOVES chains, taps and boosts drawn from the bytes
 // after the NUL are played through the board's touch entry, each move's step queue run out on the
-// manual clock with the board's own waits. Whatever the row holds, reading and set-up end, the
-// check agrees with the board it foresaw, and every move settles.
+// manual clock with the board's own waits, and the board left is saved and read back as the page
+// does. Whatever the row holds, reading and set-up end, the check agrees with the board it
+// foresaw, and every move settles.
 #include "FuzzHarness.h"
 
 #include "core/Config.h"
@@ -146,7 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         settleMove(play.board);
         for (int move = 0; move < MAX_MOVES && !moves.empty(); ++move)
             playMove(play, moves);
+        // The board as the page saves it when the player declines the start popup, read back as
+        // the next play of the level reads it.
+        BoardLevel saved = level;
+        saved.playingfield_current = play.board.optionsCurrentJson();
         play.board.stop();
+        PlayingField::startFault(saved, random, timekeeping::Clock::instance());
     }
     // Nothing of a play outlives it: the hint timer and any wait left go with the board.
     timekeeping::Clock::instance().cancelAll();
