@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -58,6 +59,13 @@ double number(const QJsonValue& value, bool* ok) {
     const QString text = value.toString().trimmed();
     if (text.isEmpty()) return 0;
     return text.toDouble(ok);
+}
+
+// The record keeps counts as whole numbers: a count beyond their range (or not a number at all,
+// as "nan" reads) cannot be one.
+bool fitsInt(double value) {
+    return value >= double(std::numeric_limits<int>::min()) &&
+           value <= double(std::numeric_limits<int>::max());
 }
 
 QList<QJsonValue> entries(const QJsonValue& value) {
@@ -160,7 +168,9 @@ Level Level::fromRow(const DBRow& row, QStringList* errors) {
         Goal goal;
         goal.kind = entry.value(QStringLiteral("kind")).toString();
         bool ok = false;
-        goal.amount = int(number(entry.value(QStringLiteral("amount")), &ok));
+        const double amount = number(entry.value(QStringLiteral("amount")), &ok);
+        ok = ok && fitsInt(amount);
+        goal.amount = ok ? int(amount) : 0;
         const auto color = BoardLevel::parseColor(entry.value(QStringLiteral("color")));
         if (color) goal.color = *color;
         const bool colored = goal.kind == QLatin1String("block") || goal.kind == QLatin1String("bonusblock");
@@ -182,7 +192,7 @@ Level Level::fromRow(const DBRow& row, QStringList* errors) {
         turns.round = number(entry.value(QStringLiteral("round")), &okRound);
         turns.value = number(entry.value(QStringLiteral("value")), &okValue);
         turns.valuelose = entry.value(QStringLiteral("valuelose")).toVariant().toString();
-        if (!okRound || !okValue) {
+        if (!okRound || !okValue || !fitsInt(turns.value)) {
             r.error(QStringLiteral("turns_max"),
                     QStringLiteral("an entry without a readable round and value"));
             continue;

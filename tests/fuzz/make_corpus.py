@@ -94,3 +94,66 @@ write("fuzz_node", "numbers.json", '{"children": ["1", 2, 3.5, "x"], "delay_afte
 # Regression seeds: control characters in keys, which a payload may not hold.
 write("fuzz_node", "node_nul_key.json", '{"text_id":"a","\\u0000":1,"children":[3]}')
 write("fuzz_node", "node_control_keys.json", '{"answers":[{"\\u0000b":1,"a":2,"b":3}],"x\\u0001":{"\\u0000":[]}}')
+
+# Level rows: each shipped level as the column map the target reads (a JSON column as its parsed
+# value, a whole number as a number), its pass chosen by its id, then a NUL and the bytes its
+# moves are drawn from. Then a few hand-made rows at the edges of the format.
+def level_seed(row, moves):
+    return json.dumps(row).encode() + b"\0" + bytes(moves)
+
+
+def moves_for(n):
+    # A fixed pseudo-random script, so the seeds are the same each time they are written.
+    state, out = n * 2654435761 % 2**32 or 1, []
+    for _ in range(160):
+        state = (state * 1103515245 + 12345) % 2**31
+        out.append(state >> 16 & 0xFF)
+    return out
+
+
+def column(text):
+    if text.lstrip("-").isdigit():
+        return int(text)
+    if text[:1] in "[{":
+        try:
+            return json.loads(text)
+        except ValueError:
+            return text
+    return text
+
+
+with open(os.path.join(CONTENT, "gamelevels.csv"), encoding="utf-8") as f:
+    lines = f.read().splitlines()
+names = lines[0].split(";")
+shipped = []
+for line in lines[1:]:
+    row = {k: column(v) for k, v in zip(names, line.split(";"))}
+    row["stars_earned"] = row["id"] % 3
+    shipped.append(row)
+    write("fuzz_level", "level%02d" % row["id"], level_seed(row, moves_for(row["id"])))
+
+base = {"id": 100, "category_id": 1, "stars_max": 1, "stars_earned": 0, "bonus_chance": "0",
+        "turns_max": {"1": {"round": "0", "value": "5"}},
+        "colors": [{"color": "437dc0", "pct": 100}, {"color": "46c17d", "pct": 100}],
+        "goals": [{"color": "437dc0", "amount": 3, "kind": "block"}]}
+edges = {
+    # the smallest board that has a move, and the largest the format allows
+    "two_cells": {"playingfield": [["1", "1"]]},
+    "full": {"playingfield": [["1"] * 8] * 10},
+    # a portal pair, water and fire, bombs, a chain rock and anchors with their limits
+    "portals": {"playingfield": [["1", "1", "porte-1"], ["1", "1", "1"], ["porta-1", "1", "1"]]},
+    "hazards": {"playingfield": [["wass", "1", "fire", "1"], ["b-3-0", "chain-b", "1", "ank"],
+                                 ["1", "1", "g3", "l2"], ["c2", "o2", "cs", "1"]],
+                "anker_spawnlimit": 1, "anker_collimit": "0,3", "bombrandom_turn": 1,
+                "bombrandom_limit": 0, "bombrandom_definition": 2, "bombrandom_turnstart": 1},
+    # wildcards from the start and entering, colour shifts without end, one colour only
+    "wildcards": {"playingfield": [["wc", "1", "1"], ["1", "wc", "1"]], "wildcard_startrng": 4,
+                  "wildcard_turnlimit": 1, "wildcard_spawnlimit": 1, "colorshift_amount": 999,
+                  "colors": [{"color": "cb6568", "pct": 1, "pct_lose": 5}], "unlock_tries": 3},
+    # a saved board instead of the layout, and texts where numbers belong
+    "saved": {"playingfield": [["1", "1"], ["1", "1"]],
+              "playingfield_current": '[["color-0","color-1"],["g1_c2","color-0"]]',
+              "bonus_chance": "x", "bombrandom_turn": "null", "turns_max": [{"round": "", "value": ""}]},
+}
+for name, fields in edges.items():
+    write("fuzz_level", name, level_seed(dict(base, **fields), moves_for(len(name))))

@@ -100,6 +100,23 @@ TEST_F(GamelevelsModelTest, BrokenContentIsReportedByLevelAndColumnAndTheRestSta
     EXPECT_EQ(model.getTurnsMax(level), 15);
 }
 
+TEST_F(GamelevelsModelTest, AGoalOrTurnsBeyondAWholeNumberAreReportedAndLeftOut) {
+    insert("id, goals, turns_max",
+           "3, '[{\"kind\":\"ice\",\"amount\":3.5e113},{\"kind\":\"ice\",\"amount\":\"nan\"},"
+           "{\"kind\":\"lock\",\"amount\":\"-3e9\"},{\"kind\":\"ice\",\"amount\":6}]', "
+           "'{\"1\":{\"round\":\"0\",\"value\":\"20\"},\"2\":{\"round\":\"0\",\"value\":\"1e300\"}}'");
+    GamelevelsModel model;
+    LocalDataDb::settle();
+    ASSERT_EQ(model.levels.size(), 1u);
+    const Level& level = model.levels[0];
+    ASSERT_EQ(level.goals.size(), 1);
+    EXPECT_EQ(level.goals[0].amount, 6);
+    EXPECT_EQ(model.getTurnsMax(level), 20);
+    const QString errors = model.loadErrors.join(QStringLiteral("\n"));
+    EXPECT_EQ(errors.count(QStringLiteral("level 3: goals:")), 3) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("level 3: turns_max:"))) << errors.toStdString();
+}
+
 TEST_F(GamelevelsModelTest, TheTurnsOfAPassAreThoseOfTheLastEntryItHasReached) {
     struct Case {
         const char* turns;
