@@ -299,7 +299,6 @@ void Outbreakgame::runSkip() {
     level_.skipped = 1;
     // Paid is won: no move counts from here on, and the win itself follows a moment later.
     gameover = GAME_IS_WON;
-    skipTimer_.start(SKIP_WIN_DELAY_MS, [] {
-        Start::current().gamelevelsModel().dispatchGameover(GameOverRecord::won(true));
-    });
+    skipTimer_.start(SKIP_WIN_DELAY_MS,
+                     [] { Start::current().gamelevelsModel().dispatchGameover(GameOverRecord::won(true)); });
 }
