@@ -6,7 +6,18 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#if defined(__GLIBC__)
+// Under AddressSanitizer its own allocator stands in for the C library's, which then has nothing
+// to hand back: the test is for the C library's.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VESPERINE_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VESPERINE_OWN_ALLOCATOR 1
+#endif
+
+#if defined(__GLIBC__) && !defined(VESPERINE_OWN_ALLOCATOR)
 // Many small blocks freed below one still in use stay with the allocator until it is told to hand
 // them back; then it does, and says so.
 TEST(Allocator, FreedMemoryIsHandedBackOnGlibc) {
