@@ -62,7 +62,11 @@ protected:
     }
 
     void build(const QString& layout, const QString& colors = QStringLiteral("BGR")) {
-        level = boardLevel(layout, colors);
+        build(boardLevel(layout, colors));
+    }
+    // The board of that level on a stage of its own, its view 200 down.
+    void build(const BoardLevel& of) {
+        level = of;
         Config::getInstance()->seed(3);
         board = std::make_unique<PlayingField>(level, *Config::getInstance(), clock(), this);
         board->setStepTimers(false);
@@ -233,16 +237,9 @@ TEST_F(BoardOnStage, ColourBlindPicturesAreMarkedExceptAWildcardsAndAPulsesAndFo
 // still show the wildcard's own pictures, and every block shows a picture the atlas has.
 TEST_F(BoardOnStage, RandomStartWildcardsShowTheirPicturesInColourBlindModeLikeEveryBlock) {
     look.colorblind = [] { return true; };
-    level = boardLevel(QStringLiteral("1 1 1 / 1 1 1 / 1 1 1"));
-    level.wildcard_startrng = 3;
-    Config::getInstance()->seed(3);
-    board = std::make_unique<PlayingField>(level, *Config::getInstance(), clock(), this);
-    board->setStepTimers(false);
-    stage = std::make_unique<display::Stage>(QSize(640, 1136));
-    auto* root = new display::Sprite;
-    stage->setRootObject(root);
-    view = root->addChild(new PlayingFieldView(*board, look));
-    view->setup();
+    BoardLevel wild = boardLevel(QStringLiteral("1 1 1 / 1 1 1 / 1 1 1"));
+    wild.wildcard_startrng = 3;
+    build(wild);
     advance(500);
     int wildcards = 0;
     for (const BoardRecord& r : board->blocks()) {

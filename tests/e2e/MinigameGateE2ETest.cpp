@@ -40,6 +40,7 @@
 #include "story/Node.h"
 #include "story/NodesModel.h"
 #include "support/DbFixture.h"
+#include "support/FindAll.h"
 #include "support/QueueFixture.h"
 
 #include <QDir>
@@ -84,12 +85,7 @@ QString screenshotPath(const QString& name) {
 
 // The first view of type T at or below root, visible or not.
 template <class T> T* findIn(display::DisplayObject* root) {
-    if (!root) return nullptr;
-    if (auto* hit = dynamic_cast<T*>(root)) return hit;
-    if (auto* container = dynamic_cast<display::DisplayObjectContainer*>(root))
-        for (display::DisplayObject* child : container->children())
-            if (T* hit = findIn<T>(child)) return hit;
-    return nullptr;
+    return testsupport::findAll<T>(root).value(0, nullptr);
 }
 
 class MinigameGateE2E : public ::testing::TestWithParam<const char*> {

@@ -497,13 +497,7 @@ TEST_F(CategoryBrowser, OurStorysCategoryPlayedToItsGoalByTouchLetsTheStoryGoOn)
         ASSERT_EQ(app->currentPageName, "Minigame");
         browser->hide();   // the container page, with the apps tab, goes as the minigame page comes
         answerPopup(true); // the start dialog
-        const int turnsMax = page->turnsLeft->turns_max;
-        for (int moves = 0; moves < turnsMax && game()->gameover.isEmpty(); ++moves) {
-            const auto move = chooseLevelMove(*level(id), board().snapshot(), game()->goals(),
-                                              level(id)->turns_current, turnsMax);
-            ASSERT_FALSE(move.empty());
-            drawChain(move);
-        }
+        ASSERT_NO_FATAL_FAILURE(playWithTheSolver(id));
         ASSERT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
         answerPopup(true); // the win information: the star is booked, the category tested
         advance(1000);
@@ -536,13 +530,7 @@ TEST_F(CategoryBrowser, TheGatesLastWinLetsTheStoryGoOnWhenItsPopupClosesAndLead
 
     const int id = 3;
     play(id);
-    const int turnsMax = page->turnsLeft->turns_max;
-    for (int moves = 0; moves < turnsMax && game()->gameover.isEmpty(); ++moves) {
-        const auto move = chooseLevelMove(*level(id), board().snapshot(), game()->goals(),
-                                          level(id)->turns_current, turnsMax);
-        ASSERT_FALSE(move.empty());
-        drawChain(move);
-    }
+    ASSERT_NO_FATAL_FAILURE(playWithTheSolver(id));
     ASSERT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
     advance(3000); // the player looks at the win popup a while
     ASSERT_TRUE(popupShown());

@@ -178,13 +178,7 @@ TEST_F(MinigamePage, PlayingOneOfOurLevelsToItsWinWithAFinger) {
     Level* first = app->gamelevelsModel->getLevelsByCategoryId(1).first();
     const int id = first->id;
     play(id);
-    const int turnsMax = page->turnsLeft->turns_max;
-    for (int moves = 0; moves < turnsMax && game()->gameover.isEmpty(); ++moves) {
-        const auto move = chooseLevelMove(*level(id), board().snapshot(), game()->goals(),
-                                          level(id)->turns_current, turnsMax);
-        ASSERT_FALSE(move.empty());
-        drawChain(move);
-    }
+    ASSERT_NO_FATAL_FAILURE(playWithTheSolver(id));
     ASSERT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON) << "turns used: " << level(id)->turns_current;
     EXPECT_EQ(level(id)->stars_earned, 1);
     screenshot(QStringLiteral("minigame_level_won"));

@@ -4,6 +4,7 @@
 // A test writes its settings and levels (or takes our shipped ones) before start(), which builds
 // the models the page reads and puts the page on the page layer. Everything the player does goes
 // through the stage: taps on popup buttons, chains drawn by finger over the board's cells.
+#include "LevelSolver.h"
 #include "app/App.h"
 #include "board/PlayingField.h"
 #include "board/PlayingFieldView.h"
@@ -23,6 +24,7 @@
 #include "minigame/view/Minigame.h"
 #include "minigame/view/MinigameDialogFrame.h"
 #include "minigame/view/Outbreakgame.h"
+#include "minigame/view/TurnsLeft.h"
 #include "platform/display/Button.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -228,6 +230,17 @@ protected:
         stage()->injectTouch(display::TouchPhase::Ended,
                              view->cellCenterOnStage(cells.back().first, cells.back().second));
         advance(settleMs);
+    }
+    // The open play of level id, played with the level solver's chains until it is won (or its
+    // turns are gone: the caller checks the outcome).
+    void playWithTheSolver(int id) {
+        const int turnsMax = page->turnsLeft->turns_max;
+        for (int moves = 0; moves < turnsMax && game()->gameover.isEmpty(); ++moves) {
+            const auto move = chooseLevelMove(*level(id), board().snapshot(), game()->goals(),
+                                              level(id)->turns_current, turnsMax);
+            ASSERT_FALSE(move.empty());
+            drawChain(move);
+        }
     }
     // Two neighbours that make a move on the board as it is now, found the way a player looks.
     std::vector<Cell> anyMove() const {
