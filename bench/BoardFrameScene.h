@@ -4,10 +4,10 @@
 // lit blocks and pulses) and a block in the middle of its removal. Built once through the display
 // tree (BM_BoardFrame paints the tree), and flattened into the plain QPainter calls that draw the
 // same pixels (BM_BoardFrameFloor); a test compares the two frames pixel by pixel.
-#include "board/LineBatch.h"
-#include "board/MinigameCanvas.h"
 #include "board/PlayingField.h"
-#include "board/PlayingFieldView.h"
+#include "boardview/LineBatch.h"
+#include "boardview/MinigameCanvas.h"
+#include "boardview/PlayingFieldView.h"
 #include "core/Config.h"
 #include "core/MyAssetManager.h"
 #include "platform/display/Image.h"

@@ -15,7 +15,7 @@
 #include "frame/ContainerPage.h"
 #include "frame/LanguageChoice.h"
 #include "frame/Page.h"
-#include "minigame/view/Minigame.h"
+#include "minigameview/Minigame.h"
 #include "platform/Guard.h"
 #include "platform/Trace.h"
 #include "platform/device/MessengerShare.h"

@@ -9,7 +9,7 @@
 #include "economy/AttributionSDK.h"
 #include "economy/FbUtil.h"
 #include "economy/FirebaseUtil.h"
-#include "economy/view/PopupAd.h"
+#include "economyview/PopupAd.h"
 #include "platform/Guard.h"
 #include "platform/device/AdvertService.h"
 #include "platform/device/TrackingPermission.h"

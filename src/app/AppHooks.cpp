@@ -31,8 +31,8 @@
 #include "story/NodesModel.h"
 #include "story/TutorialsModel.h"
 #include "story/VariablesModel.h"
-#include "story/view/Episodeinfo.h"
-#include "story/view/GenderChoice.h"
+#include "storyview/Episodeinfo.h"
+#include "storyview/GenderChoice.h"
 
 #include <QJsonArray>
 #include <QPointer>

@@ -13,7 +13,7 @@
 #include "platform/time/Clock.h"
 #include "story/Node.h"
 #include "story/NodesModel.h"
-#include "story/view/SavegamesModel.h"
+#include "storyview/SavegamesModel.h"
 
 #include <QDebug>
 #include <QHostAddress>

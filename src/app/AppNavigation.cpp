@@ -8,7 +8,7 @@
 #include "frame/ContainerPage.h"
 #include "frame/Page.h"
 #include "frame/Settings.h"
-#include "minigame/view/Minigame.h"
+#include "minigameview/Minigame.h"
 #include "platform/Trace.h"
 #include "platform/time/Clock.h"
 #include "story/TutorialsModel.h"

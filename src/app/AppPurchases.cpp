@@ -6,15 +6,15 @@
 #include "data/SettingsModel.h"
 #include "economy/Economy.h"
 #include "economy/EconomyHost.h"
-#include "economy/view/LifesOverlay.h"
-#include "economy/view/PaymentOverlay.h"
-#include "economy/view/PopupDuze.h"
+#include "economyview/LifesOverlay.h"
+#include "economyview/PaymentOverlay.h"
+#include "economyview/PopupDuze.h"
 #include "frame/Popup.h"
 #include "minigame/GameboostsModel.h"
 #include "minigame/GamecategoriesModel.h"
-#include "minigame/view/BlockBoostOverlay.h"
-#include "minigame/view/BombBoostOverlay.h"
-#include "minigame/view/KeyBoostOverlay.h"
+#include "minigameview/BlockBoostOverlay.h"
+#include "minigameview/BombBoostOverlay.h"
+#include "minigameview/KeyBoostOverlay.h"
 
 #include <QPointer>
 #include <QVariant>

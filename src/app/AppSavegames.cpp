@@ -11,11 +11,11 @@
 #include "frame/Popup.h"
 #include "frame/ViewSupport.h"
 #include "platform/time/Clock.h"
-#include "story/view/EpisodeWaitEN.h"
-#include "story/view/GameOver.h"
-#include "story/view/PopupSavegame.h"
-#include "story/view/PopupSavegameEnter.h"
-#include "story/view/SavegamesModel.h"
+#include "storyview/EpisodeWaitEN.h"
+#include "storyview/GameOver.h"
+#include "storyview/PopupSavegame.h"
+#include "storyview/PopupSavegameEnter.h"
+#include "storyview/SavegamesModel.h"
 
 #include <QPointer>
 

@@ -37,7 +37,7 @@
 #include "minigame/GameboostsModel.h"
 #include "minigame/GamecategoriesModel.h"
 #include "minigame/GamelevelsModel.h"
-#include "minigame/view/Minigame.h"
+#include "minigameview/Minigame.h"
 #include "platform/Guard.h"
 #include "platform/Trace.h"
 #include "platform/anim/Juggler.h"
@@ -56,7 +56,7 @@
 #include "story/TutorialsModel.h"
 #include "story/UsernamesoundsModel.h"
 #include "story/VariablesModel.h"
-#include "story/view/SavegamesModel.h"
+#include "storyview/SavegamesModel.h"
 
 #include <QDebug>
 #include <QDir>

@@ -35,7 +35,7 @@
 #include "story/TutorialsModel.h"
 #include "story/UsernamesoundsModel.h"
 #include "story/VariablesModel.h"
-#include "story/view/SavegamesModel.h"
+#include "storyview/SavegamesModel.h"
 
 #include <QtGlobal>
 

@@ -14,7 +14,7 @@
 #include "frame/ContainerPage.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
-#include "minigame/view/Gamecategories.h"
+#include "minigameview/Gamecategories.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "story/TutorialsModel.h"

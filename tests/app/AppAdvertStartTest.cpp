@@ -4,7 +4,7 @@
 
 #include "contacts/PhoneCall.h"
 #include "economy/AdvertsAds.h"
-#include "economy/view/PaymentOverlay.h"
+#include "economyview/PaymentOverlay.h"
 #include "frame/ContainerPage.h"
 #include "frame/Popup.h"
 #include "platform/display/Button.h"

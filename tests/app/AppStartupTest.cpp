@@ -18,8 +18,8 @@
 #include "story/Node.h"
 #include "story/NodesModel.h"
 #include "story/UsernamesoundsModel.h"
-#include "story/view/Episodeinfo.h"
-#include "story/view/GenderChoice.h"
+#include "storyview/Episodeinfo.h"
+#include "storyview/GenderChoice.h"
 #include "support/LinkSink.h"
 #include "support/TraceFile.h"
 

@@ -14,7 +14,7 @@
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/ScrollContainer.h"
-#include "story/view/SavegamesModel.h"
+#include "storyview/SavegamesModel.h"
 #include "support/LinkSink.h"
 
 #include <QTemporaryDir>

@@ -21,7 +21,7 @@
 #include "platform/ui/ScrollContainer.h"
 #include "platform/ui/TextInput.h"
 #include "story/NodesModel.h"
-#include "story/view/Episodeinfo.h"
+#include "storyview/Episodeinfo.h"
 #include "support/QueueFixture.h"
 #include "support/TraceFile.h"
 

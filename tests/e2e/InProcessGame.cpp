@@ -15,7 +15,7 @@
 #include "platform/display/Stage.h"
 #include "platform/time/Clock.h"
 #include "story/NodesModel.h"
-#include "story/view/Episodeinfo.h"
+#include "storyview/Episodeinfo.h"
 #include "support/FakeGameServer.h"
 #include "support/GameTurns.h"
 #include "support/QueueFixture.h"

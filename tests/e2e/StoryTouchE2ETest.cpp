@@ -53,7 +53,7 @@
 #include "story/Node.h"
 #include "story/NodesModel.h"
 #include "story/PayloadValues.h"
-#include "story/view/Episodeinfo.h"
+#include "storyview/Episodeinfo.h"
 #include "support/QueueFixture.h"
 
 #include <QDir>

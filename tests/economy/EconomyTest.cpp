@@ -3,9 +3,9 @@
 // given back by the server, and boost stocks.
 #include "EconomyStage.h"
 
-#include "economy/view/LifesOverlay.h"
-#include "economy/view/PaymentOverlay.h"
-#include "economy/view/PopupDuze.h"
+#include "economyview/LifesOverlay.h"
+#include "economyview/PaymentOverlay.h"
+#include "economyview/PopupDuze.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamecategoriesModel.h"
 #include "platform/display/TextField.h"

@@ -4,7 +4,7 @@
 
 #include "economy/FbUtil.h"
 #include "economy/FirebaseUtil.h"
-#include "economy/view/PopupAd.h"
+#include "economyview/PopupAd.h"
 #include "platform/display/Button.h"
 #include "support/FakeSocialService.h"
 

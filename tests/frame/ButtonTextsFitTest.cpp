@@ -13,10 +13,10 @@
 #include "platform/display/Fonts.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
-#include "story/view/Episodeinfo.h"
-#include "story/view/GameOver.h"
-#include "story/view/GenderChoice.h"
-#include "story/view/PopupSavegame.h"
+#include "storyview/Episodeinfo.h"
+#include "storyview/GameOver.h"
+#include "storyview/GenderChoice.h"
+#include "storyview/PopupSavegame.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>

@@ -4,8 +4,8 @@
 #include "economy/EconomyStage.h"
 
 #include "core/CountdownTimer.h"
-#include "economy/view/LifesOverlay.h"
-#include "economy/view/PaymentOverlay.h"
+#include "economyview/LifesOverlay.h"
+#include "economyview/PaymentOverlay.h"
 #include "frame/ContactAddButton.h"
 #include "frame/ContainerPage.h"
 #include "frame/CurrencyShow.h"

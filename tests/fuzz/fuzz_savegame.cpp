@@ -3,7 +3,7 @@
 // shipped database, leave its schema as it was and the file sound.
 #include "FuzzHarness.h"
 
-#include "story/view/SavegamesModel.h"
+#include "storyview/SavegamesModel.h"
 
 #include <QJsonDocument>
 #include <cstddef>

@@ -36,10 +36,8 @@ QString shown(const QString& relative) {
 } // namespace
 
 QString Rooms::roomOf(const QString& path) const {
-    QString best;
-    for (const QString& room : order)
-        if (inRoom(path, room) && room.size() > best.size()) best = room;
-    return best;
+    const QString top = path.section(QLatin1Char('/'), 0, 0);
+    return order.contains(top) ? top : QString();
 }
 
 std::optional<Rooms> readRooms(const QString& markdown, QString* error) {
@@ -47,7 +45,8 @@ std::optional<Rooms> readRooms(const QString& markdown, QString* error) {
         if (error) *error = why;
         return std::nullopt;
     };
-    static const QRegularExpression name(QStringLiteral("^[a-z][a-z0-9_]*(/[a-z][a-z0-9_]*)*$"));
+    static const QRegularExpression name(QStringLiteral("^[a-z][a-z0-9_]*$"));
+    static const QRegularExpression subFolder(QStringLiteral("^[a-z][a-z0-9_]*(/[a-z][a-z0-9_]*)+$"));
     const QStringList lines = markdown.split(QLatin1Char('\n'));
     qsizetype i = 0;
     while (i < lines.size() && lines[i].trimmed() != QLatin1String("```rooms"))
@@ -58,6 +57,9 @@ std::optional<Rooms> readRooms(const QString& markdown, QString* error) {
         const QString line = lines[i].trimmed();
         if (line.startsWith(QLatin1String("```"))) break;
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        // A sub-folder as a room would make its folder hold two rooms.
+        if (subFolder.match(line).hasMatch())
+            return fail(QStringLiteral("a room is a top folder of src/, not a sub-folder: ") + line);
         if (!name.match(line).hasMatch()) return fail(QStringLiteral("not a folder name: ") + line);
         if (rooms.order.contains(line)) return fail(QStringLiteral("listed twice: ") + line);
         rooms.order << line;

@@ -10,16 +10,16 @@ namespace layers {
 struct Rooms {
     QStringList order; // lowest first
 
-    // The room of a path relative to src/ (a file or a folder): the longest listed prefix; ""
-    // when no room holds it.
+    // The room of a path relative to src/ (a file or a folder): its top folder when that is a
+    // room, else "". A folder and everything under it is one room.
     QString roomOf(const QString& path) const;
     int rank(const QString& room) const { return int(order.indexOf(room)); }
 };
 
 // The room order of a document: the lines of its block fenced as ```rooms, lowest room first,
-// blank lines and lines starting with '#' aside. nullopt and *error when the document has no
-// such block, or one with an empty, malformed or repeated room, or one that does not begin with
-// platform.
+// blank lines and lines starting with '#' aside; each room is one top folder of src/. nullopt and
+// *error when the document has no such block, or one with an empty, malformed or repeated room,
+// a sub-folder listed as a room of its own, or one that does not begin with platform.
 std::optional<Rooms> readRooms(const QString& markdown, QString* error);
 
 // Every folder under srcRoot that no room holds and every include that runs the wrong way, one

@@ -48,7 +48,7 @@ private:
 };
 
 TEST(LayersTest, AWrongWayIncludeIsNamedByFileAndLineTheHubHeaderToo) {
-    const layers::Rooms rooms{{"platform", "core", "frame", "frame/view", "app"}};
+    const layers::Rooms rooms{{"platform", "core", "frame", "frameview", "app"}};
     FixtureTree tree;
     tree.add("main.cpp", "#include \"app/Vesperine.h\"\n"); // the entry point stands above the rooms
     tree.add("platform/time/Clock.h");
@@ -58,11 +58,11 @@ TEST(LayersTest, AWrongWayIncludeIsNamedByFileAndLineTheHubHeaderToo) {
     tree.add("frame/Page.h", "#include \"core/Config.h\"\n#include \"QtCore/qglobal.h\"\n");
     tree.add("frame/Page.cpp", "#include \"Page.h\"\n"
                                "#include \"app/App.h\"\n"
-                               "#  include \"frame/view/Sheet.h\"\n"
+                               "#  include \"frameview/Sheet.h\"\n"
                                "// #include \"app/HomeTabs.h\" (a comment)\n"
                                "#include \"../app/HomeTabs.h\"\n");
-    tree.add("frame/view/Sheet.h", "#include \"frame/Page.h\"\n");
-    tree.add("app/App.h", "#include \"frame/view/Sheet.h\"\n");
+    tree.add("frameview/Sheet.h", "#include \"frame/Page.h\"\n");
+    tree.add("app/App.h", "#include \"frameview/Sheet.h\"\n");
     tree.add("app/HomeTabs.h");
     tree.add("app/Vesperine.h");
     tree.add("extra/more/Thing.h", "#include \"app/HomeTabs.h\"\n");
@@ -71,7 +71,7 @@ TEST(LayersTest, AWrongWayIncludeIsNamedByFileAndLineTheHubHeaderToo) {
         "src/extra: no room holds this folder; place it in the room order of docs/architecture.md",
         "src/core/deep/Dates.h:2: \"frame/Page.h\": core may not include frame",
         "src/frame/Page.cpp:2: \"app/App.h\": frame may not include app",
-        "src/frame/Page.cpp:3: \"frame/view/Sheet.h\": frame may not include frame/view",
+        "src/frame/Page.cpp:3: \"frameview/Sheet.h\": frame may not include frameview",
         "src/frame/Page.cpp:5: \"../app/HomeTabs.h\": frame may not include app",
         "src/platform/Guard.h:1: \"app/App.h\": platform may not include app",
     };
@@ -86,14 +86,18 @@ TEST(LayersTest, TheRoomOrderIsReadFromItsFencedBlockOnly) {
         const char* error;
     } cases[] = {
         {"the block, with a comment and a blank line",
-         "# Rooms\n```\nnot this\n```\n```rooms\n# lowest first\nplatform\n\ncore\nstory/view\n```\ntext\n",
-         {"platform", "core", "story/view"},
+         "# Rooms\n```\nnot this\n```\n```rooms\n# lowest first\nplatform\n\ncore\nstoryview\n```\ntext\n",
+         {"platform", "core", "storyview"},
          ""},
         {"no block", "```\nplatform\n```\n", {}, "no ```rooms block"},
         {"not closed", "```rooms\nplatform\n", {}, "the ```rooms block is not closed"},
         {"empty", "```rooms\n```\n", {}, "the ```rooms block lists no room"},
         {"twice", "```rooms\nplatform\ncore\ncore\n```\n", {}, "listed twice: core"},
         {"a path", "```rooms\nplatform\n../core\n```\n", {}, "not a folder name: ../core"},
+        {"a folder holding two rooms",
+         "```rooms\nplatform\nstory\nstory/view\n```\n",
+         {},
+         "a room is a top folder of src/, not a sub-folder: story/view"},
         {"platform not lowest", "```rooms\ncore\nplatform\n```\n", {}, "the lowest room must be platform"},
     };
     for (const Case& c : cases) {
@@ -110,11 +114,11 @@ TEST(LayersTest, TheRoomOrderIsReadFromItsFencedBlockOnly) {
     }
 }
 
-TEST(LayersTest, ASubFolderBelongsToItsNearestListedRoom) {
-    const layers::Rooms rooms{{"platform", "story", "frame", "story/view"}};
+TEST(LayersTest, AFolderAndEverythingUnderItIsOneRoom) {
+    const layers::Rooms rooms{{"platform", "story", "frame", "storyview"}};
     const std::pair<const char*, const char*> cases[] = {
-        {"story/NodesModel.h", "story"}, {"story/view/GameOver.h", "story/view"},
-        {"story/viewer/X.h", "story"},   {"platform/display/Image.h", "platform"},
+        {"story/NodesModel.h", "story"}, {"storyview/GameOver.h", "storyview"},
+        {"story/view/X.h", "story"},     {"platform/display/Image.h", "platform"},
         {"storyteller/X.h", ""},         {"frame", "frame"},
     };
     for (const auto& [path, room] : cases)

@@ -9,7 +9,7 @@
 #include "media/VideoContainer.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
-#include "story/view/Episodeinfo.h"
+#include "storyview/Episodeinfo.h"
 
 namespace {
 

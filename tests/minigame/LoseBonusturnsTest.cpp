@@ -4,9 +4,9 @@
 #include "MinigameStage.h"
 
 #include "economy/AdvertsAds.h"
-#include "minigame/view/PopupGoalWrapper.h"
-#include "minigame/view/PopupLoseWrapper.h"
-#include "minigame/view/TurnsLeft.h"
+#include "minigameview/PopupGoalWrapper.h"
+#include "minigameview/PopupLoseWrapper.h"
+#include "minigameview/TurnsLeft.h"
 #include "support/FakeAdvertLayer.h"
 
 namespace {

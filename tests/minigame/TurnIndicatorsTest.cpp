@@ -2,8 +2,8 @@
 // and the warning colour at a fifth of the budget left, bonus turns in the budget, bought turns.
 #include "MinigameStage.h"
 
-#include "minigame/view/TurnsLeft.h"
-#include "minigame/view/TurnsProgress.h"
+#include "minigameview/TurnsLeft.h"
+#include "minigameview/TurnsProgress.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 

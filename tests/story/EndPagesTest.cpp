@@ -8,10 +8,10 @@
 #include "platform/display/TextField.h"
 #include "platform/ui/TextInput.h"
 #include "story/EpisodesettingsModel.h"
-#include "story/view/EpisodeWaitEN.h"
-#include "story/view/GameOver.h"
-#include "story/view/PopupSavegame.h"
-#include "story/view/PopupSavegameEnter.h"
+#include "storyview/EpisodeWaitEN.h"
+#include "storyview/GameOver.h"
+#include "storyview/PopupSavegame.h"
+#include "storyview/PopupSavegameEnter.h"
 #include "support/LinkSink.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
 #include "platform/media/VideoView.h"
-#include "story/view/Episodeinfo.h"
+#include "storyview/Episodeinfo.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/TextInput.h"
-#include "story/view/GenderChoice.h"
+#include "storyview/GenderChoice.h"
 
 namespace {
 

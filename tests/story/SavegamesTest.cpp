@@ -19,7 +19,7 @@
 #include "story/NodesModel.h"
 #include "story/TutorialsModel.h"
 #include "story/VariablesModel.h"
-#include "story/view/SavegamesModel.h"
+#include "storyview/SavegamesModel.h"
 #include "support/FakeGameServer.h"
 #include "support/GameStage.h"
 #include "support/IoFaults.h"

@@ -6,7 +6,7 @@
 #include "frame/Loading.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/TextField.h"
-#include "story/view/SavegamesModel.h"
+#include "storyview/SavegamesModel.h"
 
 #include <QJsonObject>
 #include <QPointer>

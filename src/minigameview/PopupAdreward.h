@@ -1,0 +1,14 @@
+#pragma once
+// What a watched reward advert paid: the currency of one win.
+#include "minigameview/MinigameDialogContent.h"
+
+struct Level;
+
+class PopupAdreward : public MinigameDialogContent {
+public:
+    explicit PopupAdreward(Level& level) : level(level) {}
+    Level& level;
+
+protected:
+    void build() override;
+};
