@@ -5,6 +5,15 @@
 // fields below are their slots.
 #include "core/Hub.h"
 #include "core/LoadingErrorKind.h"
+#include "core/hub/DeviceServices.h"
+#include "core/hub/Downloads.h"
+#include "core/hub/EconomyCalls.h"
+#include "core/hub/FlowTestHooks.h"
+#include "core/hub/MinigameCalls.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
+#include "core/hub/SoundAndVideo.h"
+#include "core/hub/StoryHandovers.h"
 #include "platform/anim/AnimHandle.h"
 #include "platform/display/Sprite.h"
 #include "platform/time/Clock.h"
@@ -76,7 +85,18 @@ class TrackingPermission;
     X(SavegamesModel, savegamesModel)                                                                        \
     X(EpisodesettingsModel, episodesettingsModel)
 
-class App : public display::Sprite, public Hub {
+class App : public display::Sprite,
+            public Hub,
+            public Navigation,
+            public Overlays,
+            public SoundAndVideo,
+            public EconomyCalls,
+            public MinigameCalls,
+            public StoryHandovers,
+            public Downloads,
+            public DeviceServices,
+            public FlowTestHooks {
+
 public:
     // Event names, dispatched on App unless said otherwise.
 

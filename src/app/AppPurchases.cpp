@@ -95,7 +95,7 @@ void App::resolvePendingPurchases(bool success) {
 void App::showPopupDuze(double missing) {
     // "Ja" into a currency overlay with nothing on it would lead nowhere: the player then only
     // hears that no more can be got now, and the purchases that waited are dropped.
-    const bool canGetMore = PaymentOverlay::hasOffer(this);
+    const bool canGetMore = PaymentOverlay::hasOffer();
     // The question of the last shortfall replaces the one before, view and all.
     auto* view = new PopupDuze(missing, canGetMore);
     popupDuze = view;

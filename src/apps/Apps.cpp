@@ -1,4 +1,6 @@
 #include "apps/Apps.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
 
 #include "apps/AppTile.h"
 #include "apps/EarnbicsGameApp.h"
@@ -33,7 +35,7 @@ void Apps::onAddedToStage() {
     if (Tutorial* t = tutorials.getTutorialByKind(QStringLiteral("first_diarynote")); t && t->status == 1) {
         t->status = 2;
         tutorials.saveTutorial(*t, {{QStringLiteral("status"), 2}});
-        app->hideTutCircle();
+        Overlays::current().hideTutCircle();
     }
     const double sY = viewsupport::scaleY();
     contentLayer_ = addChild(new display::Sprite());
@@ -158,7 +160,8 @@ void Apps::openApp(const QString& kind) {
             }
             open(usermedia);
         }
-        if (app->activeContainerPage()) app->activeContainerPage()->showLife();
+        if (Navigation::current().activeContainerPage())
+            Navigation::current().activeContainerPage()->showLife();
     } else if (kind == QLatin1String("userprofile")) {
         hideCurrentApp();
         if (!userprofile) userprofile = place(new Userprofile());

@@ -1,7 +1,7 @@
 #include "apps/DiarynotesModel.h"
+#include "core/hub/Overlays.h"
 
 #include "contacts/ContactsRecords.h"
-#include "core/Hub.h"
 #include "core/Log.h"
 #include "core/Start.h"
 #include "story/TutorialsModel.h"
@@ -28,7 +28,7 @@ void DiarynotesModel::startHint() {
     if (!tutorial || tutorial->status != 0) return;
     tutorial->status = 1;
     tutorials.saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
-    app->showTutCircle(QStringLiteral("first_diarynote"));
+    Overlays::current().showTutCircle(QStringLiteral("first_diarynote"));
 }
 
 void DiarynotesModel::updateEntry(int id, const QString& attribute, const QVariant& value) {

@@ -1,4 +1,7 @@
 #include "apps/FlowTestDriver.h"
+#include "core/hub/FlowTestHooks.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
 
 #include "apps/TestOverlay.h"
 #include "chat/ChatRelay.h"
@@ -43,12 +46,14 @@ FlowTestDriver::FlowTestDriver(std::function<void(int)> finish) : finish_(std::m
 void FlowTestDriver::poll() {
     // A run object: it polls across starts and after quit, when there may be no hub or start.
     Hub* app = Hub::active();
-    if (finished_ || !app || !app->topLayer()) return;
+    if (finished_ || !app || !Overlays::current().topLayer()) return;
     if (gameOver_) {
         // The story is over: the run ends once the end page is on screen, as the player sees it.
         const qint64 waited = timekeeping::Clock::instance().elapsed() - gameOverAt_;
-        const bool shown = app->activePageName() == QLatin1String("Reflinks") && app->activePage() &&
-                           app->activePage()->visible() && !app->activePage()->isHidden;
+        const bool shown = Navigation::current().activePageName() == QLatin1String("Reflinks") &&
+                           Navigation::current().activePage() &&
+                           Navigation::current().activePage()->visible() &&
+                           !Navigation::current().activePage()->isHidden;
         if (!shown && waited < END_PAGE_WAIT_MS) return;
         finished_ = true;
         if (shown) {
@@ -75,8 +80,8 @@ void FlowTestDriver::poll() {
             },
             this);
     }
-    if (!app->ablauftestPanel()) app->showAblauftest(true);
-    auto* panel = dynamic_cast<TestOverlay*>(app->ablauftestPanel());
+    if (!FlowTestHooks::current().ablauftestPanel()) FlowTestHooks::current().showAblauftest(true);
+    auto* panel = dynamic_cast<TestOverlay*>(FlowTestHooks::current().ablauftestPanel());
     if (!panel) return;
     if (panel->status() == TestOverlay::STOPPED) panel->start();
 
@@ -84,7 +89,7 @@ void FlowTestDriver::poll() {
     if (panel->status() != TestOverlay::RUNNING) return;
 
     // An info popup of the game's own (the first start's "new message") waits for its button.
-    Popup* popup = app->popup();
+    Popup* popup = Overlays::current().popup();
     if (popup && popup->isOnStage() && popup->visible() && popup->infoButton() &&
         popup->infoButton()->visible()) {
         if (popupSeenAt_ == 0) popupSeenAt_ = now;
@@ -101,16 +106,16 @@ void FlowTestDriver::poll() {
     if (start && now - lastChatOpen_ >= CHAT_OPEN_MS) {
         const NodeList current = start->nodesModel().getCurrentNodes();
         if (!current.isEmpty()) {
-            auto* chat = dynamic_cast<ChatRelay*>(app->activePage());
+            auto* chat = dynamic_cast<ChatRelay*>(Navigation::current().activePage());
             if (!chat || chat->relayChatTypeId() != current.first()->chat_type_id) {
                 lastChatOpen_ = now;
-                app->gotoCurrentChat();
+                Navigation::current().gotoCurrentChat();
             }
         }
     }
 
     // The first start's language page waits for a player: the preselected tile, then confirm.
-    LanguageChoice* choice = app->activeLanguageChoice();
+    LanguageChoice* choice = FlowTestHooks::current().activeLanguageChoice();
     if (choice && choice->isOnStage() && !choice->isConfirming()) {
         if (languageTapAt_ == 0) languageTapAt_ = now + LANGUAGE_TAP_MS;
         if (now >= languageTapAt_) {

@@ -1,4 +1,5 @@
 #include "apps/LogOverlay.h"
+#include "core/hub/Overlays.h"
 
 #include "apps/DebugTextLayer.h"
 #include "apps/LogsModel.h"
@@ -84,13 +85,13 @@ void LogOverlay::close() {
 }
 
 void LogOverlay::send() {
-    app->startLoading();
+    Overlays::current().startLoading();
     HubPointer hub(app);
     Network::getInstance()->sendRequest(
         LogsModel::URL_SENDLOGS,
         QJsonObject{{QStringLiteral("messages"), QJsonArray::fromStringList(messages_)}},
         [hub](const QJsonObject&) {
-            if (hub) hub->stopLoading();
+            if (hub) Overlays::current().stopLoading();
         },
         false, false); // no owner: the loading view goes off even when the panel has gone
 }

@@ -1,4 +1,5 @@
 #include "apps/LogsModel.h"
+#include "core/hub/Overlays.h"
 
 #include "core/Hub.h"
 #include "core/Start.h"
@@ -44,7 +45,7 @@ QString LogsModel::buildUpload(const DBRows& logs, const DBRows& nodes) {
 }
 
 void LogsModel::sendLogs(std::function<void(bool)> done) {
-    app->startLoading();
+    Overlays::current().startLoading();
     QPointer<LogsModel> self(this);
     DBConnection* db = DBConnection::getInstance();
     db->query(QStringLiteral("SELECT * FROM logs ORDER BY created ASC, sort ASC, id ASC"), {},
@@ -66,10 +67,10 @@ void LogsModel::sendLogs(std::function<void(bool)> done) {
                                   // The server may answer once this start has gone (a reload, or
                                   // quit): then nobody waits for the popup.
                                   if (Start::active()) {
-                                      Hub* app = &Hub::current();
-                                      app->showPopupKey(sent ? QStringLiteral("Logs erfolgreich gesendet")
-                                                             : QStringLiteral("Fehler beim Sendne der Logs"));
-                                      app->stopLoading();
+                                      Overlays::current().showPopupKey(
+                                          sent ? QStringLiteral("Logs erfolgreich gesendet")
+                                               : QStringLiteral("Fehler beim Sendne der Logs"));
+                                      Overlays::current().stopLoading();
                                   }
                                   if (done) done(sent);
                               },

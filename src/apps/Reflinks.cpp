@@ -1,8 +1,9 @@
 #include "apps/Reflinks.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
 
 #include "apps/AppsText.h"
 #include "core/Config.h"
-#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
@@ -54,7 +55,7 @@ void Reflinks::show(const QString& animation) {
     if (Tutorial* t = tutorials.getTutorialByKind(QStringLiteral("first_chatcode")); t && t->status == 1) {
         t->status = 0;
         tutorials.saveTutorial(*t, {{QStringLiteral("status"), 0}});
-        app->hideTutCircle();
+        Overlays::current().hideTutCircle();
     }
     Page::show(animation);
 }
@@ -129,7 +130,7 @@ void Reflinks::build() {
         const QString key = QLatin1String(icon.urlKey);
         b->addEventListener(display::Button::TRIGGERED, [this, key](const display::Event&) {
             const QString link = langOrEmpty(key);
-            if (!link.isEmpty()) app->openLink(link);
+            if (!link.isEmpty()) Navigation::current().openLink(link);
         });
         icons_ << b;
     }
@@ -244,5 +245,5 @@ void Reflinks::onCardTapped(int index) {
     const DBRow& card = reflinks_[index];
     Start::current().reflinksModel().countclick(card.value(QStringLiteral("id")).toInt());
     const QString url = card.value(QStringLiteral("url")).toString();
-    if (!url.isEmpty() && url != QLatin1String("null")) app->openLink(url);
+    if (!url.isEmpty() && url != QLatin1String("null")) Navigation::current().openLink(url);
 }

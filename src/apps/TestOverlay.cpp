@@ -1,6 +1,8 @@
 #include "apps/TestOverlay.h"
 #include "chat/ChatRelay.h"
 #include "core/Hub.h"
+#include "core/hub/FlowTestHooks.h"
+#include "core/hub/Navigation.h"
 
 #include "apps/DebugTextLayer.h"
 
@@ -26,7 +28,7 @@ constexpr double BOX = 220; // design px, the status box's side
 } // namespace
 
 void TestOverlay::registerFactory() {
-    Hub::ablauftestFactory() = [] { return new TestOverlay(); };
+    FlowTestHooks::ablauftestFactory() = [] { return new TestOverlay(); };
 }
 
 TestOverlay::TestOverlay() {
@@ -109,7 +111,7 @@ void TestOverlay::setStatus(const QString& status) {
 
 void TestOverlay::start() {
     setStatus(RUNNING);
-    app->gotoCurrentChat();
+    Navigation::current().gotoCurrentChat();
     refresh();
 }
 
@@ -180,8 +182,8 @@ void TestOverlay::onUpdate(const QVariantMap& data) {
         const QVariantMap chatType = data.value(QStringLiteral("chatType")).toMap();
         const int id = chatType.value(QStringLiteral("id")).toInt();
         // The chat on screen already is that chat: nothing to open, nothing to show.
-        if (app->activePage())
-            if (auto* chat = dynamic_cast<ChatRelay*>(app->activePage());
+        if (Navigation::current().activePage())
+            if (auto* chat = dynamic_cast<ChatRelay*>(Navigation::current().activePage());
                 chat && chat->relayChatTypeId() == id)
                 return;
         openNewChapter(chatType);
@@ -203,9 +205,9 @@ void TestOverlay::openNewChapter(const QVariantMap& chatType) {
             Start* start = Start::active();
             if (!hub || !start) return;
             if (start->settingsModel().getSettingInt(QStringLiteral("current_chatkind")) > 0)
-                hub->addPage(QStringLiteral("chat_alternative"), {}, QStringLiteral("left"));
+                Navigation::current().addPage(QStringLiteral("chat_alternative"), {}, QStringLiteral("left"));
             else
-                hub->addPage(QStringLiteral("Chat"), chatType, QStringLiteral("left"));
+                Navigation::current().addPage(QStringLiteral("Chat"), chatType, QStringLiteral("left"));
         },
         this);
 }

@@ -1,4 +1,5 @@
 #include "apps/UserProfile.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "apps/UserProfileTogglebutton.h"
 #include "apps/settings/UserProfileContact.h"
@@ -10,7 +11,6 @@
 #include "apps/settings/UserProfileTitle.h"
 #include "apps/settings/UserProfileWyndrel.h"
 #include "core/Config.h"
-#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
@@ -167,7 +167,7 @@ void UserProfile::onToggled(const QString& setting, const QString& name) {
         // the switch each time; the music follows it at once.
         const bool on = !name.endsWith(QLatin1String("off"));
         if (setting == QLatin1String("music"))
-            app->setMusicSwitch(on);
+            SoundAndVideo::current().setMusicSwitch(on);
         else
             settings->setSetting(setting, on ? 1 : 0);
     }

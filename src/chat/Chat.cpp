@@ -1,6 +1,10 @@
 #include "chat/Chat.h"
 #include "core/Hub.h"
 #include "core/Start.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
+#include "core/hub/SoundAndVideo.h"
+#include "core/hub/StoryHandovers.h"
 
 #include "chat/ButtonTop.h"
 #include "chat/ChatList.h"
@@ -133,7 +137,7 @@ bool Chat::listMoves() {
 
 int Chat::relayChatTypeId() const {
     // Only the cached page of a chat type hears the relays; a chat-kind page stands aside.
-    return app->cachedChatPage(chatTypeId()) == this ? chatTypeId() : 0;
+    return StoryHandovers::current().cachedChatPage(chatTypeId()) == this ? chatTypeId() : 0;
 }
 
 // --- building ---
@@ -450,7 +454,7 @@ void Chat::setOnlineStatus() {
     } else {
         if (headerAvatar) headerAvatar->isOnline(false);
         if (currentOnlineStatus > -1 && currentOnlineStatus != status)
-            app->playSound(QStringLiteral("verlassen"));
+            SoundAndVideo::current().playSound(QStringLiteral("verlassen"));
     }
     currentOnlineStatus = status;
 }
@@ -532,17 +536,17 @@ void Chat::gotoOverview() {
         tutorial && tutorial->status == 1) {
         tutorial->status = 2;
         tutorials.saveTutorial(*tutorial, {{QStringLiteral("status"), 2}});
-        app->hideTutCircle();
+        Overlays::current().hideTutCircle();
     }
-    app->playSound(QStringLiteral("click"));
+    SoundAndVideo::current().playSound(QStringLiteral("click"));
     QPointer<Chat> self(this);
-    app->addPage(QStringLiteral("ContainerPage"), {}, QString());
+    Navigation::current().addPage(QStringLiteral("ContainerPage"), {}, QString());
     if (self) hide(QStringLiteral("right"));
 }
 
 void Chat::openDetails() {
     if (isBeobachtung()) return;
-    app->pushContactDetails(chatType);
+    Navigation::current().pushContactDetails(chatType);
     hide(QStringLiteral("left"));
 }
 
@@ -551,7 +555,7 @@ void Chat::onAvatarClicked(const QVariant& data) {
     const QVariantMap map = data.toMap();
     const QVariantMap chapterType = map.value(QStringLiteral("chatTypeChapter")).toMap();
     if (chapterType.value(QStringLiteral("id")).toInt() != chatTypeId() || isBeobachtung()) return;
-    app->pushContactDetails(map.value(QStringLiteral("chatType")).toMap(), chapterType);
+    Navigation::current().pushContactDetails(map.value(QStringLiteral("chatType")).toMap(), chapterType);
     hide(QStringLiteral("left"));
 }
 

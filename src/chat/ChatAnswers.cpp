@@ -9,6 +9,9 @@
 #include "core/Config.h"
 #include "core/Hub.h"
 #include "core/Start.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
+#include "core/hub/SoundAndVideo.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "entries/ChatAudioplayer.h"
@@ -161,7 +164,7 @@ void Chat::loadMessage(Node* node, bool sound) {
             entry = status;
             if (!firstShow) {
                 const QString name = status->getSound();
-                if (!name.isEmpty()) app->playSound(name);
+                if (!name.isEmpty()) SoundAndVideo::current().playSound(name);
             }
         }
     } else if (type == NodeType::Delay) {
@@ -219,7 +222,7 @@ void Chat::loadMessage(Node* node, bool sound) {
     } else if (type == NodeType::Flimmerpicture) {
         if (!finished) {
             QPointer<Chat> self(this);
-            app->showFlimmerPicture(*node, [self](const Node& done) {
+            Overlays::current().showFlimmerPicture(*node, [self](const Node& done) {
                 if (self) self->onFlimmerpictureFinished(self->nodeById(done.id));
             });
         }
@@ -259,7 +262,7 @@ void Chat::loadPicture(Node* node, std::function<void()> cb) {
         preview = text(*node, QStringLiteral("filename_preview"));
     }
     const QString name = !preview.isEmpty() && preview != QLatin1String("null") ? preview : file;
-    app->loadPicture(name, [cb](const QVariant&) {
+    Overlays::current().loadPicture(name, [cb](const QVariant&) {
         if (cb) cb();
     });
 }
@@ -318,7 +321,7 @@ void Chat::setupPicture(Node* node, double gap, bool sound, bool showArrow) {
         const QString name = isSet(*node, QStringLiteral("filename_preview"))
                                  ? text(*node, QStringLiteral("filename_preview"))
                                  : text(*node, QStringLiteral("filename"));
-        app->loadPicture(name);
+        Overlays::current().loadPicture(name);
     }
     requestScroll(16, false, skipDelays() ? 0 : ChatList::SCROLL_SPEED);
 }
@@ -387,16 +390,18 @@ void Chat::getNextNode(Node* node) {
     NodesModel& nodes = Start::current().nodesModel();
     nodes.dispatchChatChange(chatTypeId());
     if (waiting) {
-        const bool onContacts = app->activePageName() == QLatin1String("ContainerPage") &&
-                                app->activeContainerPage() &&
-                                app->activeContainerPage()->currentSelection == QLatin1String("chats");
+        const bool onContacts =
+            Navigation::current().activePageName() == QLatin1String("ContainerPage") &&
+            Navigation::current().activeContainerPage() &&
+            Navigation::current().activeContainerPage()->currentSelection == QLatin1String("chats");
         if (!onContacts) {
-            if (const ChatType* record = chatTypeRecord()) app->toast()->setChatType(*record, true);
+            if (const ChatType* record = chatTypeRecord())
+                Overlays::current().toast()->setChatType(*record, true);
             HubPointer hub(app);
             timekeeping::Clock::instance().singleShot(
                 600,
                 [hub] {
-                    if (hub) hub->toast()->show();
+                    if (hub) Overlays::current().toast()->show();
                 },
                 app->startScope());
         }

@@ -11,6 +11,12 @@
 #include "core/Config.h"
 #include "core/Hub.h"
 #include "core/Start.h"
+#include "core/hub/Downloads.h"
+#include "core/hub/FlowTestHooks.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
+#include "core/hub/SoundAndVideo.h"
+#include "core/hub/StoryHandovers.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "entries/ChatMessageRemoved.h"
@@ -47,7 +53,7 @@ void Chat::rewriteNode(Node* node, double gap) {
         Node* changed = nodes.setNewNodeText(node->nodePayload);
         nodes.setNewFont(node->nodePayload);
         if (changed)
-            app->refreshNodeEntry(*changed, *node, continueWith);
+            StoryHandovers::current().refreshNodeEntry(*changed, *node, continueWith);
         else
             getNextNode(node);
         return;
@@ -79,7 +85,7 @@ void Chat::rewriteNode(Node* node, double gap) {
         return;
     }
     // Without a page for the removed node's chat nobody calls back: go on at once.
-    if (!app->cachedChat(removed->chat_type_id)) {
+    if (!StoryHandovers::current().cachedChat(removed->chat_type_id)) {
         getNextNode(node);
         return;
     }
@@ -90,7 +96,7 @@ void Chat::rewriteNode(Node* node, double gap) {
         line = new ChatMessageRemoved(this, removed);
         line->gap = gap;
     }
-    app->replaceNode(*removed, line, *node, continueWith);
+    StoryHandovers::current().replaceNode(*removed, line, *node, continueWith);
 }
 
 // --- inputs ---
@@ -114,7 +120,7 @@ void Chat::showCodeInput(Node* node) {
     });
     closeOverlay(codeInput_);
     codeInput_ = overlay;
-    app->addOverlay(overlay);
+    Overlays::current().addOverlay(overlay);
     overlay->show();
 }
 
@@ -127,7 +133,7 @@ void Chat::removeOverlayLater(display::DisplayObject* overlay, bool hide) {
     timekeeping::Clock::instance().singleShot(
         0,
         [hub, gone] {
-            if (hub && gone) hub->removeOverlay(gone.data(), true);
+            if (hub && gone) Overlays::current().removeOverlay(gone.data(), true);
         },
         overlay);
 }
@@ -159,14 +165,14 @@ void Chat::codeInputFinished(Node* node, const QString& value, bool trim) {
 
 void Chat::showPopupOrientierung() {
     if (popupOrientierung) {
-        app->removeOverlay(popupOrientierung, true);
+        Overlays::current().removeOverlay(popupOrientierung, true);
         popupOrientierung = nullptr;
     }
     QPointer<Chat> self(this);
     popupOrientierung = new PopupOrientation([self](const QString& answer) {
         if (self) self->popupOrientierungResult(answer);
     });
-    app->addOverlay(popupOrientierung);
+    Overlays::current().addOverlay(popupOrientierung);
     popupOrientierung->show();
 }
 
@@ -191,7 +197,7 @@ void Chat::popupOrientierungResult(const QString& value) {
 
 void Chat::playMusicNode(Node* node) {
     SettingsModel& settings = Start::current().settingsModel();
-    BgMusic* music = app->bgMusic();
+    BgMusic* music = SoundAndVideo::current().bgMusic();
     const QString filename = text(*node, QStringLiteral("filename"));
     const double fadein = number(*node, QStringLiteral("fadein"));
     const double fadeout = number(*node, QStringLiteral("fadeout"));
@@ -215,7 +221,7 @@ void Chat::playMusicNode(Node* node) {
 // --- overlays and effects ---
 
 void Chat::showToastNode(Node* node) {
-    Toast* toast = app->toast();
+    Toast* toast = Overlays::current().toast();
     const int target = int(number(*node, QStringLiteral("chat_type_id")));
     const int chatTypeForToast = target > 0 ? target : chatTypeId();
     const QJsonValue start = node->nodePayload.value(QStringLiteral("countdown_start"));
@@ -261,29 +267,31 @@ void Chat::showPopupNode(Node* node) {
         showPopupOrientierung();
         return;
     }
-    const bool flowTest = app->ablauftestActive();
+    const bool flowTest = FlowTestHooks::current().ablauftestActive();
     // The flow test taps nothing: the popup is closed after a second and the story goes on.
-    auto closeForFlowTest = [this, done](void (Hub::*close)()) {
+    auto closeForFlowTest = [this, done](void (Overlays::*close)()) {
         HubPointer hub(app);
         timekeeping::Clock::instance().singleShot(
             1000,
             [hub, done, close] {
-                if (hub) (hub.get()->*close)();
+                if (hub) (Overlays::current().*close)();
                 done();
             },
             this);
     };
     if (isSet(*node, QStringLiteral("picture"))) {
-        app->showPopupPicture(text(*node, QStringLiteral("picture")), [done, flowTest](const QString&) {
-            if (!flowTest) done();
-        });
-        if (flowTest) closeForFlowTest(&Hub::hidePopupPicture);
+        Overlays::current().showPopupPicture(text(*node, QStringLiteral("picture")),
+                                             [done, flowTest](const QString&) {
+                                                 if (!flowTest) done();
+                                             });
+        if (flowTest) closeForFlowTest(&Overlays::hidePopupPicture);
         return;
     }
-    app->showPopupKey(text(*node, QStringLiteral("text_id")), QStringLiteral("info"), [done, flowTest](bool) {
-        if (!flowTest) done();
-    });
-    if (flowTest) closeForFlowTest(&Hub::hidePopup);
+    Overlays::current().showPopupKey(text(*node, QStringLiteral("text_id")), QStringLiteral("info"),
+                                     [done, flowTest](bool) {
+                                         if (!flowTest) done();
+                                     });
+    if (flowTest) closeForFlowTest(&Overlays::hidePopup);
 }
 
 void Chat::showVideoNode(Node* node) {
@@ -293,7 +301,7 @@ void Chat::showVideoNode(Node* node) {
         Node* first = self->firstCurrentNode();
         if (!first) return;
         const int id = first->id;
-        self->app->playVideo(text(*first, QStringLiteral("filename")), [self, id] {
+        SoundAndVideo::current().playVideo(text(*first, QStringLiteral("filename")), [self, id] {
             if (self) self->getNextNode(self->nodeById(id));
         });
     };
@@ -303,30 +311,31 @@ void Chat::showVideoNode(Node* node) {
         play();
         return;
     }
-    if (app->ablauftestActive()) {
+    if (FlowTestHooks::current().ablauftestActive()) {
         play();
         return;
     }
-    app->showPopupKey(QStringLiteral("show_past_video"), QStringLiteral("choice"), [self, play](bool yes) {
-        if (!self) return;
-        if (yes)
-            play();
-        else
-            self->getNextNode(self->firstCurrentNode());
-    });
+    Overlays::current().showPopupKey(QStringLiteral("show_past_video"), QStringLiteral("choice"),
+                                     [self, play](bool yes) {
+                                         if (!self) return;
+                                         if (yes)
+                                             play();
+                                         else
+                                             self->getNextNode(self->firstCurrentNode());
+                                     });
 }
 
 void Chat::showFadeText(Node* node, bool returnToList) {
     if (!node) return;
     if (fadeText) {
-        app->removeOverlay(fadeText.data(), true);
+        Overlays::current().removeOverlay(fadeText.data(), true);
         fadeText = nullptr;
     }
     auto* view = new FadeText(*node, returnToList);
     fadeText = view;
     view->addEventListener(
         FadeText::HIDDEN, [this](const display::Event& e) { onFadeTextHide(e.data); }, this);
-    app->addOverlay(view);
+    Overlays::current().addOverlay(view);
 }
 
 void Chat::onFadeTextHide(const QVariant& data) {
@@ -341,7 +350,8 @@ void Chat::onFadeTextHide(const QVariant& data) {
         if (!isHidden) gotoOverview();
         return;
     }
-    if (app->activeBackgroundLoader()) app->activeBackgroundLoader()->startLoading();
+    if (Downloads::current().activeBackgroundLoader())
+        Downloads::current().activeBackgroundLoader()->startLoading();
     getNextNode(node);
     if (node && int(number(*node, QStringLiteral("past_nodes_remove"))) == 1 && !isHidden) gotoOverview();
 }
@@ -357,7 +367,7 @@ void Chat::showAbwehrscreen(Node* node) {
     });
     closeOverlay(abwehrscreen_);
     abwehrscreen_ = overlay;
-    app->addOverlay(overlay);
+    Overlays::current().addOverlay(overlay);
 }
 
 void Chat::startCall(Node* node) {
@@ -367,18 +377,20 @@ void Chat::startCall(Node* node) {
             tutorial->status = 1;
             tutorials.saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
         }
-        app->showTutCircle(QStringLiteral("first_call"));
+        Overlays::current().showTutCircle(QStringLiteral("first_call"));
         Start::current().settingsModel().setSetting(QStringLiteral("activationcode_call"),
                                                     text(*node, QStringLiteral("nummer")));
         app->sprite().dispatchEventWith(
             Hub::CONTACTCALL_UPDATE, false,
             QVariantMap{{QStringLiteral("nummer"), text(*node, QStringLiteral("nummer"))}});
-        if (app->ablauftestActive()) {
+        if (FlowTestHooks::current().ablauftestActive()) {
             HubPointer hub(app);
             timekeeping::Clock::instance().singleShot(
                 50,
                 [hub] {
-                    if (hub) hub->addPage(QStringLiteral("ContactCall"), {}, QStringLiteral("right"));
+                    if (hub)
+                        Navigation::current().addPage(QStringLiteral("ContactCall"), {},
+                                                      QStringLiteral("right"));
                 },
                 this);
         }
@@ -387,7 +399,7 @@ void Chat::startCall(Node* node) {
     QPointer<Chat> self(this);
     const int id = node->id;
     // The call screen reports its end through the callback (and "phonecallIsFinished").
-    app->startPhoneCall(*node, [self, id](const Node&) {
+    SoundAndVideo::current().startPhoneCall(*node, [self, id](const Node&) {
         if (self) self->getNextNode(self->nodeById(id));
     });
 }

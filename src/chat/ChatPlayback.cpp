@@ -14,6 +14,12 @@
 #include "core/Config.h"
 #include "core/Hub.h"
 #include "core/Start.h"
+#include "core/hub/EconomyCalls.h"
+#include "core/hub/FlowTestHooks.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
+#include "core/hub/SoundAndVideo.h"
+#include "core/hub/StoryHandovers.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
 #include "frame/ContainerPage.h"
@@ -103,7 +109,7 @@ struct Chat::Playing {
     static void skip(Chat& c, Node* node, bool) { c.getNextNode(node); }
     static void diaryNote(Chat& c, Node* node, bool) {
         // The note goes to the diary; the story does not wait for it.
-        c.app->addDiaryNote(*node);
+        StoryHandovers::current().addDiaryNote(*node);
         c.getNextNode(node);
     }
     static void chapterActivate(Chat& c, Node* node, bool sound) {
@@ -121,7 +127,7 @@ struct Chat::Playing {
                 tutorial && tutorial->status == 0) {
                 tutorial->status = 1;
                 Start::current().tutorialsModel().saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
-                c.app->showTutCircle(QStringLiteral("first_chatcode"));
+                Overlays::current().showTutCircle(QStringLiteral("first_chatcode"));
             }
         c.getNextNode(node);
     }
@@ -161,7 +167,7 @@ struct Chat::Playing {
         NodesModel& nodes = Start::current().nodesModel();
         if (!nodes.wasBitcoinNodeAlreadyUsed(node->id)) {
             nodes.saveUsedBitcoinNode(node->id);
-            c.app->changeCurrency(number(*node, QStringLiteral("amount")));
+            EconomyCalls::current().changeCurrency(number(*node, QStringLiteral("amount")));
         }
         c.getNextNode(node);
     }
@@ -208,8 +214,9 @@ struct Chat::Playing {
         c.getNextNode(node);
     }
     static void chatlistShake(Chat& c, Node* node, bool) {
-        if (c.app->activeContainerPage() && c.app->activeContainerPage()->contactList)
-            c.app->activeContainerPage()->contactList->startShakeAnimation();
+        if (Navigation::current().activeContainerPage() &&
+            Navigation::current().activeContainerPage()->contactList)
+            Navigation::current().activeContainerPage()->contactList->startShakeAnimation();
         c.getNextNode(node);
     }
     static void spy(Chat& c, Node* node, bool sound) {
@@ -232,11 +239,11 @@ struct Chat::Playing {
     }
     static void filterEffect(Chat& c, Node* node, bool) {
         if (int(number(*node, QStringLiteral("withouttimeout"))) == 1) {
-            c.app->playFiltereffect(*node);
+            SoundAndVideo::current().playFiltereffect(*node);
             c.getNextNode(node);
         } else {
             QPointer<Chat> self(&c);
-            c.app->playFiltereffect(*node, [self](const Node& done) {
+            SoundAndVideo::current().playFiltereffect(*node, [self](const Node& done) {
                 if (self) self->onFiltereffectFinished(self->nodeById(done.id));
             });
         }
@@ -319,8 +326,8 @@ struct Chat::Playing {
 
 void Chat::loadCurrentMessage(Node* node, bool sound) {
     if (!node || node->chat_type_id != chatTypeId()) return;
-    if (app->ablauftestActive())
-        app->dispatchAblauftestUpdate(
+    if (FlowTestHooks::current().ablauftestActive())
+        FlowTestHooks::current().dispatchAblauftestUpdate(
             {{QStringLiteral("kind"), QStringLiteral("current_message")},
              {QStringLiteral("node"), QVariantMap{{QStringLiteral("id"), node->id},
                                                   {QStringLiteral("chapter_id"), node->chapter_id}}},
@@ -451,7 +458,7 @@ void Chat::setupDecision(bool withAnswerHandler) {
             300,
             [self] {
                 if (self && (!self->visible() || self->isHidden))
-                    self->app->playSound(QStringLiteral("erscheinen"));
+                    SoundAndVideo::current().playSound(QStringLiteral("erscheinen"));
             },
             this);
     }

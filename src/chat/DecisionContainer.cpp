@@ -1,5 +1,8 @@
 #include "chat/DecisionContainer.h"
 #include "core/Start.h"
+#include "core/hub/EconomyCalls.h"
+#include "core/hub/FlowTestHooks.h"
+#include "core/hub/Overlays.h"
 
 #include "chat/AnswerStyle.h"
 #include "chat/DecisionActive.h"
@@ -7,7 +10,6 @@
 #include "chat/DecisionList.h"
 #include "chat/DecisionSendbutton.h"
 #include "core/Config.h"
-#include "core/Hub.h"
 #include "data/LanguageModel.h"
 #include "data/Network.h"
 #include "data/SettingsModel.h"
@@ -129,7 +131,7 @@ void DecisionContainer::setupDecision(const QList<Node*>& nodes) {
 void DecisionContainer::finishSetup() {
     if (!decisionList) return;
     decisionList->setupDecisions();
-    if (app->ablauftestActive()) {
+    if (FlowTestHooks::current().ablauftestActive()) {
         // The flow test answers at once with any option the player can pay for (a run that
         // spent its currency would otherwise stop at the missing-currency question); no
         // countdown runs.
@@ -189,7 +191,7 @@ void DecisionContainer::onEntryResolved(int nodeId) {
 
 void DecisionContainer::resolve(const Node* option) {
     if (resolved_ || !decisionList) return;
-    const bool flowTest = app->ablauftestActive();
+    const bool flowTest = FlowTestHooks::current().ablauftestActive();
 
     // The choice is noted and reported before its price is settled, so a choice the player
     // cannot afford is counted as well.
@@ -204,13 +206,13 @@ void DecisionContainer::resolve(const Node* option) {
     if (option && option->type == NodeType::Decision) {
         const std::optional<double> price =
             story::numberOf(option->nodePayload.value(QLatin1StringView("bitcoins")));
-        if (price && *price != 0 && !app->changeCurrency(*price)) return;
+        if (price && *price != 0 && !EconomyCalls::current().changeCurrency(*price)) return;
     }
 
     if (option && flowTest) {
         for (const Node& other : decisionList->getDecisions())
             if (other.id != chosenId)
-                app->dispatchAblauftestUpdate(
+                FlowTestHooks::current().dispatchAblauftestUpdate(
                     QVariantMap{{"kind", QStringLiteral("abzweigung")}, {"node_id", other.id}});
     }
 
@@ -316,7 +318,7 @@ void DecisionContainer::showUsernameInput(Node* node, std::function<void(Node*, 
     updateTextInputState();
     if (isOnStage()) textInput_->setFocus();
 
-    if (app->ablauftestActive()) {
+    if (FlowTestHooks::current().ablauftestActive()) {
         textInput_->setText(QStringLiteral("Ablauftest"));
         submitTextInput();
     }
@@ -383,11 +385,11 @@ void DecisionContainer::submitTextInput() {
     const QString typed = textInput_->text().trimmed();
     // Nothing blank is ever stored: the prompt stays open for another try.
     if (typed.isEmpty()) {
-        if (isUsername) app->showPopupKey(QStringLiteral("Benutzername eingeben"));
+        if (isUsername) Overlays::current().showPopupKey(QStringLiteral("Benutzername eingeben"));
         return;
     }
     if (isUsername && !Start::current().chatTypesModel().checkUsernameBlacklist(typed)) {
-        app->showPopupKey(QStringLiteral("Benutzername nicht verfügbar"));
+        Overlays::current().showPopupKey(QStringLiteral("Benutzername nicht verfügbar"));
         return;
     }
 

@@ -1,7 +1,7 @@
 #include "chat/WritingQueue.h"
 #include "core/Start.h"
+#include "core/hub/StoryHandovers.h"
 
-#include "core/Hub.h"
 #include "data/SettingsModel.h"
 #include "story/Node.h"
 #include "story/NodesModel.h"
@@ -88,8 +88,8 @@ void WritingQueue::advance(int nodeId) {
 
 void WritingQueue::report(int nodeId, const QVariantMap& chatType, const QString& status) {
     if (disposed_) return;
-    Hub::current().dispatchWritingFinished(QVariantMap{{QStringLiteral("id"), nodeId}},
-                                           chatType.value(QStringLiteral("id")).toInt(), status);
+    StoryHandovers::current().dispatchWritingFinished(QVariantMap{{QStringLiteral("id"), nodeId}},
+                                                      chatType.value(QStringLiteral("id")).toInt(), status);
 }
 
 void WritingQueue::dispose() {

@@ -1,11 +1,11 @@
 #include "contacts/CodeInput.h"
 #include "core/Start.h"
+#include "core/hub/FlowTestHooks.h"
 
 #include "contacts/CallSupport.h"
 #include "contacts/MyNumberpad.h"
 #include "core/AssetFiles.h"
 #include "core/Config.h"
-#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"
@@ -210,7 +210,7 @@ void CodeInput::setReady() {
             },
             this);
     }
-    if (app->ablauftestActive()) {
+    if (FlowTestHooks::current().ablauftestActive()) {
         timekeeping::Clock::instance().singleShot(
             FLOWTEST_ANSWER_MS,
             [this] {

@@ -1,5 +1,9 @@
 #include "contacts/ContactAdd.h"
 #include "core/Start.h"
+#include "core/hub/FlowTestHooks.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "contacts/CallSupport.h"
 #include "contacts/MyNumberpad.h"
@@ -187,7 +191,7 @@ void ContactAdd::show(const QString& animation) {
         // Back to 0, so the next code the story hands out points here again.
         tut->status = 0;
         Start::current().tutorialsModel().saveTutorial(*tut, {{QStringLiteral("status"), 0}});
-        app->hideTutCircle();
+        Overlays::current().hideTutCircle();
     }
     Page::show(animation);
 }
@@ -206,7 +210,7 @@ void ContactAdd::confirm() {
     pad_->startLoading();
     const QString code = typed_;
     if (!callsupport::isDigits(code)) {
-        app->showPopupKey(QStringLiteral("code_notfound"));
+        Overlays::current().showPopupKey(QStringLiteral("code_notfound"));
         return finishCheck();
     }
     switch (code.size()) {
@@ -218,11 +222,11 @@ void ContactAdd::confirm() {
         return checkTestcode(code);
     case 7:
         // No code of this length exists.
-        app->showPopupKey(QStringLiteral("code_notfound"));
+        Overlays::current().showPopupKey(QStringLiteral("code_notfound"));
         return finishCheck();
     default:
         if (code.size() >= 10) {
-            app->showPopupKey(QStringLiteral("code_notfound"));
+            Overlays::current().showPopupKey(QStringLiteral("code_notfound"));
             return finishCheck();
         }
         anim::Juggler& juggler = anim::Juggler::main();
@@ -239,7 +243,7 @@ void ContactAdd::finishCheck() {
 void ContactAdd::checkThemecode(const QString& code) {
     Theme* theme = Start::current().themesModel().getByCode(code);
     if (!theme) {
-        app->showPopupKey(QStringLiteral("code_notfound"));
+        Overlays::current().showPopupKey(QStringLiteral("code_notfound"));
         return finishCheck();
     }
     Theme* active = Start::current().themesModel().getActive();
@@ -248,7 +252,7 @@ void ContactAdd::checkThemecode(const QString& code) {
         Start::current().themesModel().activateDefault();
     else
         Start::current().themesModel().setActive(theme);
-    app->reload();
+    Navigation::current().reload();
 }
 
 void ContactAdd::checkSkipcode(const QString& code) {
@@ -262,7 +266,7 @@ void ContactAdd::checkSkipcode(const QString& code) {
                 QJsonObject{{QStringLiteral("kind"), QStringLiteral("skipcode")},
                             {QStringLiteral("chapter_id"), *chapterId}});
         } else {
-            hub->showPopupKey(QStringLiteral("code_notfound"));
+            Overlays::current().showPopupKey(QStringLiteral("code_notfound"));
         }
         if (self) self->finishCheck();
     });
@@ -276,17 +280,17 @@ void ContactAdd::checkTestcode(const QString& code) {
         setTyped(QString());
         HubPointer hub(app);
         auto openScreen = [hub] {
-            if (hub) hub->showBgloadWrapper();
+            if (hub) Overlays::current().showBgloadWrapper();
         };
         Start::current().backgroundloadsModel().resetFailedFiles(true, openScreen);
     } else if (code == CODE_RENDERSTATS) {
         toggleRenderStats();
         setTyped(QString());
     } else if (code == CODE_ABLAUFTEST) {
-        app->toggleAblauftest(true);
+        FlowTestHooks::current().toggleAblauftest(true);
         setTyped(QString());
     } else {
-        app->showPopupKey(QStringLiteral("code_notfound"));
+        Overlays::current().showPopupKey(QStringLiteral("code_notfound"));
     }
     finishCheck();
 }
@@ -297,16 +301,16 @@ void ContactAdd::checkContactcode() {
     if (!code.isEmpty() && ChapterProgression::isValidActivationcode(code))
         chapter = Start::current().chaptersModel().getChapterByActivationcode(code);
     if (!chapter || chapter->activationcode_active != 1) {
-        app->showPopupKey(QStringLiteral("code_notfound"));
+        Overlays::current().showPopupKey(QStringLiteral("code_notfound"));
     } else if (chapter->is_active == 0) {
         Start::current().chapterProgression().activateChapter(code);
         setTyped(QString());
-        app->showPopupKey(QStringLiteral("code_success_contact"));
+        Overlays::current().showPopupKey(QStringLiteral("code_success_contact"));
         chapter->activationcode_active = 0;
         Start::current().chaptersModel().saveChapter(*chapter,
                                                      {{QStringLiteral("activationcode_active"), 0}});
     } else {
-        app->showPopupKey(QStringLiteral("code_alreadyadded"));
+        Overlays::current().showPopupKey(QStringLiteral("code_alreadyadded"));
     }
     finishCheck();
 }
@@ -345,8 +349,8 @@ void ContactAdd::toggleRenderStats() {
 void ContactAdd::onBack() {
     backListener_.reset();
     if (app) {
-        app->playSound(QStringLiteral("click"));
-        app->addPage(QStringLiteral("ContainerPage"));
+        SoundAndVideo::current().playSound(QStringLiteral("click"));
+        Navigation::current().addPage(QStringLiteral("ContainerPage"));
     }
 }
 

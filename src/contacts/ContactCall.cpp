@@ -1,5 +1,10 @@
 #include "contacts/ContactCall.h"
 #include "core/Start.h"
+#include "core/hub/FlowTestHooks.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
+#include "core/hub/SoundAndVideo.h"
+#include "core/hub/StoryHandovers.h"
 
 #include "contacts/CallSupport.h"
 #include "contacts/PhoneCall.h"
@@ -104,14 +109,14 @@ void ContactCall::onStartCall() {
     if (node) {
         const Node call = *node;
         setTyped(QString());
-        app->startPhoneCall(call);
-        if (auto* overlay = static_cast<PhoneCall*>(app->activePhoneCall())) {
+        SoundAndVideo::current().startPhoneCall(call);
+        if (auto* overlay = static_cast<PhoneCall*>(SoundAndVideo::current().activePhoneCall())) {
             callListener_ =
                 overlay->listen(PhoneCall::PHONECALL_FINISHED,
                                 [this, call](const display::Event&) { onPhoneCallFinished(call); });
         }
     } else if (app) {
-        app->showPopupKey(QStringLiteral("phonenumber_notfound"));
+        Overlays::current().showPopupKey(QStringLiteral("phonenumber_notfound"));
     }
     pad_->stopLoading();
 }
@@ -123,7 +128,7 @@ void ContactCall::onPhoneCallFinished(const Node& call) {
 
     ChatType* contact = Start::current().chatTypesModel().getTypeByChapterSort(call.chapter_id);
     const int chatTypeId = contact ? contact->value(QStringLiteral("id")).toInt() : call.chat_type_id;
-    const bool chatExists = app->cachedChat(chatTypeId) != nullptr;
+    const bool chatExists = StoryHandovers::current().cachedChat(chatTypeId) != nullptr;
     if (!chatExists) {
         // No chat page holds the call yet: the story engine moves past it here, so the chat
         // page that opens now plays what follows and never asks for the call again.
@@ -132,10 +137,10 @@ void ContactCall::onPhoneCallFinished(const Node& call) {
     }
     if (contact) {
         const QVariantMap record = *contact;
-        app->addPage(QStringLiteral("Chat"), record, QStringLiteral("left"));
-        if (chatExists) app->forceNextMessage(call);
+        Navigation::current().addPage(QStringLiteral("Chat"), record, QStringLiteral("left"));
+        if (chatExists) StoryHandovers::current().forceNextMessage(call);
     } else {
-        if (chatExists) app->forceNextMessage(call);
+        if (chatExists) StoryHandovers::current().forceNextMessage(call);
         onGoBack();
     }
 }
@@ -159,16 +164,16 @@ void ContactCall::show(const QString& animation) {
     setCurrentInfo();
     if (Tutorial* tut = Start::current().tutorialsModel().getTutorialByKind(QStringLiteral("first_call"));
         tut && tut->status == 1) {
-        app->showPopupKey(QStringLiteral("first_call_tut"));
+        Overlays::current().showPopupKey(QStringLiteral("first_call_tut"));
         tut->status = 2;
         Start::current().tutorialsModel().saveTutorial(*tut, {{QStringLiteral("status"), 2}});
-        app->hideTutCircle();
+        Overlays::current().hideTutCircle();
     }
     if (!backListener_.active())
         backListener_ =
             back_->listen(BackButton::BACK_CLICKED, [this](const display::Event&) { onGoBack(); });
     Page::show(animation);
-    if (app->ablauftestActive()) {
+    if (FlowTestHooks::current().ablauftestActive()) {
         setTyped(callsupport::pendingCallNumber());
         if (!typed_.isEmpty())
             timekeeping::Clock::instance().singleShot(
@@ -179,8 +184,8 @@ void ContactCall::show(const QString& animation) {
 void ContactCall::onGoBack() {
     backListener_.reset();
     if (app) {
-        app->playSound(QStringLiteral("click"));
-        app->addPage(QStringLiteral("ContainerPage"));
+        SoundAndVideo::current().playSound(QStringLiteral("click"));
+        Navigation::current().addPage(QStringLiteral("ContainerPage"));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "contacts/ContactDetails.h"
 #include "core/Start.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
 
 #include "contacts/CallSupport.h"
 #include "contacts/ContactsRecords.h"
@@ -152,7 +154,9 @@ void ContactDetails::build() {
     groupmembers_->addEventListener(GroupmembersDetails::SHOW_CHATTYPE, [this](const display::Event& e) {
         if (scroll_->isScrolling()) return;
         viewsupport::playSound(QStringLiteral("click"));
-        if (app) app->pushContactDetails(e.data.toMap().value(QStringLiteral("chatType")).toMap());
+        if (app)
+            Navigation::current().pushContactDetails(
+                e.data.toMap().value(QStringLiteral("chatType")).toMap());
     });
     if (app)
         bgloadListener_ = app->sprite().listen(Hub::BGLOAD_FINISHED, [this](const display::Event&) {
@@ -174,7 +178,7 @@ void ContactDetails::build() {
     avatar_->setPosition((width - avatar_->width()) / 2, 23 * sy);
     callsupport::onTouchEnd(avatarGroup_, [this] {
         if (!app) return;
-        app->showFullscreenPicture(
+        Overlays::current().showFullscreenPicture(
             QVariantMap{{"filepath", QStringLiteral("/graphics/content/avatars_big")},
                         {"filename", QStringLiteral("avatar_") +
                                          chatType.value(QStringLiteral("avatar")).toString() +
@@ -282,7 +286,7 @@ void ContactDetails::show(const QString& animation) {
         backListener_ = backButton_->listen(BackButton::BACK_CLICKED, [this](const display::Event&) {
             backListener_.reset();
             viewsupport::playSound(QStringLiteral("click"));
-            if (app) app->popContactDetails();
+            if (app) Navigation::current().popContactDetails();
         });
     runTutorials();
     if (!self) return;
@@ -314,7 +318,7 @@ void ContactDetails::runTutorials() {
             if (Tutorial* like = tutorials.getTutorialByKind(QStringLiteral("like"))) {
                 like->status = 1;
                 tutorials.saveTutorial(*like, {{"status", 1}});
-                app->showPopupKey(QStringLiteral("tut_like_desc"));
+                Overlays::current().showPopupKey(QStringLiteral("tut_like_desc"));
             }
         return;
     }
@@ -323,7 +327,7 @@ void ContactDetails::runTutorials() {
 
 void ContactDetails::likeStep() {
     if (Start::current().tutorialsModel().getStatusByKind(QStringLiteral("like")) == 1)
-        app->showTutCircle(QStringLiteral("like"));
+        Overlays::current().showTutCircle(QStringLiteral("like"));
 }
 
 void ContactDetails::closeLikeTutorial() {
@@ -332,7 +336,7 @@ void ContactDetails::closeLikeTutorial() {
     if (Tutorial* like = tutorials.getTutorialByKind(QStringLiteral("like"))) {
         like->status = 2;
         tutorials.saveTutorial(*like, {{"status", 2}});
-        app->hideTutCircle();
+        Overlays::current().hideTutCircle();
     }
 }
 

@@ -1,8 +1,8 @@
 #include "contacts/ContactList.h"
 #include "core/Start.h"
+#include "core/hub/Navigation.h"
 
 #include "contacts/ContactListEntry.h"
-#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "data/DBConnection.h"
 #include "frame/NotificationWait.h"
@@ -77,7 +77,8 @@ void ContactList::onAddedToStage() {
         [self] {
             if (!self) return;
             if (ChatType* observed = Start::current().chatTypesModel().getBeobachtungsModusActive())
-                self->app->addPage(QStringLiteral("Chat"), observed->toMap(), QStringLiteral("fade"));
+                Navigation::current().addPage(QStringLiteral("Chat"), observed->toMap(),
+                                              QStringLiteral("fade"));
         },
         this);
 }

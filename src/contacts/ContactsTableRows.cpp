@@ -1,4 +1,5 @@
 #include "contacts/ContactsTableRows.h"
+#include "core/hub/Overlays.h"
 
 #include "contacts/ContactsRecords.h"
 #include "core/Hub.h"
@@ -41,7 +42,7 @@ void addRow(display::EventDispatcher* model, DBRows* rows, const QString& table,
     Hub* app = Hub::active();
     if (!app) return;
     const int chatTypeId = contactsrecords::wholeNumber(p.value(QStringLiteral("chat_type_id")), INT_MIN);
-    if (Toast* toast = app->toast())
+    if (Toast* toast = Overlays::current().toast())
         if (prepareToast(toast, chatTypeId)) toast->show();
 }
 

@@ -1,4 +1,5 @@
 #include "contacts/DetailsRowSection.h"
+#include "core/hub/Downloads.h"
 
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsRowEntry.h"
@@ -51,7 +52,7 @@ void DetailsRowSection::fill() {
         y += row->height() + 10 * detailsui::sX();
     }
     if (container_->numChildren() == 0) container_->addChild(detailsui::emptyText(emptyKey_));
-    if (app) app->dispatchBgLoadFinished();
+    if (app) Downloads::current().dispatchBgLoadFinished();
 }
 
 void DetailsRowSection::positionItems() {

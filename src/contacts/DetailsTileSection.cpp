@@ -1,4 +1,5 @@
 #include "contacts/DetailsTileSection.h"
+#include "core/hub/Downloads.h"
 
 #include "contacts/DetailsSupport.h"
 #include "contacts/DetailsTile.h"
@@ -116,7 +117,7 @@ void DetailsTileSection::placeTiles(const QList<DetailsTile*>& list, const QStri
         }
     }
     if (placed == 0) container_->addChild(detailsui::emptyText(emptyKey));
-    if (app) app->dispatchBgLoadFinished();
+    if (app) Downloads::current().dispatchBgLoadFinished();
 }
 
 void DetailsTileSection::loadQueued(std::function<void()> then) {

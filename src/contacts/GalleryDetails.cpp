@@ -1,5 +1,6 @@
 #include "contacts/GalleryDetails.h"
 #include "core/Start.h"
+#include "core/hub/Downloads.h"
 
 #include "contacts/ContactsRecords.h"
 #include "contacts/GalleryEntryDetails.h"
@@ -26,12 +27,12 @@ void GalleryDetails::loadPreviews() {
     const int group = contactsrecords::wholeNumber(chatType.value(QStringLiteral("gallery_group_id")));
     QPointer<GalleryDetails> self(this);
     const QList<QVariantMap> unfinished =
-        app->activeBackgroundLoader()
+        Downloads::current().activeBackgroundLoader()
             ? Start::current().backgroundloadsModel().getUnfinishedGalleryFiles(group)
             : QList<QVariantMap>();
     // A batch of nothing would never report: show what is there instead of a spinner forever.
     if (!unfinished.isEmpty()) {
-        const int size = app->activeBackgroundLoader()->startLoadingGallery(
+        const int size = Downloads::current().activeBackgroundLoader()->startLoadingGallery(
             unfinished, false, [self](const QVariantMap& report) {
                 if (self) self->onFileReport(report);
             });

@@ -1,5 +1,7 @@
 #include "contacts/GalleryEntryDetails.h"
 #include "core/Start.h"
+#include "core/hub/Overlays.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "contacts/ContactsRecords.h"
 #include "core/AssetFiles.h"
@@ -22,12 +24,13 @@ void GalleryEntryDetails::showContent() {
     if (!app) return;
     const QString filename = contactsrecords::text(media.value(QStringLiteral("filename")));
     if (media.value(QStringLiteral("filetype")).toString() == QLatin1String("video")) {
-        app->playVideo(filename, {}, false, false, false);
+        SoundAndVideo::current().playVideo(filename, {}, false, false, false);
     } else if (!filename.isEmpty()) {
-        app->showFullscreenPicture(QVariantMap{{"filepath", media.value(QStringLiteral("filepath"))},
-                                               {"filename", filename},
-                                               {"scale_type", QStringLiteral("vertical")},
-                                               {"description", media.value(QStringLiteral("description"))}},
-                                   100, 100);
+        Overlays::current().showFullscreenPicture(
+            QVariantMap{{"filepath", media.value(QStringLiteral("filepath"))},
+                        {"filename", filename},
+                        {"scale_type", QStringLiteral("vertical")},
+                        {"description", media.value(QStringLiteral("description"))}},
+            100, 100);
     }
 }

@@ -1,5 +1,7 @@
 #include "contacts/GroupmembersDetails.h"
 #include "core/Start.h"
+#include "core/hub/Downloads.h"
+#include "core/hub/Navigation.h"
 
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsSupport.h"
@@ -66,14 +68,15 @@ void GroupmembersDetails::setChatType(const QVariantMap& type) {
             y += tile->height() + 40 * sX;
         }
     }
-    if (app) app->dispatchBgLoadFinished();
+    if (app) Downloads::current().dispatchBgLoadFinished();
 }
 
 void GroupmembersDetails::onTileClicked(GroupmembersEntryDetails* tile) {
     if (tile->chatTypeId == GroupmembersEntryDetails::PLAYER) {
         if (app)
-            app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"),
-                         {{"subpage", QStringLiteral("apps")}, {"activeApp", QStringLiteral("userprofile")}});
+            Navigation::current().addPage(
+                QStringLiteral("ContainerPage"), {}, QStringLiteral("left"),
+                {{"subpage", QStringLiteral("apps")}, {"activeApp", QStringLiteral("userprofile")}});
         return;
     }
     dispatchEventWith(SHOW_CHATTYPE, false, QVariantMap{{"chatType", tile->chatType}});

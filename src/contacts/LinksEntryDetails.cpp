@@ -1,4 +1,5 @@
 #include "contacts/LinksEntryDetails.h"
+#include "core/hub/Navigation.h"
 
 #include "contacts/ContactsRecords.h"
 #include "core/Hub.h"
@@ -11,5 +12,5 @@ void LinksEntryDetails::showContent() {
     const QString address =
         viewsupport::lang(contactsrecords::text(row.value(QStringLiteral("link_url")))).trimmed();
     // The hub hands only https addresses to the browser; anything else is refused and logged.
-    if (!address.isEmpty() && app) app->openLink(address);
+    if (!address.isEmpty() && app) Navigation::current().openLink(address);
 }

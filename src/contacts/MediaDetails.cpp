@@ -1,5 +1,6 @@
 #include "contacts/MediaDetails.h"
 #include "core/Start.h"
+#include "core/hub/Downloads.h"
 
 #include "contacts/ContactsRecords.h"
 #include "contacts/MediaEntryDetails.h"
@@ -59,9 +60,9 @@ void MediaDetails::loadPreviews() {
         ++queued;
     }
 
-    if (!filesToBgload.isEmpty() && app->activeBackgroundLoader()) {
+    if (!filesToBgload.isEmpty() && Downloads::current().activeBackgroundLoader()) {
         startBatch(int(filesToBgload.size()));
-        app->activeBackgroundLoader()->addFilesToLoad(filesToBgload, true);
+        Downloads::current().activeBackgroundLoader()->addFilesToLoad(filesToBgload, true);
     } else if (queued > 0) {
         loadQueued([self] {
             if (self) self->setMedia();

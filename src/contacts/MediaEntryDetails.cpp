@@ -1,5 +1,8 @@
 #include "contacts/MediaEntryDetails.h"
 #include "core/Start.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "contacts/ContactsRecords.h"
 #include "core/AssetFiles.h"
@@ -36,10 +39,10 @@ void MediaEntryDetails::showContent() {
     if (filename.isEmpty()) return;
     const QString kind = media.value(QStringLiteral("kind")).toString();
     if (kind == QLatin1String("picture")) {
-        app->showFullscreenPicture(
+        Overlays::current().showFullscreenPicture(
             QVariantMap{{"filename", filename}, {"scale_type", QStringLiteral("vertical")}}, 100, 100);
     } else if (kind == QLatin1String("video")) {
-        app->playVideo(filename, {}, false);
+        SoundAndVideo::current().playVideo(filename, {}, false);
     } else if (kind == QLatin1String("audio")) {
         Node node;
         node.nodePayload = QJsonObject{{"filename", filename}};
@@ -48,7 +51,7 @@ void MediaEntryDetails::showContent() {
                                     contactsrecords::text(media.value(QStringLiteral("background"))));
             node.nodePayload.insert(QStringLiteral("position"), QStringLiteral("bottom"));
         }
-        app->startAudioplayer(node);
+        SoundAndVideo::current().startAudioplayer(node);
     } else if (kind == QLatin1String("call")) {
         // No `kind` in the payload: the call overlay replays it as an incoming call.
         Node node;
@@ -56,9 +59,9 @@ void MediaEntryDetails::showContent() {
             QJsonObject{{"filename", filename},
                         {"name_anruf", media.value(QStringLiteral("name_anruf")).toString()},
                         {"avatar_anruf", media.value(QStringLiteral("avatar_anruf")).toString()}};
-        app->startPhoneCall(node);
+        SoundAndVideo::current().startPhoneCall(node);
     } else if (kind == QLatin1String("link")) {
         const QString address = viewsupport::lang(filename);
-        if (!address.isEmpty()) app->openLink(address);
+        if (!address.isEmpty()) Navigation::current().openLink(address);
     }
 }

@@ -1,4 +1,5 @@
 #include "contacts/NotesEntryDetails.h"
+#include "core/hub/Overlays.h"
 
 #include "contacts/ContactsRecords.h"
 #include "core/Hub.h"
@@ -11,6 +12,6 @@ void NotesEntryDetails::showContent() {
     const QString picture =
         viewsupport::lang(contactsrecords::text(row.value(QStringLiteral("filename")))).trimmed();
     if (picture.isEmpty() || !app) return;
-    app->showFullscreenPicture(QVariantMap{{"filename", picture}, {"scale_type", QStringLiteral("vertical")}},
-                               100, 100);
+    Overlays::current().showFullscreenPicture(
+        QVariantMap{{"filename", picture}, {"scale_type", QStringLiteral("vertical")}}, 100, 100);
 }

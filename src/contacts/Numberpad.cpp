@@ -1,4 +1,5 @@
 #include "contacts/Numberpad.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "core/Hub.h"
 #include "frame/Loading.h"
@@ -12,7 +13,7 @@ void Numberpad::setWaitingParts(display::DisplayObject* confirm, display::Displa
 }
 
 void Numberpad::report(const QString& type, const QString& value) {
-    if (app) app->playSound(QStringLiteral("click"));
+    if (app) SoundAndVideo::current().playSound(QStringLiteral("click"));
     if (cb_) cb_(type, value);
 }
 

@@ -1,5 +1,8 @@
 #include "contacts/PhoneCall.h"
 #include "core/Start.h"
+#include "core/hub/FlowTestHooks.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "contacts/CallSupport.h"
 #include "core/Config.h"
@@ -51,7 +54,7 @@ PhoneCall::PhoneCall() {
 
 PhoneCall::~PhoneCall() {
     // A reload drops the overlay with its layer: the hub must not keep pointing at it.
-    if (Hub* hub = Hub::active()) hub->forgetPhoneCall(this);
+    if (auto* hub = SoundAndVideo::active()) hub->forgetPhoneCall(this);
 }
 
 void PhoneCall::build() {
@@ -281,8 +284,8 @@ void PhoneCall::show() {
 }
 
 void PhoneCall::showFinished() {
-    if (app) app->musicLower();
-    if (app->ablauftestActive() && !hungUp_) onConfirmTouch();
+    if (app) SoundAndVideo::current().musicLower();
+    if (FlowTestHooks::current().ablauftestActive() && !hungUp_) onConfirmTouch();
 }
 
 void PhoneCall::onConfirmTouch() {
@@ -336,7 +339,7 @@ void PhoneCall::playCallFile() {
         if (!app) return hide();
         const quint64 call = callId_;
         QPointer<PhoneCall> self(this);
-        app->playVideo(
+        SoundAndVideo::current().playVideo(
             filename_ + FILEEXT_VIDEO,
             [self, call] {
                 if (self && call == self->callId_) self->hide();
@@ -360,7 +363,7 @@ void PhoneCall::startUsernamesound() {
     const QString base = Config::getInstance()->url();
     if (recording.isEmpty() || base.isEmpty()) return playSoundFile(fallback);
     const QString address = base + QStringLiteral("/usernameaudios2/") + recording + FILEEXT_AUDIO;
-    if (!Hub::isSafeLink(address)) return playSoundFile(fallback);
+    if (!Navigation::isSafeLink(address)) return playSoundFile(fallback);
     MyAssetManager* assets = MyAssetManager::getInstance();
     assets->enqueue(address);
     const quint64 call = callId_;
@@ -399,7 +402,7 @@ void PhoneCall::playRecording(const QString& file) {
 }
 
 void PhoneCall::startFlowtestHangup() {
-    if (!app->ablauftestActive()) return;
+    if (!FlowTestHooks::current().ablauftestActive()) return;
     const quint64 call = callId_;
     flowTimer_.start(FLOWTEST_HANGUP_MS, [this, call] {
         if (call == callId_) hide();
@@ -431,7 +434,7 @@ void PhoneCall::hide() {
     flowTimer_.stop();
     removeCalling();
     removeCallFile();
-    if (app) app->playSound(QStringLiteral("auflegen"));
+    if (app) SoundAndVideo::current().playSound(QStringLiteral("auflegen"));
     counterTimer_.stop();
     setButtonActive(hangup_, false);
     setButtonActive(decline_, false);
@@ -458,7 +461,7 @@ void PhoneCall::hideFinished(quint64 call) {
     dispatchEventWith(PHONECALL_FINISHED, false,
                       QVariantMap{{QStringLiteral("node"), QVariant::fromValue(node)}});
     if (!self) return;
-    if (app) app->musicHigher();
+    if (app) SoundAndVideo::current().musicHigher();
     setVisible(false);
 }
 

@@ -1,4 +1,5 @@
 #include "data/Appupdate.h"
+#include "core/hub/DeviceServices.h"
 
 #include "core/Config.h"
 #include "core/Hub.h"
@@ -102,7 +103,8 @@ QString Appupdate::storagePath(const QString& relative) const {
 
 ZipUtil* Appupdate::zip() {
     if (zip_) return zip_;
-    if (Hub* app = Hub::active(); app && app->zipUtility()) return app->zipUtility();
+    if (Hub* app = Hub::active(); app && DeviceServices::current().zipUtility())
+        return DeviceServices::current().zipUtility();
     if (!ownZip_) ownZip_ = new ZipUtil(this);
     return ownZip_;
 }

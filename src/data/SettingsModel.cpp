@@ -1,4 +1,6 @@
 #include "data/SettingsModel.h"
+#include "core/hub/DeviceServices.h"
+#include "core/hub/EconomyCalls.h"
 
 #include "core/Hub.h"
 #include "core/Start.h"
@@ -311,10 +313,10 @@ void SettingsModel::deviceSaveStart(SettingsCallback cb) {
     // A call without callback leaves a waiting one in place: the start-up's must survive the
     // periodic fetch while its request is pending.
     if (cb) settingsCb_ = std::move(cb);
-    if (app) app->setLatestAppStart(timekeeping::Clock::instance().now());
+    if (app) DeviceServices::current().setLatestAppStart(timekeeping::Clock::instance().now());
     Config* config = Config::getInstance();
     if (ensureAppId()) {
-        if (app) app->setFirstStart(true);
+        if (app) DeviceServices::current().setFirstStart(true);
         // Until the server's answer is in, every start of this installation is still its first.
         setSetting(QStringLiteral("app_init"), REGISTRATION_PENDING);
         if (variables_)
@@ -338,7 +340,7 @@ void SettingsModel::sendSaveInfo() {
         return;
     }
     Config* config = Config::getInstance();
-    const bool firstStart = app && app->isFirstStart();
+    const bool firstStart = app && DeviceServices::current().isFirstStart();
     const QJsonObject data{{"app_id", getSettingString(QStringLiteral("app_id"))},
                            {"firstStart", firstStart},
                            {"os", config->os()},
@@ -383,7 +385,7 @@ void SettingsModel::deviceSaveFinish(const QJsonObject& answer) {
         // start values have had their one answer.
         if (isRegistrationPending()) setSetting(QStringLiteral("app_init"), REGISTERED, false);
         saveSettings(answer, firstStart);
-        if (app) app->setFirstStart(false);
+        if (app) DeviceServices::current().setFirstStart(false);
     }
     if (cb) cb(answer);
 }
@@ -469,7 +471,7 @@ void SettingsModel::saveSettings(const QJsonObject& answer, bool startValues) {
         setSetting(QStringLiteral("currency"), start, false);
         setSetting(QStringLiteral("lifes"), lifes, false);
         setSetting(QStringLiteral("lifes_max"), lifes, false);
-        if (app) app->dispatchCurrencyChange();
+        if (app) EconomyCalls::current().dispatchCurrencyChange();
     }
     // 2. and 3. The test group and the server's switches, periods and prices.
     setSetting(QStringLiteral("abtest_id"), checkedValue(answer, QStringLiteral("abtest_id")), false);
@@ -490,7 +492,7 @@ void SettingsModel::saveSettings(const QJsonObject& answer, bool startValues) {
 
     // 6. One write of the whole row; 7. the lives counter looks again.
     updateAllSettings();
-    if (app) app->dispatchLifesChange(QStringLiteral("sub"));
+    if (app) EconomyCalls::current().dispatchLifesChange(QStringLiteral("sub"));
 }
 
 void SettingsModel::saveEvent(const QJsonObject& payload) {

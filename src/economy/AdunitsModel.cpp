@@ -1,6 +1,6 @@
 #include "economy/AdunitsModel.h"
+#include "core/hub/DeviceServices.h"
 
-#include "core/Hub.h"
 #include "economy/AdvertsAds.h"
 
 #include <QJsonArray>
@@ -60,6 +60,6 @@ void AdunitsModel::reloadAdunits() {
     reloadRows(kLoadSql, [this] {
         dispatchEventWith(UPDATE);
         // The advert layer reads the new units itself.
-        if (AdvertsAds* adverts = app->advertsService()) adverts->updateAdunits();
+        if (AdvertsAds* adverts = DeviceServices::current().advertsService()) adverts->updateAdunits();
     });
 }

@@ -1,4 +1,7 @@
 #include "economy/AdvertsAds.h"
+#include "core/hub/DeviceServices.h"
+#include "core/hub/EconomyCalls.h"
+#include "core/hub/Overlays.h"
 
 #include "core/ApplicationUtil.h"
 #include "core/Config.h"
@@ -63,8 +66,8 @@ void AdvertsAds::setUp() {
     setup.testDeviceIds = Config::getInstance()->adTestDevices();
     setup.initialised = [this] { onInitialised(); };
     setup.consentFormClosed = [] {
-        if (Hub* app = Hub::active(); app && app->applicationUtility())
-            app->applicationUtility()->setStatusBar();
+        if (Hub* app = Hub::active(); app && DeviceServices::current().applicationUtility())
+            DeviceServices::current().applicationUtility()->setStatusBar();
     };
     service_->initialise(setup);
     allowPersonalizedAds = true;
@@ -132,7 +135,7 @@ void AdvertsAds::checkReadiness() {
     const QStringList types = slotTypes();
     for (const QString& type : types)
         if (isAdReady(type))
-            if (Hub* app = Hub::active()) app->adIsReady(type);
+            if (auto* hub = EconomyCalls::active()) hub->adIsReady(type);
 }
 
 AdvertsAds::Slot* AdvertsAds::slotFor(const QString& type) {
@@ -293,7 +296,7 @@ void AdvertsAds::askIdfaConsent() {
     switch (tracking_->status()) {
     case Status::NotDetermined:
         if (app)
-            app->showTrackingPrePrompt([this] {
+            Overlays::current().showTrackingPrePrompt([this] {
                 tracking_->request([](Status answer) {
                     if (SettingsModel* s = settings())
                         s->setSetting(QStringLiteral("idfa_result"), answer == Status::Authorized ? 1 : 0);
@@ -312,7 +315,7 @@ void AdvertsAds::askIdfaConsent() {
     }
     // Whatever the player answers later: the flags stay on and adverts stay personalised.
     if (app)
-        if (FbUtil* social = app->socialUtility()) social->updateTrackingFlags();
+        if (FbUtil* social = DeviceServices::current().socialUtility()) social->updateTrackingFlags();
     allowPersonalizedAds = true;
 }
 

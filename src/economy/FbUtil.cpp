@@ -1,4 +1,5 @@
 #include "economy/FbUtil.h"
+#include "core/hub/EconomyCalls.h"
 
 #include "core/Hub.h"
 #include "core/Start.h"
@@ -48,7 +49,7 @@ void FbUtil::logAppEvent(const QJsonObject& payload) {
 
 void FbUtil::shareLink(const QString& link, const QString&, const QString&) {
     auto finished = [](bool success) {
-        if (Hub* app = Hub::active()) app->fbShareFinished(success);
+        if (auto* hub = EconomyCalls::active()) hub->fbShareFinished(success);
     };
     if (!service_) return finished(false);
     service_->shareLink(link, [finished](device::SocialService::ShareResult result) {

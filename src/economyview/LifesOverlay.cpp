@@ -1,4 +1,6 @@
 #include "economyview/LifesOverlay.h"
+#include "core/hub/EconomyCalls.h"
+#include "core/hub/Overlays.h"
 
 #include "core/Hub.h"
 #include "core/Start.h"
@@ -18,7 +20,7 @@ LifesOverlay::LifesOverlay() : PurchaseOverlay(ItemEntrance::Grow) {
 }
 
 void LifesOverlay::buildContent() {
-    app->startLoading();
+    Overlays::current().startLoading();
     QPointer<LifesOverlay> self(this);
     Start::current().iapsLifesModel().getIaps(
         [self](const QList<IapOffer>& offers) {
@@ -30,7 +32,7 @@ void LifesOverlay::buildContent() {
 void LifesOverlay::fill(const QList<IapOffer>& offers) {
     if (offers.isEmpty()) {
         // Nothing to buy: the overlay stays invisible.
-        app->stopLoading();
+        Overlays::current().stopLoading();
         return;
     }
     const double s = viewsupport::scaleY();
@@ -57,21 +59,21 @@ void LifesOverlay::fill(const QList<IapOffer>& offers) {
     space->setTouchable(false);
     space->setY(tileGroup()->y() + bottom);
     spacer_ = list()->content()->addChild(space);
-    app->stopLoading();
+    Overlays::current().stopLoading();
     show();
 }
 
 void LifesOverlay::buy(const LifesOverlayEntry& entry) {
     const IapOffer offer = entry.item; // a copy: the tile may go while the purchase runs
-    Hub* hub = app;
     QPointer<LifesOverlay> self(this);
-    if (hub->changeCurrency(-double(offer.price))) {
-        hub->changeLifes(double(offer.quantity));
+    if (EconomyCalls::current().changeCurrency(-double(offer.price))) {
+        EconomyCalls::current().changeLifes(double(offer.quantity));
         Start::current().settingsModel().saveEvent(
             {{"kind", "hearts_bought"}, {"heart_amount", offer.quantity}, {"price", offer.price}});
     } else {
         // The missing-currency question is up; the pack is bought when currency arrives.
-        hub->addPendingPurchase(QStringLiteral("hearts"), double(offer.quantity), double(offer.price));
+        EconomyCalls::current().addPendingPurchase(QStringLiteral("hearts"), double(offer.quantity),
+                                                   double(offer.price));
     }
     if (self) hide();
 }

@@ -1,4 +1,6 @@
 #include "economyview/PaymentOverlay.h"
+#include "core/hub/EconomyCalls.h"
+#include "core/hub/Overlays.h"
 
 #include "core/Hub.h"
 #include "core/Start.h"
@@ -16,17 +18,17 @@ PaymentOverlay::PaymentOverlay() : PurchaseOverlay(ItemEntrance::Fade) {
     setName(QStringLiteral("PaymentOverlay"));
 }
 
-bool PaymentOverlay::hasOffer(Hub* app) {
+bool PaymentOverlay::hasOffer() {
     SettingsModel& settings = Start::current().settingsModel();
     // Asked first: it starts the day's count afresh before the tile reads it.
-    return settings.isBicAdsActive() && app->adsActive() &&
+    return settings.isBicAdsActive() && EconomyCalls::current().adsActive() &&
            (settings.getSettingInt(QStringLiteral("ad_duze_noad")) == 1 ||
-            app->isAdReady(QStringLiteral("duze")));
+            EconomyCalls::current().isAdReady(QStringLiteral("duze")));
 }
 
 void PaymentOverlay::buildContent() {
-    app->startLoading();
-    if (hasOffer(app)) {
+    Overlays::current().startLoading();
+    if (hasOffer()) {
         videoTile_ = tileGroup()->addChild(new PaymentOverlayEntryAd());
         // Grows from its centre.
         videoTile_->setPivotX(videoTile_->width() / 2);
@@ -54,31 +56,31 @@ void PaymentOverlay::buildContent() {
         tileGroup()->addChild(emptyLine_);
     }
     tileGroup()->setX((viewsupport::stageWidth() - tileGroup()->width()) / 2);
-    app->stopLoading();
+    Overlays::current().stopLoading();
     show();
 }
 
 void PaymentOverlay::close() {
-    app->resolvePendingPurchases(false);
+    EconomyCalls::current().resolvePendingPurchases(false);
     hide();
 }
 
 void PaymentOverlay::onVideoTileTapped() {
     SettingsModel* settings = &Start::current().settingsModel();
-    if (!app->adsActive() || !app->isAdReady(QStringLiteral("duze"))) {
-        app->showPopupKey(QStringLiteral("ads_error_novideo"));
+    if (!EconomyCalls::current().adsActive() || !EconomyCalls::current().isAdReady(QStringLiteral("duze"))) {
+        Overlays::current().showPopupKey(QStringLiteral("ads_error_novideo"));
         return;
     }
     if (!settings->isBicAdsActive()) return;
     const qint64 limit = settings->getSettingInt(QStringLiteral("ad_duze_limit"));
     if (limit > 0 && settings->getSettingInt(QStringLiteral("ad_duze_count")) >= limit) {
-        app->showPopupKey(QStringLiteral("ad_duze_limit"));
+        Overlays::current().showPopupKey(QStringLiteral("ad_duze_limit"));
         return;
     }
-    if (app->playAd(QStringLiteral("duze")))
+    if (EconomyCalls::current().playAd(QStringLiteral("duze")))
         listenForReward(app);
     else
-        app->showPopupKey(QStringLiteral("ads_error_notloaded"));
+        Overlays::current().showPopupKey(QStringLiteral("ads_error_notloaded"));
     // The purchases that wait for currency wait for the reward as well.
     hide();
 }
@@ -104,7 +106,7 @@ void PaymentOverlay::listenForReward(Hub* app) {
                 [hub] {
                     // The amount as it stands then: a settings answer may have changed it.
                     if (hub)
-                        hub->changeCurrency(double(
+                        EconomyCalls::current().changeCurrency(double(
                             Start::current().settingsModel().getSettingInt(QStringLiteral("ad_duze"))));
                 },
                 hub->startScope());

@@ -20,7 +20,7 @@ public:
     // Whether the overlay would offer anything now: the video tile, while the currency video is
     // on, adverts are active and a video is ready (or the tile is shown without one). Asking
     // starts the day's count afresh and the loading of a video when none is ready.
-    static bool hasOffer(Hub* app);
+    static bool hasOffer();
 
     // The video tile; null when it is not offered.
     PaymentOverlayEntryAd* videoTile() const { return videoTile_; }

@@ -1,4 +1,5 @@
 #include "entries/ChatAudioplayer.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "core/AssetFiles.h"
 #include "core/Config.h"
@@ -67,7 +68,7 @@ ChatAudioplayer::~ChatAudioplayer() {
     // A message that still plays gives the music back as it goes (not while the hub itself is
     // going, which takes its entries with it).
     if (audioPlayer && audioPlayer->isPlaying() && Hub::active() && &Hub::current() == app)
-        app->musicHigher();
+        SoundAndVideo::current().musicHigher();
 }
 
 void ChatAudioplayer::onAddedToStage() {
@@ -341,7 +342,7 @@ double ChatAudioplayer::sliderValue() const {
 
 void ChatAudioplayer::onPlayClicked() {
     if (!audioPlayer->isLoaded()) return;
-    if (app) app->musicLower();
+    if (app) SoundAndVideo::current().musicLower();
     audioPlayer->seek(soundPausePosition);
     audioPlayer->play();
     hasPlayed_ = true;
@@ -357,7 +358,7 @@ void ChatAudioplayer::onPauseClicked() {
         soundPausePosition = audioPlayer->positionMs();
         state_ = PlayerState::Paused;
     }
-    if (hasPlayed_ && app) app->musicHigher();
+    if (hasPlayed_ && app) SoundAndVideo::current().musicHigher();
     showPlayButton();
 }
 
@@ -392,7 +393,7 @@ void ChatAudioplayer::onSoundComplete() {
     soundPausePosition = 0;
     stopUpdates();
     state_ = PlayerState::Ready;
-    if (app) app->musicHigher();
+    if (app) SoundAndVideo::current().musicHigher();
     showPlayButton();
 }
 

@@ -1,4 +1,6 @@
 #include "entries/ChatDisplaytext.h"
+#include "core/hub/Overlays.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "core/Hub.h"
 #include "entries/ChatEntryAvatar.h"
@@ -93,13 +95,13 @@ void ChatDisplaytext::build() {
 void ChatDisplaytext::onTap() {
     Hub* app = hub();
     if (!app) return;
-    app->playSound(QStringLiteral("click"));
+    SoundAndVideo::current().playSound(QStringLiteral("click"));
     display::DisplayObject* view = displaytextFactory() ? displaytextFactory()(node) : nullptr;
     if (!view) {
         reportMissing(QStringLiteral("The full-screen text cannot be shown in this build"));
         return;
     }
-    app->addOverlay(view);
+    Overlays::current().addOverlay(view);
 }
 
 void ChatDisplaytext::show() {

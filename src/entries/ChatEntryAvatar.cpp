@@ -1,4 +1,5 @@
 #include "entries/ChatEntryAvatar.h"
+#include "core/hub/StoryHandovers.h"
 
 #include "core/Hub.h"
 #include "core/MyAssetManager.h"
@@ -49,7 +50,7 @@ void ChatEntryAvatar::build() {
     tapArea_->setTouchable(touchable_);
     tapArea_->onTap = [this] {
         if (!touchable_) return;
-        if (Hub* app = hub()) app->dispatchAvatarClicked(chatType, chatTypeChapter);
+        if (hub()) StoryHandovers::current().dispatchAvatarClicked(chatType, chatTypeChapter);
     };
     addChild(tapArea_);
 }

@@ -1,4 +1,6 @@
 #include "entries/ChatMessageAddContact.h"
+#include "core/hub/Overlays.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "core/Hub.h"
 #include "core/Start.h"
@@ -155,8 +157,8 @@ void ChatMessageAddContact::onAddTapped() {
     // The code is used up first, so no second tap can act while the chapter opens.
     Start::current().chaptersModel().saveChapter(*chapter, QVariantMap{{"activationcode_active", 0}});
     Start::current().chapterProgression().activateChapter(code);
-    app->showPopupKey(QStringLiteral("code_success_contact"));
-    if (sound) app->playSound(QStringLiteral("message_annie"));
+    Overlays::current().showPopupKey(QStringLiteral("code_success_contact"));
+    if (sound) SoundAndVideo::current().playSound(QStringLiteral("message_annie"));
 }
 
 void ChatMessageAddContact::show() {

@@ -1,7 +1,7 @@
 #include "entries/ChatMessageRight.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "core/Config.h"
-#include "core/Hub.h"
 #include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
 #include "frame/ViewSupport.h"
@@ -243,10 +243,11 @@ void ChatMessageRight::show() {
         const bool moving = contactBubble::listMoves(parentChat_);
         setAlpha(0);
         anim::Juggler& juggler = anim::Juggler::main();
-        fade_ = {juggler, juggler.tween(this, INIT_RUNTIME,
-                                        {{"alpha", 1.0}, {"delay", moving ? INIT_DELAY : 0.0}}, [this] {
-                                            if (sound_) app->playSound(QStringLiteral("message_user"));
-                                        })};
+        fade_ = {
+            juggler,
+            juggler.tween(this, INIT_RUNTIME, {{"alpha", 1.0}, {"delay", moving ? INIT_DELAY : 0.0}}, [this] {
+                if (sound_) SoundAndVideo::current().playSound(QStringLiteral("message_user"));
+            })};
         if (sound_ && !ticksRun_) runTicks();
         return;
     }

@@ -1,4 +1,6 @@
 #include "entries/ChatMessageVcfCardRight.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
 
 #include "core/Config.h"
 #include "core/Hub.h"
@@ -172,12 +174,12 @@ void ChatMessageVcfCardRight::onTap() {
     flash->readjustSize(config->stageWidth, config->stageHeight);
     flash->setAlpha(0);
     flash->setTouchable(false);
-    app->topLayer()->addChild(flash);
+    Overlays::current().topLayer()->addChild(flash);
     HubPointer hub(app);
     const QVariantMap linked = chatTypeContact;
     anim::Juggler::main().tween(flash, 0.2, {{"alpha", 1.0}}, [flash, hub, linked] {
         anim::Juggler::main().tween(flash, 0.2, {{"alpha", 0.0}}, [flash] { flash->removeFromParent(true); });
-        if (hub) hub->addPage(QStringLiteral("Chat"), linked, QStringLiteral("left"));
+        if (hub) Navigation::current().addPage(QStringLiteral("Chat"), linked, QStringLiteral("left"));
     });
 }
 

@@ -1,5 +1,7 @@
 #include "entries/ContactBubbleSupport.h"
 #include "core/Log.h"
+#include "core/hub/FlowTestHooks.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "core/AssetFiles.h"
 #include "core/Config.h"
@@ -199,7 +201,7 @@ void showParts(const QList<display::DisplayObject*>& parts, ChatHost* chat, bool
         const double delay = listMoves(chat) ? ChatEntry::INIT_DELAY : 0;
         fadeIn(parts, delay, ChatEntry::INIT_RUNTIME, [sound] {
             if (sound)
-                if (Hub* app = hub()) app->playSound(QStringLiteral("message_annie"));
+                if (hub()) SoundAndVideo::current().playSound(QStringLiteral("message_annie"));
         });
         return;
     }
@@ -254,8 +256,9 @@ bool reportOnce(const QString& key, const QString& message) {
     Hub* app = hub();
     if (app) {
         app->log(message);
-        if (app->ablauftestActive())
-            app->dispatchAblauftestUpdate(QVariantMap{{"kind", QStringLiteral("log")}, {"message", message}});
+        if (FlowTestHooks::current().ablauftestActive())
+            FlowTestHooks::current().dispatchAblauftestUpdate(
+                QVariantMap{{"kind", QStringLiteral("log")}, {"message", message}});
     } else {
         qCWarning(logChat).noquote() << message;
     }

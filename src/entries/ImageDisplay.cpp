@@ -1,4 +1,5 @@
 #include "entries/ImageDisplay.h"
+#include "core/hub/Overlays.h"
 
 #include "core/AssetFiles.h"
 #include "core/Config.h"
@@ -141,5 +142,5 @@ void ImageDisplay::onTouch(const display::Event& event) {
     const display::TouchEvent* touch = display::TouchEvent::from(event);
     if (!touch || !touch->getTouch(this, display::TouchPhase::Ended) || !app) return;
     Config* config = Config::getInstance();
-    app->showFullscreenPicture(pictureData(), config->stageWidth, config->stageHeight);
+    Overlays::current().showFullscreenPicture(pictureData(), config->stageWidth, config->stageHeight);
 }

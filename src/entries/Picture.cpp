@@ -1,4 +1,9 @@
 #include "entries/Picture.h"
+#include "core/hub/FlowTestHooks.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
+#include "core/hub/SoundAndVideo.h"
+#include "core/hub/StoryHandovers.h"
 
 #include "core/Config.h"
 #include "core/Hub.h"
@@ -364,7 +369,7 @@ void Picture::startReveal() {
     setPct(100, wait);
     placeTime();
     if (sound)
-        if (Hub* app = hub()) app->playSound(QStringLiteral("message_annie"));
+        if (hub()) SoundAndVideo::current().playSound(QStringLiteral("message_annie"));
 }
 
 void Picture::setPct(int pct, double delay) {
@@ -397,7 +402,7 @@ void Picture::revealEnded() {
     } else {
         startHint(CLICK_FINGER_DELAY);
         Hub* app = hub();
-        if (app && app->ablauftestActive()) onTap();
+        if (app && FlowTestHooks::current().ablauftestActive()) onTap();
         // A picture in transmission error takes no taps, so nothing could ever end the chat's
         // wait for its viewer: the chat goes on as if it had been opened and closed.
         if (payloadText(node, "status") == QLatin1String("transmissionerror")) dispatchClosed();
@@ -407,7 +412,7 @@ void Picture::revealEnded() {
         timekeeping::Clock::instance().singleShot(
             1,
             [chat] {
-                if (Hub* app = hub()) app->updateChatlist(chat);
+                if (hub()) StoryHandovers::current().updateChatlist(chat);
             },
             this);
     }
@@ -533,24 +538,24 @@ void Picture::onTap() {
         const QVariantMap pictureData{{"filename", name}, {"scale_type", payloadText(node, "scale_type")}};
         if (kind == QLatin1String("picture")) {
             opensViewer = true;
-            app->showFullscreenPicture(pictureData, w, h, closed);
+            Overlays::current().showFullscreenPicture(pictureData, w, h, closed);
         } else if (kind == QLatin1String("chatverlauf")) {
             opensViewer = true;
-            app->showChatverlaufPicture(pictureData, w, h, closed);
+            Overlays::current().showChatverlaufPicture(pictureData, w, h, closed);
         } else if (kind == QLatin1String("video")) {
             opensViewer = true;
-            app->playVideo(name, closed, false);
+            SoundAndVideo::current().playVideo(name, closed, false);
         } else if (kind == QLatin1String("link")) {
             const bool ios = Config::getInstance()->os() == QLatin1String("ios");
             if (name == QLatin1String("kelvaro_store_link")) {
                 Start::current().reflinksModel().countclickNode(QStringLiteral("Kelvaro"));
-                app->openLink(ios ? KELVARO_STORE_IOS : KELVARO_STORE_ANDROID);
+                Navigation::current().openLink(ios ? KELVARO_STORE_IOS : KELVARO_STORE_ANDROID);
             } else if (name == QLatin1String("kelvaro2_store_link")) {
                 Start::current().reflinksModel().countclickNode(QStringLiteral("Kelvaro Corvundel"));
-                app->openLink(ios ? KELVARO2_STORE_IOS : KELVARO2_STORE_ANDROID);
+                Navigation::current().openLink(ios ? KELVARO2_STORE_IOS : KELVARO2_STORE_ANDROID);
             } else {
                 // openLink refuses anything but a secure web address.
-                app->openLink(lang(name));
+                Navigation::current().openLink(lang(name));
             }
         }
     }
@@ -572,8 +577,8 @@ void Picture::onTap() {
             [self] {
                 if (!self || !self->node) return;
                 if (self->holdsStory()) self->dispatchReady();
-                if (Hub* hubApp = hub())
-                    hubApp->loadPicture(clickedPreview(self->node), [self](const QVariant&) {
+                if (hub())
+                    Overlays::current().loadPicture(clickedPreview(self->node), [self](const QVariant&) {
                         // The rebuilt preview's reveal reports it ready again.
                         if (self && !self->isDisposed()) self->choosePreview();
                     });

@@ -1,6 +1,6 @@
 #include "frame/BottomMenu.h"
+#include "core/hub/Navigation.h"
 
-#include "core/Hub.h"
 #include "frame/BottomMenuButton.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
@@ -36,10 +36,10 @@ void BottomMenu::onAddedToStage() {
 void BottomMenu::onButtonClicked(BottomMenuButton* button) {
     if (button->viewName == currentPage_) return;
     QPointer<BottomMenu> self(this);
-    app->addPage(button->viewName);
+    Navigation::current().addPage(button->viewName);
     // A name the navigation has no page for leaves the player, and the menu, where they were
     // (the settings page would hide itself on the event and leave the screen blank).
-    if (!self || app->activePageName() != button->viewName) return;
+    if (!self || Navigation::current().activePageName() != button->viewName) return;
     currentPage_ = button->viewName;
     dispatchEventWith(BUTTON_CLICKED);
 }

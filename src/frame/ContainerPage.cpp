@@ -1,4 +1,8 @@
 #include "frame/ContainerPage.h"
+#include "core/hub/EconomyCalls.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "core/Config.h"
 #include "core/Hub.h"
@@ -163,7 +167,7 @@ void ContainerPage::showSubPage(const QString& name) {
         for (const QString& kind : {QStringLiteral("first_chatcode"), QStringLiteral("first_call"),
                                     QStringLiteral("first_diarynote")})
             if (tutorialStatus(kind) == 1) {
-                app->showTutCircle(kind);
+                Overlays::current().showTutCircle(kind);
                 break;
             }
         if (leaving) slide = QStringLiteral("left");
@@ -177,16 +181,16 @@ void ContainerPage::showSubPage(const QString& name) {
                 t->status = 2;
                 tutorials.saveTutorial(*t, {{QStringLiteral("status"), 2}});
             }
-            app->hideTutCircle();
+            Overlays::current().hideTutCircle();
         } else if (tutorialStatus(QStringLiteral("first_chatcode")) == 1 ||
                    tutorialStatus(QStringLiteral("first_call")) == 1) {
-            app->hideTutCircle();
+            Overlays::current().hideTutCircle();
         }
         if (tutorialStatus(QStringLiteral("first_diarynote")) == 1) {
             if (Tutorial* t = tutorials.getTutorialByKind(QStringLiteral("first_diarynote"))) {
                 t->status = 2;
                 tutorials.saveTutorial(*t, {{QStringLiteral("status"), 2}});
-                app->hideTutCircle();
+                Overlays::current().hideTutCircle();
             }
         }
         if (leaving) slide = from == 0 ? QStringLiteral("right") : QStringLiteral("left");
@@ -197,7 +201,7 @@ void ContainerPage::showSubPage(const QString& name) {
         for (const QString& kind : {QStringLiteral("first_chatcode"), QStringLiteral("first_call"),
                                     QStringLiteral("first_diarynote")})
             if (tutorialStatus(kind) == 1) {
-                app->showTutCircle(kind);
+                Overlays::current().showTutCircle(kind);
                 break;
             }
         if (leaving) slide = QStringLiteral("right");
@@ -258,9 +262,9 @@ void ContainerPage::connectHandlers() {
 
 void ContainerPage::leaveFor(const QString& pageName, const QString& direction, const QVariantMap& chatType) {
     QPointer<ContainerPage> self(this);
-    app->addPage(pageName, chatType);
+    Navigation::current().addPage(pageName, chatType);
     // A page this build cannot show is refused by the navigation: the home screen stays.
-    if (self && app->activePageName() == pageName) hide(direction);
+    if (self && Navigation::current().activePageName() == pageName) hide(direction);
 }
 
 void ContainerPage::show(const QString& animation) {
@@ -280,7 +284,7 @@ void ContainerPage::show(const QString& animation) {
         startFirstStart();
     } else {
         // Each show asks; the hub builds the advert layer only once.
-        app->initAdverts();
+        EconomyCalls::current().initAdverts();
     }
 }
 
@@ -301,13 +305,13 @@ void ContainerPage::startFirstStart() {
                     t->status = 2;
                     tutorials.saveTutorial(*t, {{QStringLiteral("status"), 2}});
                 }
-                self->app->showPopup(QStringLiteral("\n") +
-                                         viewsupport::lang(QStringLiteral("new_message_popup")) +
-                                         QStringLiteral("\n"),
-                                     QStringLiteral("info"), [self](bool) {
-                                         // The first start is over: from here on the adverts run.
-                                         if (self) self->app->initAdverts();
-                                     });
+                Overlays::current().showPopup(QStringLiteral("\n") +
+                                                  viewsupport::lang(QStringLiteral("new_message_popup")) +
+                                                  QStringLiteral("\n"),
+                                              QStringLiteral("info"), [self](bool) {
+                                                  // The first start is over: from here on the adverts run.
+                                                  if (self) EconomyCalls::current().initAdverts();
+                                              });
             },
             self);
     };
@@ -320,7 +324,7 @@ void ContainerPage::startFirstStart() {
             call.nodePayload = QJsonObject{{"filename", "firstcall"},
                                            {"name_anruf", viewsupport::lang(QStringLiteral("Unbekannt"))},
                                            {"avatar_anruf", "avatar_moerder"}};
-            self->app->startPhoneCall(call, [afterCall](const Node&) { afterCall(); });
+            SoundAndVideo::current().startPhoneCall(call, [afterCall](const Node&) { afterCall(); });
         },
         this);
 }

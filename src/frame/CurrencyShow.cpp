@@ -1,4 +1,5 @@
 #include "frame/CurrencyShow.h"
+#include "core/hub/EconomyCalls.h"
 
 #include "core/Hub.h"
 #include "core/Start.h"
@@ -95,7 +96,7 @@ void CurrencyShow::onAddedToStage() {
             const auto* touch = display::TouchEvent::from(e);
             if (!clickable_ || !touch || !touch->getTouch(this, display::TouchPhase::Ended)) return;
             playSound();
-            app->showPaymentOverlay();
+            EconomyCalls::current().showPaymentOverlay();
         });
     // What changed while it was away.
     if (returning) setCurrency();

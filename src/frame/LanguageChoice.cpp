@@ -1,4 +1,5 @@
 #include "frame/LanguageChoice.h"
+#include "core/hub/Navigation.h"
 
 #include "core/Config.h"
 #include "core/Hub.h"
@@ -136,7 +137,7 @@ void LanguageChoice::confirm() {
         CONFIRM_DELAY_MS,
         [self] {
             if (!self || !self->app) return;
-            self->app->reloadFiles([self] {
+            Navigation::current().reloadFiles([self] {
                 if (!self) return;
                 Start::current().langModel().reloadEntries([self] {
                     if (self) self->confirmFinished();
@@ -147,7 +148,7 @@ void LanguageChoice::confirm() {
 }
 
 void LanguageChoice::confirmFinished() {
-    if (app) app->checkLanguageFinished();
+    if (app) Navigation::current().checkLanguageFinished();
 }
 
 void LanguageChoice::dispose() {

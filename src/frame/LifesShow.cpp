@@ -1,4 +1,6 @@
 #include "frame/LifesShow.h"
+#include "core/hub/DeviceServices.h"
+#include "core/hub/EconomyCalls.h"
 
 #include "core/CountdownEvent.h"
 #include "core/CountdownTimer.h"
@@ -84,7 +86,7 @@ void LifesShow::onAddedToStage() {
             lifesChanged(e.data.toMap().value(QStringLiteral("kind")).toString());
         });
     if (!networkListener_.active()) {
-        networkListener_ = app->networkEvents().listen(
+        networkListener_ = DeviceServices::current().networkEvents().listen(
             Hub::NETWORK_CHANGED, [this](const display::Event& e) { onNetworkChanged(e.data.toMap()); });
     }
     if (!touchListener_.active())
@@ -92,7 +94,7 @@ void LifesShow::onAddedToStage() {
             const auto* touch = display::TouchEvent::from(e);
             if (!clickable_ || !touch || !touch->getTouch(this, display::TouchPhase::Ended)) return;
             playSound();
-            app->showLifesOverlay();
+            EconomyCalls::current().showLifesOverlay();
         });
     armRequest(FIRST_REQUEST_MS);
 }
@@ -125,7 +127,8 @@ void LifesShow::onAnswer(const QJsonObject& answer) {
     const qint64 lifesMax = settings->getSettingInt(QStringLiteral("lifes_max"));
     if (lifes() < lifesMax && answered) {
         // The economy owns the lives: it fills them up to the maximum and announces them.
-        if (answer.contains(QStringLiteral("new_life"))) app->economy().lifesRegenerated(answer, kSource);
+        if (answer.contains(QStringLiteral("new_life")))
+            EconomyCalls::current().economy().lifesRegenerated(answer, kSource);
         std::optional<qint64> lifeCdMs;
         if (lifes() < lifesMax)
             lifeCdMs = SettingBounds::checkedAmount(QStringLiteral("life_cd"),

@@ -1,4 +1,6 @@
 #include "frame/LoadingView.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
 
 #include "core/Config.h"
 #include "core/Hub.h"
@@ -226,9 +228,9 @@ bool LoadingView::isErrorShown() const {
 
 void LoadingView::onSkip() {
     hideLoadingError();
-    if (app) app->skipLoadingError();
+    if (app) Overlays::current().skipLoadingError();
 }
 
 void LoadingView::onSupport() {
-    if (app) app->gotoContactForm();
+    if (app) Navigation::current().gotoContactForm();
 }

@@ -1,5 +1,6 @@
 #include "frame/PageBg.h"
 #include "core/Log.h"
+#include "core/hub/Downloads.h"
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ void PageBg::loadBg(const QString& name, bool scaleWidth, bool scaleHeight, Filt
     }
     // A picture of the background downloads (a file of every language whose name is the
     // picture's, with its extension): from storage once loaded, downloaded first while not.
-    BackgroundDownloads* downloads = app->backgroundDownloads();
+    BackgroundDownloads* downloads = Downloads::current().backgroundDownloads();
     if (downloads && assetFiles::isPlainName(current_bg_) && downloads->listsPicture(current_bg_)) {
         if (downloads->pictureStored(current_bg_))
             loadFromStorage(current_bg_);

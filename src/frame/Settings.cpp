@@ -1,4 +1,5 @@
 #include "frame/Settings.h"
+#include "core/hub/DeviceServices.h"
 
 #include "core/Config.h"
 #include "core/Hub.h"
@@ -82,7 +83,7 @@ void Settings::hide(const QString& direction) {
 }
 
 void Settings::onSendLog() {
-    if (app) app->sendLogs();
+    if (app) DeviceServices::current().sendLogs();
 }
 
 void Settings::dispose() {

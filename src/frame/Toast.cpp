@@ -1,9 +1,9 @@
 #include "frame/Toast.h"
+#include "core/hub/Overlays.h"
 
 #include "core/Config.h"
 #include "core/CountdownEvent.h"
 #include "core/CountdownTimer.h"
-#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "frame/ViewSupport.h"
@@ -414,7 +414,7 @@ void Toast::onTouch(const display::Event& event) {
 
 void Toast::openChat() {
     hide();
-    display::Sprite* top = app->topLayer();
+    display::Sprite* top = Overlays::current().topLayer();
     if (!top) return;
     // A quick fade through black hides the change of page.
     display::Image* cover = top->addChild(image(QStringLiteral("trans")));

@@ -1,4 +1,7 @@
 #include "frame/ViewSupport.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "core/Config.h"
 #include "core/Hub.h"
@@ -82,7 +85,7 @@ QString language() {
 }
 
 void playSound(const QString& name) {
-    if (Hub* app = Hub::active()) app->playSound(name);
+    if (auto* hub = SoundAndVideo::active()) hub->playSound(name);
 }
 
 display::Image* image(const QString& name) {
@@ -92,11 +95,11 @@ display::Image* image(const QString& name) {
 
 void addPage(const QString& name, const QVariantMap& data, const QString& hideCurrent,
              const QVariantMap& options) {
-    if (Hub* app = Hub::active()) app->addPage(name, data, hideCurrent, options);
+    if (auto* hub = Navigation::active()) hub->addPage(name, data, hideCurrent, options);
 }
 
 void hideTutCircle() {
-    if (Hub* app = Hub::active()) app->hideTutCircle();
+    if (auto* hub = Overlays::active()) hub->hideTutCircle();
 }
 
 bool ablauftestActive() {

@@ -1,4 +1,6 @@
 #include "media/Backgroundloader.h"
+#include "core/hub/DeviceServices.h"
+#include "core/hub/Overlays.h"
 
 #include "core/Config.h"
 #include "core/Hub.h"
@@ -41,7 +43,8 @@ BackgroundloadsModel* downloadList() {
 // the game plays offline and waits like it does for a network.
 bool reachableNow() {
     Hub* app = hub();
-    const bool network = !app || !app->networkUtility() || app->networkUtility()->isReachable();
+    const bool network = !app || !DeviceServices::current().networkUtility() ||
+                         DeviceServices::current().networkUtility()->isReachable();
     return network && Backgroundloader::hasFileStore();
 }
 
@@ -257,7 +260,7 @@ void Backgroundloader::fileWriteFailed(const QVariantMap& fileToLoad, const QStr
     dispatchProgress(QStringLiteral("file_finished"), fileToLoad);
     if (announce) {
         dispatchProgress(QStringLiteral("paused"), fileToLoad);
-        if (Hub* app = hub()) app->showPopupKey(QStringLiteral("bgload_write_error"));
+        if (hub()) Overlays::current().showPopupKey(QStringLiteral("bgload_write_error"));
     }
 }
 

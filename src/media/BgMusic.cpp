@@ -1,4 +1,5 @@
 #include "media/BgMusic.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "core/AssetFiles.h"
 #include "core/Hub.h"
@@ -29,7 +30,7 @@ QString BgMusic::bgsoundSetting() const {
 
 void BgMusic::startMusic() {
     Hub* app = Hub::active();
-    if (!app || !app->isMusicActive()) return;
+    if (!app || !SoundAndVideo::current().isMusicActive()) return;
     if (bgsoundSetting().isEmpty()) return;
     if (looping_ && current_volume == MAX_VOLUME) return;
     endFade();
@@ -45,7 +46,7 @@ void BgMusic::startMusic() {
 
 void BgMusic::switchSound(double fadein, double fadeout) {
     Hub* app = Hub::active();
-    if (!app || !app->isMusicActive()) {
+    if (!app || !SoundAndVideo::current().isMusicActive()) {
         startMusic(); // does nothing now; "bgsound" keeps the name for the next start
         return;
     }

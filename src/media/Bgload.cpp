@@ -1,6 +1,6 @@
 #include "media/Bgload.h"
+#include "core/hub/Downloads.h"
 
-#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
@@ -105,8 +105,8 @@ void Bgload::build() {
 }
 
 void Bgload::listenToQueue() {
-    if (progressListener_.active() || !app->activeBackgroundLoader()) return;
-    progressListener_ = app->activeBackgroundLoader()->listen(
+    if (progressListener_.active() || !Downloads::current().activeBackgroundLoader()) return;
+    progressListener_ = Downloads::current().activeBackgroundLoader()->listen(
         Backgroundloader::BGLOAD_PROGRESS, [this](const display::Event& e) { onProgress(e.data.toMap()); });
 }
 
@@ -115,7 +115,7 @@ void Bgload::stopListening() {
 }
 
 void Bgload::startBgload(const QString& kind_, int day_, bool showCancelBtn) {
-    Backgroundloader* queue = app->activeBackgroundLoader();
+    Backgroundloader* queue = Downloads::current().activeBackgroundLoader();
     if (!queue) return;
     queue->stopLoading();
     kind = kind_;
@@ -128,7 +128,8 @@ void Bgload::startBgload(const QString& kind_, int day_, bool showCancelBtn) {
 }
 
 void Bgload::stopBgload() {
-    if (app->activeBackgroundLoader()) app->activeBackgroundLoader()->stopLoading();
+    if (Downloads::current().activeBackgroundLoader())
+        Downloads::current().activeBackgroundLoader()->stopLoading();
     hideCancel();
 }
 

@@ -1,4 +1,6 @@
 #include "media/BgloadInline.h"
+#include "core/hub/Downloads.h"
+#include "core/hub/Overlays.h"
 
 #include "core/Hub.h"
 #include "core/MyAssetManager.h"
@@ -75,7 +77,7 @@ void BgloadInline::startBgload() {
     done_ = false;
     filesLoaded = 0;
     waited_ = {};
-    Backgroundloader* queue = app->activeBackgroundLoader();
+    Backgroundloader* queue = Downloads::current().activeBackgroundLoader();
     filesToLoad = Start::current().backgroundloadsModel().getFilesByFilenames(filenames, lang);
     if (filesToLoad.isEmpty() || !queue) {
         finish();
@@ -101,7 +103,8 @@ void BgloadInline::startBgload() {
 
 void BgloadInline::stopBgload() {
     hintTimer_.stop();
-    if (app->activeBackgroundLoader()) app->activeBackgroundLoader()->stopLoading();
+    if (Downloads::current().activeBackgroundLoader())
+        Downloads::current().activeBackgroundLoader()->stopLoading();
 }
 
 bool BgloadInline::isOwn(const QVariantMap& file) const {
@@ -146,5 +149,5 @@ void BgloadInline::finish() {
 }
 
 void BgloadInline::showHint() {
-    app->showPopupKey(QStringLiteral("connection_needed"));
+    Overlays::current().showPopupKey(QStringLiteral("connection_needed"));
 }

@@ -1,6 +1,6 @@
 #include "media/BgloadWrapper.h"
+#include "core/hub/Downloads.h"
 
-#include "core/Hub.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "media/Backgroundloader.h"
@@ -96,8 +96,8 @@ void BgloadWrapper::startBgload() {
     startAsked_ = false;
     started_ = true;
     currentTipIndex = 0;
-    if (!calledBack_ && app->activeBackgroundLoader() && !progressListener_.active())
-        progressListener_ = app->activeBackgroundLoader()->listen(
+    if (!calledBack_ && Downloads::current().activeBackgroundLoader() && !progressListener_.active())
+        progressListener_ = Downloads::current().activeBackgroundLoader()->listen(
             Backgroundloader::BGLOAD_PROGRESS,
             [this](const display::Event& e) { onProgress(e.data.toMap()); });
     if (bar_ && !calledBack_) bar_->startBgload(type, day, showCancelBtn);

@@ -1,4 +1,6 @@
 #include "media/ChatAudioPlayer.h"
+#include "core/hub/FlowTestHooks.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "core/AssetFiles.h"
 #include "core/Config.h"
@@ -228,8 +230,8 @@ void ChatAudioPlayer::findFile() {
     }
     if (file.isEmpty()) {
         // Nothing to play: the bubble stays without controls, the back arrow still closes.
-        if (Hub::active() && Hub::current().ablauftestActive())
-            Hub::current().dispatchAblauftestUpdate(
+        if (Hub::active() && FlowTestHooks::current().ablauftestActive())
+            FlowTestHooks::current().dispatchAblauftestUpdate(
                 {{QStringLiteral("kind"), QStringLiteral("log")},
                  {QStringLiteral("message"), QStringLiteral("ChatAudioplayer file is missing: ") + plain}});
         return;
@@ -300,7 +302,7 @@ void ChatAudioPlayer::onPauseClicked() {
 
 void ChatAudioPlayer::onCompleted() {
     soundPausePosition_ = 0;
-    if (Hub::active()) Hub::current().musicHigher();
+    if (Hub::active()) SoundAndVideo::current().musicHigher();
     updatePosition();
     stopFrames();
     swapButtons(false);

@@ -1,4 +1,5 @@
 #include "media/Displaytext.h"
+#include "core/hub/Overlays.h"
 
 #include "core/Hub.h"
 #include "core/MyAssetManager.h"
@@ -79,6 +80,6 @@ void Displaytext::hide() {
     anim::Juggler::main().removeTweens(this);
     anim::Juggler::main().tween(this, 0.3, {{QStringLiteral("alpha"), 0}}, [this] {
         setVisible(false);
-        if (Hub::active()) Hub::current().removeOverlay(this, true);
+        if (Hub::active()) Overlays::current().removeOverlay(this, true);
     });
 }

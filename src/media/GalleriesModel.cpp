@@ -1,6 +1,6 @@
 #include "media/GalleriesModel.h"
+#include "core/hub/Downloads.h"
 
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "media/Backgroundloader.h"
@@ -102,7 +102,8 @@ void GalleriesModel::setAvailableById(int gallery_id) {
     row->insert(QStringLiteral("is_available"), 1);
     const int group = num(*row, "gallery_group_id");
     save(row->toMap());
-    if (Backgroundloader* loader = app->activeBackgroundLoader()) loader->startLoadingGallery(group);
+    if (Backgroundloader* loader = Downloads::current().activeBackgroundLoader())
+        loader->startLoadingGallery(group);
 }
 
 void GalleriesModel::save(const QVariantMap& given, SaveCallback cb) {

@@ -1,4 +1,5 @@
 #include "media/PictureShow.h"
+#include "core/hub/Overlays.h"
 
 #include "core/AssetFiles.h"
 #include "core/Config.h"
@@ -388,7 +389,7 @@ void PictureShow::hideFinished() {
     timekeeping::Clock::instance().singleShot(
         0,
         [self] {
-            if (self && Hub::active()) Hub::current().removeOverlay(self.data(), true);
+            if (self && Hub::active()) Overlays::current().removeOverlay(self.data(), true);
         },
         this);
 }

@@ -1,4 +1,5 @@
 #include "media/PlayerFiles.h"
+#include "core/hub/FlowTestHooks.h"
 
 #include "core/AssetFiles.h"
 #include "core/Hub.h"
@@ -25,8 +26,8 @@ void reportDamaged(const QString& who, const QString& name) {
     if (!Hub::active()) return;
     Hub* app = &Hub::current();
     app->log(message);
-    if (app->ablauftestActive())
-        app->dispatchAblauftestUpdate(
+    if (FlowTestHooks::current().ablauftestActive())
+        FlowTestHooks::current().dispatchAblauftestUpdate(
             {{QStringLiteral("kind"), QStringLiteral("log")}, {QStringLiteral("message"), message}});
 }
 

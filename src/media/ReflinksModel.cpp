@@ -1,6 +1,7 @@
 #include "media/ReflinksModel.h"
+#include "core/hub/DeviceServices.h"
+#include "core/hub/Downloads.h"
 
-#include "core/Hub.h"
 #include "core/Log.h"
 #include "core/Start.h"
 #include "data/LanguageModel.h"
@@ -89,7 +90,7 @@ void ReflinksModel::startFetchReflinks() {
 
 void ReflinksModel::fetchReflinks() {
     // A content import holds the fetch back, not a window out of focus; the cycle goes on.
-    if (app->isGameStopped()) {
+    if (DeviceServices::current().isGameStopped()) {
         scheduleFetch(NEXT_FETCH_MS);
         return;
     }
@@ -184,7 +185,8 @@ bool ReflinksModel::synchronise(const QJsonObject& answer) {
 
 void ReflinksModel::reloadReflinks() {
     reloadRows(QStringLiteral("SELECT * FROM reflinks ORDER BY sort ASC"), [this] {
-        if (Backgroundloader* loader = app->activeBackgroundLoader()) loader->startLoadingReflinks();
+        if (Backgroundloader* loader = Downloads::current().activeBackgroundLoader())
+            loader->startLoadingReflinks();
         dispatchEventWith(UPDATE);
     });
 }

@@ -1,4 +1,7 @@
 #include "media/VideoContainer.h"
+#include "core/hub/FlowTestHooks.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "core/AssetFiles.h"
 #include "core/Config.h"
@@ -85,7 +88,7 @@ void VideoContainer::downloadThen(std::function<void()> next) {
 void VideoContainer::playLocal() {
     // A listed file that has not come counts as missing, unless the game ships it: played
     // without a server, or after a download that failed, the shipped copy plays.
-    const QString found = Hub::resolveVideoFile(name_, language_, folder_);
+    const QString found = SoundAndVideo::resolveVideoFile(name_, language_, folder_);
     file_ = playerFiles::isPendingDownload(listedName(), language_) && !assetFiles::isShipped(found)
                 ? QString()
                 : found;
@@ -112,7 +115,7 @@ void VideoContainer::playStream() {
         address.replace(at, QStringLiteral("_langtoken.").size(),
                         QStringLiteral("_") + language_ + QStringLiteral("."));
     showControls_ = true;
-    if (!Hub::isSafeLink(address)) {
+    if (!Navigation::isSafeLink(address)) {
         platform::trace(QStringLiteral("error"), QStringLiteral("playVideo"),
                         QJsonObject{{QStringLiteral("message"), QStringLiteral("refused stream")}});
         // Out of the caller's call: it hears the end on the next turn.
@@ -124,8 +127,8 @@ void VideoContainer::playStream() {
 }
 
 void VideoContainer::startPlayer(const QUrl& source) {
-    if (Hub::active()) Hub::current().musicLower();
-    if (Hub::active() && Hub::current().ablauftestActive()) {
+    if (Hub::active()) SoundAndVideo::current().musicLower();
+    if (Hub::active() && FlowTestHooks::current().ablauftestActive()) {
         onStarted = [this] {
             timekeeping::Clock::instance().singleShot(
                 ABLAUFTEST_VIDEO_MS, [this] { stop(); }, this);
@@ -142,7 +145,7 @@ void VideoContainer::startVideo() {
 void VideoContainer::resume() {
     if (!playerMade_ || hasEnded() || isPlaying()) return;
     media::VideoView::resume();
-    if (Hub::active()) Hub::current().musicLower();
+    if (Hub::active()) SoundAndVideo::current().musicLower();
 }
 
 void VideoContainer::pauseVideo() {
@@ -164,7 +167,7 @@ void VideoContainer::ending(EndReason reason) {
         playerFiles::reportDamaged(QStringLiteral("VideoContainer"), name_);
     if (bgload_) bgload_->setVisible(false);
     if (!fadeout_) setBackdropVisible(false);
-    if (Hub::active()) Hub::current().musicHigher();
+    if (Hub::active()) SoundAndVideo::current().musicHigher();
     std::function<void()> cb = takeCompletion();
     if (cb) platform::guarded("VideoContainer::cbFinish", cb);
 }

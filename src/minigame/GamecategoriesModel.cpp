@@ -1,6 +1,7 @@
 #include "minigame/GamecategoriesModel.h"
+#include "core/hub/FlowTestHooks.h"
+#include "core/hub/StoryHandovers.h"
 
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "minigame/GamelevelsModel.h"
@@ -97,8 +98,8 @@ void GamecategoriesModel::activateCategory(int nodeId, const QJsonObject& payloa
     saveEvent(QStringLiteral("gamecategory_reached"), *category);
     if (!earnbics) dispatchEventWith(CATEGORY_ACTIVATED, false, record);
 
-    app->startTutorialOnce(QStringLiteral("first_minigame"));
-    if (app->ablauftestActive()) {
+    StoryHandovers::current().startTutorialOnce(QStringLiteral("first_minigame"));
+    if (FlowTestHooks::current().ablauftestActive()) {
         QPointer<GamecategoriesModel> self(this);
         timekeeping::Clock::instance().singleShot(
             FLOWTEST_RESOLVE_MS,
@@ -116,7 +117,7 @@ bool GamecategoriesModel::resolveActiveCategory(bool force) {
     // Inactive before the story moves, so that the story engine's gate lets the chapter change
     // pass; back to active when the story cannot move, so a later win tries again.
     category->insert(ACTIVE, 0);
-    if (!app->continueStoryFrom(intOf(*category, "node_id"))) {
+    if (!StoryHandovers::current().continueStoryFrom(intOf(*category, "node_id"))) {
         category->insert(ACTIVE, 1);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "minigame/GamelevelsModel.h"
 #include "core/Log.h"
+#include "core/hub/EconomyCalls.h"
+#include "core/hub/Overlays.h"
 
 #include "core/Config.h"
 #include "core/Hub.h"
@@ -191,7 +193,7 @@ void GamelevelsModel::beginPlay() {
 void GamelevelsModel::endPlay() {
     playing_ = false;
     dropBuyTurns();
-    app->economy().dropPurchasesOfPlay(play_);
+    EconomyCalls::current().economy().dropPurchasesOfPlay(play_);
 }
 
 void GamelevelsModel::addPlayPurchase(const QString& kind, double amount, double price,
@@ -199,13 +201,13 @@ void GamelevelsModel::addPlayPurchase(const QString& kind, double amount, double
     if (!playing_) return;
     const int play = play_;
     QPointer<GamelevelsModel> self(this);
-    app->economy().addPendingPurchase(PendingPurchase{kind, amount, price,
-                                                      [self, play, cb](bool success) {
-                                                          if (self && self->playing_ && self->play_ == play &&
-                                                              cb)
-                                                              cb(success);
-                                                      },
-                                                      play});
+    EconomyCalls::current().economy().addPendingPurchase(PendingPurchase{kind, amount, price,
+                                                                         [self, play, cb](bool success) {
+                                                                             if (self && self->playing_ &&
+                                                                                 self->play_ == play && cb)
+                                                                                 cb(success);
+                                                                         },
+                                                                         play});
 }
 
 void GamelevelsModel::dropBuyTurns() {
@@ -259,7 +261,7 @@ void GamelevelsModel::purchaseTurns() {
     if (!offer) return answerBuyTurns(false);
     const int amount = offer->amount;
     const int price = offer->price;
-    if (app->changeCurrency(-price)) {
+    if (EconomyCalls::current().changeCurrency(-price)) {
         ++buyturns;
         buyLevel_->turns_current = std::max(0, buyLevel_->turns_current - amount);
         saveEvent(QStringLiteral("turns_bought"), {{"level_id", buyLevel_->id},
@@ -289,14 +291,14 @@ void GamelevelsModel::adTurns() {
     // an answer that cannot come.
     auto askAgain = [self] {
         if (!self || !self->buyLevel_) return;
-        self->app->showPopupKey(
+        Overlays::current().showPopupKey(
             QStringLiteral("ads_novideo"), QStringLiteral("info"),
             [self](bool) {
                 if (self && self->buyLevel_) self->askBuyTurns();
             },
             {}, QStringLiteral("minigame"));
     };
-    if (!app->isAdReady(QStringLiteral("bonusturns"))) return askAgain();
+    if (!EconomyCalls::current().isAdReady(QStringLiteral("bonusturns"))) return askAgain();
     adListener_ = app->sprite().listen(Hub::AD_FINISHED, [self](const display::Event& event) {
         if (!self || !self->buyLevel_) return;
         self->adListener_.reset();
@@ -314,7 +316,7 @@ void GamelevelsModel::adTurns() {
         self->dispatchGameRestored();
         self->answerBuyTurns(true);
     });
-    if (!app->playAd(QStringLiteral("bonusturns"))) {
+    if (!EconomyCalls::current().playAd(QStringLiteral("bonusturns"))) {
         adListener_.reset();
         askAgain();
     }

@@ -1,4 +1,6 @@
 #include "minigameview/BoostOverlay.h"
+#include "core/hub/EconomyCalls.h"
+#include "core/hub/Overlays.h"
 
 #include "core/Hub.h"
 #include "core/Start.h"
@@ -38,7 +40,7 @@ void BoostOverlay::buildContent() {
     title_->setWordWrap(true);
     title_->setAutoSize(display::TextAutoSize::Vertical);
     title_->setPosition(0, 20 * s);
-    app->startLoading();
+    Overlays::current().startLoading();
     QPointer<BoostOverlay> self(this);
     Start::current().iapsLifesModel().getIaps(
         [self](const QList<IapOffer>& offers) {
@@ -65,24 +67,24 @@ void BoostOverlay::fill(const QList<IapOffer>& offers) {
     space->setTouchable(false);
     space->setY(tileGroup()->y() + y);
     list()->content()->addChild(space);
-    app->stopLoading();
+    Overlays::current().stopLoading();
     // An empty answer still opens the sheet, with its header and no rows.
     show();
 }
 
 void BoostOverlay::buy(const BoostOverlayEntry& entry) {
     const IapOffer offer = entry.item; // a copy: the row may go while the purchase runs
-    Hub* hub = app;
     QPointer<BoostOverlay> self(this);
-    if (hub->changeCurrency(-double(offer.price))) {
+    if (EconomyCalls::current().changeCurrency(-double(offer.price))) {
         Start::current().settingsModel().saveEvent({{"kind", "boost_bought"},
                                                     {"boost_kind", member.boostKind},
                                                     {"boost_amount", offer.quantity},
                                                     {"price", offer.price}});
-        hub->changeBoostAmount(member.boostKind, double(offer.quantity));
+        EconomyCalls::current().changeBoostAmount(member.boostKind, double(offer.quantity));
     } else {
         // The missing-currency question is up; the pack is bought when currency arrives.
-        hub->addPendingPurchase(member.boostKind, double(offer.quantity), double(offer.price));
+        EconomyCalls::current().addPendingPurchase(member.boostKind, double(offer.quantity),
+                                                   double(offer.price));
     }
     if (self) hide();
 }

@@ -1,7 +1,10 @@
 #include "minigameview/Gamecategories.h"
+#include "core/hub/EconomyCalls.h"
+#include "core/hub/MinigameCalls.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
 
 #include "core/Config.h"
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/Notification.h"
@@ -176,8 +179,8 @@ void Gamecategories::cancelBanner() {
 
 void Gamecategories::refuse(const QString& key, bool thenLifes) {
     std::function<void(bool)> cb;
-    if (thenLifes) cb = [hub = app](bool) { hub->showLifesOverlay(); };
-    app->showPopupKey(key, QStringLiteral("info"), cb, {}, MINIGAME);
+    if (thenLifes) cb = [](bool) { EconomyCalls::current().showLifesOverlay(); };
+    Overlays::current().showPopupKey(key, QStringLiteral("info"), cb, {}, MINIGAME);
 }
 
 void Gamecategories::onChooseLevel(Level* level) {
@@ -192,15 +195,15 @@ void Gamecategories::onChooseLevel(Level* level) {
     if (level->stars_needed >
         Start::current().gamelevelsModel().countEarnedStarsByCatId(level->category_id)) {
         if (level->stars_needed == 1) return refuse(QStringLiteral("level_error_notenoughstars_singular"));
-        app->showPopup(
+        Overlays::current().showPopup(
             viewsupport::replaceFirst(viewsupport::lang(QStringLiteral("level_error_notenoughstars_plural")),
                                       QString::number(level->stars_needed)),
             QStringLiteral("info"), {}, {{"text_key", QStringLiteral("level_error_notenoughstars_plural")}},
             MINIGAME);
         return;
     }
-    if (!app->activeMinigame()) return;
+    if (!MinigameCalls::current().activeMinigame()) return;
     // A level the page cannot play (it says why in the log) leaves the browser as it is.
-    if (!app->activeMinigame()->setLevel(level, typeOfGamecategories)) return;
-    app->addPage(QStringLiteral("Minigame"));
+    if (!MinigameCalls::current().activeMinigame()->setLevel(level, typeOfGamecategories)) return;
+    Navigation::current().addPage(QStringLiteral("Minigame"));
 }

@@ -1,6 +1,8 @@
 #include "minigameview/GamecategoryReward.h"
+#include "core/hub/EconomyCalls.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
 
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/Popup.h"
@@ -60,10 +62,10 @@ void GamecategoryReward::onFetchReward() {
                     {QStringLiteral("reward_amount"), amount}});
     // The popup keeps its content until it closes; the shared popup is on the top layer, so it
     // stays above the apps tab that opens under it.
-    app->showPopupSprite(Popup::freedWhenLetGo(new PopupReward(type, amount)), QStringLiteral("info"), {}, {},
-                         QStringLiteral("minigame"));
-    app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"),
-                 {{QStringLiteral("subpage"), QStringLiteral("apps")}});
+    Overlays::current().showPopupSprite(Popup::freedWhenLetGo(new PopupReward(type, amount)),
+                                        QStringLiteral("info"), {}, {}, QStringLiteral("minigame"));
+    Navigation::current().addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"),
+                                  {{QStringLiteral("subpage"), QStringLiteral("apps")}});
     if (button_) {
         removeChild(button_, true);
         button_ = nullptr;
@@ -76,13 +78,13 @@ void GamecategoryReward::onFetchReward() {
 void GamecategoryReward::pay(const QString& type, double amount) {
     const int whole = int(std::floor(amount + 0.5));
     if (type == QLatin1String("currency"))
-        app->changeCurrency(amount);
+        EconomyCalls::current().changeCurrency(amount);
     else if (type == QLatin1String("lifes"))
-        app->changeLifes(whole);
+        EconomyCalls::current().changeLifes(whole);
     else if (type == QLatin1String("boost_key"))
-        app->changeBoostAmount(QStringLiteral("key"), whole);
+        EconomyCalls::current().changeBoostAmount(QStringLiteral("key"), whole);
     else if (type == QLatin1String("boost_bomb"))
-        app->changeBoostAmount(QStringLiteral("bomb"), whole);
+        EconomyCalls::current().changeBoostAmount(QStringLiteral("bomb"), whole);
     else if (type == QLatin1String("boost_block"))
-        app->changeBoostAmount(QStringLiteral("block"), whole);
+        EconomyCalls::current().changeBoostAmount(QStringLiteral("block"), whole);
 }

@@ -1,4 +1,10 @@
 #include "minigameview/Minigame.h"
+#include "core/hub/DeviceServices.h"
+#include "core/hub/EconomyCalls.h"
+#include "core/hub/MinigameCalls.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "board/PlayingField.h"
 #include "core/Config.h"
@@ -142,9 +148,10 @@ void Minigame::hide(const QString& direction) {
 
 bool Minigame::isModalShown() const {
     // What is drawn counts: an overlay that stays on its layer faded out or hidden covers nothing.
-    if (Popup* popup = app->popup(); popup && popup->hasVisibleArea()) return true;
-    if (PopupPicture* picture = app->popupPicture(); picture && picture->hasVisibleArea()) return true;
-    if (display::Sprite* overlays = app->middleLayer())
+    if (Popup* popup = Overlays::current().popup(); popup && popup->hasVisibleArea()) return true;
+    if (PopupPicture* picture = Overlays::current().popupPicture(); picture && picture->hasVisibleArea())
+        return true;
+    if (display::Sprite* overlays = Overlays::current().middleLayer())
         for (display::DisplayObject* overlay : overlays->children())
             if (overlay->hasVisibleArea()) return true;
     return false;
@@ -290,7 +297,8 @@ void Minigame::bookWin() {
     const bool newScheme = setting("win_doublerewards_new") == 1;
     levels.saveEarnedStar(level_->id);
     // A skip pays nothing; the new scheme pays only through the advert.
-    const int paid = latestUnlockCosts != 0 && !newScheme ? app->rewardLevelWin(*level_, 1) : 0;
+    const int paid =
+        latestUnlockCosts != 0 && !newScheme ? MinigameCalls::current().rewardLevelWin(*level_, 1) : 0;
     levelEvent(QStringLiteral("level_won"),
                {{"gamecategory_id", level_->category_id},
                 {"difficulty", level_->stars_earned},
@@ -339,7 +347,7 @@ void Minigame::playRewardAd() {
         self->levelEvent(QStringLiteral("level_reward_ad"),
                          {{"difficulty", won->stars_earned},
                           {"cost", Start::current().gamelevelsModel().getLevelWins(won)}});
-        self->app->rewardLevelWin(*won, 1);
+        MinigameCalls::current().rewardLevelWin(*won, 1);
         timekeeping::Clock::instance().singleShot(
             AD_REWARD_POPUP_MS,
             [self, won] {
@@ -355,9 +363,9 @@ void Minigame::playRewardAd() {
 // A rewarded advert of that type: none to show says so; one that cannot start says so; one that
 // ends with "success" calls paid (with the page still there), any other end nothing.
 void Minigame::playAdvert(const QString& type, std::function<void()> paid) {
-    if (!app->adsActive() || !app->isAdReady(type))
-        return app->showPopupKey(QStringLiteral("ads_error_novideo"), QStringLiteral("info"), {}, {},
-                                 MINIGAME);
+    if (!EconomyCalls::current().adsActive() || !EconomyCalls::current().isAdReady(type))
+        return Overlays::current().showPopupKey(QStringLiteral("ads_error_novideo"), QStringLiteral("info"),
+                                                {}, {}, MINIGAME);
     QPointer<Minigame> self(this);
     timekeeping::Clock::instance().singleShot(
         AD_START_DELAY_MS,
@@ -371,10 +379,10 @@ void Minigame::playAdvert(const QString& type, std::function<void()> paid) {
                 if (event.data.toMap().value(QStringLiteral("result")).toString() == QLatin1String("success"))
                     paid();
             });
-            if (!hub->playAd(type)) {
+            if (!EconomyCalls::current().playAd(type)) {
                 self->adListener_.reset();
-                hub->showPopupKey(QStringLiteral("ads_error_notloaded"), QStringLiteral("info"), {}, {},
-                                  MINIGAME);
+                Overlays::current().showPopupKey(QStringLiteral("ads_error_notloaded"),
+                                                 QStringLiteral("info"), {}, {}, MINIGAME);
             }
         },
         this);
@@ -387,7 +395,7 @@ void Minigame::lose() {
     setSetting("game_playing", 0);
     GamelevelsModel& levels = Start::current().gamelevelsModel();
     if (!gameWon) {
-        app->lifeUsed();
+        EconomyCalls::current().lifeUsed();
         levels.addUnlockTries(*level_);
         showPopupLose(0);
         levelEvent(QStringLiteral("level_lost"), {{"gamecategory_id", level_->category_id},
@@ -405,7 +413,7 @@ void Minigame::lose() {
     }
     // The interstitials paused at the level's start run again after a loss; a win, a cancel and
     // a quit leave them paused. The desktop has no advert layer.
-    if (AdvertsAds* ads = app->advertsService()) ads->startInterstitialTimeout();
+    if (AdvertsAds* ads = DeviceServices::current().advertsService()) ads->startInterstitialTimeout();
 }
 
 void Minigame::showPopupLose(qint64 delayMs) {
@@ -445,10 +453,10 @@ void Minigame::onBackClicked() {
         return;
     }
     backListener_.reset();
-    app->playSound(QStringLiteral("click"));
+    SoundAndVideo::current().playSound(QStringLiteral("click"));
     QPointer<Minigame> self(this);
     Level* played = level_;
-    app->showPopupKey(
+    Overlays::current().showPopupKey(
         QStringLiteral("game_end_warning"), QStringLiteral("choice"),
         [self, played](bool quit) {
             if (!self) return;
@@ -464,7 +472,7 @@ void Minigame::onBackClicked() {
 
 void Minigame::quit() {
     GamelevelsModel& levels = Start::current().gamelevelsModel();
-    app->lifeUsed();
+    EconomyCalls::current().lifeUsed();
     levels.addUnlockTries(*level_);
     resetPlayingfieldCurrent();
     setSetting("game_playing", 0);
@@ -488,9 +496,10 @@ void Minigame::quit() {
 
 void Minigame::leaveToApps() {
     const bool earn = level_ && level_->type == QLatin1String("earnbics");
-    app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"),
-                 {{"subpage", QStringLiteral("apps")},
-                  {"activeApp", earn ? QStringLiteral("earnbics") : QStringLiteral("minigames")}});
+    Navigation::current().addPage(
+        QStringLiteral("ContainerPage"), {}, QStringLiteral("left"),
+        {{"subpage", QStringLiteral("apps")},
+         {"activeApp", earn ? QStringLiteral("earnbics") : QStringLiteral("minigames")}});
     // The page goes out to the right whatever way the navigation sent it.
     anim::Juggler::main().removeTweens(this);
     hide(QStringLiteral("right"));
@@ -499,7 +508,7 @@ void Minigame::leaveToApps() {
 void Minigame::leaveToStory() {
     // A chapter whose chat shows at once has been asked for already; any other goes to the chat
     // the story plays in now. The minigame browser is no place to land: its category is done.
-    if (app->activePageName() == QLatin1String("Minigame")) {
+    if (Navigation::current().activePageName() == QLatin1String("Minigame")) {
         NodesModel& story = Start::current().nodesModel();
         const Node* newest = nullptr;
         for (const Node* node : story.getCurrentNodes())
@@ -507,10 +516,10 @@ void Minigame::leaveToStory() {
         const ChatType* chatType =
             newest ? Start::current().chatTypesModel().getTypeById(newest->chat_type_id) : nullptr;
         if (chatType)
-            app->addPage(QStringLiteral("Chat"), chatType->toMap(), QStringLiteral("fade"));
+            Navigation::current().addPage(QStringLiteral("Chat"), chatType->toMap(), QStringLiteral("fade"));
         else
-            app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"),
-                         {{"subpage", QStringLiteral("chats")}});
+            Navigation::current().addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"),
+                                          {{"subpage", QStringLiteral("chats")}});
     }
     anim::Juggler::main().removeTweens(this);
     hide(QStringLiteral("right"));
@@ -528,27 +537,25 @@ void Minigame::rateCheck() {
         RATE_POPUP_MS,
         [self] {
             if (!self) return;
-            Hub* hub = self->app;
             const int max = self->setting("lifes_max");
             const QString text =
                 viewsupport::replaceFirstPair(viewsupport::lang(QStringLiteral("rateus_popup_content")),
                                               QString::number(max), QString::number(max + 1));
-            hub->showPopup(
+            Overlays::current().showPopup(
                 text, QStringLiteral("choice"),
                 [self](bool rate) {
                     if (!self) return;
-                    Hub* app = self->app;
                     TutorialsModel& tutorials = Start::current().tutorialsModel();
                     if (Tutorial* tutorial = tutorials.getTutorialByKind(QStringLiteral("rate_game"))) {
                         tutorial->status = 2;
                         tutorials.saveTutorial(*tutorial, {{"status", 2}});
                     }
                     if (!rate) return;
-                    app->gotoStore();
+                    Navigation::current().gotoStore();
                     const int lifesMax = self->setting("lifes_max") + 1;
                     self->setSetting("lifes_max", lifesMax);
                     if (self->setting("lifes") == lifesMax - 1) self->setSetting("lifes", lifesMax);
-                    app->dispatchLifesChange(QStringLiteral("sub"));
+                    EconomyCalls::current().dispatchLifesChange(QStringLiteral("sub"));
                 },
                 {{"text_key", QStringLiteral("rateus_popup_content")}}, MINIGAME);
         },

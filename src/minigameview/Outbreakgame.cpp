@@ -1,4 +1,8 @@
 #include "minigameview/Outbreakgame.h"
+#include "core/hub/DeviceServices.h"
+#include "core/hub/EconomyCalls.h"
+#include "core/hub/Overlays.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "board/BoardBoost.h"
 #include "board/PlayingField.h"
@@ -107,7 +111,7 @@ void Outbreakgame::build() {
     };
     // The board's view is ours: it draws while this play stands.
     look.particle = [this](const QString& name, QPointF at, double scale, double seconds) {
-        app->playParticleAnimation(name, at.x(), at.y(), scale, seconds);
+        SoundAndVideo::current().playParticleAnimation(name, at.x(), at.y(), scale, seconds);
     };
     boardView_ = addChild(new PlayingFieldView(*board_, look));
     boardView_->inputAllowed = [this] { return inputAllowed(); };
@@ -149,7 +153,7 @@ void Outbreakgame::showStartDialog() {
     // No interstitial interrupts a level: its timer pauses until a level is lost for want of
     // turns (the desktop has no advert layer).
     if (app)
-        if (AdvertsAds* ads = app->advertsService()) ads->stopInterstitialTimeout();
+        if (AdvertsAds* ads = DeviceServices::current().advertsService()) ads->stopInterstitialTimeout();
     if (!page_) return;
     QPointer<Outbreakgame> self(this);
     page_->dialogs().showStart(level_, [self](const QString& answer) {
@@ -229,17 +233,17 @@ void Outbreakgame::onBoostTouched(const QString& type) {
     Boost* button = boosts_ ? boosts_->boost(type) : nullptr;
     if (!button || !board_) return;
     if (!button->isActivated)
-        return app->showPopupKey(QStringLiteral("hackerstufe_zugering"), QStringLiteral("info"), {}, {},
-                                 QStringLiteral("minigame"));
+        return Overlays::current().showPopupKey(QStringLiteral("hackerstufe_zugering"),
+                                                QStringLiteral("info"), {}, {}, QStringLiteral("minigame"));
     if (board_->activeBoost() == boardBoostFromName(type)) return onCancelBoost();
     if (Boost::stockOf(type) <= 0) {
         const QString stock = Boost::stockType(type);
         if (stock == QLatin1String("key"))
-            app->showBoostKeyOverlay();
+            EconomyCalls::current().showBoostKeyOverlay();
         else if (stock == QLatin1String("bomb"))
-            app->showBoostBombOverlay();
+            EconomyCalls::current().showBoostBombOverlay();
         else
-            app->showBoostBlockOverlay();
+            EconomyCalls::current().showBoostBlockOverlay();
         return;
     }
     board_->activateBoost(boardBoostFromName(type));
@@ -251,7 +255,7 @@ void Outbreakgame::onBoostTouched(const QString& type) {
 
 void Outbreakgame::boardEvent(const BoardEvent& event) {
     if (event.type == BoardEvent::Type::Sound) {
-        if (app) app->playSound(QString::fromLatin1(boardSoundName(event.sound)));
+        if (app) SoundAndVideo::current().playSound(QString::fromLatin1(boardSoundName(event.sound)));
         return;
     }
     if (boardView_) boardView_->boardEvent(event);
@@ -266,7 +270,7 @@ void Outbreakgame::startLevelSkip() {
     QPointer<Outbreakgame> self(this);
     const QString text = viewsupport::replaceFirst(viewsupport::lang(QStringLiteral("skip_hack_popup")),
                                                    QString::number(GamelevelsModel::LEVEL_SKIP_COST));
-    app->showPopup(
+    Overlays::current().showPopup(
         text, QStringLiteral("choice"),
         [self](bool yes) {
             if (self && yes) self->runSkip();
@@ -281,7 +285,7 @@ void Outbreakgame::runSkip() {
     if (!category) return;
     GamelevelsModel& levels = Start::current().gamelevelsModel();
     constexpr int cost = GamelevelsModel::LEVEL_SKIP_COST;
-    if (!app->changeCurrency(-cost)) {
+    if (!EconomyCalls::current().changeCurrency(-cost)) {
         // The currency has said what is missing; when currency comes while this play runs, the
         // skip is paid then, without a second question.
         QPointer<Outbreakgame> self(this);

@@ -1,6 +1,6 @@
 #include "minigameview/PopupBuyturnsWrapper.h"
+#include "core/hub/EconomyCalls.h"
 
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/HitArea.h"
@@ -41,7 +41,8 @@ void PopupBuyturnsWrapper::show(PopupBuyturns* sprite, int turnsByAds, std::func
     const SettingsModel& settings = Start::current().settingsModel();
     const int turns = int(settings.getSettingInt(QStringLiteral("turns_adview")));
     const int limit = int(settings.getSettingInt(QStringLiteral("turns_adview_limit")));
-    if (turns > 0 && limit > turnsByAds && app->isAdReady(QStringLiteral("bonusturns"))) addAdTile(turns);
+    if (turns > 0 && limit > turnsByAds && EconomyCalls::current().isAdReady(QStringLiteral("bonusturns")))
+        addAdTile(turns);
 }
 
 void PopupBuyturnsWrapper::addAdTile(int turns) {

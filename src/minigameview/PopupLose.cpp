@@ -1,4 +1,5 @@
 #include "minigameview/PopupLose.h"
+#include "core/hub/EconomyCalls.h"
 
 #include "core/Hub.h"
 #include "core/Start.h"
@@ -9,9 +10,9 @@
 using namespace viewsupport;
 
 bool PopupLose::offersBonus(const Level& level) {
-    Hub* hub = &Hub::current();
-    return Start::current().gamelevelsModel().getNextBonusturn(level) > 0 && hub->adsActive() &&
-           hub->isAdReady(QStringLiteral("bonusturns"));
+    return Start::current().gamelevelsModel().getNextBonusturn(level) > 0 &&
+           EconomyCalls::current().adsActive() &&
+           EconomyCalls::current().isAdReady(QStringLiteral("bonusturns"));
 }
 
 void PopupLose::build() {

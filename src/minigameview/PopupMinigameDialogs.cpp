@@ -1,6 +1,6 @@
 #include "minigameview/PopupMinigameDialogs.h"
+#include "core/hub/Overlays.h"
 
-#include "core/Hub.h"
 #include "frame/Popup.h"
 #include "frame/ViewSupport.h"
 #include "minigame/Level.h"
@@ -20,23 +20,18 @@ namespace {
 
 const QString MINIGAME = QStringLiteral("minigame");
 
-Hub* hub() {
-    return &Hub::current();
-}
-
 // A new frame of its kind on the overlay layer; the one before goes.
 template <class T, class... Args> T* replaceFrame(QPointer<T>& slot, Args&&... args) {
-    Hub* app = hub();
-    if (slot) app->removeOverlay(slot.data(), true);
+    if (slot) Overlays::current().removeOverlay(slot.data(), true);
     slot = new T(std::forward<Args>(args)...);
-    app->addOverlay(slot.data());
+    Overlays::current().addOverlay(slot.data());
     return slot.data();
 }
 
 // The shared popup shows a view of ours for one opening; the view goes once the popup lets it go
 // (closed, replaced by another show, or gone with the start), whether or not closed is called.
 void showInPopup(MinigameDialogContent* view, const QVariantMap& settings, std::function<void()> closed) {
-    hub()->showPopupSprite(
+    Overlays::current().showPopupSprite(
         Popup::freedWhenLetGo(view), QStringLiteral("info"),
         [closed](bool) {
             if (closed) closed();
@@ -49,12 +44,12 @@ void showInPopup(MinigameDialogContent* view, const QVariantMap& settings, std::
 PopupMinigameDialogs::~PopupMinigameDialogs() {
     // At quit the page goes after the hub has let go of its instance: the frames go with the
     // layers then.
-    Hub* app = Hub::active();
+    Overlays* overlays = Overlays::active();
     for (display::DisplayObject* frame : {static_cast<display::DisplayObject*>(start_.data()),
                                           static_cast<display::DisplayObject*>(win_.data()),
                                           static_cast<display::DisplayObject*>(lose_.data()),
                                           static_cast<display::DisplayObject*>(buyTurns_.data())})
-        if (frame && app) app->removeOverlay(frame, true);
+        if (frame && overlays) overlays->removeOverlay(frame, true);
 }
 
 PopupGoalWrapper* PopupMinigameDialogs::startFrame() const {
@@ -92,7 +87,7 @@ void PopupMinigameDialogs::showWinInfo(Level& level, bool skipped, std::function
 void PopupMinigameDialogs::showWin(Level& level, std::function<void(bool)> answer) {
     if (!win_) {
         win_ = new PopupWinWrapper(&level);
-        hub()->addOverlay(win_.data());
+        Overlays::current().addOverlay(win_.data());
     }
     win_->level = &level;
     win_->show(new PopupWin(level), std::move(answer));
@@ -105,7 +100,7 @@ void PopupMinigameDialogs::showAdReward(Level& level, std::function<void()> clos
 void PopupMinigameDialogs::showLose(Level& level, std::function<void(bool)> answer) {
     if (!lose_) {
         lose_ = new PopupLoseWrapper();
-        hub()->addOverlay(lose_.data());
+        Overlays::current().addOverlay(lose_.data());
     }
     lose_->show(new PopupLose(level), std::move(answer));
 }
@@ -117,6 +112,6 @@ void PopupMinigameDialogs::showBuyTurns(Level& level, int turnsByAds,
 }
 
 void PopupMinigameDialogs::dropWinFrame() {
-    if (win_) hub()->removeOverlay(win_.data(), true);
+    if (win_) Overlays::current().removeOverlay(win_.data(), true);
     win_ = nullptr;
 }

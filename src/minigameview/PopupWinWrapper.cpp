@@ -1,4 +1,5 @@
 #include "minigameview/PopupWinWrapper.h"
+#include "core/hub/EconomyCalls.h"
 
 #include "core/Hub.h"
 #include "core/Start.h"
@@ -47,11 +48,10 @@ PopupWinWrapper::PopupWinWrapper(Level* level) : level(level) {
 }
 
 bool PopupWinWrapper::offersAdvert(const Level& level) {
-    Hub* hub = &Hub::current();
     // Without a value ("null") the setting reads as 0.
     return Start::current().settingsModel().getSettingInt(QStringLiteral("ad_double_rewards")) != 0 &&
-           Start::current().gamelevelsModel().getUnlockCost(level) != 0 && hub->adsActive() &&
-           hub->isAdReady(QStringLiteral("reward"));
+           Start::current().gamelevelsModel().getUnlockCost(level) != 0 &&
+           EconomyCalls::current().adsActive() && EconomyCalls::current().isAdReady(QStringLiteral("reward"));
 }
 
 void PopupWinWrapper::show(PopupWin* sprite, std::function<void(bool)> cb_close, const QString& sound) {

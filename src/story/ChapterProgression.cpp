@@ -1,4 +1,9 @@
 #include "story/ChapterProgression.h"
+#include "core/hub/FlowTestHooks.h"
+#include "core/hub/MinigameCalls.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
+#include "core/hub/StoryHandovers.h"
 
 #include "core/Config.h"
 #include "core/Hub.h"
@@ -72,10 +77,11 @@ void ChapterProgression::setStarttype(int chatTypeId) {
 }
 
 void ChapterProgression::gameOver() {
-    app_.resolveMoerderChoiceGameover();
+    MinigameCalls::current().resolveMoerderChoiceGameover();
     event(QStringLiteral("gameover_reached"));
-    if (app_.ablauftestActive())
-        app_.dispatchAblauftestUpdate({{QStringLiteral("kind"), QStringLiteral("gameover")}});
+    if (FlowTestHooks::current().ablauftestActive())
+        FlowTestHooks::current().dispatchAblauftestUpdate(
+            {{QStringLiteral("kind"), QStringLiteral("gameover")}});
 }
 
 void ChapterProgression::requestChatkind(int chatKindId) {
@@ -168,9 +174,9 @@ void ChapterProgression::prepareNextChapter(Node& node, int next_chapter_id, boo
                 EPISODE_PAGE_DELAY_MS,
                 [a, copy, episode] {
                     // The page goes on with this chapter end's node (its target) when the player does.
-                    a->addPage(QStringLiteral("Episodeinfo"), {}, QStringLiteral("left"),
-                               {{QStringLiteral("episode"), episode},
-                                {QStringLiteral("node"), QVariant::fromValue(copy)}});
+                    Navigation::current().addPage(QStringLiteral("Episodeinfo"), {}, QStringLiteral("left"),
+                                                  {{QStringLiteral("episode"), episode},
+                                                   {QStringLiteral("node"), QVariant::fromValue(copy)}});
                 },
                 &start.nodesModel());
             return;
@@ -179,7 +185,7 @@ void ChapterProgression::prepareNextChapter(Node& node, int next_chapter_id, boo
     if (C->hasActivationcode()) {
         setTypesUnavailable();
         settings.setSetting(QStringLiteral("activationcode"), C->activationcode);
-        if (app_.ablauftestActive()) {
+        if (FlowTestHooks::current().ablauftestActive()) {
             const QString code = C->activationcode;
             const int chapterRowId = C->id;
             // Owned by this start's nodes model: the wait goes in the teardown that takes this progression.
@@ -206,7 +212,7 @@ void ChapterProgression::prepareNextChapter(Node& node, int next_chapter_id, boo
             t && t->status == 0) {
             t->status = 1;
             tutorials.saveTutorial(*t, {{QStringLiteral("status"), 1}});
-            app_.showTutCircle(QStringLiteral("first_chapterend"));
+            Overlays::current().showTutCircle(QStringLiteral("first_chapterend"));
         }
     }
     const QList<Node*> starts = getNextNodesToOpen(*C);
@@ -234,7 +240,7 @@ bool ChapterProgression::activateChapter(const QString& activationcode) {
     if (!c) return false;
     const QList<Node*> starts = getNextNodesToOpen(*c);
     if (starts.isEmpty()) {
-        app_.resolveMoerderChoiceGameover();
+        MinigameCalls::current().resolveMoerderChoiceGameover();
         event(QStringLiteral("gameover_reached"));
         return true;
     }
@@ -295,7 +301,7 @@ void ChapterProgression::setNextNodeToOpen(Node* node) {
             types.saveChatType(*type, {{QStringLiteral("online_status"), chapter->online_status}});
             QVariantMap record = type->toMap();
             record.insert(QStringLiteral("online_status"), chapter->online_status);
-            app_.uploadOnlineStatus(record);
+            StoryHandovers::current().uploadOnlineStatus(record);
         }
     }
     event(QStringLiteral("chapter_reached"), {{QStringLiteral("chapter_id"), node->chapter_id}});

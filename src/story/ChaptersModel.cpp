@@ -1,4 +1,5 @@
 #include "story/ChaptersModel.h"
+#include "core/hub/DeviceServices.h"
 
 #include "core/Hub.h"
 #include "core/Start.h"
@@ -327,7 +328,7 @@ void ChaptersModel::skipToChapter(int chapter_id, std::function<void(bool)> done
         [hub, nodesGuard, targetSort, finish](bool ok) {
             if (ok) {
                 if (nodesGuard) nodesGuard->dropWrites();
-                hub->setLastSkipChapter(targetSort);
+                DeviceServices::current().setLastSkipChapter(targetSort);
                 finish(true);
                 AppServices::reload();
                 return;

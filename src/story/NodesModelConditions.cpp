@@ -2,6 +2,7 @@
 // changes an option of a decision makes to story variables and to a contact's relationship.
 #include "core/Hub.h"
 #include "core/Start.h"
+#include "core/hub/Overlays.h"
 #include "data/SettingsModel.h"
 #include "story/ChatTypesModel.h"
 #include "story/NodesModel.h"
@@ -157,7 +158,7 @@ void NodesModel::resolveDecision(Node& node) {
         timekeeping::Clock::instance().singleShot(
             TUTORIAL_CIRCLE_DELAY_MS,
             [hub] {
-                if (hub) hub->showTutCircle(QStringLiteral("chatdetails"));
+                if (hub) Overlays::current().showTutCircle(QStringLiteral("chatdetails"));
             },
             this);
     }

@@ -1,4 +1,5 @@
 #include "storyview/EpisodeWaitEN.h"
+#include "core/hub/Navigation.h"
 
 #include "core/Config.h"
 #include "core/Hub.h"
@@ -131,7 +132,7 @@ void EpisodeWaitEN::build() {
         label->setPosition(x + 48 - 70, iconsY + 98);
         const QString force = i == 0 ? QStringLiteral("android") : QStringLiteral("ios");
         b->addEventListener(display::Button::TRIGGERED, [this, force](const display::Event&) {
-            if (app) app->gotoStore(force);
+            if (app) Navigation::current().gotoStore(force);
         });
     }
 
@@ -166,7 +167,7 @@ display::Sprite* EpisodeWaitEN::tile(int which, const QString& logo, const QStri
     t->addEventListener(display::TouchEvent::TOUCH, [this, t, which](const display::Event& e) {
         const auto* touch = display::TouchEvent::from(e);
         if (!touch || !touch->getTouch(t, display::TouchPhase::Ended) || !app) return;
-        app->openLink(otherGameStoreLink(which, Config::getInstance()->os()));
+        Navigation::current().openLink(otherGameStoreLink(which, Config::getInstance()->os()));
     });
     return t;
 }
@@ -217,7 +218,7 @@ void EpisodeWaitEN::rebuildFollowRow() {
                 // The address as the settings hold it now; gone since, the button does nothing.
                 const DBRow* now = Start::current().episodesettingsModel().getSettings();
                 const QString link = now ? now->value(key).toString() : QString();
-                if (!link.isEmpty() && link != QLatin1String("null")) app->openLink(link);
+                if (!link.isEmpty() && link != QLatin1String("null")) Navigation::current().openLink(link);
             });
         }
     // One lone button looks like a mistake: the row shows from two on.
@@ -232,7 +233,7 @@ void EpisodeWaitEN::show(const QString& animation) {
         closeListener_ = close_->listen(display::Button::TRIGGERED, [this](const display::Event&) {
             closeListener_.reset();
             playSound(QStringLiteral("click"));
-            if (app) app->addPage(QStringLiteral("ContainerPage"));
+            if (app) Navigation::current().addPage(QStringLiteral("ContainerPage"));
             hide(QStringLiteral("left"));
         });
     setVisible(true);

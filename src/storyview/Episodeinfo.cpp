@@ -1,4 +1,7 @@
 #include "storyview/Episodeinfo.h"
+#include "core/hub/FlowTestHooks.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/SoundAndVideo.h"
 
 #include "core/Config.h"
 #include "core/Hub.h"
@@ -222,26 +225,25 @@ void Episodeinfo::downloadEnded(bool success) {
 }
 
 void Episodeinfo::pressStartForFlowTest() {
-    if (app->ablauftestActive()) start();
+    if (FlowTestHooks::current().ablauftestActive()) start();
 }
 
 void Episodeinfo::start() {
     if (starting_ || !app) return;
     starting_ = true;
-    Hub* hub = app;
     if (currentEpisode == 1) {
         TutorialsModel& tutorials = Start::current().tutorialsModel();
         if (Tutorial* info = tutorials.getTutorialByKind(QStringLiteral("episodeinfo"))) {
             info->status = 1;
             tutorials.saveTutorial(*info, QVariantMap{{"status", 1}});
         }
-        hub->loadFirstPage(skipBgload);
+        Navigation::current().loadFirstPage(skipBgload);
         return;
     }
     const EpisodeInfo info = episodeInfo(currentEpisode);
     if (!info.video.isEmpty()) {
         QPointer<Episodeinfo> self(this);
-        hub->playVideo(info.video, [self] {
+        SoundAndVideo::current().playVideo(info.video, [self] {
             if (self) self->nextChapter();
         });
         return;
@@ -273,7 +275,7 @@ void Episodeinfo::nextChapter() {
             if (own) nodes->prepareNextChapter(*own, target, true);
         },
         hub->startScope());
-    hub->addPage(QStringLiteral("ContainerPage"));
+    Navigation::current().addPage(QStringLiteral("ContainerPage"));
 }
 
 void Episodeinfo::dispose() {

@@ -1,4 +1,5 @@
 #include "storyview/GameOver.h"
+#include "core/hub/Navigation.h"
 
 #include "core/Config.h"
 #include "core/Hub.h"
@@ -54,7 +55,7 @@ void GameOver::build() {
         b->setWidth(128 * sy);
         b->setHeight(128 * sy);
         b->addEventListener(display::Button::TRIGGERED, [this, urlKey](const display::Event&) {
-            if (app) app->openLink(lang(urlKey));
+            if (app) Navigation::current().openLink(lang(urlKey));
         });
         return b;
     };
@@ -77,7 +78,7 @@ void GameOver::build() {
     ok_->setTextFormat(bf);
     ok_->setPosition((w - ok_->width()) / 2, fb_->y() - 30 * sy - ok_->height());
     ok_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) {
-        if (app) app->addPage(QStringLiteral("ContainerPage"));
+        if (app) Navigation::current().addPage(QStringLiteral("ContainerPage"));
     });
     setVisible(false);
 }

@@ -1,4 +1,6 @@
 #include "storyview/GenderChoice.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
 
 #include "core/Config.h"
 #include "core/Hub.h"
@@ -312,11 +314,11 @@ void GenderChoice::confirmUsername() {
     // greet the player with nothing.
     const QString text = input_->text().trimmed();
     if (text.isEmpty()) {
-        if (app) app->showPopupKey(QStringLiteral("Benutzername eingeben"));
+        if (app) Overlays::current().showPopupKey(QStringLiteral("Benutzername eingeben"));
         return;
     }
     if (!usernameAllowed(text)) {
-        if (app) app->showPopupKey(QStringLiteral("Benutzername nicht verfügbar"));
+        if (app) Overlays::current().showPopupKey(QStringLiteral("Benutzername nicht verfügbar"));
         return;
     }
     fertig_->setVisible(false);
@@ -359,8 +361,9 @@ void GenderChoice::finishChoices() {
     auto done = [self, hub] {
         if (!self) return; // the page went with its start
         Start::current().settingsModel().sendGenderChoice();
-        if (hub->activeContainerPage()) hub->activeContainerPage()->reloadContactList();
-        hub->loadFirstPage();
+        if (Navigation::current().activeContainerPage())
+            Navigation::current().activeContainerPage()->reloadContactList();
+        Navigation::current().loadFirstPage();
     };
     start.langModel().setUsername(formatted, done);
 }

@@ -1,4 +1,5 @@
 #include "storyview/PopupSavegame.h"
+#include "core/hub/Overlays.h"
 
 #include "core/Hub.h"
 #include "platform/display/Button.h"
@@ -26,10 +27,10 @@ void PopupSavegame::build() {
         savegameviews::button(QStringLiteral("generate"), QStringLiteral("Spielstand übertragen")));
     generate_->setY(enter_->y() + enter_->height() + 35);
     enter_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) {
-        if (app) app->enterSavegameCode();
+        if (app) Overlays::current().enterSavegameCode();
     });
     generate_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) {
-        if (app) app->startGenerateSavegame();
+        if (app) Overlays::current().startGenerateSavegame();
     });
     scroll->refreshContent();
 }

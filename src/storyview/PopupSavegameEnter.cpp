@@ -1,4 +1,5 @@
 #include "storyview/PopupSavegameEnter.h"
+#include "core/hub/Overlays.h"
 
 #include "core/Hub.h"
 #include "frame/ViewSupport.h"
@@ -51,5 +52,5 @@ void PopupSavegameEnter::confirm() {
     if (!input_) return;
     input_->clearFocus();
     // Sent as typed, also when empty: whether a code is good is the server's decision.
-    if (app) app->enterSavegameCodeStart(input_->text());
+    if (app) Overlays::current().enterSavegameCodeStart(input_->text());
 }

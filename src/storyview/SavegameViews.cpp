@@ -1,4 +1,5 @@
 #include "storyview/SavegameViews.h"
+#include "core/hub/Downloads.h"
 
 #include "core/Hub.h"
 #include "core/Start.h"
@@ -55,8 +56,8 @@ bool picturesPending() {
     // The download list's rule, which also knows the pictures that came in during this run.
     const bool pending = !Start::current().backgroundloadsModel().getUnfinishedReflinkFiles().isEmpty();
     // The loader is the hub's run object, not the start's.
-    Hub* app = &Hub::current();
-    if (pending && app->activeBackgroundLoader()) app->activeBackgroundLoader()->startLoadingReflinks();
+    if (pending && Downloads::current().activeBackgroundLoader())
+        Downloads::current().activeBackgroundLoader()->startLoadingReflinks();
     return pending;
 }
 

@@ -1,4 +1,5 @@
 #include "storyview/SavegamesModel.h"
+#include "core/hub/EconomyCalls.h"
 
 #include "contacts/MediaModel.h"
 #include "core/Config.h"
@@ -349,7 +350,7 @@ void SavegamesModel::saveAnswered(const QJsonObject& answer, bool automatic, con
         // may take it from this device.
         SettingsModel& settings = Start::current().settingsModel();
         settings.setSetting(QStringLiteral("currency"), 0);
-        if (app) app->dispatchCurrencyChange();
+        if (app) EconomyCalls::current().dispatchCurrencyChange();
         settings.saveEvent(QJsonObject{{"kind", "savegame_generated"}});
     } else if (!success && !message.isEmpty()) {
         AppServices::showInfoPopup(message); // as the server wrote it

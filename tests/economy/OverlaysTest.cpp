@@ -209,7 +209,7 @@ TEST_F(OverlaysTest, TheVideoTileIsOfferedOnlyWhenAVideoCanBeWatched) {
         } else {
             setSetting("ads_ironsource_active", 0);
         }
-        EXPECT_EQ(PaymentOverlay::hasOffer(app), c.offered) << "what the missing-currency question asks";
+        EXPECT_EQ(PaymentOverlay::hasOffer(), c.offered) << "what the missing-currency question asks";
         PaymentOverlay* overlay = openPayment();
         ASSERT_TRUE(overlay);
         EXPECT_TRUE(overlay->visible()) << "with or without the tile";

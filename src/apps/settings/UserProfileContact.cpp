@@ -1,7 +1,7 @@
 #include "apps/settings/UserProfileContact.h"
+#include "core/hub/Navigation.h"
 
 #include "apps/settings/UserProfileButtonRounded.h"
-#include "core/Hub.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/TextField.h"
 
@@ -15,5 +15,5 @@ void UserProfileContact::buildContent() {
     button_ = addRoundedButton(QStringLiteral("userprofile_contactbutton"), bottomOf(desc) + 25 * sY);
     fitBand(bottomOf(button_));
     button_->addEventListener(UserProfileButtonRounded::ONCLICKED,
-                              [this](const display::Event&) { app->gotoContactForm(); });
+                              [this](const display::Event&) { Navigation::current().gotoContactForm(); });
 }

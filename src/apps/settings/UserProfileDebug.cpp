@@ -1,4 +1,8 @@
 #include "apps/settings/UserProfileDebug.h"
+#include "core/hub/FlowTestHooks.h"
+#include "core/hub/MinigameCalls.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
 
 #include "apps/settings/UserProfileButton.h"
 #include "apps/settings/UserProfileSection.h"
@@ -51,22 +55,22 @@ void UserProfileDebug::trigger(const QString& name) {
         // The reload drops this very section: it runs once the tap has been handled.
         HubPointer guarded(hub);
         timekeeping::Clock::instance().singleShot(0, [guarded] {
-            if (guarded) guarded->reload();
+            if (guarded) Navigation::current().reload();
         });
     } else if (name == QLatin1String("Skip Minigame")) {
         Start::current().gamecategoriesModel().resolveActiveCategory(true);
     } else if (name == QLatin1String("Gameover anzeigen")) {
-        hub->resolveMoerderChoiceGameover();
+        MinigameCalls::current().resolveMoerderChoiceGameover();
     } else if (name == QLatin1String("Themes vom Server laden")) {
-        hub->startLoading();
+        Overlays::current().startLoading();
         // The store calls back only when it stored something; an answer without themes (or a
         // failed request) must free the screen all the same.
         HubPointer guarded(hub);
         auto done = [guarded] {
-            if (guarded) guarded->stopLoading();
+            if (guarded) Overlays::current().stopLoading();
         };
         Start::current().themesModel().fetchThemes(done, done);
     } else if (name == QLatin1String("Ablauftest")) {
-        hub->toggleAblauftest(true);
+        FlowTestHooks::current().toggleAblauftest(true);
     }
 }

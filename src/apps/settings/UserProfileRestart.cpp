@@ -1,7 +1,7 @@
 #include "apps/settings/UserProfileRestart.h"
+#include "core/hub/Overlays.h"
 
 #include "apps/settings/UserProfileButtonRounded.h"
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
@@ -17,8 +17,9 @@ void UserProfileRestart::buildContent() {
     button_ = addRoundedButton(QStringLiteral("userprofile_restartbutton"), bottomOf(desc) + 25 * sY);
     fitBand(bottomOf(button_));
     button_->addEventListener(UserProfileButtonRounded::ONCLICKED, [this](const display::Event&) {
-        app->showPopupKey(QStringLiteral("restart_desc_popup"), QStringLiteral("choice"), [](bool confirmed) {
-            if (confirmed) Start::current().settingsModel().restartGame();
-        });
+        Overlays::current().showPopupKey(QStringLiteral("restart_desc_popup"), QStringLiteral("choice"),
+                                         [](bool confirmed) {
+                                             if (confirmed) Start::current().settingsModel().restartGame();
+                                         });
     });
 }

@@ -1,7 +1,7 @@
 #include "apps/settings/UserProfileSavegame.h"
+#include "core/hub/Overlays.h"
 
 #include "apps/settings/UserProfileButtonRounded.h"
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "frame/Loading.h"
 #include "frame/ViewSupport.h"
@@ -22,7 +22,7 @@ void UserProfileSavegame::buildContent() {
     loading_ = content()->addChild(new Loading(0, 0, 0.3));
     button_ = addRoundedButton(QStringLiteral("userprofile_savegamebutton2"), bottomOf(desc_) + 25 * sY);
     button_->addEventListener(UserProfileButtonRounded::ONCLICKED,
-                              [this](const display::Event&) { app->showPopupSavegame(); });
+                              [this](const display::Event&) { Overlays::current().showPopupSavegame(); });
     layoutState();
     requestCode();
     Start::current().savegamesModel().addEventListener(

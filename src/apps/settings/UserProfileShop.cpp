@@ -1,8 +1,8 @@
 #include "apps/settings/UserProfileShop.h"
+#include "core/hub/Navigation.h"
 
 #include "apps/settings/UserProfileButtonRounded.h"
 #include "core/Config.h"
-#include "core/Hub.h"
 #include "frame/ViewSupport.h"
 
 using namespace viewsupport;
@@ -14,6 +14,7 @@ void UserProfileShop::buildContent() {
     auto* picture = addPicture(QStringLiteral("userprofile_merch"), 600 * sY, 135 * sY, 40 * sY, false);
     button_ = addRoundedButton(QStringLiteral("userprofile_shopbutton"), bottomOf(picture) + 25 * sY);
     fitBand(bottomOf(button_));
-    button_->addEventListener(UserProfileButtonRounded::ONCLICKED,
-                              [this](const display::Event&) { app->openLink(Config::LINK_SHOP); });
+    button_->addEventListener(UserProfileButtonRounded::ONCLICKED, [this](const display::Event&) {
+        Navigation::current().openLink(Config::LINK_SHOP);
+    });
 }

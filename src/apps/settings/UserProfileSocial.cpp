@@ -1,7 +1,7 @@
 #include "apps/settings/UserProfileSocial.h"
+#include "core/hub/Navigation.h"
 
 #include "core/Config.h"
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
@@ -25,8 +25,9 @@ void UserProfileSocial::buildContent() {
     const double sY = scaleY(), W = stageWidth();
     const bool german = Start::current().settingsModel().getLangugeString() == QLatin1String("de");
     banner_ = addPicture(QStringLiteral("userprofile_zk-logo"), 500 * sY, 132 * sY, 40 * sY, true);
-    banner_->addEventListener(display::Button::TRIGGERED,
-                              [this](const display::Event&) { app->openLink(websiteUrl()); });
+    banner_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) {
+        Navigation::current().openLink(websiteUrl());
+    });
     auto* first =
         addDescription(lang(QStringLiteral("userprofile_socialdesc1")), bottomOf(banner_) + 25 * sY, true);
     auto* second = addDescription(lang(QStringLiteral("userprofile_socialdesc2")),
@@ -46,7 +47,7 @@ void UserProfileSocial::buildContent() {
         const QString key = QLatin1String(channels[i].urlKey);
         icon->addEventListener(display::Button::TRIGGERED, [this, key](const display::Event&) {
             // A channel key without a text hands the key itself over, which the opener refuses.
-            app->openLink(lang(key));
+            Navigation::current().openLink(lang(key));
         });
         icons_ << icon;
     }

@@ -1,7 +1,7 @@
 #include "apps/settings/UserProfileTesterlink.h"
+#include "core/hub/Navigation.h"
 
 #include "apps/settings/UserProfileButtonRounded.h"
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
@@ -28,6 +28,6 @@ void UserProfileTesterlink::buildContent() {
     button_->addEventListener(UserProfileButtonRounded::ONCLICKED, [this](const display::Event&) {
         Start::current().settingsModel().saveEvent(
             QJsonObject{{QStringLiteral("kind"), QStringLiteral("testerlink_clicked")}});
-        app->openLink(setting("testerlink_url"));
+        Navigation::current().openLink(setting("testerlink_url"));
     });
 }

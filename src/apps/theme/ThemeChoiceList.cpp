@@ -1,4 +1,6 @@
 #include "apps/theme/ThemeChoiceList.h"
+#include "core/hub/Downloads.h"
+#include "core/hub/Navigation.h"
 
 #include "apps/theme/ThemechoiceEntry.h"
 #include "core/Hub.h"
@@ -140,7 +142,7 @@ void ThemeChoiceList::loadImagesBgLoad() {
         batch << entry;
     }
     filesToBgload = batch;
-    if (batch.isEmpty() || !app->activeBackgroundLoader()) {
+    if (batch.isEmpty() || !Downloads::current().activeBackgroundLoader()) {
         loadingFinished = true;
         loadQueueTheme();
         return;
@@ -149,7 +151,7 @@ void ThemeChoiceList::loadImagesBgLoad() {
     loadingCountCurrent = loadingCountCurrentSuccess = 0;
     loadingFinished = false;
     // At the front of the queue; whatever else was loading goes on after them.
-    app->activeBackgroundLoader()->addFilesToLoad(batch, true);
+    Downloads::current().activeBackgroundLoader()->addFilesToLoad(batch, true);
 }
 
 void ThemeChoiceList::onFileReport(const QVariantMap& report) {
@@ -278,7 +280,7 @@ void ThemeChoiceList::onSetTheme(int id) {
     // The reload builds every view anew in the theme, this chooser among them.
     HubPointer hub(app);
     timekeeping::Clock::instance().singleShot(0, [hub] {
-        if (hub) hub->reload();
+        if (hub) Navigation::current().reload();
     });
 }
 

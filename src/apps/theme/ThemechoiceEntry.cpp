@@ -1,8 +1,9 @@
 #include "apps/theme/ThemechoiceEntry.h"
+#include "core/hub/EconomyCalls.h"
+#include "core/hub/Overlays.h"
 
 #include "apps/AppsText.h"
 #include "core/Config.h"
-#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
@@ -121,15 +122,15 @@ void ThemechoiceEntry::checkIsAvailable() {
         return;
     }
     QPointer<ThemechoiceEntry> self(this);
-    app->showPopupKey(QStringLiteral("Möchtest du dieses Theme für 25 DuzE kaufen?"),
-                      QStringLiteral("confirm"), [self](bool yes) {
-                          if (self && yes) self->buyTheme();
-                      });
+    Overlays::current().showPopupKey(QStringLiteral("Möchtest du dieses Theme für 25 DuzE kaufen?"),
+                                     QStringLiteral("confirm"), [self](bool yes) {
+                                         if (self && yes) self->buyTheme();
+                                     });
 }
 
 void ThemechoiceEntry::buyTheme() {
     // Too little currency: changeCurrency asks itself and nothing is bought.
-    if (!app->changeCurrency(-THEME_PRICE)) return;
+    if (!EconomyCalls::current().changeCurrency(-THEME_PRICE)) return;
     theme_->available = 1;
     showPrice(false);
     Start::current().settingsModel().saveEvent(QJsonObject{

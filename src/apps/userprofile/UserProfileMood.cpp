@@ -1,8 +1,8 @@
 #include "apps/userprofile/UserProfileMood.h"
+#include "core/hub/Overlays.h"
 
 #include "apps/userprofile/UserProfileInfo.h"
 #include "contacts/CallSupport.h"
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "frame/HitArea.h"
 #include "frame/ViewSupport.h"
@@ -78,7 +78,7 @@ void UserProfileMood::build() {
 
 void UserProfileMood::openPicker() {
     if (!picker_) return;
-    app->addOverlay(picker_);
+    Overlays::current().addOverlay(picker_);
     picker_->setPosition((viewsupport::stageWidth() - picker_->width()) / 2,
                          (viewsupport::stageHeight() - picker_->height()) / 2);
     picker_->setVisible(true);
@@ -86,7 +86,7 @@ void UserProfileMood::openPicker() {
 
 void UserProfileMood::closePicker() {
     if (!picker_) return;
-    if (picker_->parent()) app->removeOverlay(picker_);
+    if (picker_->parent()) Overlays::current().removeOverlay(picker_);
     picker_->setVisible(false);
 }
 

@@ -1,4 +1,5 @@
 #include "apps/userprofile/Userprofile.h"
+#include "core/hub/Overlays.h"
 
 #include "apps/userprofile/UserprofileAvatarEdit.h"
 #include "apps/userprofile/UserprofileHeader.h"
@@ -166,7 +167,7 @@ void Userprofile::hide(const QString& direction) {
         if (Tutorial* like = tutorials.getTutorialByKind(QStringLiteral("like"))) {
             like->status = 2;
             tutorials.saveTutorial(*like, {{QStringLiteral("status"), 2}});
-            app->hideTutCircle();
+            Overlays::current().hideTutCircle();
         }
     anim::Juggler::main().removeTweens(this);
     setX(0);

@@ -1,7 +1,7 @@
 #include "apps/userprofile/UserprofileAvatarEdit.h"
+#include "core/hub/Downloads.h"
 
 #include "contacts/CallSupport.h"
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "platform/anim/Juggler.h"
@@ -59,7 +59,7 @@ void UserprofileAvatarEdit::setAvatars() {
         callsupport::onTouchEnd(tile, [this, name = avatars[i]] { choose(name); });
     }
     positionItems();
-    app->dispatchBgLoadFinished();
+    Downloads::current().dispatchBgLoadFinished();
 }
 
 void UserprofileAvatarEdit::choose(const QString& name) {
