@@ -10,7 +10,6 @@
 #include "apps/theme/ThemeChoiceList.h"
 #include "apps/usermedia/Usermedia.h"
 #include "apps/userprofile/Userprofile.h"
-#include "core/Hub.h"
 #include "core/Log.h"
 #include "core/Start.h"
 #include "frame/ContainerPage.h"

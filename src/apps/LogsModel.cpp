@@ -1,7 +1,6 @@
 #include "apps/LogsModel.h"
 #include "core/hub/Overlays.h"
 
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/DBConnection.h"
 #include "data/Network.h"

@@ -4,7 +4,6 @@
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsRowEntry.h"
 #include "contacts/DetailsSupport.h"
-#include "core/Hub.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"

@@ -5,7 +5,6 @@
 #include "contacts/ContactsRecords.h"
 #include "contacts/GalleryEntryDetails.h"
 #include "core/AssetFiles.h"
-#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
 #include "media/Backgroundloader.h"

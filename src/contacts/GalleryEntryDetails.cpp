@@ -5,7 +5,6 @@
 
 #include "contacts/ContactsRecords.h"
 #include "core/AssetFiles.h"
-#include "core/Hub.h"
 #include "data/SettingsModel.h"
 
 GalleryEntryDetails::GalleryEntryDetails(const QVariantMap& row) : DetailsTile(row) {}

@@ -6,7 +6,6 @@
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsSupport.h"
 #include "contacts/GroupmembersEntryDetails.h"
-#include "core/Hub.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"

@@ -4,7 +4,6 @@
 #include "contacts/CallSupport.h"
 #include "contacts/ContactsRecords.h"
 #include "contacts/DetailsSupport.h"
-#include "core/Hub.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Image.h"

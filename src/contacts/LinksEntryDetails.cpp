@@ -2,7 +2,6 @@
 #include "core/hub/Navigation.h"
 
 #include "contacts/ContactsRecords.h"
-#include "core/Hub.h"
 #include "frame/ViewSupport.h"
 
 LinksEntryDetails::LinksEntryDetails(const QVariantMap& link)

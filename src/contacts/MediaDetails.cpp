@@ -6,7 +6,6 @@
 #include "contacts/MediaEntryDetails.h"
 #include "contacts/MediaModel.h"
 #include "core/AssetFiles.h"
-#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
 #include "media/Backgroundloader.h"

@@ -6,7 +6,6 @@
 
 #include "contacts/ContactsRecords.h"
 #include "core/AssetFiles.h"
-#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "data/LanguageModel.h"
 #include "data/SettingsModel.h"

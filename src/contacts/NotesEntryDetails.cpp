@@ -2,7 +2,6 @@
 #include "core/hub/Overlays.h"
 
 #include "contacts/ContactsRecords.h"
-#include "core/Hub.h"
 #include "frame/ViewSupport.h"
 
 NotesEntryDetails::NotesEntryDetails(const QVariantMap& note)

@@ -1,7 +1,6 @@
 #include "contacts/Numberpad.h"
 #include "core/hub/SoundAndVideo.h"
 
-#include "core/Hub.h"
 #include "frame/Loading.h"
 
 void Numberpad::setWaitingParts(display::DisplayObject* confirm, display::DisplayObject* del,

@@ -6,7 +6,6 @@
 
 #include "contacts/CallSupport.h"
 #include "core/Config.h"
-#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"

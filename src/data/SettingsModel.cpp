@@ -2,7 +2,6 @@
 #include "core/hub/DeviceServices.h"
 #include "core/hub/EconomyCalls.h"
 
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/SettingBounds.h"

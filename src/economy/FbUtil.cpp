@@ -1,7 +1,6 @@
 #include "economy/FbUtil.h"
 #include "core/hub/EconomyCalls.h"
 
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "platform/Guard.h"

@@ -1,7 +1,6 @@
 #include "economyview/PurchaseOverlay.h"
 
 #include "core/Config.h"
-#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "economyview/PaymentOverlayCloseButton.h"
 #include "frame/ViewSupport.h"

@@ -1,7 +1,6 @@
 #include "entries/ChatEntryAvatar.h"
 #include "core/hub/StoryHandovers.h"
 
-#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "entries/ContactBubbleSupport.h"
 #include "platform/display/Image.h"

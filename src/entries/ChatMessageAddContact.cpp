@@ -2,7 +2,6 @@
 #include "core/hub/Overlays.h"
 #include "core/hub/SoundAndVideo.h"
 
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "entries/ChatEntryAvatar.h"
 #include "entries/ContactBubbleSupport.h"

@@ -6,7 +6,6 @@
 #include "core/hub/StoryHandovers.h"
 
 #include "core/Config.h"
-#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/Network.h"

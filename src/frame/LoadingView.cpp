@@ -3,7 +3,6 @@
 #include "core/hub/Overlays.h"
 
 #include "core/Config.h"
-#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"

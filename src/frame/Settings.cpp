@@ -2,7 +2,6 @@
 #include "core/hub/DeviceServices.h"
 
 #include "core/Config.h"
-#include "core/Hub.h"
 #include "frame/BottomMenu.h"
 #include "frame/Header.h"
 #include "frame/PageContent.h"

@@ -4,7 +4,6 @@
 #include "core/hub/SoundAndVideo.h"
 
 #include "core/Config.h"
-#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
 #include "data/AppServices.h"

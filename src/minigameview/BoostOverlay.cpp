@@ -2,7 +2,6 @@
 #include "core/hub/EconomyCalls.h"
 #include "core/hub/Overlays.h"
 
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "economy/IapsLifesModel.h"

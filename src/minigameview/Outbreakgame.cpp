@@ -9,7 +9,6 @@
 #include "boardview/MinigameCanvas.h"
 #include "boardview/PlayingFieldView.h"
 #include "core/Config.h"
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "economy/AdvertsAds.h"

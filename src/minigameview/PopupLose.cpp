@@ -1,7 +1,6 @@
 #include "minigameview/PopupLose.h"
 #include "core/hub/EconomyCalls.h"
 
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "minigame/GamelevelsModel.h"

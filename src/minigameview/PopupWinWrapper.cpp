@@ -1,7 +1,6 @@
 #include "minigameview/PopupWinWrapper.h"
 #include "core/hub/EconomyCalls.h"
 
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"

@@ -1,7 +1,6 @@
 #include "story/ChaptersModel.h"
 #include "core/hub/DeviceServices.h"
 
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "data/AppServices.h"
 #include "data/SettingsModel.h"

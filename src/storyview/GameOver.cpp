@@ -2,7 +2,6 @@
 #include "core/hub/Navigation.h"
 
 #include "core/Config.h"
-#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "frame/PageContent.h"
 #include "frame/ViewSupport.h"

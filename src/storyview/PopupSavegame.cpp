@@ -1,7 +1,6 @@
 #include "storyview/PopupSavegame.h"
 #include "core/hub/Overlays.h"
 
-#include "core/Hub.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/ScrollContainer.h"

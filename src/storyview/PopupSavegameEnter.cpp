@@ -1,7 +1,6 @@
 #include "storyview/PopupSavegameEnter.h"
 #include "core/hub/Overlays.h"
 
-#include "core/Hub.h"
 #include "frame/ViewSupport.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"

@@ -1,7 +1,6 @@
 #include "storyview/SavegameViews.h"
 #include "core/hub/Downloads.h"
 
-#include "core/Hub.h"
 #include "core/Start.h"
 #include "frame/ViewSupport.h"
 #include "media/Backgroundloader.h"

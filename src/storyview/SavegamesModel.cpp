@@ -3,7 +3,6 @@
 
 #include "contacts/MediaModel.h"
 #include "core/Config.h"
-#include "core/Hub.h"
 #include "core/Log.h"
 #include "core/Start.h"
 #include "data/AppServices.h"
