@@ -5,6 +5,15 @@
 #include "apps/AblauftestPanel.h"
 
 #include "contacts/ContactDetails.h"
+#include "core/hub/DeviceServices.h"
+#include "core/hub/Downloads.h"
+#include "core/hub/EconomyCalls.h"
+#include "core/hub/FlowTestHooks.h"
+#include "core/hub/MinigameCalls.h"
+#include "core/hub/Navigation.h"
+#include "core/hub/Overlays.h"
+#include "core/hub/SoundAndVideo.h"
+#include "core/hub/StoryHandovers.h"
 #include "economy/Economy.h"
 #include "frame/BackButton.h"
 #include "frame/Settings.h"
@@ -29,6 +38,34 @@ protected:
             "('chattype_2', 'de', 'Jonas'), ('chattype_3', 'de', 'Die Gruppe');");
     }
 };
+
+// --- the services ---
+
+// Each service is the hub seen through it, there exactly while the hub is: one missing from the
+// hub's bases would stop every caller of it.
+template <class... Services> void expectEveryServiceIsTheHub(App* app) {
+    auto one = [app]<class Service>(Service*) {
+        EXPECT_EQ(&Service::current(), static_cast<Service*>(app)) << typeid(Service).name();
+    };
+    (one(static_cast<Services*>(nullptr)), ...);
+}
+template <class... Services> void expectNoServiceWithoutAHub() {
+    auto one = []<class Service>(Service*) {
+        EXPECT_EQ(Service::active(), nullptr) << typeid(Service).name();
+    };
+    (one(static_cast<Services*>(nullptr)), ...);
+}
+
+#define VESPERINE_HUB_SERVICES                                                                               \
+    Navigation, Overlays, SoundAndVideo, EconomyCalls, MinigameCalls, StoryHandovers, Downloads,             \
+        DeviceServices, FlowTestHooks
+
+TEST_F(HubTest, EachServiceIsTheHubSeenThroughItAndNoneOutlivesIt) {
+    start();
+    expectEveryServiceIsTheHub<VESPERINE_HUB_SERVICES>(app);
+    quit();
+    expectNoServiceWithoutAHub<VESPERINE_HUB_SERVICES>();
+}
 
 // --- contact details ---
 
