@@ -34,6 +34,9 @@
 #include "platform/display/TouchEvent.h"
 #include "platform/ui/ScrollContainer.h"
 #include "platform/ui/TextInput.h"
+#include "support/FindAll.h"
+
+using testsupport::findAll;
 
 namespace {
 

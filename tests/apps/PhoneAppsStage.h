@@ -82,8 +82,4 @@ protected:
                 Start::current().mediaModel().addMedia(node.nodePayload);
         settle();
     }
-
-    template <class T> static QList<T*> findAll(display::DisplayObject* root) {
-        return testsupport::findAll<T>(root);
-    }
 };

@@ -21,6 +21,7 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/ui/ScrollContainer.h"
 #include "support/FakeGameServer.h"
+#include "support/FindAll.h"
 
 namespace {
 
@@ -32,11 +33,7 @@ protected:
         advance(300);
         return home->userProfile();
     }
-    template <class T> T* section(UserProfile* page) {
-        for (UserProfileSection* s : page->sections())
-            if (auto* t = dynamic_cast<T*>(s)) return t;
-        return nullptr;
-    }
+    template <class T> T* section(UserProfile* page) { return testsupport::findFirst<T>(page); }
     void tapButton(UserProfileButtonRounded* b) { tap(b->ground()); }
     // Brings object into view, so that a tap lands on it.
     void reveal(UserProfile* page, display::DisplayObject* object) {

@@ -17,6 +17,7 @@
 #include "entries/Picture.h"
 #include "entries/Sticker.h"
 #include "platform/device/Storage.h"
+#include "support/FindAll.h"
 
 namespace {
 
@@ -122,12 +123,7 @@ protected:
         }
     }
 
-    template <class T> static int count(Chat* chat) {
-        int n = 0;
-        for (ChatEntry* entry : entries(chat))
-            n += dynamic_cast<T*>(entry) != nullptr;
-        return n;
-    }
+    template <class T> static int count(Chat* chat) { return testsupport::countOf<T>(chat->chatContainer); }
 
     QString folder_;
     int writingId = 0;

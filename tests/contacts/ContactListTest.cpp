@@ -12,8 +12,11 @@
 #include "platform/display/TextField.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/ScrollContainer.h"
+#include "support/FindAll.h"
 
 #include <QDateTime>
+
+using testsupport::findAll;
 
 namespace {
 

@@ -35,8 +35,4 @@ protected:
                 .toUtf8()
                 .constData());
     }
-
-    template <class T> static QList<T*> findAll(display::DisplayObject* root) {
-        return testsupport::findAll<T>(root);
-    }
 };

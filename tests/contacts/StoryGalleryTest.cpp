@@ -11,9 +11,12 @@
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 #include "support/DbFixture.h"
+#include "support/FindAll.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+
+using testsupport::findAll;
 
 namespace {
 

@@ -83,11 +83,6 @@ QString screenshotPath(const QString& name) {
     return QStringLiteral(TEST_OUTPUT_DIR "/") + name;
 }
 
-// The first view of type T at or below root, visible or not.
-template <class T> T* findIn(display::DisplayObject* root) {
-    return testsupport::findAll<T>(root).value(0, nullptr);
-}
-
 class MinigameGateE2E : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
@@ -174,7 +169,7 @@ TEST_P(MinigameGateE2E, TheGatesThreeWinsByTouchLeadToTheNewChaptersChat) {
     EXPECT_TRUE(game->traced("error").isEmpty()) << game->traced("error").join('\n').toStdString();
 
     // The level page's header shows the currency counter.
-    EXPECT_NE(findIn<CurrencyShow>(page()->header), nullptr)
+    EXPECT_NE(testsupport::findFirst<CurrencyShow>(page()->header), nullptr)
         << "no currency counter in the level page's header";
 }
 

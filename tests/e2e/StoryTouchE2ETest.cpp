@@ -54,6 +54,7 @@
 #include "story/NodesModel.h"
 #include "story/PayloadValues.h"
 #include "storyview/Episodeinfo.h"
+#include "support/FindAll.h"
 #include "support/QueueFixture.h"
 
 #include <QDir>
@@ -76,15 +77,6 @@ const QString PLAYER_NAME = QStringLiteral("Ablauftest");
 QString screenshotPath(const QString& name) {
     QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
     return QStringLiteral(TEST_OUTPUT_DIR "/") + name;
-}
-
-template <class T> T* shownIn(display::DisplayObject* root) {
-    if (!root || !root->visible()) return nullptr;
-    if (auto* hit = dynamic_cast<T*>(root)) return hit;
-    if (auto* container = dynamic_cast<display::DisplayObjectContainer*>(root))
-        for (display::DisplayObject* child : container->children())
-            if (T* hit = shownIn<T>(child)) return hit;
-    return nullptr;
 }
 
 class StoryTouchE2E : public ::testing::TestWithParam<const char*> {
@@ -258,7 +250,7 @@ void StoryTouchE2E::walkToTheContactList() {
                                                                                 : nullptr;
     };
     // The intro video of a new installation; a tap leaves it, as a player who has seen enough does.
-    auto video = [&] { return shownIn<VideoContainer>(app()); };
+    auto video = [&] { return testsupport::findFirstShown<VideoContainer>(app()); };
     ASSERT_TRUE(game->pump([&] { return startButton() != nullptr || video() != nullptr; }, 60000, 30000));
     if (video()) {
         game->run(1500);
@@ -382,7 +374,7 @@ bool StoryTouchE2E::dial() {
 bool StoryTouchE2E::typeCode() {
     SCOPED_TRACE("typeCode");
     // The code overlay over the chat that asked for it; one answer each.
-    auto* code = shownIn<CodeInput>(app()->middleLayer());
+    auto* code = testsupport::findFirstShown<CodeInput>(app()->middleLayer());
     if (!code || !code->isReady() || !screenchecks::shown(code) || !shownChat() || answered_.contains(code))
         return false;
     answered_ << code;
@@ -407,7 +399,7 @@ bool StoryTouchE2E::answerChat(Chat* chat) {
     SCOPED_TRACE("answerChat");
     // A picture viewer opened over the chat: closed with its button once looked at.
     auto viewerClose = [&]() -> display::DisplayObject* {
-        auto* viewer = shownIn<PictureShow>(app()->middleLayer());
+        auto* viewer = testsupport::findFirstShown<PictureShow>(app()->middleLayer());
         return viewer && viewer->closeButton() && screenchecks::shown(viewer->closeButton())
                    ? viewer->closeButton()
                    : nullptr;

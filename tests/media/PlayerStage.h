@@ -8,6 +8,7 @@
 #include "platform/device/Storage.h"
 #include "platform/media/AudioOutput.h"
 #include "support/FakeGameServer.h"
+#include "support/FindAll.h"
 
 #include <QColor>
 #include <QFileInfo>
@@ -84,17 +85,8 @@ protected:
             },
             ms);
     }
-    template <class T> T* findOnOverlay() const {
-        for (display::DisplayObject* child : app->middleLayer()->children())
-            if (auto* t = dynamic_cast<T*>(child)) return t;
-        return nullptr;
-    }
-    template <class T> int countOnOverlay() const {
-        int n = 0;
-        for (display::DisplayObject* child : app->middleLayer()->children())
-            if (dynamic_cast<T*>(child)) ++n;
-        return n;
-    }
+    template <class T> T* findOnOverlay() const { return testsupport::findFirst<T>(app->middleLayer()); }
+    template <class T> int countOnOverlay() const { return testsupport::countOf<T>(app->middleLayer()); }
 
     QTemporaryDir storage;
     QStringList flowLog;

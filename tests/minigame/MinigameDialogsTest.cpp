@@ -21,6 +21,7 @@
 #include "platform/display/Image.h"
 #include "story/TutorialsModel.h"
 #include "support/BoardHarness.h"
+#include "support/FindAll.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,11 +35,7 @@ constexpr const char* TWO_BLUE = R"([{"color":"437dc0","amount":2,"kind":"block"
 
 class MinigameDialogs : public MinigameStage {
 protected:
-    template <class T> T* frame() const {
-        for (display::DisplayObject* child : app->middleLayer()->children())
-            if (auto* f = dynamic_cast<T*>(child)) return f;
-        return nullptr;
-    }
+    template <class T> T* frame() const { return testsupport::findFirst<T>(app->middleLayer()); }
 };
 
 TEST_F(MinigameDialogs, ALevelWonThroughTheStartDialogFillsTheGoalsBarAndShowsItsReward) {

@@ -18,6 +18,7 @@
 #include "minigameview/PopupLoseWrapper.h"
 #include "minigameview/PopupWinWrapper.h"
 #include "minigameview/TurnsLeft.h"
+#include "support/FindAll.h"
 
 #include <functional>
 
@@ -33,13 +34,6 @@ protected:
         shippedLevels();
         run("UPDATE gamecategories SET active = 1, unlocked = 1, goal = 3 WHERE id = 1");
         start();
-    }
-    template <class T> static T* find(display::DisplayObject* root) {
-        if (auto* t = dynamic_cast<T*>(root)) return t;
-        if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(root))
-            for (display::DisplayObject* child : c->children())
-                if (T* t = find<T>(child)) return t;
-        return nullptr;
     }
     // Visible texts that are the key of a text rather than the text. The win dialog's "Ok" is a
     // fixed word, the same in every language, that happens to be a key too.
@@ -72,7 +66,7 @@ TEST_P(MinigameScreens, TheBrowserAndALevelsDialogsReadInTheLanguage) {
     app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("none"),
                  {{"subpage", QStringLiteral("apps")}, {"activeApp", QStringLiteral("minigames")}});
     advance(1500);
-    Gamecategories* browser = find<Gamecategories>(app);
+    Gamecategories* browser = testsupport::findFirst<Gamecategories>(app);
     ASSERT_NE(browser, nullptr);
     ASSERT_NE(browser->activeCategoryEntry, nullptr);
     EXPECT_EQ(keysShown(), QStringList());
