@@ -1,6 +1,7 @@
 // The media layer on a machine that may have no audio device: sound lengths read from files,
 // channels and the pool ending sounds on the clock, music fades, and a real video decoded
 // through Qt Multimedia into the display tree.
+#include "platform/media/AudioClip.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/MusicPlayer.h"
 #include "platform/media/SoundPool.h"
@@ -233,6 +234,38 @@ TEST_F(ClockMedia, MusicPlayedOnceEndsAfterItsLength) {
     music.stop();
     advance(1000);
     EXPECT_EQ(finished, 1) << "a stopped track reports nothing";
+}
+
+TEST_F(ClockMedia, ClipHoldsItsPipelineFromTheFirstPlayToTheEndOfTheSound) {
+    media::setAudioOutputOverride(true); // as on a machine that can be heard
+    media::AudioClip clip;
+    int completed = 0;
+    clip.onCompleted = [&] { ++completed; };
+    ASSERT_TRUE(clip.load(soundFile("erscheinen")));
+    const qint64 ms = clip.duration();
+    EXPECT_FALSE(clip.holdsPipeline()) << "a loaded clip that is not played holds no pipeline";
+
+    clip.seek(ms / 2);
+    EXPECT_FALSE(clip.isPlaying()) << "a paused clip stays paused when moved";
+    EXPECT_EQ(clip.position(), ms / 2);
+    clip.play(clip.position());
+    EXPECT_TRUE(clip.holdsPipeline());
+    advance(100);
+    clip.seek(ms / 4);
+    EXPECT_TRUE(clip.isPlaying()) << "a playing clip goes on from where it was moved";
+    EXPECT_EQ(clip.position(), ms / 4);
+    advance(ms - ms / 4 - 1);
+    EXPECT_EQ(completed, 0);
+    advance(1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(clip.position(), ms) << "a clip at its end stays there";
+    EXPECT_FALSE(clip.holdsPipeline()) << "played through, the pipeline is gone";
+
+    clip.play(0);
+    EXPECT_TRUE(clip.holdsPipeline());
+    clip.unload();
+    EXPECT_FALSE(clip.holdsPipeline()) << "an unloaded clip holds nothing";
+    EXPECT_FALSE(clip.isLoaded());
 }
 
 // Real time: the decoder runs in GStreamer and reports through the event loop.

@@ -12,8 +12,7 @@ namespace media {
 AudioClip::AudioClip() = default;
 
 AudioClip::~AudioClip() {
-    delete player_;
-    delete output_;
+    releasePipeline();
 }
 
 bool AudioClip::load(const QString& path) {
@@ -22,20 +21,12 @@ bool AudioClip::load(const QString& path) {
     if (length <= 0) return false;
     file_ = path;
     durationMs_ = length;
-    if (hasAudioOutput()) {
-        if (!player_) {
-            player_ = new QMediaPlayer(this);
-            output_ = new QAudioOutput(this);
-            player_->setAudioOutput(output_);
-        }
-        player_->setSource(QUrl::fromLocalFile(path));
-    }
     return true;
 }
 
 void AudioClip::unload() {
     pause();
-    if (player_) player_->setSource(QUrl());
+    releasePipeline();
     file_.clear();
     durationMs_ = 0;
     basePosition_ = 0;
@@ -48,6 +39,7 @@ void AudioClip::play(qint64 positionMs) {
     basePosition_ = qBound<qint64>(0, positionMs, durationMs_);
     startedAt_ = clock.elapsed();
     playing_ = true;
+    ensurePipeline();
     if (player_) {
         player_->setPosition(basePosition_);
         player_->play();
@@ -63,6 +55,15 @@ void AudioClip::pause() {
     if (player_) player_->pause();
 }
 
+void AudioClip::seek(qint64 positionMs) {
+    if (playing_) {
+        play(positionMs);
+        return;
+    }
+    basePosition_ = qBound<qint64>(0, positionMs, durationMs_);
+    if (player_) player_->setPosition(basePosition_);
+}
+
 qint64 AudioClip::position() const {
     if (!playing_) return basePosition_;
     const qint64 passed = timekeeping::Clock::instance().elapsed() - startedAt_;
@@ -72,8 +73,25 @@ qint64 AudioClip::position() const {
 void AudioClip::completed() {
     playing_ = false;
     basePosition_ = durationMs_;
-    if (player_) player_->pause();
+    // Played through: the pipeline goes until the next play.
+    releasePipeline();
     if (onCompleted) platform::guarded("AudioClip::onCompleted", onCompleted);
+}
+
+void AudioClip::ensurePipeline() {
+    if (player_ || !hasAudioOutput()) return;
+    player_ = new QMediaPlayer(this);
+    output_ = new QAudioOutput(this);
+    player_->setAudioOutput(output_);
+    player_->setSource(QUrl::fromLocalFile(file_));
+}
+
+void AudioClip::releasePipeline() {
+    if (player_) player_->stop();
+    delete player_;
+    delete output_;
+    player_ = nullptr;
+    output_ = nullptr;
 }
 
 } // namespace media
