@@ -6,6 +6,7 @@
 
 #include "contacts/CallSupport.h"
 #include "core/Config.h"
+#include "core/Durations.h"
 #include "core/MyAssetManager.h"
 #include "data/SettingsModel.h"
 #include "frame/ViewSupport.h"
@@ -320,10 +321,7 @@ void PhoneCall::startCounter() {
 }
 
 QString PhoneCall::counterText(double seconds) {
-    const qint64 whole = qint64(seconds);
-    const qint64 minutes = whole / 60;
-    const qint64 rest = whole % 60;
-    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
+    return durations::minutesSeconds(seconds);
 }
 
 void PhoneCall::onCounterUpdate() {

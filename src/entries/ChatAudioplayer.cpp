@@ -3,6 +3,7 @@
 
 #include "core/AssetFiles.h"
 #include "core/Config.h"
+#include "core/Durations.h"
 #include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "core/Start.h"
@@ -316,11 +317,8 @@ void ChatAudioplayer::initSound(const QString& path) {
 }
 
 QString ChatAudioplayer::formatTime(double seconds, bool rounded) {
-    qint64 total = rounded ? qint64(std::llround(seconds)) : qint64(std::floor(seconds));
-    if (total < 0) total = 0;
-    return QStringLiteral("%1:%2")
-        .arg(total / 60, 2, 10, QLatin1Char('0'))
-        .arg(total % 60, 2, 10, QLatin1Char('0'));
+    return durations::minutesSeconds(seconds, rounded ? durations::WholeSeconds::Rounded
+                                                      : durations::WholeSeconds::Cut);
 }
 
 void ChatAudioplayer::setMaxLength() {

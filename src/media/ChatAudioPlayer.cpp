@@ -4,6 +4,7 @@
 
 #include "core/AssetFiles.h"
 #include "core/Config.h"
+#include "core/Durations.h"
 #include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "frame/HitArea.h"
@@ -364,10 +365,7 @@ bool ChatAudioPlayer::placeholderShown() const {
 }
 
 QString ChatAudioPlayer::timeText(double seconds) {
-    const qint64 whole = qint64(std::max(0.0, seconds));
-    const qint64 minutes = whole / 60;
-    const qint64 rest = whole - minutes * 60;
-    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
+    return durations::minutesSeconds(seconds);
 }
 
 void ChatAudioPlayer::dispose() {
