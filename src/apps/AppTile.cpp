@@ -30,9 +30,7 @@ AppTile::AppTile(const QString& tileKind, const QString& logo, const QString& ti
                  const QString& descKey, const QString& buttonKey)
     : kind(tileKind), logo_(logo), titleKey_(titleKey), descKey_(descKey), buttonKey_(buttonKey) {
     // Built once; the tiles made from this form add their own steps after it.
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!hitArea_) onAddedToStage();
-    });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void AppTile::onAddedToStage() {

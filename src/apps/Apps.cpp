@@ -24,11 +24,10 @@
 
 Apps::Apps() {
     setVisible(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void Apps::onAddedToStage() {
-    if (built_) return;
     built_ = true;
     TutorialsModel& tutorials = Start::current().tutorialsModel();
     if (Tutorial* t = tutorials.getTutorialByKind(QStringLiteral("first_diarynote")); t && t->status == 1) {

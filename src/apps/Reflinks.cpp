@@ -46,7 +46,7 @@ QString cardTexture(const DBRow& card) {
 Reflinks::Reflinks() {
     setName(QStringLiteral("Reflinks"));
     setVisible(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
     addEventListener(HIDE_FINISHED, [this](const display::Event&) { setVisible(false); });
 }
 
@@ -61,8 +61,6 @@ void Reflinks::show(const QString& animation) {
 }
 
 void Reflinks::build() {
-    if (built_) return;
-    built_ = true;
     const double W = stageWidth(), H = stageHeight(), sY = scaleY();
     const double safe = Config::getInstance()->getSafeSpace();
     const QColor color = themeColor(QStringLiteral("Color"));

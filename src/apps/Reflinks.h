@@ -56,5 +56,4 @@ private:
     display::TextField* followTitle_ = nullptr;
     QList<HitArea*> cardButtons_;
     QList<display::Button*> icons_;
-    bool built_ = false;
 };

@@ -79,12 +79,10 @@ QList<RowSpec> rowSpecs() {
 
 UserProfile::UserProfile(bool developerSection) : withDebug_(developerSection) {
     setVisible(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void UserProfile::onAddedToStage() {
-    if (built_) return;
-    built_ = true;
     const double sY = viewsupport::scaleY();
     const double W = viewsupport::stageWidth();
 

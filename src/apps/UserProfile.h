@@ -46,5 +46,4 @@ private:
     display::TextField* version_ = nullptr;
     UserProfileDebug* debug_ = nullptr;
     bool withDebug_ = false;
-    bool built_ = false;
 };

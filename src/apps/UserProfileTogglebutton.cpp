@@ -10,11 +10,10 @@
 
 UserProfileTogglebutton::UserProfileTogglebutton(const QString& title, const QList<Icon>& data)
     : titleIdentifier(title), toggleData(data) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void UserProfileTogglebutton::onAddedToStage() {
-    removeEventListeners(ADDED_TO_STAGE);
     const double sY = viewsupport::scaleY();
     const double W = viewsupport::stageWidth();
     UserProfileBand::addTo(this, 90 * sY);

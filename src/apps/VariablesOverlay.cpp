@@ -11,7 +11,7 @@ using namespace viewsupport;
 
 VariablesOverlay::VariablesOverlay() {
     setName(QStringLiteral("variablesOverlay"));
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
 }
 
 void VariablesOverlay::build() {

@@ -25,7 +25,7 @@ bool isUnset(const QString& text) {
 Decision::Decision(const Node& option, bool withLine) : node(option), showLine(withLine) {
     const QString language = Start::current().settingsModel().getLangugeString();
     rowHeight_ = rowHeightFor(node, language);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
+    buildOnFirstStage([this] {
         if (!built_) build();
     });
     answerstyle::follow(this, [this](const QString& style) { applyLabelColor(style); });

@@ -48,7 +48,7 @@ DecisionContainer::DecisionContainer() {
     wrapper->addChild(contentSprite);
     addChild(wrapper);
 
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { ensureBuilt(); });
+    buildOnFirstStage([this] { ensureBuilt(); });
     answerstyle::follow(this, [this](const QString& style) { applyAnswerstyle(style); });
     // A finished touch on the panel opens the waiting decision's list; once it is open the rows
     // take the taps.

@@ -12,7 +12,7 @@
 using namespace viewsupport;
 
 DecisionList::DecisionList() {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
+    buildOnFirstStage([this] {
         if (!bg) build();
     });
     answerstyle::follow(this, [this](const QString& style) { applyBackground(style); });

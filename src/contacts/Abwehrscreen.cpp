@@ -21,7 +21,7 @@
 
 Abwehrscreen::Abwehrscreen(const Node& node, std::function<void(const Node&)> cb)
     : node_(node), cb_(std::move(cb)) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
     // Taken off the overlay layer: the countdown and its listeners go.
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { stopCountdown(); });
 }
@@ -31,8 +31,6 @@ Abwehrscreen::~Abwehrscreen() {
 }
 
 void Abwehrscreen::build() {
-    if (built_) return;
-    built_ = true;
     Config* config = Config::getInstance();
     const double W = config->stageWidth;
     const double H = config->stageHeight;

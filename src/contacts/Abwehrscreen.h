@@ -39,7 +39,7 @@ private:
     Node node_;
     std::function<void(const Node&)> cb_;
     QString language_, pictureName_;
-    bool built_ = false, ended_ = false;
+    bool ended_ = false;
     CountdownTimer* countdown_ = nullptr;
     display::Image* picture_ = nullptr;
     display::Sprite* button_ = nullptr;

@@ -31,12 +31,10 @@ CodeInput::CodeInput(const Node& node, std::function<void(const Node&, const QSt
     // A whole number above 0 limits the answer; anything else sets no limit.
     const std::optional<double> limit = story::numberOf(node.nodePayload.value(QStringLiteral("maxlength")));
     maxlength_ = limit && *limit >= 1 ? int(qMin(*limit, double(TEXTFIELD_MAXCHARS))) : 0;
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
 }
 
 void CodeInput::build() {
-    if (built_) return;
-    built_ = true;
     Config* config = Config::getInstance();
     const double sY = config->stageScaleY;
     const double W = config->stageWidth;

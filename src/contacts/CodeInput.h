@@ -63,7 +63,7 @@ private:
     QString language_, image_;
     int maxlength_ = 0;
     bool keyboard_ = false;
-    bool built_ = false, ready_ = false, confirmed_ = false, syncing_ = false;
+    bool ready_ = false, confirmed_ = false, syncing_ = false;
     QString shown_;
 
     PageContent* body_ = nullptr;

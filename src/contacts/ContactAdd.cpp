@@ -44,7 +44,7 @@ QPointer<display::TextField>& statsDisplay() {
 
 ContactAdd::ContactAdd() {
     setVisible(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
     addEventListener(HIDE_FINISHED, [this](const display::Event&) {
         setVisible(false);
         if (pad_) {

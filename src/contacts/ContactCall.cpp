@@ -30,7 +30,7 @@
 
 ContactCall::ContactCall() {
     setVisible(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
     addEventListener(HIDE_FINISHED, [this](const display::Event&) { setVisible(false); });
     // A reload takes the page away: the pending dial goes with it.
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { dialDelay_.reset(); });

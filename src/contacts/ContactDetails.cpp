@@ -49,7 +49,7 @@ display::TextField* centred(const QString& text, double size, const QColor& colo
 ContactDetails::ContactDetails(const QVariantMap& chatType_) : chatType(chatType_) {
     setName(QStringLiteral("ContactDetails"));
     setVisible(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         if (avatarGroup_) avatarGroup_->removeEventListeners(display::TouchEvent::TOUCH);
         positionTimeout_.stop();
@@ -66,8 +66,6 @@ bool ContactDetails::isGroupchat() const {
 }
 
 void ContactDetails::build() {
-    if (built_) return;
-    built_ = true;
     const double sy = detailsui::sY();
     const double width = viewsupport::stageWidth();
     const double height = viewsupport::stageHeight();

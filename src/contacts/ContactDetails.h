@@ -104,5 +104,4 @@ private:
     display::ListenerHandle bgloadListener_;
     timekeeping::Timer positionTimeout_;
     timekeeping::Timer bgloadLayout_;
-    bool built_ = false;
 };

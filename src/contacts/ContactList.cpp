@@ -30,11 +30,10 @@ bool listed(const QVariantMap& chatType) {
 
 ContactList::ContactList() {
     setVisible(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void ContactList::onAddedToStage() {
-    if (built_) return;
     built_ = true;
     content_ = addChild(new PageContent());
     content_->setBg(QStringLiteral("bg_clear"));

@@ -106,13 +106,12 @@ QString shownTime(const Node& n) {
 } // namespace
 
 ContactListEntry::ContactListEntry(const QVariantMap& type) : chatType(type) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 ContactListEntry::~ContactListEntry() = default;
 
 void ContactListEntry::onAddedToStage() {
-    if (built_) return;
     built_ = true;
     const double s = sY();
     const double W = viewsupport::stageWidth();

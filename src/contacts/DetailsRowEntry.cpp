@@ -12,7 +12,7 @@
 DetailsRowEntry::DetailsRowEntry(const QVariantMap& record, const QString& event, const QString& icon,
                                  double titleY, bool multiline)
     : row(record), event_(event), icon_(icon), titleY_(titleY), multiline_(multiline) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
 }
 
 int DetailsRowEntry::smileyCount(const QVariantMap& record) {

@@ -11,7 +11,7 @@
 
 DetailsRowSection::DetailsRowSection(const QString& titleKey, const QString& emptyKey)
     : titleKey_(titleKey), emptyKey_(emptyKey) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
 }
 
 void DetailsRowSection::build() {

@@ -5,7 +5,7 @@
 #include "platform/display/Image.h"
 
 DetailsTile::DetailsTile(const QVariantMap& row) : media(row) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
 }
 
 void DetailsTile::build() {

@@ -18,7 +18,7 @@
 DetailsTileSection::DetailsTileSection(const QString& titleKey, const QString& separatorTexture,
                                        bool tintSeparator)
     : titleKey_(titleKey), separatorTexture_(separatorTexture), tintSeparator_(tintSeparator) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
 }
 
 void DetailsTileSection::build() {

@@ -14,7 +14,7 @@
 #include "story/NodesModel.h"
 
 GroupmembersDetails::GroupmembersDetails() {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
 }
 
 void GroupmembersDetails::build() {

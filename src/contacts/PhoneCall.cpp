@@ -49,7 +49,7 @@ PhoneCall::PhoneCall() {
     callAudio_->setParent(this);
     ring_ = new media::MusicPlayer();
     ring_->setParent(this);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
 }
 
 PhoneCall::~PhoneCall() {

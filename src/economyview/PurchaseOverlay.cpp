@@ -15,9 +15,7 @@
 
 PurchaseOverlay::PurchaseOverlay(ItemEntrance entrance) : entrance_(entrance) {
     setVisible(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!built_) build();
-    });
+    buildOnFirstStage([this] { build(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });
 }
 

@@ -17,11 +17,7 @@ using display::DisplayObject;
 ChatMessageRemoved::ChatMessageRemoved(ChatHost* parentChat, Node* node)
     : ChatEntry(QStringLiteral("removed")), parentChat(parentChat) {
     this->node = node;
-    addEventListener(DisplayObject::ADDED_TO_STAGE, [this](const display::Event&) {
-        if (built_) return;
-        built_ = true;
-        build();
-    });
+    buildOnFirstStage([this] { build(); });
     addEventListener(DisplayObject::REMOVED_FROM_STAGE,
                      [this](const display::Event&) { transitionTween.reset(); });
 }

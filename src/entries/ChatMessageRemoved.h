@@ -30,7 +30,6 @@ public:
 
 private:
     void build();
-    bool built_ = false;
     bool wasHidden_ = false;
     anim::AnimHandle transitionTween;
 };

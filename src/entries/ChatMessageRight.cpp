@@ -40,9 +40,7 @@ ChatMessageRight::ChatMessageRight(ChatHost* parentChat, Node* node, bool sound,
     chatTypeChapter = look::chapterChatType(node);
     chatType = look::speakerChatType(node);
     initialized = !sound;
-    addEventListener(DisplayObject::ADDED_TO_STAGE, [this](const display::Event&) {
-        if (built_) return;
-        built_ = true;
+    buildOnFirstStage([this] {
         build();
         // A self-showing kind: transparent now, shown by itself a moment later.
         setAlpha(0);

@@ -56,7 +56,6 @@ private:
     bool sound_ = true;
     bool showArrow_ = true;
     int delay_ = 0;
-    bool built_ = false;
     bool ticksRun_ = false;
     anim::AnimHandle fade_;
 };

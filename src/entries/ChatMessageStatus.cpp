@@ -21,11 +21,7 @@ ChatMessageStatus::ChatMessageStatus(ChatHost* parentChat, Node* node)
     this->node = node;
     chatTypeChapter = look::chapterChatType(node);
     chatType = look::speakerChatType(node);
-    addEventListener(DisplayObject::ADDED_TO_STAGE, [this](const display::Event&) {
-        if (built_) return;
-        built_ = true;
-        build();
-    });
+    buildOnFirstStage([this] { build(); });
     addEventListener(DisplayObject::REMOVED_FROM_STAGE,
                      [this](const display::Event&) { transitionTween.reset(); });
 }

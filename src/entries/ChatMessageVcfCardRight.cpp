@@ -58,9 +58,7 @@ ChatMessageVcfCardRight::ChatMessageVcfCardRight(ChatHost* parentChat, Node* nod
     }
     kind_ = value && *value == 0 ? 0 : (value && *value == 1 ? 1 : -1);
 
-    addEventListener(DisplayObject::ADDED_TO_STAGE, [this](const display::Event&) {
-        if (built_) return;
-        built_ = true;
+    buildOnFirstStage([this] {
         if (isSkipped()) {
             // Nothing names this contact, so there is nothing to draw: the card takes no room and
             // the story goes on.

@@ -52,6 +52,5 @@ private:
     ChatHost* parentChat_ = nullptr;
     bool sound_ = true;
     bool showArrow_ = true;
-    bool built_ = false;
     int kind_ = -1;
 };

@@ -28,11 +28,7 @@ ImageDisplay::ImageDisplay(Node* node) : node(node) {
     language = Start::current().settingsModel().getLangugeString();
     filename = story::payloadText(node, QStringLiteral("filename"));
     filename_preview = story::payloadText(node, QStringLiteral("filename_preview"));
-    addEventListener(DisplayObject::ADDED_TO_STAGE, [this](const display::Event&) {
-        if (built_) return;
-        built_ = true;
-        build();
-    });
+    buildOnFirstStage([this] { build(); });
     addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) {
         touchListener_.reset();
         fade_.reset();

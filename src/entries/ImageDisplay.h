@@ -39,7 +39,6 @@ private:
     void loadPreview();
     void placePicture();
     void onTouch(const display::Event& event);
-    bool built_ = false;
     anim::AnimHandle fade_;
     display::ListenerHandle touchListener_;
 };

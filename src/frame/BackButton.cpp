@@ -8,11 +8,10 @@
 #include "platform/display/TouchEvent.h"
 
 BackButton::BackButton() {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void BackButton::onAddedToStage() {
-    removeEventListeners(ADDED_TO_STAGE);
     const double sY = viewsupport::scaleY();
     const double sX = viewsupport::scaleX();
     hitArea_ = addChild(new HitArea());

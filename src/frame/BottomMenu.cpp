@@ -8,11 +8,10 @@
 #include <QPointer>
 
 BottomMenu::BottomMenu() {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void BottomMenu::onAddedToStage() {
-    removeEventListeners(ADDED_TO_STAGE);
     ground_ = addChild(viewsupport::image(QStringLiteral("bottom_bg")));
     ground_->readjustSize(viewsupport::stageWidth(), HEIGHT);
 

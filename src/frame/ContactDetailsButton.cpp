@@ -21,13 +21,12 @@ QVariantMap currentRecord(const QVariantMap& chatType) {
 } // namespace
 
 ContactDetailsButton::ContactDetailsButton(const QVariantMap& type) : chatType(type) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
     app->sprite().addEventListener(
         Hub::_AVATAR_CHANGED, [this](const display::Event&) { setAvatar(); }, this);
 }
 
 void ContactDetailsButton::onAddedToStage() {
-    removeEventListeners(ADDED_TO_STAGE);
     hitArea_ = addChild(new HitArea());
     setAvatar();
     addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {

@@ -66,13 +66,12 @@ int tutorialStatus(const QString& kind) {
 
 ContainerPage::ContainerPage(std::unique_ptr<ContainerTabs> tabs) : tabs_(std::move(tabs)) {
     setVisible(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 ContainerPage::~ContainerPage() = default;
 
 void ContainerPage::onAddedToStage() {
-    if (built_) return;
     built_ = true;
     const double sX = viewsupport::scaleX();
     const double sY = viewsupport::scaleY();

@@ -5,11 +5,10 @@
 #include "platform/display/Image.h"
 
 Header::Header(quint32 color, bool showBg) : bgColor(color), showBg_(showBg) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void Header::onAddedToStage() {
-    removeEventListeners(ADDED_TO_STAGE);
     safeSpace = Config::getInstance()->getSafeSpace();
     headerHeight = HEADER_HEIGHT * viewsupport::scaleY();
     ground_ = addChild(viewsupport::image(QStringLiteral("trans_white")));

@@ -7,11 +7,10 @@
 #include <utility>
 
 HeaderAvatar::HeaderAvatar(const QVariantMap& type) : chatType(type) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void HeaderAvatar::onAddedToStage() {
-    removeEventListeners(ADDED_TO_STAGE);
     title_ =
         addChild(headerlabels::title(viewsupport::lang(QStringLiteral("Chat")), 44,
                                      viewsupport::themeColor(QStringLiteral("HeaderAvatar.TitleLabel"))));

@@ -7,7 +7,7 @@
 #include <utility>
 
 HeaderGroupchat::HeaderGroupchat(const QVariantMap& type) : chatType(type) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 QString HeaderGroupchat::groupchatTitle(const QVariantMap& chatType) {
@@ -17,7 +17,6 @@ QString HeaderGroupchat::groupchatTitle(const QVariantMap& chatType) {
 }
 
 void HeaderGroupchat::onAddedToStage() {
-    removeEventListeners(ADDED_TO_STAGE);
     title_ =
         addChild(headerlabels::title(QStringLiteral("............"), 44,
                                      viewsupport::themeColor(QStringLiteral("HeaderGroupchat.TitleLabel"))));

@@ -9,11 +9,10 @@
 
 HeaderIconButton::HeaderIconButton(const QString& icon, const QString& tintKey, const QString& eventName)
     : icon_(icon), tintKey_(tintKey), eventName_(eventName) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void HeaderIconButton::onAddedToStage() {
-    removeEventListeners(ADDED_TO_STAGE);
     const double sY = viewsupport::scaleY();
     const double height = Header::HEADER_HEIGHT * sY;
     const double side = 43 * sY;

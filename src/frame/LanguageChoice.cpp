@@ -23,7 +23,7 @@
 LanguageChoice::LanguageChoice(const QString& deviceLanguage)
     : deviceLanguage_(deviceLanguage.isEmpty() ? Config::getInstance()->device_lang() : deviceLanguage) {
     setName(PAGE_NAME);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         if (spinner_) spinner_->stopLoading();
     });
@@ -38,8 +38,6 @@ QStringList LanguageChoice::tileOrder(const QStringList& offered) {
 }
 
 void LanguageChoice::build() {
-    if (built_) return;
-    built_ = true;
     platform::trace(QStringLiteral("page"), PAGE_NAME);
     const Config* config = Config::getInstance();
     const double sy = config->stageScaleY;

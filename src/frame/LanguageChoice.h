@@ -52,6 +52,5 @@ private:
     QList<LanguageChoiceOption*> options_;
     display::Button* confirmButton_ = nullptr;
     Loading* spinner_ = nullptr;
-    bool built_ = false;
     bool confirming_ = false;
 };

@@ -11,9 +11,7 @@ using namespace viewsupport;
 Notification::Notification() {
     setVisible(false);
     setScaleY(0);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!isBuilt()) build();
-    });
+    buildOnFirstStage([this] { build(); });
 }
 
 void Notification::build() {

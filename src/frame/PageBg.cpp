@@ -24,11 +24,10 @@ QSet<QString>& PageBg::bgEnques() {
 }
 
 PageBg::PageBg(const QString& name) : initialName_(name) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void PageBg::onAddedToStage() {
-    removeEventListeners(ADDED_TO_STAGE);
     DisplayObject::setTouchable(false);
     if (!initialName_.isEmpty()) loadBg(initialName_);
 }

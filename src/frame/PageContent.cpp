@@ -1,11 +1,10 @@
 #include "frame/PageContent.h"
 
 PageContent::PageContent() {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void PageContent::onAddedToStage() {
-    removeEventListeners(ADDED_TO_STAGE);
     pageBg = addChildAt(new PageBg(), 0);
 }
 

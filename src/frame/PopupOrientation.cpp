@@ -23,7 +23,7 @@ constexpr TileDef kTiles[] = {
 } // namespace
 
 PopupOrientation::PopupOrientation(Callback cb) : cb_(std::move(cb)) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
+    buildOnFirstStage([this] {
         if (!content_) build();
     });
     // A removed popup never calls back.

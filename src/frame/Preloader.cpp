@@ -7,7 +7,7 @@
 #include "platform/display/Quad.h"
 
 Preloader::Preloader() {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
 }
 
 void Preloader::build() {

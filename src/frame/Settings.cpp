@@ -13,7 +13,7 @@
 
 Settings::Settings(bool developmentMenu) : developmentMenu_(developmentMenu) {
     setName(PAGE_NAME);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
     addEventListener(HIDE_FINISHED, [this](const display::Event&) { setVisible(false); });
 }
 

@@ -23,11 +23,10 @@ QVariantMap activeChatType() {
 } // namespace
 
 Subheader::Subheader() {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void Subheader::onAddedToStage() {
-    removeEventListeners(ADDED_TO_STAGE);
     const double sY = viewsupport::scaleY();
     ground_ = addChild(viewsupport::image(QStringLiteral("header_bg")));
     ground_->readjustSize(viewsupport::stageWidth(), HEADER_HEIGHT * sY);

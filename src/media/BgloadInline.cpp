@@ -19,9 +19,7 @@
 BgloadInline::BgloadInline(const QStringList& filenames, double width, const QString& lang,
                            std::function<void(bool)> cb)
     : filenames(filenames), lang(lang), width_(width), cb_(std::move(cb)) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!built_) build();
-    });
+    buildOnFirstStage([this] { build(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         stopListening();
         cancelTimers();
@@ -40,7 +38,6 @@ BgloadInline::~BgloadInline() {
 }
 
 void BgloadInline::build() {
-    built_ = true;
     const double w = width_ * viewsupport::scaleX();
     const double h = 6 * viewsupport::scaleY();
     track_ = addChild(viewsupport::image(QStringLiteral("bgload_bar")));

@@ -52,7 +52,6 @@ private:
 
     double width_ = 273;
     std::function<void(bool)> cb_;
-    bool built_ = false;
     bool done_ = false;
     display::ListenerHandle progressListener_;
     timekeeping::Timer hintTimer_;

@@ -14,10 +14,7 @@ using namespace viewsupport;
 
 Displaytext::Displaytext(const Node& node) : node(node) {
     setName(QStringLiteral("Displaytext"));
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        removeEventListeners(ADDED_TO_STAGE);
-        build();
-    });
+    buildOnFirstStage([this] { build(); });
 }
 
 void Displaytext::build() {

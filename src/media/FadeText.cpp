@@ -42,9 +42,7 @@ QVariantMap nodeRecord(const Node& n) {
 } // namespace
 
 FadeText::FadeText(const Node& node, bool returnToList) : node_(node), returnToList_(returnToList) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!built_) build();
-    });
+    buildOnFirstStage([this] { build(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         stopAll();
         release();
@@ -76,7 +74,6 @@ QString FadeText::pictureFile(const QString& name, bool inLanguageFolder) const 
 }
 
 void FadeText::build() {
-    built_ = true;
     language_ = viewsupport::language();
     times_ = timings(Start::current().settingsModel().isSkipDelayActive());
 

@@ -53,7 +53,6 @@ private:
     QString language_;
     QString bgName_, textImageName_;
     bool textImageLocal_ = false;
-    bool built_ = false;
     bool finished_ = false;
     Timings times_{};
     display::Image* ground_ = nullptr;

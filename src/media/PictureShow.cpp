@@ -48,10 +48,7 @@ PictureShow::PictureShow(const QVariantMap& data, double cw, double ch, std::fun
                    ? pictureData.value(QStringLiteral("filepath")).toString()
                    : QString();
     language = viewsupport::language();
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        removeEventListeners(ADDED_TO_STAGE);
-        onAdded();
-    });
+    buildOnFirstStage([this] { onAdded(); });
 }
 
 PictureShow::~PictureShow() {

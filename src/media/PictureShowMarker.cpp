@@ -17,10 +17,7 @@ using namespace viewsupport;
 PictureShowMarker::PictureShowMarker(const QVariantMap& data) : markerData(data) {
     setName(QStringLiteral("PictureShowMarker"));
     language = viewsupport::language();
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        removeEventListeners(ADDED_TO_STAGE);
-        onAdded();
-    });
+    buildOnFirstStage([this] { onAdded(); });
 }
 
 PictureShowMarker::~PictureShowMarker() {

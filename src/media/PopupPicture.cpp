@@ -44,9 +44,7 @@ QStringList existing(const QString& relativeDir, const QString& base) {
 
 PopupPicture::PopupPicture(const QString& pictureName, Callback cb_close)
     : pictureName_(pictureName), cb_(std::move(cb_close)) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!built_) build();
-    });
+    buildOnFirstStage([this] { build(); });
     // A removed popup never calls back.
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         cb_ = nullptr;
@@ -73,7 +71,6 @@ PopupPicture::Candidates PopupPicture::findPicture(const QString& name, const QS
 }
 
 void PopupPicture::build() {
-    built_ = true;
     dim_ = addChild(image(QStringLiteral("trans")));
     dim_->setColor(Qt::black);
     dim_->setWidth(stageWidth());

@@ -53,7 +53,6 @@ private:
     display::Sprite* content_ = nullptr;
     display::Image* picture_ = nullptr;
     display::DisplayObject* download_ = nullptr;
-    bool built_ = false;
     bool acceptTaps_ = false;
     bool holdsTexture_ = false;
 };

@@ -13,9 +13,7 @@
 Boost::Boost(const QString& type, const QString& picture, const QString& infoText)
     : type(type), picture_(picture), infoText_(infoText) {
     setName(type);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!built_) build();
-    });
+    buildOnFirstStage([this] { build(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         anim::Juggler::main().removeTweens(this);
         if (badgeLabel_) anim::Juggler::main().removeTweens(badgeLabel_);
@@ -45,7 +43,6 @@ QString Boost::badgeText(double amount) {
 }
 
 void Boost::build() {
-    built_ = true;
     const double s = viewsupport::scaleY();
     face_ = addChild(new display::Sprite());
     Tutorial* tutorial = Start::current().tutorialsModel().getTutorialByKind(tutorialKind());

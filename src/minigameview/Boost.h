@@ -52,7 +52,6 @@ private:
 
     QString picture_;
     QString infoText_;
-    bool built_ = false;
     display::Sprite* face_ = nullptr;
     display::Image* image_ = nullptr;
     display::Image* badge_ = nullptr;

@@ -9,9 +9,7 @@
 
 GameBoosts::GameBoosts(Level* level) : level(level) {
     setName(QStringLiteral("GameBoosts"));
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!built_) build();
-    });
+    buildOnFirstStage([this] { build(); });
     // Made here, so that the bar answers for its buttons before it is built; each builds itself
     // when the bar joins the stage.
     eraserBoost = addChild(new EraserBoost());
@@ -21,7 +19,6 @@ GameBoosts::GameBoosts(Level* level) : level(level) {
 }
 
 void GameBoosts::build() {
-    built_ = true;
     const double s = viewsupport::scaleY();
     display::Image* bg = addChildAt(viewsupport::image(QStringLiteral("minigame_boost-bg")), 0);
     bg->setWidth(BG_WIDTH * s);

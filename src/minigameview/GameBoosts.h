@@ -31,5 +31,4 @@ public:
 
 private:
     void build();
-    bool built_ = false;
 };

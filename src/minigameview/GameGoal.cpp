@@ -12,9 +12,7 @@
 
 GameGoal::GameGoal(const Level::Goal& goal, const QString& type) : gameGoal(goal), type_(type) {
     setTouchable(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!built_) build();
-    });
+    buildOnFirstStage([this] { build(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { stopAnimations(); });
 }
 

@@ -7,14 +7,11 @@
 GameGoals::GameGoals(const QList<Level::Goal>& gameGoals, const QString& type)
     : gameGoals_(gameGoals), type_(type) {
     setTouchable(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!built_) build();
-    });
+    buildOnFirstStage([this] { build(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { gameGoals_.clear(); });
 }
 
 void GameGoals::build() {
-    built_ = true;
     const bool game = type_ == QLatin1String("game");
     const double s = game ? viewsupport::scaleY() : 1.0;
     bg_ = addChild(viewsupport::image(QStringLiteral("minigame_forms_bg")));

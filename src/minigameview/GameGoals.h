@@ -36,7 +36,6 @@ private:
 
     QList<Level::Goal> gameGoals_;
     QString type_;
-    bool built_ = false;
     display::Image* bg_ = nullptr;
     display::Sprite* row_ = nullptr;
     QList<GameGoal*> counters_;

@@ -34,9 +34,7 @@ Gamecategories::Gamecategories(const QString& type) : typeOfGamecategories(type)
                                               : QStringLiteral("Gamecategories"));
     setVisible(false);
     category = lookUpCategory();
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!built_) build();
-    });
+    buildOnFirstStage([this] { build(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         unlockListener_.reset();
         cancelBanner();

@@ -10,8 +10,7 @@
 
 GamecategoryEntry::GamecategoryEntry(DBRow* entryCategory) : category(entryCategory) {
     setTouchable(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (label_) return;
+    buildOnFirstStage([this] {
         const double s = viewsupport::scaleY();
         display::Image* bg = addChild(viewsupport::image(QStringLiteral("gamecategory_bg")));
         bg->readjustSize(200 * s, 200 * s);

@@ -13,9 +13,7 @@
 #include <cmath>
 
 GamecategoryGoal::GamecategoryGoal(DBRow* goalCategory) : category(goalCategory) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!bg_) build();
-    });
+    buildOnFirstStage([this] { build(); });
 }
 
 void GamecategoryGoal::build() {

@@ -16,15 +16,12 @@
 
 GamecategoryListEntry::GamecategoryListEntry(DBRow* entryCategory, bool reward)
     : category(entryCategory), rewardActive(reward) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!built_) build();
-    });
+    buildOnFirstStage([this] { build(); });
     // A replaced entry leaves the tree: its tiles take no more taps.
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { setTouchable(false); });
 }
 
 void GamecategoryListEntry::build() {
-    built_ = true;
     if (!category) return;
     const double s = viewsupport::scaleY();
     const double w = viewsupport::stageWidth();

@@ -45,5 +45,4 @@ private:
 
     QList<LevelEntry*> tiles_;
     double gridBottom_ = 0;
-    bool built_ = false;
 };

@@ -20,11 +20,7 @@
 #include <cmath>
 
 GamecategoryReward::GamecategoryReward(DBRow* rewardCategory) : category(rewardCategory) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (built_) return;
-        built_ = true;
-        checkForOpenReward();
-    });
+    buildOnFirstStage([this] { checkForOpenReward(); });
 }
 
 void GamecategoryReward::checkForOpenReward() {

@@ -30,5 +30,4 @@ private:
     void pay(const QString& type, double amount);
 
     display::Button* button_ = nullptr;
-    bool built_ = false;
 };

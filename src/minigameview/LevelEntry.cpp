@@ -13,9 +13,7 @@
 #include <cmath>
 
 LevelEntry::LevelEntry(Level* entryLevel) : level(entryLevel) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!bg_) build();
-    });
+    buildOnFirstStage([this] { build(); });
 }
 
 LevelEntry::State LevelEntry::stateOf(const Level& level, int earnedInCategory) {

@@ -8,11 +8,7 @@
 #include <algorithm>
 
 MinigameDialogContent::MinigameDialogContent() {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (built_) return;
-        built_ = true;
-        build();
-    });
+    buildOnFirstStage([this] { build(); });
 }
 
 display::TextField* MinigameDialogContent::addText(const QString& text, double size, const QString& colorKey,

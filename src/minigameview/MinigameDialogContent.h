@@ -38,6 +38,5 @@ protected:
     double bottom_ = 0;
 
 private:
-    bool built_ = false;
     HitArea* extent_ = nullptr;
 };

@@ -8,13 +8,10 @@
 
 MinigameVideoHint::MinigameVideoHint() {
     setName(QStringLiteral("MinigameVideoHint"));
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!built_) build();
-    });
+    buildOnFirstStage([this] { build(); });
 }
 
 void MinigameVideoHint::build() {
-    built_ = true;
     const double s = viewsupport::scaleY();
     display::Image* icon = addChild(viewsupport::image(QStringLiteral("minigame_info")));
     icon->setWidth(ICON * s);

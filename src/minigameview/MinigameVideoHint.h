@@ -12,5 +12,4 @@ public:
 
 private:
     void build();
-    bool built_ = false;
 };

@@ -33,9 +33,7 @@
 #include <cmath>
 
 Outbreakgame::Outbreakgame(Level& level, Minigame* page) : level_(level), page_(page), goals_(level.goals) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!built_) build();
-    });
+    buildOnFirstStage([this] { build(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         // The board leaves with its controller: its step queue and timers stop.
         if (board_) board_->stop();
@@ -57,7 +55,6 @@ bool Outbreakgame::inputAllowed() const {
 }
 
 void Outbreakgame::build() {
-    built_ = true;
     const double s = viewsupport::scaleY();
     const double width = viewsupport::stageWidth();
 

@@ -99,7 +99,6 @@ private:
     MinigameVideoHint* skipButton_ = nullptr;
     GameBoosts* boosts_ = nullptr;
     display::TextField* cancelBoost_ = nullptr;
-    bool built_ = false;
     bool started_ = false;
     bool settingUp_ = false; // the board is being set up (build)
     display::ListenerHandle restoredListener_;

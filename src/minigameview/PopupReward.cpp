@@ -11,9 +11,7 @@
 PopupReward::PopupReward(const QString& rewardType, double rewardAmount)
     : reward_type(rewardType), reward_amount(rewardAmount) {
     setName(QStringLiteral("PopupReward"));
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!title_) build();
-    });
+    buildOnFirstStage([this] { build(); });
 }
 
 PopupReward::Icon PopupReward::iconFor(const QString& rewardType) {

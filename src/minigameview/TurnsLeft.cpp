@@ -10,9 +10,7 @@
 
 TurnsLeft::TurnsLeft() {
     setTouchable(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!number_) build();
-    });
+    buildOnFirstStage([this] { build(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { level_ = nullptr; });
 }
 

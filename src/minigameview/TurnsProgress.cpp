@@ -12,9 +12,7 @@
 
 TurnsProgress::TurnsProgress() {
     setTouchable(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (!bar_) build();
-    });
+    buildOnFirstStage([this] { build(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         if (bar_) anim::Juggler::main().removeTweens(bar_);
         level_ = nullptr;

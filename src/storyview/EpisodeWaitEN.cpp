@@ -72,7 +72,7 @@ QString EpisodeWaitEN::otherGameStoreLink(int tile, const QString& os) {
 
 EpisodeWaitEN::EpisodeWaitEN() {
     setName(QStringLiteral("Episodewait"));
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
     addEventListener(HIDE_FINISHED, [this](const display::Event&) { setVisible(false); });
 }
 

@@ -58,7 +58,7 @@ Episodeinfo::EpisodeInfo Episodeinfo::episodeInfo(int episode) {
 
 Episodeinfo::Episodeinfo() {
     setName(QStringLiteral("Episodeinfo"));
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
     addEventListener(HIDE_FINISHED, [this](const display::Event&) { setVisible(false); });
 }
 

@@ -13,7 +13,7 @@ using namespace viewsupport;
 
 GameOver::GameOver() {
     setName(QStringLiteral("GameOver"));
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
     addEventListener(HIDE_FINISHED, [this](const display::Event&) { setVisible(false); });
 }
 

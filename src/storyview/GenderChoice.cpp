@@ -58,7 +58,7 @@ display::Button* confirmButton(const QString& text, double sy) {
 
 GenderChoice::GenderChoice() {
     setName(QStringLiteral("GenderChoice"));
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
     addEventListener(HIDE_FINISHED, [this](const display::Event&) { setVisible(false); });
 }
 

@@ -16,12 +16,10 @@ bool DiaryNotelist::isScrolling = false;
 
 DiaryNotelist::DiaryNotelist() {
     setVisible(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
 }
 
 void DiaryNotelist::build() {
-    if (built_) return;
-    built_ = true;
     const double sY = viewsupport::scaleY();
     const double W = viewsupport::stageWidth();
     const QColor textColor = viewsupport::themeColor(QStringLiteral("Color"));

@@ -36,7 +36,6 @@ private:
     void rebuild();
     void layoutList();
 
-    bool built_ = false;
     appscreen::TitleBar bar_;
     display::Sprite* noContent_ = nullptr;
     ui::ScrollContainer* list_ = nullptr;

@@ -26,7 +26,7 @@ bool isRead(const QVariantMap& note) {
 DiaryNotelistEntry::DiaryNotelistEntry(const QVariantMap& note) : diarynote(note) {
     Start::current().diarynotesModel().addEventListener(
         DiarynotesModel::READ, [this](const display::Event& e) { onReaded(e.data); }, this);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
 }
 
 void DiaryNotelistEntry::build() {

@@ -12,11 +12,10 @@ using namespace viewsupport;
 
 UserProfileButton::UserProfileButton(const QString& title, const QString& name)
     : titleIdentifier(title), btnName(name) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void UserProfileButton::onAddedToStage() {
-    removeEventListeners(ADDED_TO_STAGE);
     const double sY = scaleY(), W = stageWidth();
     UserProfileBand::addTo(this, 90 * sY);
     auto* title = addChild(appstext::line(lang(titleIdentifier), Config::DEFAULT_FONT_LIGHT, 30 * sY,

@@ -12,11 +12,10 @@
 using namespace viewsupport;
 
 UserProfileButtonRounded::UserProfileButtonRounded(const QString& key) : descIdentifier(key) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void UserProfileButtonRounded::onAddedToStage() {
-    removeEventListeners(ADDED_TO_STAGE);
     const double sY = scaleY();
     ground_ = addChild(image(QStringLiteral("userprofile_button-bg")));
     ground_->setColor(themeColor(QStringLiteral("UserProfile.ButtonRoundedBackground")));

@@ -29,7 +29,7 @@ const QStringList& UserProfileDebug::buttonKeys() {
 
 UserProfileDebug::UserProfileDebug() {
     setName(QStringLiteral("userProfileDebug"));
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void UserProfileDebug::onAddedToStage() {

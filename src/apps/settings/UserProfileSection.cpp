@@ -15,11 +15,10 @@ using namespace viewsupport;
 
 UserProfileSection::UserProfileSection(const QString& headingKey, const QString& badgeKey)
     : headingKey_(headingKey), badgeKey_(badgeKey) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void UserProfileSection::onAddedToStage() {
-    removeEventListeners(ADDED_TO_STAGE);
     const double sY = scaleY();
     heading_ = addChild(new UserProfileTitle(headingKey_, badgeKey_));
     const double headingBottom = heading_->label() ? bottomOf(heading_->label()) : 30 * sY;

@@ -10,11 +10,10 @@ using namespace viewsupport;
 
 UserProfileTitle::UserProfileTitle(const QString& title, const QString& badge)
     : titleIdentifier(title), badgeIdentifier(badge) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void UserProfileTitle::onAddedToStage() {
-    removeEventListeners(ADDED_TO_STAGE);
     const double sY = scaleY(), W = stageWidth();
     double room = W - 60 * sY;
     if (!badgeIdentifier.isEmpty()) {

@@ -47,12 +47,10 @@ display::Button* textureButton(const QString& name, double w, double h) {
 ThemeChoiceList::ThemeChoiceList() {
     setName(QStringLiteral("ThemeChoiceList"));
     setVisible(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 void ThemeChoiceList::onAddedToStage() {
-    if (built_) return;
-    built_ = true;
     const double sY = scaleY(), W = stageWidth();
     auto* body = addChild(new PageContent());
     body->setBg(QStringLiteral("bg_clear"), false, true);

@@ -75,5 +75,4 @@ private:
     QList<ThemechoiceEntry*> entries_;
     QList<display::Button*> bullets_;
     quint64 batch_ = 0; // the download batch whose reports count
-    bool built_ = false;
 };

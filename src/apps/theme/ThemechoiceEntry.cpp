@@ -26,7 +26,7 @@ constexpr double BUTTON_W = 370, BUTTON_H = 70;
 }
 
 ThemechoiceEntry::ThemechoiceEntry(Theme* theme, double height) : theme_(theme), previewHeight_(height) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
+    buildOnFirstStage([this] { onAddedToStage(); });
 }
 
 QString ThemechoiceEntry::previewTexture() const {
@@ -43,7 +43,6 @@ QString ThemechoiceEntry::previewTexture() const {
 }
 
 void ThemechoiceEntry::onAddedToStage() {
-    removeEventListeners(ADDED_TO_STAGE);
     const double sY = scaleY(), W = stageWidth();
     const QColor color = themeColor(QStringLiteral("Color"));
     title_ = addChild(appstext::wrapped(lang(theme_ ? theme_->name : QString()), Config::DEFAULT_FONT_REG,

@@ -11,7 +11,7 @@
 
 Usermedia::Usermedia() {
     setVisible(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
 }
 
 void Usermedia::build() {

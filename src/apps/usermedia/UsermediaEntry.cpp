@@ -6,8 +6,7 @@
 #include "platform/display/TextField.h"
 
 UsermediaEntry::UsermediaEntry(const QVariantMap& row) : MediaEntryDetails(row, true) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
-        if (caption_) return;
+    buildOnFirstStage([this] {
         const double size = SIZE * viewsupport::scaleX();
         caption_ = addChild(callsupport::label(
             viewsupport::lang(contactsrecords::text(media.value(QStringLiteral("filename")))),

@@ -8,7 +8,7 @@
 
 UserProfileInfo::UserProfileInfo(const QString& title, const QString& prompt, const QString& initial)
     : titleIdentifier(title), promptIdentifier(prompt), initialValue(initial) {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
 }
 
 void UserProfileInfo::addGround(MainView* row, double height) {

@@ -26,7 +26,7 @@ Variable* variable(const char* name) {
 } // namespace
 
 UserProfileMood::UserProfileMood() {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { closePicker(); });
 }
 

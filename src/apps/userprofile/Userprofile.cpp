@@ -28,7 +28,7 @@ constexpr double AVATAR_OUTLINE = 300, AVATAR = 250, PANEL_TOP = 230;
 
 Userprofile::Userprofile() {
     setVisible(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
 }
 
 void Userprofile::build() {

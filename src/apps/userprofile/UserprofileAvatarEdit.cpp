@@ -22,7 +22,7 @@ UserprofileAvatarEdit::UserprofileAvatarEdit() {
     // Closed: no height in the profile's stacking.
     setScaleY(0);
     setVisible(false);
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
 }
 
 void UserprofileAvatarEdit::build() {

@@ -10,7 +10,7 @@
 #include "story/VariablesModel.h"
 
 UserprofileStatusEdit::UserprofileStatusEdit() {
-    addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
+    buildOnFirstStage([this] { build(); });
 }
 
 void UserprofileStatusEdit::build() {
