@@ -211,7 +211,7 @@ void GamelevelsModel::addPlayPurchase(const QString& kind, double amount, double
 }
 
 void GamelevelsModel::dropBuyTurns() {
-    buyLevel_ = nullptr;
+    buyPlay_.reset();
     buyCb_ = nullptr;
     ++question_;
     retryTimer_.stop();
@@ -224,9 +224,13 @@ std::optional<GamelevelsModel::TurnsOffer> GamelevelsModel::turnsOffer() const {
     return offer;
 }
 
-void GamelevelsModel::buyTurns(Level& level, std::function<void(bool)> cb) {
+void GamelevelsModel::buyTurns(std::shared_ptr<LevelPlay> play, std::function<void(bool)> cb) {
     dropBuyTurns();
-    buyLevel_ = &level;
+    if (!play) {
+        if (cb) cb(false);
+        return;
+    }
+    buyPlay_ = std::move(play);
     buyCb_ = std::move(cb);
     // No question of "0 more moves for 0": the level is lost at once.
     if (!turnsOffer()) return answerBuyTurns(false);
@@ -237,7 +241,7 @@ void GamelevelsModel::askBuyTurns() {
     const int question = ++question_;
     QPointer<GamelevelsModel> self(this);
     BuyTurnsAnswer answer = [self, question](const QString& choice) {
-        if (self && self->buyLevel_ && self->question_ == question) self->onBuyTurnsAnswer(choice);
+        if (self && self->buyPlay_ && self->question_ == question) self->onBuyTurnsAnswer(choice);
     };
     if (buyTurnsDialog)
         buyTurnsDialog(buyturnsByAds, std::move(answer));
@@ -255,7 +259,7 @@ void GamelevelsModel::onBuyTurnsAnswer(const QString& answer) {
 }
 
 void GamelevelsModel::purchaseTurns() {
-    if (!buyLevel_) return;
+    if (!buyPlay_) return;
     // Read anew on every try: a settings answer may have withdrawn the offer meanwhile.
     const std::optional<TurnsOffer> offer = turnsOffer();
     if (!offer) return answerBuyTurns(false);
@@ -263,9 +267,10 @@ void GamelevelsModel::purchaseTurns() {
     const int price = offer->price;
     if (EconomyCalls::current().changeCurrency(-price)) {
         ++buyturns;
-        buyLevel_->turns_current = std::max(0, buyLevel_->turns_current - amount);
-        saveEvent(QStringLiteral("turns_bought"), {{"level_id", buyLevel_->id},
-                                                   {"difficulty", buyLevel_->stars_earned},
+        buyPlay_->buyTurns(amount);
+        const Level& level = buyPlay_->level();
+        saveEvent(QStringLiteral("turns_bought"), {{"level_id", level.id},
+                                                   {"difficulty", level.stars_earned},
                                                    {"turns_amount", amount},
                                                    {"price", price}});
         dispatchGameRestored();
@@ -280,7 +285,7 @@ void GamelevelsModel::purchaseTurns() {
 }
 
 void GamelevelsModel::retryBuyTurns(bool success) {
-    if (!buyLevel_) return;
+    if (!buyPlay_) return;
     if (!success) return answerBuyTurns(false);
     retryTimer_.start(RETRY_BUYTURNS_MS, [this] { purchaseTurns(); });
 }
@@ -290,17 +295,17 @@ void GamelevelsModel::adTurns() {
     // No advert to show: the player hears so and is asked again, so the level never waits on
     // an answer that cannot come.
     auto askAgain = [self] {
-        if (!self || !self->buyLevel_) return;
+        if (!self || !self->buyPlay_) return;
         Overlays::current().showPopupKey(
             QStringLiteral("ads_novideo"), QStringLiteral("info"),
             [self](bool) {
-                if (self && self->buyLevel_) self->askBuyTurns();
+                if (self && self->buyPlay_) self->askBuyTurns();
             },
             {}, QStringLiteral("minigame"));
     };
     if (!EconomyCalls::current().isAdReady(QStringLiteral("bonusturns"))) return askAgain();
     adListener_ = app->sprite().listen(Hub::AD_FINISHED, [self](const display::Event& event) {
-        if (!self || !self->buyLevel_) return;
+        if (!self || !self->buyPlay_) return;
         self->adListener_.reset();
         if (event.data.toMap().value(QStringLiteral("result")).toString() != QLatin1String("success"))
             return self->answerBuyTurns(false);
@@ -311,8 +316,7 @@ void GamelevelsModel::adTurns() {
             fields.insert(QStringLiteral("difficulty"), self->currentLevel->stars_earned);
         }
         self->saveEvent(QStringLiteral("turns_adview"), fields);
-        self->buyLevel_->turns_current =
-            std::max(0, self->buyLevel_->turns_current - self->setting("turns_adview"));
+        self->buyPlay_->buyTurns(self->setting("turns_adview"));
         self->dispatchGameRestored();
         self->answerBuyTurns(true);
     });

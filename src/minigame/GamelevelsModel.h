@@ -11,12 +11,14 @@
 #include "data/TableModel.h"
 #include "minigame/GameOverRecord.h"
 #include "minigame/Level.h"
+#include "minigame/LevelPlay.h"
 #include "platform/display/ListenerHandle.h"
 #include "platform/time/Clock.h"
 
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -110,10 +112,11 @@ public:
     // turns or give them away for nothing.
     std::optional<TurnsOffer> turnsOffer() const;
 
-    // Opens the buy-turns dialog and runs the purchase: cb hears true when turns were added,
-    // false when the level is to end. Without a turns offer there is nothing to ask: cb hears
-    // false at once. A second call replaces the first.
-    void buyTurns(Level& level, std::function<void(bool)> cb);
+    // Opens the buy-turns dialog for the play and runs the purchase: the turns bought go to the
+    // play (LevelPlay::buyTurns), and cb hears true when turns were added, false when the level
+    // is to end. Without a turns offer there is nothing to ask: cb hears false at once. A second
+    // call replaces the first. The question keeps its play until it is answered or dropped.
+    void buyTurns(std::shared_ptr<LevelPlay> play, std::function<void(bool)> cb);
     // The settlement of the pending "turns" purchase: true tries again after a second, false
     // answers the caller false.
     void retryBuyTurns(bool success);
@@ -142,9 +145,9 @@ private:
 
     bool playing_ = false;
     int play_ = 0; // the current play's number, tags its pending purchases
-    // The buy-turns question in progress: its level and the caller waiting for the answer. Each
+    // The buy-turns question in progress: its play and the caller waiting for the answer. Each
     // question has its own number, so an answer to a replaced one is not taken.
-    Level* buyLevel_ = nullptr;
+    std::shared_ptr<LevelPlay> buyPlay_;
     std::function<void(bool)> buyCb_;
     int question_ = 0;
     timekeeping::Timer retryTimer_;

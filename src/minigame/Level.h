@@ -41,7 +41,8 @@ struct Level : BoardLevel {
     QJsonValue stars_pct;
     QJsonValue tresor_rewards;
 
-    // Set by the page for one play.
+    // One play's: its type is set by the page, the turns and the skip mark by the play's model
+    // (LevelPlay). turns_current counts the turns used less those bought back.
     QString type;
     int turns_current = 0;
     int skipped = 0;

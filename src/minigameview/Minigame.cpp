@@ -194,23 +194,18 @@ bool Minigame::setLevel(Level* level, const QString& type) {
     // A double-reward advert still running for the level before pays nothing any more.
     adListener_.reset();
     GamelevelsModel& levels = Start::current().gamelevelsModel();
-    level_ = level;
-    level_->type = type;
-    level_->turns_current = 0;
-    level_->turns_count = 0;
-    level_->skipped = 0;
-    gameWon = false;
-    latestUnlockCosts = -1;
-    currentResult.clear();
     if (outbreakgame) {
         outbreakgame->removeFromParent(true);
         outbreakgame = nullptr;
     }
     gameOverListener_.reset();
-    turnsLeft->setLevel(level_);
-    turnsProgress->setLevel(level_);
     // What the play before bought and did not settle yet goes with it.
     levels.beginPlay();
+    level_ = level;
+    level_->type = type;
+    play_ = std::make_shared<LevelPlay>(*level_, levels.getTurnsMax(*level_));
+    turnsLeft->setPlay(play_);
+    turnsProgress->setPlay(play_);
     QPointer<Minigame> self(this);
     levels.buyTurnsDialog = [self](int turnsByAds, GamelevelsModel::BuyTurnsAnswer answer) {
         if (self && self->level_)
@@ -219,24 +214,11 @@ bool Minigame::setLevel(Level* level, const QString& type) {
             answer(QStringLiteral("cancelled"));
     };
     playOpen_ = true;
-    outbreakgame = content_->addChild(new Outbreakgame(*level_, this));
+    outbreakgame = content_->addChild(new Outbreakgame(play_, this));
     gameOverListener_ = levels.listen(GamelevelsModel::GAME_OVER, [this](const display::Event& event) {
         onGameOver(GameOverRecord::fromMap(event.data.toMap()));
     });
     return true;
-}
-
-void Minigame::decrTurn() {
-    if (!level_) return;
-    ++level_->turns_count;
-    ++level_->turns_current;
-    updateTurnsDisplay();
-    checkIfTurnsLeft();
-}
-
-void Minigame::checkIfTurnsLeft() {
-    if (gameWon || !level_ || !outbreakgame || !turnsLeft) return;
-    if (turnsLeft->turns_max <= level_->turns_current) outbreakgame->noTurnsLeft();
 }
 
 void Minigame::updateTurnsDisplay() {
@@ -258,10 +240,9 @@ void Minigame::endPlay() {
 
 void Minigame::onGameOver(const GameOverRecord& record) {
     if (!playOpen_ || !level_) return;
-    latestUnlockCosts = record.unlock_costs;
-    currentResult = record.result_desc;
-    gameWon = record.result;
     if (record.result) {
+        // The play has decided it already, unless the win was announced from elsewhere.
+        play_->win(record.skipped);
         setSetting("game_playing", 0);
         // Booked now: a game closed while the dialogs show keeps its star and its reward.
         bookWin();
@@ -277,7 +258,7 @@ void Minigame::onGameOver(const GameOverRecord& record) {
     if (record.result_desc == GameOverRecord::NO_TURNS_LEFT) {
         QPointer<Minigame> self(this);
         Level* played = level_;
-        Start::current().gamelevelsModel().buyTurns(*level_, [self, played](bool turnsAdded) {
+        Start::current().gamelevelsModel().buyTurns(play_, [self, played](bool turnsAdded) {
             if (!self || !self->playOpen_ || self->level_ != played) return;
             if (turnsAdded)
                 self->updateTurnsDisplay();
@@ -287,6 +268,7 @@ void Minigame::onGameOver(const GameOverRecord& record) {
         return;
     }
     // Declined at the start: nothing is lost.
+    play_->decline();
     endPlay();
     Start::current().gamelevelsModel().dispatchGameFinished();
     leaveToApps();
@@ -298,16 +280,15 @@ void Minigame::bookWin() {
     levels.saveEarnedStar(level_->id);
     // A skip pays nothing; the new scheme pays only through the advert.
     const int paid =
-        latestUnlockCosts != 0 && !newScheme ? MinigameCalls::current().rewardLevelWin(*level_, 1) : 0;
-    levelEvent(QStringLiteral("level_won"),
-               {{"gamecategory_id", level_->category_id},
-                {"difficulty", level_->stars_earned},
-                {"cost", paid},
-                {"turns_adview", levels.buyturnsByAds},
-                {"turns_bought", levels.buyturns},
-                {"bonusturns", level_->bonusturns},
-                {"unlock_tries", level_->unlock_tries},
-                {"remaining_turns", turnsLeft ? turnsLeft->getRestTurns() : QString()}});
+        !play_->wonBySkip() && !newScheme ? MinigameCalls::current().rewardLevelWin(*level_, 1) : 0;
+    levelEvent(QStringLiteral("level_won"), {{"gamecategory_id", level_->category_id},
+                                             {"difficulty", level_->stars_earned},
+                                             {"cost", paid},
+                                             {"turns_adview", levels.buyturnsByAds},
+                                             {"turns_bought", levels.buyturns},
+                                             {"bonusturns", level_->bonusturns},
+                                             {"unlock_tries", level_->unlock_tries},
+                                             {"remaining_turns", QString::number(play_->turnsLeft())}});
     resetPlayingfieldCurrent();
     endPlay();
 }
@@ -394,13 +375,14 @@ void Minigame::lose() {
     dialogs_->dropWinFrame();
     setSetting("game_playing", 0);
     GamelevelsModel& levels = Start::current().gamelevelsModel();
-    if (!gameWon) {
+    if (!play_->isWon()) {
+        play_->lose();
         EconomyCalls::current().lifeUsed();
         levels.addUnlockTries(*level_);
         showPopupLose(0);
         levelEvent(QStringLiteral("level_lost"), {{"gamecategory_id", level_->category_id},
                                                   {"difficulty", level_->stars_earned},
-                                                  {"reason", currentResult},
+                                                  {"reason", GameOverRecord::NO_TURNS_LEFT},
                                                   {"turns_adview", levels.buyturnsByAds},
                                                   {"turns_bought", levels.buyturns},
                                                   {"bonusturns", level_->bonusturns},
@@ -449,7 +431,7 @@ void Minigame::onBackClicked() {
     // A play that is over (lost, declined) is not quit again, and without one there is nothing to
     // ask: the page leaves. A won play leads out through its win dialogs.
     if (!playOpen_) {
-        if (!gameWon) leaveToApps();
+        if (!play_ || !play_->isWon()) leaveToApps();
         return;
     }
     backListener_.reset();
@@ -472,6 +454,7 @@ void Minigame::onBackClicked() {
 
 void Minigame::quit() {
     GamelevelsModel& levels = Start::current().gamelevelsModel();
+    play_->quit();
     EconomyCalls::current().lifeUsed();
     levels.addUnlockTries(*level_);
     resetPlayingfieldCurrent();

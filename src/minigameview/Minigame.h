@@ -4,15 +4,16 @@
 // below. The hub builds it once, hidden, and shows it as "Minigame"; the level comes with
 // setLevel.
 //
-// It counts the turns, answers every game-over record of its play, books wins (star, reward) the
-// moment they happen and tests the story's category when the first win popup closes, hands a
-// level without turns to the buy-turns step, books a loss (a life, a lost try) or a quit, and
-// leads back to the apps screen, or after a win that let the story go on, to its chat. A play
-// runs from setLevel to its first end; records that come for it later are ignored. The setting
-// `game_playing` is 1 while a play runs, so a level left by closing the game costs its life at
-// the next start.
+// It keeps the model of the play (LevelPlay: its turns, its goals, its outcome) and shows it,
+// answers every game-over record of its play, books wins (star, reward) the moment they happen
+// and tests the story's category when the first win popup closes, hands a level without turns to
+// the buy-turns step, books a loss (a life, a lost try) or a quit, and leads back to the apps
+// screen, or after a win that let the story go on, to its chat. A play runs from setLevel to its
+// first end; records that come for it later are ignored. The setting `game_playing` is 1 while a
+// play runs, so a level left by closing the game costs its life at the next start.
 #include "frame/Page.h"
 #include "minigame/GameOverRecord.h"
+#include "minigame/LevelPlay.h"
 #include "platform/display/ListenerHandle.h"
 
 #include <QPointer>
@@ -49,8 +50,7 @@ public:
     // played (no goals, or a start board without a cell or without any move its colours could
     // give) is a content error: it is logged and refused (false), and the page stays as it was.
     bool setLevel(Level* level, const QString& type = QStringLiteral("default"));
-    void decrTurn();
-    void checkIfTurnsLeft();
+    // The turns indicators show the play's turns as they are now.
     void updateTurnsDisplay();
     // The level's saved board goes: its next play starts from a fresh one.
     void resetPlayingfieldCurrent();
@@ -76,9 +76,8 @@ public:
     display::Sprite* content() const { return content_; }
 
     Level* level() const { return level_; }
-    bool gameWon = false;
-    QString currentResult;
-    int latestUnlockCosts = -1;
+    // The model of the current (or last) play; null before the first.
+    LevelPlay* play() const { return play_.get(); }
     // Between setLevel and the end of that play.
     bool isPlayOpen() const { return playOpen_; }
 
@@ -105,6 +104,7 @@ private:
     std::unique_ptr<MinigameDialogs> dialogs_;
     bool built_ = false;
     Level* level_ = nullptr;
+    std::shared_ptr<LevelPlay> play_;
     Level* pendingLevel_ = nullptr;
     QString pendingType_;
     bool playOpen_ = false;

@@ -32,12 +32,12 @@
 #include <algorithm>
 #include <cmath>
 
-Outbreakgame::Outbreakgame(Level& level, Minigame* page) : level_(level), page_(page), goals_(level.goals) {
+Outbreakgame::Outbreakgame(std::shared_ptr<LevelPlay> play, Minigame* page)
+    : play_(std::move(play)), level_(play_->level()), page_(page) {
     buildOnFirstStage([this] { build(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         // The board leaves with its controller: its step queue and timers stop.
         if (board_) board_->stop();
-        restoredListener_.reset();
         skipTimer_.stop();
     });
 }
@@ -58,7 +58,7 @@ void Outbreakgame::build() {
     const double s = viewsupport::scaleY();
     const double width = viewsupport::stageWidth();
 
-    goalsView_ = addChild(new GameGoals(goals_.goals(), QStringLiteral("game")));
+    goalsView_ = addChild(new GameGoals(play_->goals().goals(), QStringLiteral("game")));
     goalsView_->setPosition(width / 2 - GameGoals::BG_WIDTH * viewsupport::scaleX() / 2, 20 * s);
 
     display::TextFormat infoFormat;
@@ -118,8 +118,6 @@ void Outbreakgame::build() {
     layout();
 
     showStartDialog();
-    restoredListener_ = Start::current().gamelevelsModel().listen(
-        GamelevelsModel::GAME_RESTORED, [this](const display::Event&) { gameover.clear(); });
 }
 
 // The board in the middle of the space between the goals and the skip button, made smaller
@@ -161,8 +159,7 @@ void Outbreakgame::onStartAnswer(const QString& answer) {
     GamelevelsModel& levels = Start::current().gamelevelsModel();
     if (answer == QLatin1String("start")) {
         Start::current().settingsModel().setSetting(QStringLiteral("game_playing"), 1);
-        started_ = true;
-        gameover.clear();
+        play_->start();
         levels.currentLevel = &level_;
         levels.buyturns = 0;
         levels.buyturnsByAds = 0;
@@ -176,41 +173,46 @@ void Outbreakgame::onStartAnswer(const QString& answer) {
         return;
     }
     // Declined: the coloured board is kept, and the next play of the level starts from it.
+    play_->decline();
     if (board_) level_.playingfield_current = board_->optionsCurrentJson();
     levels.saveLevel(level_, {{"playingfield_current", level_.playingfield_current}});
     levels.dispatchGameover(GameOverRecord::ended(GameOverRecord::CANCEL));
 }
 
+QString Outbreakgame::gameover() const {
+    switch (play_->outcome()) {
+    case LevelPlay::Outcome::Won:
+        return GAME_IS_WON;
+    case LevelPlay::Outcome::OutOfTurns:
+    case LevelPlay::Outcome::Lost:
+        return NO_TURNS_LEFT;
+    default:
+        return QString();
+    }
+}
+
 void Outbreakgame::processBlockResolve(const std::vector<ResolveEntry>& resolves, bool decrTurn) {
     // What the board holds from its set-up on (the water of the layout) counts at once, without a
-    // turn; the level is decided only by a move. Otherwise nothing counts before the player has
-    // started the play, nor after it is decided.
-    if (settingUp_) {
-        countIntoGoals(resolves);
-        return;
-    }
-    if (!started_ || !gameover.isEmpty()) return;
-    countIntoGoals(resolves);
-    if (!resolves.empty() && goals_.checkGoalState()) {
-        // The move that fills the last goal wins, even on the last turn, and uses no turn.
-        gameover = GAME_IS_WON;
+    // turn; the level is decided only by a move, which counts only while the play runs.
+    if (settingUp_) return showCounted(play_->countSetup(resolves));
+    const LevelPlay::Move move = play_->move(resolves, decrTurn);
+    showCounted(move.counted);
+    if (move.outcome == LevelPlay::Outcome::Won) {
         Start::current().gamelevelsModel().dispatchGameover(GameOverRecord::won(false));
         return;
     }
-    if (decrTurn && page_) page_->decrTurn();
+    if (move.turnUsed && page_) page_->updateTurnsDisplay();
+    // Decided before it is announced: the page may have turns bought (and the play going on)
+    // before this returns.
+    if (move.outcome == LevelPlay::Outcome::OutOfTurns)
+        Start::current().gamelevelsModel().dispatchGameover(
+            GameOverRecord::ended(GameOverRecord::NO_TURNS_LEFT));
 }
 
-void Outbreakgame::countIntoGoals(const std::vector<ResolveEntry>& resolves) {
-    for (const ResolveEntry& entry : resolves) {
-        const int goal = goals_.incrGoal(entry);
-        if (goalsView_ && goal >= 0) goalsView_->countInto(goal);
-    }
-}
-
-void Outbreakgame::noTurnsLeft() {
-    // Marked first: the page may have turns bought (and the play restored) before this returns.
-    gameover = NO_TURNS_LEFT;
-    Start::current().gamelevelsModel().dispatchGameover(GameOverRecord::ended(GameOverRecord::NO_TURNS_LEFT));
+void Outbreakgame::showCounted(const std::vector<int>& counted) {
+    if (!goalsView_) return;
+    for (int goal : counted)
+        if (goal >= 0) goalsView_->countInto(goal);
 }
 
 void Outbreakgame::showInfo(const QString& text) {
@@ -262,7 +264,7 @@ void Outbreakgame::viewsMoved(std::span<const BoardEvent::Moved> moved, BoardEve
 }
 
 void Outbreakgame::startLevelSkip() {
-    if (!gameover.isEmpty() || !started_) return;
+    if (!play_->isPlaying()) return;
     QPointer<Outbreakgame> self(this);
     const QString text = viewsupport::replaceFirst(viewsupport::lang(QStringLiteral("skip_hack_popup")),
                                                    QString::number(GamelevelsModel::LEVEL_SKIP_COST));
@@ -276,7 +278,7 @@ void Outbreakgame::startLevelSkip() {
 
 void Outbreakgame::runSkip() {
     // A play that ended meanwhile is not skipped any more.
-    if (!gameover.isEmpty()) return;
+    if (!play_->isPlaying()) return;
     const DBRow* category = Start::current().gamecategoriesModel().getCategoryById(level_.category_id);
     if (!category) return;
     GamelevelsModel& levels = Start::current().gamelevelsModel();
@@ -296,9 +298,9 @@ void Outbreakgame::runSkip() {
                                                 {"cost", cost},
                                                 {"cost_default", cost},
                                                 {"difficulty", level_.stars_earned + 1}});
-    level_.skipped = 1;
-    // Paid is won: no move counts from here on, and the win itself follows a moment later.
-    gameover = GAME_IS_WON;
+    // Paid is won (the level is marked skipped): no move counts from here on, and the win itself
+    // follows a moment later.
+    play_->win(true);
     skipTimer_.start(SKIP_WIN_DELAY_MS,
                      [] { Start::current().gamelevelsModel().dispatchGameover(GameOverRecord::won(true)); });
 }

@@ -1,17 +1,14 @@
 #include "minigameview/TurnsLeft.h"
 
-#include "core/Start.h"
 #include "frame/ViewSupport.h"
-#include "minigame/GamelevelsModel.h"
+#include "minigame/LevelPlay.h"
 #include "minigameview/Outbreakgame.h"
 #include "platform/display/TextField.h"
-
-#include <algorithm>
 
 TurnsLeft::TurnsLeft() {
     setTouchable(false);
     buildOnFirstStage([this] { build(); });
-    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { level_ = nullptr; });
+    addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { play_.reset(); });
 }
 
 void TurnsLeft::build() {
@@ -33,31 +30,23 @@ void TurnsLeft::build() {
         addChild(new display::TextField(76 * s, 26 * s, viewsupport::lang(QStringLiteral("turns")), small));
     caption_->setWordWrap(false);
     caption_->setPosition(-38 * s, number_->height() - 17 * s);
-    if (level_) setTurns();
+    if (play_) setTurns();
 }
 
-bool TurnsLeft::isWarning(int turnsUsed, int budget) {
-    if (budget <= 0) return true;
-    // Counted in whole turns, so that exactly a fifth left is a warning whatever the rounding.
-    return double(budget - turnsUsed) <= Outbreakgame::TURNS_WARNING_PCT * budget + 1e-9;
-}
-
-void TurnsLeft::setLevel(Level* level) {
-    level_ = level;
-    turns_max = level ? Start::current().gamelevelsModel().getTurnsMax(*level) : 0;
+void TurnsLeft::setPlay(std::shared_ptr<const LevelPlay> play) {
+    play_ = std::move(play);
     if (number_) number_->setColor(QColor::fromRgb(NUMBER_COLOR));
     if (caption_) caption_->setColor(QColor::fromRgb(CAPTION_COLOR));
     setTurns();
 }
 
 QString TurnsLeft::getRestTurns() const {
-    const int used = level_ ? level_->turns_current : 0;
-    return QString::number(std::max(0, turns_max - used));
+    return QString::number(play_ ? play_->turnsLeft() : 0);
 }
 
 void TurnsLeft::setTurns() {
     if (!number_) return;
     number_->setText(getRestTurns());
-    const bool warning = isWarning(level_ ? level_->turns_current : 0, turns_max);
+    const bool warning = !play_ || play_->turnsWarning();
     number_->setColor(QColor::fromRgb(warning ? Outbreakgame::TURNS_WARNING_COLOR : NUMBER_COLOR));
 }

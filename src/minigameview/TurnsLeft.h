@@ -1,15 +1,16 @@
 #pragma once
 // The turns left of the level being played: a number with the caption "turns" in the middle of
-// the minigame page's header. It holds the turn budget the page tests to end a level for want of
-// turns, and turns red when at most a fifth of the budget is left.
+// the minigame page's header, red while the play warns that its turns run short. It shows what
+// the play says (LevelPlay) and decides nothing.
 #include "core/MainView.h"
 
 #include <QColor>
+#include <memory>
 
 namespace display {
 class TextField;
 }
-struct Level;
+class LevelPlay;
 
 class TurnsLeft : public MainView {
 public:
@@ -18,23 +19,19 @@ public:
 
     TurnsLeft();
 
-    // Takes the level and its budget (bonus turns included), normal colours, the current state.
-    void setLevel(Level* level);
+    // Shows that play from now on, in the normal colours first; null shows nothing left.
+    void setPlay(std::shared_ptr<const LevelPlay> play);
+    // Shows the play's turns left as they are now.
     void setTurns();
-    // max(0, budget - turns used), in digits.
+    // The turns left shown, in digits.
     QString getRestTurns() const;
-    // The budget of the current level; 0 before the first level.
-    int turns_max = 0;
-
-    // At most TURNS_WARNING_PCT of the budget is left (also for a budget of 0: nothing is left).
-    static bool isWarning(int turnsUsed, int budget);
 
     display::TextField* number() const { return number_; }
     display::TextField* caption() const { return caption_; }
 
 private:
     void build();
-    Level* level_ = nullptr;
+    std::shared_ptr<const LevelPlay> play_;
     display::TextField* number_ = nullptr;
     display::TextField* caption_ = nullptr;
 };

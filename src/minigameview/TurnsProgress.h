@@ -1,14 +1,16 @@
 #pragma once
 // A thin bar across the screen right under the minigame page's header: as wide as the share of
-// turns left, it shrinks as turns are used and turns red with the turns-left counter.
+// the level's turns left, it shrinks as turns are used and turns red with the turns-left counter.
+// It shows what the play says (LevelPlay) and decides nothing.
 #include "core/MainView.h"
 
 #include <QColor>
+#include <memory>
 
 namespace display {
 class Image;
 }
-struct Level;
+class LevelPlay;
 
 class TurnsProgress : public MainView {
 public:
@@ -18,7 +20,8 @@ public:
 
     TurnsProgress();
 
-    void setLevel(Level* level);
+    // Shows that play from now on, in the normal colour first; null shows nothing left.
+    void setPlay(std::shared_ptr<const LevelPlay> play);
     // Glides to the share of turns left; the colour changes at once.
     void updateProgress();
 
@@ -28,8 +31,7 @@ public:
 
 private:
     void build();
-    Level* level_ = nullptr;
-    int turns_max_ = 0;
+    std::shared_ptr<const LevelPlay> play_;
     display::Image* bar_ = nullptr;
     double target_ = 0;
 };

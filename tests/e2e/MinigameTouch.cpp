@@ -89,8 +89,8 @@ void playToTheWin(InProcessGame& game, const std::function<void(int)>& beforeMov
     Outbreakgame* play = page->outbreakgame;
     ASSERT_NE(play, nullptr);
     Level& level = *page->level();
-    const int turnsMax = page->turnsLeft->turns_max;
-    for (int moves = 0; moves < turnsMax && play->gameover.isEmpty(); ++moves) {
+    const int turnsMax = page->play()->levelTurns();
+    for (int moves = 0; moves < turnsMax && play->gameover().isEmpty(); ++moves) {
         if (beforeMove) beforeMove(moves);
         const auto chain = chooseLevelMove(level, play->playingField()->snapshot(), play->goals(),
                                            level.turns_current, turnsMax);
@@ -108,7 +108,7 @@ void playToTheWin(InProcessGame& game, const std::function<void(int)>& beforeMov
                            view->cellCenterOnStage(chain.back().first, chain.back().second));
         game.run(2500);
     }
-    ASSERT_EQ(play->gameover, Outbreakgame::GAME_IS_WON) << "turns used: " << level.turns_current;
+    ASSERT_EQ(play->gameover(), Outbreakgame::GAME_IS_WON) << "turns used: " << level.turns_current;
 }
 
 void collectTheWin(InProcessGame& game, const std::function<void()>& onPopup,

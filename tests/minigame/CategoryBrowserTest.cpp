@@ -498,7 +498,7 @@ TEST_F(CategoryBrowser, OurStorysCategoryPlayedToItsGoalByTouchLetsTheStoryGoOn)
         browser->hide();   // the container page, with the apps tab, goes as the minigame page comes
         answerPopup(true); // the start dialog
         ASSERT_NO_FATAL_FAILURE(playWithTheSolver(id));
-        ASSERT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
+        ASSERT_EQ(game()->gameover(), Outbreakgame::GAME_IS_WON);
         answerPopup(true); // the win information: the star is booked, the category tested
         advance(1000);
         if (popupShown()) answerPopup(true);
@@ -531,7 +531,7 @@ TEST_F(CategoryBrowser, TheGatesLastWinLetsTheStoryGoOnWhenItsPopupClosesAndLead
     const int id = 3;
     play(id);
     ASSERT_NO_FATAL_FAILURE(playWithTheSolver(id));
-    ASSERT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
+    ASSERT_EQ(game()->gameover(), Outbreakgame::GAME_IS_WON);
     advance(3000); // the player looks at the win popup a while
     ASSERT_TRUE(popupShown());
     EXPECT_EQ(value("SELECT stars_earned FROM gamelevels WHERE id = 3"), "1") << "the star is booked at once";

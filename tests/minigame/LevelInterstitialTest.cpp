@@ -52,7 +52,7 @@ TEST_P(LevelInterstitial, TheStartDialogPausesItAndOnlyALossForWantOfTurnsResume
     case End::Win:
         answerPopup(true);
         drawChain({{0, 0}, {1, 0}, {2, 0}});
-        ASSERT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
+        ASSERT_EQ(game()->gameover(), Outbreakgame::GAME_IS_WON);
         break;
     case End::Cancel:
         answerPopup(false);
@@ -67,7 +67,7 @@ TEST_P(LevelInterstitial, TheStartDialogPausesItAndOnlyALossForWantOfTurnsResume
     case End::Loss:
         answerPopup(true);
         drawChain({{0, 0}, {1, 0}}); // two of the three blues: the one turn is gone
-        ASSERT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
+        ASSERT_EQ(game()->gameover(), Outbreakgame::NO_TURNS_LEFT);
         answerPopup(false); // no turns bought
         break;
     }

@@ -5,6 +5,7 @@
 
 #include "economy/Economy.h"
 #include "minigame/LevelGoals.h"
+#include "minigame/LevelPlay.h"
 
 namespace {
 
@@ -25,6 +26,12 @@ protected:
         start();
     }
     GamelevelsModel* model() const { return app->gamelevelsModel; }
+    // The level's play under way, with the turns its record has used.
+    std::shared_ptr<LevelPlay> playOf(Level& level) const {
+        auto play = std::make_shared<LevelPlay>(level, model()->getTurnsMax(level), LevelPlay::Begin::Resume);
+        play->start();
+        return play;
+    }
 };
 
 TEST_F(LevelRecords, UnlockingAStarCostsLessWithEveryLostTryOnceItIsOffered) {
@@ -112,7 +119,7 @@ TEST_F(LevelRecords, BoughtTurnsArePaidAndNeverTakeTheTurnsUsedBelowNone) {
     int restored = 0;
     model()->addEventListener(GamelevelsModel::GAME_RESTORED, [&](const display::Event&) { ++restored; });
     std::vector<bool> answers;
-    model()->buyTurns(l, [&](bool added) { answers.push_back(added); });
+    model()->buyTurns(playOf(l), [&](bool added) { answers.push_back(added); });
     EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_EQ(l.turns_current, 0) << "five turns back of three used";
     EXPECT_EQ(setting("currency"), 6);
@@ -146,7 +153,7 @@ TEST_F(LevelRecords, WithoutAnOfferOfTurnsNothingIsAskedAndTheLevelEndsAtOnce) {
             answer("cancelled");
         };
         std::vector<bool> answers;
-        model()->buyTurns(l, [&](bool added) { answers.push_back(added); });
+        model()->buyTurns(playOf(l), [&](bool added) { answers.push_back(added); });
         EXPECT_EQ(asked, c.asked ? 1 : 0);
         EXPECT_EQ(answers, std::vector<bool>{false});
         EXPECT_EQ(l.turns_current, 20);
@@ -160,7 +167,7 @@ TEST_F(LevelRecords, WithoutAnOfferOfTurnsNothingIsAskedAndTheLevelEndsAtOnce) {
     model()->beginPlay();
     model()->buyTurnsDialog = [](int, GamelevelsModel::BuyTurnsAnswer answer) { answer("purchase"); };
     std::vector<bool> answers;
-    model()->buyTurns(l, [&](bool added) { answers.push_back(added); });
+    model()->buyTurns(playOf(l), [&](bool added) { answers.push_back(added); });
     ASSERT_EQ(app->economy().pendingPurchases().size(), 1);
     app->hidePopup();
     app->settingsModel->setSetting("turns_buy_price", 0);
@@ -179,12 +186,12 @@ TEST_F(LevelRecords, EveryBuyTurnsQuestionIsAnsweredOnceAndAnEndedPlayAnswersNot
         held = std::move(answer);
     };
     std::vector<bool> answers;
-    model()->buyTurns(l, [&](bool added) { answers.push_back(added); });
+    model()->buyTurns(playOf(l), [&](bool added) { answers.push_back(added); });
     held("cancelled");
     held("purchase"); // a second tap of the same dialog
     EXPECT_EQ(answers, std::vector<bool>{false});
     // A question of a play that ended is not answered, and its late answer buys nothing.
-    model()->buyTurns(l, [&](bool added) { answers.push_back(added); });
+    model()->buyTurns(playOf(l), [&](bool added) { answers.push_back(added); });
     model()->endPlay();
     held("purchase");
     EXPECT_EQ(answers.size(), 1u);
@@ -192,7 +199,7 @@ TEST_F(LevelRecords, EveryBuyTurnsQuestionIsAnsweredOnceAndAnEndedPlayAnswersNot
     // Without a dialog the answer is no.
     model()->beginPlay();
     model()->buyTurnsDialog = nullptr;
-    model()->buyTurns(l, [&](bool added) { answers.push_back(added); });
+    model()->buyTurns(playOf(l), [&](bool added) { answers.push_back(added); });
     EXPECT_EQ(answers, (std::vector<bool>{false, false}));
 }
 

@@ -39,9 +39,9 @@ protected:
     // Plays the level until its turns are out, declines buying more, and waits for the lose dialog.
     PopupLoseWrapper* loseLevel() {
         play(1);
-        while (game() && game()->gameover.isEmpty())
+        while (game() && game()->gameover().isEmpty())
             drawChain(anyMove());
-        EXPECT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
+        EXPECT_EQ(game()->gameover(), Outbreakgame::NO_TURNS_LEFT);
         answerPopup(false); // no turns for currency
         advance(800);
         return openFrameOf<PopupLoseWrapper>();
@@ -87,11 +87,11 @@ TEST_F(LoseBonusturnsTest, WatchingTheOfferedVideoGivesTheNextTryItsBonusTurns) 
     advance(800);
     EXPECT_TRUE(popupText().contains(text("bonuszuege x").replace("%s", "5"))) << popupText().toStdString();
     answerPopup(true);
-    EXPECT_EQ(page->turnsLeft->turns_max, 7);
+    EXPECT_EQ(page->play()->levelTurns(), 7);
     EXPECT_EQ(page->turnsLeft->getRestTurns(), "7");
 
     // Lost again: the offer asks for another video, now worth 10.
-    while (game() && game()->gameover.isEmpty())
+    while (game() && game()->gameover().isEmpty())
         drawChain(anyMove());
     answerPopup(false);
     advance(800);

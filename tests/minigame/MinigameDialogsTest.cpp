@@ -70,7 +70,7 @@ TEST_F(MinigameDialogs, ALevelWonThroughTheStartDialogFillsTheGoalsBarAndShowsIt
     EXPECT_EQ(bar->counter(0)->label()->text(), QStringLiteral("2 / 3"));
     EXPECT_EQ(bar->counter(1)->label()->text(), QStringLiteral("0 / 25"));
     EXPECT_FALSE(bar->counter(0)->tick()->visible());
-    EXPECT_TRUE(game()->gameover.isEmpty());
+    EXPECT_TRUE(game()->gameover().isEmpty());
     EXPECT_FALSE(bar->checkGoalState());
 }
 
@@ -102,7 +102,7 @@ TEST_F(MinigameDialogs, ALossShowsTheLoseDialogAndBuyingTurnsForCurrencyPlaysOn)
     start();
     play(1);
     drawChain(anyMove());
-    ASSERT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
+    ASSERT_EQ(game()->gameover(), Outbreakgame::NO_TURNS_LEFT);
     advance(800);
     auto* buy = frame<PopupBuyturnsWrapper>();
     ASSERT_TRUE(buy && buy->isOpen());
@@ -110,12 +110,12 @@ TEST_F(MinigameDialogs, ALossShowsTheLoseDialogAndBuyingTurnsForCurrencyPlaysOn)
     screenshot("buy_turns_dialog");
     answerPopup(true);
     EXPECT_EQ(setting("currency"), 7);
-    EXPECT_TRUE(game()->gameover.isEmpty());
+    EXPECT_TRUE(game()->gameover().isEmpty());
     // Out of turns again, and this time refused: the level is lost.
     drawChain(anyMove());
     drawChain(anyMove());
     drawChain(anyMove());
-    ASSERT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
+    ASSERT_EQ(game()->gameover(), Outbreakgame::NO_TURNS_LEFT);
     answerPopup(false);
     advance(800);
     auto* lose = frame<PopupLoseWrapper>();
@@ -137,7 +137,7 @@ TEST_F(MinigameDialogs, TwoGoalsOfOneColourBothFillAndTheLevelIsWon) {
     start();
     play(1);
     drawChain({{0, 0}, {1, 0}, {2, 0}});
-    EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
+    EXPECT_EQ(game()->gameover(), Outbreakgame::GAME_IS_WON);
     EXPECT_EQ(game()->goals().count(0), 2);
     EXPECT_EQ(game()->goals().count(1), 1);
 }
@@ -157,10 +157,10 @@ TEST_F(MinigameDialogs, NothingCountsBeforeTheStartAndALevelWithoutGoalsIsRefuse
     blue.color = 0x437DC0;
     game()->processBlockResolve({blue}, false);
     EXPECT_EQ(game()->goals().count(0), 0) << "before the start nothing counts";
-    EXPECT_TRUE(game()->gameover.isEmpty());
+    EXPECT_TRUE(game()->gameover().isEmpty());
     answerPopup(true);
     game()->processBlockResolve({blue}, false);
-    EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
+    EXPECT_EQ(game()->gameover(), Outbreakgame::GAME_IS_WON);
 }
 
 // Water standing on the board from the start counts toward a water goal at once, without a
@@ -178,13 +178,13 @@ TEST_F(MinigameDialogs, WaterOfTheLayoutCountsTowardItsGoalFromTheStartWithoutAT
     EXPECT_EQ(game()->goalsView()->counter(0)->nextAmount(), 2);
     EXPECT_EQ(game()->goals().count(1), 0);
     EXPECT_EQ(level(1)->turns_current, 0) << "no turn used";
-    EXPECT_TRUE(game()->gameover.isEmpty());
+    EXPECT_TRUE(game()->gameover().isEmpty());
 
     play(2);
     EXPECT_TRUE(game()->goals().checkGoalState());
-    EXPECT_TRUE(game()->gameover.isEmpty()) << "not won before a move";
+    EXPECT_TRUE(game()->gameover().isEmpty()) << "not won before a move";
     drawChain({{0, 1}, {1, 1}});
-    EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
+    EXPECT_EQ(game()->gameover(), Outbreakgame::GAME_IS_WON);
     EXPECT_EQ(level(2)->turns_current, 0) << "the winning move uses no turn";
 }
 

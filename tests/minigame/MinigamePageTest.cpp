@@ -40,7 +40,7 @@ TEST_F(MinigamePage, AChainThatReachesTheGoalWinsAndTheWinIsBookedAtOnce) {
     play(1);
     EXPECT_EQ(setting("game_playing"), 1);
     drawChain({{0, 0}, {1, 0}, {2, 0}});
-    EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
+    EXPECT_EQ(game()->gameover(), Outbreakgame::GAME_IS_WON);
     // The star, the reward and the end of the play are booked before any dialog is closed.
     EXPECT_EQ(level(1)->stars_earned, 1);
     EXPECT_EQ(value("SELECT stars_earned FROM gamelevels WHERE id = 1"), "1");
@@ -115,7 +115,7 @@ TEST_F(MinigamePage, OutOfTurnsRefusingMoreTurnsLosesALifeAndATry) {
     start();
     play(1);
     drawChain(anyMove());
-    ASSERT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
+    ASSERT_EQ(game()->gameover(), Outbreakgame::NO_TURNS_LEFT);
     // The buy-turns question; "Nein" loses the level.
     EXPECT_TRUE(popupText().contains("3")) << popupText().toStdString();
     answerPopup(false);
@@ -137,13 +137,13 @@ TEST_F(MinigamePage, BoughtTurnsLetThePlayGoOnWithTheNormalColoursAgain) {
     play(1);
     drawChain(anyMove());
     drawChain(anyMove());
-    ASSERT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
+    ASSERT_EQ(game()->gameover(), Outbreakgame::NO_TURNS_LEFT);
     EXPECT_EQ(page->turnsLeft->number()->text(), QStringLiteral("0"));
     answerPopup(true);
     EXPECT_EQ(setting("currency"), 7);
     EXPECT_EQ(level(1)->turns_current, 0) << "three turns back, not below 0";
     EXPECT_EQ(level(1)->turns_count, 2) << "moves made keep counting";
-    EXPECT_TRUE(game()->gameover.isEmpty());
+    EXPECT_TRUE(game()->gameover().isEmpty());
     EXPECT_EQ(page->turnsLeft->number()->text(), QStringLiteral("2"));
     EXPECT_EQ(page->turnsLeft->number()->format().color, QColor::fromRgb(TurnsLeft::NUMBER_COLOR));
     EXPECT_EQ(setting("game_playing"), 1);
@@ -179,7 +179,7 @@ TEST_F(MinigamePage, PlayingOneOfOurLevelsToItsWinWithAFinger) {
     const int id = first->id;
     play(id);
     ASSERT_NO_FATAL_FAILURE(playWithTheSolver(id));
-    ASSERT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON) << "turns used: " << level(id)->turns_current;
+    ASSERT_EQ(game()->gameover(), Outbreakgame::GAME_IS_WON) << "turns used: " << level(id)->turns_current;
     EXPECT_EQ(level(id)->stars_earned, 1);
     screenshot(QStringLiteral("minigame_level_won"));
     answerPopup(true);
@@ -322,7 +322,7 @@ TEST_F(MinigameEnds, TheMoveThatFillsTheLastGoalWinsOnTheLastTurnToo) {
     start();
     play(1);
     drawChain({{0, 0}, {1, 0}, {2, 0}});
-    EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
+    EXPECT_EQ(game()->gameover(), Outbreakgame::GAME_IS_WON);
     EXPECT_EQ(level(1)->turns_current, 0);
     EXPECT_NE(popupText(), app->langModel->getLang("nomoreturns")) << "no turns are offered for a won level";
 }
@@ -354,7 +354,7 @@ TEST_F(MinigameEnds, APaidSkipEndsThePlayAtOnceAndWinsItOnceWithoutPay) {
     // Paid is over: the board takes no move in the 300 ms before the win.
     EXPECT_EQ(setting("currency"), 15);
     EXPECT_EQ(level(1)->skipped, 1);
-    EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
+    EXPECT_EQ(game()->gameover(), Outbreakgame::GAME_IS_WON);
     EXPECT_TRUE(page->isPlayOpen()) << "the win is still to come";
     advance(250);
     EXPECT_EQ(level(1)->stars_earned, 0);
@@ -382,7 +382,7 @@ TEST_F(MinigameEnds, ASkipThatWaitsForCurrencyIsPaidByTheGainThatComesWhileItsPl
     tapSkip();
     answerPopup(true);
     EXPECT_EQ(setting("currency"), 4);
-    EXPECT_TRUE(game()->gameover.isEmpty()) << "the level goes on meanwhile";
+    EXPECT_TRUE(game()->gameover().isEmpty()) << "the level goes on meanwhile";
     const PendingPurchase waiting = pending(QStringLiteral("skip_level"));
     ASSERT_FALSE(waiting.kind.isEmpty());
     EXPECT_EQ(int(waiting.price), 10);
@@ -431,7 +431,7 @@ TEST_F(MinigameEnds, PendingTurnsArePaidByALaterGainAndDroppedByARefusal) {
     drawChain(anyMove());
     answerPopup(true); // buy them: too little currency, the purchase waits
     ASSERT_FALSE(pending(QStringLiteral("turns")).kind.isEmpty());
-    EXPECT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
+    EXPECT_EQ(game()->gameover(), Outbreakgame::NO_TURNS_LEFT);
     // Yes to more currency; the currency that comes pays the turns a second later.
     answerPopup(true);
     auto* overlay = dynamic_cast<PurchaseOverlay*>(app->paymentOverlay.data());
@@ -441,14 +441,14 @@ TEST_F(MinigameEnds, PendingTurnsArePaidByALaterGainAndDroppedByARefusal) {
     EXPECT_EQ(setting("currency"), 12);
     advance(2);
     EXPECT_EQ(setting("currency"), 7);
-    EXPECT_TRUE(game()->gameover.isEmpty());
+    EXPECT_TRUE(game()->gameover().isEmpty());
     EXPECT_EQ(app->gamelevelsModel->buyturns, 1);
     tap(overlay->closeButton());
     advance(1000);
     // Out again; this time the player says no to more currency: the turns are not bought.
     app->changeCurrency(-5);
     drawChain(anyMove());
-    ASSERT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
+    ASSERT_EQ(game()->gameover(), Outbreakgame::NO_TURNS_LEFT);
     answerPopup(true);
     ASSERT_FALSE(pending(QStringLiteral("turns")).kind.isEmpty());
     answerPopup(false);
@@ -457,7 +457,7 @@ TEST_F(MinigameEnds, PendingTurnsArePaidByALaterGainAndDroppedByARefusal) {
     advance(2000);
     EXPECT_EQ(setting("currency"), 12);
     EXPECT_EQ(app->gamelevelsModel->buyturns, 1);
-    EXPECT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
+    EXPECT_EQ(game()->gameover(), Outbreakgame::NO_TURNS_LEFT);
 }
 
 // The dialogs of a test: answers given in turn, each question recorded.
@@ -583,7 +583,7 @@ TEST_F(MinigameEnds, AWonPlayCannotBeQuitAsALoss) {
     start();
     play(1);
     drawChain({{0, 0}, {1, 0}, {2, 0}}, 0);
-    ASSERT_TRUE(advanceUntil([this] { return !game()->gameover.isEmpty(); }));
+    ASSERT_TRUE(advanceUntil([this] { return !game()->gameover().isEmpty(); }));
     ASSERT_EQ(level(1)->stars_earned, 1);
     tap(page->backButton()); // before the win dialog opens
     advance(0);
@@ -635,7 +635,7 @@ TEST_F(MinigameEnds, ALostPlayDropsTheWinFrameOfAnEarlierWin) {
 
     play(1);
     drawChain(anyMove());
-    ASSERT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
+    ASSERT_EQ(game()->gameover(), Outbreakgame::NO_TURNS_LEFT);
     answerPopup(false); // no turns bought: the play is lost
     ASSERT_EQ(setting("lifes"), 2);
     EXPECT_EQ(dialogs.winFrame(), nullptr);
@@ -682,7 +682,7 @@ TEST_F(MinigameEnds, ASavedBoardThatCannotBePlayedGoesAndTheLevelStartsFromItsLa
     answerPopup(true);
     EXPECT_EQ(board().rows(), 3) << "the level's own layout is played";
     drawChain({{0, 0}, {1, 0}, {2, 0}});
-    EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
+    EXPECT_EQ(game()->gameover(), Outbreakgame::GAME_IS_WON);
 }
 
 TEST_F(MinigameEnds, DecliningTheStartKeepsTheBoardForTheNextPlayAndEveryOtherEndClearsIt) {
@@ -732,7 +732,8 @@ TEST_F(MinigameEnds, NoBoardInputWhileADialogIsShown) {
     EXPECT_EQ(game()->goals().count(0), 0);
     overlay->setAlpha(0);
     drawChain({{0, 0}, {1, 0}, {2, 0}});
-    EXPECT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON) << "with nothing over it the board takes the move";
+    EXPECT_EQ(game()->gameover(), Outbreakgame::GAME_IS_WON)
+        << "with nothing over it the board takes the move";
 }
 
 } // namespace

@@ -83,14 +83,14 @@ TEST_P(MinigameScreens, TheBrowserAndALevelsDialogsReadInTheLanguage) {
 
     // Played to its goal as a player who looks one move ahead.
     answerPopup(true);
-    const int turnsMax = page->turnsLeft->turns_max;
-    for (int moves = 0; moves < turnsMax && game()->gameover.isEmpty(); ++moves) {
+    const int turnsMax = page->play()->levelTurns();
+    for (int moves = 0; moves < turnsMax && game()->gameover().isEmpty(); ++moves) {
         const auto move = chooseLevelMove(*level(1), board().snapshot(), game()->goals(),
                                           level(1)->turns_current, turnsMax);
         ASSERT_FALSE(move.empty());
         drawChain(move);
     }
-    ASSERT_EQ(game()->gameover, Outbreakgame::GAME_IS_WON);
+    ASSERT_EQ(game()->gameover(), Outbreakgame::GAME_IS_WON);
     answerPopup(true, 0); // the first win popup
     advance(800);
     ASSERT_NE(openFrameOf<PopupWinWrapper>(), nullptr);
@@ -104,9 +104,9 @@ TEST_P(MinigameScreens, TheBrowserAndALevelsDialogsReadInTheLanguage) {
     app->addPage(QStringLiteral("Minigame"));
     advance(0);
     answerPopup(true);
-    level(1)->turns_current = page->turnsLeft->turns_max - 1;
+    level(1)->turns_current = page->play()->levelTurns() - 1;
     drawChain(anyMove());
-    ASSERT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
+    ASSERT_EQ(game()->gameover(), Outbreakgame::NO_TURNS_LEFT);
     answerPopup(false);
     advance(800);
     ASSERT_NE(openFrameOf<PopupLoseWrapper>(), nullptr);
@@ -136,7 +136,7 @@ TEST_P(EconomyScreens, BuyingTurnsShortOfCurrencyNeverOffersNothing) {
     ASSERT_GT(price, 2) << "more than the player holds here";
     play(1);
     drawChain(anyMove());
-    ASSERT_EQ(game()->gameover, Outbreakgame::NO_TURNS_LEFT);
+    ASSERT_EQ(game()->gameover(), Outbreakgame::NO_TURNS_LEFT);
     advance(800);
     ASSERT_NE(openFrameOf<PopupBuyturnsWrapper>(), nullptr);
     EXPECT_EQ(popupText(), viewsupport::replaceFirstPair(text("nomoreturns"), QString::number(amount),

@@ -234,8 +234,8 @@ protected:
     // The open play of level id, played with the level solver's chains until it is won (or its
     // turns are gone: the caller checks the outcome).
     void playWithTheSolver(int id) {
-        const int turnsMax = page->turnsLeft->turns_max;
-        for (int moves = 0; moves < turnsMax && game()->gameover.isEmpty(); ++moves) {
+        const int turnsMax = page->play()->levelTurns();
+        for (int moves = 0; moves < turnsMax && game()->gameover().isEmpty(); ++moves) {
             const auto move = chooseLevelMove(*level(id), board().snapshot(), game()->goals(),
                                               level(id)->turns_current, turnsMax);
             ASSERT_FALSE(move.empty());

@@ -2,6 +2,7 @@
 // and the warning colour at a fifth of the budget left, bonus turns in the budget, bought turns.
 #include "MinigameStage.h"
 
+#include "minigame/LevelPlay.h"
 #include "minigameview/TurnsLeft.h"
 #include "minigameview/TurnsProgress.h"
 #include "platform/display/Image.h"
@@ -25,11 +26,13 @@ protected:
         left = app->topLayer()->addChild(new TurnsLeft);
         bar = app->topLayer()->addChild(new TurnsProgress);
     }
-    // The level with that many turns used, shown the way the page shows a counted turn.
+    // A play of the level with that many turns used, shown the way the page shows a counted turn.
     void show(int id, int used, bool newLevel = true) {
         if (newLevel) {
-            left->setLevel(level(id));
-            bar->setLevel(level(id));
+            play = std::make_shared<LevelPlay>(*level(id), app->gamelevelsModel->getTurnsMax(*level(id)));
+            play->start();
+            left->setPlay(play);
+            bar->setPlay(play);
         }
         level(id)->turns_current = used;
         left->setTurns();
@@ -43,6 +46,7 @@ protected:
         return bar->bar()->color() == QColor::fromRgb(Outbreakgame::TURNS_WARNING_COLOR);
     }
 
+    std::shared_ptr<LevelPlay> play;
     TurnsLeft* left = nullptr;
     TurnsProgress* bar = nullptr;
 };
@@ -69,13 +73,13 @@ TEST_F(TurnIndicators, TheWarningComesWithAFifthOfTheBudgetLeft) {
         EXPECT_EQ(barWarns(), c.warning) << c.level << " " << c.used;
         EXPECT_EQ(left->caption()->format().color, QColor::fromRgb(TurnsLeft::CAPTION_COLOR));
     }
-    EXPECT_EQ(left->turns_max, 0);
+    EXPECT_EQ(play->budget(), 0);
 }
 
 TEST_F(TurnIndicators, BoughtTurnsBringTheNormalLookBackAndTheBarGlidesBack) {
     show(1, 20);
     ASSERT_TRUE(numberWarns());
-    level(1)->turns_current = 15; // five bought
+    ASSERT_EQ(play->buyTurns(5), 5);
     left->setTurns();
     bar->updateProgress();
     EXPECT_EQ(left->number()->text(), QStringLiteral("5"));
@@ -86,7 +90,8 @@ TEST_F(TurnIndicators, BoughtTurnsBringTheNormalLookBackAndTheBarGlidesBack) {
     EXPECT_LT(bar->bar()->width(), 159);
     advance(400);
     EXPECT_NEAR(bar->bar()->width(), 160, 0.5);
-    EXPECT_EQ(left->turns_max, 20) << "bought turns do not change the budget";
+    EXPECT_EQ(play->budget(), 25) << "bought turns raise the budget";
+    EXPECT_EQ(play->levelTurns(), 20) << "the bar stands for the level's own turns";
 }
 
 TEST_F(TurnIndicators, ANewLevelStartsInTheNormalColours) {
