@@ -48,6 +48,7 @@ LevelPlay::Move LevelPlay::move(const std::vector<ResolveEntry>& resolves, bool 
         result.turnUsed = true;
         if (turnsLeft() == 0) outcome_ = Outcome::OutOfTurns;
     }
+    result.decided = outcome_ != Outcome::Playing;
     result.outcome = outcome_;
     return result;
 }

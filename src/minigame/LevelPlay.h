@@ -46,6 +46,7 @@ public:
     struct Move {
         std::vector<int> counted; // the goal each entry went to, -1 for none; empty if not taken
         bool turnUsed = false;
+        bool decided = false;               // this move won the play or used its last turn
         Outcome outcome = Outcome::Playing; // after the move
     };
     // A resolved move, taken only while Playing. The move that meets the last goal wins, even on

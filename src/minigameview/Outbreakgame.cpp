@@ -197,16 +197,16 @@ void Outbreakgame::processBlockResolve(const std::vector<ResolveEntry>& resolves
     if (settingUp_) return showCounted(play_->countSetup(resolves));
     const LevelPlay::Move move = play_->move(resolves, decrTurn);
     showCounted(move.counted);
-    if (move.outcome == LevelPlay::Outcome::Won) {
-        Start::current().gamelevelsModel().dispatchGameover(GameOverRecord::won(false));
-        return;
-    }
     if (move.turnUsed && page_) page_->updateTurnsDisplay();
-    // Decided before it is announced: the page may have turns bought (and the play going on)
-    // before this returns.
-    if (move.outcome == LevelPlay::Outcome::OutOfTurns)
-        Start::current().gamelevelsModel().dispatchGameover(
-            GameOverRecord::ended(GameOverRecord::NO_TURNS_LEFT));
+    // Announced once, by the move that decided it (a later report of the same turn is not
+    // taken), and decided before it is announced: the page may have turns bought (and the play
+    // going on) before this returns.
+    if (!move.decided) return;
+    GamelevelsModel& levels = Start::current().gamelevelsModel();
+    if (move.outcome == LevelPlay::Outcome::Won)
+        levels.dispatchGameover(GameOverRecord::won(false));
+    else
+        levels.dispatchGameover(GameOverRecord::ended(GameOverRecord::NO_TURNS_LEFT));
 }
 
 void Outbreakgame::showCounted(const std::vector<int>& counted) {

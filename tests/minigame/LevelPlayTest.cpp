@@ -138,17 +138,32 @@ TEST(LevelPlay, AMoveSaysWhereEachEntryWentWhetherItUsedATurnAndTheOutcome) {
     LevelPlay::Move move = play.move({block(BLUE), block(RED)}, true);
     EXPECT_EQ(move.counted, (std::vector<int>{0, -1}));
     EXPECT_TRUE(move.turnUsed);
+    EXPECT_FALSE(move.decided);
     EXPECT_EQ(move.outcome, O::Playing);
     move = play.move({}, true);
     EXPECT_TRUE(move.turnUsed) << "a move that clears nothing counted still uses its turn";
     move = play.move({block(BLUE)}, true);
     EXPECT_EQ(move.counted, std::vector<int>{0});
     EXPECT_FALSE(move.turnUsed) << "the winning move uses no turn";
+    EXPECT_TRUE(move.decided);
     EXPECT_EQ(move.outcome, O::Won);
     move = play.move({block(BLUE)}, true);
     EXPECT_TRUE(move.counted.empty());
     EXPECT_FALSE(move.turnUsed);
+    EXPECT_FALSE(move.decided) << "a play is decided once";
+    EXPECT_EQ(move.outcome, O::Won);
     EXPECT_EQ(play.used(), 2);
+
+    // The last turn decides, once; a play that goes on with bought turns can be decided again.
+    Level short_ = twoBlue();
+    LevelPlay out(short_, 1);
+    out.start();
+    EXPECT_TRUE(out.move({block(RED)}, true).decided);
+    EXPECT_FALSE(out.move({block(RED)}, false).decided);
+    EXPECT_EQ(out.buyTurns(1), 1);
+    EXPECT_FALSE(out.move({block(RED)}, false).decided) << "a move without a turn cannot run out";
+    EXPECT_TRUE(out.move({block(RED)}, true).decided);
+    EXPECT_EQ(out.outcome(), O::OutOfTurns);
 }
 
 TEST(LevelPlay, TheBoardsSetUpCountsWithoutATurnAndDecidesNothing) {

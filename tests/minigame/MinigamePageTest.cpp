@@ -327,6 +327,44 @@ TEST_F(MinigameEnds, TheMoveThatFillsTheLastGoalWinsOnTheLastTurnToo) {
     EXPECT_NE(popupText(), app->langModel->getLang("nomoreturns")) << "no turns are offered for a won level";
 }
 
+// A move's resolves come in steps (an anchor's in the middle of the turn, the rest at its end):
+// once one of them has decided the play, the later ones count nothing and announce nothing again.
+struct DecidedCase {
+    const char* name;
+    const char* goals;
+    int turns;
+    bool win;
+};
+class DecidedOnce : public MinigameEnds, public ::testing::WithParamInterface<DecidedCase> {};
+
+TEST_P(DecidedOnce, AReportAfterTheDecidingOneIsNotAnnouncedAgain) {
+    settingsRow(20, 3, "turns_buy_amount = 3, turns_buy_price = 5");
+    addLevel(1, THREE_BY_THREE, GetParam().goals, GetParam().turns);
+    start();
+    play(1);
+    int announced = 0;
+    app->gamelevelsModel->addEventListener(GamelevelsModel::GAME_OVER,
+                                           [&announced](const display::Event&) { ++announced; });
+    if (GetParam().win)
+        drawChain({{0, 0}, {1, 0}, {2, 0}});
+    else
+        drawChain(anyMove());
+    ASSERT_EQ(game()->gameover(), GetParam().win ? Outbreakgame::GAME_IS_WON : Outbreakgame::NO_TURNS_LEFT);
+    ASSERT_EQ(announced, 1);
+    const int used = level(1)->turns_current, counted = game()->goals().count(0);
+    ResolveEntry blue;
+    blue.color = 0x437DC0;
+    game()->processBlockResolve({blue}, false);
+    game()->processBlockResolve({blue}, true);
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(level(1)->turns_current, used);
+    EXPECT_EQ(game()->goals().count(0), counted);
+}
+INSTANTIATE_TEST_SUITE_P(Ends, DecidedOnce,
+                         ::testing::Values(DecidedCase{"won", THREE_BLUE, 5, true},
+                                           DecidedCase{"out_of_turns", MANY_BLUE, 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct RewardCase {
     int newScheme;
     int paid;
