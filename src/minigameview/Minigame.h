@@ -77,7 +77,7 @@ public:
 
     Level* level() const { return level_; }
     // The model of the current (or last) play; null before the first.
-    LevelPlay* play() const { return play_.get(); }
+    const LevelPlay* play() const { return play_.get(); }
     // Between setLevel and the end of that play.
     bool isPlayOpen() const { return playOpen_; }
 

@@ -60,7 +60,6 @@ public:
     PlayingField* playingField() const { return board_.get(); }
     PlayingFieldView* boardView() const { return boardView_; }
     const LevelGoals& goals() const { return play_->goals(); }
-    LevelPlay& play() const { return *play_; }
     GameGoals* goalsView() const { return goalsView_; }
     MinigameVideoHint* skipButton() const { return skipButton_; }
     GameBoosts* boostBar() const { return boosts_; }
