@@ -5,10 +5,15 @@
 
 #include "chat/Chat.h"
 #include "chat/WritingQueue.h"
+#include "contacts/LinksModel.h"
+#include "contacts/MediaModel.h"
+#include "contacts/NotesModel.h"
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/Page.h"
+#include "frame/ThemesModel.h"
 #include "media/FadeText.h"
+#include "media/GalleriesModel.h"
 #include "minigame/GamecategoriesModel.h"
 #include "platform/anim/Juggler.h"
 #include "platform/time/Clock.h"
@@ -17,6 +22,7 @@
 #include "story/ChatTypesModel.h"
 #include "story/Node.h"
 #include "story/NodesModel.h"
+#include "story/StoryPlayer.h"
 
 namespace {
 // The category that the shipped story's minigame waits for, and the node after which it counts
@@ -152,6 +158,18 @@ void App::prepareChatServices() {
     ChapterProgression::Hooks& hooks = ChapterProgression::hooks();
     hooks.showChatkind = [](int id) { App::getInstance()->showChatkind(id); };
     hooks.hideChatkind = [] { App::getInstance()->hideChatkind(); };
+    // What the story's nodes give to the collections of the rooms above it.
+    StoryPlayer::Relays& relays = StoryPlayer::relays();
+    relays.addNote = [](const QJsonObject& payload) { Start::current().notesModel().addNote(payload); };
+    relays.addLink = [](const QJsonObject& payload) { Start::current().linksModel().addLink(payload); };
+    relays.addMedia = [](const QJsonObject& payload) { Start::current().mediaModel().addMedia(payload); };
+    relays.makeGalleryAvailable = [](int galleryId) {
+        Start::current().galleriesModel().setAvailableById(galleryId);
+    };
+    relays.unlockTheme = [](const QString& themecode) {
+        ThemesModel& themes = Start::current().themesModel();
+        if (Theme* theme = themes.getByCode(themecode)) themes.setAvailable(theme, 1);
+    };
 }
 
 bool App::checkStuckState() {

@@ -178,7 +178,6 @@ private:
     void setBusy();
     void busyFinished();
     void setupDecision(bool withAnswerHandler);
-    void unlockThemeFromNode(Node* node);
     void onFiltereffectFinished(Node* node);
     void onFlimmerpictureFinished(Node* node);
     void continueLater(Node* node, qint64 ms);

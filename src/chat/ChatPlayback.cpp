@@ -7,41 +7,27 @@
 #include "chat/DecisionContainer.h"
 #include "chat/NodePlayback.h"
 #include "chat/WritingQueue.h"
-#include "contacts/ContactList.h"
-#include "contacts/LinksModel.h"
-#include "contacts/MediaModel.h"
-#include "contacts/NotesModel.h"
-#include "core/Config.h"
 #include "core/Hub.h"
 #include "core/Start.h"
-#include "core/hub/EconomyCalls.h"
 #include "core/hub/FlowTestHooks.h"
-#include "core/hub/Navigation.h"
-#include "core/hub/Overlays.h"
 #include "core/hub/SoundAndVideo.h"
-#include "core/hub/StoryHandovers.h"
-#include "data/LanguageModel.h"
-#include "data/SettingsModel.h"
-#include "frame/ContainerPage.h"
-#include "frame/ThemesModel.h"
-#include "media/GalleriesModel.h"
-#include "minigame/GamecategoriesModel.h"
 #include "platform/anim/Juggler.h"
 #include "platform/time/Clock.h"
-#include "story/ChapterGroupDynamicModel.h"
-#include "story/ChapterProgression.h"
-#include "story/ChaptersModel.h"
-#include "story/ChatTypesModel.h"
 #include "story/NodesModel.h"
-#include "story/TutorialsModel.h"
-#include "story/VariablesModel.h"
+#include "story/StoryPlayer.h"
 
 #include <cmath>
 #include <iterator>
 
-using chatpayload::isSet;
 using chatpayload::number;
 using chatpayload::text;
+
+namespace {
+// What a node does to the game beside its entry is the story's: the page asks the player.
+StoryPlayer storyPlayer(Hub* app) {
+    return StoryPlayer(Start::current(), *app);
+}
+} // namespace
 
 void Chat::loadCurrentMessages(const ChatNodes& data, bool sound) {
     if (waiting) {
@@ -95,40 +81,21 @@ struct Chat::Playing {
     }
     static void showAndStep(Chat& c, Node* node, bool sound) { c.showAndStep(node, sound); }
     static void minigame(Chat& c, Node* node, bool) {
-        // Opens the level category the node names; the story steps on at once and the chapter
-        // progression holds the next chapter while the category is active.
-        GamecategoriesModel& categories = Start::current().gamecategoriesModel();
-        if (categories.getCategoryById(int(number(*node, QStringLiteral("gamecategory_id")))))
-            categories.activateCategory(node->id, node->nodePayload,
-                                        text(*node, QStringLiteral("type")) == QLatin1String("earnbics")
-                                            ? QStringLiteral("earnbics")
-                                            : QStringLiteral("default"));
+        // The story steps on at once; the chapter progression holds the next chapter while the
+        // category is active.
+        storyPlayer(c.app).openMinigame(*node);
         c.getNextNode(node);
     }
     // Nothing to show.
     static void skip(Chat& c, Node* node, bool) { c.getNextNode(node); }
     static void diaryNote(Chat& c, Node* node, bool) {
         // The note goes to the diary; the story does not wait for it.
-        StoryHandovers::current().addDiaryNote(*node);
+        storyPlayer(c.app).addDiaryNote(*node);
         c.getNextNode(node);
     }
     static void chapterActivate(Chat& c, Node* node, bool sound) {
         c.loadMessage(node, sound);
-        const bool inChat = int(number(*node, QStringLiteral("show_in_chat"))) == 1;
-        if (Chapter* chapter = Start::current().chaptersModel().getChapterByChapterId(
-                int(number(*node, QStringLiteral("chapteractivate_id"))))) {
-            chapter->activationcode_active = 1;
-            Start::current().chaptersModel().saveChapter(*chapter,
-                                                         {{QStringLiteral("activationcode_active"), 1}});
-        }
-        if (!inChat)
-            if (Tutorial* tutorial =
-                    Start::current().tutorialsModel().getTutorialByKind(QStringLiteral("first_chatcode"));
-                tutorial && tutorial->status == 0) {
-                tutorial->status = 1;
-                Start::current().tutorialsModel().saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
-                Overlays::current().showTutCircle(QStringLiteral("first_chatcode"));
-            }
+        storyPlayer(c.app).giveActivationcode(*node);
         c.getNextNode(node);
     }
     static void image(Chat& c, Node* node, bool sound) {
@@ -154,69 +121,41 @@ struct Chat::Playing {
     static void chapterEnd(Chat& c, Node* node, bool) {
         const QJsonValue children = node->nodePayload.value(QStringLiteral("children"));
         const bool hasChildren = !children.toArray().isEmpty() || !children.toString().isEmpty();
-        Start::current().chapterProgression().gotoChapter(*node, c.currentNodes.value_or(ChatNodes()));
+        storyPlayer(c.app).endChapter(*node, c.currentNodes.value_or(ChatNodes()));
         if (hasChildren) c.getNextNode(node);
     }
     static void dynamicGroup(Chat& c, Node* node, bool) {
         QPointer<Chat> self(&c);
-        Start::current().chapterGroupDynamicModel().processChange(*node, [self] {
+        storyPlayer(c.app).changeDynamicGroup(*node, [self] {
             if (self) self->getNextNode(self->firstCurrentNode());
         });
     }
     static void bitcoins(Chat& c, Node* node, bool) {
-        NodesModel& nodes = Start::current().nodesModel();
-        if (!nodes.wasBitcoinNodeAlreadyUsed(node->id)) {
-            nodes.saveUsedBitcoinNode(node->id);
-            EconomyCalls::current().changeCurrency(number(*node, QStringLiteral("amount")));
-        }
+        storyPlayer(c.app).payCurrency(*node);
         c.getNextNode(node);
     }
     static void countdownBomb(Chat& c, Node* node, bool) {
-        const QString given = text(*node, QStringLiteral("countdown"));
-        const QString value = given.isEmpty() ? QStringLiteral("0") : given;
-        bool ok = false;
-        value.toDouble(&ok);
-        if (ok)
-            if (Variable* bomb =
-                    Start::current().variablesModel().getVariableByName(QStringLiteral("countdown_bomb"))) {
-                bomb->value = value;
-                Start::current().variablesModel().saveVariable(*bomb);
-            }
+        storyPlayer(c.app).setCountdownBomb(*node);
         c.getNextNode(node);
     }
     static void themeUnlock(Chat& c, Node* node, bool) {
-        if (!finished(node)) c.unlockThemeFromNode(node);
+        if (!finished(node)) storyPlayer(c.app).unlockTheme(*node);
         c.getNextNode(node);
     }
     static void chattypeNote(Chat& c, Node* node, bool) {
-        if (ChatType* target = Start::current().chatTypesModel().getTypeById(
-                int(number(*node, QStringLiteral("chat_type_id")))))
-            Start::current().chatTypesModel().saveChatType(
-                *target, {{QStringLiteral("note"),
-                           Start::current().langModel().getLang(text(*node, QStringLiteral("text")))}});
+        storyPlayer(c.app).setChattypeNote(*node);
         c.getNextNode(node);
     }
     static void avatarChange(Chat& c, Node* node, bool) {
-        Hub* app = c.app;
-        const int targetId = int(number(*node, QStringLiteral("chattype_id")));
-        if (ChatType* target = Start::current().chatTypesModel().getTypeById(targetId)) {
-            QVariantMap changes{{QStringLiteral("avatar"), target->value(QStringLiteral("avatar"))},
-                                {QStringLiteral("name"), target->value(QStringLiteral("name"))}};
-            if (isSet(*node, QStringLiteral("avatar")))
-                changes.insert(QStringLiteral("avatar"), text(*node, QStringLiteral("avatar")));
-            if (isSet(*node, QStringLiteral("name")))
-                changes.insert(QStringLiteral("name"), text(*node, QStringLiteral("name")));
-            Start::current().chatTypesModel().saveChatType(*target, changes);
-            if (targetId == c.chatTypeId()) c.chatType = *target;
-            app->sprite().dispatchEventWith(Hub::_AVATAR_CHANGED, false,
-                                            QVariantMap{{QStringLiteral("chattype_id"), targetId}});
-        }
+        // The page's own copy of its record follows before the others hear of the change.
+        storyPlayer(c.app).changeAvatar(*node, [&c](int changed) {
+            if (changed != c.chatTypeId()) return;
+            if (const ChatType* record = c.chatTypeRecord()) c.chatType = *record;
+        });
         c.getNextNode(node);
     }
     static void chatlistShake(Chat& c, Node* node, bool) {
-        if (Navigation::current().activeContainerPage() &&
-            Navigation::current().activeContainerPage()->contactList)
-            Navigation::current().activeContainerPage()->contactList->startShakeAnimation();
+        storyPlayer(c.app).shakeChatlist();
         c.getNextNode(node);
     }
     static void spy(Chat& c, Node* node, bool sound) {
@@ -255,19 +194,19 @@ struct Chat::Playing {
     static void call(Chat& c, Node* node, bool) { c.startCall(node); }
     static void abwehrscreen(Chat& c, Node* node, bool) { c.showAbwehrscreen(node); }
     static void note(Chat& c, Node* node, bool) {
-        Start::current().notesModel().addNote(node->nodePayload);
+        storyPlayer(c.app).addNote(*node);
         c.getNextNode(node);
     }
     static void link(Chat& c, Node* node, bool) {
-        Start::current().linksModel().addLink(node->nodePayload);
+        storyPlayer(c.app).addLink(*node);
         c.getNextNode(node);
     }
     static void media(Chat& c, Node* node, bool) {
-        Start::current().mediaModel().addMedia(node->nodePayload);
+        storyPlayer(c.app).addMedia(*node);
         c.getNextNode(node);
     }
     static void gallery(Chat& c, Node* node, bool) {
-        Start::current().galleriesModel().setAvailableById(int(number(*node, QStringLiteral("gallery_id"))));
+        storyPlayer(c.app).makeGalleryAvailable(*node);
         c.getNextNode(node);
     }
     // Held here until something else moves the story on.
@@ -334,17 +273,9 @@ void Chat::loadCurrentMessage(Node* node, bool sound) {
              {QStringLiteral("type"), node->typeName()}});
 
     // The gender display rule: a node the player is not shown is passed over.
-    const QString gendertype = node->nodePayload.value(QStringLiteral("gendertype")).toString();
-    if (!gendertype.isEmpty() && gendertype != QLatin1String("default")) {
-        const Variable* gender =
-            Start::current().variablesModel().getVariableByName(QStringLiteral("geschlecht"));
-        const Variable* orientation =
-            Start::current().variablesModel().getVariableByName(QStringLiteral("popup_orientierung"));
-        if (!NodesModel::gendertypeAdmits(gendertype, gender ? gender->value : QString(),
-                                          orientation ? orientation->value : QString())) {
-            getNextNode(node);
-            return;
-        }
+    if (!storyPlayer(app).shownToPlayer(*node)) {
+        getNextNode(node);
+        return;
     }
 
     static_assert(Playing::inOrder(), "one handler per kind of playback, in order");
@@ -464,12 +395,6 @@ void Chat::setupDecision(bool withAnswerHandler) {
     }
     decisionContainer->setupDecision(currentNodes.value_or(ChatNodes()));
     if (withAnswerHandler) Start::current().nodesModel().dispatchChatChange(chatTypeId());
-}
-
-void Chat::unlockThemeFromNode(Node* node) {
-    if (!node) return;
-    if (Theme* theme = Start::current().themesModel().getByCode(text(*node, QStringLiteral("themecode"))))
-        Start::current().themesModel().setAvailable(theme, 1);
 }
 
 void Chat::onFiltereffectFinished(Node* node) {

@@ -3,6 +3,7 @@
 #include "core/hub/Navigation.h"
 
 #include "contacts/ContactListEntry.h"
+#include "core/Hub.h"
 #include "core/MyAssetManager.h"
 #include "data/DBConnection.h"
 #include "frame/NotificationWait.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/ScrollContainer.h"
 #include "story/ChatTypesModel.h"
 #include "story/NodesModel.h"
+#include "story/StoryPlayer.h"
 
 #include <QPointer>
 
@@ -31,6 +33,9 @@ bool listed(const QVariantMap& chatType) {
 ContactList::ContactList() {
     setVisible(false);
     buildOnFirstStage([this] { onAddedToStage(); });
+    // The story shakes the rows whether the list is shown or not.
+    app->sprite().addEventListener(
+        StoryPlayer::CHATLIST_SHAKE, [this](const display::Event&) { startShakeAnimation(); }, this);
 }
 
 void ContactList::onAddedToStage() {

@@ -37,6 +37,7 @@ public:
     void hide(const QString& direction = QStringLiteral("none")) override;
     void reload();
     void setMaxHeight(double height);
+    // Also when the story says so (StoryPlayer::CHATLIST_SHAKE).
     void startShakeAnimation();
     void stopShakeAnimation();
     // Shows the rows that overlap the visible part of the list and hides the others.
