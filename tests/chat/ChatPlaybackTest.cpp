@@ -2,6 +2,10 @@
 // of typed, status and busy nodes, and the gender rule.
 #include "ChatStage.h"
 
+#include "contacts/ContactList.h"
+#include "contacts/ContactListEntry.h"
+#include "frame/ContainerPage.h"
+#include "platform/display/Image.h"
 #include "story/VariablesModel.h"
 
 namespace {
@@ -173,6 +177,32 @@ TEST_F(ChatPlaybackTest, AnAvatarChangeWritesTheContactAndTellsTheApp) {
     EXPECT_EQ(Start::current().chatTypesModel().getTypeById(1)->value("name").toString(), "anna")
         << "an empty name is kept";
     EXPECT_EQ(value("SELECT avatar FROM chat_types WHERE id = 1"), "neu");
+}
+
+TEST_F(ChatPlaybackTest, AShakeNodeShakesTheRowsOfTheHomeScreensChatList) {
+    story("chatlistshake", "{}", "open");
+    start();
+    app->addPage("ContainerPage");
+    advance(600);
+    ASSERT_TRUE(app->activeContainerPage() && app->activeContainerPage()->contactList);
+    ContactList* list = app->activeContainerPage()->contactList;
+    list->show();
+    advance(100);
+    ASSERT_FALSE(list->entries().isEmpty());
+    ContactListEntry* row = list->entries().first();
+    // A shaking row's avatar turns a little every few seconds.
+    auto turnsWithin = [&](qint64 ms) {
+        bool turned = false;
+        for (qint64 t = 0; t < ms; t += 50) {
+            advance(50);
+            turned = turned || (row->avatar() && row->avatar()->rotation() != 0);
+        }
+        return turned;
+    };
+    EXPECT_FALSE(turnsWithin(ContactListEntry::SHAKE_INTERVAL_MS + 500)) << "no shake before the story asks";
+    openChat(1);
+    EXPECT_TRUE(turnsWithin(ContactListEntry::SHAKE_INTERVAL_MS + 500));
+    EXPECT_TRUE(steppedOn());
 }
 
 TEST_F(ChatPlaybackTest, AChosenDecisionInTheHistoryIsTheAnswerBubble) {
