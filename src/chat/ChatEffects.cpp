@@ -31,8 +31,7 @@
 #include "platform/time/Clock.h"
 #include "story/ChatTypesModel.h"
 #include "story/NodesModel.h"
-#include "story/TutorialsModel.h"
-#include "story/VariablesModel.h"
+#include "story/StoryPlayer.h"
 
 #include <cmath>
 
@@ -151,15 +150,7 @@ void Chat::codeInputFinished(Node* node, const QString& value, bool trim) {
         showCodeInput(node);
         return;
     }
-    VariablesModel& variables = Start::current().variablesModel();
-    Variable* variable = isSet(*node, QStringLiteral("variable_id"))
-                             ? variables.getVariableById(text(*node, QStringLiteral("variable_id")))
-                             : variables.getVariableByName(QStringLiteral("codeinput"));
-    if (variable) {
-        variable->value = stored;
-        variables.saveVariable(*variable);
-    }
-
+    StoryPlayer(Start::current(), *app).storeTypedValue(*node, stored);
     getNextNode(node);
 }
 
@@ -180,16 +171,7 @@ void Chat::popupOrientierungResult(const QString& value) {
     display::DisplayObject* popup = popupOrientierung;
     popupOrientierung = nullptr;
     removeOverlayLater(popup, false);
-    VariablesModel& variables = Start::current().variablesModel();
-    if (Variable* orientation = variables.getVariableByName(QStringLiteral("popup_orientierung"))) {
-        const Variable* gender = variables.getVariableByName(QStringLiteral("geschlecht"));
-        const QString g = gender ? gender->value : QString();
-        const bool same = (value == QLatin1String("male") && g == QLatin1String("male")) ||
-                          (value == QLatin1String("female") && g == QLatin1String("female"));
-        orientation->value = same ? QStringLiteral("homo") : QStringLiteral("hetero");
-        variables.saveVariable(*orientation);
-        Start::current().settingsModel().sendOrientation();
-    }
+    StoryPlayer(Start::current(), *app).storeOrientation(value);
     getNextNode(firstCurrentNode());
 }
 
@@ -372,17 +354,8 @@ void Chat::showAbwehrscreen(Node* node) {
 
 void Chat::startCall(Node* node) {
     if (text(*node, QStringLiteral("kind")) == QLatin1String("ausgehend")) {
-        TutorialsModel& tutorials = Start::current().tutorialsModel();
-        if (Tutorial* tutorial = tutorials.getTutorialByKind(QStringLiteral("first_call"))) {
-            tutorial->status = 1;
-            tutorials.saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
-        }
-        Overlays::current().showTutCircle(QStringLiteral("first_call"));
-        Start::current().settingsModel().setSetting(QStringLiteral("activationcode_call"),
-                                                    text(*node, QStringLiteral("nummer")));
-        app->sprite().dispatchEventWith(
-            Hub::CONTACTCALL_UPDATE, false,
-            QVariantMap{{QStringLiteral("nummer"), text(*node, QStringLiteral("nummer"))}});
+        StoryPlayer(Start::current(), *app).prepareOutgoingCall(*node);
+        // The flow test dials at once.
         if (FlowTestHooks::current().ablauftestActive()) {
             HubPointer hub(app);
             timekeeping::Clock::instance().singleShot(
@@ -423,29 +396,10 @@ void Chat::hideImagedisplay() {
 }
 
 void Chat::applyDelayNode(Node* node) {
-    ChatTypesModel& types = Start::current().chatTypesModel();
-    ChatType* own = chatTypeRecord();
-    if (isSet(*node, QStringLiteral("offline_text")) && own) {
-        types.saveChatType(*own,
-                           {{QStringLiteral("offline_text"), text(*node, QStringLiteral("offline_text"))}});
-        chatType = *own;
-    }
-    const QString online = text(*node, QStringLiteral("online_status"));
-    if (isSet(*node, QStringLiteral("online_status")) && online != QLatin1String("-1")) {
-        const int target = int(number(*node, QStringLiteral("chat_type_id")));
-        const int value = int(online.toDouble());
-        if (target != 0) {
-            if (ChatType* other = types.getTypeById(target))
-                types.saveChatType(*other, {{QStringLiteral("online_status"), value}});
-        } else if (own && own->value(QStringLiteral("online_status")).toInt() != value) {
-            types.saveChatType(*own, {{QStringLiteral("online_status"), value}});
-        }
-        setOnlineStatus();
-    }
-    const QString list = text(*node, QStringLiteral("online_status_list"));
-    if (isSet(*node, QStringLiteral("online_status_list")) && list != QLatin1String("-1") && own &&
-        own->value(QStringLiteral("online_status_list")).toString() != list) {
-        own->insert(QStringLiteral("online_status_list"), list);
-        types.setTypeOfflineList(chatTypeId());
-    }
+    // The records are the story's; the page's copy and its header follow each change.
+    StoryPlayer player(Start::current(), *app);
+    if (player.setOfflineText(*node))
+        if (const ChatType* own = chatTypeRecord()) chatType = *own;
+    if (player.setOnlineStatus(*node)) setOnlineStatus();
+    player.setOnlineStatusList(*node);
 }

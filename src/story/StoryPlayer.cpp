@@ -6,6 +6,7 @@
 #include "core/hub/Overlays.h"
 #include "core/hub/StoryHandovers.h"
 #include "data/LanguageModel.h"
+#include "data/SettingsModel.h"
 #include "minigame/GamecategoriesModel.h"
 #include "platform/display/Sprite.h"
 #include "story/ChapterGroupDynamicModel.h"
@@ -145,4 +146,76 @@ void StoryPlayer::addMedia(const Node& node) {
 void StoryPlayer::makeGalleryAvailable(const Node& node) {
     if (relays().makeGalleryAvailable)
         relays().makeGalleryAvailable(int(payloadNumber(node, QStringLiteral("gallery_id"))));
+}
+
+bool StoryPlayer::setOfflineText(const Node& node) {
+    ChatTypesModel& types = start_.chatTypesModel();
+    ChatType* own = types.getTypeById(node.chat_type_id);
+    if (!payloadSet(node, QStringLiteral("offline_text")) || !own) return false;
+    types.saveChatType(*own,
+                       {{QStringLiteral("offline_text"), payloadText(node, QStringLiteral("offline_text"))}});
+    return true;
+}
+
+bool StoryPlayer::setOnlineStatus(const Node& node) {
+    const QString online = payloadText(node, QStringLiteral("online_status"));
+    if (!payloadSet(node, QStringLiteral("online_status")) || online == QLatin1String("-1")) return false;
+    ChatTypesModel& types = start_.chatTypesModel();
+    const int target = int(payloadNumber(node, QStringLiteral("chat_type_id")));
+    const int value = int(online.toDouble());
+    if (target != 0) {
+        if (ChatType* other = types.getTypeById(target))
+            types.saveChatType(*other, {{QStringLiteral("online_status"), value}});
+    } else if (ChatType* own = types.getTypeById(node.chat_type_id);
+               own && own->value(QStringLiteral("online_status")).toInt() != value) {
+        types.saveChatType(*own, {{QStringLiteral("online_status"), value}});
+    }
+    return true;
+}
+
+void StoryPlayer::setOnlineStatusList(const Node& node) {
+    const QString list = payloadText(node, QStringLiteral("online_status_list"));
+    ChatTypesModel& types = start_.chatTypesModel();
+    ChatType* own = types.getTypeById(node.chat_type_id);
+    if (!payloadSet(node, QStringLiteral("online_status_list")) || list == QLatin1String("-1") || !own ||
+        own->value(QStringLiteral("online_status_list")).toString() == list)
+        return;
+    own->insert(QStringLiteral("online_status_list"), list);
+    types.setTypeOfflineList(node.chat_type_id);
+}
+
+void StoryPlayer::prepareOutgoingCall(const Node& node) {
+    TutorialsModel& tutorials = start_.tutorialsModel();
+    if (Tutorial* tutorial = tutorials.getTutorialByKind(QStringLiteral("first_call"))) {
+        tutorial->status = 1;
+        tutorials.saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
+    }
+    Overlays::current().showTutCircle(QStringLiteral("first_call"));
+    const QString number = payloadText(node, QStringLiteral("nummer"));
+    start_.settingsModel().setSetting(QStringLiteral("activationcode_call"), number);
+    hub_.sprite().dispatchEventWith(Hub::CONTACTCALL_UPDATE, false,
+                                    QVariantMap{{QStringLiteral("nummer"), number}});
+}
+
+void StoryPlayer::storeTypedValue(const Node& node, const QString& value) {
+    VariablesModel& variables = start_.variablesModel();
+    Variable* variable = payloadSet(node, QStringLiteral("variable_id"))
+                             ? variables.getVariableById(payloadText(node, QStringLiteral("variable_id")))
+                             : variables.getVariableByName(QStringLiteral("codeinput"));
+    if (!variable) return;
+    variable->value = value;
+    variables.saveVariable(*variable);
+}
+
+void StoryPlayer::storeOrientation(const QString& answer) {
+    VariablesModel& variables = start_.variablesModel();
+    Variable* orientation = variables.getVariableByName(QStringLiteral("popup_orientierung"));
+    if (!orientation) return;
+    const Variable* gender = variables.getVariableByName(QStringLiteral("geschlecht"));
+    const QString g = gender ? gender->value : QString();
+    const bool same = (answer == QLatin1String("male") && g == QLatin1String("male")) ||
+                      (answer == QLatin1String("female") && g == QLatin1String("female"));
+    orientation->value = same ? QStringLiteral("homo") : QStringLiteral("hetero");
+    variables.saveVariable(*orientation);
+    start_.settingsModel().sendOrientation();
 }

@@ -72,6 +72,23 @@ public:
     void addMedia(const Node& node);
     void makeGalleryAvailable(const Node& node);
 
+    // "delay", on the record of the node's own chat: its offline text (true when the node gives
+    // one and the chat is in the store, so the record changed).
+    bool setOfflineText(const Node& node);
+    // "delay": the online status of the chat the node names, or of its own (true when the node
+    // gives one, whether or not a record changed).
+    bool setOnlineStatus(const Node& node);
+    // "delay": the node's own chat takes its online list flag, then leaves the online list.
+    void setOnlineStatusList(const Node& node);
+    // "anruf" outgoing: the first call's tutorial is marked and its circle shown, the number the
+    // player is to dial is stored and announced (Hub::CONTACTCALL_UPDATE).
+    void prepareOutgoingCall(const Node& node);
+    // "codeinput": what the player typed goes into the node's variable (or "codeinput").
+    void storeTypedValue(const Node& node, const QString& value);
+    // The orientation question's answer ("male" or "female", the one the player likes): the
+    // variable "popup_orientierung" against the player's own gender, sent with the settings.
+    void storeOrientation(const QString& answer);
+
 private:
     Start& start_;
     Hub& hub_;

@@ -182,4 +182,80 @@ TEST_F(StoryPlayerTest, TheGenderRuleReadsThePlayersVariables) {
         EXPECT_EQ(player().shownToPlayer(played(NodeType::Text, c.payload)), c.shown) << c.payload;
 }
 
+TEST_F(StoryPlayerTest, ADelayWritesTheOnlineStatusOfItsOwnChatOrTheOneItNames) {
+    struct Case {
+        const char* payload;
+        bool offlineText, onlineStatus;
+        const char* rows; // id:online_status:online_status_list:offline_text of chats 1 and 2
+    };
+    for (const Case& c : {
+             Case{R"({"offline_text":"weg"})", true, false, "1:1:1:weg 2:1:1:"},
+             Case{R"({"online_status":"0"})", false, true, "1:0:1: 2:1:1:"},
+             Case{R"({"online_status":"0","chat_type_id":"2"})", false, true, "1:1:1: 2:0:1:"},
+             Case{R"({"online_status":"0","chat_type_id":"99"})", false, true, "1:1:1: 2:1:1:"},
+             Case{R"({"online_status":"1"})", false, true, "1:1:1: 2:1:1:"}, // already online
+             Case{R"({"online_status":"-1","offline_text":"null"})", false, false, "1:1:1: 2:1:1:"},
+             // Taken in memory only (the record's flag is already off for the list's leaving).
+             Case{R"({"online_status_list":"0"})", false, false, "1:1:1: 2:1:1:"},
+             Case{R"({"online_status_list":"1"})", false, false, "1:1:1: 2:1:1:"}, // as it is
+         }) {
+        settingsRow();
+        addChatType(1);
+        addChatType(2);
+        db.run("UPDATE chat_types SET online_status = 1, online_status_list = 1, offline_text = ''");
+        start();
+        const Node delay = played(NodeType::Delay, c.payload);
+        EXPECT_EQ(player().setOfflineText(delay), c.offlineText) << c.payload;
+        EXPECT_EQ(player().setOnlineStatus(delay), c.onlineStatus) << c.payload;
+        player().setOnlineStatusList(delay);
+        settle();
+        EXPECT_EQ(db.value("SELECT group_concat(id || ':' || online_status || ':' || online_status_list || "
+                           "':' || offline_text, ' ') FROM (SELECT * FROM chat_types ORDER BY id)"),
+                  c.rows)
+            << c.payload;
+        quit();
+        db.run("DELETE FROM chat_types");
+        db.run("DELETE FROM settings");
+    }
+}
+
+TEST_F(StoryPlayerTest, AnOutgoingCallMarksItsTutorialAndTellsTheNumberToDial) {
+    settingsRow();
+    db.run("INSERT INTO tutorials (id, kind, status) VALUES (1, 'first_call', 2)");
+    start();
+    QStringList told;
+    Hub::current().sprite().addEventListener(Hub::CONTACTCALL_UPDATE, [&](const display::Event& e) {
+        told << e.data.toMap().value("nummer").toString() + " stored as " +
+                    settings->getSetting("activationcode_call").toString();
+    });
+    player().prepareOutgoingCall(played(NodeType::Anruf, R"({"kind":"ausgehend","nummer":"0815"})"));
+    settle();
+    EXPECT_EQ(told, QStringList({"0815 stored as 0815"}));
+    EXPECT_EQ(db.value("SELECT status FROM tutorials WHERE kind = 'first_call'"), "1")
+        << "marked whatever it was";
+    EXPECT_EQ(db.value("SELECT activationcode_call FROM settings"), "0815");
+}
+
+TEST_F(StoryPlayerTest, TypedValuesAndTheOrientationAreVariablesOfTheStory) {
+    settingsRow();
+    addVariable(1, "codeinput", "");
+    addVariable(2, "name_of_the_cat", "");
+    addVariable(3, "geschlecht", "female");
+    addVariable(4, "popup_orientierung", "");
+    start();
+    player().storeTypedValue(played(NodeType::Codeinput, R"({})"), "4711");
+    player().storeTypedValue(played(NodeType::Codeinput, R"({"variable_id":"2"})"), " Mimi");
+    settle();
+    EXPECT_EQ(
+        db.value("SELECT group_concat(name || '=' || value, ' ') FROM (SELECT * FROM variables WHERE id "
+                 "< 3 ORDER BY id)"),
+        "codeinput=4711 name_of_the_cat= Mimi");
+    for (const auto& [answer, stored] : {std::pair{"female", "homo"}, std::pair{"male", "hetero"}}) {
+        player().storeOrientation(answer);
+        settle();
+        EXPECT_EQ(db.value("SELECT value FROM variables WHERE name = 'popup_orientierung'"), stored)
+            << answer;
+    }
+}
+
 } // namespace
