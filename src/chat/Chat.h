@@ -4,6 +4,9 @@
 // one by one: typing, waits, overlays and effects, turning them into entries and carrying the
 // player's answers through the decision panel. One page is kept per chat type (App::chats).
 //
+// What a played node does to the game beside its entry, the page asks of the story player
+// (story/StoryPlayer.h).
+//
 // Sources: Chat.cpp (frame, history, show and hide, listeners), ChatPlayback.cpp (playing a
 // node by its type), ChatAnswers.cpp (entries, grouping, the step request and the answers),
 // ChatEffects.cpp (rewrites, inputs, music, overlays, calls of played nodes).

@@ -1,6 +1,6 @@
 // What played nodes do outside the chat list: past messages withdrawn or rewritten, the
 // player's typed values, the music, overlays, popups, videos, fade texts, calls, the floating
-// image, and the contact changes of delay nodes.
+// image, and the page's side of delay nodes (the story player writes the contact's records).
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
 #include "chat/ChatPayload.h"

@@ -1,5 +1,7 @@
 // Playing a current node by its type: the typing simulation, the busy wait, decisions handed
-// to the panel, and the actions of the other node types.
+// to the panel, the entries and overlays of the other node types, and the story's next step.
+// What a node does to the game beside its entry (chapters, variables, currency, the other
+// pages) is the story player's (story/StoryPlayer.h).
 #include "chat/Chat.h"
 #include "chat/ChatList.h"
 #include "chat/ChatPayload.h"
