@@ -11,7 +11,6 @@
 #include "core/Start.h"
 #include "data/SettingsModel.h"
 #include "frame/Page.h"
-#include "frame/ThemesModel.h"
 #include "media/FadeText.h"
 #include "media/GalleriesModel.h"
 #include "minigame/GamecategoriesModel.h"
@@ -22,7 +21,6 @@
 #include "story/ChatTypesModel.h"
 #include "story/Node.h"
 #include "story/NodesModel.h"
-#include "story/StoryPlayer.h"
 
 namespace {
 // The category that the shipped story's minigame waits for, and the node after which it counts
@@ -158,18 +156,6 @@ void App::prepareChatServices() {
     ChapterProgression::Hooks& hooks = ChapterProgression::hooks();
     hooks.showChatkind = [](int id) { App::getInstance()->showChatkind(id); };
     hooks.hideChatkind = [] { App::getInstance()->hideChatkind(); };
-    // What the story's nodes give to the collections of the rooms above it.
-    StoryPlayer::Relays& relays = StoryPlayer::relays();
-    relays.addNote = [](const QJsonObject& payload) { Start::current().notesModel().addNote(payload); };
-    relays.addLink = [](const QJsonObject& payload) { Start::current().linksModel().addLink(payload); };
-    relays.addMedia = [](const QJsonObject& payload) { Start::current().mediaModel().addMedia(payload); };
-    relays.makeGalleryAvailable = [](int galleryId) {
-        Start::current().galleriesModel().setAvailableById(galleryId);
-    };
-    relays.unlockTheme = [](const QString& themecode) {
-        ThemesModel& themes = Start::current().themesModel();
-        if (Theme* theme = themes.getByCode(themecode)) themes.setAvailable(theme, 1);
-    };
 }
 
 bool App::checkStuckState() {

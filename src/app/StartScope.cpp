@@ -32,6 +32,7 @@
 #include "story/NodesModel.h"
 #include "story/PhonecallsModel.h"
 #include "story/ResetGameProgress.h"
+#include "story/StoryPlayer.h"
 #include "story/TutorialsModel.h"
 #include "story/UsernamesoundsModel.h"
 #include "story/VariablesModel.h"
@@ -169,4 +170,16 @@ void StartScope::prepareServices() {
 void StartScope::prepareChatServices() {
     writingQueue_ = new WritingQueue(this);
     app_.writingQueue = writingQueue_.data();
+    // What the story's nodes give to the collections of the rooms above it.
+    StoryPlayer::Relays& relays = StoryPlayer::relays();
+    relays.addNote = [](const QJsonObject& payload) { Start::current().notesModel().addNote(payload); };
+    relays.addLink = [](const QJsonObject& payload) { Start::current().linksModel().addLink(payload); };
+    relays.addMedia = [](const QJsonObject& payload) { Start::current().mediaModel().addMedia(payload); };
+    relays.makeGalleryAvailable = [](int galleryId) {
+        Start::current().galleriesModel().setAvailableById(galleryId);
+    };
+    relays.unlockTheme = [](const QString& themecode) {
+        ThemesModel& themes = Start::current().themesModel();
+        if (Theme* theme = themes.getByCode(themecode)) themes.setAvailable(theme, 1);
+    };
 }
