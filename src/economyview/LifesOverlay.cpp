@@ -63,7 +63,7 @@ void LifesOverlay::fill(const QList<IapOffer>& offers) {
 }
 
 void LifesOverlay::buy(const LifesOverlayEntry& entry) {
-    const IapOffer offer = entry.item; // a copy: the tile may go while the purchase runs
+    const IapOffer offer = entry.item(); // a copy: the tile may go while the purchase runs
     QPointer<LifesOverlay> self(this);
     if (EconomyCalls::current().changeCurrency(-double(offer.price))) {
         EconomyCalls::current().changeLifes(double(offer.quantity));

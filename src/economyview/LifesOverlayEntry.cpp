@@ -5,7 +5,7 @@
 
 LifesOverlayEntry::LifesOverlayEntry(const IapOffer& offer)
     : OfferTile(IapsLifesModel::iconOf(offer), quantityText(offer.quantity), priceText(offer.price)),
-      item(offer) {
+      item_(offer) {
     setName(QStringLiteral("LifesOverlayEntry"));
 }
 

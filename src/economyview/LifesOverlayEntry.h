@@ -8,10 +8,13 @@ class LifesOverlayEntry : public OfferTile {
 public:
     explicit LifesOverlayEntry(const IapOffer& item);
 
-    IapOffer item;
+    const IapOffer& item() const { return item_; }
 
     // "x Herz" for one heart, else "x Herzen", with the quantity for "%s".
     static QString quantityText(qint64 quantity);
     // The price, a blank and "DuzE" (not translated).
     static QString priceText(qint64 price);
+
+private:
+    IapOffer item_;
 };

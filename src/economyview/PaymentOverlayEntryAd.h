@@ -7,13 +7,16 @@ class PaymentOverlayEntryAd : public OfferTile {
 public:
     PaymentOverlayEntryAd();
 
-    int duzeReward = 0; // ad_duze
-    int adLimit = 0;    // ad_duze_limit; 0 or less: no limit
-    int adCount = 0;    // ad_duze_count, the videos watched today
+    int adCount() const { return adCount_; }
 
     // The line about the reward: "ad_duze" for 1, else "ad_duze_plural", with the reward for "%s1".
     static QString rewardText(int reward);
     // The lower line: the reward line without a limit, "ad_duze_limitreached" at the limit, else
     // "count/limit".
     static QString countText(int reward, int limit, int count);
+
+private:
+    int duzeReward_ = 0; // ad_duze
+    int adLimit_ = 0;    // ad_duze_limit; 0 or less: no limit
+    int adCount_ = 0;    // ad_duze_count, the videos watched today
 };

@@ -63,8 +63,8 @@ TEST_F(OverlaysTest, TheLivesOverlayListsTheHeartPacksThreeToARow) {
     EXPECT_EQ(tiles[0]->upperLine()->text(), viewsupport::replaceFirst(lang("x Herz"), "1"));
     EXPECT_EQ(tiles[1]->upperLine()->text(), viewsupport::replaceFirst(lang("x Herzen"), "3"));
     EXPECT_EQ(tiles[0]->lowerLine()->text(), "5 DuzE");
-    EXPECT_EQ(tiles[2]->item.price, 18) << "by sort, then price";
-    EXPECT_EQ(tiles[3]->item.price, 30);
+    EXPECT_EQ(tiles[2]->item().price, 18) << "by sort, then price";
+    EXPECT_EQ(tiles[3]->item().price, 30);
     EXPECT_EQ(tiles[3]->picture()->texture(), MyAssetManager::getInstance()->getTexture("pay8"));
     // A full row of three, then one tile below the first.
     const QRectF a = tiles[0]->getBounds(nullptr), b = tiles[1]->getBounds(nullptr),
@@ -251,13 +251,13 @@ TEST_F(OverlaysTest, TheVideoTileCountsTheDaysVideos) {
         ASSERT_TRUE(overlay && overlay->videoTile());
         EXPECT_EQ(overlay->videoTile()->upperLine()->text(), c.upper);
         EXPECT_EQ(overlay->videoTile()->lowerLine()->text(), c.lower);
-        EXPECT_EQ(overlay->videoTile()->adCount, c.count);
+        EXPECT_EQ(overlay->videoTile()->adCount(), c.count);
     }
     // The first opening on a new day starts the count again before the tile reads it.
     setSetting("ad_duze_latest", "2026-12-31");
     PaymentOverlay* overlay = openPayment();
     ASSERT_TRUE(overlay && overlay->videoTile());
-    EXPECT_EQ(overlay->videoTile()->adCount, 0);
+    EXPECT_EQ(overlay->videoTile()->adCount(), 0);
     EXPECT_EQ(overlay->videoTile()->lowerLine()->text(), "0/3");
     EXPECT_EQ(app->settingsModel->getSettingString("ad_duze_latest"),
               QDateTime::fromMSecsSinceEpoch(timekeeping::Clock::instance().now()).toString("yyyy-MM-dd"));
