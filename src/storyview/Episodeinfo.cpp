@@ -119,13 +119,13 @@ void Episodeinfo::build() {
     texts_->setY(top);
 
     setVisible(false);
-    setEpisode(currentEpisode, currentNode, skipBgload);
+    setEpisode(currentEpisode_, currentNode_, skipBgload_);
 }
 
 void Episodeinfo::setEpisode(int episode, const std::optional<Node>& node, bool skip) {
-    currentEpisode = episode;
-    currentNode = node;
-    skipBgload = skip;
+    currentEpisode_ = episode;
+    currentNode_ = node;
+    skipBgload_ = skip;
     if (!pictures_) return; // built later, with these values
     const EpisodeInfo info = episodeInfo(episode);
 
@@ -147,12 +147,12 @@ void Episodeinfo::show(const QString& animation) {
     starting_ = false;
     Page::show(animation);
     if (!pictures_) return;
-    if (skipBgload) {
+    if (skipBgload_) {
         pictures_->setAlpha(1);
         downloadEnded(false);
         return;
     }
-    if (currentEpisode == 1) {
+    if (currentEpisode_ == 1) {
         pictures_->setAlpha(1);
         checkDownload();
         return;
@@ -231,16 +231,16 @@ void Episodeinfo::pressStartForFlowTest() {
 void Episodeinfo::start() {
     if (starting_ || !app) return;
     starting_ = true;
-    if (currentEpisode == 1) {
+    if (currentEpisode_ == 1) {
         TutorialsModel& tutorials = Start::current().tutorialsModel();
         if (Tutorial* info = tutorials.getTutorialByKind(QStringLiteral("episodeinfo"))) {
             info->status = 1;
             tutorials.saveTutorial(*info, QVariantMap{{"status", 1}});
         }
-        Navigation::current().loadFirstPage(skipBgload);
+        Navigation::current().loadFirstPage(skipBgload_);
         return;
     }
-    const EpisodeInfo info = episodeInfo(currentEpisode);
+    const EpisodeInfo info = episodeInfo(currentEpisode_);
     if (!info.video.isEmpty()) {
         QPointer<Episodeinfo> self(this);
         SoundAndVideo::current().playVideo(info.video, [self] {
@@ -256,15 +256,15 @@ void Episodeinfo::nextChapter() {
     Hub* hub = app;
     int target = 0;
     const Start& begun = Start::current();
-    if (currentNode && currentNode->type == NodeType::Chapterend) {
-        const QJsonValue next = currentNode->nodePayload.value(QStringLiteral("next_chapter_id"));
+    if (currentNode_ && currentNode_->type == NodeType::Chapterend) {
+        const QJsonValue next = currentNode_->nodePayload.value(QStringLiteral("next_chapter_id"));
         const QString id = next.isString() ? next.toString() : QString::number(next.toInt());
         if (!id.isEmpty() && id != QLatin1String("0")) {
             const Chapter* chapter = begun.chaptersModel().getChapterByChapterId(id.toInt());
             target = chapter ? chapter->sort : 0;
         }
     }
-    const std::optional<Node> node = currentNode;
+    const std::optional<Node> node = currentNode_;
     // The chapter opens with the story's model of this start; a reload meanwhile drops the step.
     QPointer<NodesModel> nodes(&begun.nodesModel());
     timekeeping::Clock::instance().singleShot(

@@ -31,14 +31,13 @@ public:
 
     Episodeinfo();
 
-    int currentEpisode = 1;
-    std::optional<Node> currentNode; // the chapter end that led here; none for episode 1
-    bool skipBgload = false;
-
     void setEpisode(int episode, const std::optional<Node>& node = std::nullopt, bool skipBgload = false);
     void show(const QString& animation = QStringLiteral("none")) override;
     void hide(const QString& direction = QStringLiteral("none")) override;
     void dispose() override;
+
+    int currentEpisode() const { return currentEpisode_; }
+    bool skipBgload() const { return skipBgload_; }
 
     display::Button* startButton() const { return startButton_; }
     display::TextField* titleLabel() const { return title_; }
@@ -56,6 +55,9 @@ private:
     void nextChapter();
     void pressStartForFlowTest();
 
+    int currentEpisode_ = 1;
+    std::optional<Node> currentNode_; // the chapter end that led here; none for episode 1
+    bool skipBgload_ = false;
     display::Sprite* pictures_ = nullptr;
     display::Sprite* texts_ = nullptr;
     PageContent* bg_ = nullptr;

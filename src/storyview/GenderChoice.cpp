@@ -71,7 +71,7 @@ void GenderChoice::build() {
     body_->setBg(QStringLiteral("bg_chat"), false, true);
 
     const QString stored = Start::current().settingsModel().getSettingString(QStringLiteral("username"));
-    latestUsername = stored.isEmpty() ? QStringLiteral("null") : stored;
+    latestUsername_ = stored.isEmpty() ? QStringLiteral("null") : stored;
 
     buildGenderPane(width, height, sy);
     buildUsernamePane(width, height, sy);
@@ -139,7 +139,7 @@ void GenderChoice::buildGenderPane(double width, double height, double sy) {
     weiter_->setPosition((width - weiter_->width()) / 2, height - 150 * sy - weiter_->height() - safe);
     weiter_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) {
         viewsupport::playSound(QStringLiteral("click"));
-        chosenGender = choice_;
+        chosenGender_ = choice_;
         gotoUsername();
     });
 }
@@ -174,7 +174,7 @@ void GenderChoice::buildUsernamePane(double width, double height, double sy) {
     input_->setPosition(ground->x(), fieldY);
     input_->setMaxChars(MAX_NAME_CHARS);
     input_->setPadding(20 * sy, 0, 20 * sy, 0);
-    if (!isUnset(latestUsername)) input_->setText(latestUsername);
+    if (!isUnset(latestUsername_)) input_->setText(latestUsername_);
     // Return only closes the keyboard; "fertig" confirms.
     input_->addEventListener(ui::TextInput::ENTER, [this](const display::Event&) { input_->clearFocus(); });
 
@@ -326,8 +326,8 @@ void GenderChoice::confirmUsername() {
 }
 
 void GenderChoice::onUsernameChosen(const QString& name) {
-    chosenUsername = name;
-    if (chosenGender.isEmpty()) {
+    chosenUsername_ = name;
+    if (chosenGender_.isEmpty()) {
         // Reached by its indicator: the gender comes first, then the name once more.
         gotoGender();
         return;
@@ -347,11 +347,11 @@ void GenderChoice::finishChoices() {
     Hub* hub = app;
     const Start& start = Start::current();
     if (Variable* gender = start.variablesModel().getVariableByName(QStringLiteral("geschlecht"))) {
-        gender->value = chosenGender;
-        gender->value_default = chosenGender;
+        gender->value = chosenGender_;
+        gender->value_default = chosenGender_;
         start.variablesModel().saveVariable(*gender);
     }
-    const QString formatted = formatUsername(chosenUsername);
+    const QString formatted = formatUsername(chosenUsername_);
     start.settingsModel().setSetting(QStringLiteral("username"), formatted);
     start.settingsModel().setSetting(QStringLiteral("genderchoice"), 1);
     // The texts keep the placeholder for the name and put the stored name in when read, so the

@@ -27,9 +27,12 @@ public:
 
     GenderChoice();
 
-    QString chosenGender;   // confirmed in the first step: "male" or "female"; empty until then
-    QString chosenUsername; // confirmed in the second step
-    QString latestUsername; // the setting "username" when the page was built ("null" for none)
+    // Confirmed in the first step: "male" or "female"; empty until then.
+    QString chosenGender() const { return chosenGender_; }
+    // Confirmed in the second step.
+    QString chosenUsername() const { return chosenUsername_; }
+    // The setting "username" when the page was built ("null" for none).
+    QString latestUsername() const { return latestUsername_; }
 
     void show(const QString& animation = QStringLiteral("none")) override;
     void hide(const QString& direction = QStringLiteral("none")) override;
@@ -70,6 +73,9 @@ private:
     void finishChoices();
     bool usernameAllowed(const QString& name) const;
 
+    QString chosenGender_;
+    QString chosenUsername_;
+    QString latestUsername_;
     PageContent* body_ = nullptr;
     display::Sprite* genderPane_ = nullptr;
     display::Sprite* usernamePane_ = nullptr;

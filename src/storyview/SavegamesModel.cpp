@@ -556,7 +556,7 @@ void SavegamesModel::applyAnswered(const QJsonObject& answer) {
         AppServices::showInfoPopupKey(message);
         return;
     }
-    savegameId = answer.value(QStringLiteral("savegame_id")).toVariant().toInt();
+    savegameId_ = answer.value(QStringLiteral("savegame_id")).toVariant().toInt();
     const QJsonValue data = answer.value(QStringLiteral("savegame_data"));
     QJsonObject record;
     if (data.isObject())
@@ -608,10 +608,10 @@ void SavegamesModel::restoreFinished(bool committed) {
         SettingsModel& settings = Start::current().settingsModel();
         settings.saveEvent(
             QJsonObject{{"kind", "savegame_applied"},
-                        {"savegame_id", savegameId},
+                        {"savegame_id", savegameId_},
                         {"currency", settings.getSetting(QStringLiteral("currency")).toDouble()}});
     }
-    const int id = savegameId;
+    const int id = savegameId_;
     request(URL_CONFIRM, QJsonObject{{"success", committed}, {"savegame_id", id}},
             [committed](const QJsonObject&) {
                 AppServices::stopLoading();

@@ -493,8 +493,8 @@ TEST_F(StartupTest, TheEpisodeIntroShowsUntilItsStartIsPressed) {
     ASSERT_TRUE(pump([&] { return app->currentPageName == "Episodeinfo"; }));
     auto* page = dynamic_cast<Episodeinfo*>(app->currentPage.data());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->currentEpisode, 1);
-    EXPECT_FALSE(page->skipBgload);
+    EXPECT_EQ(page->currentEpisode(), 1);
+    EXPECT_FALSE(page->skipBgload());
     EXPECT_TRUE(page->visible());
     ASSERT_TRUE(page->startButton()->visible()) << "the day's media are in: the start shows at once";
     run(70000, 1000); // reading takes the player as long as it takes: no error panel
@@ -524,7 +524,7 @@ TEST_F(StartupTest, ADeclinedDownloadPassesItsFlagToTheEpisodeIntro) {
     ASSERT_EQ(app->currentPageName, "Episodeinfo");
     auto* page = dynamic_cast<Episodeinfo*>(app->currentPage.data());
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->skipBgload);
+    EXPECT_TRUE(page->skipBgload());
     ASSERT_EQ(needed.size(), 1) << "the page reports the day whose media are missing";
     EXPECT_EQ(needed[0].toMap().value("day").toInt(), 2);
     EXPECT_TRUE(page->startButton()->visible());

@@ -85,7 +85,7 @@ TEST_F(GenderChoiceTest, ATileTapMovesTheFrameAndWeiterGoesToTheName) {
     screenshot("genderchoice-gender");
 
     trigger(page->weiterButton());
-    EXPECT_EQ(page->chosenGender, "female");
+    EXPECT_EQ(page->chosenGender(), "female");
     EXPECT_EQ(page->step(), "username");
     EXPECT_TRUE(page->usernamePane()->visible());
     advance(400);
@@ -123,7 +123,7 @@ TEST_F(GenderChoiceTest, TheNameIsCheckedBeforeItIsTaken) {
         trigger(page->fertigButton());
         EXPECT_EQ(popupText(), c.popup) << c.typed.toStdString();
         EXPECT_TRUE(page->fertigButton()->visible());
-        EXPECT_EQ(page->chosenUsername, "");
+        EXPECT_EQ(page->chosenUsername(), "");
     }
     page->nameInput()->setText("");
     page->nameInput()->setFocus();
@@ -139,14 +139,14 @@ TEST_F(GenderChoiceTest, FinishingStoresEverythingAndHandsBack) {
     app->addEventListener(App::_CHANGE_USERNAME, [&](const display::Event&) { ++renamed; });
     GenderChoice* page = open();
     EXPECT_EQ(page->nameInput()->text(), "Alt") << "the stored name fills the field";
-    EXPECT_EQ(page->latestUsername, "Alt");
+    EXPECT_EQ(page->latestUsername(), "Alt");
     tap(page->tile("female"));
     trigger(page->weiterButton());
     advance(400);
     page->nameInput()->setText("ANNA-MARIA");
     trigger(page->fertigButton());
     EXPECT_FALSE(page->fertigButton()->visible());
-    EXPECT_EQ(page->chosenUsername, "ANNA-MARIA");
+    EXPECT_EQ(page->chosenUsername(), "ANNA-MARIA");
     advance(200);
 
     EXPECT_EQ(value("SELECT value FROM variables WHERE name = 'geschlecht'"), "female");
@@ -166,7 +166,7 @@ TEST_F(GenderChoiceTest, ANameBeforeAnyGenderIsAskedForAgainAfterTheGender) {
     EXPECT_EQ(page->step(), "username");
     page->nameInput()->setText("  lea ");
     trigger(page->fertigButton());
-    EXPECT_EQ(page->chosenUsername, "lea") << "taken without its blanks";
+    EXPECT_EQ(page->chosenUsername(), "lea") << "taken without its blanks";
     EXPECT_EQ(page->step(), "gender") << "no gender yet: the gender first";
     advance(400);
     trigger(page->weiterButton());
