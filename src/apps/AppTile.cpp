@@ -28,7 +28,7 @@ display::TextField* wrapped(const QString& text, const QString& font, double siz
 
 AppTile::AppTile(const QString& tileKind, const QString& logo, const QString& titleKey,
                  const QString& descKey, const QString& buttonKey)
-    : kind(tileKind), logo_(logo), titleKey_(titleKey), descKey_(descKey), buttonKey_(buttonKey) {
+    : kind_(tileKind), logo_(logo), titleKey_(titleKey), descKey_(descKey), buttonKey_(buttonKey) {
     // Built once; the tiles made from this form add their own steps after it.
     buildOnFirstStage([this] { onAddedToStage(); });
 }
@@ -72,7 +72,7 @@ void AppTile::onAddedToStage() {
     addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
         const auto* touch = display::TouchEvent::from(e);
         if (touch && touch->getTouch(this, display::TouchPhase::Ended))
-            dispatchEventWith(TILE_CLICKED, false, kind);
+            dispatchEventWith(TILE_CLICKED, false, kind_);
     });
     onBuilt();
 }

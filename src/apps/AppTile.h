@@ -28,12 +28,12 @@ public:
     display::TextField* badgeLabel() const;
     display::TextField* descriptionLabel() const { return desc_; }
 
-    QString kind;
     display::TextField* titleLabel() const { return title_; }
     display::Image* buttonFrame() const { return frame_; }
     display::TextField* buttonLabel() const { return buttonLabel_; }
     // The tile's number badge, in the button's top right corner; hidden until given a count.
     AppsBadge* badge() const { return badge_; }
+    const QString& kind() const { return kind_; }
 
 protected:
     // After the tile has built itself on joining the display tree.
@@ -41,6 +41,7 @@ protected:
 
 private:
     void onAddedToStage();
+    QString kind_;
     QString logo_, titleKey_, descKey_, buttonKey_;
     display::Image* logoImage_ = nullptr;
     display::TextField* title_ = nullptr;

@@ -74,15 +74,15 @@ void Apps::addMinigameTiles() {
     // The minigame tile stands first once any category is unlocked; the earn-currency tile last
     // once an earn-currency category is. Neither goes again.
     GamecategoriesModel* categories = &Start::current().gamecategoriesModel();
-    if (!minigameApp && !categories->getUnlockedCategories().isEmpty()) {
-        minigameApp = new MinigameApp();
-        addTile(minigameApp, true);
-    } else if (minigameApp) {
-        minigameApp->setState();
+    if (!minigameApp_ && !categories->getUnlockedCategories().isEmpty()) {
+        minigameApp_ = new MinigameApp();
+        addTile(minigameApp_, true);
+    } else if (minigameApp_) {
+        minigameApp_->setState();
     }
-    if (!earnbicsGameApp && categories->getUnlockedCategoryEarnDuze()) {
-        earnbicsGameApp = new EarnbicsGameApp();
-        addTile(earnbicsGameApp, false);
+    if (!earnbicsGameApp_ && categories->getUnlockedCategoryEarnDuze()) {
+        earnbicsGameApp_ = new EarnbicsGameApp();
+        addTile(earnbicsGameApp_, false);
     }
 }
 
@@ -116,9 +116,9 @@ void Apps::hideBg() {
 }
 
 void Apps::hideCurrentApp() {
-    if (!currentApp) return;
-    currentApp->hide();
-    currentApp = nullptr;
+    if (!currentApp_) return;
+    currentApp_->hide();
+    currentApp_ = nullptr;
 }
 
 template <class T> T* Apps::place(T* page) {
@@ -128,7 +128,7 @@ template <class T> T* Apps::place(T* page) {
 }
 
 void Apps::open(IPage* page) {
-    currentApp = page;
+    currentApp_ = page;
     page->show();
 }
 
@@ -146,37 +146,37 @@ void Apps::openApp(const QString& kind) {
         if (earn || Start::current().gamecategoriesModel().getActiveCategory()) {
             // The story's category browser while a category waits (else the file app), and the
             // earn-currency one; each made once.
-            Gamecategories*& browser = earn ? earnbics : gamecategories;
+            Gamecategories*& browser = earn ? earnbics_ : gamecategories_;
             if (!browser)
                 browser = appArea_->addChild(new Gamecategories(earn ? kind : QStringLiteral("default")));
             open(browser);
         } else {
-            if (!usermedia) {
-                usermedia = new Usermedia();
-                usermedia->setMaxHeight(maxHeight);
-                place(usermedia);
+            if (!usermedia_) {
+                usermedia_ = new Usermedia();
+                usermedia_->setMaxHeight(maxHeight_);
+                place(usermedia_);
             }
-            open(usermedia);
+            open(usermedia_);
         }
         if (Navigation::current().activeContainerPage())
             Navigation::current().activeContainerPage()->showLife();
     } else if (kind == QLatin1String("userprofile")) {
         hideCurrentApp();
-        if (!userprofile) userprofile = place(new Userprofile());
-        open(userprofile);
+        if (!userprofile_) userprofile_ = place(new Userprofile());
+        open(userprofile_);
     } else if (kind == QLatin1String("notes")) {
         hideCurrentApp();
-        if (!notelist) {
-            notelist = place(new DiaryNotelist());
-            notelist->setMaxHeight(maxHeight);
+        if (!notelist_) {
+            notelist_ = place(new DiaryNotelist());
+            notelist_->setMaxHeight(maxHeight_);
         }
-        open(notelist);
+        open(notelist_);
     } else if (kind == QLatin1String("themes")) {
         hideCurrentApp();
         // The chooser is made on its first opening and kept, with its page, until the reload.
         if (!themeChoice_) {
             themeChoice_ = appArea_->addChild(new ThemeChoiceList());
-            themeChoice_->setMaxHeight(maxHeight);
+            themeChoice_->setMaxHeight(maxHeight_);
         }
         open(themeChoice_);
     } else {

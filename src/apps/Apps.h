@@ -24,7 +24,7 @@ public:
 
     Apps();
 
-    void setMaxHeight(double height) { maxHeight = height; }
+    void setMaxHeight(double height) { maxHeight_ = height; }
     // Closes the open app, lays the tiles out again and shows the tab (no animation of its own).
     void show(const QString& animation = QStringLiteral("none")) override;
     // Invisible at once; an open app stays open until the next show.
@@ -34,21 +34,19 @@ public:
     void showApp(const QString& kind);
     void hideCurrentApp();
 
-    double maxHeight = 0;
-    IPage* currentApp = nullptr;
     const QList<AppTile*>& tiles() const { return tiles_; }
-    // The minigame's tiles and category browsers, each made once when first needed.
-    MinigameApp* minigameApp = nullptr;
-    EarnbicsGameApp* earnbicsGameApp = nullptr;
-    Gamecategories* gamecategories = nullptr;
-    Gamecategories* earnbics = nullptr;
     class ThemeChoiceList* themeChoice() const {
         return themeChoice_;
     }
+    // The app open over the tiles; null while the tiles show.
+    IPage* currentApp() const { return currentApp_; }
+    // The minigame's tile and category browser, each made once when first needed.
+    MinigameApp* minigameApp() const { return minigameApp_; }
+    Gamecategories* gamecategories() const { return gamecategories_; }
     // The apps, each made on its first opening and kept with its state (null before).
-    DiaryNotelist* notelist = nullptr;
-    Userprofile* userprofile = nullptr;
-    Usermedia* usermedia = nullptr;
+    DiaryNotelist* notelist() const { return notelist_; }
+    Userprofile* userprofile() const { return userprofile_; }
+    Usermedia* usermedia() const { return usermedia_; }
 
 private:
     void onAddedToStage();
@@ -69,4 +67,15 @@ private:
     QList<AppTile*> tiles_;
     class ThemeChoiceList* themeChoice_ = nullptr;
     bool built_ = false;
+    double maxHeight_ = 0;
+    IPage* currentApp_ = nullptr;
+    // The minigame's tiles and category browsers, each made once when first needed.
+    MinigameApp* minigameApp_ = nullptr;
+    EarnbicsGameApp* earnbicsGameApp_ = nullptr;
+    Gamecategories* gamecategories_ = nullptr;
+    Gamecategories* earnbics_ = nullptr;
+    // The apps, each made on its first opening and kept with its state (null before).
+    DiaryNotelist* notelist_ = nullptr;
+    Userprofile* userprofile_ = nullptr;
+    Usermedia* usermedia_ = nullptr;
 };

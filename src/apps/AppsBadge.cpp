@@ -24,7 +24,7 @@ AppsBadge::AppsBadge() {
 }
 
 void AppsBadge::setBtnNumber(int count) {
-    number = count;
+    number_ = count;
     setVisible(count > 0);
     label_->setText(QString::number(count));
 }

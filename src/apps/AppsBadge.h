@@ -19,10 +19,10 @@ public:
     // Sets the label only; whether the badge shows is the caller's business.
     void setBadge(const QString& text = QString());
 
-    int number = 0;
     display::TextField* label() const { return label_; }
 
 private:
     display::Image* ground_ = nullptr;
     display::TextField* label_ = nullptr;
+    int number_ = 0;
 };

@@ -42,7 +42,7 @@ DebugTextLayer::DebugTextLayer(double top) {
                                  50 * s, QColor(0x3a, 0x4a, 0x6e)));
     close_->setPosition(stageWidth() - 130 * s, 20 * s);
     close_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) {
-        if (onClose) onClose();
+        if (onClose_) onClose_();
     });
     scroll_ =
         addChild(new ui::ScrollContainer(stageWidth() - 40 * s, std::max(1.0, stageHeight() - top - 20 * s)));

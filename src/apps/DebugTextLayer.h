@@ -26,7 +26,8 @@ public:
     // The text, scrolled back to its top.
     void setText(const QString& text);
     QString text() const;
-    std::function<void()> onClose;
+    // What a tap on the close button runs.
+    void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
 
     display::Button* closeButton() const { return close_; }
     display::TextField* label() const { return label_; }
@@ -42,4 +43,5 @@ private:
     display::Button* close_ = nullptr;
     display::TextField* label_ = nullptr;
     ui::ScrollContainer* scroll_ = nullptr;
+    std::function<void()> onClose_;
 };

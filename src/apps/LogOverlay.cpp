@@ -36,7 +36,7 @@ void LogOverlay::build() {
 
     // The layer: the count and the two actions under the close button, the messages below.
     layer_ = addChild(new DebugTextLayer(160 * s));
-    layer_->onClose = [this] { close(); };
+    layer_->setOnClose([this] { close(); });
     headline_ = layer_->addChild(new display::TextField(stageWidth() - 190 * s, 50 * s, QString(),
                                                         DebugTextLayer::labelFormat(26 * s)));
     headline_->setWordWrap(false);

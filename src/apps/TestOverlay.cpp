@@ -95,9 +95,9 @@ void TestOverlay::build() {
     // The log: a veil over the whole screen with the messages scrolling under a close button.
     logView_ = addChild(new DebugTextLayer());
     logView_->setName(QStringLiteral("logView"));
-    logView_->onClose = [this] { hideLog(); };
+    logView_->setOnClose([this] { hideLog(); });
     logView_->setVisible(false);
-    if (!isShown) panel_->setX(box);
+    if (!isShown_) panel_->setX(box);
 }
 
 void TestOverlay::setStatus(const QString& status) {
@@ -133,9 +133,9 @@ void TestOverlay::reset() {
 
 void TestOverlay::toggle() {
     if (!panel_) return;
-    isShown = !isShown;
+    isShown_ = !isShown_;
     anim::Juggler::main().removeTweens(panel_);
-    anim::Juggler::main().tween(panel_, 0.4, QVariantMap{{"x", isShown ? 0.0 : BOX * scaleY()}});
+    anim::Juggler::main().tween(panel_, 0.4, QVariantMap{{"x", isShown_ ? 0.0 : BOX * scaleY()}});
 }
 
 void TestOverlay::showLog() {

@@ -27,7 +27,6 @@ public:
     static void registerFactory();
 
     QString status() const override { return status_; }
-    bool isShown = true;
 
     // The buttons, also for tests and the command line's driver.
     void start();
@@ -67,4 +66,5 @@ private:
     display::Button* resetButton_ = nullptr;
     display::Button* logButton_ = nullptr;
     DebugTextLayer* logView_ = nullptr;
+    bool isShown_ = true;
 };

@@ -92,7 +92,7 @@ void UserProfile::onAddedToStage() {
         content->pageBg->setColor(viewsupport::themeColor(QStringLiteral("BackgroundColor")).rgb() &
                                   0xFFFFFF);
 
-    scroll_ = addChild(new ui::ScrollContainer(W, std::max(1.0, maxHeight)));
+    scroll_ = addChild(new ui::ScrollContainer(W, std::max(1.0, maxHeight_)));
     scroll_->setHorizontalScrollPolicy(ui::ScrollPolicy::Off);
     scroll_->setHasElasticEdges(true);
     scroll_->setDecelerationRate(0.998);
@@ -172,7 +172,7 @@ void UserProfile::onToggled(const QString& setting, const QString& name) {
 }
 
 void UserProfile::setMaxHeight(double height) {
-    maxHeight = height;
+    maxHeight_ = height;
     if (scroll_) scroll_->setSize(viewsupport::stageWidth(), std::max(1.0, height));
 }
 

@@ -29,7 +29,6 @@ public:
     void hide(const QString& direction = QStringLiteral("none")) override;
     void dispose() override;
 
-    double maxHeight = 0;
     ui::ScrollContainer* scrollArea() const { return scroll_; }
     const QList<UserProfileTogglebutton*>& rows() const { return rows_; }
     const QList<UserProfileSection*>& sections() const { return sections_; }
@@ -46,4 +45,5 @@ private:
     display::TextField* version_ = nullptr;
     UserProfileDebug* debug_ = nullptr;
     bool withDebug_ = false;
+    double maxHeight_ = 0;
 };

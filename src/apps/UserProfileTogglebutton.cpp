@@ -9,7 +9,7 @@
 #include <QPointer>
 
 UserProfileTogglebutton::UserProfileTogglebutton(const QString& title, const QList<Icon>& data)
-    : titleIdentifier(title), toggleData(data) {
+    : titleIdentifier_(title), toggleData_(data) {
     buildOnFirstStage([this] { onAddedToStage(); });
 }
 
@@ -24,18 +24,18 @@ void UserProfileTogglebutton::onAddedToStage() {
     format.color = viewsupport::themeColor(QStringLiteral("UserProfile.LabelColor"));
     format.hAlign = display::HAlign::Left;
     format.vAlign = display::VAlign::Top;
-    auto* title = addChild(new display::TextField(0, 0, viewsupport::lang(titleIdentifier), format));
+    auto* title = addChild(new display::TextField(0, 0, viewsupport::lang(titleIdentifier_), format));
     title->setWordWrap(false);
     title->setAutoSize(display::TextAutoSize::Both);
     title->setPosition(40 * sY, 30 * sY);
     title->setTouchable(false);
 
     double groupWidth = 0;
-    for (const Icon& icon : toggleData)
+    for (const Icon& icon : toggleData_)
         groupWidth += icon.width * sY;
-    groupWidth += 20 * sY * std::max<qsizetype>(0, toggleData.size() - 1);
+    groupWidth += 20 * sY * std::max<qsizetype>(0, toggleData_.size() - 1);
     double x = W - 20 * sY - groupWidth;
-    for (const Icon& icon : toggleData) {
+    for (const Icon& icon : toggleData_) {
         display::Image* img = addChild(viewsupport::image(icon.texture));
         img->readjustSize(icon.width * sY, icon.height * sY);
         img->setPosition(x, title->y());
@@ -54,14 +54,14 @@ void UserProfileTogglebutton::onAddedToStage() {
 }
 
 void UserProfileTogglebutton::changeTo(const QString& name) {
-    for (qsizetype i = 0; i < toggleData.size(); ++i) {
-        toggleData[i].is_active = toggleData[i].name == name ? 1 : 0;
-        if (i < icons_.size()) icons_[i]->setAlpha(toggleData[i].is_active == 1 ? 1 : INACTIVE_ALPHA);
+    for (qsizetype i = 0; i < toggleData_.size(); ++i) {
+        toggleData_[i].is_active = toggleData_[i].name == name ? 1 : 0;
+        if (i < icons_.size()) icons_[i]->setAlpha(toggleData_[i].is_active == 1 ? 1 : INACTIVE_ALPHA);
     }
 }
 
 display::Image* UserProfileTogglebutton::iconImage(const QString& name) const {
-    for (qsizetype i = 0; i < toggleData.size() && i < icons_.size(); ++i)
-        if (toggleData[i].name == name) return icons_[i];
+    for (qsizetype i = 0; i < toggleData_.size() && i < icons_.size(); ++i)
+        if (toggleData_[i].name == name) return icons_[i];
     return nullptr;
 }

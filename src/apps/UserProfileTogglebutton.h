@@ -29,11 +29,11 @@ public:
     // The named icon at full opacity, every other at INACTIVE_ALPHA; no event.
     void changeTo(const QString& name);
 
-    QString titleIdentifier;
-    QList<Icon> toggleData;
     display::Image* iconImage(const QString& name) const;
 
 private:
     void onAddedToStage();
     QList<display::Image*> icons_;
+    QString titleIdentifier_;
+    QList<Icon> toggleData_;
 };

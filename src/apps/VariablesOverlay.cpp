@@ -23,7 +23,7 @@ void VariablesOverlay::build() {
     vars_->setPosition(stageWidth() - vars_->width(), 350 * s);
     vars_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) { open(); });
     layer_ = addChild(new DebugTextLayer());
-    layer_->onClose = [this] { close(); };
+    layer_->setOnClose([this] { close(); });
     layer_->setVisible(false);
 }
 

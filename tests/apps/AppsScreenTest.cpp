@@ -52,7 +52,7 @@ protected:
     }
     AppTile* tile(const char* kind) {
         for (AppTile* t : apps->tiles())
-            if (t->kind == QLatin1String(kind)) return t;
+            if (t->kind() == QLatin1String(kind)) return t;
         return nullptr;
     }
     QString variable(const char* name) {
@@ -61,7 +61,7 @@ protected:
     Userprofile* openProfile() {
         tapOn(tile("userprofile"));
         advance(1000); // slide in, first listing of the own media, stacking
-        return apps->userprofile;
+        return apps->userprofile();
     }
     // Scrolls the profile so that obj stands in the middle of the screen.
     void scrollTo(ui::ScrollContainer* area, display::DisplayObject* obj) {
@@ -81,42 +81,42 @@ TEST_F(AppsScreenTest, EveryTileOpensItsAppAndTheBackControlOrTheTabClosesIt) {
 
     tapOn(tile("notes"));
     advance(100);
-    ASSERT_NE(apps->notelist, nullptr);
-    EXPECT_EQ(apps->currentApp, apps->notelist);
-    EXPECT_TRUE(apps->notelist->visible());
+    ASSERT_NE(apps->notelist(), nullptr);
+    EXPECT_EQ(apps->currentApp(), apps->notelist());
+    EXPECT_TRUE(apps->notelist()->visible());
     // The back control answers in its whole corner, not only on the arrow.
-    stage()->tap(QPointF(130, apps->notelist->getBounds(nullptr).top() + 110));
+    stage()->tap(QPointF(130, apps->notelist()->getBounds(nullptr).top() + 110));
     advance(50);
-    EXPECT_EQ(apps->currentApp, nullptr);
-    EXPECT_FALSE(apps->notelist->visible());
+    EXPECT_EQ(apps->currentApp(), nullptr);
+    EXPECT_FALSE(apps->notelist()->visible());
 
     Userprofile* profile = openProfile();
     ASSERT_NE(profile, nullptr);
-    EXPECT_EQ(apps->currentApp, profile);
+    EXPECT_EQ(apps->currentApp(), profile);
     EXPECT_DOUBLE_EQ(profile->x(), 0) << "slid in";
-    EXPECT_EQ(profile->header()->headerTitle->text(), "Robin");
+    EXPECT_EQ(profile->header()->headerTitle()->text(), "Robin");
 
     // The profile covers the tiles and has no back control: the tab shown again closes it, and
     // the theme tile opens its chooser.
     app->containerPage->showSubPage("apps");
-    EXPECT_EQ(apps->currentApp, nullptr);
+    EXPECT_EQ(apps->currentApp(), nullptr);
     EXPECT_FALSE(profile->visible());
     tapOn(tile("themes"));
     ASSERT_NE(apps->themeChoice(), nullptr);
-    EXPECT_EQ(apps->currentApp, apps->themeChoice());
+    EXPECT_EQ(apps->currentApp(), apps->themeChoice());
 
     // The tab shown again closes the open app and keeps it for the next opening.
     tapOn(tile("notes"));
     app->containerPage->showSubPage("apps");
-    EXPECT_EQ(apps->currentApp, nullptr);
-    DiaryNotelist* notes = apps->notelist;
+    EXPECT_EQ(apps->currentApp(), nullptr);
+    DiaryNotelist* notes = apps->notelist();
     tapOn(tile("notes"));
-    EXPECT_EQ(apps->notelist, notes);
+    EXPECT_EQ(apps->notelist(), notes);
 
     // With no story category the minigame's app is the phone's file app.
     apps->showApp("minigames");
-    ASSERT_NE(apps->usermedia, nullptr);
-    EXPECT_EQ(apps->currentApp, apps->usermedia);
+    ASSERT_NE(apps->usermedia(), nullptr);
+    EXPECT_EQ(apps->currentApp(), apps->usermedia());
 }
 
 // While the story waits for a category the minigame tile carries the games still needed as its
@@ -150,7 +150,7 @@ TEST_F(AppsScreenTest, TheStorysNotesAreCountedOnTheTileAndReadInTheApp) {
 
     tapOn(notesTile);
     advance(100);
-    DiaryNotelist* list = apps->notelist;
+    DiaryNotelist* list = apps->notelist();
     EXPECT_TRUE(list->noContentView()->visible());
     EXPECT_FALSE(list->infoText()->visible());
 
@@ -161,9 +161,9 @@ TEST_F(AppsScreenTest, TheStorysNotesAreCountedOnTheTileAndReadInTheApp) {
     EXPECT_TRUE(notesTile->badge()->visible());
     EXPECT_EQ(notesTile->buttonLabel()->format().color, viewsupport::themeColor("ChatBadge.BadgeColor"));
     EXPECT_FALSE(list->noContentView()->visible());
-    ASSERT_EQ(list->notelistEntrys.size(), 2);
-    DiaryNotelistEntry* newest = list->notelistEntrys[0];
-    DiaryNotelistEntry* older = list->notelistEntrys[1];
+    ASSERT_EQ(list->notelistEntrys().size(), 2);
+    DiaryNotelistEntry* newest = list->notelistEntrys()[0];
+    DiaryNotelistEntry* older = list->notelistEntrys()[1];
     EXPECT_EQ(newest->headline()->text(), "Die Tür, die es nicht gibt") << "newest first";
     EXPECT_LT(newest->y(), older->y());
 
@@ -290,7 +290,7 @@ TEST_F(AppsScreenTest, TheMediaGridsShowWhatTheStoryHandedOver) {
     playMedia(0);
     apps->showApp("minigames");
     advance(300);
-    Usermedia* files = apps->usermedia;
+    Usermedia* files = apps->usermedia();
     const QList<UsermediaEntry*> tiles = findAll<UsermediaEntry>(files);
     ASSERT_EQ(tiles.size(), 2);
     EXPECT_EQ(tiles[1]->caption()->text(), "Fenster");
@@ -336,7 +336,7 @@ TEST_F(AppsScreenTest, TheGridsAudioPlaysOverItsPictureAndADragBetweenTilesScrol
 
     apps->showApp("minigames");
     advance(300);
-    Usermedia* files = apps->usermedia;
+    Usermedia* files = apps->usermedia();
     QList<UsermediaEntry*> tiles = findAll<UsermediaEntry>(files);
     ASSERT_GE(tiles.size(), 21);
     ASSERT_EQ(tiles[20]->media.value("kind").toString(), "audio") << "the oldest row of the file app";
@@ -418,7 +418,7 @@ TEST_P(StoryPicturesTest, TheGridsShowTheStorysPicturesInThePlayersLanguage) {
     apps->showApp("minigames");
     advance(500);
     QList<DetailsTile*> files;
-    for (UsermediaEntry* e : findAll<UsermediaEntry>(apps->usermedia))
+    for (UsermediaEntry* e : findAll<UsermediaEntry>(apps->usermedia()))
         files << e;
     ASSERT_EQ(files.size(), 2);
     EXPECT_EQ(textures(files), QStringList({map, "story_window"}));
@@ -456,7 +456,7 @@ TEST_P(AppsScreenshotTest, EachAppInTheLanguage) {
 
     tapOn(tile("notes"));
     advance(200);
-    tapOn(apps->notelist->notelistEntrys[1]->headline());
+    tapOn(apps->notelist()->notelistEntrys()[1]->headline());
     advance(1500);
     shot("notes");
     backToTiles();

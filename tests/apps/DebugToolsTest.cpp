@@ -53,7 +53,7 @@ protected:
     }
     UserProfileButton* button(UserProfileDebug* section, const QString& key) {
         for (UserProfileButton* b : section->buttons())
-            if (b->btnName == key) return b;
+            if (b->btnName() == key) return b;
         return nullptr;
     }
     void press(UserProfileDebug* section, const QString& key) {
@@ -91,7 +91,7 @@ TEST_F(DebugToolsTest, TheSettingsPagePlacesTheDeveloperSectionOnlyInADevelopmen
     QStringList keys;
     double bottom = 0;
     for (UserProfileButton* b : section->buttons()) {
-        keys << b->btnName;
+        keys << b->btnName();
         EXPECT_GE(b->y(), bottom) << "buttons stand one below the other";
         bottom = b->y() + b->height();
     }

@@ -246,7 +246,7 @@ TEST_P(EndPageAfterStartTest, TheFinishedStorysEndPageNeverCoversWhatThePlayerOp
         EXPECT_EQ(app->activePage(), shown);
         EXPECT_TRUE(shown->visible() && !shown->isHidden) << "nothing slid over it";
         if (where == "profile app") {
-            EXPECT_NE(app->containerPage->apps->currentApp, nullptr);
+            EXPECT_NE(app->containerPage->apps->currentApp(), nullptr);
         }
         advance(App::END_PAGE_WAIT_MS);
         EXPECT_EQ(app->currentPageName, chosen) << "it does not come by itself later";

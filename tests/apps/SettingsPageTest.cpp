@@ -223,7 +223,7 @@ TEST_F(SettingsPageTest, TheSavegameSectionFollowsTheServersCode) {
     auto waitFor = [&](const QString& code) {
         return testsupport::waitUntil([&] {
             advance(16);
-            return savegame->activeCode == code && savegame->loading()->playing().isEmpty();
+            return savegame->activeCode() == code && savegame->loading()->playing().isEmpty();
         });
     };
     ASSERT_TRUE(waitFor("48151623"));

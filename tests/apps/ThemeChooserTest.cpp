@@ -23,7 +23,7 @@ ThemeChoiceList* openChooser(App* app, const std::function<void(const display::D
     Apps* apps = app->containerPage ? app->containerPage->apps : nullptr;
     if (!apps) return nullptr;
     for (AppTile* tile : apps->tiles())
-        if (tile->kind == "themes") tap(tile);
+        if (tile->kind() == "themes") tap(tile);
     return apps->themeChoice();
 }
 
@@ -58,13 +58,13 @@ TEST_F(ThemeChooserTest, ItsPreviewsGoAheadOfTheOtherDownloadsAndStopNothing) {
         queued << f.value("filename").toString();
     EXPECT_EQ(queued, QStringList({"theme_neu.png", "story_cellar.mp4"}))
         << "the preview first, the day kept";
-    EXPECT_FALSE(chooser->loadingFinished);
+    EXPECT_FALSE(chooser->loadingFinished());
     // The preview is given up (here: its tries used up): the batch ends and the pages are built.
     QVariantMap object = app->backgroundLoader->queued().first();
     object.insert("loadtries", Backgroundloader::MAX_LOADTRIES);
     chooser->onFileReport({{"object", object}, {"success", false}, {"outcome", "failed"}});
     advance(50);
-    EXPECT_TRUE(chooser->loadingFinished);
+    EXPECT_TRUE(chooser->loadingFinished());
     ASSERT_EQ(chooser->entries().size(), 2);
     // The shipped preview shows; the one given up leaves a faint panel of the same size.
     const display::Image* shipped = chooser->entries()[0]->preview();
@@ -91,7 +91,7 @@ TEST_F(ThemeChooserTest, ATouchOnTheBackArrowClosesTheChooser) {
     tap(arrow.center());
     advance(500);
     EXPECT_FALSE(chooser->visible());
-    EXPECT_EQ(app->containerPage->apps->currentApp, nullptr);
+    EXPECT_EQ(app->containerPage->apps->currentApp(), nullptr);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ ThemeChoiceList* openChooser(App* app, const std::function<void()>& wait) {
     if (!apps) return nullptr;
     // The tile's own announcement (its touch handling is the apps screen's, tested there).
     for (AppTile* tile : apps->tiles())
-        if (tile->kind == "themes")
+        if (tile->kind() == "themes")
             tile->dispatchEventWith(AppTile::TILE_CLICKED, false, QStringLiteral("themes"));
     wait();
     return apps->themeChoice();
@@ -58,10 +58,10 @@ TEST_F(ThemeGameTest, BuyingThenChoosingAThemeReloadsTheGameInIt) {
     EXPECT_EQ(chooser->rightArrow()->alpha(), 1);
     tap(chooser->leftArrow()); // on the first page: nothing
     run(400);
-    EXPECT_EQ(chooser->currentIndex, 0);
+    EXPECT_EQ(chooser->currentIndex(), 0);
     tap(chooser->rightArrow());
     run(500);
-    EXPECT_EQ(chooser->currentIndex, 1);
+    EXPECT_EQ(chooser->currentIndex(), 1);
     EXPECT_EQ(chooser->leftArrow()->alpha(), 1);
     EXPECT_LT(chooser->rightArrow()->alpha(), 0.5) << "the last theme has no next";
     EXPECT_EQ(chooser->bullets()[1]->alpha(), 1);

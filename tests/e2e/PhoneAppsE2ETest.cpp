@@ -77,7 +77,7 @@ TEST_P(PhoneAppsE2E, ThePhonesAppsAsAPlayerMeetsThem) {
     ASSERT_NE(apps, nullptr);
     auto tile = [&](const char* kind) -> AppTile* {
         for (AppTile* t : apps->tiles())
-            if (t->kind == QLatin1String(kind)) return t;
+            if (t->kind() == QLatin1String(kind)) return t;
         return nullptr;
     };
 
@@ -85,18 +85,18 @@ TEST_P(PhoneAppsE2E, ThePhonesAppsAsAPlayerMeetsThem) {
     ASSERT_NE(tile("userprofile"), nullptr);
     game.tap(tile("userprofile"));
     game.run(1500);
-    ASSERT_NE(apps->userprofile, nullptr);
-    EXPECT_EQ(previews(apps->userprofile->media()), QStringList({map, "story_window"}));
-    apps->userprofile->scrollArea()->setVerticalScrollPosition(
-        apps->userprofile->media()->getBounds(apps->userprofile->scrollArea()->content()).top() - 300);
+    ASSERT_NE(apps->userprofile(), nullptr);
+    EXPECT_EQ(previews(apps->userprofile()->media()), QStringList({map, "story_window"}));
+    apps->userprofile()->scrollArea()->setVerticalScrollPosition(
+        apps->userprofile()->media()->getBounds(apps->userprofile()->scrollArea()->content()).top() - 300);
     game.run(300);
     ASSERT_TRUE(game.stage()->saveScreenshot(shot("e2e_phoneapps_ownmedia_" + lang)));
 
     // The file app (the minigame tile opens it while no level category is active).
     apps->showApp("minigames");
     game.run(1000);
-    ASSERT_NE(apps->usermedia, nullptr);
-    EXPECT_EQ(previews(apps->usermedia), QStringList({map, "story_window"}));
+    ASSERT_NE(apps->usermedia(), nullptr);
+    EXPECT_EQ(previews(apps->usermedia()), QStringList({map, "story_window"}));
     ASSERT_TRUE(game.stage()->saveScreenshot(shot("e2e_phoneapps_files_" + lang)));
 
     // The theme chooser closes on a touch on its drawn arrow.
@@ -110,7 +110,7 @@ TEST_P(PhoneAppsE2E, ThePhonesAppsAsAPlayerMeetsThem) {
     game.stage()->tap(chooser->backButton()->arrow()->getBounds(nullptr).center());
     game.run(800);
     EXPECT_FALSE(chooser->visible());
-    EXPECT_EQ(apps->currentApp, nullptr);
+    EXPECT_EQ(apps->currentApp(), nullptr);
 
     // A story that was over before: every chat closed, the end comes again while the player has
     // the profile open. Nothing slides over it; back on the tiles, the end page comes.
@@ -120,8 +120,8 @@ TEST_P(PhoneAppsE2E, ThePhonesAppsAsAPlayerMeetsThem) {
     game.app->resolveMoerderChoiceGameover();
     game.run(Hub::END_PAGE_WAIT_MS + 2000);
     EXPECT_EQ(game.app->currentPageName, "ContainerPage");
-    EXPECT_EQ(apps->currentApp, apps->userprofile);
-    EXPECT_TRUE(apps->userprofile->visible());
+    EXPECT_EQ(apps->currentApp(), apps->userprofile());
+    EXPECT_TRUE(apps->userprofile()->visible());
     ASSERT_TRUE(game.stage()->saveScreenshot(shot("e2e_phoneapps_profile_at_end_" + lang)));
     game.tap(home->subheader->btnApps);
     ASSERT_TRUE(game.pump([&] { return game.app->currentPageName == "Reflinks"; }, 3000));

@@ -543,7 +543,7 @@ void StoryTouchE2E::visitTheApps() {
         SCOPED_TRACE(kind);
         AppTile* tile = nullptr;
         for (AppTile* t : home->apps->tiles())
-            if (t->kind == QLatin1String(kind)) tile = t;
+            if (t->kind() == QLatin1String(kind)) tile = t;
         ASSERT_NE(tile, nullptr);
         touch(tile->buttonFrame());
         game->run(2500); // the pictures it needs are loaded first

@@ -36,7 +36,7 @@ void DiaryNotelist::build() {
     picture->setPosition((W - picture->width()) / 2, none->height() + 15 * sY);
     noContent_->setVisible(false);
 
-    list_ = addChild(appscreen::listArea(std::max(0.0, maxHeight - 100 * sY)));
+    list_ = addChild(appscreen::listArea(std::max(0.0, maxHeight_ - 100 * sY)));
     list_->setY(120 * sY);
     list_->addEventListener(ui::ScrollContainer::SCROLL_START, [this](const display::Event&) {
         isScrolling = true;
@@ -65,7 +65,7 @@ void DiaryNotelist::build() {
 }
 
 void DiaryNotelist::setMaxHeight(double height) {
-    maxHeight = height;
+    maxHeight_ = height;
     if (list_) list_->setSize(list_->viewWidth(), std::max(0.0, height - 100 * viewsupport::scaleY()));
 }
 
@@ -76,16 +76,16 @@ void DiaryNotelist::rebuild() {
         return;
     }
     noContent_->setVisible(false);
-    for (DiaryNotelistEntry* entry : notelistEntrys)
+    for (DiaryNotelistEntry* entry : notelistEntrys_)
         entry->removeFromParent(true);
-    notelistEntrys.clear();
+    notelistEntrys_.clear();
     info_->setVisible(true);
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         auto* entry = list_->content()->addChild(new DiaryNotelistEntry(it->toMap()));
         entry->setX(DiaryNotelistEntry::GAP_X * viewsupport::scaleY());
         entry->addEventListener(DiaryNotelistEntry::ENTRY_CLICKED,
                                 [this](const display::Event&) { layoutList(); });
-        notelistEntrys.append(entry);
+        notelistEntrys_.append(entry);
     }
     // The entries build themselves on joining the tree; their heights are known a moment later.
     anim::Juggler::main().delayCall([this] { layoutList(); }, 0.001, this);
@@ -94,7 +94,7 @@ void DiaryNotelist::rebuild() {
 void DiaryNotelist::layoutList() {
     const double sY = viewsupport::scaleY();
     double y = info_->y() + info_->height() + 40 * sY;
-    for (DiaryNotelistEntry* entry : notelistEntrys) {
+    for (DiaryNotelistEntry* entry : notelistEntrys_) {
         entry->setY(y);
         y += entry->entryHeight() + DiaryNotelistEntry::GAP_Y * sY;
     }

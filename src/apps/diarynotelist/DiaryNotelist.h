@@ -25,11 +25,10 @@ public:
     // True while the list scrolls and until 500 ms after; entries ignore taps meanwhile.
     static bool isScrolling;
 
-    double maxHeight = 0;
-    QList<DiaryNotelistEntry*> notelistEntrys;
     ui::ScrollContainer* diarynotesContainer() const { return list_; }
     display::Sprite* noContentView() const { return noContent_; }
     display::TextField* infoText() const { return info_; }
+    const QList<DiaryNotelistEntry*>& notelistEntrys() const { return notelistEntrys_; }
 
 private:
     void build();
@@ -42,4 +41,6 @@ private:
     display::TextField* info_ = nullptr;
     display::Image* filler_ = nullptr;
     int scrollGeneration_ = 0;
+    double maxHeight_ = 0;
+    QList<DiaryNotelistEntry*> notelistEntrys_;
 };

@@ -23,7 +23,7 @@ bool isRead(const QVariantMap& note) {
 }
 } // namespace
 
-DiaryNotelistEntry::DiaryNotelistEntry(const QVariantMap& note) : diarynote(note) {
+DiaryNotelistEntry::DiaryNotelistEntry(const QVariantMap& note) : diarynote_(note) {
     Start::current().diarynotesModel().addEventListener(
         DiarynotesModel::READ, [this](const display::Event& e) { onReaded(e.data); }, this);
     buildOnFirstStage([this] { build(); });
@@ -33,12 +33,12 @@ void DiaryNotelistEntry::build() {
     if (headline_) return;
     const double sY = viewsupport::scaleY();
     const double W = viewsupport::stageWidth();
-    const QColor headColor = isRead(diarynote) ? color("Color") : color("ChatBadge.BadgeColor");
+    const QColor headColor = isRead(diarynote_) ? color("Color") : color("ChatBadge.BadgeColor");
 
     // The whole row takes the tap, the texts themselves take none.
     auto* row = addChild(new HitArea());
     headline_ = addChild(callsupport::label(
-        viewsupport::lang(diarynote.value(QStringLiteral("headline")).toString()),
+        viewsupport::lang(diarynote_.value(QStringLiteral("headline")).toString()),
         QStringLiteral("Lato-Regular"), 32, headColor, W - 110 * sY, false, display::HAlign::Left));
     // The arrow turns within its square at the entry's right end, level with the headline.
     const double box = 30 * sY;
@@ -50,11 +50,12 @@ void DiaryNotelistEntry::build() {
     arrowBox_->setTouchable(false);
     row->setSize(W - 80 * sY, headline_->height() + 15 * sY);
 
-    text_ = addChild(callsupport::label(
-        viewsupport::lang(diarynote.value(QStringLiteral("text")).toString()), QStringLiteral("Lato-Regular"),
-        26, color("ContactListEntry.DescColor"), W - 80 * sY, true, display::HAlign::Left));
+    text_ =
+        addChild(callsupport::label(viewsupport::lang(diarynote_.value(QStringLiteral("text")).toString()),
+                                    QStringLiteral("Lato-Regular"), 26, color("ContactListEntry.DescColor"),
+                                    W - 80 * sY, true, display::HAlign::Left));
     text_->setY(headline_->height() + 20 * sY);
-    fullHeight = text_->height();
+    fullHeight_ = text_->height();
     text_->setVisible(false);
 
     line_ = addChild(new display::Quad(W - 80 * sY, 2 * sY, color("ContactListEntry.LineColor")));
@@ -72,7 +73,7 @@ void DiaryNotelistEntry::build() {
 
 void DiaryNotelistEntry::placeLine() {
     const double sY = viewsupport::scaleY();
-    line_->setY((expanded_ ? text_->y() + fullHeight : headline_->height()) + 15 * sY);
+    line_->setY((expanded_ ? text_->y() + fullHeight_ : headline_->height()) + 15 * sY);
 }
 
 double DiaryNotelistEntry::entryHeight() const {
@@ -92,9 +93,9 @@ void DiaryNotelistEntry::showDesc() {
     juggler.tween(text_, 1.2, {{"alpha", 1.0}});
     placeLine();
     dispatchEventWith(ENTRY_CLICKED);
-    if (!isRead(diarynote))
+    if (!isRead(diarynote_))
         Start::current().diarynotesModel().updateEntry(
-            contactsrecords::wholeNumber(diarynote.value(QStringLiteral("id"))), QStringLiteral("read"), 1);
+            contactsrecords::wholeNumber(diarynote_.value(QStringLiteral("id"))), QStringLiteral("read"), 1);
 }
 
 void DiaryNotelistEntry::hideDesc() {
@@ -117,9 +118,9 @@ void DiaryNotelistEntry::hideDesc() {
 void DiaryNotelistEntry::onReaded(const QVariant& data) {
     if (!headline_) return;
     if (data.toMap().value(QStringLiteral("id")).toString() !=
-        diarynote.value(QStringLiteral("id")).toString())
+        diarynote_.value(QStringLiteral("id")).toString())
         return;
-    diarynote.insert(QStringLiteral("read"), 1);
+    diarynote_.insert(QStringLiteral("read"), 1);
     headline_->setFont(QStringLiteral("Lato-Bold"));
     headline_->setColor(color("Color"));
 }

@@ -28,8 +28,6 @@ public:
     // The entry's height as laid out: down to its line.
     double entryHeight() const;
 
-    QVariantMap diarynote;
-    double fullHeight = 0;
     display::TextField* headline() const { return headline_; }
     display::TextField* text() const { return text_; }
     display::Sprite* arrow() const { return arrowBox_; }
@@ -45,4 +43,6 @@ private:
     display::TextField* text_ = nullptr;
     display::Quad* line_ = nullptr;
     bool expanded_ = false;
+    QVariantMap diarynote_;
+    double fullHeight_ = 0;
 };

@@ -14,10 +14,11 @@ public:
 
     explicit UserProfileButton(const QString& titleIdentifier, const QString& btnName = QString());
 
-    QString titleIdentifier, btnName;
     HitArea* hitArea() const { return hit_; }
+    const QString& btnName() const { return btnName_; }
 
 private:
     void onAddedToStage();
     HitArea* hit_ = nullptr;
+    QString titleIdentifier_, btnName_;
 };

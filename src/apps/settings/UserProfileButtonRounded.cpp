@@ -11,7 +11,7 @@
 
 using namespace viewsupport;
 
-UserProfileButtonRounded::UserProfileButtonRounded(const QString& key) : descIdentifier(key) {
+UserProfileButtonRounded::UserProfileButtonRounded(const QString& key) : descIdentifier_(key) {
     buildOnFirstStage([this] { onAddedToStage(); });
 }
 
@@ -19,7 +19,7 @@ void UserProfileButtonRounded::onAddedToStage() {
     const double sY = scaleY();
     ground_ = addChild(image(QStringLiteral("userprofile_button-bg")));
     ground_->setColor(themeColor(QStringLiteral("UserProfile.ButtonRoundedBackground")));
-    label_ = addChild(appstext::line(lang(descIdentifier), Config::DEFAULT_FONT_LIGHT, 28 * sY,
+    label_ = addChild(appstext::line(lang(descIdentifier_), Config::DEFAULT_FONT_LIGHT, 28 * sY,
                                      themeColor(QStringLiteral("UserProfile.LabelColor")),
                                      stageWidth() - 240 * sY));
     fit();
@@ -37,7 +37,7 @@ void UserProfileButtonRounded::fit() {
 }
 
 void UserProfileButtonRounded::setText(const QString& key) {
-    descIdentifier = key;
+    descIdentifier_ = key;
     if (!label_) return;
     label_->setText(lang(key));
     label_->setFontSize(28 * scaleY());

@@ -19,7 +19,6 @@ public:
     // The text of textIdentifier; the ground and its tap area follow its size.
     void setText(const QString& textIdentifier);
 
-    QString descIdentifier;
     display::TextField* label() const { return label_; }
     display::Image* ground() const { return ground_; }
 
@@ -28,4 +27,5 @@ private:
     void fit();
     display::Image* ground_ = nullptr;
     display::TextField* label_ = nullptr;
+    QString descIdentifier_;
 };

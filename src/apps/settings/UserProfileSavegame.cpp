@@ -38,17 +38,17 @@ void UserProfileSavegame::requestCode() {
         // An empty code means none; a missing or null one changes nothing (a failure neither).
         const QJsonValue token = answer.value(QStringLiteral("savegame_token"));
         if (!answer.contains(QStringLiteral("con_error")) && !token.isUndefined() && !token.isNull())
-            self->activeCode = token.toVariant().toString();
+            self->activeCode_ = token.toVariant().toString();
         self->layoutState();
     });
 }
 
 void UserProfileSavegame::layoutState() {
     const double sY = scaleY();
-    const bool hasCode = !activeCode.isEmpty();
+    const bool hasCode = !activeCode_.isEmpty();
     desc_->setText(lang(hasCode ? QStringLiteral("userprofile_savegamedesc1")
                                 : QStringLiteral("userprofile_savegamedesc2")));
-    button_->setText(hasCode ? activeCode : QStringLiteral("userprofile_savegamebutton2"));
+    button_->setText(hasCode ? activeCode_ : QStringLiteral("userprofile_savegamebutton2"));
     button_->setPosition((stageWidth() - button_->width()) / 2, bottomOf(desc_) + 25 * sY);
     // The spinner beside the button rather than over its text.
     loading_->setPosition(button_->x() + button_->width() + 40 * sY, button_->y() + button_->height() / 2);

@@ -10,11 +10,10 @@ class UserProfileSavegame : public UserProfileSection {
 public:
     UserProfileSavegame();
 
-    // The code last received; empty until one arrives (and again after an empty one).
-    QString activeCode;
     UserProfileButtonRounded* button() const { return button_; }
     display::TextField* description() const { return desc_; }
     Loading* loading() const { return loading_; }
+    const QString& activeCode() const { return activeCode_; }
 
 protected:
     void buildContent() override;
@@ -26,4 +25,6 @@ private:
     display::TextField* desc_ = nullptr;
     UserProfileButtonRounded* button_ = nullptr;
     Loading* loading_ = nullptr;
+    // The code last received; empty until one arrives (and again after an empty one).
+    QString activeCode_;
 };

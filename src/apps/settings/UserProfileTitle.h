@@ -13,7 +13,6 @@ class UserProfileTitle : public MainView {
 public:
     explicit UserProfileTitle(const QString& titleIdentifier, const QString& badgeIdentifier = QString());
 
-    QString titleIdentifier, badgeIdentifier;
     display::TextField* label() const { return label_; }
     display::TextField* badgeLabel() const { return badgeLabel_; }
     display::Image* badge() const { return badge_; }
@@ -23,4 +22,5 @@ private:
     display::TextField* label_ = nullptr;
     display::TextField* badgeLabel_ = nullptr;
     display::Image* badge_ = nullptr;
+    QString titleIdentifier_, badgeIdentifier_;
 };

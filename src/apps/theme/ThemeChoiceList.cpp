@@ -56,7 +56,7 @@ void ThemeChoiceList::onAddedToStage() {
     body->setBg(QStringLiteral("bg_clear"), false, true);
     if (body->pageBg) body->pageBg->setColor(themeColor(QStringLiteral("BackgroundColor")).rgb() & 0xFFFFFF);
 
-    area_ = addChild(new ui::ScrollContainer(W - 3, std::max(1.0, maxHeight)));
+    area_ = addChild(new ui::ScrollContainer(W - 3, std::max(1.0, maxHeight_)));
     area_->setY(40 * sY);
     area_->setVerticalScrollPolicy(ui::ScrollPolicy::Off);
     area_->setSnapToPages(true);
@@ -83,19 +83,20 @@ void ThemeChoiceList::onAddedToStage() {
     right_->setX(W - 40 * sY - right_->width());
     bulletRow_ = nav_->addChild(new display::Sprite());
     left_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) {
-        if (currentIndex >= 1 && area_->horizontalPageIndex() != currentIndex - 1) scrollTo(currentIndex - 1);
+        if (currentIndex_ >= 1 && area_->horizontalPageIndex() != currentIndex_ - 1)
+            scrollTo(currentIndex_ - 1);
     });
     right_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) {
-        if (currentIndex + 1 < slideCount && area_->horizontalPageIndex() != currentIndex + 1)
-            scrollTo(currentIndex + 1);
+        if (currentIndex_ + 1 < slideCount_ && area_->horizontalPageIndex() != currentIndex_ + 1)
+            scrollTo(currentIndex_ + 1);
     });
 
     loading_ = addChild(new Loading(W / 2, area_->y() + 50 * sY, 0.3));
-    setMaxHeight(maxHeight);
+    setMaxHeight(maxHeight_);
 }
 
 void ThemeChoiceList::setMaxHeight(double height) {
-    maxHeight = height;
+    maxHeight_ = height;
     if (!area_) return;
     area_->setSize(stageWidth() - 3, std::max(1.0, height));
     nav_->setY(area_->y() + height - 40 * scaleY() - NAV_HEIGHT * scaleY());
@@ -122,13 +123,13 @@ void ThemeChoiceList::dispose() {
 
 void ThemeChoiceList::loadImagesBgLoad() {
     if (loading_) loading_->startLoading(QStringLiteral("white"));
-    themes = Start::current().themesModel().getList();
+    themes_ = Start::current().themesModel().getList();
     const QString L = language();
     QList<QVariantMap> batch;
     BackgroundloadsModel& list = Start::current().backgroundloadsModel();
     const quint64 serial = ++batch_;
     QPointer<ThemeChoiceList> self(this);
-    for (const Theme* theme : std::as_const(themes)) {
+    for (const Theme* theme : std::as_const(themes_)) {
         if (theme->filename.isEmpty()) continue;
         const QString file = theme->filename + QStringLiteral(".png");
         if (list.isFileLoaded(file, L)) continue;
@@ -139,41 +140,41 @@ void ThemeChoiceList::loadImagesBgLoad() {
         });
         batch << entry;
     }
-    filesToBgload = batch;
+    filesToBgload_ = batch;
     if (batch.isEmpty() || !Downloads::current().activeBackgroundLoader()) {
-        loadingFinished = true;
+        loadingFinished_ = true;
         loadQueueTheme();
         return;
     }
-    loadingCountMax = int(batch.size());
-    loadingCountCurrent = loadingCountCurrentSuccess = 0;
-    loadingFinished = false;
+    loadingCountMax_ = int(batch.size());
+    loadingCountCurrent_ = loadingCountCurrentSuccess_ = 0;
+    loadingFinished_ = false;
     // At the front of the queue; whatever else was loading goes on after them.
     Downloads::current().activeBackgroundLoader()->addFilesToLoad(batch, true);
 }
 
 void ThemeChoiceList::onFileReport(const QVariantMap& report) {
-    if (loadingFinished) return;
+    if (loadingFinished_) return;
     const QVariantMap object = report.value(QStringLiteral("object")).toMap();
     const QString key = BackgroundloadsModel::keyOf(object);
     int index = -1;
-    for (int i = 0; i < filesToBgload.size(); ++i)
-        if (BackgroundloadsModel::keyOf(filesToBgload[i]) == key) index = i;
+    for (int i = 0; i < filesToBgload_.size(); ++i)
+        if (BackgroundloadsModel::keyOf(filesToBgload_[i]) == key) index = i;
     if (index < 0) return;
-    ++loadingCountCurrent;
+    ++loadingCountCurrent_;
     const bool success = report.value(QStringLiteral("success")).toBool();
     const QString outcome = report.value(QStringLiteral("outcome")).toString();
-    if (success) ++loadingCountCurrentSuccess;
+    if (success) ++loadingCountCurrentSuccess_;
     // An entry is settled when it is in, or when the downloader gives it up (its tries used up,
     // its file refused or unwritable, or the download stopped): the batch never waits for ever.
-    QVariantMap& entry = filesToBgload[index];
+    QVariantMap& entry = filesToBgload_[index];
     const bool givenUp =
         !success && (outcome == QLatin1String("stopped") || outcome == QLatin1String("write_error") ||
                      object.value(QStringLiteral("loadtries")).toInt() >= Backgroundloader::MAX_LOADTRIES);
     if (success || givenUp) entry.insert(QStringLiteral("settled"), true);
-    for (const QVariantMap& e : std::as_const(filesToBgload))
+    for (const QVariantMap& e : std::as_const(filesToBgload_))
         if (!e.value(QStringLiteral("settled")).toBool()) return;
-    loadingFinished = true;
+    loadingFinished_ = true;
     loadQueueTheme();
 }
 
@@ -182,7 +183,7 @@ void ThemeChoiceList::loadQueueTheme() {
     MyAssetManager* assets = MyAssetManager::getInstance();
     const QDir storage(device::Storage::applicationStorage());
     bool queued = false;
-    for (const Theme* theme : std::as_const(themes)) {
+    for (const Theme* theme : std::as_const(themes_)) {
         if (theme->filename.isEmpty()) continue;
         const QString name =
             L == QLatin1String("de") ? theme->filename : theme->filename + QLatin1Char('_') + L;
@@ -218,9 +219,9 @@ void ThemeChoiceList::setContent() {
         bullet->removeFromParent(true);
     entries_.clear();
     bullets_.clear();
-    const double pageHeight = maxHeight - NAV_HEIGHT * sY - 40 * sY;
-    for (int i = 0; i < themes.size(); ++i) {
-        auto* entry = area_->content()->addChild(new ThemechoiceEntry(themes[i], pageHeight));
+    const double pageHeight = maxHeight_ - NAV_HEIGHT * sY - 40 * sY;
+    for (int i = 0; i < themes_.size(); ++i) {
+        auto* entry = area_->content()->addChild(new ThemechoiceEntry(themes_[i], pageHeight));
         entry->setX(i * W);
         entry->addEventListener(ThemechoiceEntry::ONTRIGGERED, [this](const display::Event& e) {
             onSetTheme(e.data.toMap().value(QStringLiteral("name")).toInt());
@@ -235,12 +236,12 @@ void ThemeChoiceList::setContent() {
         });
         bullets_ << bullet;
     }
-    slideCount = int(themes.size());
-    area_->setContentSize(slideCount * W, pageHeight);
+    slideCount_ = int(themes_.size());
+    area_->setContentSize(slideCount_ * W, pageHeight);
     area_->refreshContent();
-    currentIndex = std::clamp(currentIndex, 0, std::max(0, slideCount - 1));
-    area_->scrollToPageIndex(currentIndex, 0, 0);
-    if (currentIndex < bullets_.size()) bullets_[currentIndex]->setAlpha(1);
+    currentIndex_ = std::clamp(currentIndex_, 0, std::max(0, slideCount_ - 1));
+    area_->scrollToPageIndex(currentIndex_, 0, 0);
+    if (currentIndex_ < bullets_.size()) bullets_[currentIndex_]->setAlpha(1);
     updateArrows();
     QPointer<ThemeChoiceList> self(this);
     timekeeping::Clock::instance().singleShot(0, [self, sY] {
@@ -256,18 +257,19 @@ void ThemeChoiceList::scrollTo(int page) {
 
 void ThemeChoiceList::onScrollEnded() {
     const int page = area_->horizontalPageIndex();
-    if (page == currentIndex || page < 0 || page >= bullets_.size()) return;
-    if (currentIndex >= 0 && currentIndex < bullets_.size()) bullets_[currentIndex]->setAlpha(BULLET_ALPHA);
+    if (page == currentIndex_ || page < 0 || page >= bullets_.size()) return;
+    if (currentIndex_ >= 0 && currentIndex_ < bullets_.size())
+        bullets_[currentIndex_]->setAlpha(BULLET_ALPHA);
     bullets_[page]->setAlpha(1);
-    currentIndex = page;
+    currentIndex_ = page;
     updateArrows();
 }
 
 void ThemeChoiceList::updateArrows() {
     // Both arrows stay in their places; one with no page its way is drawn faint, so the player
     // sees that it leads nowhere rather than touching it in vain.
-    left_->setAlpha(currentIndex >= 1 ? 1.0 : ARROW_END_ALPHA);
-    right_->setAlpha(currentIndex + 1 < slideCount ? 1.0 : ARROW_END_ALPHA);
+    left_->setAlpha(currentIndex_ >= 1 ? 1.0 : ARROW_END_ALPHA);
+    right_->setAlpha(currentIndex_ + 1 < slideCount_ ? 1.0 : ARROW_END_ALPHA);
 }
 
 void ThemeChoiceList::onSetTheme(int id) {

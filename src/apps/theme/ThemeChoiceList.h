@@ -34,14 +34,6 @@ public:
     void hide(const QString& direction = QStringLiteral("none")) override;
     void dispose() override;
 
-    QList<Theme*> themes;
-    QList<QVariantMap> filesToBgload;
-    int loadingCountMax = 0, loadingCountCurrent = 0, loadingCountCurrentSuccess = 0;
-    bool loadingFinished = true;
-    int currentIndex = 0;
-    int slideCount = 0;
-    double maxHeight = 0;
-
     const QList<ThemechoiceEntry*>& entries() const { return entries_; }
     const QList<display::Button*>& bullets() const { return bullets_; }
     display::Button* leftArrow() const { return left_; }
@@ -53,6 +45,8 @@ public:
     // The previews' downloads report here ({object, success}).
     void onFileReport(const QVariantMap& report);
     static constexpr double NAV_HEIGHT = 55;
+    bool loadingFinished() const { return loadingFinished_; }
+    int currentIndex() const { return currentIndex_; }
 
 private:
     void onAddedToStage();
@@ -75,4 +69,11 @@ private:
     QList<ThemechoiceEntry*> entries_;
     QList<display::Button*> bullets_;
     quint64 batch_ = 0; // the download batch whose reports count
+    QList<Theme*> themes_;
+    QList<QVariantMap> filesToBgload_;
+    int loadingCountMax_ = 0, loadingCountCurrent_ = 0, loadingCountCurrentSuccess_ = 0;
+    bool loadingFinished_ = true;
+    int currentIndex_ = 0;
+    int slideCount_ = 0;
+    double maxHeight_ = 0;
 };

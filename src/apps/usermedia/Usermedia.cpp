@@ -18,7 +18,7 @@ void Usermedia::build() {
     if (scroll_) return;
     const double sY = viewsupport::scaleY();
     bar_ = appscreen::titleBar(this, this, QStringLiteral("usermedia_title"), 34);
-    scroll_ = addChild(appscreen::listArea(std::max(0.0, maxHeight - 140 * sY)));
+    scroll_ = addChild(appscreen::listArea(std::max(0.0, maxHeight_ - 140 * sY)));
     scroll_->setY(140 * sY);
     grid_ = scroll_->content()->addChild(new UsermediaGrid());
     grid_->setY(20 * sY);

@@ -16,11 +16,10 @@ public:
     Usermedia();
 
     // Before the grid joins the display tree: it fixes the scroll area's height then.
-    void setMaxHeight(double height) { maxHeight = height; }
+    void setMaxHeight(double height) { maxHeight_ = height; }
     void show(const QString& animation = QStringLiteral("none")) override;
     void hide(const QString& direction = QStringLiteral("none")) override;
 
-    double maxHeight = 0;
     UsermediaGrid* grid() const { return grid_; }
     ui::ScrollContainer* scrollArea() const { return scroll_; }
 
@@ -31,4 +30,5 @@ private:
     ui::ScrollContainer* scroll_ = nullptr;
     UsermediaGrid* grid_ = nullptr;
     int scrollGeneration_ = 0;
+    double maxHeight_ = 0;
 };

@@ -7,7 +7,7 @@
 #include "platform/ui/TextInput.h"
 
 UserProfileInfo::UserProfileInfo(const QString& title, const QString& prompt, const QString& initial)
-    : titleIdentifier(title), promptIdentifier(prompt), initialValue(initial) {
+    : titleIdentifier_(title), promptIdentifier_(prompt), initialValue_(initial) {
     buildOnFirstStage([this] { build(); });
 }
 
@@ -27,7 +27,7 @@ void UserProfileInfo::build() {
     const double H = HEIGHT * sY;
     addGround(this, H);
     // Light type: the regular face, set a little smaller than the input.
-    label_ = addChild(callsupport::label(viewsupport::lang(titleIdentifier), QStringLiteral("Lato-Regular"),
+    label_ = addChild(callsupport::label(viewsupport::lang(titleIdentifier_), QStringLiteral("Lato-Regular"),
                                          26, viewsupport::themeColor(QStringLiteral("UserProfileInfo.Label")),
                                          W - 490 * sY, false, display::HAlign::Left));
     label_->setPosition(40 * sY, 30 * sY);
@@ -42,9 +42,9 @@ void UserProfileInfo::build() {
     input_->setPosition(W - 10 * sY - 440 * sY, 0);
     input_->setPadding(10 * sY, 0, 10 * sY, 0);
     input_->setMaxChars(MAX_CHARS);
-    input_->setPrompt(viewsupport::lang(promptIdentifier));
+    input_->setPrompt(viewsupport::lang(promptIdentifier_));
     input_->setPromptColor(viewsupport::themeColor(QStringLiteral("UserProfileInfo.InputPrompt")));
-    input_->setText(initialValue);
+    input_->setText(initialValue_);
     input_->addEventListener(ui::TextInput::ENTER, [this](const display::Event&) { submit(); });
     input_->addEventListener(ui::TextInput::FOCUS_OUT, [this](const display::Event&) { submit(); });
 }

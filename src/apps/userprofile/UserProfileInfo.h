@@ -20,7 +20,6 @@ public:
     UserProfileInfo(const QString& titleIdentifier, const QString& promptIdentifier,
                     const QString& initialValue);
 
-    QString titleIdentifier, promptIdentifier, initialValue;
     ui::TextInput* input() const { return input_; }
     display::TextField* label() const { return label_; }
 
@@ -33,4 +32,5 @@ private:
 
     display::TextField* label_ = nullptr;
     ui::TextInput* input_ = nullptr;
+    QString titleIdentifier_, promptIdentifier_, initialValue_;
 };

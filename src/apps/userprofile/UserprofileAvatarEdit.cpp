@@ -63,8 +63,8 @@ void UserprofileAvatarEdit::setAvatars() {
 }
 
 void UserprofileAvatarEdit::choose(const QString& name) {
-    if (!is_clickable) return;
-    currentAvatarChoice = name;
+    if (!is_clickable_) return;
+    currentAvatarChoice_ = name;
     VariablesModel& variables = Start::current().variablesModel();
     if (Variable* avatar = variables.getVariableByName(QStringLiteral("user_avatar"))) {
         avatar->value = name;

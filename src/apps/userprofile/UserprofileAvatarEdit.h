@@ -25,14 +25,12 @@ public:
     void show();
     void hide();
     void positionItems();
-    void setClickable(bool clickable) { is_clickable = clickable; }
+    void setClickable(bool clickable) { is_clickable_ = clickable; }
     // Makes the tiles unless they exist.
     void setAvatars();
     // Chooses the avatar of that name, as a tap on its tile does.
     void choose(const QString& name);
 
-    bool is_clickable = true;
-    QString currentAvatarChoice;
     display::Sprite* tileContainer() const { return tiles_; }
 
 private:
@@ -44,4 +42,6 @@ private:
     display::TextField* title_ = nullptr;
     display::Sprite* tiles_ = nullptr;
     display::Image* separator_ = nullptr;
+    bool is_clickable_ = true;
+    QString currentAvatarChoice_;
 };

@@ -8,7 +8,7 @@
 #include "platform/display/TextField.h"
 
 UserprofileHeader::UserprofileHeader() {
-    headerTitle = addChild(callsupport::label(
+    headerTitle_ = addChild(callsupport::label(
         QString(), QStringLiteral("Lato-Bold"), 36,
         viewsupport::themeColor(QStringLiteral("HeaderAvatar.TitleLabel")), viewsupport::stageWidth()));
     readName();
@@ -19,5 +19,5 @@ UserprofileHeader::UserprofileHeader() {
 void UserprofileHeader::readName() {
     // The name exactly as stored: no text lookup, no change of case.
     const QString name = Start::current().settingsModel().getSettingString(QStringLiteral("username"));
-    headerTitle->setText(name == QLatin1String("null") ? QString() : name);
+    headerTitle_->setText(name == QLatin1String("null") ? QString() : name);
 }

@@ -9,9 +9,9 @@ class TextField;
 class UserprofileHeader : public MainView {
 public:
     UserprofileHeader();
-
-    display::TextField* headerTitle = nullptr;
+    display::TextField* headerTitle() const { return headerTitle_; }
 
 private:
     void readName();
+    display::TextField* headerTitle_ = nullptr;
 };

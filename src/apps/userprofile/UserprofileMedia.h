@@ -10,6 +10,8 @@ public:
 
     // The title at 40 (h), the tiles centred by their width under it, the divider below.
     void positionItems();
-    void setMaxHeight(double height) { maxHeight = height; }
-    double maxHeight = 0;
+    void setMaxHeight(double height) { maxHeight_ = height; }
+
+private:
+    double maxHeight_ = 0;
 };
