@@ -246,7 +246,7 @@ void App::popContactDetails(bool popupAll) {
         // The two stacks are not in step: a pop takes the latest group there is.
         const QVariantMap group = contactGroupStack.isEmpty() ? QVariantMap() : contactGroupStack.takeLast();
         if (page && page->parent() == _bottomLayer) {
-            const int chatTypeId = chatTypeIdOf(group.isEmpty() ? page->chatType : group);
+            const int chatTypeId = chatTypeIdOf(group.isEmpty() ? page->chatType() : group);
             page->hide(QStringLiteral("right"));
             if (ChatRelay* chat = cachedChat(chatTypeId))
                 if (auto* chatPage = dynamic_cast<Page*>(chat)) chatPage->show();

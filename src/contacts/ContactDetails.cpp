@@ -46,7 +46,7 @@ display::TextField* centred(const QString& text, double size, const QColor& colo
 }
 } // namespace
 
-ContactDetails::ContactDetails(const QVariantMap& chatType_) : chatType(chatType_) {
+ContactDetails::ContactDetails(const QVariantMap& chatType) : chatType_(chatType) {
     setName(QStringLiteral("ContactDetails"));
     setVisible(false);
     buildOnFirstStage([this] { build(); });
@@ -62,7 +62,7 @@ ContactDetails::ContactDetails(const QVariantMap& chatType_) : chatType(chatType
 ContactDetails::~ContactDetails() = default;
 
 bool ContactDetails::isGroupchat() const {
-    return contactsrecords::wholeNumber(chatType.value(QStringLiteral("is_groupchat"))) == 1;
+    return contactsrecords::wholeNumber(chatType_.value(QStringLiteral("is_groupchat"))) == 1;
 }
 
 void ContactDetails::build() {
@@ -76,13 +76,13 @@ void ContactDetails::build() {
     const quint32 headerColor =
         viewsupport::themeRgb(QStringLiteral("Header.BackgroundContactDetails"), 0x0A0A0A);
     header_ = addChild(new Header(headerColor));
-    const QString name = chatType.value(QStringLiteral("name")).toString();
+    const QString name = chatType_.value(QStringLiteral("name")).toString();
     if (isGroupchat()) {
-        auto* title = header_->addChild(new HeaderGroupchat(chatType));
+        auto* title = header_->addChild(new HeaderGroupchat(chatType_));
         title->setName(name);
         title->setPosition(0, 25 * sy + header_->safeSpace);
     } else {
-        auto* title = header_->addChild(new HeaderAvatar(chatType));
+        auto* title = header_->addChild(new HeaderAvatar(chatType_));
         title->setName(name);
         title->setPosition(0, 25 * sy + header_->safeSpace);
     }
@@ -123,7 +123,7 @@ void ContactDetails::build() {
     const QColor titleColor = viewsupport::themeColor(QStringLiteral("Header.TitleLabel"));
     nameLabel_ = content->addChild(centred(viewsupport::lang(name), 44, titleColor, width, true));
     nameLabel_->setVisible(false); // the header shows the name; the label keeps its place
-    const QString note = contactsrecords::text(chatType.value(QStringLiteral("note")));
+    const QString note = contactsrecords::text(chatType_.value(QStringLiteral("note")));
     noteLabel_ = content->addChild(
         centred(note.isEmpty() ? QString() : viewsupport::lang(note), 44, titleColor, width - 40 * sy, true));
     noteLabel_->setX(20 * sy);
@@ -170,7 +170,7 @@ void ContactDetails::build() {
     avatarOutline_->setColor(viewsupport::themeColor(QStringLiteral("ContactDetails.AvatarOutline")));
     avatarOutline_->setX((width - avatarOutline_->width()) / 2);
     avatar_ = avatarGroup_->addChild(
-        detailsui::imageOr(QStringLiteral("avatar_") + chatType.value(QStringLiteral("avatar")).toString(),
+        detailsui::imageOr(QStringLiteral("avatar_") + chatType_.value(QStringLiteral("avatar")).toString(),
                            QStringLiteral("avatar_placeholder")));
     avatar_->readjustSize(250 * sy, 250 * sy);
     avatar_->setPosition((width - avatar_->width()) / 2, 23 * sy);
@@ -179,7 +179,7 @@ void ContactDetails::build() {
         Overlays::current().showFullscreenPicture(
             QVariantMap{{"filepath", QStringLiteral("/graphics/content/avatars_big")},
                         {"filename", QStringLiteral("avatar_") +
-                                         chatType.value(QStringLiteral("avatar")).toString() +
+                                         chatType_.value(QStringLiteral("avatar")).toString() +
                                          QStringLiteral("-big")},
                         {"scale_type", QStringLiteral("vertical")},
                         {"description", QVariant()}},
@@ -211,7 +211,7 @@ std::pair<QString, double> ContactDetails::relationshipSmiley(int r) {
 
 void ContactDetails::setRelationship() {
     if (isGroupchat() || !relationshipLabel_) return;
-    const QString value = chatType.value(QStringLiteral("relationship")).toString();
+    const QString value = chatType_.value(QStringLiteral("relationship")).toString();
     relationshipLabel_->setText(
         viewsupport::replaceFirst(viewsupport::lang(QStringLiteral("relationship")), value));
     if (smiley_) relationship_->removeChild(std::exchange(smiley_, nullptr), true);
@@ -225,11 +225,11 @@ void ContactDetails::setRelationship() {
 
 void ContactDetails::fillSections() {
     if (!media_) return;
-    media_->setChatType(chatType);
-    gallery_->setChatType(chatType);
-    groupmembers_->setChatType(chatType);
-    links_->setChatType(chatType);
-    notes_->setChatType(chatType);
+    media_->setChatType(chatType_);
+    gallery_->setChatType(chatType_);
+    groupmembers_->setChatType(chatType_);
+    links_->setChatType(chatType_);
+    notes_->setChatType(chatType_);
     media_->loadPreviews();
     gallery_->loadPreviews();
 }

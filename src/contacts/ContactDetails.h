@@ -41,8 +41,7 @@ public:
     ~ContactDetails() override;
 
     // The chat-type record the page shows.
-    QVariantMap chatType;
-
+    const QVariantMap& chatType() const { return chatType_; }
     void show(const QString& animation = QStringLiteral("none")) override;
     void hide(const QString& direction = QStringLiteral("none")) override;
     void dispose() override;
@@ -104,4 +103,5 @@ private:
     display::ListenerHandle bgloadListener_;
     timekeeping::Timer positionTimeout_;
     timekeeping::Timer bgloadLayout_;
+    QVariantMap chatType_;
 };

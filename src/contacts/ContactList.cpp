@@ -200,12 +200,12 @@ void ContactList::putEntryOnTop(ContactListEntry* entry) {
     listContainer->content()->addChildAt(entry, 0);
     DBConnection* db = DBConnection::getInstance();
     // The records keep the sort they were loaded with; the table gets the new order.
-    if (entry->chatType.value(QStringLiteral("sort")).toInt() != 0)
+    if (entry->chatType().value(QStringLiteral("sort")).toInt() != 0)
         db->exec(QStringLiteral("UPDATE chat_types SET sort = ? WHERE id = ?"), {0, entry->chatTypeId()}, {});
     int number = 1;
     for (ContactListEntry* other : entries()) {
         if (other == entry) continue;
-        if (other->chatType.value(QStringLiteral("sort")).toInt() != number)
+        if (other->chatType().value(QStringLiteral("sort")).toInt() != number)
             db->exec(QStringLiteral("UPDATE chat_types SET sort = ? WHERE id = ?"),
                      {number, other->chatTypeId()}, {});
         ++number;
@@ -228,7 +228,7 @@ void ContactList::onEntryClicked(ContactListEntry* entry) {
     viewsupport::playSound(QStringLiteral("click"));
     // One tap per show: the page is on its way out.
     rowListeners_.erase(entry);
-    dispatchEventWith(LISTENTRY_CLICKED, false, entry->chatType);
+    dispatchEventWith(LISTENTRY_CLICKED, false, entry->chatType());
 }
 
 void ContactList::show(const QString&) {

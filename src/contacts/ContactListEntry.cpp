@@ -105,7 +105,7 @@ QString shownTime(const Node& n) {
 
 } // namespace
 
-ContactListEntry::ContactListEntry(const QVariantMap& type) : chatType(type) {
+ContactListEntry::ContactListEntry(const QVariantMap& type) : chatType_(type) {
     buildOnFirstStage([this] { onAddedToStage(); });
 }
 
@@ -120,7 +120,7 @@ void ContactListEntry::onAddedToStage() {
     placeAvatar();
     name_ =
         addChild(oneLine(QStringLiteral("Lato-Bold"), 35, viewsupport::themeColor(QStringLiteral("Color"))));
-    name_->setText(viewsupport::lang(chatType.value(QStringLiteral("name")).toString()));
+    name_->setText(viewsupport::lang(chatType_.value(QStringLiteral("name")).toString()));
     status_ = addChild(oneLine(QStringLiteral("Lato-Bold"), 22,
                                viewsupport::themeColor(QStringLiteral("ContactListEntry.StatusColor"))));
     tick1_ = addChild(viewsupport::image(QStringLiteral("icon_tick")));
@@ -169,7 +169,7 @@ void ContactListEntry::onRemovedFromStage() {
 void ContactListEntry::placeAvatar() {
     const double s = sY();
     if (avatar_) removeChild(avatar_, true);
-    avatar_ = addChildAt(avatarImage(chatType.value(QStringLiteral("avatar"))), 1);
+    avatar_ = addChildAt(avatarImage(chatType_.value(QStringLiteral("avatar"))), 1);
     avatar_->readjustSize(100 * s, 100 * s);
     avatar_->setPivotX(50 * s);
     avatar_->setPivotY(50 * s);
@@ -211,7 +211,7 @@ const Node* ContactListEntry::setLatestMessage() {
     };
     if (!node) {
         clearExtras();
-        const bool observer = chatType.value(QStringLiteral("is_beobachtung")).toInt() == 1;
+        const bool observer = chatType_.value(QStringLiteral("is_beobachtung")).toInt() == 1;
         message_->setText(viewsupport::lang(observer ? QStringLiteral("Beobachtungsmodus")
                                                      : QStringLiteral("new_contact_added")));
         time_->setText(Start::current().nodesModel().getNextNodeDate(QString(), 5));
@@ -225,7 +225,7 @@ const Node* ContactListEntry::setLatestMessage() {
     }
     static const QList<NodeStatus> secureStates = {NodeStatus::Start, NodeStatus::Finished,
                                                    NodeStatus::Chosen};
-    if (chatType.value(QStringLiteral("securechat")).toInt() == 1 && secureStates.contains(node->status)) {
+    if (chatType_.value(QStringLiteral("securechat")).toInt() == 1 && secureStates.contains(node->status)) {
         clearExtras();
         message_->setText(viewsupport::lang(QStringLiteral("securechat_desc")));
         time_->setText(QString());
@@ -245,7 +245,7 @@ const Node* ContactListEntry::setLatestMessage() {
     }
     status_->setText(statusWord);
 
-    const bool groupchat = chatType.value(QStringLiteral("is_groupchat")).toInt() == 1;
+    const bool groupchat = chatType_.value(QStringLiteral("is_groupchat")).toInt() == 1;
     if (groupchat && !chatTypeChapter_.isEmpty() && !isDecision(*node)) {
         speakerAvatar_ = addChild(avatarImage(chatTypeChapter_.value(QStringLiteral("avatar"))));
         speakerAvatar_->readjustSize(36 * sY(), 36 * sY());
@@ -283,11 +283,11 @@ void ContactListEntry::updateState() {
     // The story engine changes its own records; the row reads the current one.
     for (const auto& row : Start::current().chatTypesModel().rows())
         if (row.value(QStringLiteral("id")).toInt() == chatTypeId()) {
-            chatType = row;
+            chatType_ = row;
             break;
         }
     setLatestMessage();
-    const bool flagged = chatType.value(QStringLiteral("online_status_list")).toInt() == 1;
+    const bool flagged = chatType_.value(QStringLiteral("online_status_list")).toInt() == 1;
     badge_->setVisible(flagged);
     time_->setColor(viewsupport::themeColor(flagged ? QStringLiteral("ContactListEntry.TimeColorActive")
                                                     : QStringLiteral("ContactListEntry.TimeColorInactive")));
@@ -338,8 +338,8 @@ void ContactListEntry::setAvatar(const display::Event& evt) {
     const QVariantMap data = evt.data.toMap();
     if (data.value(QStringLiteral("chattype_id")).toInt() != chatTypeId()) return;
     for (const auto& row : Start::current().chatTypesModel().rows())
-        if (row.value(QStringLiteral("id")).toInt() == chatTypeId()) chatType = row;
-    name_->setText(viewsupport::lang(chatType.value(QStringLiteral("name")).toString()));
+        if (row.value(QStringLiteral("id")).toInt() == chatTypeId()) chatType_ = row;
+    name_->setText(viewsupport::lang(chatType_.value(QStringLiteral("name")).toString()));
     placeAvatar();
     layout();
 }

@@ -36,8 +36,8 @@ public:
     // Redraws picture and name when the event names this row's chat type.
     void setAvatar(const display::Event& evt);
 
-    QVariantMap chatType;
-    int chatTypeId() const { return chatType.value(QStringLiteral("id")).toInt(); }
+    const QVariantMap& chatType() const { return chatType_; }
+    int chatTypeId() const { return chatType_.value(QStringLiteral("id")).toInt(); }
     double rowHeight() const;
 
     display::Image* avatar() const { return avatar_; }
@@ -72,4 +72,5 @@ private:
     double avatarScaleShakeTarget_ = 1.05;
     timekeeping::Timer shakeTimer_;
     bool built_ = false;
+    QVariantMap chatType_;
 };

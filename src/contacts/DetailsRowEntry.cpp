@@ -11,7 +11,7 @@
 
 DetailsRowEntry::DetailsRowEntry(const QVariantMap& record, const QString& event, const QString& icon,
                                  double titleY, bool multiline)
-    : row(record), event_(event), icon_(icon), titleY_(titleY), multiline_(multiline) {
+    : row_(record), event_(event), icon_(icon), titleY_(titleY), multiline_(multiline) {
     buildOnFirstStage([this] { build(); });
 }
 
@@ -32,9 +32,9 @@ void DetailsRowEntry::build() {
     iconImage_->setTouchable(false);
 
     const double titleX = iconImage_->x() + iconImage_->width() + 15 * sX;
-    QString text = viewsupport::lang(row.value(QStringLiteral("text_id")).toString());
+    QString text = viewsupport::lang(row_.value(QStringLiteral("text_id")).toString());
     if (!multiline_) text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const int count = smileyCount(row);
+    const int count = smileyCount(row_);
     // Room for the smileys after the title, so a long title wraps before it runs off the screen.
     const double room =
         viewsupport::stageWidth() - 30 * sX - titleX - 20 * sX - (count > 0 ? count * 48 * sY : 0);
@@ -47,7 +47,7 @@ void DetailsRowEntry::build() {
     }
     title_->setPosition(titleX, titleY_ * sY);
 
-    const QString smiley = row.value(QStringLiteral("text_smiley")).toString();
+    const QString smiley = row_.value(QStringLiteral("text_smiley")).toString();
     double x = title_->x() + title_->textBounds().right() + 5 * sX;
     for (int i = 0; i < count; ++i) {
         display::Image* img = addChild(viewsupport::image(smiley));

@@ -13,9 +13,6 @@ class TextField;
 
 class DetailsRowEntry : public MainView {
 public:
-    // The row record shown (a `links` or `notes` row).
-    QVariantMap row;
-
     virtual void showContent() = 0;
     QString clickedEvent() const { return event_; }
     display::TextField* titleLabel() const { return title_; }
@@ -23,6 +20,8 @@ public:
 
     // How many smiley images a row shows: none without a texture, one when the count is not set.
     static int smileyCount(const QVariantMap& row);
+    // The row record shown (a `links` or `notes` row).
+    const QVariantMap& row() const { return row_; }
 
 protected:
     DetailsRowEntry(const QVariantMap& row, const QString& event, const QString& icon, double titleY,
@@ -30,6 +29,7 @@ protected:
 
 private:
     void build();
+    QVariantMap row_;
     QString event_;
     QString icon_;
     double titleY_;

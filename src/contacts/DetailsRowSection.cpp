@@ -27,7 +27,7 @@ QList<DetailsRowEntry*> DetailsRowSection::rows() const {
 }
 
 void DetailsRowSection::setChatType(const QVariantMap& type) {
-    chatType = type;
+    chatType_ = type;
     fill();
 }
 
@@ -39,12 +39,12 @@ void DetailsRowSection::fill() {
     if (!container_) build();
     unloadContent();
     double y = 0;
-    const int id = contactsrecords::wholeNumber(chatType.value(QStringLiteral("id")), INT_MIN);
+    const int id = contactsrecords::wholeNumber(chatType_.value(QStringLiteral("id")), INT_MIN);
     for (const DBRow& record : records(id)) {
         DetailsRowEntry* row = container_->addChild(makeRow(record.toMap()));
         row->setPosition(0, y);
         row->addEventListener(row->clickedEvent(), [this, row](const display::Event&) {
-            if (!is_clickable) return;
+            if (!is_clickable_) return;
             viewsupport::playSound(QStringLiteral("click"));
             row->showContent();
         });

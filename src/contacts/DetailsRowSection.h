@@ -21,10 +21,7 @@ public:
     void setChatType(const QVariantMap& type);
     void unloadContent();
     void positionItems();
-    void setClickable(bool clickable) { is_clickable = clickable; }
-
-    QVariantMap chatType;
-    bool is_clickable = true;
+    void setClickable(bool clickable) { is_clickable_ = clickable; }
 
     display::TextField* titleLabel() const { return title_; }
     display::Sprite* rowContainer() const { return container_; }
@@ -45,4 +42,6 @@ private:
     display::TextField* title_ = nullptr;
     display::Sprite* container_ = nullptr;
     display::Image* separator_ = nullptr;
+    QVariantMap chatType_;
+    bool is_clickable_ = true;
 };

@@ -4,7 +4,7 @@
 #include "contacts/DetailsSupport.h"
 #include "platform/display/Image.h"
 
-DetailsTile::DetailsTile(const QVariantMap& row) : media(row) {
+DetailsTile::DetailsTile(const QVariantMap& row) : media_(row) {
     buildOnFirstStage([this] { build(); });
 }
 

@@ -16,13 +16,12 @@ public:
     static constexpr double SIZE = 130; // (h)
     static inline const QString PLACEHOLDER = QStringLiteral("gallery_locked_preview");
 
-    // The row the tile shows.
-    QVariantMap media;
-
     virtual void showContent() = 0;
     // The texture the tile asks for; the placeholder is shown when it is not loaded.
     virtual QString previewTextureName() const = 0;
     display::Image* preview() const { return preview_; }
+    // The row the tile shows.
+    const QVariantMap& media() const { return media_; }
 
 protected:
     explicit DetailsTile(const QVariantMap& row);
@@ -30,4 +29,5 @@ protected:
 private:
     void build();
     display::Image* preview_ = nullptr;
+    QVariantMap media_;
 };

@@ -70,22 +70,22 @@ void DetailsTileSection::startBatch(int max) {
     spinner_->setY(spinner_->y() - spinner_->getBounds(loadingBox_).top());
     loadingLabel_->setY(spinnerBottom - spinner_->getBounds(loadingBox_).top() + 10 * sY);
     loadingBox_->setPosition((viewsupport::stageWidth() - 300 * sY) / 2, 60 * sY);
-    loadingCountMax = max;
-    loadingCountCurrent = 0;
-    loadingCountCurrentSuccess = 0;
+    loadingCountMax_ = max;
+    loadingCountCurrent_ = 0;
+    loadingCountCurrentSuccess_ = 0;
     updateLabel(0);
 }
 
 void DetailsTileSection::updateLabel(int shown) {
-    if (loadingLabel_) loadingLabel_->setText(QStringLiteral("%1/%2").arg(shown).arg(loadingCountMax));
+    if (loadingLabel_) loadingLabel_->setText(QStringLiteral("%1/%2").arg(shown).arg(loadingCountMax_));
 }
 
 void DetailsTileSection::countReport(bool success) {
     if (!loadingBox_) return; // a report after the batch has ended
-    ++loadingCountCurrent;
-    if (success) ++loadingCountCurrentSuccess;
-    updateLabel(loadingCountCurrentSuccess);
-    if (!batchComplete(loadingCountMax, loadingCountCurrent, loadingCountCurrentSuccess)) return;
+    ++loadingCountCurrent_;
+    if (success) ++loadingCountCurrentSuccess_;
+    updateLabel(loadingCountCurrentSuccess_);
+    if (!batchComplete(loadingCountMax_, loadingCountCurrent_, loadingCountCurrentSuccess_)) return;
     display::Sprite* box = std::exchange(loadingBox_, nullptr);
     spinner_ = nullptr;
     loadingLabel_ = nullptr;
@@ -106,7 +106,7 @@ void DetailsTileSection::placeTiles(const QList<DetailsTile*>& list, const QStri
         container_->addChild(tile);
         tile->setPosition(x, y);
         tile->addEventListener(DetailsTile::ENTRY_CLICKED, [this, tile](const display::Event&) {
-            if (!is_clickable) return;
+            if (!is_clickable_) return;
             viewsupport::playSound(QStringLiteral("click"));
             tile->showContent();
         });

@@ -25,21 +25,16 @@ public:
     static constexpr int FAILURE_FACTOR = 5;
 
     // Stores the record only; the tiles come with loadPreviews.
-    void setChatType(const QVariantMap& type) { chatType = type; }
+    void setChatType(const QVariantMap& type) { chatType_ = type; }
     virtual void loadPreviews() = 0;
     void unloadContent();
     void positionItems();
-    void setClickable(bool clickable) { is_clickable = clickable; }
+    void setClickable(bool clickable) { is_clickable_ = clickable; }
+    bool isClickable() const { return is_clickable_; }
+    const QVariantMap& chatType() const { return chatType_; }
 
     // Whether a batch of max files is complete after reports results of which successes loaded.
     static bool batchComplete(int max, int reports, int successes);
-
-    QVariantMap chatType;
-    DBRows medias;
-    int loadingCountMax = 0;
-    int loadingCountCurrent = 0;
-    int loadingCountCurrentSuccess = 0;
-    bool is_clickable = true;
 
     display::TextField* titleLabel() const { return title_; }
     display::Sprite* tileContainer() const { return container_; }
@@ -50,6 +45,10 @@ public:
 
 protected:
     DetailsTileSection(const QString& titleKey, const QString& separatorTexture, bool tintSeparator);
+
+    // The rows the tiles are made from, as the section's kind reads them.
+    const DBRows& medias() const { return medias_; }
+    void setMedias(const DBRows& rows) { medias_ = rows; }
 
     // Shows the loading box and resets the counters for a batch of max files.
     void startBatch(int max);
@@ -75,4 +74,10 @@ private:
     display::Sprite* loadingBox_ = nullptr;
     Loading* spinner_ = nullptr;
     display::TextField* loadingLabel_ = nullptr;
+    QVariantMap chatType_;
+    DBRows medias_;
+    int loadingCountMax_ = 0;
+    int loadingCountCurrent_ = 0;
+    int loadingCountCurrentSuccess_ = 0;
+    bool is_clickable_ = true;
 };

@@ -23,7 +23,7 @@ bool GalleryDetails::bothLoaded(const DBRow& row) {
 
 void GalleryDetails::loadPreviews() {
     if (!app) return;
-    const int group = contactsrecords::wholeNumber(chatType.value(QStringLiteral("gallery_group_id")));
+    const int group = contactsrecords::wholeNumber(chatType().value(QStringLiteral("gallery_group_id")));
     QPointer<GalleryDetails> self(this);
     const QList<QVariantMap> unfinished =
         Downloads::current().activeBackgroundLoader()
@@ -42,11 +42,11 @@ void GalleryDetails::loadPreviews() {
     }
 
     const QString language = Start::current().settingsModel().getLangugeString();
-    medias = Start::current().galleriesModel().getAvailableGalleriesByGroup(group);
+    setMedias(Start::current().galleriesModel().getAvailableGalleriesByGroup(group));
     MyAssetManager* assets = MyAssetManager::getInstance();
     int queued = 0;
     const bool other = language != QLatin1String("de");
-    for (const DBRow& row : medias) {
+    for (const DBRow& row : medias()) {
         const QString preview = contactsrecords::text(row.value(QStringLiteral("filename_preview")));
         if (!bothLoaded(row) || preview.isEmpty()) continue;
         const QString base = assetFiles::baseName(preview);
@@ -94,7 +94,7 @@ void GalleryDetails::onFileReport(const QVariantMap& report) {
 
 void GalleryDetails::setGallery() {
     QList<DetailsTile*> list;
-    for (const DBRow& row : medias)
+    for (const DBRow& row : medias())
         if (bothLoaded(row)) list.append(new GalleryEntryDetails(row.toMap()));
     placeTiles(list, QStringLiteral("Keine Galerie-Einträge gefunden"));
 }

@@ -34,10 +34,10 @@ QList<GroupmembersEntryDetails*> GroupmembersDetails::tiles() const {
 }
 
 void GroupmembersDetails::setChatType(const QVariantMap& type) {
-    chatType = type;
+    chatType_ = type;
     if (!container_) build();
     unloadContent();
-    const QList<int> members = Start::current().nodesModel().getGroupMembers(chatType, true);
+    const QList<int> members = Start::current().nodesModel().getGroupMembers(chatType_, true);
     QList<int> online, offline;
     for (int id : members) {
         const ChatType* member = Start::current().chatTypesModel().getTypeById(id);
@@ -71,14 +71,14 @@ void GroupmembersDetails::setChatType(const QVariantMap& type) {
 }
 
 void GroupmembersDetails::onTileClicked(GroupmembersEntryDetails* tile) {
-    if (tile->chatTypeId == GroupmembersEntryDetails::PLAYER) {
+    if (tile->chatTypeId() == GroupmembersEntryDetails::PLAYER) {
         if (app)
             Navigation::current().addPage(
                 QStringLiteral("ContainerPage"), {}, QStringLiteral("left"),
                 {{"subpage", QStringLiteral("apps")}, {"activeApp", QStringLiteral("userprofile")}});
         return;
     }
-    dispatchEventWith(SHOW_CHATTYPE, false, QVariantMap{{"chatType", tile->chatType}});
+    dispatchEventWith(SHOW_CHATTYPE, false, QVariantMap{{"chatType", tile->chatType()}});
 }
 
 void GroupmembersDetails::unloadContent() {

@@ -24,7 +24,6 @@ public:
     void positionItems();
     void unloadContent();
 
-    QVariantMap chatType;
     QList<GroupmembersEntryDetails*> tiles() const;
     display::Sprite* tileContainer() const { return container_; }
 
@@ -35,4 +34,5 @@ private:
     display::TextField* subtitle_ = nullptr;
     display::Sprite* container_ = nullptr;
     display::Image* divider_ = nullptr;
+    QVariantMap chatType_;
 };

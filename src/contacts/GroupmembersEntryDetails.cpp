@@ -10,31 +10,31 @@
 #include "platform/display/TextField.h"
 #include "story/ChatTypesModel.h"
 
-GroupmembersEntryDetails::GroupmembersEntryDetails(int id) : chatTypeId(id) {
+GroupmembersEntryDetails::GroupmembersEntryDetails(int id) : chatTypeId_(id) {
     if (id != PLAYER && app)
         if (const ChatType* type = Start::current().chatTypesModel().getTypeById(id))
-            chatType = type->toMap();
+            chatType_ = type->toMap();
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { build(); });
 }
 
 void GroupmembersEntryDetails::build() {
     if (avatar_) return;
-    const bool player = chatTypeId == PLAYER;
-    if (!player && chatType.isEmpty()) return;
+    const bool player = chatTypeId_ == PLAYER;
+    if (!player && chatType_.isEmpty()) return;
     const double sX = detailsui::sX();
     const double size = SIZE * sX;
 
     const QString avatarName =
         player ? Start::current().settingsModel().getUserAvatar()
-               : QStringLiteral("avatar_") + chatType.value(QStringLiteral("avatar")).toString();
+               : QStringLiteral("avatar_") + chatType_.value(QStringLiteral("avatar")).toString();
     avatar_ = addChild(detailsui::imageOr(avatarName, QStringLiteral("avatar_placeholder")));
     avatar_->readjustSize(size, size);
     avatar_->setTouchable(true);
 
-    online_ = player || contactsrecords::wholeNumber(chatType.value(QStringLiteral("online_status"))) != 0;
+    online_ = player || contactsrecords::wholeNumber(chatType_.value(QStringLiteral("online_status"))) != 0;
     const QColor color = online_ ? QColor(0x26B926) : QColor(0xFF3B3B);
     name_ = addChild(detailsui::label(
-        viewsupport::lang(player ? QStringLiteral("du") : chatType.value(QStringLiteral("name")).toString()),
+        viewsupport::lang(player ? QStringLiteral("du") : chatType_.value(QStringLiteral("name")).toString()),
         QStringLiteral("Lato-Light"), 24, color, size));
     display::TextFormat format = name_->format();
     format.hAlign = display::HAlign::Center;

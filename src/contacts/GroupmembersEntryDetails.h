@@ -19,13 +19,13 @@ public:
 
     explicit GroupmembersEntryDetails(int chatTypeId);
 
-    int chatTypeId;
-    QVariantMap chatType; // empty for the player
-
     display::Image* avatar() const { return avatar_; }
     display::TextField* nameLabel() const { return name_; }
     display::Image* dot() const { return dot_; }
     bool online() const { return online_; }
+    int chatTypeId() const { return chatTypeId_; }
+    // Empty for the player.
+    const QVariantMap& chatType() const { return chatType_; }
 
 private:
     void build();
@@ -33,4 +33,6 @@ private:
     display::TextField* name_ = nullptr;
     display::Image* dot_ = nullptr;
     bool online_ = false;
+    int chatTypeId_;
+    QVariantMap chatType_;
 };

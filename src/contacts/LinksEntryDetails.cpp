@@ -9,7 +9,7 @@ LinksEntryDetails::LinksEntryDetails(const QVariantMap& link)
 
 void LinksEntryDetails::showContent() {
     const QString address =
-        viewsupport::lang(contactsrecords::text(row.value(QStringLiteral("link_url")))).trimmed();
+        viewsupport::lang(contactsrecords::text(row().value(QStringLiteral("link_url")))).trimmed();
     // The hub hands only https addresses to the browser; anything else is refused and logged.
     if (!address.isEmpty() && app) Navigation::current().openLink(address);
 }

@@ -9,6 +9,6 @@ public:
 
     explicit LinksEntryDetails(const QVariantMap& link);
 
-    QVariantMap link() const { return row; }
+    QVariantMap link() const { return row(); }
     void showContent() override;
 };

@@ -19,9 +19,9 @@ MediaDetails::MediaDetails()
 void MediaDetails::loadPreviews() {
     if (!app) return;
     const QString language = Start::current().settingsModel().getLangugeString();
-    const int id = contactsrecords::wholeNumber(chatType.value(QStringLiteral("id")), INT_MIN);
-    medias = Start::current().mediaModel().getMediaByChatTypeId(id, profileOnly);
-    filesToBgload.clear();
+    const int id = contactsrecords::wholeNumber(chatType().value(QStringLiteral("id")), INT_MIN);
+    setMedias(Start::current().mediaModel().getMediaByChatTypeId(id, profileOnly_));
+    filesToBgload_.clear();
     int queued = 0;
     BackgroundloadsModel& downloads = Start::current().backgroundloadsModel();
     MyAssetManager* assets = MyAssetManager::getInstance();
@@ -30,7 +30,7 @@ void MediaDetails::loadPreviews() {
         if (self) self->onFileReport(report);
     };
 
-    for (const DBRow& row : medias) {
+    for (const DBRow& row : medias()) {
         const QString preview = contactsrecords::text(row.value(QStringLiteral("filename_preview")));
         if (preview.isEmpty()) continue;
         QVariantMap file;
@@ -45,10 +45,10 @@ void MediaDetails::loadPreviews() {
         }
         if (!file.isEmpty()) {
             file.insert(QStringLiteral("callback"), QVariant::fromValue(callback));
-            filesToBgload.append(file);
+            filesToBgload_.append(file);
             continue;
         }
-        if (!filesToBgload.isEmpty()) continue;
+        if (!filesToBgload_.isEmpty()) continue;
         // On the device, downloaded or shipped with the game: bring the picture into the asset
         // store, in the player's language where it has its own version.
         QString name;
@@ -59,9 +59,9 @@ void MediaDetails::loadPreviews() {
         ++queued;
     }
 
-    if (!filesToBgload.isEmpty() && Downloads::current().activeBackgroundLoader()) {
-        startBatch(int(filesToBgload.size()));
-        Downloads::current().activeBackgroundLoader()->addFilesToLoad(filesToBgload, true);
+    if (!filesToBgload_.isEmpty() && Downloads::current().activeBackgroundLoader()) {
+        startBatch(int(filesToBgload_.size()));
+        Downloads::current().activeBackgroundLoader()->addFilesToLoad(filesToBgload_, true);
     } else if (queued > 0) {
         loadQueued([self] {
             if (self) self->setMedia();
@@ -74,7 +74,7 @@ void MediaDetails::loadPreviews() {
 void MediaDetails::onFileReport(const QVariantMap& report) {
     const QVariant id = report.value(QStringLiteral("object")).toMap().value(QStringLiteral("id"));
     bool ours = false;
-    for (const QVariantMap& file : filesToBgload)
+    for (const QVariantMap& file : filesToBgload_)
         if (id.isValid() && file.value(QStringLiteral("id")).toString() == id.toString()) ours = true;
     if (!ours) return; // a file of an earlier batch
     countReport(report.value(QStringLiteral("success")).toBool());
@@ -82,7 +82,7 @@ void MediaDetails::onFileReport(const QVariantMap& report) {
 
 void MediaDetails::setMedia() {
     QList<DetailsTile*> list;
-    for (const DBRow& row : medias)
-        list.append(new MediaEntryDetails(row.toMap(), phoneGrid));
+    for (const DBRow& row : medias())
+        list.append(new MediaEntryDetails(row.toMap(), phoneGrid_));
     placeTiles(list, QStringLiteral("Keine Medien-Einträge gefunden"));
 }

@@ -12,14 +12,17 @@ public:
     void loadPreviews() override;
     virtual void setMedia();
 
-    // The download rows of the current batch.
-    QList<QVariantMap> filesToBgload;
+protected:
     // Only the rows marked for the contact's profile (`showinprofile` 1); the phone's own grids
     // show every row of their owner.
-    bool profileOnly = true;
+    void setProfileOnly(bool profileOnly) { profileOnly_ = profileOnly; }
     // The phone's own grids (the file app, the profile's media) rather than a contact's section.
-    bool phoneGrid = false;
+    void setPhoneGrid(bool phoneGrid) { phoneGrid_ = phoneGrid; }
 
 private:
     void onFileReport(const QVariantMap& report);
+    // The download rows of the current batch.
+    QList<QVariantMap> filesToBgload_;
+    bool profileOnly_ = true;
+    bool phoneGrid_ = false;
 };

@@ -17,7 +17,7 @@ MediaEntryDetails::MediaEntryDetails(const QVariantMap& row, bool phoneGrid)
     : DetailsTile(row), phoneGrid_(phoneGrid) {}
 
 QString MediaEntryDetails::previewTextureName() const {
-    const QString preview = contactsrecords::text(media.value(QStringLiteral("filename_preview")));
+    const QString preview = contactsrecords::text(media().value(QStringLiteral("filename_preview")));
     const QString base = assetFiles::baseName(preview);
     const QString language = Start::current().settingsModel().getLangugeString();
     const QString tag = Start::current().backgroundloadsModel().getLangOfFile(base + QStringLiteral(".jpg"));
@@ -34,9 +34,9 @@ QString MediaEntryDetails::previewTextureName() const {
 
 void MediaEntryDetails::showContent() {
     if (!app) return;
-    const QString filename = contactsrecords::text(media.value(QStringLiteral("filename")));
+    const QString filename = contactsrecords::text(media().value(QStringLiteral("filename")));
     if (filename.isEmpty()) return;
-    const QString kind = media.value(QStringLiteral("kind")).toString();
+    const QString kind = media().value(QStringLiteral("kind")).toString();
     if (kind == QLatin1String("picture")) {
         Overlays::current().showFullscreenPicture(
             QVariantMap{{"filename", filename}, {"scale_type", QStringLiteral("vertical")}}, 100, 100);
@@ -47,7 +47,7 @@ void MediaEntryDetails::showContent() {
         node.nodePayload = QJsonObject{{"filename", filename}};
         if (phoneGrid_) {
             node.nodePayload.insert(QStringLiteral("background"),
-                                    contactsrecords::text(media.value(QStringLiteral("background"))));
+                                    contactsrecords::text(media().value(QStringLiteral("background"))));
             node.nodePayload.insert(QStringLiteral("position"), QStringLiteral("bottom"));
         }
         SoundAndVideo::current().startAudioplayer(node);
@@ -56,8 +56,8 @@ void MediaEntryDetails::showContent() {
         Node node;
         node.nodePayload =
             QJsonObject{{"filename", filename},
-                        {"name_anruf", media.value(QStringLiteral("name_anruf")).toString()},
-                        {"avatar_anruf", media.value(QStringLiteral("avatar_anruf")).toString()}};
+                        {"name_anruf", media().value(QStringLiteral("name_anruf")).toString()},
+                        {"avatar_anruf", media().value(QStringLiteral("avatar_anruf")).toString()}};
         SoundAndVideo::current().startPhoneCall(node);
     } else if (kind == QLatin1String("link")) {
         const QString address = viewsupport::lang(filename);

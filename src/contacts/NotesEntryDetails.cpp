@@ -9,7 +9,7 @@ NotesEntryDetails::NotesEntryDetails(const QVariantMap& note)
 
 void NotesEntryDetails::showContent() {
     const QString picture =
-        viewsupport::lang(contactsrecords::text(row.value(QStringLiteral("filename")))).trimmed();
+        viewsupport::lang(contactsrecords::text(row().value(QStringLiteral("filename")))).trimmed();
     if (picture.isEmpty() || !app) return;
     Overlays::current().showFullscreenPicture(
         QVariantMap{{"filename", picture}, {"scale_type", QStringLiteral("vertical")}}, 100, 100);

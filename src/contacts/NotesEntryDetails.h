@@ -9,6 +9,6 @@ public:
 
     explicit NotesEntryDetails(const QVariantMap& note);
 
-    QVariantMap note() const { return row; }
+    QVariantMap note() const { return row(); }
     void showContent() override;
 };

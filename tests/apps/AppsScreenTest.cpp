@@ -284,7 +284,7 @@ TEST_F(AppsScreenTest, TheMediaGridsShowWhatTheStoryHandedOver) {
     advance(300);
     QList<DetailsTile*> own = findAll<DetailsTile>(profile->media());
     ASSERT_EQ(own.size(), 2);
-    EXPECT_EQ(own[0]->media.value("filename").toString(), "story_map") << "newest first";
+    EXPECT_EQ(own[0]->media().value("filename").toString(), "story_map") << "newest first";
     EXPECT_EQ(own[0]->preview()->texture()->name(), "story_map");
 
     playMedia(0);
@@ -328,7 +328,7 @@ TEST_F(AppsScreenTest, TheGridsAudioPlaysOverItsPictureAndADragBetweenTilesScrol
     Userprofile* profile = openProfile();
     QList<DetailsTile*> own = findAll<DetailsTile>(profile->media());
     ASSERT_FALSE(own.isEmpty());
-    ASSERT_EQ(own[0]->media.value("kind").toString(), "audio");
+    ASSERT_EQ(own[0]->media().value("kind").toString(), "audio");
     scrollTo(profile->scrollArea(), own[0]);
     tapOn(own[0]);
     advance(100);
@@ -339,7 +339,7 @@ TEST_F(AppsScreenTest, TheGridsAudioPlaysOverItsPictureAndADragBetweenTilesScrol
     Usermedia* files = apps->usermedia();
     QList<UsermediaEntry*> tiles = findAll<UsermediaEntry>(files);
     ASSERT_GE(tiles.size(), 21);
-    ASSERT_EQ(tiles[20]->media.value("kind").toString(), "audio") << "the oldest row of the file app";
+    ASSERT_EQ(tiles[20]->media().value("kind").toString(), "audio") << "the oldest row of the file app";
     // Between the first two tiles of the top row.
     const QRectF a = tiles[0]->preview()->getBounds(nullptr), b = tiles[1]->preview()->getBounds(nullptr);
     const QPointF between((a.right() + b.left()) / 2, a.center().y());
@@ -396,7 +396,7 @@ TEST_P(StoryPicturesTest, TheGridsShowTheStorysPicturesInThePlayersLanguage) {
     };
     auto opensTheMap = [&](DetailsTile* tile, const char* grid) {
         SCOPED_TRACE(grid);
-        ASSERT_EQ(tile->media.value("filename").toString(), "story_map");
+        ASSERT_EQ(tile->media().value("filename").toString(), "story_map");
         tile->showContent();
         advance(600);
         auto* viewer = dynamic_cast<PictureShow*>(app->currentFullscreenPicture.data());

@@ -157,7 +157,7 @@ protected:
     static QStringList tileFiles(DetailsTileSection* section) {
         QStringList files;
         for (DetailsTile* tile : section->tiles())
-            files << tile->media.value("filename").toString();
+            files << tile->media().value("filename").toString();
         return files;
     }
     static QString emptyText(display::Sprite* container) {
@@ -246,7 +246,7 @@ TEST_F(ContactDetailsTest, AGroupShowsItsMembersOnlineFirstThenThePlayerThenOffl
     QList<int> ids;
     QStringList names;
     for (GroupmembersEntryDetails* tile : members->tiles()) {
-        ids << tile->chatTypeId;
+        ids << tile->chatTypeId();
         names << (tile->nameLabel() ? tile->nameLabel()->text() : QString());
     }
     EXPECT_EQ(ids, QList<int>({1, 3, -1, 2, 4}));
@@ -270,7 +270,7 @@ TEST_F(ContactDetailsTest, AGroupShowsItsMembersOnlineFirstThenThePlayerThenOffl
     tap(tiles[0]->avatar());
     ASSERT_EQ(app->contactDetailStack.size(), 2);
     ContactDetails* mara = app->contactDetailStack.last().data();
-    EXPECT_EQ(mara->chatType.value("id").toInt(), 1);
+    EXPECT_EQ(mara->chatType().value("id").toInt(), 1);
     advance(800);
     tap(mara->backButton());
     advance(500);
@@ -299,12 +299,12 @@ TEST_F(ContactDetailsTest, TapsWaitForTheContentToStopAndLinksMustBeHttps) {
     const QList<DetailsRowEntry*> links = page->linksDetails()->rows();
     ASSERT_EQ(links.size(), 3);
     page->scrollContainer()->dispatchEventWith(ui::ScrollContainer::SCROLL_START);
-    EXPECT_FALSE(page->mediaDetails()->is_clickable);
-    EXPECT_FALSE(page->galleryDetails()->is_clickable);
+    EXPECT_FALSE(page->mediaDetails()->isClickable());
+    EXPECT_FALSE(page->galleryDetails()->isClickable());
     links[2]->dispatchEventWith(links[2]->clickedEvent());
     EXPECT_TRUE(catcher.opened.isEmpty()); // the content is moving
     page->scrollContainer()->dispatchEventWith(ui::ScrollContainer::SCROLL_COMPLETE);
-    EXPECT_TRUE(page->mediaDetails()->is_clickable);
+    EXPECT_TRUE(page->mediaDetails()->isClickable());
     links[2]->dispatchEventWith(links[2]->clickedEvent()); // a text key naming the address
     links[1]->dispatchEventWith(links[1]->clickedEvent()); // not https: refused by the hub
     links[0]->dispatchEventWith(links[0]->clickedEvent()); // the address itself

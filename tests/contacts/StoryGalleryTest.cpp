@@ -73,7 +73,7 @@ protected:
     static QStringList tileFiles(DetailsTileSection* section) {
         QStringList files;
         for (DetailsTile* tile : section->tiles())
-            files << tile->media.value("filename").toString();
+            files << tile->media().value("filename").toString();
         return files;
     }
     static QStringList previews(DetailsTileSection* section) {

@@ -143,7 +143,7 @@ QStringList padlockedMedia(display::Stage* stage) {
         if (tile->preview()->texture() == lock)
             found << describe(stage, tile,
                               QStringLiteral("padlock over \"%1\" (wants texture %2)")
-                                  .arg(tile->media.value(QStringLiteral("filename")).toString(),
+                                  .arg(tile->media().value(QStringLiteral("filename")).toString(),
                                        tile->previewTextureName()));
     });
     return found;

@@ -9,7 +9,7 @@ UsermediaEntry::UsermediaEntry(const QVariantMap& row) : MediaEntryDetails(row, 
     buildOnFirstStage([this] {
         const double size = SIZE * viewsupport::scaleX();
         caption_ = addChild(callsupport::label(
-            viewsupport::lang(contactsrecords::text(media.value(QStringLiteral("filename")))),
+            viewsupport::lang(contactsrecords::text(media().value(QStringLiteral("filename")))),
             QStringLiteral("Lato-Regular"), 18, Qt::white, size, true));
         caption_->setY(size + 5 * viewsupport::scaleY());
     });

@@ -11,13 +11,13 @@
 #include <algorithm>
 
 UsermediaGrid::UsermediaGrid() {
-    profileOnly = false;
+    setProfileOnly(false);
     setChatType({{QStringLiteral("id"), 0}});
 }
 
 void UsermediaGrid::setMedia() {
     QList<DetailsTile*> list;
-    for (const DBRow& row : medias)
+    for (const DBRow& row : medias())
         list.append(new UsermediaEntry(row.toMap()));
     placeTiles(list, QStringLiteral("usermedia_nofiles"), 3, 50);
     // The page has its own title bar and divider: the section's are not shown here.

@@ -7,8 +7,8 @@
 #include "platform/display/TextField.h"
 
 UserprofileMedia::UserprofileMedia() {
-    profileOnly = false;
-    phoneGrid = true;
+    setProfileOnly(false);
+    setPhoneGrid(true);
     setChatType({{QStringLiteral("id"), -1}});
     Start::current().mediaModel().addEventListener(
         MediaModel::NEW_MEDIA, [this](const display::Event&) { loadPreviews(); }, this);
