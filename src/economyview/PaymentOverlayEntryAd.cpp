@@ -15,7 +15,6 @@ int setting(const char* key) {
 PaymentOverlayEntryAd::PaymentOverlayEntryAd()
     : OfferTile(QStringLiteral("pay0"), rewardText(setting("ad_duze")),
                 countText(setting("ad_duze"), setting("ad_duze_limit"), setting("ad_duze_count"))),
-      duzeReward_(setting("ad_duze")), adLimit_(setting("ad_duze_limit")),
       adCount_(setting("ad_duze_count")) {
     setName(QStringLiteral("PaymentOverlayEntryAd"));
 }

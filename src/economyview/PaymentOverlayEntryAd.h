@@ -16,7 +16,5 @@ public:
     static QString countText(int reward, int limit, int count);
 
 private:
-    int duzeReward_ = 0; // ad_duze
-    int adLimit_ = 0;    // ad_duze_limit; 0 or less: no limit
-    int adCount_ = 0;    // ad_duze_count, the videos watched today
+    int adCount_ = 0; // ad_duze_count, the videos watched today
 };
