@@ -79,19 +79,19 @@ Chat::~Chat() = default;
 
 double Chat::sy() const {
     Config* config = Config::getInstance();
-    return config ? config->stageScaleY : 1.0;
+    return config ? config->stageScaleY() : 1.0;
 }
 double Chat::sx() const {
     Config* config = Config::getInstance();
-    return config ? config->stageScaleX : 1.0;
+    return config ? config->stageScaleX() : 1.0;
 }
 double Chat::stageW() const {
     Config* config = Config::getInstance();
-    return config ? config->stageWidth : 640;
+    return config ? config->stageWidth() : 640;
 }
 double Chat::stageH() const {
     Config* config = Config::getInstance();
-    return config ? config->stageHeight : 1136;
+    return config ? config->stageHeight() : 1136;
 }
 display::DisplayObject* Chat::headerTitle() const {
     return headerAvatar ? static_cast<display::DisplayObject*>(headerAvatar)

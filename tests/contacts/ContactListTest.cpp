@@ -328,7 +328,7 @@ TEST_F(ContactListTest, TheWaitBannerFollowsTheCategoryAMinigameNodeOpens) {
     run("INSERT INTO gamecategories (id, name, type) VALUES (1, 'a', 'stars')");
     start();
     openList();
-    const double sy = Config::getInstance()->stageScaleY;
+    const double sy = Config::getInstance()->stageScaleY();
     const auto listBottom = [this] { return list->listContainer->y() + list->listContainer->viewHeight(); };
     const double fullBottom = listBottom();
     EXPECT_TRUE(findAll<NotificationWait>(list).isEmpty());
@@ -380,7 +380,7 @@ TEST_F(ContactListTest, TheWaitBannerTextFitsOnOneLineInEveryLanguage) {
             const QString shown = banner->label()->text();
             EXPECT_FALSE(shown.contains("collecttocontinue") || shown.contains("%s")) << shown.toStdString();
             EXPECT_EQ(banner->label()->numLines(), 1) << shown.toStdString();
-            EXPECT_LE(banner->label()->textBounds().width(), Config::getInstance()->stageWidth - 20)
+            EXPECT_LE(banner->label()->textBounds().width(), Config::getInstance()->stageWidth() - 20)
                 << shown.toStdString();
             banner->removeFromParent(true);
         }

@@ -139,7 +139,7 @@ TEST_F(TrackingTest, ThePrePromptOpensOnlyByItsButtonAndAnswersOnce) {
     advance(400);
     EXPECT_NEAR(prompt->getChildAt(0)->alpha(), 0.6, 1e-6) << "the backdrop dims in 0.4 s";
     advance(300);
-    EXPECT_NEAR(prompt->panel()->scaleX(), Config::getInstance()->stageScaleY, 1e-9);
+    EXPECT_NEAR(prompt->panel()->scaleX(), Config::getInstance()->stageScaleY(), 1e-9);
     EXPECT_NEAR(prompt->panel()->alpha(), 1.0, 1e-9);
     stage()->tap(QPointF(20, 20)); // the backdrop
     EXPECT_TRUE(answers.isEmpty());

@@ -25,8 +25,8 @@ TEST_F(SettingsTest, BuildsHiddenWithHeaderTitleAndMenuAtTheBottom) {
     EXPECT_TRUE(page->isHidden);
     EXPECT_EQ(page->title()->text(), "Einstellungen");
     EXPECT_TRUE(page->header()->ground()->visible());
-    const double sy = Config::getInstance()->stageScaleY;
-    EXPECT_NEAR(page->bottomMenu()->getBounds(nullptr).bottom(), Config::getInstance()->stageHeight, 0.5);
+    const double sy = Config::getInstance()->stageScaleY();
+    EXPECT_NEAR(page->bottomMenu()->getBounds(nullptr).bottom(), Config::getInstance()->stageHeight(), 0.5);
     EXPECT_NEAR(page->content()->y(), page->header()->headerHeight + page->header()->safeSpace - 11 * sy,
                 0.01);
 }

@@ -336,8 +336,8 @@ TEST_F(MinigameDialogs, ABoostOfferHasItsOwnHeaderStripWithItsCloseButtonAndSlid
     ASSERT_NE(sheet->header(), nullptr);
     EXPECT_GT(sheet->header()->getBounds(nullptr).top(), 600) << "comes in from below";
     advance(400);
-    const double s = Config::getInstance()->stageScaleY;
-    const double W = Config::getInstance()->stageWidth;
+    const double s = Config::getInstance()->stageScaleY();
+    const double W = Config::getInstance()->stageWidth();
     const QRectF strip = sheet->headerStrip()->getBounds(nullptr);
     EXPECT_EQ(strip, QRectF(0, 0, W, 90 * s)) << "across the top, 90 high";
     EXPECT_EQ(sheet->headerStrip()->color(), QColor(0x42, 0x42, 0x42));
