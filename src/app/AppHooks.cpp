@@ -171,7 +171,7 @@ void App::wireStartModels() {
     if (langModel) langModel->setVariableStore(variablesModel);
     if (!settingsModel) return;
     settingsModel->setVariableStore(variablesModel);
-    SettingsModel::Relays& relays = settingsModel->relays;
+    SettingsModel::Relays relays;
     relays.holdStory = [this] {
         if (nodesModel) nodesModel->holdNextNodesTimeout();
     };
@@ -198,6 +198,7 @@ void App::wireStartModels() {
     relays.episodesettingsArrived = [this](const QJsonArray& list) {
         if (episodesettingsModel) episodesettingsModel->setSettings(list);
     };
+    settingsModel->setRelays(std::move(relays));
 }
 
 QString App::contactDetailsTutorialKind() const {
