@@ -86,7 +86,7 @@ TEST_P(TrackingStepTest, TheStepReadsTheSystemsAnswerOrAsksAfterThePrePrompt) {
     using Flags = QList<std::pair<QString, bool>>;
     const Flags on{{"collection", true}, {"tracking", true}};
     EXPECT_EQ(social.flags, c.flagsSet ? on : Flags());
-    EXPECT_TRUE(app->advertsAds->allowPersonalizedAds);
+    EXPECT_TRUE(app->advertsAds->allowPersonalizedAds());
 }
 
 INSTANTIATE_TEST_SUITE_P(
