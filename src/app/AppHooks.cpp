@@ -181,8 +181,8 @@ void App::wireStartModels() {
     relays.storyPayloads = [this] {
         QList<SettingsModel::NodePayload> payloads;
         if (!nodesModel) return payloads;
-        payloads.reserve(nodesModel->nodes.size());
-        for (const Node& node : nodesModel->nodes)
+        payloads.reserve(nodesModel->nodes().size());
+        for (const Node& node : nodesModel->nodes())
             payloads.append({node.id, node.nodePayload});
         return payloads;
     };
