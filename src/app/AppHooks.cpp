@@ -74,7 +74,7 @@ bool App::endPageMayOpenNow() const {
     Page* shown = activePage();
     // The home screen, with no app of the apps tab open over it.
     if (shown && shown == containerPage.data())
-        return !(containerPage->apps && containerPage->apps->currentApp);
+        return !(containerPage->apps() && containerPage->apps()->currentApp);
     // The story ended while the player looked on: over the page where it ended. A story that was
     // over before this start ends on no page the player chose.
     return !start_->endPageAtStart && shown == start_->endPageOver.data();

@@ -19,8 +19,8 @@ namespace {
 // The centre of the container page's apps tab: its x plus half its width; before the tab bar
 // is built, the middle of the stage, where its middle third lies.
 double appsTabCentreX(const App* app) {
-    if (app->containerPage && app->containerPage->subheader && app->containerPage->subheader->btnApps) {
-        const SubheaderButton* tab = app->containerPage->subheader->btnApps;
+    if (app->containerPage && app->containerPage->subheader() && app->containerPage->subheader()->btnApps()) {
+        const SubheaderButton* tab = app->containerPage->subheader()->btnApps();
         return tab->x() + tab->width() / 2;
     }
     return Config::getInstance()->stageWidth() / 2;

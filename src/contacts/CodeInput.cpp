@@ -44,7 +44,7 @@ void CodeInput::build() {
     body_ = addChild(new PageContent());
     body_->setBg(QStringLiteral("trans"), false, true);
     body_->setBgTouchable(true);
-    if (body_->pageBg) body_->pageBg->setColor(0x000000); // the plain ground is white until tinted
+    if (body_->pageBg()) body_->pageBg()->setColor(0x000000); // the plain ground is white until tinted
 
     pictureLayer_ = addChild(new display::Sprite());
     inputGroup_ = addChild(new display::Sprite());

@@ -38,10 +38,10 @@ void Settings::build() {
                                                       viewsupport::lang(QStringLiteral("Einstellungen")), f));
     title_->setWordWrap(false);
     title_->setTouchable(false);
-    title_->setY(header_->safeSpace + 30 * sy);
+    title_->setY(header_->safeSpace() + 30 * sy);
 
     content_ = addChild(new display::Sprite());
-    content_->setY(header_->headerHeight + header_->safeSpace - 11 * sy);
+    content_->setY(header_->headerHeight() + header_->safeSpace() - 11 * sy);
 
     if (developmentMenu_) {
         // The development menu holds one control, under the title: the log upload.

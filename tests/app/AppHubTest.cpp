@@ -94,7 +94,7 @@ TEST_F(HubTest, DetailsSlideInAndBackShowsTheChatTheyWereOpenedFrom) {
     QPointer<ContactDetails> gone(details);
     EXPECT_TRUE(app->contactDetailStack.isEmpty());
     EXPECT_TRUE(chat->visible());
-    EXPECT_FALSE(chat->isHidden);
+    EXPECT_FALSE(chat->isHidden());
     EXPECT_TRUE(gone); // still sliding out
     advance(400);
     EXPECT_TRUE(gone.isNull()); // out to the right, off the page layer

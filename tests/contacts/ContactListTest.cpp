@@ -414,8 +414,8 @@ TEST_F(ContactListTest, ScreenshotOfTheHomeScreenList) {
     advance(2000);
     ContainerPage* home = app->containerPage.data();
     ASSERT_NE(home, nullptr);
-    ASSERT_EQ(home->contactList->entries().size(), 4);
-    EXPECT_TRUE(home->contactList->entries()[0]->badge()->visible());
+    ASSERT_EQ(home->contactList()->entries().size(), 4);
+    EXPECT_TRUE(home->contactList()->entries()[0]->badge()->visible());
     screenshot(QStringLiteral("contacts_list"));
 }
 

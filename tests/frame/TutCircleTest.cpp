@@ -69,9 +69,9 @@ TEST_F(TutCircleTest, SpotsByKindAndPage) {
 TEST_F(TutCircleTest, TheAppsTabOfTheContainerPage) {
     app->addPage("ContainerPage");
     advance(500);
-    ASSERT_TRUE(app->containerPage && app->containerPage->subheader &&
-                app->containerPage->subheader->btnApps);
-    const SubheaderButton* tab = app->containerPage->subheader->btnApps;
+    ASSERT_TRUE(app->containerPage && app->containerPage->subheader() &&
+                app->containerPage->subheader()->btnApps());
+    const SubheaderButton* tab = app->containerPage->subheader()->btnApps();
     ASSERT_GT(tab->width(), 0);
     EXPECT_NEAR(app->tutCircleSpot("first_minigame", "ContainerPage")->x(), tab->x() + tab->width() / 2,
                 1e-9);
