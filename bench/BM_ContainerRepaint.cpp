@@ -209,7 +209,7 @@ Home& home() {
 
 int visibleRows() {
     int n = 0;
-    for (ContactListEntry* entry : home().page->contactList->entries())
+    for (ContactListEntry* entry : home().page->contactList()->entries())
         n += entry->visible();
     return n;
 }
@@ -220,7 +220,7 @@ void BM_ContainerRepaint(benchmark::State& state) {
         stage.markDirty();
         benchmark::DoNotOptimize(stage.renderToImage().constBits());
     }
-    state.counters["rows"] = double(home().page->contactList->entries().size());
+    state.counters["rows"] = double(home().page->contactList()->entries().size());
     state.counters["rowsDrawn"] = visibleRows();
 }
 BENCHMARK(BM_ContainerRepaint)->Unit(benchmark::kMillisecond);

@@ -160,7 +160,7 @@ void BM_LoadContent(benchmark::State& state) {
         langModel->addEventListener(MainModel::INIT, [&](const display::Event&) { textsIn = true; });
         while (!nodesIn || !textsIn)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        nodes = nodesModel->nodes.size();
+        nodes = nodesModel->nodes().size();
         texts = langModel->size();
         benchmark::DoNotOptimize(nodesModel->getNodeById(NODES / 2));
         state.PauseTiming();

@@ -412,7 +412,7 @@ void BM_StoryStep10k(benchmark::State& state) {
         state.PauseTiming();
         db.reset();
         auto* models = new Models();
-        if (!models->nodes || models->nodes->nodes.size() != TOTAL_NODES) {
+        if (!models->nodes || models->nodes->nodes().size() != TOTAL_NODES) {
             state.SkipWithError("the story did not load");
             delete models;
             break;

@@ -115,7 +115,7 @@ public:
     }
 
 private:
-    double scaleX() const { return Config::getInstance()->stageScaleX; }
+    double scaleX() const { return Config::getInstance()->stageScaleX(); }
 
     // Blocks of pixelWidth by pixelHeight design pixels from the top left, each the colour of
     // its centre.
@@ -477,7 +477,7 @@ void App::render(QPainter& painter) {
     }
     const display::Stage* st = stage();
     const QSize size =
-        st ? st->size() : QSize(int(std::ceil(config->stageWidth)), int(std::ceil(config->stageHeight)));
+        st ? st->size() : QSize(int(std::ceil(config->stageWidth())), int(std::ceil(config->stageHeight())));
     const QColor background = st ? st->color() : QColor(Qt::black);
     QImage& layer = filter->layer(size, background);
     {

@@ -74,7 +74,7 @@ bool App::endPageMayOpenNow() const {
     Page* shown = activePage();
     // The home screen, with no app of the apps tab open over it.
     if (shown && shown == containerPage.data())
-        return !(containerPage->apps && containerPage->apps->currentApp());
+        return !(containerPage->apps() && containerPage->apps()->currentApp());
     // The story ended while the player looked on: over the page where it ended. A story that was
     // over before this start ends on no page the player chose.
     return !start_->endPageAtStart && shown == start_->endPageOver.data();
@@ -171,7 +171,7 @@ void App::wireStartModels() {
     if (langModel) langModel->setVariableStore(variablesModel);
     if (!settingsModel) return;
     settingsModel->setVariableStore(variablesModel);
-    SettingsModel::Relays& relays = settingsModel->relays;
+    SettingsModel::Relays relays;
     relays.holdStory = [this] {
         if (nodesModel) nodesModel->holdNextNodesTimeout();
     };
@@ -181,8 +181,8 @@ void App::wireStartModels() {
     relays.storyPayloads = [this] {
         QList<SettingsModel::NodePayload> payloads;
         if (!nodesModel) return payloads;
-        payloads.reserve(nodesModel->nodes.size());
-        for (const Node& node : nodesModel->nodes)
+        payloads.reserve(nodesModel->nodes().size());
+        for (const Node& node : nodesModel->nodes())
             payloads.append({node.id, node.nodePayload});
         return payloads;
     };
@@ -198,6 +198,7 @@ void App::wireStartModels() {
     relays.episodesettingsArrived = [this](const QJsonArray& list) {
         if (episodesettingsModel) episodesettingsModel->setSettings(list);
     };
+    settingsModel->setRelays(std::move(relays));
 }
 
 QString App::contactDetailsTutorialKind() const {

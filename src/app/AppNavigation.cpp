@@ -64,7 +64,7 @@ void App::addPage(const QString& name, const QVariantMap& chatType, const QStrin
         popContactDetails(true);
         if (!self || !currentPage) return;
         Page* leaving = currentPage.data();
-        if (!leaving->isHidden) leaving->hide(hideCurrent);
+        if (!leaving->isHidden()) leaving->hide(hideCurrent);
         if ((currentPageName == QLatin1String("Episodeinfo") ||
              currentPageName == QLatin1String("GenderChoice")) &&
             leaving->parent() == _bottomLayer)
@@ -120,7 +120,7 @@ void App::addPage(const QString& name, const QVariantMap& chatType, const QStrin
                     [target, activeApp] {
                         if (!target) return;
                         target->prepareApps();
-                        if (target->apps) target->apps->showApp(activeApp);
+                        if (target->apps()) target->apps()->showApp(activeApp);
                     },
                     container);
             }

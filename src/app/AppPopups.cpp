@@ -19,11 +19,11 @@ namespace {
 // The centre of the container page's apps tab: its x plus half its width; before the tab bar
 // is built, the middle of the stage, where its middle third lies.
 double appsTabCentreX(const App* app) {
-    if (app->containerPage && app->containerPage->subheader && app->containerPage->subheader->btnApps) {
-        const SubheaderButton* tab = app->containerPage->subheader->btnApps;
+    if (app->containerPage && app->containerPage->subheader() && app->containerPage->subheader()->btnApps()) {
+        const SubheaderButton* tab = app->containerPage->subheader()->btnApps();
         return tab->x() + tab->width() / 2;
     }
-    return Config::getInstance()->stageWidth / 2;
+    return Config::getInstance()->stageWidth() / 2;
 }
 
 } // namespace
@@ -99,7 +99,7 @@ Toast* App::toast() {
 
 std::optional<QPointF> App::tutCircleSpot(const QString& kind, const QString& pageName) const {
     const Config* c = Config::getInstance();
-    const double sX = c->stageScaleX, sY = c->stageScaleY;
+    const double sX = c->stageScaleX(), sY = c->stageScaleY();
     const double top = 70 * sY + c->getSafeSpace();
     const QPointF headerLeft(65 * sX, top);
     const bool chatLike = pageName == QLatin1String("Chat") || pageName == QLatin1String("ContactAdd");
@@ -118,11 +118,11 @@ std::optional<QPointF> App::tutCircleSpot(const QString& kind, const QString& pa
         // The dial-pad button of the header scales with the height, and so does its spot.
         if (container) return QPointF(130 * sY, top);
     } else if (kind == QLatin1String("chatdetails")) {
-        if (pageName == QLatin1String("Chat")) return QPointF(c->stageWidth * 0.5, top);
+        if (pageName == QLatin1String("Chat")) return QPointF(c->stageWidth() * 0.5, top);
     } else if (kind == QLatin1String("first_chapterend")) {
         if (pageName == QLatin1String("Chat") || details) return QPointF(65 * sY, top);
     } else if (kind == QLatin1String("like")) {
-        if (details) return QPointF(c->stageWidth - 120 * sY, 250 * sY + c->getSafeSpace());
+        if (details) return QPointF(c->stageWidth() - 120 * sY, 250 * sY + c->getSafeSpace());
     }
     return std::nullopt;
 }

@@ -71,12 +71,12 @@ void App::showFlimmerPicture(const Node& node, std::function<void(const Node&)> 
         if (!image || !self->config) return self->flimmerPictureFinish();
         auto* holder = new display::Sprite();
         holder->setName(QStringLiteral("flimmerPicture"));
-        const double h = self->config->stageHeight;
+        const double h = self->config->stageHeight();
         const double w = 0.474 * h;
         image->setWidth(w);
         image->setHeight(h);
         holder->addChild(image);
-        holder->setX((self->config->stageWidth - w) / 2);
+        holder->setX((self->config->stageWidth() - w) / 2);
         holder->setAlpha(0);
         self->flimmerPicture = holder;
         self->addOverlay(holder);

@@ -18,19 +18,19 @@ template <class P, class... Args> P* built(ContainerPage& page, Args&&... args) 
 } // namespace
 
 Page* HomeTabs::buildTab(ContainerPage& page, const QString& name) {
-    if (name == QLatin1String("chats")) return page.contactList = built<ContactList>(page);
-    if (name == QLatin1String("apps")) return page.apps = built<Apps>(page);
+    if (name == QLatin1String("chats")) return page.contactList_ = built<ContactList>(page);
+    if (name == QLatin1String("apps")) return page.apps_ = built<Apps>(page);
     if (name == QLatin1String("media"))
         return page.userProfile_ = built<UserProfile>(page, Config::DEBUG != 0);
     return nullptr;
 }
 
 void HomeTabs::tabLeft(ContainerPage& page, const QString& name) {
-    if (name == QLatin1String("apps") && page.apps) page.apps->hideBg();
+    if (name == QLatin1String("apps") && page.apps_) page.apps_->hideBg();
 }
 
 void HomeTabs::reloadChats(ContainerPage& page) {
-    if (page.contactList) page.contactList->reload();
+    if (page.contactList_) page.contactList_->reload();
 }
 
 QString HomeTabs::chatChosenEvent() const {

@@ -97,7 +97,7 @@ void Apps::setAppsButtons() {
 }
 
 void Apps::show(const QString&) {
-    isHidden = false;
+    setHidden(false);
     hideCurrentApp();
     if (built_) {
         setAppsButtons();
@@ -107,7 +107,7 @@ void Apps::show(const QString&) {
 }
 
 void Apps::hide(const QString&) {
-    isHidden = true;
+    setHidden(true);
     setVisible(false);
 }
 

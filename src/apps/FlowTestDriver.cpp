@@ -53,7 +53,7 @@ void FlowTestDriver::poll() {
         const bool shown = Navigation::current().activePageName() == QLatin1String("Reflinks") &&
                            Navigation::current().activePage() &&
                            Navigation::current().activePage()->visible() &&
-                           !Navigation::current().activePage()->isHidden;
+                           !Navigation::current().activePage()->isHidden();
         if (!shown && waited < END_PAGE_WAIT_MS) return;
         finished_ = true;
         if (shown) {

@@ -88,9 +88,9 @@ void UserProfile::onAddedToStage() {
 
     auto* content = addChild(new PageContent());
     content->setBg(QStringLiteral("bg_clear"));
-    if (content->pageBg)
-        content->pageBg->setColor(viewsupport::themeColor(QStringLiteral("BackgroundColor")).rgb() &
-                                  0xFFFFFF);
+    if (content->pageBg())
+        content->pageBg()->setColor(viewsupport::themeColor(QStringLiteral("BackgroundColor")).rgb() &
+                                    0xFFFFFF);
 
     scroll_ = addChild(new ui::ScrollContainer(W, std::max(1.0, maxHeight_)));
     scroll_->setHorizontalScrollPolicy(ui::ScrollPolicy::Off);
@@ -177,7 +177,7 @@ void UserProfile::setMaxHeight(double height) {
 }
 
 void UserProfile::show(const QString&) {
-    isHidden = false;
+    setHidden(false);
     if (scroll_) {
         scroll_->stopScrolling();
         scroll_->setVerticalScrollPosition(0);
@@ -186,7 +186,7 @@ void UserProfile::show(const QString&) {
 }
 
 void UserProfile::hide(const QString&) {
-    isHidden = true;
+    setHidden(true);
     setVisible(false);
 }
 

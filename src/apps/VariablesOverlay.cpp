@@ -29,7 +29,7 @@ void VariablesOverlay::build() {
 
 QString VariablesOverlay::listText() {
     QString text;
-    for (const Variable& variable : Start::current().variablesModel().variables)
+    for (const Variable& variable : Start::current().variablesModel().variables())
         text += variable.name + QStringLiteral(":\n") + variable.value + QStringLiteral("\n\n");
     return text;
 }

@@ -30,6 +30,6 @@ void FireBlock::playExplosion() {
     }
     if (look_.particle)
         look_.particle(PARTICLE, localToGlobal(QPointF(0, 0)),
-                       PARTICLE_SCALE * Config::getInstance()->stageScaleY, PARTICLE_SECONDS);
+                       PARTICLE_SCALE * Config::getInstance()->stageScaleY(), PARTICLE_SECONDS);
     anim::Juggler::main().tween(image(), FADE_SECONDS, {{"alpha", 1.0}, {"delay", FADE_DELAY}});
 }

@@ -16,8 +16,8 @@ PlayingField::PlayingField(BoardLevel& level, Config& random, timekeeping::Clock
                            PlayingFieldListener* listener, bool quiet)
     : level_(level), random_(random), clock_(clock), listener_(listener), quiet_(quiet) {
     chooseLayout();
-    padding_ = BLOCK_PADDING * random_.stageScaleX;
-    size_ = BLOCK_SIZE * random_.stageScaleX;
+    padding_ = BLOCK_PADDING * random_.stageScaleX();
+    size_ = BLOCK_SIZE * random_.stageScaleX();
     pitch_ = int(std::floor(size_ + padding_));
 }
 

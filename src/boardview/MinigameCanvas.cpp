@@ -28,7 +28,7 @@ MinigameCanvas::MinigameCanvas(double size, double padding, const BoardLook& loo
 MinigameCanvas::~MinigameCanvas() = default;
 
 double MinigameCanvas::lineSize() {
-    return LINE_SIZE * Config::getInstance()->stageScaleY;
+    return LINE_SIZE * Config::getInstance()->stageScaleY();
 }
 
 // ---- lines ----

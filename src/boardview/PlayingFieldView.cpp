@@ -234,9 +234,9 @@ void PlayingFieldView::moveView(int index, int id, BoardEvent::Motion motion) {
 // own side and back to its cell, while the board deals new colours.
 void PlayingFieldView::flyAbout() {
     Config* config = Config::getInstance();
-    const double scale = config->stageScaleY;
+    const double scale = config->stageScaleY();
     const QSizeF screen = stage() ? QSizeF(stage()->stageWidth(), stage()->stageHeight())
-                                  : QSizeF(config->stageWidth, config->stageHeight);
+                                  : QSizeF(config->stageWidth(), config->stageHeight());
     const QPointF middle(screen.width() / 2, screen.height() / 2);
     anim::Juggler& juggler = anim::Juggler::main();
     for (int index = 0; index < int(board_.blocks().size()); ++index) {

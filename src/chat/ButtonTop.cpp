@@ -18,7 +18,7 @@ ButtonTop::ButtonTop() {
         display::Button::TRIGGERED, [this](const display::Event&) { dispatchEventWith(SCROLL_BOTTOM); },
         this);
     Config* config = Config::getInstance();
-    setScale(config ? config->stageScaleY : 1.0);
+    setScale(config ? config->stageScaleY() : 1.0);
     setAlpha(0);
     setVisible(false);
 }

@@ -79,19 +79,19 @@ Chat::~Chat() = default;
 
 double Chat::sy() const {
     Config* config = Config::getInstance();
-    return config ? config->stageScaleY : 1.0;
+    return config ? config->stageScaleY() : 1.0;
 }
 double Chat::sx() const {
     Config* config = Config::getInstance();
-    return config ? config->stageScaleX : 1.0;
+    return config ? config->stageScaleX() : 1.0;
 }
 double Chat::stageW() const {
     Config* config = Config::getInstance();
-    return config ? config->stageWidth : 640;
+    return config ? config->stageWidth() : 640;
 }
 double Chat::stageH() const {
     Config* config = Config::getInstance();
-    return config ? config->stageHeight : 1136;
+    return config ? config->stageHeight() : 1136;
 }
 display::DisplayObject* Chat::headerTitle() const {
     return headerAvatar ? static_cast<display::DisplayObject*>(headerAvatar)
@@ -105,7 +105,7 @@ QList<display::DisplayObject*> Chat::headerLabels() const {
 }
 
 double Chat::contentTop() const {
-    return header ? header->y() + header->safeSpace + header->headerHeight : 142 * sy();
+    return header ? header->y() + header->safeSpace() + header->headerHeight() : 142 * sy();
 }
 
 bool Chat::skipDelays() const {
@@ -184,17 +184,17 @@ void Chat::build() {
     }
     backBtn = new BackButton();
     header->addChild(backBtn);
-    backBtn->setPosition(0, header->safeSpace);
+    backBtn->setPosition(0, header->safeSpace());
     if (observation && !observationDefault) backBtn->setVisible(false);
     spy = viewsupport::image(QStringLiteral("spy"));
     spy->readjustSize(80 * sy(), 80 * sy());
-    spy->setPosition(backBtn->x() + std::max(backBtn->width(), 90 * sx()), header->safeSpace + 31 * sy());
+    spy->setPosition(backBtn->x() + std::max(backBtn->width(), 90 * sx()), header->safeSpace() + 31 * sy());
     spy->setAlpha(0);
     spy->setTouchable(false);
     header->addChild(spy);
     contactDetailsButton = new ContactDetailsButton(chatType);
     header->addChild(contactDetailsButton);
-    contactDetailsButton->setPosition(stageW() - 86 * sy() - 24 * sx(), header->safeSpace);
+    contactDetailsButton->setPosition(stageW() - 86 * sy() - 24 * sx(), header->safeSpace());
     contactDetailsButton->addEventListener(
         ContactDetailsButton::CONTACTDETAILS_CLICKED, [this](const display::Event&) { openDetails(); }, this);
 
@@ -297,7 +297,7 @@ void Chat::initChat() {
     if (headerAvatar) headerAvatar->setName(chatType.value(QStringLiteral("name")).toString());
     if (headerGroupchat) headerGroupchat->setName(chatType.value(QStringLiteral("name")).toString());
     display::DisplayObject* title = headerTitle();
-    if (title) title->setPosition((stageW() - title->width()) / 2, header->safeSpace + 25 * sy());
+    if (title) title->setPosition((stageW() - title->width()) / 2, header->safeSpace() + 25 * sy());
     updateChatState();
     if (!isSecurechat()) {
         loadHistory(Start::current().nodesModel().getFinishedNodes(chatTypeId(), MAX_ENTRIES_INITIAL));
@@ -381,7 +381,7 @@ void Chat::historyReady() {
     chatContainer->updateContentPositionStart(false);
     chatContainer->refreshList();
     chatContainer->scrollToEnd(true, 0);
-    if (firstShow && visible() && !isHidden) {
+    if (firstShow && visible() && !isHidden()) {
         firstShow = false;
         triggerNextMessage();
     }
@@ -418,7 +418,7 @@ void Chat::updateChatState() {
     if (chatType.value(QStringLiteral("active")).toInt() != 1) return;
     if (backBtn)
         backBtn->setLabel(QString(), viewsupport::themeRgb(QStringLiteral("Header.BackButtonLabel")), false);
-    if (chatContainer && chatContainer->isReady && visible() && !isHidden) {
+    if (chatContainer && chatContainer->isReady && visible() && !isHidden()) {
         const ChatNodes current = Start::current().nodesModel().getCurrentNodes(chatTypeId());
         if (!current.isEmpty() &&
             (!currentNodes || currentNodes->isEmpty() || currentNodes->first()->id != current.first()->id))

@@ -393,7 +393,7 @@ void Chat::getNextNode(Node* node) {
         const bool onContacts =
             Navigation::current().activePageName() == QLatin1String("ContainerPage") &&
             Navigation::current().activeContainerPage() &&
-            Navigation::current().activeContainerPage()->currentSelection == QLatin1String("chats");
+            Navigation::current().activeContainerPage()->currentSelection() == QLatin1String("chats");
         if (!onContacts) {
             if (const ChatType* record = chatTypeRecord())
                 Overlays::current().toast()->setChatType(*record, true);
@@ -453,7 +453,7 @@ void Chat::onResolveDecisionFinish(Node* node) {
         addUserMessage(node, true, arrow, gap, true, true);
     else
         getNextNode(node);
-    if (text(*node, QStringLiteral("gotooverview")) == QLatin1String("1") && !isHidden) gotoOverview();
+    if (text(*node, QStringLiteral("gotooverview")) == QLatin1String("1") && !isHidden()) gotoOverview();
 }
 
 void Chat::onResolveDecisionFile(const QVariant& data) {

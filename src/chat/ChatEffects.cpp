@@ -329,13 +329,13 @@ void Chat::onFadeTextHide(const QVariant& data) {
     Node* node = nodeById(id);
     if (map.value(QStringLiteral("bgload_cancelled")).toBool()) {
         // The node stays current and plays again at the next trigger.
-        if (!isHidden) gotoOverview();
+        if (!isHidden()) gotoOverview();
         return;
     }
     if (Downloads::current().activeBackgroundLoader())
         Downloads::current().activeBackgroundLoader()->startLoading();
     getNextNode(node);
-    if (node && int(number(*node, QStringLiteral("past_nodes_remove"))) == 1 && !isHidden) gotoOverview();
+    if (node && int(number(*node, QStringLiteral("past_nodes_remove"))) == 1 && !isHidden()) gotoOverview();
 }
 
 void Chat::showAbwehrscreen(Node* node) {

@@ -20,7 +20,7 @@
 namespace {
 double stageWidth() {
     Config* config = Config::getInstance();
-    return config ? config->stageWidth : 640;
+    return config ? config->stageWidth() : 640;
 }
 } // namespace
 
@@ -42,7 +42,7 @@ ChatList::ChatList(const QVariantMap& chatType) : chatType(chatType) {
     Config* config = Config::getInstance();
     scrollContent->setVerticalScrollBarThumb(
         MyAssetManager::getInstance()->getTexture(QStringLiteral("scrollbar")),
-        7 * (config ? config->stageScaleX : 1.0), 169);
+        7 * (config ? config->stageScaleX() : 1.0), 169);
     scrollContentWrapper->addChild(scrollContent);
 
     scrollContent->addEventListener(
@@ -69,7 +69,7 @@ void ChatList::dispose() {
 
 double ChatList::scale() const {
     Config* config = Config::getInstance();
-    return config ? config->stageScaleY : 1.0;
+    return config ? config->stageScaleY() : 1.0;
 }
 
 bool ChatList::isWriting(const ChatEntry* item) const {
@@ -173,7 +173,7 @@ void ChatList::showSecureDesc() {
         secureDesc = new SecureDesc();
         addChild(secureDesc);
     }
-    const double stageH = config ? config->stageHeight : 1136;
+    const double stageH = config ? config->stageHeight() : 1136;
     secureDesc->setPosition(0, stageH * 0.3 - secureDesc->height() / 2);
     secureDesc->setVisible(true);
 }

@@ -390,7 +390,7 @@ void Chat::setupDecision(bool withAnswerHandler) {
         timekeeping::Clock::instance().singleShot(
             300,
             [self] {
-                if (self && (!self->visible() || self->isHidden))
+                if (self && (!self->visible() || self->isHidden()))
                     SoundAndVideo::current().playSound(QStringLiteral("erscheinen"));
             },
             this);

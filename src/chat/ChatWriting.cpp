@@ -39,7 +39,7 @@ ChatWriting::~ChatWriting() = default;
 
 double ChatWriting::scale() const {
     Config* config = Config::getInstance();
-    return config ? config->stageScaleY : 1.0;
+    return config ? config->stageScaleY() : 1.0;
 }
 
 void ChatWriting::setNode(Node* node) {
@@ -105,7 +105,7 @@ void ChatWriting::build() {
 
 double ChatWriting::avatarLeft() const {
     Config* config = Config::getInstance();
-    const double stageW = config ? config->stageWidth : 640;
+    const double stageW = config ? config->stageWidth() : 640;
     return side == QLatin1String("right") ? stageW - (kAvatar + 30) * scale() : 0;
 }
 
@@ -119,7 +119,7 @@ void ChatWriting::addAvatar() {
 void ChatWriting::placePen() {
     const double s = scale();
     Config* config = Config::getInstance();
-    const double sx = config ? config->stageScaleX : 1.0;
+    const double sx = config ? config->stageScaleX() : 1.0;
     const double avatarLeft = this->avatarLeft();
     const double avatarRight = avatarLeft + 72 * s;
     const double bubbleW = kBubbleW * s;

@@ -60,7 +60,7 @@ DecisionContainer::DecisionContainer() {
 
 double DecisionContainer::getRealHeight() const {
     Config* config = Config::getInstance();
-    return BAR_HEIGHT * (config ? config->stageScaleY : 1.0);
+    return BAR_HEIGHT * (config ? config->stageScaleY() : 1.0);
 }
 
 void DecisionContainer::build() {

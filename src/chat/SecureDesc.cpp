@@ -14,9 +14,9 @@ constexpr quint32 kLabelFallback = 0x726E6E; // what the shipped themes give "Se
 SecureDesc::SecureDesc() {
     setName(QStringLiteral("SecureDesc"));
     Config* config = Config::getInstance();
-    const double sx = config ? config->stageScaleX : 1.0;
-    const double sy = config ? config->stageScaleY : 1.0;
-    const double width = config ? config->stageWidth : 640;
+    const double sx = config ? config->stageScaleX() : 1.0;
+    const double sy = config ? config->stageScaleY() : 1.0;
+    const double width = config ? config->stageWidth() : 640;
     const QString text = Start::current().langModel().getLang(QStringLiteral("securechat_desc_2lines"));
     quint32 colour = viewsupport::themeRgb(QStringLiteral("SecureDesc.Label"));
     if (colour == 0) colour = kLabelFallback;

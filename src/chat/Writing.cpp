@@ -20,7 +20,7 @@ display::Image* penImage(const QString& name, double size) {
 Writing::Writing() {
     setName(QStringLiteral("Writing"));
     Config* config = Config::getInstance();
-    const double s = config ? config->stageScaleY : 1.0;
+    const double s = config ? config->stageScaleY() : 1.0;
     writer_ = penImage(QStringLiteral("chat_pen"), SIZE * s);
     eraser_ = penImage(QStringLiteral("chat_eraser"), SIZE * s);
     writerX_ = 10 * s;
@@ -64,12 +64,12 @@ void Writing::play(display::Image* on, display::Image* off, double swing) {
 
 void Writing::playWriting() {
     Config* config = Config::getInstance();
-    play(writer_, eraser_, 18 * (config ? config->stageScaleY : 1.0));
+    play(writer_, eraser_, 18 * (config ? config->stageScaleY() : 1.0));
 }
 
 void Writing::playCancel() {
     Config* config = Config::getInstance();
-    play(eraser_, writer_, -10 * (config ? config->stageScaleY : 1.0));
+    play(eraser_, writer_, -10 * (config ? config->stageScaleY() : 1.0));
 }
 
 void Writing::stopWriting() {

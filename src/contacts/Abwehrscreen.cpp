@@ -32,8 +32,8 @@ Abwehrscreen::~Abwehrscreen() {
 
 void Abwehrscreen::build() {
     Config* config = Config::getInstance();
-    const double W = config->stageWidth;
-    const double H = config->stageHeight;
+    const double W = config->stageWidth();
+    const double H = config->stageHeight();
     language_ = Start::current().settingsModel().getLangugeString();
 
     // The veil covers the chat and takes its touches.
@@ -102,8 +102,8 @@ void Abwehrscreen::layout(const QString& textureName) {
     if (ended_) return;
     if (pictureName_.isEmpty()) pictureName_ = textureName;
     Config* config = Config::getInstance();
-    const double sY = config->stageScaleY;
-    const double W = config->stageWidth;
+    const double sY = config->stageScaleY();
+    const double W = config->stageWidth();
 
     picture_ = addChild(callsupport::image(textureName, 591 * sY, 621 * sY));
     picture_->setPosition((W - picture_->width()) / 2, 240 * sY);

@@ -16,7 +16,7 @@ namespace callsupport {
 
 display::TextField* label(const QString& text, const QString& font, double size, const QColor& color,
                           double width, bool wrap, display::HAlign align) {
-    const double sY = Config::getInstance()->stageScaleY;
+    const double sY = Config::getInstance()->stageScaleY();
     display::TextFormat format;
     format.font = font;
     format.size = size * sY;
@@ -41,7 +41,7 @@ display::Image* image(const QString& name, double w, double h, const QColor& col
 
 InputBox inputBox(const QString& prompt, double promptSize, const QColor& promptColor, double textSize,
                   const QColor& textColor, const QColor& groundColor) {
-    const double sY = Config::getInstance()->stageScaleY;
+    const double sY = Config::getInstance()->stageScaleY();
     InputBox parts;
     parts.box = new display::Sprite();
     parts.ground =

@@ -36,15 +36,15 @@ CodeInput::CodeInput(const Node& node, std::function<void(const Node&, const QSt
 
 void CodeInput::build() {
     Config* config = Config::getInstance();
-    const double sY = config->stageScaleY;
-    const double W = config->stageWidth;
-    const double H = config->stageHeight;
+    const double sY = config->stageScaleY();
+    const double W = config->stageWidth();
+    const double H = config->stageHeight();
     language_ = Start::current().settingsModel().getLangugeString();
 
     body_ = addChild(new PageContent());
     body_->setBg(QStringLiteral("trans"), false, true);
     body_->setBgTouchable(true);
-    if (body_->pageBg) body_->pageBg->setColor(0x000000); // the plain ground is white until tinted
+    if (body_->pageBg()) body_->pageBg()->setColor(0x000000); // the plain ground is white until tinted
 
     pictureLayer_ = addChild(new display::Sprite());
     inputGroup_ = addChild(new display::Sprite());
@@ -119,9 +119,9 @@ void CodeInput::build() {
 
 void CodeInput::placeWithoutPicture() {
     Config* config = Config::getInstance();
-    const double sY = config->stageScaleY;
-    const double W = config->stageWidth;
-    const double H = config->stageHeight;
+    const double sY = config->stageScaleY();
+    const double W = config->stageWidth();
+    const double H = config->stageHeight();
     const double boxWidth = 500 * sY;
     inputGroup_->setX((W - boxWidth) / 2);
     if (!keyboard_) {
@@ -155,9 +155,9 @@ void CodeInput::loadPicture() {
 
 void CodeInput::showPicture(const QString& textureName) {
     Config* config = Config::getInstance();
-    const double sY = config->stageScaleY;
-    const double W = config->stageWidth;
-    const double H = config->stageHeight;
+    const double sY = config->stageScaleY();
+    const double W = config->stageWidth();
+    const double H = config->stageHeight();
     MyAssetManager* assets = MyAssetManager::getInstance();
     display::Image* img = textureName.isEmpty() ? nullptr : assets->getTextureAsImage(textureName);
     if (!img) img = callsupport::image(QStringLiteral("trans"), W, H);

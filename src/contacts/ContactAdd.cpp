@@ -50,7 +50,7 @@ ContactAdd::ContactAdd() {
         if (pad_) {
             padSlide_.reset();
             anim::Juggler::main().removeTweens(pad_);
-            pad_->setY(Config::getInstance()->stageHeight);
+            pad_->setY(Config::getInstance()->stageHeight());
         }
     });
     // Off the display (a reload) the pad's slide and the pending lookup go.
@@ -64,9 +64,9 @@ void ContactAdd::build() {
     if (built_) return;
     built_ = true;
     Config* config = Config::getInstance();
-    const double sY = config->stageScaleY;
-    const double W = config->stageWidth;
-    const double H = config->stageHeight;
+    const double sY = config->stageScaleY();
+    const double W = config->stageWidth();
+    const double H = config->stageHeight();
     const double safe = config->getSafeSpace();
     ThemesModel& themes = Start::current().themesModel();
 
@@ -159,7 +159,7 @@ void ContactAdd::setPendingCode() {
         }
     }
     name_->setText(name);
-    code_->setY(name_->y() + name_->height() + 20 * Config::getInstance()->stageScaleY);
+    code_->setY(name_->y() + name_->height() + 20 * Config::getInstance()->stageScaleY());
 }
 
 void ContactAdd::show(const QString& animation) {
@@ -168,14 +168,14 @@ void ContactAdd::show(const QString& animation) {
     setPendingCode();
 
     Config* config = Config::getInstance();
-    const double sY = config->stageScaleY;
+    const double sY = config->stageScaleY();
     // 70 below the input box; kept on screen however the texts wrapped.
     const double target = std::min(input_->y() + 80 * sY + 70 * sY,
-                                   config->stageHeight - config->getSafeSpace() - pad_->height() - 10 * sY);
+                                   config->stageHeight() - config->getSafeSpace() - pad_->height() - 10 * sY);
     anim::Juggler& juggler = anim::Juggler::main();
     padSlide_.reset();
     juggler.removeTweens(pad_);
-    pad_->setY(config->stageHeight);
+    pad_->setY(config->stageHeight());
     QPointer<MyNumberpad> pad(pad_);
     padSlide_ = {juggler,
                  juggler.delayCall(
@@ -332,8 +332,8 @@ void ContactAdd::toggleRenderStats() {
                                      display::HAlign::Right);
     field->setSize(90, 40);
     field->setScale(2);
-    field->setPosition(Config::getInstance()->stageWidth - field->width(),
-                       (Config::getInstance()->stageHeight - field->height()) / 2);
+    field->setPosition(Config::getInstance()->stageWidth() - field->width(),
+                       (Config::getInstance()->stageHeight() - field->height()) / 2);
     app->sprite().addChild(field);
     statsDisplay() = field;
     QPointer<display::TextField> target(field);

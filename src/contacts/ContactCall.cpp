@@ -40,9 +40,9 @@ void ContactCall::build() {
     if (built_) return;
     built_ = true;
     Config* config = Config::getInstance();
-    const double sY = config->stageScaleY;
-    const double W = config->stageWidth;
-    const double H = config->stageHeight;
+    const double sY = config->stageScaleY();
+    const double W = config->stageWidth();
+    const double H = config->stageHeight();
     const double safe = config->getSafeSpace();
 
     addChild(callsupport::image(QStringLiteral("trans_white"), W, H,
@@ -80,8 +80,8 @@ void ContactCall::build() {
 }
 
 void ContactCall::layoutBelowCallee() {
-    const double sY = Config::getInstance()->stageScaleY;
-    const double W = Config::getInstance()->stageWidth;
+    const double sY = Config::getInstance()->stageScaleY();
+    const double W = Config::getInstance()->stageWidth();
     const double calleeBottom = callee_->y() + (callee_->text().isEmpty() ? 0 : callee_->height());
     input_->setPosition((W - 500 * sY) / 2, calleeBottom + 35 * sY);
     const double padWidth = (3 * PhoneNumberpad::CELL + 2 * PhoneNumberpad::GAP) * sY;

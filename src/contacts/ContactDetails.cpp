@@ -80,15 +80,15 @@ void ContactDetails::build() {
     if (isGroupchat()) {
         auto* title = header_->addChild(new HeaderGroupchat(chatType_));
         title->setName(name);
-        title->setPosition(0, 25 * sy + header_->safeSpace);
+        title->setPosition(0, 25 * sy + header_->safeSpace());
     } else {
         auto* title = header_->addChild(new HeaderAvatar(chatType_));
         title->setName(name);
-        title->setPosition(0, 25 * sy + header_->safeSpace);
+        title->setPosition(0, 25 * sy + header_->safeSpace());
     }
     backButton_ = header_->addChild(new BackButton());
     backButton_->setLabel(QStringLiteral("Chat"));
-    backButton_->setPosition(20, header_->safeSpace);
+    backButton_->setPosition(20, header_->safeSpace());
 
     // 2. A full-screen catcher: touches must not reach the chat below.
     display::Image* catcher = body_->addChild(viewsupport::image(QStringLiteral("trans_white")));
@@ -97,7 +97,7 @@ void ContactDetails::build() {
     catcher->setTouchable(true);
 
     // 3. The wrapper with the content background, the scrolling content and the avatar.
-    const double headerBottom = header_->safeSpace + Header::HEADER_HEIGHT * sy;
+    const double headerBottom = header_->safeSpace() + Header::HEADER_HEIGHT * sy;
     wrapper_ = addChild(new display::Sprite());
     wrapper_->setY(headerBottom - 20 * sy);
     contentBg_ = wrapper_->addChild(viewsupport::image(QStringLiteral("details_scrollbg")));

@@ -42,9 +42,9 @@ void ContactList::onAddedToStage() {
     built_ = true;
     content_ = addChild(new PageContent());
     content_->setBg(QStringLiteral("bg_clear"));
-    if (content_->pageBg)
-        content_->pageBg->setColor(viewsupport::themeColor(QStringLiteral("BackgroundColor")).rgb() &
-                                   0xFFFFFF);
+    if (content_->pageBg())
+        content_->pageBg()->setColor(viewsupport::themeColor(QStringLiteral("BackgroundColor")).rgb() &
+                                     0xFFFFFF);
 
     listContainer = addChild(
         new ui::ScrollContainer(viewsupport::stageWidth() - 3, std::max(0.0, maxHeight) + 22 * sY()));
@@ -211,7 +211,7 @@ void ContactList::putEntryOnTop(ContactListEntry* entry) {
         ++number;
     }
     layoutRows();
-    if (!isHidden) listenToRow(entry);
+    if (!isHidden()) listenToRow(entry);
     refreshList();
 }
 
@@ -232,7 +232,7 @@ void ContactList::onEntryClicked(ContactListEntry* entry) {
 }
 
 void ContactList::show(const QString&) {
-    isHidden = false;
+    setHidden(false);
     if (!built_) {
         setVisible(true);
         return;
@@ -260,7 +260,7 @@ void ContactList::show(const QString&) {
 }
 
 void ContactList::hide(const QString&) {
-    isHidden = true;
+    setHidden(true);
     setVisible(false);
     rowListeners_.clear();
 }
@@ -270,7 +270,7 @@ void ContactList::reload() {
     listContainer->content()->removeChildren(0, -1, true);
     rowListeners_.clear();
     fill();
-    if (!isHidden)
+    if (!isHidden())
         for (ContactListEntry* entry : entries())
             listenToRow(entry);
 }

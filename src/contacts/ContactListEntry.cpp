@@ -69,7 +69,7 @@ QString textOfId(const QJsonValue& id) {
 // and image nodes that are shown or being written and its decisions that are open or chosen.
 const Node* latestTextNode(int chatTypeId, bool finishedOnly) {
     const Node* best = nullptr;
-    for (const Node& n : Start::current().nodesModel().nodes) {
+    for (const Node& n : Start::current().nodesModel().nodes()) {
         if (n.chat_type_id != chatTypeId) continue;
         bool fits = false;
         if (isTextOrImage(n)) {

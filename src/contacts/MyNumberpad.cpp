@@ -7,7 +7,7 @@
 #include "platform/display/Image.h"
 
 MyNumberpad::MyNumberpad(Callback cb) : Numberpad(std::move(cb)) {
-    const double sY = Config::getInstance()->stageScaleY;
+    const double sY = Config::getInstance()->stageScaleY();
     const double size = KEY * sY;
     const double step = (KEY + GAP) * sY;
     const QStringList rows[2] = {{"1", "2", "3", "4", "5", "x"}, {"6", "7", "8", "9", "0", "confirm"}};

@@ -61,9 +61,9 @@ void PhoneCall::build() {
     if (built_) return;
     built_ = true;
     Config* config = Config::getInstance();
-    const double sY = config->stageScaleY;
-    const double W = config->stageWidth;
-    const double H = config->stageHeight;
+    const double sY = config->stageScaleY();
+    const double W = config->stageWidth();
+    const double H = config->stageHeight();
 
     // The backdrop takes every touch, so nothing below the call can be touched.
     display::Image* backdrop = callsupport::image(QStringLiteral("trans"), W, H, QColor(Qt::black));
@@ -188,7 +188,7 @@ void PhoneCall::setNode(const Node& node, std::function<void(const Node&)> cb) {
 
 void PhoneCall::prepareBackgroundload() {
     if (!built_) build();
-    const double sY = Config::getInstance()->stageScaleY;
+    const double sY = Config::getInstance()->stageScaleY();
     content_->setVisible(false);
     if (bgload_) bgload_->removeFromParent(true);
     const quint64 call = callId_;
@@ -200,8 +200,8 @@ void PhoneCall::prepareBackgroundload() {
                                    prepareCall();
                                });
     addChild(bgload_);
-    bgload_->setPosition((Config::getInstance()->stageWidth - bgload_->width()) / 2,
-                         Config::getInstance()->stageHeight / 2);
+    bgload_->setPosition((Config::getInstance()->stageWidth() - bgload_->width()) / 2,
+                         Config::getInstance()->stageHeight() / 2);
     bgload_->startBgload();
 }
 
@@ -238,7 +238,7 @@ void PhoneCall::prepareCall() {
 }
 
 void PhoneCall::setupAvatar() {
-    const double sY = Config::getInstance()->stageScaleY;
+    const double sY = Config::getInstance()->stageScaleY();
     // A name without a texture keeps the phone's own caller picture.
     display::TexturePtr texture =
         avatar_.isEmpty() ? nullptr : MyAssetManager::getInstance()->getTexture(avatar_);

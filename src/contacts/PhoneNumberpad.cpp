@@ -9,7 +9,7 @@
 #include "platform/display/Image.h"
 
 PhonecallButton::PhonecallButton(const QString& v) : value(v) {
-    const double sY = Config::getInstance()->stageScaleY;
+    const double sY = Config::getInstance()->stageScaleY();
     const double size = SIZE * sY;
     addChild(callsupport::image(
         QStringLiteral("phonecall_btn"), size, size,
@@ -30,7 +30,7 @@ PhonecallButton::PhonecallButton(const QString& v) : value(v) {
 }
 
 PhoneNumberpad::PhoneNumberpad(Callback cb) : Numberpad(std::move(cb)) {
-    const double sY = Config::getInstance()->stageScaleY;
+    const double sY = Config::getInstance()->stageScaleY();
     const double step = (CELL + GAP) * sY;
     const QStringList values{"1", "2", "3", "4", "5", "6", "7", "8", "9", "star", "0", "hash"};
     for (int i = 0; i < values.size(); ++i) {

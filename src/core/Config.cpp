@@ -108,7 +108,7 @@ int Config::getNumberOfDay(qint64 testDate) {
 }
 
 double Config::getSafeSpace() const {
-    return aspectratio >= RATIO_THESHOLD ? 50 * stageScaleY : 0;
+    return aspectratio_ >= RATIO_THESHOLD ? 50 * stageScaleY_ : 0;
 }
 
 QString Config::slugify(const QString& str) {
@@ -128,12 +128,12 @@ QString Config::slugify(const QString& str) {
 
 void Config::updateMetrics(double width, double height) {
     if (width <= 0 || height <= 0) return; // keep the previous metrics
-    stageWidth = width;
-    stageHeight = height;
-    resizeType = RESIZE_DYNAMIC;
-    stageScaleOriginalX = stageWidth / defaultWidth;
-    stageScaleOriginalY = stageHeight / defaultHeight;
-    stageScaleX = stageScaleOriginalX;
-    aspectratio = stageHeight / stageWidth;
-    stageScaleY = aspectratio <= RATIO_THESHOLD ? stageScaleOriginalY : stageScaleX;
+    stageWidth_ = width;
+    stageHeight_ = height;
+    resizeType_ = RESIZE_DYNAMIC;
+    stageScaleOriginalX_ = stageWidth_ / defaultWidth_;
+    stageScaleOriginalY_ = stageHeight_ / defaultHeight_;
+    stageScaleX_ = stageScaleOriginalX_;
+    aspectratio_ = stageHeight_ / stageWidth_;
+    stageScaleY_ = aspectratio_ <= RATIO_THESHOLD ? stageScaleOriginalY_ : stageScaleX_;
 }

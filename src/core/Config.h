@@ -68,16 +68,16 @@ public:
     static inline const QString RESIZE_DYNAMIC = QStringLiteral("resizeDynamic");
 
     // Screen metrics, rewritten on every stage resize (updateMetrics).
-    double defaultWidth = 640;
-    double defaultHeight = 1136;
-    double stageWidth = 640;
-    double stageHeight = 960;
-    double aspectratio = 1;
-    double stageScaleOriginalX = 1;
-    double stageScaleOriginalY = 1;
-    double stageScaleX = 1;
-    double stageScaleY = 1;
-    QString resizeType;
+    double defaultWidth() const { return defaultWidth_; }
+    double defaultHeight() const { return defaultHeight_; }
+    double stageWidth() const { return stageWidth_; }
+    double stageHeight() const { return stageHeight_; }
+    double aspectratio() const { return aspectratio_; }
+    double stageScaleOriginalX() const { return stageScaleOriginalX_; }
+    double stageScaleOriginalY() const { return stageScaleOriginalY_; }
+    double stageScaleX() const { return stageScaleX_; }
+    double stageScaleY() const { return stageScaleY_; }
+    QString resizeType() const { return resizeType_; }
 
     const QVector<LangEntry>& langs() const;
     static const QStringList& byteUnits();
@@ -135,6 +135,16 @@ public:
 
 private:
     Config();
+    double defaultWidth_ = 640;
+    double defaultHeight_ = 1136;
+    double stageWidth_ = 640;
+    double stageHeight_ = 960;
+    double aspectratio_ = 1;
+    double stageScaleOriginalX_ = 1;
+    double stageScaleOriginalY_ = 1;
+    double stageScaleX_ = 1;
+    double stageScaleY_ = 1;
+    QString resizeType_;
     QString url_;
     std::mt19937_64 rng_;
     std::uint64_t seed_ = 0;

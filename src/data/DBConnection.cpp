@@ -97,13 +97,13 @@ public:
             sqlite3_close(handle);
             return {why};
         }
-        db = handle;
-        sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, busyTimeout);
+        db_ = handle;
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, busyTimeout);
         lastCode_ = SQLITE_OK;
         QString why;
         // A file the game cannot write is no place for a saved game.
-        if (!readOnly && sqlite3_db_readonly(db, "main") == 1) why = QStringLiteral("the file is read-only");
+        if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) why = QStringLiteral("the file is read-only");
         // Page size and compaction only take effect on a new file; on the shipped one they are
         // what it was built with.
         if (why.isEmpty() && !readOnly) why = control("PRAGMA page_size = 4096");
@@ -138,11 +138,11 @@ public:
         const int primary = lastCode_ & 0xff;
         damaged = damaged || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
         if (!why.isEmpty()) {
-            sqlite3_close(db);
-            db = nullptr;
+            sqlite3_close(db_);
+            db_ = nullptr;
             return {why, damaged};
         }
-        sqlite3_set_authorizer(db, &DBWorker::authorize, this);
+        sqlite3_set_authorizer(db_, &DBWorker::authorize, this);
         return {};
     }
 
@@ -261,7 +261,7 @@ public:
     QString control(const char* sql) {
         allowControl_ = true;
         char* message = nullptr;
-        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
         allowControl_ = false;
         if (rc != SQLITE_OK) lastCode_ = rc;
         QString why;
@@ -271,7 +271,7 @@ public:
         return why;
     }
 
-    bool inTransaction() const { return db && !sqlite3_get_autocommit(db); }
+    bool inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
     // The result code of the last failing control() or scalarCheck().
     int lastCode() const { return lastCode_; }
 
@@ -281,7 +281,7 @@ public:
     StepResult run(const DBStatement& stmt, bool collectRows, const QStringList& jsonColumns = {},
                    const BlockSink& sink = {}) {
         StepResult result;
-        if (!db) {
+        if (!db_) {
             result.error = QStringLiteral("database not open");
             return result;
         }
@@ -289,7 +289,7 @@ public:
         sqlite3_stmt* prepared = prepare(stmt.sql, &why);
         if (!prepared) {
             result.error = why;
-            result.code = sqlite3_extended_errcode(db);
+            result.code = sqlite3_extended_errcode(db_);
             return result;
         }
         const int expected = sqlite3_bind_parameter_count(prepared);
@@ -332,13 +332,13 @@ public:
         if (!sink) result.rows = makeRows(result.columns, result.count, result.blocks);
         if (rc == SQLITE_DONE) {
             result.ok = true;
-            result.lastId = sqlite3_last_insert_rowid(db);
+            result.lastId = sqlite3_last_insert_rowid(db_);
         } else {
-            result.error = QString::fromUtf8(sqlite3_errmsg(db));
-            result.code = sqlite3_extended_errcode(db);
+            result.error = QString::fromUtf8(sqlite3_errmsg(db_));
+            result.code = sqlite3_extended_errcode(db_);
             // A journal that cannot be made on a full disk fails as an open or I/O error; the
             // system's own error says what it was.
-            if (sqlite3_system_errno(db) == ENOSPC) result.code = SQLITE_FULL;
+            if (sqlite3_system_errno(db_) == ENOSPC) result.code = SQLITE_FULL;
         }
         release(prepared);
         return result;
@@ -371,7 +371,10 @@ public:
 
     static constexpr qsizetype kBlockRows = 256;
 
-    sqlite3* db = nullptr;
+    // A later DBConnection::setBusyTimeout on an open database.
+    void setBusyTimeout(int ms) {
+        if (db_) sqlite3_busy_timeout(db_, ms);
+    }
 
     // Values made here that a result no longer needs: freed once no task waits, so a statement
     // queued behind a big load does not wait for its memory to be given back.
@@ -383,6 +386,8 @@ public:
     }
 
 private:
+    sqlite3* db_ = nullptr;
+
     void collectGarbage() {
         garbageBlocks_.clear();
         garbageBytes_.clear();
@@ -392,8 +397,8 @@ private:
         for (sqlite3_stmt* s : std::as_const(cache_))
             sqlite3_finalize(s);
         cache_.clear();
-        if (db) sqlite3_close(db);
-        db = nullptr;
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
     }
 
     // Prepared statements are kept by SQL text: the queue sees the same few statements over and
@@ -403,9 +408,9 @@ private:
         if (sqlite3_stmt* cached = cache_.take(text)) return cached;
         sqlite3_stmt* prepared = nullptr;
         const char* tail = nullptr;
-        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &prepared, &tail);
+        const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &prepared, &tail);
         if (rc != SQLITE_OK) {
-            *why = QString::fromUtf8(sqlite3_errmsg(db));
+            *why = QString::fromUtf8(sqlite3_errmsg(db_));
             sqlite3_finalize(prepared);
             return nullptr;
         }
@@ -588,7 +593,7 @@ private:
 
     QString scalarCheck(const char* sql, QString* out) {
         sqlite3_stmt* s = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        int rc = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(s);
             if (rc == SQLITE_ROW) {
@@ -599,7 +604,7 @@ private:
             }
         }
         if (rc != SQLITE_OK) lastCode_ = rc;
-        const QString why = rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+        const QString why = rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(db_));
         sqlite3_finalize(s);
         return why;
     }
@@ -1358,10 +1363,7 @@ void DBConnection::setTransactionDelay(int ms) {
 
 void DBConnection::setBusyTimeout(int ms) {
     d->busyTimeout = qMax(0, ms);
-    if (d->worker)
-        d->worker->post([ms = d->busyTimeout](DBWorker& w) {
-            if (w.db) sqlite3_busy_timeout(w.db, ms);
-        });
+    if (d->worker) d->worker->post([ms = d->busyTimeout](DBWorker& w) { w.setBusyTimeout(ms); });
 }
 
 void DBConnection::waitForIdle() {

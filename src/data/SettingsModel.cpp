@@ -486,8 +486,8 @@ void SettingsModel::saveSettings(const QJsonObject& answer, bool startValues) {
     const QJsonValue iaps = answer.value(QStringLiteral("iaps_lifes"));
     if (iaps.isArray()) AppServices::updateIaps(iaps.toArray());
     const QJsonValue episodes = answer.value(QStringLiteral("episodesettings"));
-    if (episodes.isArray() && relays.episodesettingsArrived)
-        relays.episodesettingsArrived(episodes.toArray());
+    if (episodes.isArray() && relays_.episodesettingsArrived)
+        relays_.episodesettingsArrived(episodes.toArray());
 
     // 6. One write of the whole row; 7. the lives counter looks again.
     updateAllSettings();
@@ -634,11 +634,11 @@ void SettingsModel::restartGame() {
     if (restartRunning_) return;
     restartRunning_ = true;
     AppServices::startLoading();
-    if (relays.holdStory) relays.holdStory();
+    if (relays_.holdStory) relays_.holdStory();
 
     QList<NodePayload> changed;
     const QList<DBStatement> statements =
-        restartStatements(relays.storyPayloads ? relays.storyPayloads() : QList<NodePayload>{},
+        restartStatements(relays_.storyPayloads ? relays_.storyPayloads() : QList<NodePayload>{},
                           getSettingInt(QStringLiteral("currency")),
                           getSettingInt(QStringLiteral("premium_currency_init")), &changed);
     QPointer<SettingsModel> self(this);
@@ -651,7 +651,7 @@ void SettingsModel::restartFinished(bool committed, const QList<NodePayload>& ch
     restartRunning_ = false;
     if (!committed) {
         // Nothing of the restart stayed in the database: the game goes on as it was.
-        if (relays.resumeStory) relays.resumeStory();
+        if (relays_.resumeStory) relays_.resumeStory();
         const QSet<QString> held = std::exchange(heldWrites_, {});
         for (const QString& key : held)
             updateSetting(key, settings_.value(key));
@@ -662,7 +662,7 @@ void SettingsModel::restartFinished(bool committed, const QList<NodePayload>& ch
         return;
     }
     heldWrites_.clear();
-    if (relays.storyWasReset) relays.storyWasReset(changed);
+    if (relays_.storyWasReset) relays_.storyWasReset(changed);
     saveEvent({{"kind", "game_reset"}});
     AppServices::reload();
 }

@@ -43,7 +43,7 @@ public:
         // The episode settings of a settings answer, for the story's model that owns them.
         std::function<void(const QJsonArray& list)> episodesettingsArrived;
     };
-    Relays relays;
+    void setRelays(Relays relays) { relays_ = std::move(relays); }
     // The story's variables (language, os, avatar, gender, orientation); none until installed.
     void setVariableStore(VariableStore* store) { variables_ = store; }
 
@@ -161,6 +161,7 @@ private:
     bool loaded_ = false;
     bool rowUnreadable_ = false;
     VariableStore* variables_ = nullptr;
+    Relays relays_;
     QList<NetworkCallback> lifeCdWaiting_; // the callers of the getLifeCd request in flight
     timekeeping::Timer lifeCdPathTimer_;
     SettingsCallback settingsCb_;

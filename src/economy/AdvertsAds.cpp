@@ -70,7 +70,7 @@ void AdvertsAds::setUp() {
             DeviceServices::current().applicationUtility()->setStatusBar();
     };
     service_->initialise(setup);
-    allowPersonalizedAds = true;
+    allowPersonalizedAds_ = true;
 }
 
 void AdvertsAds::onInitialised() {
@@ -165,7 +165,7 @@ QStringList AdvertsAds::slotTypes() const {
 
 device::AdRequest AdvertsAds::request() const {
     device::AdRequest r;
-    r.personalized = allowPersonalizedAds;
+    r.personalized = allowPersonalizedAds_;
     if (os_ == QLatin1String("android")) r.maxContentRating = MAX_CONTENT_RATING;
     return r;
 }
@@ -316,7 +316,7 @@ void AdvertsAds::askIdfaConsent() {
     // Whatever the player answers later: the flags stay on and adverts stay personalised.
     if (app)
         if (FbUtil* social = DeviceServices::current().socialUtility()) social->updateTrackingFlags();
-    allowPersonalizedAds = true;
+    allowPersonalizedAds_ = true;
 }
 
 // ---- banner ----

@@ -69,9 +69,11 @@ public:
     void hideBanner();
     QSizeF getBannersize() const;
 
-    bool allowPersonalizedAds = false;
+    // The player agreed to personalised adverts (the consent form, or the tracking answer).
+    bool allowPersonalizedAds() const { return allowPersonalizedAds_; }
 
 private:
+    bool allowPersonalizedAds_ = false;
     struct Slot {
         QString id;
         QString type;

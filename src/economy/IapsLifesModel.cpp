@@ -27,7 +27,7 @@ IapsLifesModel::IapsLifesModel() : TableModel(kLoadSql) {}
 
 void IapsLifesModel::init(const DBRows& rows) {
     TableModel::init(rows);
-    iaps = offersOf(rows);
+    iaps_ = offersOf(rows);
 }
 
 QList<IapOffer> IapsLifesModel::offersOf(const DBRows& rows) {
@@ -86,7 +86,7 @@ void IapsLifesModel::updateIaps(const QJsonArray& items) {
         if (!self) return;
         self->reloadRows(kLoadSql, [self] {
             if (!self) return;
-            self->iaps = offersOf(self->rows_);
+            self->iaps_ = offersOf(self->rows_);
             self->dispatchEventWith(PAYMENTS_UPDATED);
         });
     });
@@ -95,7 +95,7 @@ void IapsLifesModel::updateIaps(const QJsonArray& items) {
 void IapsLifesModel::reloadIaps() {
     QPointer<IapsLifesModel> self(this);
     reloadRows(kLoadSql, [self] {
-        if (self) self->iaps = offersOf(self->rows_);
+        if (self) self->iaps_ = offersOf(self->rows_);
     });
 }
 

@@ -18,7 +18,7 @@ public:
     IapsLifesModel();
 
     // The offers as last read, by `sort`.
-    QList<IapOffer> iaps;
+    const QList<IapOffer>& iaps() const { return iaps_; }
 
     // Replaces the whole list in one transaction (an empty array empties it), then reads it
     // again and dispatches "paymentsWereUpdated". A list with an item that is not a record or
@@ -41,4 +41,6 @@ protected:
 
 private:
     static QList<IapOffer> offersOf(const DBRows& rows);
+
+    QList<IapOffer> iaps_;
 };

@@ -96,7 +96,7 @@ void ChatAudioplayer::onAddedToStage() {
         name_label = bubbleSprite->addChild(
             look::label(QStringLiteral("Lato-Light"), 26 * sy(), contactBubble::nameColor(chatType), 0));
         name_label->setAutoSize(display::TextAutoSize::Vertical);
-        name_label->setWidth(Config::getInstance()->stageWidth / 2 + 88 * sy());
+        name_label->setWidth(Config::getInstance()->stageWidth() / 2 + 88 * sy());
         name_label->setPosition(CONTENT_HORIZONTAL_PADDING * sx(), 12 * sy());
         name_label->setText(viewsupport::lang(chatType.value(QStringLiteral("name")).toString()));
         playerTop = name_label->y() + name_label->height() - 10 * sy();
@@ -153,7 +153,7 @@ void ChatAudioplayer::buildPlayer(double x, double y) {
     if (thumb) thumb->setScale9Grid(QRect(2, 3, 1, 6));
     if (track) track->setScale9Grid(QRect(2, 3, 1, 6));
     const double left = 88 * sy();
-    const double length = Config::getInstance()->stageWidth / 2;
+    const double length = Config::getInstance()->stageWidth() / 2;
     slider = playerSprite->addChild(new ui::Slider(length, thumb, track));
     slider->setRange(0, 100);
     slider->setValue(0);
@@ -180,7 +180,7 @@ void ChatAudioplayer::buildPlayer(double x, double y) {
 
 void ChatAudioplayer::setBubbleText() {
     // The bubble keeps the player's size while the player is still hidden.
-    const double playerRight = playerSprite->x() + 88 * sy() + Config::getInstance()->stageWidth / 2;
+    const double playerRight = playerSprite->x() + 88 * sy() + Config::getInstance()->stageWidth() / 2;
     const double playerBottom = playerSprite->y() + timePlayed->y() + timePlayed->height();
     bubble->readjustSize(playerRight + 35 * sy(), playerBottom + 20 * sy());
 }
@@ -291,7 +291,7 @@ void ChatAudioplayer::showPlaceholder() {
     icon->setY(playButton->y());
     display::Image* line =
         placeholder->addChild(look::nineSlice(QStringLiteral("mediaplayer_slider_line"), QRectF(2, 3, 1, 6)));
-    line->readjustSize(Config::getInstance()->stageWidth / 2, 12 * sy());
+    line->readjustSize(Config::getInstance()->stageWidth() / 2, 12 * sy());
     line->setPosition(slider->x(), playButton->y() + 35 * sy() - 6 * sy());
 }
 
@@ -325,7 +325,7 @@ void ChatAudioplayer::setMaxLength() {
     if (!timeTotal) return;
     // Rounded as a whole, so that 59.6 s reads 01:00 and never 00:60.
     timeTotal->setText(formatTime(soundLength, true));
-    timeTotal->setX(88 * sy() + Config::getInstance()->stageWidth / 2 - timeTotal->width());
+    timeTotal->setX(88 * sy() + Config::getInstance()->stageWidth() / 2 - timeTotal->width());
 }
 
 QString ChatAudioplayer::playedTimeText() const {

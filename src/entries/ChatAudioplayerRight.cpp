@@ -37,7 +37,7 @@ void ChatAudioplayerRight::onAddedToStage() {
     setBubbleText();
     bubble_arrow->setPosition(bubble->width() - 4 * sy(), 15 * sy());
     // The bubble stands like the player's text bubbles: its tail ends 15 from the right edge.
-    const double stageWidth = Config::getInstance()->stageWidth;
+    const double stageWidth = Config::getInstance()->stageWidth();
     bubbleSprite->setX(stageWidth - 15 * sy() - 20 * sy() - bubble->width());
 
     // Always the double tick at full opacity: a voice message of the player counts as read.

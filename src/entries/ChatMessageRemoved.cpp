@@ -40,7 +40,7 @@ void ChatMessageRemoved::setBubbleText(const QString& text) {
     const double height = bubble_label->y() * 2 + bubble_label->height() - 9;
     bubble->readjustSize(width, height);
     setPivotX(width / 2);
-    setX(Config::getInstance()->stageWidth / 2);
+    setX(Config::getInstance()->stageWidth() / 2);
 }
 
 void ChatMessageRemoved::show() {

@@ -51,7 +51,7 @@ ChatMessageRight::ChatMessageRight(ChatHost* parentChat, Node* node, bool sound,
 }
 
 double ChatMessageRight::maxBubbleWidth() const {
-    return Config::getInstance()->stageWidth * kBubbleShare;
+    return Config::getInstance()->stageWidth() * kBubbleShare;
 }
 
 void ChatMessageRight::build() {
@@ -60,7 +60,7 @@ void ChatMessageRight::build() {
         viewsupport::themeColor(observation ? QStringLiteral("ChatMessageRight.BubbleBeobachtung")
                                             : QStringLiteral("ChatMessageRight.Bubble"));
     const double bubbleAlpha = viewsupport::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
-    const double arrowRight = Config::getInstance()->stageWidth - 15 * sy();
+    const double arrowRight = Config::getInstance()->stageWidth() - 15 * sy();
 
     bubbleSprite = addChild(new display::Sprite());
     bubble = bubbleSprite->addChild(look::nineSlice(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87)));
@@ -182,7 +182,7 @@ void ChatMessageRight::layoutText() {
         bubble_label->setWidth(qMax(1.0, maxWidth - smileysWidth - padding));
     }
 
-    const double bubbleRight = Config::getInstance()->stageWidth - 15 * sy() - 20 * sy();
+    const double bubbleRight = Config::getInstance()->stageWidth() - 15 * sy() - 20 * sy();
     bubble->setX(bubbleRight - bubbleWidth);
     bubble_label->setPosition(bubble->x() + CONTENT_HORIZONTAL_PADDING * sx(), 15 * sy());
     const double shownTextWidth = text.isEmpty() ? 0 : bubble_label->width();

@@ -69,7 +69,7 @@ void ChatMessageStatus::setBubbleText(const QString& text) {
     }
     bubble->readjustSize(width, height);
     setPivotX(width / 2);
-    setX(Config::getInstance()->stageWidth / 2);
+    setX(Config::getInstance()->stageWidth() / 2);
 }
 
 QString ChatMessageStatus::getSound() const {

@@ -88,7 +88,7 @@ void ChatMessageVcfCardRight::build() {
         viewsupport::themeColor(observation ? QStringLiteral("ChatMessageRight.BubbleBeobachtung")
                                             : QStringLiteral("ChatMessageRight.Bubble"));
     const double bubbleAlpha = viewsupport::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
-    const double stageWidth = Config::getInstance()->stageWidth;
+    const double stageWidth = Config::getInstance()->stageWidth();
     const double arrowRight = stageWidth - 15 * sy();
     const double width = 0.89 * (stageWidth - 62 * sx());
     const double height = 200 * sy();
@@ -169,7 +169,7 @@ void ChatMessageVcfCardRight::onTap() {
     if (!app) return;
     Config* config = Config::getInstance();
     display::Image* flash = look::image(QStringLiteral("trans"));
-    flash->readjustSize(config->stageWidth, config->stageHeight);
+    flash->readjustSize(config->stageWidth(), config->stageHeight());
     flash->setAlpha(0);
     flash->setTouchable(false);
     Overlays::current().topLayer()->addChild(flash);

@@ -34,13 +34,13 @@ Hub* hub() {
     return Hub::active();
 }
 double sx() {
-    return Config::getInstance()->stageScaleX;
+    return Config::getInstance()->stageScaleX();
 }
 double sy() {
-    return Config::getInstance()->stageScaleY;
+    return Config::getInstance()->stageScaleY();
 }
 double stageWidth() {
-    return Config::getInstance()->stageWidth;
+    return Config::getInstance()->stageWidth();
 }
 
 QVariantMap chatTypeById(int id) {

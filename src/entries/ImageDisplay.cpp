@@ -111,8 +111,8 @@ void ImageDisplay::placePicture() {
     Config* config = Config::getInstance();
     setPivotX(128 * sy());
     setPivotY(128 * sy());
-    setX(config->stageWidth - 24 * sy());
-    setY(config->stageHeight - 300 * sy());
+    setX(config->stageWidth() - 24 * sy());
+    setY(config->stageHeight() - 300 * sy());
     anim::Juggler& juggler = anim::Juggler::main();
     fade_ = {juggler, juggler.tween(this, 0.4, {{"alpha", 1.0}})};
     setTouchable(true);
@@ -137,5 +137,5 @@ void ImageDisplay::onTouch(const display::Event& event) {
     const display::TouchEvent* touch = display::TouchEvent::from(event);
     if (!touch || !touch->getTouch(this, display::TouchPhase::Ended) || !app) return;
     Config* config = Config::getInstance();
-    Overlays::current().showFullscreenPicture(pictureData(), config->stageWidth, config->stageHeight);
+    Overlays::current().showFullscreenPicture(pictureData(), config->stageWidth(), config->stageHeight());
 }

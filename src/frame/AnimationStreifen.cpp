@@ -17,7 +17,7 @@ AnimationStreifen::AnimationStreifen() {
 
 void AnimationStreifen::build() {
     inner_ = addChild(new display::Sprite());
-    const double scale = 1.7 + Config::getInstance()->stageScaleY;
+    const double scale = 1.7 + Config::getInstance()->stageScaleY();
     MyAssetManager* assets = MyAssetManager::getInstance();
     for (int i = 0; i < RAY_COUNT; ++i) {
         display::Image* ray = assets->getTextureAsImage(QStringLiteral("streifen"));

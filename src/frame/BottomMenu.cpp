@@ -33,12 +33,12 @@ void BottomMenu::onAddedToStage() {
 }
 
 void BottomMenu::onButtonClicked(BottomMenuButton* button) {
-    if (button->viewName == currentPage_) return;
+    if (button->viewName() == currentPage_) return;
     QPointer<BottomMenu> self(this);
-    Navigation::current().addPage(button->viewName);
+    Navigation::current().addPage(button->viewName());
     // A name the navigation has no page for leaves the player, and the menu, where they were
     // (the settings page would hide itself on the event and leave the screen blank).
-    if (!self || Navigation::current().activePageName() != button->viewName) return;
-    currentPage_ = button->viewName;
+    if (!self || Navigation::current().activePageName() != button->viewName()) return;
+    currentPage_ = button->viewName();
     dispatchEventWith(BUTTON_CLICKED);
 }

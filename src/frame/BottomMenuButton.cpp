@@ -10,7 +10,7 @@
 #include <algorithm>
 
 BottomMenuButton::BottomMenuButton(const QString& name, const QString& icon, const QString& title)
-    : viewName(name) {
+    : viewName_(name) {
     // Sizes in pixels: the menu is a fixed strip.
     display::TextFormat format;
     format.font = QStringLiteral("Lato-Regular");

@@ -18,12 +18,13 @@ public:
                      const QString& icon = QStringLiteral("menu_chat_icon"),
                      const QString& title = QString());
 
-    QString viewName;
+    QString viewName() const { return viewName_; }
     display::Image* ground() const { return ground_; }
 
 private:
     void onTouch(const display::Event& e);
     void fadeGround(double alpha);
+    QString viewName_;
     display::Image* ground_ = nullptr;
     display::Image* icon_ = nullptr;
     display::TextField* title_ = nullptr;

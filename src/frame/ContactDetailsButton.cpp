@@ -20,7 +20,7 @@ QVariantMap currentRecord(const QVariantMap& chatType) {
 }
 } // namespace
 
-ContactDetailsButton::ContactDetailsButton(const QVariantMap& type) : chatType(type) {
+ContactDetailsButton::ContactDetailsButton(const QVariantMap& type) : chatType_(type) {
     buildOnFirstStage([this] { onAddedToStage(); });
     app->sprite().addEventListener(
         Hub::_AVATAR_CHANGED, [this](const display::Event&) { setAvatar(); }, this);
@@ -39,13 +39,13 @@ void ContactDetailsButton::onAddedToStage() {
 
 void ContactDetailsButton::setAvatar() {
     if (!hitArea_) return; // built later, with the record's picture of that moment
-    chatType = currentRecord(chatType);
+    chatType_ = currentRecord(chatType_);
     if (picture_) removeChild(picture_, true);
     const double sY = viewsupport::scaleY();
     const double height = Header::HEADER_HEIGHT * sY;
     const double side = 86 * sY;
     picture_ = addChild(
-        viewsupport::image(QStringLiteral("avatar_") + chatType.value(QStringLiteral("avatar")).toString()));
+        viewsupport::image(QStringLiteral("avatar_") + chatType_.value(QStringLiteral("avatar")).toString()));
     picture_->readjustSize(side, side);
     picture_->setTouchable(false);
     // The middle of the bar, less half the picture, less 10.

@@ -20,11 +20,12 @@ public:
     void setAvatar();
     void playSound();
 
-    QVariantMap chatType;
+    const QVariantMap& chatType() const { return chatType_; }
     display::Image* picture() const { return picture_; }
 
 private:
     void onAddedToStage();
+    QVariantMap chatType_;
     HitArea* hitArea_ = nullptr;
     display::Image* picture_ = nullptr;
 };

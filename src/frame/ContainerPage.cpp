@@ -118,8 +118,8 @@ void ContainerPage::onAddedToStage() {
     subtitle_->setY(52 * sY);
     placeTitleBlock();
 
-    subheader = addChild(new Subheader());
-    subheader->setY(headerHeight);
+    subheader_ = addChild(new Subheader());
+    subheader_->setY(headerHeight);
 
     callUpdateListener_ = app->sprite().listen(Hub::CONTACTCALL_UPDATE, [this](const display::Event& e) {
         setCallButtonVisible(!e.data.toMap().value(QStringLiteral("nummer")).toString().isEmpty());
@@ -156,9 +156,9 @@ void ContainerPage::prepareUserProfile() {
 void ContainerPage::showSubPage(const QString& name) {
     const int to = tabIndex(name);
     if (to < 0 || !built_) return;
-    const int from = tabIndex(currentSelection);
-    Page* leaving = from >= 0 && from != to ? tabPage(currentSelection) : nullptr;
-    if (leaving) tabs_->tabLeft(*this, currentSelection);
+    const int from = tabIndex(currentSelection_);
+    Page* leaving = from >= 0 && from != to ? tabPage(currentSelection_) : nullptr;
+    if (leaving) tabs_->tabLeft(*this, currentSelection_);
 
     QString slide;
     switch (to) {
@@ -237,8 +237,8 @@ void ContainerPage::showSubPage(const QString& name) {
         juggler.tween(arriving, SLIDE_SECONDS, {{"x", 0.0}});
     }
 
-    currentSelection = name;
-    subheader->setButtonActive(name);
+    currentSelection_ = name;
+    subheader_->setButtonActive(name);
 }
 
 void ContainerPage::connectHandlers() {
@@ -246,7 +246,7 @@ void ContainerPage::connectHandlers() {
     auto on = [this](display::EventDispatcher* source, const QString& type, display::Listener fn) {
         shownHandlers_.add(source->listen(type, std::move(fn)));
     };
-    on(subheader, Subheader::MENUBUTTON_CLICKED, [this](const display::Event& e) {
+    on(subheader_, Subheader::MENUBUTTON_CLICKED, [this](const display::Event& e) {
         playSound();
         showSubPage(e.data.toString());
     });
@@ -273,7 +273,7 @@ void ContainerPage::show(const QString& animation) {
     }
     connectHandlers();
     hideFinishedListener_.reset();
-    showSubPage(currentSelection.isEmpty() ? QStringLiteral("chats") : currentSelection);
+    showSubPage(currentSelection_.isEmpty() ? QStringLiteral("chats") : currentSelection_);
     Page::show(animation);
 
     Tutorial* firststart =

@@ -48,10 +48,12 @@ public:
     void showLife();
     void playSound();
 
-    Subheader* subheader = nullptr;
-    ContactList* contactList = nullptr;
-    Apps* apps = nullptr;
-    QString currentSelection;
+    Subheader* subheader() const { return subheader_; }
+    // The tab pages, null until built.
+    ContactList* contactList() const { return contactList_; }
+    Apps* apps() const { return apps_; }
+    // The tab shown: "chats", "apps" or "media" (empty before the first).
+    QString currentSelection() const { return currentSelection_; }
 
     double tabHeight() const { return tabHeight_; }
     display::Sprite* tabContainer() const { return tabContainer_; }
@@ -80,6 +82,10 @@ private:
     // Leaves for a page of the navigation; pages the build does not have yet are not left for.
     void leaveFor(const QString& pageName, const QString& direction, const QVariantMap& chatType = {});
 
+    Subheader* subheader_ = nullptr;
+    ContactList* contactList_ = nullptr; // set by HomeTabs
+    Apps* apps_ = nullptr;               // set by HomeTabs
+    QString currentSelection_;
     HitArea* ground_ = nullptr;
     PageContent* content_ = nullptr;
     display::Sprite* tabContainer_ = nullptr;

@@ -56,27 +56,27 @@ void CurrencyShow::build() {
     f.color = viewsupport::themeColor(QStringLiteral("CurrencyIcon.Label"));
     f.hAlign = isRightAligned() ? display::HAlign::Right : display::HAlign::Left;
     f.vAlign = display::VAlign::Center;
-    currentCurrency = nextCurrency = heldCurrency();
-    currencyLabel = new display::TextField(labelWidth, 56 * s, QString(), f);
-    currencyLabel->setWordWrap(false);
-    currencyLabel->setTouchable(false);
-    showNumber(currentCurrency);
+    currentCurrency_ = nextCurrency_ = heldCurrency();
+    currencyLabel_ = new display::TextField(labelWidth, 56 * s, QString(), f);
+    currencyLabel_->setWordWrap(false);
+    currencyLabel_->setTouchable(false);
+    showNumber(currentCurrency_);
 
     const double width = labelWidth + kIconGap * s + icon_->width();
     hitArea_ = addChild(new HitArea(width, height));
-    addChild(currencyLabel);
+    addChild(currencyLabel_);
     addChild(icon_);
     // The number pops from its end beside the icon (right) or from its start (left).
-    currencyLabel->setPivotX(isRightAligned() ? labelWidth : 0);
-    currencyLabel->setPivotY(currencyLabel->height() / 2);
-    currencyLabel->setY(height / 2);
+    currencyLabel_->setPivotX(isRightAligned() ? labelWidth : 0);
+    currencyLabel_->setPivotY(currencyLabel_->height() / 2);
+    currencyLabel_->setY(height / 2);
     icon_->setY((height - icon_->height()) / 2);
     if (isRightAligned()) {
         icon_->setX(width - icon_->width());
-        currencyLabel->setX(labelHome());
+        currencyLabel_->setX(labelHome());
     } else {
-        currencyLabel->setX(0);
-        icon_->setX(currencyLabel->textBounds().right() + kIconGap * s);
+        currencyLabel_->setX(0);
+        icon_->setX(currencyLabel_->textBounds().right() + kIconGap * s);
     }
 }
 
@@ -111,29 +111,29 @@ void CurrencyShow::onRemovedFromStage() {
 void CurrencyShow::stopAnimations() {
     anim::Juggler& juggler = anim::Juggler::main();
     juggler.removeTweens(this);
-    if (currencyLabel) juggler.removeTweens(currencyLabel);
+    if (currencyLabel_) juggler.removeTweens(currencyLabel_);
 }
 
 void CurrencyShow::setCurrency() {
     if (!built_) return;
-    nextCurrency = heldCurrency();
+    nextCurrency_ = heldCurrency();
     if (!isRightAligned()) {
-        currentCurrency = nextCurrency;
-        showNumber(currentCurrency);
-        icon_->setX(currencyLabel->textBounds().right() + kIconGap * viewsupport::scaleY());
+        currentCurrency_ = nextCurrency_;
+        showNumber(currentCurrency_);
+        icon_->setX(currencyLabel_->textBounds().right() + kIconGap * viewsupport::scaleY());
         return;
     }
     // A count still running stops where it is; the new one starts from the value shown, which
     // the label keeps until the count's first step, so the player sees it run.
     stopAnimations();
-    showNumber(currentCurrency);
+    showNumber(currentCurrency_);
     anim::Juggler& juggler = anim::Juggler::main();
-    juggler.tween(currencyLabel, 0.3, {{"scaleX", POP_SCALE}, {"scaleY", POP_SCALE}});
+    juggler.tween(currencyLabel_, 0.3, {{"scaleX", POP_SCALE}, {"scaleY", POP_SCALE}});
     QPointer<CurrencyShow> self(this);
-    juggler.tween(this, ANIMATION_SPEED, {{kCount, nextCurrency}}, [self] {
+    juggler.tween(this, ANIMATION_SPEED, {{kCount, nextCurrency_}}, [self] {
         if (!self) return;
-        anim::Juggler::main().tween(self->currencyLabel, 0.3, {{"scaleX", 1.0}, {"scaleY", 1.0}}, [self] {
-            if (self) anim::Juggler::main().tween(self->currencyLabel, 0.1, {{"x", self->labelHome()}});
+        anim::Juggler::main().tween(self->currencyLabel_, 0.3, {{"scaleX", 1.0}, {"scaleY", 1.0}}, [self] {
+            if (self) anim::Juggler::main().tween(self->currencyLabel_, 0.1, {{"x", self->labelHome()}});
         });
     });
 }
@@ -143,7 +143,7 @@ void CurrencyShow::playSound() {
 }
 
 double CurrencyShow::animProperty(const QString& name) const {
-    return name == kCount ? currentCurrency : MainView::animProperty(name);
+    return name == kCount ? currentCurrency_ : MainView::animProperty(name);
 }
 
 void CurrencyShow::setAnimProperty(const QString& name, double value) {
@@ -151,19 +151,19 @@ void CurrencyShow::setAnimProperty(const QString& name, double value) {
         MainView::setAnimProperty(name, value);
         return;
     }
-    currentCurrency = value;
-    if (currencyLabel) showNumber(value);
+    currentCurrency_ = value;
+    if (currencyLabel_) showNumber(value);
 }
 
 void CurrencyShow::showNumber(double value) {
-    currencyLabel->setText(shown(value));
+    currencyLabel_->setText(shown(value));
     // At its size while it fits; smaller, so it is never cut, once it does not.
     double size = kFontSize * viewsupport::scaleY();
-    if (currencyLabel->format().size != size) currencyLabel->setFontSize(size);
+    if (currencyLabel_->format().size != size) currencyLabel_->setFontSize(size);
     for (int pass = 0; pass < 3; ++pass) {
-        const double natural = currencyLabel->textBounds().width();
+        const double natural = currencyLabel_->textBounds().width();
         if (natural <= numberRoom_) break;
         size *= numberRoom_ / natural;
-        currencyLabel->setFontSize(size);
+        currencyLabel_->setFontSize(size);
     }
 }

@@ -25,10 +25,7 @@ public:
     // title gives less).
     explicit CurrencyShow(const QString& direction = QStringLiteral("right"), double width = WIDTH);
 
-    // The value the label shows, moved by the count, and the value it counts to.
-    double currentCurrency = 0;
-    double nextCurrency = 0;
-    display::TextField* currencyLabel = nullptr;
+    display::TextField* currencyLabel() const { return currencyLabel_; }
 
     // Shows the setting `currency` ("currencyHasChanged").
     void setCurrency();
@@ -51,6 +48,10 @@ private:
     void stopAnimations();
     void showNumber(double value);
 
+    // The value the label shows, moved by the count, and the value it counts to.
+    double currentCurrency_ = 0;
+    double nextCurrency_ = 0;
+    display::TextField* currencyLabel_ = nullptr;
     QString direction_;
     double width_;
     double numberRoom_ = 0; // the label's width, scaled

@@ -17,14 +17,16 @@ public:
     void setBgColor(quint32 newColor);
 
     // Taken when the bar joins the display tree.
-    double safeSpace = 0;
-    double headerHeight = 0; // 142 scaled
-    quint32 bgColor;
+    double safeSpace() const { return safeSpace_; }
+    double headerHeight() const { return headerHeight_; } // 142 scaled
 
     display::Image* ground() const { return ground_; }
 
 private:
     void onAddedToStage();
+    double safeSpace_ = 0;
+    double headerHeight_ = 0;
+    quint32 bgColor_;
     bool showBg_;
     display::Image* ground_ = nullptr;
 };

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-HeaderAvatar::HeaderAvatar(const QVariantMap& type) : chatType(type) {
+HeaderAvatar::HeaderAvatar(const QVariantMap& type) : chatType_(type) {
     buildOnFirstStage([this] { onAddedToStage(); });
 }
 
@@ -28,7 +28,7 @@ void HeaderAvatar::setName(const QString& name) {
         return;
     }
     headerlabels::setContactTitle(title_, viewsupport::lang(name).toUpper(), 44);
-    if (chatType.value(QStringLiteral("is_beobachtung")).toInt() == 1) {
+    if (chatType_.value(QStringLiteral("is_beobachtung")).toInt() == 1) {
         subtitle_->setText(viewsupport::lang(QStringLiteral("Beobachtungsmodus")));
         subtitle_->setColor(viewsupport::themeColor(QStringLiteral("HeaderAvatar.SubtitleLabelOnline")));
     }

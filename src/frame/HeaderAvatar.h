@@ -19,12 +19,13 @@ public:
     void setName(const QString& name);
     void isOnline(bool online);
 
-    QVariantMap chatType;
+    const QVariantMap& chatType() const { return chatType_; }
     display::TextField* titleLabel() const { return title_; }
     display::TextField* subtitleLabel() const { return subtitle_; }
 
 private:
     void onAddedToStage();
+    QVariantMap chatType_;
     display::TextField* title_ = nullptr;
     display::TextField* subtitle_ = nullptr;
     // Calls made before the block is built, applied in their order when it is.

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-HeaderGroupchat::HeaderGroupchat(const QVariantMap& type) : chatType(type) {
+HeaderGroupchat::HeaderGroupchat(const QVariantMap& type) : chatType_(type) {
     buildOnFirstStage([this] { onAddedToStage(); });
 }
 
@@ -21,7 +21,7 @@ void HeaderGroupchat::onAddedToStage() {
         addChild(headerlabels::title(QStringLiteral("............"), 44,
                                      viewsupport::themeColor(QStringLiteral("HeaderGroupchat.TitleLabel"))));
     subtitle_ = addChild(headerlabels::subtitle(
-        groupchatTitle(chatType), viewsupport::themeColor(QStringLiteral("HeaderGroupchat.SubtitleLabel"))));
+        groupchatTitle(chatType_), viewsupport::themeColor(QStringLiteral("HeaderGroupchat.SubtitleLabel"))));
     subtitle_->setY(title_->y() + 52 * viewsupport::scaleY());
     for (const auto& call : std::exchange(pending_, {}))
         call();
@@ -33,7 +33,7 @@ void HeaderGroupchat::setName(const QString& name) {
         return;
     }
     headerlabels::setContactTitle(title_, viewsupport::lang(name).toUpper(), 44);
-    if (chatType.value(QStringLiteral("is_beobachtung")).toInt() == 1) {
+    if (chatType_.value(QStringLiteral("is_beobachtung")).toInt() == 1) {
         subtitle_->setText(viewsupport::lang(QStringLiteral("Online")));
         subtitle_->setColor(viewsupport::themeColor(QStringLiteral("HeaderGroupchat.SubtitleLabel")));
     }

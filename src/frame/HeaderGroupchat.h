@@ -17,7 +17,7 @@ public:
 
     void setName(const QString& name);
 
-    QVariantMap chatType;
+    const QVariantMap& chatType() const { return chatType_; }
     display::TextField* titleLabel() const { return title_; }
     display::TextField* subtitleLabel() const { return subtitle_; }
 
@@ -27,6 +27,7 @@ public:
 
 private:
     void onAddedToStage();
+    QVariantMap chatType_;
     display::TextField* title_ = nullptr;
     display::TextField* subtitle_ = nullptr;
     QList<std::function<void()>> pending_;

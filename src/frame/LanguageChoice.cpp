@@ -40,8 +40,8 @@ QStringList LanguageChoice::tileOrder(const QStringList& offered) {
 void LanguageChoice::build() {
     platform::trace(QStringLiteral("page"), PAGE_NAME);
     const Config* config = Config::getInstance();
-    const double sy = config->stageScaleY;
-    const double width = config->stageWidth;
+    const double sy = config->stageScaleY();
+    const double width = config->stageWidth();
 
     QStringList offered;
     for (const LangEntry& entry : Start::current().settingsModel().getSupportedLanguages())

@@ -8,7 +8,7 @@
 
 LanguageChoiceOption::LanguageChoiceOption(const QString& code) : language(code) {
     setName(QStringLiteral("language_") + code);
-    const double sy = Config::getInstance()->stageScaleY;
+    const double sy = Config::getInstance()->stageScaleY();
 
     // Built at once, so the page can stack the tiles by their height.
     flag_ = addChild(viewsupport::image(QStringLiteral("flag_choice_") + language));

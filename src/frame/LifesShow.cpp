@@ -104,16 +104,16 @@ void LifesShow::onRemovedFromStage() {
     lifesListener_.reset();
     networkListener_.reset();
     touchListener_.reset();
-    timeoutLifeCd.stop();
+    timeoutLifeCd_.stop();
     removeCdCountdown();
 }
 
 void LifesShow::armRequest(qint64 delayMs) {
-    timeoutLifeCd.start(delayMs, [this] { fetchLifeCd(); });
+    timeoutLifeCd_.start(delayMs, [this] { fetchLifeCd(); });
 }
 
 void LifesShow::fetchLifeCd() {
-    timeoutLifeCd.stop();
+    timeoutLifeCd_.stop();
     QPointer<LifesShow> self(this);
     Start::current().settingsModel().fetchLifeCd([self](const QJsonObject& answer) {
         if (self && self->isOnStage()) self->onAnswer(answer);
@@ -164,7 +164,7 @@ void LifesShow::lifesChanged(const QString& kind) {
     if (settings->getSettingInt(QStringLiteral("lifes")) ==
         settings->getSettingInt(QStringLiteral("lifes_max"))) {
         // Full: nothing to count down, and nothing is asked until lives drop again.
-        timeoutLifeCd.stop();
+        timeoutLifeCd_.stop();
         removeCdCountdown();
         return;
     }
@@ -174,11 +174,11 @@ void LifesShow::lifesChanged(const QString& kind) {
 void LifesShow::onNetworkChanged(const QVariantMap& state) {
     const QVariant reachable = state.value(QStringLiteral("isReachable"));
     if (reachable.typeId() != QMetaType::Bool || !reachable.toBool()) return;
-    timeoutLifeCd.stop();
+    timeoutLifeCd_.stop();
     const qint64 now = Clock::instance().now();
     // Returns within 30 s of a request they caused fold into one request 30 s later.
-    if (latestRequestTime + TIMEOUT_MIN <= now) {
-        latestRequestTime = now;
+    if (latestRequestTime_ + TIMEOUT_MIN <= now) {
+        latestRequestTime_ = now;
         fetchLifeCd();
     } else {
         armRequest(TIMEOUT_MIN);
@@ -187,11 +187,11 @@ void LifesShow::onNetworkChanged(const QVariantMap& state) {
 
 void LifesShow::setCdCountdown(qint64 endTime) {
     removeCdCountdown();
-    countdown = new CountdownTimer(endTime);
-    countdown->setParent(this);
-    countdown->addEventListener(CountdownEvent::COUNTDOWN_UPDATE,
-                                [this](const display::Event&) { showCountdown(); });
-    countdown->addEventListener(CountdownEvent::COUNTDOWN_COMPLETE, [this](const display::Event&) {
+    countdown_ = new CountdownTimer(endTime);
+    countdown_->setParent(this);
+    countdown_->addEventListener(CountdownEvent::COUNTDOWN_UPDATE,
+                                 [this](const display::Event&) { showCountdown(); });
+    countdown_->addEventListener(CountdownEvent::COUNTDOWN_COMPLETE, [this](const display::Event&) {
         removeCdCountdown();
         fetchLifeCd();
     });
@@ -199,15 +199,15 @@ void LifesShow::setCdCountdown(qint64 endTime) {
 }
 
 void LifesShow::showCountdown() {
-    if (!countdown || !cdLabel_) return;
+    if (!countdown_ || !cdLabel_) return;
     // Minutes within the hour and seconds; hours and days are not shown.
-    cdLabel_->setText(countdown->minutes() + QLatin1Char(':') + countdown->seconds());
+    cdLabel_->setText(countdown_->minutes() + QLatin1Char(':') + countdown_->seconds());
 }
 
 void LifesShow::removeCdCountdown() {
-    if (countdown) {
-        CountdownTimer* gone = countdown;
-        countdown = nullptr;
+    if (countdown_) {
+        CountdownTimer* gone = countdown_;
+        countdown_ = nullptr;
         gone->stop();
         gone->removeEventListeners();
         // It may be dispatching the very event that ended it.

@@ -39,9 +39,10 @@ public:
     void deactivateClickEvents() { clickable_ = false; }
     void playSound();
 
-    CountdownTimer* countdown = nullptr;
-    timekeeping::Timer timeoutLifeCd;
-    qint64 latestRequestTime = 0; // of the last request the network's return caused
+    // The countdown to the next life; null when none runs.
+    CountdownTimer* countdown() const { return countdown_; }
+    // The next countdown request waits on its timer.
+    bool nextRequestArmed() const { return timeoutLifeCd_.active(); }
 
     display::TextField* livesLabel() const { return lifesLabel_; }
     display::TextField* countdownLabel() const { return cdLabel_; }
@@ -56,6 +57,9 @@ private:
     void showCountdown();
     void armRequest(qint64 delayMs);
 
+    CountdownTimer* countdown_ = nullptr;
+    timekeeping::Timer timeoutLifeCd_;
+    qint64 latestRequestTime_ = 0; // of the last request the network's return caused
     bool built_ = false;
     bool clickable_ = true;
     HitArea* ground_ = nullptr;

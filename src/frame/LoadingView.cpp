@@ -48,15 +48,15 @@ LoadingView::LoadingView() {
 
 void LoadingView::build() {
     const Config* config = Config::getInstance();
-    const double sx = config->stageScaleX;
-    const double sy = config->stageScaleY;
+    const double sx = config->stageScaleX();
+    const double sy = config->stageScaleY();
     ground_ = MyAssetManager::getInstance()->getTextureAsImage(QStringLiteral("trans_white"));
     if (!ground_) {
         QImage white(1, 1, QImage::Format_ARGB32);
         white.fill(Qt::white);
         ground_ = new display::Image(display::Texture::fromImage(white));
     }
-    ground_->readjustSize(config->stageWidth, config->stageHeight);
+    ground_->readjustSize(config->stageWidth(), config->stageHeight());
     ground_->setColor(rgb(DARK_COLOR));
     ground_->setAlpha(0.8);
     addChild(ground_); // takes the touches: nothing below is reachable while it is shown
@@ -69,7 +69,7 @@ void LoadingView::build() {
     progressBlock_->setTouchable(false);
     // Its top lies half the animation's height plus 10 units below the block's top.
     const double animHeight = 90 * 0.6 * sy;
-    progress_ = progressBlock_->addChild(new display::TextField(config->stageWidth, 100 * sy, QString(),
+    progress_ = progressBlock_->addChild(new display::TextField(config->stageWidth(), 100 * sy, QString(),
                                                                 format(Config::DEFAULT_FONT_REG, 32 * sy)));
     progress_->setWordWrap(false);
     progress_->setY(animHeight / 2 + 10 * sy);
@@ -133,8 +133,8 @@ QString LoadingView::panelLanguage(const QString& language) {
 
 void LoadingView::buildErrorPanel() {
     const Config* config = Config::getInstance();
-    const double sy = config->stageScaleY;
-    const double width = config->stageWidth - 100;
+    const double sy = config->stageScaleY();
+    const double width = config->stageWidth() - 100;
 
     errorPanel_ = addChild(new display::Sprite());
     errorPanel_->setName(QStringLiteral("loadingError"));
@@ -171,7 +171,7 @@ void LoadingView::buildErrorPanel() {
 }
 
 void LoadingView::layoutErrorPanel() {
-    const double sy = Config::getInstance()->stageScaleY;
+    const double sy = Config::getInstance()->stageScaleY();
     const bool update = errorKind_ == ErrorKind::Update;
     const double supportHeight = qMax(100 * sy, message_->height());
     supportButton_->setHeight(supportHeight);

@@ -7,7 +7,7 @@
 Page::Page() = default;
 
 void Page::show(const QString& animation) {
-    isHidden = false;
+    isHidden_ = false;
     anim::Juggler& juggler = anim::Juggler::main();
     if (juggler.containsTweens(this)) {
         // A departure cut short still ends as one: its own end never comes.
@@ -25,7 +25,7 @@ void Page::show(const QString& animation) {
 }
 
 void Page::hide(const QString& direction) {
-    isHidden = true;
+    isHidden_ = true;
     double offset = 0;
     if (direction == QLatin1String("left"))
         offset = -width();

@@ -22,8 +22,14 @@ public:
     void dispose() override;
 
     // True from construction and from the start of each hide; false from the start of each show.
-    bool isHidden = true;
+    bool isHidden() const { return isHidden_; }
+
+protected:
+    // For a page that shows and hides by its own means, without the base's departure.
+    void setHidden(bool hidden) { isHidden_ = hidden; }
 
 private:
     void finishHide();
+
+    bool isHidden_ = true;
 };

@@ -67,11 +67,11 @@ void PageBg::startInlineDownload(BackgroundDownloads& downloads, const QString& 
     }
     const Config* config = Config::getInstance();
     holder_ = addChild(new display::Sprite());
-    holder_->setPosition(config->stageWidth / 2, config->stageHeight / 2);
+    holder_->setPosition(config->stageWidth() / 2, config->stageHeight() / 2);
     QPointer<PageBg> self(this);
     QPointer<display::Sprite> holder(holder_);
     MainView* bar =
-        downloads.downloadPicture(holder_, name, 240 * config->stageScaleX, [self, holder, name](bool) {
+        downloads.downloadPicture(holder_, name, 240 * config->stageScaleX(), [self, holder, name](bool) {
             if (!self || !holder || self->holder_ != holder) return;
             holder->setVisible(false);
             self->holder_ = nullptr;
@@ -155,8 +155,8 @@ void PageBg::setUp() {
     // Stage pixels; the sizing adds and removes the same pixels on both sides rather than
     // keeping the aspect ratio, as the backgrounds are drawn for it.
     const Config* config = Config::getInstance();
-    const double stageW = config->stageWidth;
-    const double stageH = config->stageHeight;
+    const double stageW = config->stageWidth();
+    const double stageH = config->stageHeight();
     double w = texture->width();
     double h = texture->height();
     if (w < stageW) {

@@ -5,22 +5,22 @@ PageContent::PageContent() {
 }
 
 void PageContent::onAddedToStage() {
-    pageBg = addChildAt(new PageBg(), 0);
+    pageBg_ = addChildAt(new PageBg(), 0);
 }
 
 void PageContent::setBg(const QString& name, bool scaleWidth, bool scaleHeight, PageBg::Filter filter) {
-    if (pageBg) pageBg->loadBg(name, scaleWidth, scaleHeight, std::move(filter));
+    if (pageBg_) pageBg_->loadBg(name, scaleWidth, scaleHeight, std::move(filter));
 }
 
 void PageContent::setBgTransparency(double alphaVal) {
-    if (pageBg) pageBg->setTransparency(alphaVal);
+    if (pageBg_) pageBg_->setTransparency(alphaVal);
 }
 
 void PageContent::setBgTouchable(bool isTouchable) {
-    if (pageBg) pageBg->setTouchable(isTouchable);
+    if (pageBg_) pageBg_->setTouchable(isTouchable);
 }
 
 void PageContent::dispose() {
-    pageBg = nullptr; // disposed with the children
+    pageBg_ = nullptr; // disposed with the children
     MainView::dispose();
 }

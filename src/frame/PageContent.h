@@ -17,10 +17,12 @@ public:
     void setBgTouchable(bool isTouchable);
 
     // Created as the body's first child when the body joins the display tree; null before.
-    PageBg* pageBg = nullptr;
+    PageBg* pageBg() const { return pageBg_; }
 
     void dispose() override;
 
 private:
     void onAddedToStage();
+
+    PageBg* pageBg_ = nullptr;
 };

@@ -19,10 +19,10 @@ void Preloader::build() {
         image->setColor(Qt::black);
     else
         ground = new display::Quad(1, 1, Qt::black); // black all the same without the atlas
-    ground->setWidth(config->stageWidth);
-    ground->setHeight(config->stageHeight);
+    ground->setWidth(config->stageWidth());
+    ground->setHeight(config->stageHeight());
     addChild(ground);
-    animation_ = addChild(
-        new PreLoading(210 * config->stageScaleX, 500 * config->stageScaleY, 0.6 * config->stageScaleY));
+    animation_ = addChild(new PreLoading(210 * config->stageScaleX(), 500 * config->stageScaleY(),
+                                         0.6 * config->stageScaleY()));
     animation_->startLoading();
 }

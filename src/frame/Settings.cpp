@@ -20,7 +20,7 @@ Settings::Settings(bool developmentMenu) : developmentMenu_(developmentMenu) {
 void Settings::build() {
     if (body_) return;
     const Config* config = Config::getInstance();
-    const double sy = config->stageScaleY;
+    const double sy = config->stageScaleY();
 
     body_ = addChild(new PageContent());
     body_->setBg(QStringLiteral("bg_chat"), false, true);
@@ -34,14 +34,14 @@ void Settings::build() {
     f.color = Qt::white;
     f.hAlign = display::HAlign::Center;
     f.vAlign = display::VAlign::Top;
-    title_ = header_->addChild(new display::TextField(config->stageWidth, 60 * sy,
+    title_ = header_->addChild(new display::TextField(config->stageWidth(), 60 * sy,
                                                       viewsupport::lang(QStringLiteral("Einstellungen")), f));
     title_->setWordWrap(false);
     title_->setTouchable(false);
-    title_->setY(header_->safeSpace + 30 * sy);
+    title_->setY(header_->safeSpace() + 30 * sy);
 
     content_ = addChild(new display::Sprite());
-    content_->setY(header_->headerHeight + header_->safeSpace - 11 * sy);
+    content_->setY(header_->headerHeight() + header_->safeSpace() - 11 * sy);
 
     if (developmentMenu_) {
         // The development menu holds one control, under the title: the log upload.
@@ -54,13 +54,13 @@ void Settings::build() {
         label.size = 28 * sy;
         label.vAlign = display::VAlign::Center;
         sendLog_->setTextFormat(label);
-        sendLog_->setPosition((config->stageWidth - 300 * sy) / 2, 60 * sy);
+        sendLog_->setPosition((config->stageWidth() - 300 * sy) / 2, 60 * sy);
         sendLog_->addEventListener(display::Button::TRIGGERED,
                                    [this](const display::Event&) { onSendLog(); });
     }
 
     bottomMenu_ = addChild(new BottomMenu());
-    bottomMenu_->setY(config->stageHeight - bottomMenu_->height());
+    bottomMenu_->setY(config->stageHeight() - bottomMenu_->height());
 
     // Built invisible: shown only by show().
     setVisible(false);

@@ -31,27 +31,27 @@ void Subheader::onAddedToStage() {
     ground_ = addChild(viewsupport::image(QStringLiteral("header_bg")));
     ground_->readjustSize(viewsupport::stageWidth(), HEADER_HEIGHT * sY);
 
-    btnChats = addChild(new SubheaderButton(QStringLiteral("chats")));
-    btnChats->setText(viewsupport::langOrEmpty(QStringLiteral("CHATS")));
-    btnApps = addChild(new SubheaderButton(QStringLiteral("apps")));
-    btnApps->setX(btnChats->x() + btnChats->getRealWidth());
-    btnApps->setText(viewsupport::lang(QStringLiteral("APPS")));
-    btnMedia = addChild(new SubheaderButton(QStringLiteral("media")));
-    btnMedia->setX(btnApps->x() + btnApps->getRealWidth());
-    btnMedia->setText(viewsupport::lang(QStringLiteral("PROFIL")));
-    tabs_ = {btnChats, btnApps, btnMedia};
+    btnChats_ = addChild(new SubheaderButton(QStringLiteral("chats")));
+    btnChats_->setText(viewsupport::langOrEmpty(QStringLiteral("CHATS")));
+    btnApps_ = addChild(new SubheaderButton(QStringLiteral("apps")));
+    btnApps_->setX(btnChats_->x() + btnChats_->getRealWidth());
+    btnApps_->setText(viewsupport::lang(QStringLiteral("APPS")));
+    btnMedia_ = addChild(new SubheaderButton(QStringLiteral("media")));
+    btnMedia_->setX(btnApps_->x() + btnApps_->getRealWidth());
+    btnMedia_->setText(viewsupport::lang(QStringLiteral("PROFIL")));
+    tabs_ = {btnChats_, btnApps_, btnMedia_};
 
-    if (Start::current().gamecategoriesModel().getActiveCategory()) btnApps->setBadge(QStringLiteral("1"));
+    if (Start::current().gamecategoriesModel().getActiveCategory()) btnApps_->setBadge(QStringLiteral("1"));
 
     line_ = addChild(viewsupport::image(QStringLiteral("btn_line")));
     line_->setTouchable(false);
-    line_->readjustSize(btnChats->getRealWidth(), 6 * sY);
-    line_->setPosition(btnChats->getRealX(), (HEADER_HEIGHT - 6 - 11) * sY);
+    line_->readjustSize(btnChats_->getRealWidth(), 6 * sY);
+    line_->setPosition(btnChats_->getRealX(), (HEADER_HEIGHT - 6 - 11) * sY);
 
     // The tabs start in the theme's colours; every activation reads them again.
     applyThemeColors();
     for (SubheaderButton* tab : tabs_)
-        tab->setActive(tab == btnChats);
+        tab->setActive(tab == btnChats_);
 
     for (SubheaderButton* tab : tabs_) {
         tab->addEventListener(display::TouchEvent::TOUCH, [this, tab](const display::Event& e) {
@@ -67,14 +67,14 @@ void Subheader::onAddedToStage() {
     GamecategoriesModel& categories = Start::current().gamecategoriesModel();
     modelListeners_.add(
         categories.listen(GamecategoriesModel::CATEGORY_ACTIVATED, [this](const display::Event&) {
-            btnApps->setBadge(QStringLiteral("1"));
-            btnChats->setBadge(QString());
+            btnApps_->setBadge(QStringLiteral("1"));
+            btnChats_->setBadge(QString());
         }));
     modelListeners_.add(
         categories.listen(GamecategoriesModel::CATEGORY_FINISHED, [this](const display::Event&) {
-            btnApps->setBadge(QString());
+            btnApps_->setBadge(QString());
             // Empty when it never held a number: stays hidden.
-            btnChats->setBadge(chatsBadgeText_);
+            btnChats_->setBadge(chatsBadgeText_);
         }));
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });
     applyContactRule();
@@ -88,15 +88,15 @@ void Subheader::applyContactRule() {
     const QVariantMap active = activeChatType();
     if (!active.isEmpty() && active.value(QStringLiteral("online_status_list")).toInt() != 0) {
         chatsBadgeText_ = QStringLiteral("1");
-        btnChats->setBadge(chatsBadgeText_);
+        btnChats_->setBadge(chatsBadgeText_);
     } else {
-        btnChats->setBadge(QString());
+        btnChats_->setBadge(QString());
     }
 }
 
 void Subheader::onTabTouched(SubheaderButton* tab) {
     QPointer<Subheader> self(this);
-    dispatchEventWith(MENUBUTTON_CLICKED, false, tab->name);
+    dispatchEventWith(MENUBUTTON_CLICKED, false, tab->tabName());
     if (self) activate(tab);
 }
 
@@ -125,15 +125,15 @@ void Subheader::applyThemeColors() {
     const quint32 badgeInactive = viewsupport::themeRgb(QStringLiteral("Subheader.BadgeColorInactive"));
     for (SubheaderButton* tab : tabs_) {
         tab->setColor(active, inactive);
-        tab->badge->setColor(badgeBgActive, badgeBgInactive, badgeActive, badgeInactive);
+        tab->badge()->setColor(badgeBgActive, badgeBgInactive, badgeActive, badgeInactive);
     }
 }
 
 void Subheader::setButtonActive(const QString& name) {
-    if (!btnChats) return;
-    SubheaderButton* tab = name == QLatin1String("apps")    ? btnApps
-                           : name == QLatin1String("media") ? btnMedia
-                           : name == QLatin1String("chats") ? btnChats
+    if (!btnChats_) return;
+    SubheaderButton* tab = name == QLatin1String("apps")    ? btnApps_
+                           : name == QLatin1String("media") ? btnMedia_
+                           : name == QLatin1String("chats") ? btnChats_
                                                             : nullptr;
     for (SubheaderButton* t : tabs_)
         t->setActive(false);

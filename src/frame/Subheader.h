@@ -27,9 +27,9 @@ public:
     // Makes the named tab the active one, in the theme's colours, and moves the underline to it.
     void setButtonActive(const QString& name);
 
-    SubheaderButton* btnChats = nullptr;
-    SubheaderButton* btnApps = nullptr;
-    SubheaderButton* btnMedia = nullptr;
+    SubheaderButton* btnChats() const { return btnChats_; }
+    SubheaderButton* btnApps() const { return btnApps_; }
+    SubheaderButton* btnMedia() const { return btnMedia_; }
     display::Image* ground() const { return ground_; }
     display::Image* underline() const { return line_; }
 
@@ -42,6 +42,9 @@ private:
     void applyThemeColors();
     void applyContactRule();
 
+    SubheaderButton* btnChats_ = nullptr;
+    SubheaderButton* btnApps_ = nullptr;
+    SubheaderButton* btnMedia_ = nullptr;
     display::Image* ground_ = nullptr;
     display::Image* line_ = nullptr;
     QList<SubheaderButton*> tabs_;

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-SubheaderButton::SubheaderButton(const QString& tabName) : name(tabName) {
+SubheaderButton::SubheaderButton(const QString& tabName) : name_(tabName) {
     // Built at once: the bar lines its tabs up by their widths while it builds.
     const double sY = viewsupport::scaleY();
     hitArea_ = addChild(new HitArea(getRealWidth(), 0));
@@ -20,9 +20,9 @@ SubheaderButton::SubheaderButton(const QString& tabName) : name(tabName) {
     label_->setAutoSize(display::TextAutoSize::Both);
     label_->setTouchable(false);
     label_->setY(25 * sY);
-    badge = addChild(new SubheaderBadge());
-    badge->setY(25 * sY);
-    badge->setVisible(false);
+    badge_ = addChild(new SubheaderBadge());
+    badge_->setY(25 * sY);
+    badge_->setVisible(false);
     applyLabel();
 }
 
@@ -35,7 +35,7 @@ void SubheaderButton::setText(const QString& text) {
     label_->setText(text);
     const double width = getRealWidth();
     label_->setX(std::round((width - label_->width()) / 2));
-    badge->setX(label_->x() + label_->width() + 6 * sY);
+    badge_->setX(label_->x() + label_->width() + 6 * sY);
     hitArea_->setSize(width, Subheader::HEADER_HEIGHT * sY);
     hitArea_->setY(-10 * sY);
 }
@@ -43,7 +43,7 @@ void SubheaderButton::setText(const QString& text) {
 void SubheaderButton::setActive(bool active) {
     active_ = active;
     applyLabel();
-    badge->setActive(active);
+    badge_->setActive(active);
 }
 
 void SubheaderButton::setColor(quint32 activeColor, quint32 inactiveColor) {
@@ -54,11 +54,11 @@ void SubheaderButton::setColor(quint32 activeColor, quint32 inactiveColor) {
 
 void SubheaderButton::setBadge(const QString& text) {
     if (text.isEmpty()) {
-        badge->setVisible(false);
+        badge_->setVisible(false);
         return;
     }
-    badge->setBadge(text);
-    badge->setVisible(true);
+    badge_->setBadge(text);
+    badge_->setVisible(true);
 }
 
 void SubheaderButton::applyLabel() {

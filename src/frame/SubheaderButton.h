@@ -23,14 +23,17 @@ public:
     double getRealX() const { return x(); }
     double getRealWidth() const;
 
-    QString name;
-    SubheaderBadge* badge = nullptr;
+    // The tab's name ("chats", "apps", "media"), which its press reports.
+    QString tabName() const { return name_; }
+    SubheaderBadge* badge() const { return badge_; }
     bool isActive() const { return active_; }
     display::TextField* label() const { return label_; }
     HitArea* hitArea() const { return hitArea_; }
 
 private:
     void applyLabel();
+    QString name_;
+    SubheaderBadge* badge_ = nullptr;
     HitArea* hitArea_ = nullptr;
     display::TextField* label_ = nullptr;
     bool active_ = false;

@@ -36,7 +36,7 @@ QVariantMap chatTypeById(int id) {
 
 QList<Node> storyCurrentNodes(int chatTypeId) {
     QList<Node> out;
-    for (const Node& n : Start::current().nodesModel().nodes)
+    for (const Node& n : Start::current().nodesModel().nodes())
         if (n.chat_type_id == chatTypeId && n.isCurrent()) out.append(n);
     return out;
 }
@@ -46,7 +46,7 @@ std::optional<Node> latestTextNode(int chatTypeId) {
                                                 NodeStatus::Finished};
     static const QList<NodeStatus> decisionStatuses{NodeStatus::Open, NodeStatus::Chosen};
     const Node* best = nullptr;
-    for (const Node& n : Start::current().nodesModel().nodes) {
+    for (const Node& n : Start::current().nodesModel().nodes()) {
         if (n.chat_type_id != chatTypeId) continue;
         const bool textLike =
             (n.type == NodeType::Text || n.type == NodeType::Image) && textStatuses.contains(n.status);

@@ -106,16 +106,16 @@ bool ablauftestActive() {
 }
 
 double stageWidth() {
-    return Config::getInstance()->stageWidth;
+    return Config::getInstance()->stageWidth();
 }
 double stageHeight() {
-    return Config::getInstance()->stageHeight;
+    return Config::getInstance()->stageHeight();
 }
 double scaleX() {
-    return Config::getInstance()->stageScaleX;
+    return Config::getInstance()->stageScaleX();
 }
 double scaleY() {
-    return Config::getInstance()->stageScaleY;
+    return Config::getInstance()->stageScaleY();
 }
 
 } // namespace viewsupport

@@ -19,10 +19,10 @@
 
 namespace {
 double stageW() {
-    return Config::getInstance()->stageWidth;
+    return Config::getInstance()->stageWidth();
 }
 double stageH() {
-    return Config::getInstance()->stageHeight;
+    return Config::getInstance()->stageHeight();
 }
 } // namespace
 
@@ -64,22 +64,22 @@ QString VideoContainer::listedName() const {
 void VideoContainer::downloadThen(std::function<void()> next) {
     if (bgload_) bgload_->removeFromParent(true);
     Config* config = Config::getInstance();
-    bgload_ =
-        new BgloadInline(QStringList{listedName()}, 340 * config->stageScaleX, language_, [this, next](bool) {
-            // The bar may answer inside startBgload (nothing to load): the video goes on from the
-            // next turn, never inside its caller's call.
-            timekeeping::Clock::instance().singleShot(
-                0,
-                [this, next] {
-                    if (bgload_) {
-                        bgload_->setVisible(false);
-                        bgload_->removeFromParent(true);
-                        bgload_ = nullptr;
-                    }
-                    next();
-                },
-                this);
-        });
+    bgload_ = new BgloadInline(QStringList{listedName()}, 340 * config->stageScaleX(), language_,
+                               [this, next](bool) {
+                                   // The bar may answer inside startBgload (nothing to load): the video goes
+                                   // on from the next turn, never inside its caller's call.
+                                   timekeeping::Clock::instance().singleShot(
+                                       0,
+                                       [this, next] {
+                                           if (bgload_) {
+                                               bgload_->setVisible(false);
+                                               bgload_->removeFromParent(true);
+                                               bgload_ = nullptr;
+                                           }
+                                           next();
+                                       },
+                                       this);
+                               });
     addChild(bgload_);
     bgload_->setPosition((stageW() - bgload_->width()) / 2, (stageH() - bgload_->height()) / 2);
     bgload_->startBgload();

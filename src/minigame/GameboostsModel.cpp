@@ -6,14 +6,14 @@ GameboostsModel::GameboostsModel() : TableModel(QStringLiteral("SELECT * FROM ga
 
 void GameboostsModel::init(const DBRows& rows) {
     TableModel::init(rows);
-    boosts.clear();
+    boosts_.clear();
     for (const DBRow& row : rows)
-        boosts.append({row.value(QStringLiteral("id")).toInt(), row.value(QStringLiteral("type")).toString(),
-                       row.value(QStringLiteral("amount")).toInt()});
+        boosts_.append({row.value(QStringLiteral("id")).toInt(), row.value(QStringLiteral("type")).toString(),
+                        row.value(QStringLiteral("amount")).toInt()});
 }
 
 GameboostsModel::Boost* GameboostsModel::getBoostByType(const QString& type) {
-    for (Boost& boost : boosts)
+    for (Boost& boost : boosts_)
         if (boost.type == type) return &boost;
     return nullptr;
 }

@@ -25,7 +25,7 @@ public:
     GameboostsModel();
 
     // In ascending id order; a record's address lasts as long as the model.
-    QList<Boost> boosts;
+    const QList<Boost>& boosts() const { return boosts_; }
 
     // The first record of that type, or null.
     Boost* getBoostByType(const QString& type);
@@ -36,4 +36,7 @@ public:
 
 protected:
     void init(const DBRows& rows) override;
+
+private:
+    QList<Boost> boosts_;
 };

@@ -29,31 +29,31 @@ GamelevelsModel::~GamelevelsModel() {
 
 void GamelevelsModel::init(const DBRows& rows) {
     TableModel::init(rows);
-    levels.clear();
-    levels.reserve(std::size_t(rows.size()));
+    levels_.clear();
+    levels_.reserve(std::size_t(rows.size()));
     for (const DBRow& row : rows) {
         QStringList errors;
-        levels.push_back(Level::fromRow(row, &errors));
+        levels_.push_back(Level::fromRow(row, &errors));
         for (const QString& error : errors) {
-            const QString line = QStringLiteral("level %1: %2").arg(levels.back().id).arg(error);
-            loadErrors.append(line);
+            const QString line = QStringLiteral("level %1: %2").arg(levels_.back().id).arg(error);
+            loadErrors_.append(line);
             qCWarning(logMinigame).noquote() << "gamelevels:" << line;
             platform::trace(
                 QStringLiteral("error"), QStringLiteral("gamelevels"),
-                {{QStringLiteral("level_id"), levels.back().id}, {QStringLiteral("message"), error}});
+                {{QStringLiteral("level_id"), levels_.back().id}, {QStringLiteral("message"), error}});
         }
     }
 }
 
 Level* GamelevelsModel::getLevelById(int id) {
-    for (Level& level : levels)
+    for (Level& level : levels_)
         if (level.id == id) return &level;
     return nullptr;
 }
 
 QList<Level*> GamelevelsModel::getLevelsByCategoryId(int categoryId) {
     QList<Level*> list;
-    for (Level& level : levels)
+    for (Level& level : levels_)
         if (level.category_id == categoryId) list.append(&level);
     return list;
 }
@@ -120,14 +120,14 @@ void GamelevelsModel::saveEarnedStar(int levelId) {
 
 int GamelevelsModel::countEarnedStarsByCatId(int categoryId) const {
     int stars = 0;
-    for (const Level& level : levels)
+    for (const Level& level : levels_)
         if (level.category_id == categoryId) stars += level.stars_earned;
     return stars;
 }
 
 int GamelevelsModel::countMaxStarsByCatId(int categoryId) const {
     int stars = 0;
-    for (const Level& level : levels)
+    for (const Level& level : levels_)
         if (level.category_id == categoryId) stars += level.stars_max;
     return stars;
 }

@@ -43,9 +43,9 @@ public:
     ~GamelevelsModel() override;
 
     // The records; loaded once, so a reference to one lasts as long as the model.
-    std::vector<Level> levels;
+    const std::vector<Level>& levels() const { return levels_; }
     // What could not be read in the rows, one line per problem, naming the level.
-    QStringList loadErrors;
+    const QStringList& loadErrors() const { return loadErrors_; }
 
     // The level play in progress (set when a level starts) and its turn purchases.
     Level* currentLevel = nullptr;
@@ -143,6 +143,8 @@ private:
     int setting(const char* key) const;
     void saveEvent(const QString& kind, QJsonObject fields) const;
 
+    std::vector<Level> levels_;
+    QStringList loadErrors_;
     bool playing_ = false;
     int play_ = 0; // the current play's number, tags its pending purchases
     // The buy-turns question in progress: its play and the caller waiting for the answer. Each

@@ -123,7 +123,7 @@ void Gamecategories::onCategoryUnlock() {
 }
 
 void Gamecategories::show(const QString&) {
-    isHidden = false;
+    setHidden(false);
     if (activeCategoryEntry) activeCategoryEntry->updateLevels();
     // The scroll area reaches from the browser's place to the bottom of the stage.
     if (scroller_) {
@@ -165,7 +165,7 @@ QString Gamecategories::bannerText() const {
 }
 
 void Gamecategories::hide(const QString&) {
-    isHidden = true;
+    setHidden(true);
     cancelBanner();
     if (banner_) banner_->hide();
     setVisible(false);

@@ -104,14 +104,14 @@ void Minigame::build() {
 
     header = addChild(new Header(
         viewsupport::themeColor(QStringLiteral("Header.BackgroundMinigame")).rgb() & 0xFFFFFF, true));
-    const double safe = header->safeSpace;
+    const double safe = header->safeSpace();
     backButton_ = header->addChild(new BackButton());
     backButton_->setPosition(20, safe);
     logo_ = header->addChild(viewsupport::image(QStringLiteral("minigame_headerlogo")));
     logo_->setWidth(409 * s);
     logo_->setHeight(67 * s);
     logo_->setTouchable(false);
-    const double headerHeight = header->headerHeight;
+    const double headerHeight = header->headerHeight();
     logo_->setPosition((width - logo_->width()) / 2, safe + (headerHeight - logo_->height()) / 2);
     turnsLeft = header->addChild(new TurnsLeft());
     turnsLeft->setPosition(width / 2, logo_->y() - 4 * s);
@@ -444,7 +444,7 @@ void Minigame::onBackClicked() {
             if (!self) return;
             if (quit && self->playOpen_ && self->level_ == played) return self->quit();
             // The play goes on (or ended meanwhile): the back button answers again while shown.
-            if (self->backButton_ && !self->backListener_.active() && !self->isHidden)
+            if (self->backButton_ && !self->backListener_.active() && !self->isHidden())
                 self->backListener_ = self->backButton_->listen(
                     BackButton::BACK_CLICKED,
                     [raw = self.data()](const display::Event&) { raw->onBackClicked(); });

@@ -16,17 +16,17 @@ ChapterGroupDynamicModel::ChapterGroupDynamicModel()
 
 void ChapterGroupDynamicModel::init(const DBRows& rows) {
     TableModel::init(rows);
-    groups.clear();
+    groups_.clear();
     for (const DBRow& row : rows)
-        groups.append(groupOf(row));
+        groups_.append(groupOf(row));
 }
 
 ChapterGroupDynamic* ChapterGroupDynamicModel::getCurrentDynamicGroup() {
-    return groups.isEmpty() ? nullptr : &groups.first();
+    return groups_.isEmpty() ? nullptr : &groups_.first();
 }
 
 void ChapterGroupDynamicModel::removeAllDynamicGroups() {
-    groups.clear();
+    groups_.clear();
     rows_.clear();
     DBConnection::getInstance()->exec(QStringLiteral("DELETE FROM chapter_group_dynamic"), {},
                                       [](std::optional<qint64>) {});
@@ -65,10 +65,10 @@ void ChapterGroupDynamicModel::processChange(const Node& node, std::function<voi
                           self->init(rows.value_or(DBRows{}));
                           // A live model is its start's: the start is still in progress.
                           ChaptersModel& chapters = Start::current().chaptersModel();
-                          if (!self->groups.isEmpty())
+                          if (!self->groups_.isEmpty())
                               if (Chapter* c = chapters.getChapterBySort(nodeChapterSort))
                                   chapters.saveChapter(
-                                      *c, {{QStringLiteral("group_dynamic_id"), self->groups.first().id}});
+                                      *c, {{QStringLiteral("group_dynamic_id"), self->groups_.first().id}});
                       }
                       call();
                   });

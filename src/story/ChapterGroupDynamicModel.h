@@ -18,8 +18,6 @@ class ChapterGroupDynamicModel : public TableModel {
 public:
     ChapterGroupDynamicModel();
 
-    QList<ChapterGroupDynamic> groups; // at most one row counts: the first
-
     // Applies the node's payload `dynamic_group_type` ("start", "join", "changetarget",
     // "cancel"); cb exactly once when the change is written (or at once when nothing is to be
     // written). Every call's cb is called, also when calls overlap, so no caller waits for ever.
@@ -33,4 +31,6 @@ protected:
 
 private:
     static std::optional<int> numberOf(const QJsonValue& value);
+
+    QList<ChapterGroupDynamic> groups_; // at most one row counts: the first
 };

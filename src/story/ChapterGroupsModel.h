@@ -15,8 +15,6 @@ class ChapterGroupsModel : public TableModel {
 public:
     ChapterGroupsModel();
 
-    QList<ChapterGroup> groups; // table order
-
     // The group's next chapter sort; -1 when there is no such group.
     int getNextChapterAfterGroup(int chapter_group_id) const;
     ChapterGroup* getChapterGroupById(int chapter_group_id);
@@ -25,4 +23,7 @@ public:
 
 protected:
     void init(const DBRows& rows) override;
+
+private:
+    QList<ChapterGroup> groups_; // table order
 };

@@ -193,9 +193,8 @@ void ChapterProgression::prepareNextChapter(Node& node, int next_chapter_id, boo
                 [this, code, chapterRowId] {
                     activateChapter(code);
                     ChaptersModel& chapters = Start::current().chaptersModel();
-                    for (Chapter& c : chapters.chapters)
-                        if (c.id == chapterRowId)
-                            chapters.saveChapter(c, {{QStringLiteral("activationcode_active"), 0}});
+                    if (Chapter* c = chapters.getChapterById(chapterRowId))
+                        chapters.saveChapter(*c, {{QStringLiteral("activationcode_active"), 0}});
                 },
                 &start.nodesModel());
         }
@@ -325,7 +324,7 @@ bool ChapterProgression::isChapterGroupFinished(int groupId) {
     if (!nextNodesToOpen_.isEmpty()) return false;
     const Start& start = Start::current();
     const QList<int> sorts = start.chaptersModel().getChapterSortsByGroupId(groupId);
-    for (const Node& n : start.nodesModel().nodes)
+    for (const Node& n : start.nodesModel().nodes())
         if (n.isCurrent() && sorts.contains(n.chapter_id)) return false;
     return true;
 }
@@ -342,11 +341,7 @@ void ChapterProgression::continueChapterGroupOpen(const QList<Node*>& nodesToOpe
 void ChapterProgression::setStartpoint(int chapterSort, int node_id) {
     const Start& start = Start::current();
     NodesModel& nodes = start.nodesModel();
-    for (Node& n : nodes.nodes)
-        if (n.id != node_id && (n.status == NodeStatus::Open || n.status == NodeStatus::Start)) {
-            n.status = NodeStatus::Closed;
-            nodes.saveNode(n, Node::STATUS);
-        }
+    nodes.closeOpenNodesExcept(node_id);
     if (Node* n = nodes.getNodeById(node_id)) {
         n->status = NodeStatus::Start;
         n->date_start = nodes.getNextNodeDate(n->nodePayload.value(QStringLiteral("time")).toString(),

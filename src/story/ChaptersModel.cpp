@@ -92,13 +92,13 @@ ChaptersModel::ChaptersModel() : TableModel(QStringLiteral("SELECT * FROM chapte
 
 void ChaptersModel::init(const DBRows& rows) {
     TableModel::init(rows);
-    chapters.clear();
-    chapters.reserve(rows.size());
+    chapters_.clear();
+    chapters_.reserve(rows.size());
     for (const DBRow& row : rows) {
         Chapter c;
         for (auto it = row.begin(); it != row.end(); ++it)
             c.set(it.key(), it.value());
-        chapters.append(c);
+        chapters_.append(c);
     }
 }
 
@@ -108,79 +108,85 @@ DBRow* ChaptersModel::rowOf(const Chapter& chapter) {
     return nullptr;
 }
 
+Chapter* ChaptersModel::getChapterById(int id) {
+    for (Chapter& c : chapters_)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
 Chapter* ChaptersModel::getChapterBySort(int sort) {
-    for (Chapter& c : chapters)
+    for (Chapter& c : chapters_)
         if (c.sort == sort) return &c;
     return nullptr;
 }
 
 Chapter* ChaptersModel::getChapterByChapterId(int id) {
-    for (Chapter& c : chapters)
+    for (Chapter& c : chapters_)
         if (c.chapter_id == id) return &c;
     return nullptr;
 }
 
 Chapter* ChaptersModel::getChapterByActivationcode(const QString& code) {
-    for (Chapter& c : chapters)
+    for (Chapter& c : chapters_)
         if (c.activationcode == code) return &c;
     return nullptr;
 }
 
 Chapter* ChaptersModel::getStartingChapter() {
-    for (Chapter& c : chapters)
+    for (Chapter& c : chapters_)
         if (c.start == QLatin1String("true")) return &c;
     return nullptr;
 }
 
 Chapter* ChaptersModel::getActiveActivationcode() {
-    for (Chapter& c : chapters)
+    for (Chapter& c : chapters_)
         if (c.activationcode_active == 1 && c.is_active == 0) return &c;
     return nullptr;
 }
 
 Chapter* ChaptersModel::getActiveChapter() {
-    for (Chapter& c : chapters)
+    for (Chapter& c : chapters_)
         if (c.is_active == 1) return &c;
     return nullptr;
 }
 
 int ChaptersModel::getNextChapterSort(int sort) const {
-    for (const Chapter& c : chapters)
+    for (const Chapter& c : chapters_)
         if (c.sort > sort && c.individuelles_angebot == 0) return c.sort;
     return -1;
 }
 
 QList<int> ChaptersModel::getChapterSortsByGroupId(int chapter_group_id) const {
     QList<int> out;
-    for (const Chapter& c : chapters)
+    for (const Chapter& c : chapters_)
         if (c.chapter_group_id == chapter_group_id) out << c.sort;
     return out;
 }
 
 QList<int> ChaptersModel::getAllChatTypesToChapterGroup(int chapter_group_id) const {
     QList<int> out;
-    for (const Chapter& c : chapters)
+    for (const Chapter& c : chapters_)
         if (c.chapter_group_id == chapter_group_id) out << c.chat_type_id;
     return out;
 }
 
 QList<int> ChaptersModel::getAllChatTypesToDynamicChapterGroup(int group_dynamic_id) const {
     QList<int> out;
-    for (const Chapter& c : chapters)
+    for (const Chapter& c : chapters_)
         if (c.group_dynamic_id == group_dynamic_id) out << c.chat_type_id;
     return out;
 }
 
 int ChaptersModel::countDynamicChapters(int group_dynamic_id) const {
     int n = 0;
-    for (const Chapter& c : chapters)
+    for (const Chapter& c : chapters_)
         if (c.group_dynamic_id > 0 && c.group_dynamic_id == group_dynamic_id) ++n;
     return n;
 }
 
 QList<Chapter*> ChaptersModel::getChaptersByChattypeId(int chattype_id) {
     QList<Chapter*> out;
-    for (Chapter& c : chapters)
+    for (Chapter& c : chapters_)
         if (c.chat_type_id == chattype_id) out << &c;
     return out;
 }
@@ -205,7 +211,7 @@ void ChaptersModel::saveChapter(Chapter& chapter, const QVariantMap& data) {
 }
 
 void ChaptersModel::removeAllDynamicGroups() {
-    for (Chapter& c : chapters)
+    for (Chapter& c : chapters_)
         c.group_dynamic_id = 0;
     for (DBRow& row : rows_)
         row.insert(QStringLiteral("group_dynamic_id"), 0);
@@ -278,7 +284,7 @@ QList<DBStatement> ChaptersModel::skipStatements(const Chapter& target, const No
             v};
     };
     QList<int> toClose, toFinish;
-    for (const Chapter& c : chapters) {
+    for (const Chapter& c : chapters_) {
         (c.sort >= target.sort ? toClose : toFinish) << c.sort;
         if (toClose.size() > SORTS_PER_STATEMENT) st << closeStmt(std::exchange(toClose, {}));
         if (toFinish.size() > SORTS_PER_STATEMENT) st << finishStmt(std::exchange(toFinish, {}));
@@ -345,7 +351,7 @@ void ChaptersModel::skipToChapter(int chapter_id, std::function<void(bool)> done
 }
 
 void ChaptersModel::setStartchapter(int chapterSort) {
-    for (Chapter& c : chapters)
+    for (Chapter& c : chapters_)
         if (c.start == QLatin1String("true") && c.sort != chapterSort)
             saveChapter(c, {{QStringLiteral("start"), QStringLiteral("false")}});
     Chapter* c = getChapterBySort(chapterSort);

@@ -22,8 +22,12 @@ public:
     ChaptersModel();
 
     // Every chapter, in ascending sort.
-    QList<Chapter> chapters;
+    const QList<Chapter>& chapters() const { return chapters_; }
+    // Replaces the records in memory, the table stays as it is (a test's story).
+    void replaceChapters(QList<Chapter> chapters) { chapters_ = std::move(chapters); }
 
+    // The chapter of that row id, null when none.
+    Chapter* getChapterById(int id);
     Chapter* getChapterBySort(int sort);
     Chapter* getChapterByChapterId(int id);
     Chapter* findChapterByChapterId(int chapter_id) { return getChapterByChapterId(chapter_id); }
@@ -67,5 +71,6 @@ protected:
 
 private:
     DBRow* rowOf(const Chapter& chapter);
+    QList<Chapter> chapters_;
     std::function<void(std::optional<int>)> skipcodeCb_;
 };

@@ -128,7 +128,7 @@ void NodesModel::loadPage(int page) {
     // The connection parses the payloads while it still reads the page, and each run of rows
     // becomes nodes as it comes, while it is fresh in the cache.
     static const QStringList jsonColumns = {QStringLiteral("payload")};
-    const qsizetype pageStart = nodes.size();
+    const qsizetype pageStart = nodes_.size();
     auto rowsSeen = std::make_shared<qsizetype>(0);
     DBConnection::getInstance()->queryInBlocks(
         pageSql(), {PAGE_SIZE + 1, qint64(PAGE_SIZE) * (page - 1)}, jsonColumns,
@@ -238,16 +238,21 @@ void NodesModel::enterRows(const DBRows& rows, qsizetype count) {
                      QStringLiteral("payload is no JSON record the game can read; node left out"));
             continue;
         }
-        byId_.insert(n->id, nodes.size());
-        if (!chapterStarts_.contains(n->chapter_id) &&
-            story::numberOr(n->nodePayload, QLatin1StringView("is_chapterstart")) == 1)
-            chapterStarts_.insert(n->chapter_id, nodes.size());
-        nodes.append(std::move(*n));
+        appendNode(std::move(*n));
     }
 }
 
+Node& NodesModel::appendNode(Node node) {
+    byId_.insert(node.id, nodes_.size());
+    if (!chapterStarts_.contains(node.chapter_id) &&
+        story::numberOr(node.nodePayload, QLatin1StringView("is_chapterstart")) == 1)
+        chapterStarts_.insert(node.chapter_id, nodes_.size());
+    nodes_.append(std::move(node));
+    return nodes_.last();
+}
+
 void NodesModel::dropNodesFrom(qsizetype index) {
-    nodes.erase(nodes.begin() + index, nodes.end());
+    nodes_.erase(nodes_.begin() + index, nodes_.end());
     byId_.removeFrom(index);
     chapterStarts_.removeIf([index](auto it) { return it.value() >= index; });
 }
@@ -256,7 +261,7 @@ void NodesModel::dropNodesFrom(qsizetype index) {
 
 Node* NodesModel::getNodeById(int id) {
     const qsizetype place = byId_.find(id);
-    return place < 0 ? nullptr : &nodes[place];
+    return place < 0 ? nullptr : &nodes_[place];
 }
 
 void NodesModel::ensureClock(Node& node) {
@@ -268,7 +273,7 @@ void NodesModel::ensureClock(Node& node) {
 
 NodeList NodesModel::getCurrentNodes(int chatTypeId) {
     NodeList out;
-    for (Node& n : nodes) {
+    for (Node& n : nodes_) {
         if (!n.isCurrent() || !matchesChat(n, chatTypeId)) continue;
         ensureClock(n);
         out.append(&n);
@@ -278,7 +283,7 @@ NodeList NodesModel::getCurrentNodes(int chatTypeId) {
 
 Node* NodesModel::getLatestNode(int chatTypeId) {
     Node* best = nullptr;
-    for (Node& n : nodes) {
+    for (Node& n : nodes_) {
         if (!matchesChat(n, chatTypeId)) continue;
         const bool decision = n.type == NodeType::Decision;
         const bool candidate = decision ? n.status == NodeStatus::Chosen
@@ -290,14 +295,14 @@ Node* NodesModel::getLatestNode(int chatTypeId) {
 
 Node* NodesModel::getLatestNodeBySort() {
     Node* latest = nullptr;
-    for (Node& n : nodes)
+    for (Node& n : nodes_)
         if (!latest || n.sort > latest->sort) latest = &n;
     return latest;
 }
 
 Node* NodesModel::getLatestTextNode(int chatTypeId) {
     Node* best = nullptr;
-    for (Node& n : nodes) {
+    for (Node& n : nodes_) {
         if (!matchesChat(n, chatTypeId)) continue;
         bool candidate = false;
         if (n.type == NodeType::Text || n.type == NodeType::Image) {
@@ -319,7 +324,7 @@ Node* NodesModel::getLatestTextNode(int chatTypeId) {
 
 Node* NodesModel::getLatestTextNodeFinished(int chatTypeId) {
     Node* best = nullptr;
-    for (Node& n : nodes) {
+    for (Node& n : nodes_) {
         if (!matchesChat(n, chatTypeId)) continue;
         bool candidate = false;
         if (n.type == NodeType::Text || n.type == NodeType::Image)
@@ -347,7 +352,7 @@ NodeList NodesModel::getFinishedNodes(int chatTypeId, int limit) {
     const QString gender = variableValue(QStringLiteral("geschlecht"), &hasGender);
     const QString orientation = variableValue(QStringLiteral("popup_orientierung"));
     NodeList out;
-    for (Node& n : nodes) {
+    for (Node& n : nodes_) {
         if (n.chat_type_id != chatTypeId || !isHistory(n)) continue;
         if (hasGender) {
             const QString gendertype = story::textOf(n.nodePayload, QLatin1StringView("gendertype"));
@@ -412,7 +417,7 @@ QList<int> NodesModel::getGroupMembers(const QVariantMap& chatType, bool onlyact
     }
     const int ownId = chatType.value(QStringLiteral("id")).toInt();
     for (const StatusLine& line : statusLinesOf(ownId)) {
-        const Node& n = nodes.at(line.index);
+        const Node& n = nodes_.at(line.index);
         if (n.chat_type_id != ownId || n.type_default != NodeType::Textstatus) continue;
         if (onlyactive && n.status == NodeStatus::Closed) continue;
         const QString& member = line.said.member(n.nodePayload);
@@ -430,13 +435,13 @@ QList<int> NodesModel::getGroupMembers(const QVariantMap& chatType, bool onlyact
 }
 
 const QList<NodesModel::StatusLine>& NodesModel::statusLinesOf(int chatTypeId) {
-    if (statusLinesSize_ != nodes.size() || statusLinesData_ != nodes.constData()) {
+    if (statusLinesSize_ != nodes_.size() || statusLinesData_ != nodes_.constData()) {
         statusLines_.clear();
-        for (qsizetype i = 0; i < nodes.size(); ++i)
-            if (nodes.at(i).type_default == NodeType::Textstatus)
-                statusLines_[nodes.at(i).chat_type_id].append(StatusLine{i, {}});
-        statusLinesSize_ = nodes.size();
-        statusLinesData_ = nodes.constData();
+        for (qsizetype i = 0; i < nodes_.size(); ++i)
+            if (nodes_.at(i).type_default == NodeType::Textstatus)
+                statusLines_[nodes_.at(i).chat_type_id].append(StatusLine{i, {}});
+        statusLinesSize_ = nodes_.size();
+        statusLinesData_ = nodes_.constData();
     }
     static const QList<StatusLine> none;
     const auto it = statusLines_.constFind(chatTypeId);
@@ -451,14 +456,14 @@ QString NodesModel::getGroupchatTitle(const QVariantMap& chatType) {
 
 Node* NodesModel::getNodeByPhonenumber(const QString& nummer) {
     Node* found = nullptr;
-    for (Node& n : nodes)
+    for (Node& n : nodes_)
         if (n.type == NodeType::Anruf && story::textOf(n.nodePayload, QLatin1StringView("nummer")) == nummer)
             found = &n;
     return found;
 }
 
 Node* NodesModel::getFirstTextStatusFromChapter(int chapterSort) {
-    for (Node& n : nodes)
+    for (Node& n : nodes_)
         if (n.chapter_id == chapterSort && n.type == NodeType::Textstatus) return &n;
     return nullptr;
 }
@@ -468,12 +473,12 @@ Node* NodesModel::getChapterstartNode(int chapterSort) {
     // mark away, and then the store is searched.
     auto it = chapterStarts_.constFind(chapterSort);
     if (it != chapterStarts_.constEnd()) {
-        Node& n = nodes[*it];
+        Node& n = nodes_[*it];
         if (n.chapter_id == chapterSort &&
             story::numberOr(n.nodePayload, QLatin1StringView("is_chapterstart")) == 1)
             return &n;
     }
-    for (Node& n : nodes)
+    for (Node& n : nodes_)
         if (n.chapter_id == chapterSort &&
             story::numberOr(n.nodePayload, QLatin1StringView("is_chapterstart")) == 1)
             return &n;
@@ -484,7 +489,7 @@ int NodesModel::countNodesCurrentChapter(int chapterSort) {
     // The whole store: after a reload the played nodes stand behind the unopened ones of later
     // chapters, so stopping at the first later chapter would miss them.
     int count = 0;
-    for (const Node& n : nodes)
+    for (const Node& n : nodes_)
         if (n.chapter_id == chapterSort && n.type != NodeType::Decision &&
             (n.status == NodeStatus::Finished || n.status == NodeStatus::Open))
             ++count;
@@ -541,7 +546,7 @@ void NodesModel::setNextNodesTimeout(qint64 delayMs, std::function<void()> fn) {
     timekeeping::Clock& clock = timekeeping::Clock::instance();
     nextNodesFn_ = std::move(fn);
     nextNodesDue_ = clock.elapsed() + delayMs;
-    nextNodesTimeout.start(delayMs, [this] {
+    nextNodesTimeout_.start(delayMs, [this] {
         auto fn = std::move(nextNodesFn_);
         nextNodesFn_ = nullptr;
         if (fn) fn();
@@ -549,15 +554,15 @@ void NodesModel::setNextNodesTimeout(qint64 delayMs, std::function<void()> fn) {
 }
 
 void NodesModel::cancelNextNodesTimeout() {
-    nextNodesTimeout.stop();
+    nextNodesTimeout_.stop();
     nextNodesFn_ = nullptr;
     heldRemaining_ = -1;
 }
 
 void NodesModel::holdNextNodesTimeout() {
     holdWrites();
-    if (!nextNodesTimeout.active()) return;
-    nextNodesTimeout.stop();
+    if (!nextNodesTimeout_.active()) return;
+    nextNodesTimeout_.stop();
     heldRemaining_ = std::max<qint64>(0, nextNodesDue_ - timekeeping::Clock::instance().elapsed());
 }
 

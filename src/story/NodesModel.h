@@ -71,7 +71,11 @@ public:
     // Every node, in load order (`sort`, then `chapter_id`, then `id`), for the whole run: a
     // node that opens gets a new `sort` but keeps its place. Records are changed in place; a
     // node's id, chat type and authored type stay as loaded.
-    QList<Node> nodes;
+    const QList<Node>& nodes() const { return nodes_; }
+    // Takes a node into the store after the others, indexed like a loaded one (a test's story).
+    Node& appendNode(Node node);
+    // The nodes from index on leave the store and its indexes (a failed page, a test's story).
+    void dropNodesFrom(qsizetype index);
 
     Node* getNodeById(int id);
     // The nodes in "open", "waiting" or "writing" of that chat type (any when ANY_CHAT_TYPE),
@@ -166,9 +170,9 @@ public:
     // --- chapter progression (NodesModelChapters.cpp) ---
     // What follows the chapter of node: reports CHAPTER_ENDED and hands over to the relay.
     void prepareNextChapter(Node& node, int next_chapter_id = 0, bool force = false);
-    // The engine's pending one-shot next-nodes timer (the start nodes of a chapter group); 0
-    // when none is pending.
-    timekeeping::Timer nextNodesTimeout;
+    // A new start point: every node in "open" or "start" but the one with that id closes (saved).
+    void closeOpenNodesExcept(int nodeId);
+    // The engine's pending one-shot next-nodes timer (the start nodes of a chapter group).
     void setNextNodesTimeout(qint64 delayMs, std::function<void()> fn);
     void cancelNextNodesTimeout();
     // The restart stops the pending step while its transaction runs and gives it back, with the
@@ -206,8 +210,6 @@ private:
     void loadPage(int page);
     // The first count rows as nodes, after those in the store.
     void enterRows(const DBRows& rows, qsizetype count);
-    // A failed page: the nodes from index on leave the store and its indexes.
-    void dropNodesFrom(qsizetype index);
 
     std::optional<NodeList> step(Node& node, const std::optional<NodeList>& currentNodes,
                                  const NodesCallback& cb, QSet<int> conditionsTaken);
@@ -215,7 +217,7 @@ private:
                                                const NodesCallback& cb, QSet<int> conditionsTaken);
     void chapterEnd(Node& node);
     std::optional<NodeList> storeNodes(const std::optional<NodeList>& list);
-    qsizetype indexOf(const Node* node) const { return node - nodes.constData(); }
+    qsizetype indexOf(const Node* node) const { return node - nodes_.constData(); }
     QString textOfKey(const QString& key, bool missingAsEmpty = false);
     QString writingSpeed() const;
     bool clocksInEnglish() const;
@@ -249,6 +251,8 @@ private:
     void submitWrites(bool live = true);
     QList<DBStatement> takeStatements(bool live);
 
+    QList<Node> nodes_;
+    timekeeping::Timer nextNodesTimeout_;
     NodeIndex byId_;
     QHash<int, qsizetype> chapterStarts_; // chapter sort to its first start node, found at loading
     QSet<QString> faultKeys_;

@@ -18,3 +18,11 @@ void NodesModel::prepareNextChapter(Node& node, int next_chapter_id, bool force)
                                                     {QStringLiteral("force"), force}});
     if (relays().prepareNextChapter) relays().prepareNextChapter(node, next_chapter_id, force);
 }
+
+void NodesModel::closeOpenNodesExcept(int nodeId) {
+    for (Node& n : nodes_)
+        if (n.id != nodeId && (n.status == NodeStatus::Open || n.status == NodeStatus::Start)) {
+            n.status = NodeStatus::Closed;
+            saveNode(n, Node::STATUS);
+        }
+}

@@ -75,7 +75,7 @@ Node* NodesModel::setNodeAsRemoved(int node_id) {
 
 void NodesModel::setChapterNodesAsDeleted(int chapterSort, Node* node, std::function<void(Node*)> cb) {
     QList<int> deleted;
-    for (Node& n : nodes) {
+    for (Node& n : nodes_) {
         if (n.chapter_id != chapterSort || n.status == NodeStatus::Closed) continue;
         n.type = NodeType::Deleted;
         deleted.append(n.id);
@@ -119,7 +119,7 @@ void NodesModel::setChattypeNodesAsDeleted(int chattype_id, Node* node, std::fun
     for (const Chapter* chapter : Start::current().chaptersModel().getChaptersByChattypeId(chattype_id))
         sorts.append(chapter->sort);
     const QSet<int> sortSet(sorts.begin(), sorts.end());
-    for (Node& n : nodes)
+    for (Node& n : nodes_)
         if (sortSet.contains(n.chapter_id) && n.status != NodeStatus::Closed) n.type = NodeType::Deleted;
     if (relays().removeAllNodes) relays().removeAllNodes(chattype_id);
     if (!sorts.isEmpty()) {
@@ -143,7 +143,7 @@ void NodesModel::setChattypeNodesAsDeleted(int chattype_id, Node* node, std::fun
 }
 
 void NodesModel::removeAllPastNodes(int node_id) {
-    for (Node& n : nodes)
+    for (Node& n : nodes_)
         if (n.id != node_id) n.status = NodeStatus::Closed;
     flushWrites();
     DBConnection::getInstance()->exec(QStringLiteral("UPDATE nodes SET status = ? WHERE id <> ?"),
@@ -152,7 +152,7 @@ void NodesModel::removeAllPastNodes(int node_id) {
 }
 
 void NodesModel::resetNodesByChapterId(int chapterSort, int nodeStartId) {
-    for (Node& n : nodes) {
+    for (Node& n : nodes_) {
         if (n.chapter_id != chapterSort) continue;
         n.sort = 0;
         n.date_start = QStringLiteral("-1");
@@ -189,7 +189,7 @@ void NodesModel::saveUsedBitcoinNode(int node_id) {
 QStringList NodesModel::searchMissingNodes() {
     AppServices::startLoading();
     QStringList lines{QStringLiteral("- START searchMissingNodes -")};
-    for (const Node& n : nodes)
+    for (const Node& n : nodes_)
         for (int id : story::childIds(n.nodePayload))
             if (!byId_.contains(id))
                 lines << QStringLiteral("searchMissingNodes :: Missing: %1; Child in: %2").arg(id).arg(n.id);

@@ -61,7 +61,7 @@ NodeList NodesModel::childrenOf(const Node& node, const QList<int>& ids) {
     NodeList children;
     children.reserve(indexes.size());
     for (qsizetype i : indexes)
-        children.append(&nodes[i]);
+        children.append(&nodes_[i]);
     return children;
 }
 

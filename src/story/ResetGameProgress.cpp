@@ -72,7 +72,7 @@ void ResetGameProgress::startReset(const std::optional<Chapter>& chapterTarget,
     run->callback = std::move(callback);
     run->startNodeId = start->id;
     run->startChatType = start->chat_type_id;
-    const int firstNodeChapter = nodes.nodes.isEmpty() ? 0 : nodes.nodes.first().chapter_id;
+    const int firstNodeChapter = nodes.nodes().isEmpty() ? 0 : nodes.nodes().first().chapter_id;
     run_ = run;
     auto* db = DBConnection::getInstance();
     auto afterEarliest = [run, firstNodeChapter](std::optional<DBRows> rows) {
@@ -136,7 +136,7 @@ void ResetGameProgress::collect(std::shared_ptr<Run> run) {
 
     // 1. Chat types to make available again (two steps).
     QList<int> candidates;
-    for (const Chapter& c : Start::current().chaptersModel().chapters) {
+    for (const Chapter& c : Start::current().chaptersModel().chapters()) {
         if (c.sort == AUTOREN_CHAT_SORT) continue;
         const bool take =
             T < run->earliestChapter ? c.sort == T : (c.sort >= run->earliestChapter && c.sort <= T);

@@ -12,7 +12,7 @@ TutorialsModel::TutorialsModel() {
             if (!self) return;
             if (rows) {
                 for (const DBRow& row : *rows)
-                    self->tutorials.append(
+                    self->tutorials_.append(
                         {row.value("id").toInt(), row.value("kind").toString(), row.value("status").toInt()});
             }
             self->dispatchEventWith(INIT);
@@ -20,13 +20,13 @@ TutorialsModel::TutorialsModel() {
 }
 
 int TutorialsModel::getStatusByKind(const QString& kind) const {
-    for (const Tutorial& t : tutorials)
+    for (const Tutorial& t : tutorials_)
         if (t.kind == kind) return t.status;
     return 0;
 }
 
 Tutorial* TutorialsModel::getTutorialByKind(const QString& kind) {
-    for (Tutorial& t : tutorials)
+    for (Tutorial& t : tutorials_)
         if (t.kind == kind) return &t;
     return nullptr;
 }

@@ -10,7 +10,9 @@ class TutorialsModel : public MainModel {
 public:
     TutorialsModel();
 
-    QList<Tutorial> tutorials;
+    const QList<Tutorial>& tutorials() const { return tutorials_; }
+    // Replaces the records in memory, the table stays as it is (a test's story).
+    void replaceTutorials(QList<Tutorial> tutorials) { tutorials_ = std::move(tutorials); }
 
     // The status of the first tutorial of that kind; 0 when there is none.
     int getStatusByKind(const QString& kind) const;
@@ -19,4 +21,7 @@ public:
     // Writes the given columns (`kind`, `status`) into the record's row; the record in memory
     // stays as it is. Other column names are refused.
     void saveTutorial(const Tutorial& tutorial, const QVariantMap& columns);
+
+private:
+    QList<Tutorial> tutorials_;
 };

@@ -16,7 +16,7 @@ VariablesModel::VariablesModel() {
 
 void VariablesModel::init(const std::optional<DBRows>& rows) {
     if (rows) {
-        variables.reserve(rows->size());
+        variables_.reserve(rows->size());
         for (const DBRow& row : *rows) {
             Variable v;
             v.id = row.value(QStringLiteral("id")).toInt();
@@ -25,9 +25,9 @@ void VariablesModel::init(const std::optional<DBRows>& rows) {
             v.value = row.value(QStringLiteral("value")).toString();
             v.value_default = row.value(QStringLiteral("value_default")).toString();
             v.keep_on_restart = row.value(QStringLiteral("keep_on_restart")).toInt();
-            if (!byName_.contains(v.name)) byName_.insert(v.name, variables.size());
-            if (!byId_.contains(v.id)) byId_.insert(v.id, variables.size());
-            variables.append(v);
+            if (!byName_.contains(v.name)) byName_.insert(v.name, variables_.size());
+            if (!byId_.contains(v.id)) byId_.insert(v.id, variables_.size());
+            variables_.append(v);
         }
     }
     dispatchEventWith(INIT);
@@ -35,13 +35,13 @@ void VariablesModel::init(const std::optional<DBRows>& rows) {
 
 Variable* VariablesModel::getVariableByName(const QString& name) {
     auto it = byName_.constFind(name);
-    return it == byName_.constEnd() ? nullptr : &variables[*it];
+    return it == byName_.constEnd() ? nullptr : &variables_[*it];
 }
 
 Variable* VariablesModel::getVariableById(int id) {
     auto it = byId_.constFind(id);
     if (it == byId_.constEnd()) return nullptr;
-    Variable* v = &variables[*it];
+    Variable* v = &variables_[*it];
     if (v->name == QLatin1String("currency"))
         v->value =
             QString::number(Start::current().settingsModel().getSettingInt(QStringLiteral("currency")));
@@ -65,7 +65,7 @@ void VariablesModel::saveVariable(const Variable& variable, std::function<void(b
 std::optional<QString> VariablesModel::variableValue(const QString& name) const {
     auto it = byName_.constFind(name);
     if (it == byName_.constEnd()) return std::nullopt;
-    return variables.at(*it).value;
+    return variables_.at(*it).value;
 }
 
 void VariablesModel::setVariableValue(const QString& name, const QString& value) {
@@ -77,7 +77,7 @@ void VariablesModel::setVariableValue(const QString& name, const QString& value)
 
 QString VariablesModel::insertVars(const QString& text) const {
     QString result = text;
-    for (const Variable& v : variables) {
+    for (const Variable& v : variables_) {
         if (v.type != QLatin1String("input")) continue;
         const QString placeholder = QLatin1Char('%') + v.name + QLatin1Char('%');
         if (result.contains(placeholder)) result.replace(placeholder, v.value);

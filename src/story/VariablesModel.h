@@ -13,7 +13,7 @@ class VariablesModel : public MainModel, public VariableStore {
 public:
     VariablesModel();
 
-    QList<Variable> variables;
+    const QList<Variable>& variables() const { return variables_; }
 
     // The in-memory record of that name (the first one), null while not loaded or unknown.
     Variable* getVariableByName(const QString& name);
@@ -34,6 +34,7 @@ public:
 private:
     void init(const std::optional<DBRows>& rows);
 
+    QList<Variable> variables_;
     QHash<QString, qsizetype> byName_;
     QHash<int, qsizetype> byId_;
 };

@@ -242,12 +242,12 @@ QJsonObject SavegamesModel::buildRecord(bool automatic) const {
     };
 
     QJsonArray variables;
-    for (const Variable& v : start.variablesModel().variables)
+    for (const Variable& v : start.variablesModel().variables())
         variables.append(QJsonObject{{"id", v.id}, {"value", v.value}});
     record.insert(QStringLiteral("variables"), variables);
 
     QJsonArray tutorials;
-    for (const Tutorial& t : start.tutorialsModel().tutorials)
+    for (const Tutorial& t : start.tutorialsModel().tutorials())
         if (t.status > 0) tutorials.append(QJsonObject{{"id", t.id}, {"status", t.status}});
     record.insert(QStringLiteral("tutorials"), tutorials);
 
@@ -274,7 +274,7 @@ QJsonObject SavegamesModel::buildRecord(bool automatic) const {
     record.insert(QStringLiteral("chatTypes"), chatTypes);
 
     QJsonArray chapters;
-    for (const Chapter& c : start.chaptersModel().chapters)
+    for (const Chapter& c : start.chaptersModel().chapters())
         chapters.append(
             QJsonObject{{"chapter_id", c.chapter_id},
                         {"activationcode",
@@ -285,7 +285,7 @@ QJsonObject SavegamesModel::buildRecord(bool automatic) const {
     record.insert(QStringLiteral("chapters"), chapters);
 
     QJsonArray nodes;
-    for (const Node& n : start.nodesModel().nodes)
+    for (const Node& n : start.nodesModel().nodes())
         if (n.status != NodeStatus::Closed)
             nodes.append(QJsonObject{
                 {"id", n.id}, {"status", n.statusName()}, {"sort", n.sort}, {"date_start", n.date_start}});
@@ -379,9 +379,9 @@ void SavegamesModel::applySavegame(const QString& code, AnswerCallback cb) {
 SavegamesModel::KnownIds SavegamesModel::knownIds() const {
     KnownIds k;
     const Start& start = Start::current();
-    for (const Variable& v : start.variablesModel().variables)
+    for (const Variable& v : start.variablesModel().variables())
         k.variables << v.id;
-    for (const Tutorial& t : start.tutorialsModel().tutorials)
+    for (const Tutorial& t : start.tutorialsModel().tutorials())
         k.tutorials << t.id;
     auto ids = [](const DBRows& rows, QSet<int>& into) {
         for (const DBRow& r : rows)
@@ -392,11 +392,11 @@ SavegamesModel::KnownIds SavegamesModel::knownIds() const {
     ids(start.gameboostsModel().rows(), k.gameboosts);
     for (const ChatType& c : start.chatTypesModel().chatTypes())
         k.chatTypes << c.value(QStringLiteral("id")).toInt();
-    for (const Chapter& c : start.chaptersModel().chapters) {
+    for (const Chapter& c : start.chaptersModel().chapters()) {
         k.chapterIds << c.chapter_id;
         k.chapterRowIds << c.id;
     }
-    for (const Node& n : start.nodesModel().nodes)
+    for (const Node& n : start.nodesModel().nodes())
         k.nodes << n.id;
     for (const Theme& t : start.themesModel().themes())
         k.themes << t.id;

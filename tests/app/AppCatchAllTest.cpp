@@ -77,10 +77,10 @@ TEST(VesperineTest, StageResizeRewritesTheMetrics) {
     {
         Vesperine game(false);
         Config* config = Config::getInstance();
-        EXPECT_DOUBLE_EQ(config->stageWidth, 640);
-        EXPECT_DOUBLE_EQ(config->stageHeight, 1136);
+        EXPECT_DOUBLE_EQ(config->stageWidth(), 640);
+        EXPECT_DOUBLE_EQ(config->stageHeight(), 1136);
         game.stage()->setSize(QSize(480, 960));
-        EXPECT_DOUBLE_EQ(config->stageScaleY, 0.75);
+        EXPECT_DOUBLE_EQ(config->stageScaleY(), 0.75);
         EXPECT_DOUBLE_EQ(config->getSafeSpace(), 37.5);
         game.stage()->setSize(QSize(640, 1136));
     }

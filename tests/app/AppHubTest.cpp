@@ -94,7 +94,7 @@ TEST_F(HubTest, DetailsSlideInAndBackShowsTheChatTheyWereOpenedFrom) {
     QPointer<ContactDetails> gone(details);
     EXPECT_TRUE(app->contactDetailStack.isEmpty());
     EXPECT_TRUE(chat->visible());
-    EXPECT_FALSE(chat->isHidden);
+    EXPECT_FALSE(chat->isHidden());
     EXPECT_TRUE(gone); // still sliding out
     advance(400);
     EXPECT_TRUE(gone.isNull()); // out to the right, off the page layer
@@ -196,11 +196,12 @@ TEST_F(HubTest, TheTutorialOfTheDetailsFollowsItsPrecedence) {
         {{"first_diarynote", "first_chapterend", "first_minigame"}, "first_chapterend"},
     };
     for (const Case& c : cases) {
-        app->tutorialsModel->tutorials.clear();
+        QList<Tutorial> tutorials;
         int id = 1;
         for (const QString& kind : c.on)
-            app->tutorialsModel->tutorials.append(Tutorial{id++, kind, 1});
-        app->tutorialsModel->tutorials.append(Tutorial{id++, QStringLiteral("first_chapterend"), 2});
+            tutorials.append(Tutorial{id++, kind, 1});
+        tutorials.append(Tutorial{id++, QStringLiteral("first_chapterend"), 2});
+        app->tutorialsModel->replaceTutorials(tutorials);
         EXPECT_EQ(app->contactDetailsTutorialKind(), c.kind) << c.on.join(',').toStdString();
     }
 }

@@ -211,7 +211,7 @@ TEST_F(FirstPageFetchesTest, TheSettingsAnswerBringsThePriceList) {
                      "(SELECT * FROM iaps_lifes ORDER BY id)"),
               "Ein Herz:7:1:herzen,Zwei Bomben:9:2:boost_bomb");
     ASSERT_TRUE(app->iapsLifesModel);
-    EXPECT_EQ(app->iapsLifesModel->iaps.size(), 2);
+    EXPECT_EQ(app->iapsLifesModel->iaps().size(), 2);
 
     QJsonArray damaged = list;
     damaged.append(

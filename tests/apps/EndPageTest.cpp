@@ -232,7 +232,7 @@ TEST_P(EndPageAfterStartTest, TheFinishedStorysEndPageNeverCoversWhatThePlayerOp
     if (where == "profile app") {
         app->containerPage->showSubPage("apps");
         app->containerPage->prepareApps();
-        app->containerPage->apps->showApp("userprofile");
+        app->containerPage->apps()->showApp("userprofile");
     }
     advance(600);
     const QString chosen = app->currentPageName;
@@ -244,15 +244,15 @@ TEST_P(EndPageAfterStartTest, TheFinishedStorysEndPageNeverCoversWhatThePlayerOp
     } else {
         EXPECT_EQ(app->currentPageName, chosen);
         EXPECT_EQ(app->activePage(), shown);
-        EXPECT_TRUE(shown->visible() && !shown->isHidden) << "nothing slid over it";
+        EXPECT_TRUE(shown->visible() && !shown->isHidden()) << "nothing slid over it";
         if (where == "profile app") {
-            EXPECT_NE(app->containerPage->apps->currentApp(), nullptr);
+            EXPECT_NE(app->containerPage->apps()->currentApp(), nullptr);
         }
         advance(App::END_PAGE_WAIT_MS);
         EXPECT_EQ(app->currentPageName, chosen) << "it does not come by itself later";
         // Back on the home screen (the app closed, or the page left), the end page comes.
         if (where == "profile app")
-            app->containerPage->apps->hideCurrentApp();
+            app->containerPage->apps()->hideCurrentApp();
         else
             app->addPage("ContainerPage");
         advance(App::END_PAGE_DELAY_MS + 500);

@@ -20,7 +20,7 @@ ThemeChoiceList* openChooser(App* app, const std::function<void(const display::D
                              const std::function<void()>& wait) {
     app->addPage("ContainerPage", {}, "left", {{"subpage", "apps"}});
     wait();
-    Apps* apps = app->containerPage ? app->containerPage->apps : nullptr;
+    Apps* apps = app->containerPage ? app->containerPage->apps() : nullptr;
     if (!apps) return nullptr;
     for (AppTile* tile : apps->tiles())
         if (tile->kind() == "themes") tap(tile);
@@ -91,7 +91,7 @@ TEST_F(ThemeChooserTest, ATouchOnTheBackArrowClosesTheChooser) {
     tap(arrow.center());
     advance(500);
     EXPECT_FALSE(chooser->visible());
-    EXPECT_EQ(app->containerPage->apps->currentApp(), nullptr);
+    EXPECT_EQ(app->containerPage->apps()->currentApp(), nullptr);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ namespace {
 ThemeChoiceList* openChooser(App* app, const std::function<void()>& wait) {
     app->addPage("ContainerPage", {}, "left", {{"subpage", "apps"}});
     wait();
-    Apps* apps = app->containerPage ? app->containerPage->apps : nullptr;
+    Apps* apps = app->containerPage ? app->containerPage->apps() : nullptr;
     if (!apps) return nullptr;
     // The tile's own announcement (its touch handling is the apps screen's, tested there).
     for (AppTile* tile : apps->tiles())

@@ -46,10 +46,10 @@ TEST(BoardLookup, CellLookupsGiveTheRecordsOfTheirKindInNeighbourOrder) {
 
 TEST(BoardLookup, ViewsArePlacedAtTheCellOrHalfASpacingBeforeIt) {
     Config& config = *Config::getInstance();
-    const double scale = config.stageScaleX;
-    config.stageScaleX = 1.3; // size 72.8, spacing 31.2, pitch 104
+    const double width = config.stageWidth(), height = config.stageHeight();
+    config.updateMetrics(640 * 1.3, height); // size 72.8, spacing 31.2, pitch 104
     BoardHarness h(boardLevel(QStringLiteral("1 1 / g1 l1")));
-    config.stageScaleX = scale;
+    config.updateMetrics(width, height);
     const PlayingField& b = h.board;
     EXPECT_EQ(b.pitch(), 104);
     const auto block = b.geometry(b.record(b.getBlockByIndex(1, 1)));

@@ -64,7 +64,7 @@ TEST_F(ChatMinigameWaitTest, ThePlayedNodeOpensItsCategoryAndTheNoticeReplacesTh
     EXPECT_EQ(notice->label()->text(), "Sammle 2 Sterne, dann geht’s weiter.");
     // Its lower edge is the screen's; the list runs on 40 units under its upper edge.
     EXPECT_DOUBLE_EQ(notice->y() + notice->getRealHeight(), 1136);
-    const double listEndWaiting = notice->y() + 40 * Config::getInstance()->stageScaleY;
+    const double listEndWaiting = notice->y() + 40 * Config::getInstance()->stageScaleY();
     const double heightWaiting = chat->chatContainer->max_height;
     screenshot(QStringLiteral("chat_minigame_wait"));
 

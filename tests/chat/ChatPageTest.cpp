@@ -60,7 +60,7 @@ TEST_F(ChatPageTest, TypingShowsForTheWritingDelayAndThenTheBubble) {
     start();
     Chat* chat = openChat(1);
     ASSERT_TRUE(chat);
-    EXPECT_FALSE(chat->isHidden);
+    EXPECT_FALSE(chat->isHidden());
     EXPECT_EQ(kinds(chat), QStringList({"newmessage", "message"})) << "the history, with its chapter marker";
     const qint64 typing = Start::current().nodesModel().getWritingDelay(*node(2)) * 1000;
 
@@ -407,11 +407,11 @@ TEST_F(ChatPageTest, ATouchOnTheHeadersNameOrSubtitleOpensTheDetails) {
         tap(label);
         advance(600);
         ASSERT_EQ(app->contactDetailStack.size(), 1) << "no details opened";
-        EXPECT_TRUE(chat->isHidden);
+        EXPECT_TRUE(chat->isHidden());
         app->popContactDetails();
         advance(1000);
         ASSERT_TRUE(app->contactDetailStack.isEmpty());
-        EXPECT_FALSE(chat->isHidden);
+        EXPECT_FALSE(chat->isHidden());
     }
 }
 

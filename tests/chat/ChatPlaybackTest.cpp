@@ -184,8 +184,8 @@ TEST_F(ChatPlaybackTest, AShakeNodeShakesTheRowsOfTheHomeScreensChatList) {
     start();
     app->addPage("ContainerPage");
     advance(600);
-    ASSERT_TRUE(app->activeContainerPage() && app->activeContainerPage()->contactList);
-    ContactList* list = app->activeContainerPage()->contactList;
+    ASSERT_TRUE(app->activeContainerPage() && app->activeContainerPage()->contactList());
+    ContactList* list = app->activeContainerPage()->contactList();
     list->show();
     advance(100);
     ASSERT_FALSE(list->entries().isEmpty());

@@ -67,10 +67,10 @@ protected:
         n.setStatus(status);
         n.date_start = time;
         n.nodePayload = payload;
-        Start::current().nodesModel().nodes.append(n);
+        Node& added = Start::current().nodesModel().appendNode(n);
         Start::current().nodesModel().dispatchEventWith(QStringLiteral("chatHasBeenChanged"), false,
                                                         QVariantMap{{"chat_type_id", chatTypeId}});
-        return Start::current().nodesModel().nodes.last();
+        return added;
     }
 
     void changed(int chatTypeId) {
@@ -151,7 +151,7 @@ TEST_F(ContactListTest, RowsAndBadgesFollowTheMessagesAsTheyArrive) {
     EXPECT_DOUBLE_EQ(row("Mara")->messageLabel()->x(), 185);
 
     // The story goes back past the answer: the ticks go with it.
-    Start::current().nodesModel().nodes.clear();
+    Start::current().nodesModel().dropNodesFrom(0);
     changed(1);
     EXPECT_EQ(row("Mara")->messageLabel()->text(), "new_contact_added");
     EXPECT_FALSE(row("Mara")->ticksShown());
@@ -228,7 +228,8 @@ TEST_F(ContactListTest, TheRowsTimeIsInTheClockOfTheLanguage) {
         EXPECT_EQ(fresh.left(2), english ? "03" : "15") << "new contact: " << fresh.toStdString();
         list->removeFromParent(true);
         list = nullptr;
-        Start::current().nodesModel().nodes.removeLast();
+        NodesModel& nodes = Start::current().nodesModel();
+        nodes.dropNodesFrom(nodes.nodes().size() - 1);
     }
 }
 
@@ -328,7 +329,7 @@ TEST_F(ContactListTest, TheWaitBannerFollowsTheCategoryAMinigameNodeOpens) {
     run("INSERT INTO gamecategories (id, name, type) VALUES (1, 'a', 'stars')");
     start();
     openList();
-    const double sy = Config::getInstance()->stageScaleY;
+    const double sy = Config::getInstance()->stageScaleY();
     const auto listBottom = [this] { return list->listContainer->y() + list->listContainer->viewHeight(); };
     const double fullBottom = listBottom();
     EXPECT_TRUE(findAll<NotificationWait>(list).isEmpty());
@@ -380,7 +381,7 @@ TEST_F(ContactListTest, TheWaitBannerTextFitsOnOneLineInEveryLanguage) {
             const QString shown = banner->label()->text();
             EXPECT_FALSE(shown.contains("collecttocontinue") || shown.contains("%s")) << shown.toStdString();
             EXPECT_EQ(banner->label()->numLines(), 1) << shown.toStdString();
-            EXPECT_LE(banner->label()->textBounds().width(), Config::getInstance()->stageWidth - 20)
+            EXPECT_LE(banner->label()->textBounds().width(), Config::getInstance()->stageWidth() - 20)
                 << shown.toStdString();
             banner->removeFromParent(true);
         }
@@ -413,8 +414,8 @@ TEST_F(ContactListTest, ScreenshotOfTheHomeScreenList) {
     advance(2000);
     ContainerPage* home = app->containerPage.data();
     ASSERT_NE(home, nullptr);
-    ASSERT_EQ(home->contactList->entries().size(), 4);
-    EXPECT_TRUE(home->contactList->entries()[0]->badge()->visible());
+    ASSERT_EQ(home->contactList()->entries().size(), 4);
+    EXPECT_TRUE(home->contactList()->entries()[0]->badge()->visible());
     screenshot(QStringLiteral("contacts_list"));
 }
 

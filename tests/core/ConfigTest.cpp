@@ -15,11 +15,11 @@ TEST_P(StageMetricsTest, ScalesAndSafeSpaceFollowTheResizeRule) {
     const MetricsCase c = GetParam();
     Config* config = Config::getInstance();
     config->updateMetrics(c.width, c.height);
-    EXPECT_NEAR(config->stageScaleX, c.scaleX, 1e-4);
-    EXPECT_NEAR(config->stageScaleY, c.scaleY, 1e-4);
-    EXPECT_NEAR(config->aspectratio, c.aspect, 1e-4);
+    EXPECT_NEAR(config->stageScaleX(), c.scaleX, 1e-4);
+    EXPECT_NEAR(config->stageScaleY(), c.scaleY, 1e-4);
+    EXPECT_NEAR(config->aspectratio(), c.aspect, 1e-4);
     EXPECT_NEAR(config->getSafeSpace(), c.safeSpace, 1e-2);
-    EXPECT_EQ(config->resizeType, "resizeDynamic");
+    EXPECT_EQ(config->resizeType(), "resizeDynamic");
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, StageMetricsTest,
@@ -34,8 +34,8 @@ TEST(ConfigTest, ResizeToNothingKeepsPreviousMetrics) {
     Config* config = Config::getInstance();
     config->updateMetrics(640, 1136);
     config->updateMetrics(0, 0);
-    EXPECT_DOUBLE_EQ(config->stageWidth, 640);
-    EXPECT_DOUBLE_EQ(config->stageScaleY, 1);
+    EXPECT_DOUBLE_EQ(config->stageWidth(), 640);
+    EXPECT_DOUBLE_EQ(config->stageScaleY(), 1);
 }
 
 TEST(ConfigTest, EveryDesktopSystemCountsAsWin) {

@@ -494,7 +494,7 @@ INSERT INTO gameboosts (type, amount) VALUES ('key', 3), ('block', 2), ('bomb', 
 INSERT INTO galleries (is_available, is_available_default) VALUES (1, 0), (1, 1);
 )sql");
         start(true);
-        ASSERT_EQ(nodes->nodes.size(), 3);
+        ASSERT_EQ(nodes->nodes().size(), 3);
     }
 
     bool nextNodesRan = false;

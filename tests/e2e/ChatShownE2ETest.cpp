@@ -54,7 +54,7 @@ void startNewGame(InProcessGame& game, const QString& language) {
 
 Chat* openChat(InProcessGame& game, int chatTypeId) {
     ContactListEntry* row = nullptr;
-    for (ContactListEntry* entry : game.app->containerPage->contactList->entries())
+    for (ContactListEntry* entry : game.app->containerPage->contactList()->entries())
         if (entry->chatTypeId() == chatTypeId) row = entry;
     EXPECT_NE(row, nullptr);
     if (!row) return nullptr;

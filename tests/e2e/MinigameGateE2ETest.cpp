@@ -161,7 +161,7 @@ TEST_P(MinigameGateE2E, TheGatesThreeWinsByTouchLeadToTheNewChaptersChat) {
         << app()->currentPageName.toStdString();
     EXPECT_EQ(app()->currentPageName.toStdString(), "Chat");
     ContainerPage* home = app()->containerPage.data();
-    EXPECT_FALSE(home->apps && home->apps->usermedia() && home->apps->usermedia()->visible())
+    EXPECT_FALSE(home->apps() && home->apps()->usermedia() && home->apps()->usermedia()->visible())
         << "an unrelated app was opened";
     game->run(2000);
     ASSERT_TRUE(game->stage()->saveScreenshot(

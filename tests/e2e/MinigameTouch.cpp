@@ -60,13 +60,14 @@ Popup* waitForPopup(InProcessGame& game) {
 void openALevel(InProcessGame& game) {
     ContainerPage* home = game.app->containerPage.data();
     ASSERT_NE(home, nullptr);
-    game.tap(home->subheader->btnApps->label());
-    ASSERT_TRUE(game.pump([&] { return home->apps && home->apps->visible() && home->apps->minigameApp(); }));
+    game.tap(home->subheader()->btnApps()->label());
+    ASSERT_TRUE(
+        game.pump([&] { return home->apps() && home->apps()->visible() && home->apps()->minigameApp(); }));
     game.run(500);
-    game.tap(home->apps->minigameApp()->buttonFrame());
+    game.tap(home->apps()->minigameApp()->buttonFrame());
     Gamecategories* browser = nullptr;
     ASSERT_TRUE(game.pump([&] {
-        browser = home->apps->gamecategories();
+        browser = home->apps()->gamecategories();
         return browser && browser->visible() && browser->activeCategoryEntry &&
                !browser->activeCategoryEntry->levelEntries().isEmpty();
     })) << "the minigame tile opened no category browser";

@@ -71,9 +71,9 @@ TEST_P(PhoneAppsE2E, ThePhonesAppsAsAPlayerMeetsThem) {
 
     ContainerPage* home = game.app->containerPage;
     ASSERT_NE(home, nullptr);
-    game.tap(home->subheader->btnApps);
+    game.tap(home->subheader()->btnApps());
     game.run(800);
-    Apps* apps = home->apps;
+    Apps* apps = home->apps();
     ASSERT_NE(apps, nullptr);
     auto tile = [&](const char* kind) -> AppTile* {
         for (AppTile* t : apps->tiles())
@@ -100,7 +100,7 @@ TEST_P(PhoneAppsE2E, ThePhonesAppsAsAPlayerMeetsThem) {
     ASSERT_TRUE(game.stage()->saveScreenshot(shot("e2e_phoneapps_files_" + lang)));
 
     // The theme chooser closes on a touch on its drawn arrow.
-    game.tap(home->subheader->btnApps);
+    game.tap(home->subheader()->btnApps());
     game.run(500);
     game.tap(tile("themes"));
     game.run(1000);
@@ -123,7 +123,7 @@ TEST_P(PhoneAppsE2E, ThePhonesAppsAsAPlayerMeetsThem) {
     EXPECT_EQ(apps->currentApp(), apps->userprofile());
     EXPECT_TRUE(apps->userprofile()->visible());
     ASSERT_TRUE(game.stage()->saveScreenshot(shot("e2e_phoneapps_profile_at_end_" + lang)));
-    game.tap(home->subheader->btnApps);
+    game.tap(home->subheader()->btnApps());
     ASSERT_TRUE(game.pump([&] { return game.app->currentPageName == "Reflinks"; }, 3000));
     game.run(1500);
     Reflinks* end = game.app->reflinksPage;

@@ -195,7 +195,7 @@ protected:
         }
         return QStringLiteral("page %1 (%2), current nodes [%3], popup %4, call %5, pages %6")
                    .arg(app()->currentPageName,
-                        app()->containerPage ? app()->containerPage->currentSelection : QString(),
+                        app()->containerPage ? app()->containerPage->currentSelection() : QString(),
                         nodes.join(' '), app()->popup() && app()->popup()->visible() ? "shown" : "none",
                         callShown() ? "on" : "off", trail.mid(std::max(0, int(trail.size()) - 6)).join(' ')) +
                more;
@@ -320,7 +320,7 @@ bool StoryTouchE2E::dial() {
     auto* page = dynamic_cast<ContactCall*>(app()->currentPage.data());
     const QString number = Start::current().settingsModel().pendingCallNumber();
     if (page && app()->currentPageName == QLatin1String("ContactCall") && page->visible() &&
-        !page->isHidden) {
+        !page->isHidden()) {
         if (callShown() || number.isEmpty() || !page->numpad()) {
             if (number.isEmpty() && page->backButton() && screenchecks::shown(page->backButton()) &&
                 !callShown()) {
@@ -486,12 +486,12 @@ bool StoryTouchE2E::goToTheWaitingChat() {
     }
     ContainerPage* home = app()->containerPage.data();
     if (!home || app()->currentPage.data() != home || !home->visible() || callShown()) return false;
-    if (home->currentSelection != QLatin1String("chats")) {
-        touch(home->subheader->btnChats->label());
+    if (home->currentSelection() != QLatin1String("chats")) {
+        touch(home->subheader()->btnChats()->label());
         game->run(600);
         return true;
     }
-    for (ContactListEntry* entry : home->contactList->entries())
+    for (ContactListEntry* entry : home->contactList()->entries())
         if (entry->chatTypeId() == waiting && screenchecks::shown(entry)) {
             game->run(800);
             if (FIRST_TIME(QStringLiteral("contacts_%1").arg(waiting)))
@@ -535,23 +535,23 @@ bool StoryTouchE2E::playTheGate() {
 void StoryTouchE2E::visitTheApps() {
     ContainerPage* home = app()->containerPage.data();
     ASSERT_NE(home, nullptr);
-    touch(home->subheader->btnApps->label());
-    ASSERT_TRUE(game->pump([&] { return home->apps && home->apps->visible(); }));
+    touch(home->subheader()->btnApps()->label());
+    ASSERT_TRUE(game->pump([&] { return home->apps() && home->apps()->visible(); }));
     game->run(800);
     checkpoint(QStringLiteral("apps"));
     for (const char* kind : {"minigames", "notes", "userprofile", "themes"}) {
         SCOPED_TRACE(kind);
         AppTile* tile = nullptr;
-        for (AppTile* t : home->apps->tiles())
+        for (AppTile* t : home->apps()->tiles())
             if (t->kind() == QLatin1String(kind)) tile = t;
         ASSERT_NE(tile, nullptr);
         touch(tile->buttonFrame());
         game->run(2500); // the pictures it needs are loaded first
         checkpoint(QStringLiteral("app_%1").arg(kind));
-        touch(home->subheader->btnApps->label()); // the tab again closes the app
+        touch(home->subheader()->btnApps()->label()); // the tab again closes the app
         game->run(800);
     }
-    touch(home->subheader->btnChats->label());
+    touch(home->subheader()->btnChats()->label());
     game->run(800);
 }
 

@@ -38,7 +38,7 @@ TEST_F(IapsLifesModelTest, AnAnswerReplacesTheListAndEachCallerHearsItsOwnKind) 
     offers({offer("herzen", 3, 1, 10), offer("boost_key", 1, 2, 8), odd, offer("herzen", 2, 3, 20),
             offer("herzen", 1, 10, 50)});
     EXPECT_EQ(updated, 1);
-    EXPECT_EQ(app->iapsLifesModel->iaps.size(), 5);
+    EXPECT_EQ(app->iapsLifesModel->iaps().size(), 5);
     EXPECT_EQ(value("SELECT name FROM iaps_lifes WHERE price = 30"), "Robert'); DROP TABLE iaps_lifes;--");
 
     // By sort, then price; the kind filter per call; two calls at once are each answered.

@@ -86,7 +86,7 @@ TEST_P(TrackingStepTest, TheStepReadsTheSystemsAnswerOrAsksAfterThePrePrompt) {
     using Flags = QList<std::pair<QString, bool>>;
     const Flags on{{"collection", true}, {"tracking", true}};
     EXPECT_EQ(social.flags, c.flagsSet ? on : Flags());
-    EXPECT_TRUE(app->advertsAds->allowPersonalizedAds);
+    EXPECT_TRUE(app->advertsAds->allowPersonalizedAds());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,7 +139,7 @@ TEST_F(TrackingTest, ThePrePromptOpensOnlyByItsButtonAndAnswersOnce) {
     advance(400);
     EXPECT_NEAR(prompt->getChildAt(0)->alpha(), 0.6, 1e-6) << "the backdrop dims in 0.4 s";
     advance(300);
-    EXPECT_NEAR(prompt->panel()->scaleX(), Config::getInstance()->stageScaleY, 1e-9);
+    EXPECT_NEAR(prompt->panel()->scaleX(), Config::getInstance()->stageScaleY(), 1e-9);
     EXPECT_NEAR(prompt->panel()->alpha(), 1.0, 1e-9);
     stage()->tap(QPointF(20, 20)); // the backdrop
     EXPECT_TRUE(answers.isEmpty());

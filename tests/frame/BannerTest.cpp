@@ -48,7 +48,7 @@ TEST_F(BannerTest, WaitBannerReadsTheActiveCategoryAndRefreshesAfterAGame) {
     auto* banner = app->bottomLayer()->addChild(new NotificationWait());
     EXPECT_EQ(banner->category().value("id").toInt(), 2);
     EXPECT_EQ(banner->label()->text(), "Sammle 3 Sterne (%s), um weiterzulesen");
-    EXPECT_NEAR(banner->getRealHeight(), 226 * Config::getInstance()->stageScaleY, 1e-9);
+    EXPECT_NEAR(banner->getRealHeight(), 226 * Config::getInstance()->stageScaleY(), 1e-9);
     banner->label()->setText("stale");
     app->gamelevelsModel->dispatchEventWith(GamelevelsModel::GAME_FINISHED);
     EXPECT_EQ(banner->label()->text(), "Sammle 3 Sterne (%s), um weiterzulesen");
@@ -97,7 +97,7 @@ TEST_F(BannerTest, ThinBannerIgnoresTextBeforeItIsBuilt) {
     banner.setText("Neue Kontakte", 24, 0xFFFFFF, 0x00866A);
     EXPECT_EQ(banner.label()->text(), "Neue Kontakte");
     EXPECT_NEAR(banner.background()->height(),
-                banner.label()->height() + 12 * Config::getInstance()->stageScaleY, 1e-9);
+                banner.label()->height() + 12 * Config::getInstance()->stageScaleY(), 1e-9);
     EXPECT_EQ(banner.background()->color(), QColor(0x00, 0x86, 0x6A));
     app->bottomLayer()->removeChild(&banner);
 }
@@ -141,7 +141,7 @@ TEST_F(BannerTest, Screenshot) {
     thin->setText("Anna ist jetzt online");
     thin->show();
     auto* wait = app->bottomLayer()->addChild(new NotificationWait());
-    wait->setY(Config::getInstance()->stageHeight - wait->getRealHeight());
+    wait->setY(Config::getInstance()->stageHeight() - wait->getRealHeight());
     advance(700);
     screenshot("banners");
 }

@@ -71,7 +71,7 @@ protected:
         return app->containerPage.data();
     }
 
-    static QString tabOf(ContainerPage* page) { return page->currentSelection; }
+    static QString tabOf(ContainerPage* page) { return page->currentSelection(); }
 };
 
 TEST_F(ContainerPageTest, TheFirstShowIsTheChatsTabWithoutASlide) {
@@ -84,11 +84,11 @@ TEST_F(ContainerPageTest, TheFirstShowIsTheChatsTabWithoutASlide) {
     EXPECT_EQ(app->currentPageName, "ContainerPage");
     EXPECT_EQ(tabOf(home), "chats");
     EXPECT_TRUE(home->visible());
-    EXPECT_TRUE(home->contactList->visible());
-    EXPECT_DOUBLE_EQ(home->contactList->x(), 0);
+    EXPECT_TRUE(home->contactList()->visible());
+    EXPECT_DOUBLE_EQ(home->contactList()->x(), 0);
     EXPECT_EQ(home->titleLabel()->text(), "Chat");
     EXPECT_EQ(home->subtitleLabel()->text(), "Deine Kontakte");
-    EXPECT_TRUE(home->subheader->btnChats->isActive());
+    EXPECT_TRUE(home->subheader()->btnChats()->isActive());
     EXPECT_FALSE(home->contactCallButton()->visible()); // no number to call
 }
 
@@ -100,7 +100,7 @@ TEST_F(ContainerPageTest, TheRowsShowTheStoryWithTheActiveContactOnTop) {
         addContact(id, id + 5, "chattype_7", "nobody");
     start();
     ContainerPage* home = openHome();
-    const QList<ContactListEntry*> rows = home->contactList->entries();
+    const QList<ContactListEntry*> rows = home->contactList()->entries();
     ASSERT_EQ(rows.size(), 10);
     EXPECT_EQ(rows[0]->nameLabel()->text(), "Theo");
     EXPECT_TRUE(rows[0]->badge()->visible());
@@ -117,7 +117,7 @@ TEST_F(ContainerPageTest, TheRowsShowTheStoryWithTheActiveContactOnTop) {
     // Rows below the visible part are not drawn, and come back when scrolled to.
     EXPECT_TRUE(rows[0]->visible());
     EXPECT_FALSE(rows[9]->visible());
-    home->contactList->scrollTo(1000);
+    home->contactList()->scrollTo(1000);
     EXPECT_TRUE(rows[9]->visible());
     EXPECT_FALSE(rows[0]->visible());
 }
@@ -185,11 +185,11 @@ TEST_F(ContainerPageTest, TheNextShowReturnsToTheTabShownLast) {
     app->addPage("Settings");
     advance(500);
     EXPECT_FALSE(home->visible());
-    EXPECT_FALSE(home->apps->visible());
+    EXPECT_FALSE(home->apps()->visible());
     app->addPage("ContainerPage", {}, "fade");
     advance(500);
     EXPECT_EQ(tabOf(home), "apps");
-    EXPECT_TRUE(home->apps->visible());
+    EXPECT_TRUE(home->apps()->visible());
     EXPECT_DOUBLE_EQ(home->x(), 0);
 }
 
@@ -217,14 +217,14 @@ TEST_F(ContainerPageTest, PressingATabReportsItsNameAlsoWhenItIsTheActiveOne) {
     start();
     ContainerPage* home = openHome();
     QStringList pressed;
-    home->subheader->addEventListener(Subheader::MENUBUTTON_CLICKED,
-                                      [&](const display::Event& e) { pressed << e.data.toString(); });
-    tap(home->subheader->btnChats->label());
-    tap(home->subheader->btnMedia->label());
+    home->subheader()->addEventListener(Subheader::MENUBUTTON_CLICKED,
+                                        [&](const display::Event& e) { pressed << e.data.toString(); });
+    tap(home->subheader()->btnChats()->label());
+    tap(home->subheader()->btnMedia()->label());
     EXPECT_EQ(pressed, QStringList({"chats", "media"}));
     EXPECT_EQ(tabOf(home), "media");
     advance(200);
-    EXPECT_DOUBLE_EQ(home->subheader->underline()->x(), home->subheader->btnMedia->getRealX());
+    EXPECT_DOUBLE_EQ(home->subheader()->underline()->x(), home->subheader()->btnMedia()->getRealX());
 }
 
 TEST_F(ContainerPageTest, TheTabBadgesFollowTheContactAndTheCategory) {
@@ -233,30 +233,30 @@ TEST_F(ContainerPageTest, TheTabBadgesFollowTheContactAndTheCategory) {
     run("INSERT INTO gamecategories (name, type, goal, active) VALUES ('Keller', 'stars', 3, 1)");
     start();
     ContainerPage* home = openHome();
-    Subheader* bar = home->subheader;
-    EXPECT_TRUE(bar->btnChats->badge->visible());
-    EXPECT_TRUE(bar->btnApps->badge->visible());
-    EXPECT_FALSE(bar->btnMedia->badge->visible());
+    Subheader* bar = home->subheader();
+    EXPECT_TRUE(bar->btnChats()->badge()->visible());
+    EXPECT_TRUE(bar->btnApps()->badge()->visible());
+    EXPECT_FALSE(bar->btnMedia()->badge()->visible());
 
     app->gamecategoriesModel->dispatchEventWith(GamecategoriesModel::CATEGORY_ACTIVATED);
-    EXPECT_FALSE(bar->btnChats->badge->visible());
+    EXPECT_FALSE(bar->btnChats()->badge()->visible());
     app->chatTypesModel->dispatchEventWith("chatTypeNowActive");
-    EXPECT_TRUE(bar->btnChats->badge->visible()); // the contact rule can show it again
+    EXPECT_TRUE(bar->btnChats()->badge()->visible()); // the contact rule can show it again
     app->gamecategoriesModel->dispatchEventWith(GamecategoriesModel::CATEGORY_ACTIVATED);
     app->gamecategoriesModel->dispatchEventWith(GamecategoriesModel::CATEGORY_FINISHED);
-    EXPECT_FALSE(bar->btnApps->badge->visible());
-    EXPECT_TRUE(bar->btnChats->badge->visible()); // back with the text it had
-    EXPECT_EQ(bar->btnChats->badge->label()->text(), "1");
+    EXPECT_FALSE(bar->btnApps()->badge()->visible());
+    EXPECT_TRUE(bar->btnChats()->badge()->visible()); // back with the text it had
+    EXPECT_EQ(bar->btnChats()->badge()->label()->text(), "1");
 }
 
 TEST_F(ContainerPageTest, WithoutAFlaggedContactTheChatsBadgeStaysHiddenAfterACategory) {
     addTutorial("popup_firststart", 2);
     start();
     ContainerPage* home = openHome();
-    Subheader* bar = home->subheader;
-    EXPECT_FALSE(bar->btnChats->badge->visible());
+    Subheader* bar = home->subheader();
+    EXPECT_FALSE(bar->btnChats()->badge()->visible());
     app->gamecategoriesModel->dispatchEventWith(GamecategoriesModel::CATEGORY_FINISHED);
-    EXPECT_FALSE(bar->btnChats->badge->visible());
+    EXPECT_FALSE(bar->btnChats()->badge()->visible());
 }
 
 TEST_F(ContainerPageTest, AMissingChatsTextLeavesTheLabelEmptyButOtherKeysShowThemselves) {
@@ -264,8 +264,8 @@ TEST_F(ContainerPageTest, AMissingChatsTextLeavesTheLabelEmptyButOtherKeysShowTh
     run("DELETE FROM texts WHERE identifier IN ('CHATS', 'APPS')");
     start();
     ContainerPage* home = openHome();
-    EXPECT_EQ(home->subheader->btnChats->label()->text(), "");
-    EXPECT_EQ(home->subheader->btnApps->label()->text(), "APPS");
+    EXPECT_EQ(home->subheader()->btnChats()->label()->text(), "");
+    EXPECT_EQ(home->subheader()->btnApps()->label()->text(), "APPS");
 }
 
 TEST_F(ContainerPageTest, ARowTapIsReportedOnceAndOpensThatChat) {
@@ -275,11 +275,11 @@ TEST_F(ContainerPageTest, ARowTapIsReportedOnceAndOpensThatChat) {
     ContainerPage* home = openHome();
     int clicked = 0;
     QVariantMap chatType;
-    home->contactList->addEventListener(ContactList::LISTENTRY_CLICKED, [&](const display::Event& e) {
+    home->contactList()->addEventListener(ContactList::LISTENTRY_CLICKED, [&](const display::Event& e) {
         ++clicked;
         chatType = e.data.toMap();
     });
-    ContactListEntry* row = home->contactList->entries()[1];
+    ContactListEntry* row = home->contactList()->entries()[1];
     tap(row->nameLabel());
     tap(row->nameLabel());
     EXPECT_EQ(clicked, 1);
@@ -298,9 +298,9 @@ TEST_F(ContainerPageTest, ADragThroughTheListIsNoTap) {
     start();
     ContainerPage* home = openHome();
     int clicked = 0;
-    home->contactList->addEventListener(ContactList::LISTENTRY_CLICKED,
-                                        [&](const display::Event&) { ++clicked; });
-    const QPointF at = home->contactList->entries()[2]->nameLabel()->getBounds(nullptr).center();
+    home->contactList()->addEventListener(ContactList::LISTENTRY_CLICKED,
+                                          [&](const display::Event&) { ++clicked; });
+    const QPointF at = home->contactList()->entries()[2]->nameLabel()->getBounds(nullptr).center();
     stage()->injectTouch(display::TouchPhase::Began, at);
     for (int step = 1; step <= 10; ++step) {
         advance(16);
@@ -309,8 +309,8 @@ TEST_F(ContainerPageTest, ADragThroughTheListIsNoTap) {
     stage()->injectTouch(display::TouchPhase::Ended, at - QPointF(0, 200));
     advance(2000);
     EXPECT_EQ(clicked, 0);
-    EXPECT_GT(home->contactList->scrollPosition(), 100);
-    ContactListEntry* below = home->contactList->entries()[6];
+    EXPECT_GT(home->contactList()->scrollPosition(), 100);
+    ContactListEntry* below = home->contactList()->entries()[6];
     EXPECT_TRUE(below->visible()); // scrolled into view
     tap(below->nameLabel());
     EXPECT_EQ(clicked, 1);

@@ -39,7 +39,7 @@ protected:
             waitForServer();
         }
     }
-    static QString shown(const CurrencyShow* c) { return c->currencyLabel->text(); }
+    static QString shown(const CurrencyShow* c) { return c->currencyLabel()->text(); }
 };
 
 TEST_F(HeaderCountersTest, TheRightAlignedCounterCountsToTheNewValueWithAPop) {
@@ -49,16 +49,16 @@ TEST_F(HeaderCountersTest, TheRightAlignedCounterCountsToTheNewValueWithAPop) {
     app->changeCurrency(8);
     EXPECT_EQ(shown(counter), "12") << "the count starts from the value on screen";
     advance(300);
-    EXPECT_NEAR(counter->currencyLabel->scaleX(), CurrencyShow::POP_SCALE, 1e-6);
+    EXPECT_NEAR(counter->currencyLabel()->scaleX(), CurrencyShow::POP_SCALE, 1e-6);
     const int midway = shown(counter).toInt();
     EXPECT_GT(midway, 12);
     EXPECT_LT(midway, 20);
     advance(300);
     EXPECT_EQ(shown(counter), "20");
-    EXPECT_GT(counter->currencyLabel->scaleX(), 2.0) << "it shrinks once the count has ended";
+    EXPECT_GT(counter->currencyLabel()->scaleX(), 2.0) << "it shrinks once the count has ended";
     advance(400);
-    EXPECT_NEAR(counter->currencyLabel->scaleX(), 1.0, 1e-6);
-    const double home = counter->currencyLabel->x();
+    EXPECT_NEAR(counter->currencyLabel()->scaleX(), 1.0, 1e-6);
+    const double home = counter->currencyLabel()->x();
     EXPECT_NEAR(home + 5, counter->icon()->x(), 1e-6) << "its end 5 left of the icon";
 
     // A change during the count goes on from the value shown then.
@@ -73,10 +73,10 @@ TEST_F(HeaderCountersTest, TheRightAlignedCounterCountsToTheNewValueWithAPop) {
     // A change of nothing pops and settles on the same value.
     app->changeCurrency(0);
     advance(300);
-    EXPECT_GT(counter->currencyLabel->scaleX(), 2.0);
+    EXPECT_GT(counter->currencyLabel()->scaleX(), 2.0);
     advance(800);
     EXPECT_EQ(shown(counter), "30");
-    EXPECT_NEAR(counter->currencyLabel->scaleX(), 1.0, 1e-6);
+    EXPECT_NEAR(counter->currencyLabel()->scaleX(), 1.0, 1e-6);
 }
 
 TEST_F(HeaderCountersTest, TheLeftAlignedCounterShowsAtOnceAndItsTapCanBeSwitchedOff) {
@@ -84,8 +84,8 @@ TEST_F(HeaderCountersTest, TheLeftAlignedCounterShowsAtOnceAndItsTapCanBeSwitche
     CurrencyShow* left = currencyCounter("left", 5);
     app->changeCurrency(120);
     EXPECT_EQ(shown(left), "125");
-    EXPECT_NEAR(left->currencyLabel->scaleX(), 1.0, 1e-6);
-    EXPECT_GT(left->icon()->x(), left->currencyLabel->x()) << "the icon after the number";
+    EXPECT_NEAR(left->currencyLabel()->scaleX(), 1.0, 1e-6);
+    EXPECT_GT(left->icon()->x(), left->currencyLabel()->x()) << "the icon after the number";
     left->deactivateClickEvents();
     tap(left);
     advance(0);
@@ -145,8 +145,8 @@ TEST_F(HeaderCountersTest, AnAnswerFillsTheLabelAndStartsTheCountdownToTheNextLi
         EXPECT_EQ(announced, c.announced);
         EXPECT_TRUE(c.countdown.contains(counter->countdownLabel()->text()))
             << counter->countdownLabel()->text().toStdString();
-        EXPECT_EQ(counter->countdown != nullptr, !c.countdown.contains(""));
-        EXPECT_TRUE(counter->timeoutLifeCd.active()) << "the next request is armed";
+        EXPECT_EQ(counter->countdown() != nullptr, !c.countdown.contains(""));
+        EXPECT_TRUE(counter->nextRequestArmed()) << "the next request is armed";
         EXPECT_EQ(requests(), 1);
         counter->removeFromParent(true);
         settle();
@@ -199,7 +199,7 @@ TEST_F(HeaderCountersTest, AtFullLivesTheCounterStopsAskingUntilALifeGoes) {
     app->dispatchLifesChange("sub");
     EXPECT_EQ(counter->livesLabel()->text(), "5/5+");
     EXPECT_EQ(counter->countdownLabel()->text(), "");
-    EXPECT_FALSE(counter->timeoutLifeCd.active());
+    EXPECT_FALSE(counter->nextRequestArmed());
     pass(120000);
     EXPECT_EQ(requests(), 0);
 
@@ -247,9 +247,9 @@ TEST_F(HeaderCountersTest, ACounterOffTheStageAsksNothingMoreAndATapOpensTheLive
     EXPECT_TRUE(dynamic_cast<LifesOverlay*>(app->lifesOverlay.data()));
     pass(3000);
     EXPECT_EQ(requests(), 1);
-    ASSERT_TRUE(counter->countdown);
+    ASSERT_TRUE(counter->countdown());
     counter->removeFromParent();
-    EXPECT_FALSE(counter->countdown);
+    EXPECT_FALSE(counter->countdown());
     pass(120000);
     EXPECT_EQ(requests(), 1);
     delete counter;
@@ -278,7 +278,7 @@ TEST_F(HeaderCountersTest, TheMainPageHeaderShowsBothCountersAndTheNextLife) {
     EXPECT_FALSE(home->contactAddButton()->visible());
     app->changeCurrency(1210);
     pass(1500);
-    EXPECT_EQ(home->currencyShow()->currencyLabel->text(), "1250");
+    EXPECT_EQ(home->currencyShow()->currencyLabel()->text(), "1250");
     const QRectF currency = home->currencyShow()->getBounds(nullptr);
     EXPECT_NEAR(currency.right(), 640 - 15, 1) << "right edge 15 from the stage's";
     EXPECT_LT(home->lifesShow()->getBounds(nullptr).right(), currency.left());

@@ -32,7 +32,7 @@ protected:
 TEST_F(HeaderTest, TheBarCountsTheSafeSpaceOfATallScreen) {
     Config::getInstance()->updateMetrics(1080, 2340); // 1.6875 both ways, 84.375 kept free
     auto* bar = place(new Header());
-    EXPECT_DOUBLE_EQ(bar->safeSpace, 84.375);
+    EXPECT_DOUBLE_EQ(bar->safeSpace(), 84.375);
     EXPECT_DOUBLE_EQ(bar->height(), 324);
     EXPECT_FALSE(bar->ground()->visible());
     EXPECT_EQ(bar->ground()->color(), QColor(0x0A0A0A));

@@ -132,7 +132,7 @@ TEST_P(LanguageChoiceOrderTest, TilesKeepTheFixedOrderWhateverTheSettingSays) {
     start();
     open("de");
     ASSERT_EQ(codes(), (QStringList{"en", "fr"}));
-    const double sy = Config::getInstance()->stageScaleY;
+    const double sy = Config::getInstance()->stageScaleY();
     EXPECT_NEAR(tile("fr")->y() - tile("en")->y(), tile("en")->height() + 20 * sy, 0.01);
     EXPECT_EQ(selected(), "") << "German is not offered";
 }

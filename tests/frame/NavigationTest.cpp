@@ -39,7 +39,7 @@ TEST_F(NavigationTest, ThePageComesInUnderTheLeavingOneWhichSlidesAway) {
     EXPECT_EQ(app->currentPageName, "Settings");
     EXPECT_EQ(pageChanges, 2);
     EXPECT_TRUE(settings->visible());
-    EXPECT_TRUE(home->isHidden);
+    EXPECT_TRUE(home->isHidden());
     advance(400);
     EXPECT_DOUBLE_EQ(home->x(), 640);
     EXPECT_FALSE(home->visible());
@@ -49,7 +49,7 @@ TEST_F(NavigationTest, AnEmptyDirectionLeavesTheCurrentPageWhereItIs) {
     app->addPage("ContainerPage");
     app->addPage("Settings", {}, "");
     advance(500);
-    EXPECT_FALSE(app->containerPage->isHidden);
+    EXPECT_FALSE(app->containerPage->isHidden());
     EXPECT_DOUBLE_EQ(app->containerPage->x(), 0);
 }
 
@@ -65,7 +65,7 @@ TEST_F(NavigationTest, ANameWithoutAPageLeavesThePlayerWhereTheyAre) {
         EXPECT_EQ(app->currentPage.data(), home) << name;
         advance(400);
         EXPECT_TRUE(home->visible()) << name << ": the screen never goes blank";
-        EXPECT_FALSE(home->isHidden) << name;
+        EXPECT_FALSE(home->isHidden()) << name;
         EXPECT_DOUBLE_EQ(home->alpha(), 1) << name;
     }
 }
@@ -84,7 +84,7 @@ TEST_F(NavigationTest, TheBottomMenuStaysOnItsPageWhileItsOthersAreNotBuilt) {
     for (int i : {0, 1}) {
         tap(menu->buttons()[i]);
         advance(400);
-        EXPECT_EQ(app->currentPageName, "Settings") << menu->buttons()[i]->viewName.toStdString();
+        EXPECT_EQ(app->currentPageName, "Settings") << menu->buttons()[i]->viewName().toStdString();
         EXPECT_TRUE(settings->visible()) << "the settings page does not hide itself";
         EXPECT_EQ(menu->currentPage(), "Settings");
     }
@@ -108,7 +108,7 @@ QSet<QString> pageNamesTheCodeAsksFor(const BottomMenu* menu) {
             names << m.next().captured(1);
     }
     for (const BottomMenuButton* button : menu->buttons())
-        names << button->viewName;
+        names << button->viewName();
     return names;
 }
 

@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(PageTest, ANewPageIsHidden) {
-    EXPECT_TRUE(page->isHidden);
+    EXPECT_TRUE(page->isHidden());
 }
 
 TEST_F(PageTest, HideWithoutAnimationEndsBeforeItReturns) {
@@ -41,7 +41,7 @@ TEST_F(PageTest, HideWithoutAnimationEndsBeforeItReturns) {
         const int before = page->hideFinished;
         page->hide(direction);
         EXPECT_EQ(page->hideFinished, before + 1) << direction;
-        EXPECT_TRUE(page->isHidden);
+        EXPECT_TRUE(page->isHidden());
     }
     page->show();
     page->hide();
@@ -79,7 +79,7 @@ TEST_F(PageTest, ShowDuringASlideEndsItOnceAndPutsThePageBack) {
     EXPECT_DOUBLE_EQ(page->x(), 0);
     EXPECT_DOUBLE_EQ(page->y(), 0);
     EXPECT_TRUE(page->visible());
-    EXPECT_FALSE(page->isHidden);
+    EXPECT_FALSE(page->isHidden());
     advance(1000); // the slide's own end never comes
     EXPECT_EQ(page->hideFinished, 1);
     EXPECT_DOUBLE_EQ(page->x(), 0);
@@ -128,17 +128,17 @@ TEST_F(PageTest, AHandlerThatDropsThePageEndsTheShowQuietly) {
 
 TEST_F(PageTest, ThePageBodyCarriesItsBackgroundUnderTheContent) {
     auto* body = new PageContent();
-    EXPECT_EQ(body->pageBg, nullptr); // made when the body joins the display tree
+    EXPECT_EQ(body->pageBg(), nullptr); // made when the body joins the display tree
     page->addChild(body);
-    ASSERT_NE(body->pageBg, nullptr);
-    EXPECT_EQ(body->getChildAt(0), body->pageBg);
+    ASSERT_NE(body->pageBg(), nullptr);
+    EXPECT_EQ(body->getChildAt(0), body->pageBg());
     body->setBg("bg_chat2", false, true);
-    ASSERT_NE(body->pageBg->image(), nullptr);
-    EXPECT_FALSE(body->pageBg->touchable());
+    ASSERT_NE(body->pageBg()->image(), nullptr);
+    EXPECT_FALSE(body->pageBg()->touchable());
     body->setBgTouchable(true);
-    EXPECT_TRUE(body->pageBg->touchable());
+    EXPECT_TRUE(body->pageBg()->touchable());
     body->setBgTransparency(0.5);
-    EXPECT_DOUBLE_EQ(body->pageBg->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(body->pageBg()->alpha(), 0.5);
 }
 
 } // namespace

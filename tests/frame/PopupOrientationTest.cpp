@@ -48,7 +48,7 @@ TEST_F(PopupOrientationTest, TextsAndLayout) {
     EXPECT_NEAR(content.center().x(), 320, 1);
     EXPECT_NEAR(content.center().y(), 568, 1);
     const QRectF m = popup->tile("male")->getBounds(nullptr), f = popup->tile("female")->getBounds(nullptr);
-    EXPECT_NEAR(f.left() - m.right(), 20 * Config::getInstance()->stageScaleY, 1e-6);
+    EXPECT_NEAR(f.left() - m.right(), 20 * Config::getInstance()->stageScaleY(), 1e-6);
     screenshot("popup-orientation");
 }
 

@@ -42,7 +42,7 @@ TEST_F(PopupTest, OneButtonAnswersTrueAndCloses) {
     EXPECT_TRUE(popup()->infoBar()->visible());
     EXPECT_FALSE(popup()->choiceBar()->visible());
     EXPECT_EQ(popup()->infoButton()->text(), "Verstanden");
-    EXPECT_NEAR(popup()->panel()->scaleY(), Config::getInstance()->stageScaleY, 1e-9);
+    EXPECT_NEAR(popup()->panel()->scaleY(), Config::getInstance()->stageScaleY(), 1e-9);
 
     tap(popup()->infoButton());
     EXPECT_EQ(answers, std::vector<bool>{true}) << "called synchronously within the press";
@@ -106,7 +106,7 @@ TEST_F(PopupTest, ACallbackThatShowsAgainKeepsThePopupOnScreen) {
     advance(2000);
     ASSERT_TRUE(popup()->visible()) << "the hide of the first must not end the second";
     EXPECT_EQ(popup()->label()->text(), "Antwort");
-    EXPECT_NEAR(popup()->panel()->scaleX(), Config::getInstance()->stageScaleY, 1e-9);
+    EXPECT_NEAR(popup()->panel()->scaleX(), Config::getInstance()->stageScaleY(), 1e-9);
     tap(popup()->infoButton());
     EXPECT_EQ(answers, std::vector<bool>{true});
 }

@@ -22,12 +22,12 @@ protected:
 
 TEST_F(SettingsTest, BuildsHiddenWithHeaderTitleAndMenuAtTheBottom) {
     EXPECT_FALSE(page->visible());
-    EXPECT_TRUE(page->isHidden);
+    EXPECT_TRUE(page->isHidden());
     EXPECT_EQ(page->title()->text(), "Einstellungen");
     EXPECT_TRUE(page->header()->ground()->visible());
-    const double sy = Config::getInstance()->stageScaleY;
-    EXPECT_NEAR(page->bottomMenu()->getBounds(nullptr).bottom(), Config::getInstance()->stageHeight, 0.5);
-    EXPECT_NEAR(page->content()->y(), page->header()->headerHeight + page->header()->safeSpace - 11 * sy,
+    const double sy = Config::getInstance()->stageScaleY();
+    EXPECT_NEAR(page->bottomMenu()->getBounds(nullptr).bottom(), Config::getInstance()->stageHeight(), 0.5);
+    EXPECT_NEAR(page->content()->y(), page->header()->headerHeight() + page->header()->safeSpace() - 11 * sy,
                 0.01);
 }
 
@@ -36,7 +36,7 @@ TEST_F(SettingsTest, AMenuPressHidesThePageOnlyWhileItIsShown) {
     EXPECT_TRUE(page->visible());
     EXPECT_EQ(page->bottomMenu()->currentPage(), "Settings");
     page->bottomMenu()->dispatchEventWith(BottomMenu::BUTTON_CLICKED);
-    EXPECT_TRUE(page->isHidden);
+    EXPECT_TRUE(page->isHidden());
     EXPECT_FALSE(page->visible()) << "hideIsFinished makes it invisible";
 
     int hides = 0;

@@ -45,7 +45,7 @@ INSERT INTO tutorials (kind, status) VALUES ('first_chapterend', 1);
         return {};
     }
     Toast* toast() { return app->toast(); }
-    double s() const { return Config::getInstance()->stageScaleY; }
+    double s() const { return Config::getInstance()->stageScaleY(); }
 };
 
 TEST_F(ToastTest, NextMessageSlidesInAndOutAgain) {

@@ -36,8 +36,8 @@ TEST_F(TutCircleTest, SpotsByKindAndPage) {
     };
     Config* c = Config::getInstance();
     c->updateMetrics(800, 1136); // sX 1.25, sY 1
-    ASSERT_NE(c->stageScaleX, c->stageScaleY);
-    const double sX = c->stageScaleX, sY = c->stageScaleY;
+    ASSERT_NE(c->stageScaleX(), c->stageScaleY());
+    const double sX = c->stageScaleX(), sY = c->stageScaleY();
     const Case cases[] = {
         {"first_call", "ContainerPage", true, 130 * sY, 70 * sY},
         {"first_call", "Chat", true, 65 * sX, 70 * sY},
@@ -62,15 +62,16 @@ TEST_F(TutCircleTest, SpotsByKindAndPage) {
     }
     c->updateMetrics(640, 1400); // taller than 1.9 times its width
     ASSERT_GT(c->getSafeSpace(), 0);
-    EXPECT_NEAR(app->tutCircleSpot("first_call", "Chat")->y(), 70 * c->stageScaleY + c->getSafeSpace(), 1e-9);
+    EXPECT_NEAR(app->tutCircleSpot("first_call", "Chat")->y(), 70 * c->stageScaleY() + c->getSafeSpace(),
+                1e-9);
 }
 
 TEST_F(TutCircleTest, TheAppsTabOfTheContainerPage) {
     app->addPage("ContainerPage");
     advance(500);
-    ASSERT_TRUE(app->containerPage && app->containerPage->subheader &&
-                app->containerPage->subheader->btnApps);
-    const SubheaderButton* tab = app->containerPage->subheader->btnApps;
+    ASSERT_TRUE(app->containerPage && app->containerPage->subheader() &&
+                app->containerPage->subheader()->btnApps());
+    const SubheaderButton* tab = app->containerPage->subheader()->btnApps();
     ASSERT_GT(tab->width(), 0);
     EXPECT_NEAR(app->tutCircleSpot("first_minigame", "ContainerPage")->x(), tab->x() + tab->width() / 2,
                 1e-9);
@@ -95,7 +96,7 @@ TEST_F(TutCircleTest, FadesInAndPulses) {
     app->showTutCircle("first_call");
     ASSERT_TRUE(circle()->visible());
     EXPECT_EQ(circle()->alpha(), 0);
-    EXPECT_EQ(circle()->x(), 65 * Config::getInstance()->stageScaleX);
+    EXPECT_EQ(circle()->x(), 65 * Config::getInstance()->stageScaleX());
     EXPECT_NEAR(circle()->scaleX(), 0.2, 1e-9);
     advance(800);
     EXPECT_NEAR(circle()->alpha(), 1, 1e-9);
@@ -119,7 +120,7 @@ TEST_F(TutCircleTest, ASecondShowFadesOutAndStartsAgain) {
     EXPECT_LT(circle()->alpha(), 0.1) << "started again from alpha 0";
     advance(800);
     EXPECT_NEAR(circle()->alpha(), 1, 1e-9);
-    EXPECT_EQ(circle()->x(), Config::getInstance()->stageWidth * 0.5);
+    EXPECT_EQ(circle()->x(), Config::getInstance()->stageWidth() * 0.5);
 }
 
 TEST_F(TutCircleTest, TheLatestRequestWins) {
@@ -130,7 +131,7 @@ TEST_F(TutCircleTest, TheLatestRequestWins) {
     app->showTutCircle("chatdetails");
     advance(2000);
     EXPECT_TRUE(circle()->visible()) << "a hide at once followed by a show: at the new spot";
-    EXPECT_EQ(circle()->x(), Config::getInstance()->stageWidth * 0.5);
+    EXPECT_EQ(circle()->x(), Config::getInstance()->stageWidth() * 0.5);
     EXPECT_NEAR(circle()->alpha(), 1, 1e-9);
 
     app->showTutCircle("first_call");
@@ -146,12 +147,12 @@ TEST_F(TutCircleTest, TouchesReachTheButtonUnderneath) {
     app->currentPageName = "Chat";
     const Config* c = Config::getInstance();
     auto* button = app->bottomLayer()->addChild(new display::Button(new display::Quad(100, 100, Qt::gray)));
-    button->setPosition(65 * c->stageScaleX - 50, 70 * c->stageScaleY - 50);
+    button->setPosition(65 * c->stageScaleX() - 50, 70 * c->stageScaleY() - 50);
     int pressed = 0;
     button->addEventListener(display::Button::TRIGGERED, [&](const display::Event&) { ++pressed; });
     app->showTutCircle("first_call");
     advance(800);
-    tap(QPointF(65 * c->stageScaleX, 70 * c->stageScaleY));
+    tap(QPointF(65 * c->stageScaleX(), 70 * c->stageScaleY()));
     EXPECT_EQ(pressed, 1);
 }
 

@@ -63,14 +63,14 @@ TEST_F(WindowScalingTest, ClicksInAScaledWindowReachTheTabsTheyAreOn) {
         EXPECT_NEAR(frame.width(), c.frame.width(), 1e-6);
 
         SubheaderButton* button =
-            QString(c.tab) == "apps" ? home->subheader->btnApps : home->subheader->btnMedia;
+            QString(c.tab) == "apps" ? home->subheader()->btnApps() : home->subheader()->btnMedia();
         click(inWindow(button));
-        EXPECT_EQ(home->currentSelection, c.tab);
+        EXPECT_EQ(home->currentSelection(), c.tab);
         // A click in the bar beside or below the tab, the same distance out, reaches nothing.
         const QPointF bar = frame.left() > 0 ? QPointF(frame.left() / 2, inWindow(button).y())
                                              : QPointF(inWindow(button).x(), frame.top() / 2);
         click(bar);
-        EXPECT_EQ(home->currentSelection, c.tab);
+        EXPECT_EQ(home->currentSelection(), c.tab);
     }
 
     // What a player sees in a landscape window: the phone's frame in the middle, black at the sides.

@@ -38,8 +38,8 @@ TEST_F(DisplaytextTest, ALongTextScrollsBelowTheCloseButtonAndClosesOnce) {
     EXPECT_DOUBLE_EQ(view->alpha(), 0);
     advance(600);
     EXPECT_DOUBLE_EQ(view->alpha(), 1);
-    EXPECT_DOUBLE_EQ(view->label()->format().size, 32 * Config::getInstance()->stageScaleY);
-    EXPECT_DOUBLE_EQ(view->label()->getBounds(nullptr).top(), 100 * Config::getInstance()->stageScaleY);
+    EXPECT_DOUBLE_EQ(view->label()->format().size, 32 * Config::getInstance()->stageScaleY());
+    EXPECT_DOUBLE_EQ(view->label()->getBounds(nullptr).top(), 100 * Config::getInstance()->stageScaleY());
     EXPECT_GT(view->scroller()->maxVerticalScrollPosition(), 0) << "longer than the screen";
     EXPECT_GT(view->closeButton()->getBounds(nullptr).bottom(), 35);
     screenshot("players_displaytext");
@@ -57,7 +57,7 @@ TEST_F(DisplaytextTest, ANodeWithoutAFontSizeTakesTheDefault) {
     begin();
     Displaytext* view = open({{"text_id", "kurz"}});
     EXPECT_DOUBLE_EQ(view->label()->format().size,
-                     Displaytext::DEFAULT_FONTSIZE * Config::getInstance()->stageScaleY);
+                     Displaytext::DEFAULT_FONTSIZE * Config::getInstance()->stageScaleY());
     EXPECT_EQ(view->label()->text(), "kurz") << "a key without text stands for itself";
 }
 

@@ -91,9 +91,9 @@ TEST_F(FadeTextTest, PicturesInTheLanguageOfThePlayer) {
     ASSERT_NE(fade->textPicture(), nullptr) << "loaded from the French folder";
     ASSERT_NE(fade->bgPicture(), nullptr);
     EXPECT_EQ(fade->textLine(), nullptr);
-    const double s = Config::getInstance()->stageScaleY;
+    const double s = Config::getInstance()->stageScaleY();
     EXPECT_NEAR(fade->textPicture()->getBounds(nullptr).center().y(),
-                Config::getInstance()->stageHeight * 0.3, 1);
+                Config::getInstance()->stageHeight() * 0.3, 1);
     EXPECT_NEAR(fade->textPicture()->scaleX(), s, 1e-9);
     advance(2500);
     EXPECT_NEAR(fade->textPicture()->alpha(), 1, 1e-9) << "a text picture is fully shown at 2.5 s";

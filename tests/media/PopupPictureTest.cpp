@@ -91,7 +91,7 @@ TEST_F(PopupPictureTest, ShowsTheLanguagesPictureAcrossTheStageAndClosesOnATap) 
     PopupPicture* popup = show("brief");
     ASSERT_NE(popup->picture(), nullptr);
     EXPECT_EQ(popup->textureName(), "brief_en");
-    const double s = Config::getInstance()->stageScaleY;
+    const double s = Config::getInstance()->stageScaleY();
     const QRectF shown = popup->picture()->getBounds(nullptr);
     EXPECT_NEAR(shown.width(), 640 - 60 * s, 1e-6);
     EXPECT_NEAR(shown.height(), (640 - 60 * s) * 1.5, 1e-6) << "as high as its proportions give";

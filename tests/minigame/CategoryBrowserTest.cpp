@@ -551,7 +551,8 @@ TEST_F(CategoryBrowser, TheGatesLastWinLetsTheStoryGoOnWhenItsPopupClosesAndLead
     EXPECT_TRUE(chat->visible());
     EXPECT_FALSE(page->visible());
     ContainerPage* container = app->containerPage.data();
-    EXPECT_FALSE(container && container->apps && container->apps->usermedia()) << "the file app was opened";
+    EXPECT_FALSE(container && container->apps() && container->apps()->usermedia())
+        << "the file app was opened";
     // The win dialog follows over the chat; the player stays there.
     if (popupShown()) answerPopup(false);
     EXPECT_EQ(app->currentPageName, "Chat");

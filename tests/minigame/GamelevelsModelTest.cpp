@@ -27,14 +27,14 @@ TEST_F(GamelevelsModelTest, RowsBecomeRecordsInTheOrderOfSortThenCategory) {
     model.addEventListener(MainModel::INIT, [&](const display::Event&) { ++inits; });
     LocalDataDb::settle();
     EXPECT_EQ(inits, 1);
-    ASSERT_EQ(model.levels.size(), 3u);
-    EXPECT_EQ(model.levels[0].id, 3);
-    EXPECT_EQ(model.levels[1].id, 2);
-    EXPECT_EQ(model.levels[2].id, 1);
+    ASSERT_EQ(model.levels().size(), 3u);
+    EXPECT_EQ(model.levels()[0].id, 3);
+    EXPECT_EQ(model.levels()[1].id, 2);
+    EXPECT_EQ(model.levels()[2].id, 1);
     EXPECT_EQ(model.rows().size(), 3);
     const QList<Level*> second = model.getLevelsByCategoryId(2);
     ASSERT_EQ(second.size(), 1);
-    EXPECT_EQ(second[0], &model.levels[2]);
+    EXPECT_EQ(second[0], &model.levels()[2]);
 }
 
 TEST_F(GamelevelsModelTest, ColumnsAreReadAsTheBoardAndTheGoalsNeedThem) {
@@ -50,12 +50,12 @@ TEST_F(GamelevelsModelTest, ColumnsAreReadAsTheBoardAndTheGoalsNeedThem) {
     insert("id, bonus_chance", "3, 'viel'");
     GamelevelsModel model;
     LocalDataDb::settle();
-    ASSERT_EQ(model.levels.size(), 3u);
+    ASSERT_EQ(model.levels().size(), 3u);
     // Levels 2 and 3 name no goals: a content error each, nothing else is.
-    EXPECT_EQ(model.loadErrors, (QStringList{"level 2: goals: the level has no goals",
-                                             "level 3: goals: the level has no goals"}))
-        << model.loadErrors.join("; ").toStdString();
-    const Level& first = model.levels[0];
+    EXPECT_EQ(model.loadErrors(), (QStringList{"level 2: goals: the level has no goals",
+                                               "level 3: goals: the level has no goals"}))
+        << model.loadErrors().join("; ").toStdString();
+    const Level& first = model.levels()[0];
     ASSERT_EQ(first.playingfield.size(), 2);
     EXPECT_EQ(first.playingfield[0], (QStringList{"1", "0", "g2_color-1"}));
     EXPECT_TRUE(first.playingfield2.isEmpty());
@@ -73,9 +73,9 @@ TEST_F(GamelevelsModelTest, ColumnsAreReadAsTheBoardAndTheGoalsNeedThem) {
     EXPECT_FALSE(first.bombrandom_turn.has_value());
     EXPECT_EQ(first.bombrandom_definition.value_or(-1), 4);
     EXPECT_EQ(first.anker_collimit, QStringLiteral("1,3"));
-    EXPECT_EQ(model.levels[1].bonus_chance.value_or(-1), 25);
-    EXPECT_EQ(model.levels[1].bombrandom_turn.value_or(-1), 3);
-    EXPECT_FALSE(model.levels[2].bonus_chance.has_value()); // not a number: the board's default
+    EXPECT_EQ(model.levels()[1].bonus_chance.value_or(-1), 25);
+    EXPECT_EQ(model.levels()[1].bombrandom_turn.value_or(-1), 3);
+    EXPECT_FALSE(model.levels()[2].bonus_chance.has_value()); // not a number: the board's default
 }
 
 TEST_F(GamelevelsModelTest, BrokenContentIsReportedByLevelAndColumnAndTheRestStaysReadable) {
@@ -86,13 +86,13 @@ TEST_F(GamelevelsModelTest, BrokenContentIsReportedByLevelAndColumnAndTheRestSta
            "'{\"1\":{\"round\":\"0\",\"value\":\"15\"}}'");
     GamelevelsModel model;
     LocalDataDb::settle();
-    ASSERT_EQ(model.levels.size(), 1u);
-    const QString errors = model.loadErrors.join(QStringLiteral("\n"));
+    ASSERT_EQ(model.levels().size(), 1u);
+    const QString errors = model.loadErrors().join(QStringLiteral("\n"));
     for (const char* column : {"playingfield:", "playingfield2:", "playingfield3:", "goals:", "colors:"})
         EXPECT_TRUE(errors.contains(QStringLiteral("level 7: ") + QLatin1String(column)))
             << column << "\n"
             << errors.toStdString();
-    const Level& level = model.levels[0];
+    const Level& level = model.levels()[0];
     EXPECT_TRUE(level.playingfield.isEmpty());
     EXPECT_TRUE(level.goals.isEmpty());
     ASSERT_EQ(level.colors.size(), 1);
@@ -107,12 +107,12 @@ TEST_F(GamelevelsModelTest, AGoalOrTurnsBeyondAWholeNumberAreReportedAndLeftOut)
            "'{\"1\":{\"round\":\"0\",\"value\":\"20\"},\"2\":{\"round\":\"0\",\"value\":\"1e300\"}}'");
     GamelevelsModel model;
     LocalDataDb::settle();
-    ASSERT_EQ(model.levels.size(), 1u);
-    const Level& level = model.levels[0];
+    ASSERT_EQ(model.levels().size(), 1u);
+    const Level& level = model.levels()[0];
     ASSERT_EQ(level.goals.size(), 1);
     EXPECT_EQ(level.goals[0].amount, 6);
     EXPECT_EQ(model.getTurnsMax(level), 20);
-    const QString errors = model.loadErrors.join(QStringLiteral("\n"));
+    const QString errors = model.loadErrors().join(QStringLiteral("\n"));
     EXPECT_EQ(errors.count(QStringLiteral("level 3: goals:")), 3) << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("level 3: turns_max:"))) << errors.toStdString();
 }
@@ -146,11 +146,11 @@ TEST_F(GamelevelsModelTest, TheTurnsOfAPassAreThoseOfTheLastEntryItHasReached) {
                                                                     .arg(c.bonus));
     GamelevelsModel model;
     LocalDataDb::settle();
-    ASSERT_EQ(model.levels.size(), std::size(cases));
+    ASSERT_EQ(model.levels().size(), std::size(cases));
     for (std::size_t k = 0; k < std::size(cases); ++k) {
-        EXPECT_EQ(model.getTurnsMax(model.levels[k]), cases[k].expected)
+        EXPECT_EQ(model.getTurnsMax(model.levels()[k]), cases[k].expected)
             << cases[k].turns << " " << cases[k].stars;
-        EXPECT_EQ(model.getTurnsMax(model.levels[k], false), cases[k].expected - cases[k].bonus);
+        EXPECT_EQ(model.getTurnsMax(model.levels()[k], false), cases[k].expected - cases[k].bonus);
     }
 }
 
@@ -166,13 +166,13 @@ TEST_F(GamelevelsModelTest, ALayoutThatWouldNeverSettleIsRefusedByLevelAndColumn
            "'[{\"amount\":2,\"kind\":\"anker\"}]'");
     GamelevelsModel model;
     LocalDataDb::settle();
-    ASSERT_EQ(model.levels.size(), 2u);
-    EXPECT_EQ(model.loadErrors,
+    ASSERT_EQ(model.levels().size(), 2u);
+    EXPECT_EQ(model.loadErrors(),
               (QStringList{"level 8: playingfield: the portals feed column 0 back into itself, so its "
                            "blocks would circle for ever",
                            "level 9: playingfield2: anker_spawnlimit 1 brings new anchors to column 1, "
                            "whose only cell would collect each at once and call the next for ever"}))
-        << model.loadErrors.join("; ").toStdString();
+        << model.loadErrors().join("; ").toStdString();
     EXPECT_TRUE(model.getLevelById(8)->playingfield.isEmpty());
     EXPECT_EQ(model.getLevelById(9)->playingfield.size(), 2);
     EXPECT_TRUE(model.getLevelById(9)->playingfield2.isEmpty());

@@ -205,7 +205,7 @@ TEST_F(LevelRecords, EveryBuyTurnsQuestionIsAnsweredOnceAndAnEndedPlayAnswersNot
 
 TEST_F(LevelRecords, BoostStocksAreFoundByTypeAndStoredByRow) {
     GameboostsModel* boosts = app->gameboostsModel;
-    ASSERT_EQ(boosts->boosts.size(), 3);
+    ASSERT_EQ(boosts->boosts().size(), 3);
     GameboostsModel::Boost* key = boosts->getBoostByType("key");
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->id, 1) << "the lower id of two rows of one type";
@@ -214,7 +214,7 @@ TEST_F(LevelRecords, BoostStocksAreFoundByTypeAndStoredByRow) {
     boosts->saveBoost(*key, {{"amount", 4}, {"type", "key"}});
     EXPECT_EQ(value("SELECT type || '/' || amount FROM gameboosts WHERE id = 1"), "key/4");
     EXPECT_EQ(value("SELECT amount FROM gameboosts WHERE id = 3"), "9");
-    EXPECT_EQ(boosts->boosts[0].amount, 4);
+    EXPECT_EQ(boosts->boosts()[0].amount, 4);
     boosts->saveBoost(*key, {{"id", 7}});
     EXPECT_EQ(value("SELECT COUNT(*) FROM gameboosts WHERE id = 7"), "0");
     int changed = 0;

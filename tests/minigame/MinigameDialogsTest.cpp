@@ -300,7 +300,7 @@ TEST_F(MinigameDialogs, AnOfferRowBuysItsPackOrKeepsItPending) {
     advance(600);
     ASSERT_NE(sheet->currencyShow(), nullptr);
     EXPECT_TRUE(sheet->currencyShow()->visible());
-    EXPECT_EQ(sheet->currencyShow()->currencyLabel->text(), QStringLiteral("8")) << "what the player has";
+    EXPECT_EQ(sheet->currencyShow()->currencyLabel()->text(), QStringLiteral("8")) << "what the player has";
     screenshot("key_boost_offer");
     tap(sheet->entries()[0]);
     advance(400);
@@ -336,8 +336,8 @@ TEST_F(MinigameDialogs, ABoostOfferHasItsOwnHeaderStripWithItsCloseButtonAndSlid
     ASSERT_NE(sheet->header(), nullptr);
     EXPECT_GT(sheet->header()->getBounds(nullptr).top(), 600) << "comes in from below";
     advance(400);
-    const double s = Config::getInstance()->stageScaleY;
-    const double W = Config::getInstance()->stageWidth;
+    const double s = Config::getInstance()->stageScaleY();
+    const double W = Config::getInstance()->stageWidth();
     const QRectF strip = sheet->headerStrip()->getBounds(nullptr);
     EXPECT_EQ(strip, QRectF(0, 0, W, 90 * s)) << "across the top, 90 high";
     EXPECT_EQ(sheet->headerStrip()->color(), QColor(0x42, 0x42, 0x42));
@@ -351,7 +351,7 @@ TEST_F(MinigameDialogs, ABoostOfferHasItsOwnHeaderStripWithItsCloseButtonAndSlid
     const QRectF title = sheet->title()->getBounds(nullptr);
     EXPECT_NEAR(title.top(), 20 * s, 1e-9);
     EXPECT_NEAR(title.center().x(), W / 2, 1e-9);
-    EXPECT_TRUE(strip.contains(sheet->currencyShow()->currencyLabel->getBounds(nullptr).center()))
+    EXPECT_TRUE(strip.contains(sheet->currencyShow()->currencyLabel()->getBounds(nullptr).center()))
         << "the counter on the strip";
     EXPECT_NEAR(sheet->list()->getBounds(nullptr).top(), (142 - 15) * s, 1e-9) << "under the header's foot";
     EXPECT_EQ(sheet->entries().size(), 1);

@@ -74,13 +74,13 @@ TEST_P(MinigameHeader, TheCurrencyStandsAtTheRightFollowsItsChangesAndOpensTheOv
     CurrencyShow* counter = page->currencyShow;
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->parent(), page->header);
-    EXPECT_EQ(counter->currencyLabel->text(), "20");
+    EXPECT_EQ(counter->currencyLabel()->text(), "20");
 
     // What it draws, on the stage: the icon and the number's own extent.
     auto drawn = [counter] {
-        const QRectF text = counter->currencyLabel->textBounds();
-        const QRectF number(counter->currencyLabel->localToGlobal(text.topLeft()),
-                            counter->currencyLabel->localToGlobal(text.bottomRight()));
+        const QRectF text = counter->currencyLabel()->textBounds();
+        const QRectF number(counter->currencyLabel()->localToGlobal(text.topLeft()),
+                            counter->currencyLabel()->localToGlobal(text.bottomRight()));
         return number.united(counter->icon()->getBounds(nullptr));
     };
     const QRectF logo = page->logo()->getBounds(nullptr);
@@ -89,8 +89,8 @@ TEST_P(MinigameHeader, TheCurrencyStandsAtTheRightFollowsItsChangesAndOpensTheOv
     for (int currency : {20, 999, 123456}) {
         app->changeCurrency(currency - setting("currency"));
         advance(1500); // the count and its pop are over
-        ASSERT_EQ(counter->currencyLabel->text(), QString::number(currency));
-        EXPECT_GE(counter->currencyLabel->textBounds().left(), 0) << currency << " is cut";
+        ASSERT_EQ(counter->currencyLabel()->text(), QString::number(currency));
+        EXPECT_GE(counter->currencyLabel()->textBounds().left(), 0) << currency << " is cut";
         const QRectF counted = drawn();
         EXPECT_GE(counted.left(), logo.right()) << currency << " covers the logo";
         EXPECT_LE(counted.right(), header.right());

@@ -28,7 +28,7 @@ protected:
 
 TEST_F(OurLevels, TheCategoryHoldsAtLeastTwelveReadableLevelsOfThreePassesEach) {
     EXPECT_EQ(fixture.scalar("SELECT type FROM gamecategories WHERE id = ?", {CATEGORY}).toString(), "stars");
-    EXPECT_TRUE(model->loadErrors.isEmpty()) << model->loadErrors.join("\n").toStdString();
+    EXPECT_TRUE(model->loadErrors().isEmpty()) << model->loadErrors().join("\n").toStdString();
     ASSERT_GE(levels.size(), 12);
     int stars = 0;
     for (Level* level : levels) {

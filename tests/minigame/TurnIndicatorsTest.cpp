@@ -125,9 +125,9 @@ TEST_F(TurnIndicators, TheCaptionStandsClearUnderTheNumber) {
             left->number()->setText(QString::fromLatin1(digits));
             const QRectF number = inkOf(left->number()), below = inkOf(left->caption());
             ASSERT_FALSE(number.isEmpty() || below.isEmpty());
-            EXPECT_GE(below.top() - number.bottom(), 2 * Config::getInstance()->stageScaleY)
+            EXPECT_GE(below.top() - number.bottom(), 2 * Config::getInstance()->stageScaleY())
                 << caption << " under " << digits;
-            const double sy = Config::getInstance()->stageScaleY;
+            const double sy = Config::getInstance()->stageScaleY();
             EXPECT_GE(number.top(), (4 + 2 + 1.25) * sy) << digits;
             EXPECT_LE(below.bottom(), (4 + 65 - 1.25) * sy) << caption;
         }

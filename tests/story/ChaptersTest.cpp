@@ -68,13 +68,14 @@ TEST_F(ChaptersTest, SkipStatementsCoverAtMostFiveHundredChaptersEach) {
     };
     for (const Case& c : {Case{500, 1}, Case{501, 1}, Case{502, 2}, Case{1002, 2}, Case{1003, 3}}) {
         SCOPED_TRACE(c.below);
-        chapters->chapters.clear();
+        QList<Chapter> story;
         for (int i = 1; i <= c.below + 1; ++i) {
             Chapter ch;
             ch.id = ch.sort = ch.chapter_id = i;
-            chapters->chapters << ch;
+            story << ch;
         }
-        const Chapter target = chapters->chapters.last();
+        chapters->replaceChapters(story);
+        const Chapter target = chapters->chapters().last();
         Node start;
         start.id = 5;
         const QList<DBStatement> st = chapters->skipStatements(target, start, 9, "10:00");

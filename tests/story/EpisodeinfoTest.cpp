@@ -50,8 +50,8 @@ TEST_F(EpisodeinfoTest, EachEpisodeShowsItsTextsAndUnknownOnesTheFirstsTexts) {
         page->setEpisode(c.episode);
         EXPECT_EQ(page->titleLabel()->text(), c.title);
         EXPECT_EQ(page->descriptionLabel()->text(), c.description);
-        ASSERT_NE(page->background()->pageBg, nullptr);
-        EXPECT_EQ(page->background()->pageBg->current_bg(), "episodeinfo_bg");
+        ASSERT_NE(page->background()->pageBg(), nullptr);
+        EXPECT_EQ(page->background()->pageBg()->current_bg(), "episodeinfo_bg");
         EXPECT_DOUBLE_EQ(page->pictureGroup()->alpha(), 0);
     }
     EXPECT_EQ(Episodeinfo::episodeInfo(4).video, "introep4.mp4");

@@ -34,14 +34,14 @@ UPDATE nodes SET payload = '-1' WHERE id = 13001;
     LocalDataDb::settle();
 
     EXPECT_EQ(inits, 1);
-    ASSERT_EQ(model.nodes.size(), 13001);
+    ASSERT_EQ(model.nodes().size(), 13001);
     QSet<int> ids;
-    for (const Node& n : model.nodes)
+    for (const Node& n : model.nodes())
         ids.insert(n.id);
     EXPECT_EQ(ids.size(), 13001) << "no node twice, none left out";
-    EXPECT_EQ(model.nodes[12998].id, 12000);
-    EXPECT_EQ(model.nodes[12999].id, 5);
-    EXPECT_EQ(model.nodes[13000].id, 9);
+    EXPECT_EQ(model.nodes()[12998].id, 12000);
+    EXPECT_EQ(model.nodes()[12999].id, 5);
+    EXPECT_EQ(model.nodes()[13000].id, 9);
     ASSERT_NE(model.getLatestNodeBySort(), nullptr);
     EXPECT_EQ(model.getLatestNodeBySort()->id, 5) << "the first of equal sorts in load order";
 

@@ -215,9 +215,9 @@ TEST_F(NodesStoreTest, GroupMembersFollowTheStoreAsOthersChangeIt) {
     line.setTypeDefault("textstatus");
     line.setStatus("finished");
     line.nodePayload = json(R"({"chat_type_id":"3","status_type":"removegroupmember"})");
-    nodes->nodes.append(line);
+    nodes->appendNode(line);
     EXPECT_EQ(nodes->getGroupMembers(group, true), (QList<int>{8}));
-    nodes->nodes.removeLast();
+    nodes->dropNodesFrom(nodes->nodes().size() - 1);
     EXPECT_EQ(nodes->getGroupMembers(group, true), (QList<int>{3, 8}));
     EXPECT_EQ(nodes->getGroupMembers(QVariantMap{{"id", 4}}), QList<int>{}) << "a chat without lines";
 }

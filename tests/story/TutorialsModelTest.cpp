@@ -17,8 +17,8 @@ TEST(TutorialsModelTest, StatusByKindAndWritesOfNamedColumns) {
     model.addEventListener(MainModel::INIT, [&](const display::Event&) { ++inits; });
     LocalDataDb::settle();
     EXPECT_EQ(inits, 1);
-    ASSERT_EQ(model.tutorials.size(), 3);
-    EXPECT_EQ(model.tutorials.first().id, 5) << "highest id first";
+    ASSERT_EQ(model.tutorials().size(), 3);
+    EXPECT_EQ(model.tutorials().first().id, 5) << "highest id first";
     EXPECT_EQ(model.getStatusByKind("like"), 1);
     EXPECT_EQ(model.getStatusByKind("rate_game"), 0);
     EXPECT_EQ(model.getTutorialByKind("rate_game"), nullptr);

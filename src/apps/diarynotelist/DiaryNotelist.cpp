@@ -116,6 +116,6 @@ void DiaryNotelist::show(const QString& animation) {
 }
 
 void DiaryNotelist::hide(const QString&) {
-    isHidden = true;
+    setHidden(true);
     setVisible(false);
 }

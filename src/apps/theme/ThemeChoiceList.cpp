@@ -54,7 +54,8 @@ void ThemeChoiceList::onAddedToStage() {
     const double sY = scaleY(), W = stageWidth();
     auto* body = addChild(new PageContent());
     body->setBg(QStringLiteral("bg_clear"), false, true);
-    if (body->pageBg) body->pageBg->setColor(themeColor(QStringLiteral("BackgroundColor")).rgb() & 0xFFFFFF);
+    if (body->pageBg())
+        body->pageBg()->setColor(themeColor(QStringLiteral("BackgroundColor")).rgb() & 0xFFFFFF);
 
     area_ = addChild(new ui::ScrollContainer(W - 3, std::max(1.0, maxHeight_)));
     area_->setY(40 * sY);
@@ -103,7 +104,7 @@ void ThemeChoiceList::setMaxHeight(double height) {
 }
 
 void ThemeChoiceList::show(const QString&) {
-    isHidden = false;
+    setHidden(false);
     if (back_)
         back_->addEventListener(
             BackButton::BACK_CLICKED, [this](const display::Event&) { onGoBack(); }, this);
@@ -112,7 +113,7 @@ void ThemeChoiceList::show(const QString&) {
 }
 
 void ThemeChoiceList::hide(const QString&) {
-    isHidden = true;
+    setHidden(true);
     if (back_) back_->removeEventListeners(BackButton::BACK_CLICKED);
     setVisible(false);
 }

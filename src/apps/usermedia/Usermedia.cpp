@@ -52,6 +52,6 @@ void Usermedia::show(const QString& animation) {
 }
 
 void Usermedia::hide(const QString&) {
-    isHidden = true;
+    setHidden(true);
     setVisible(false);
 }

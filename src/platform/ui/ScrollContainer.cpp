@@ -171,8 +171,8 @@ class ScrollMotion : public anim::Advanceable {
 public:
     explicit ScrollMotion(ScrollContainer* owner) : container_(owner) {
         setOwner(owner);
-        h.hold(owner->hPos_);
-        v.hold(owner->vPos_);
+        h_.hold(owner->hPos_);
+        v_.hold(owner->vPos_);
     }
     // Dropped from outside (a purged juggler): the container must not keep a dangling pointer
     // nor stay "scrolling" for ever.
@@ -180,30 +180,33 @@ public:
         if (container_ && container_->motion_ == this) container_->motionLost();
     }
 
-    AxisMotion h, v;
+    // The container sets each axis going before it hands the motion to the juggler.
+    AxisMotion& horizontal() { return h_; }
+    AxisMotion& vertical() { return v_; }
 
     bool isComplete() const override { return done_; }
-    double timeToNextMark() const override { return std::min(h.msToNextMark(), v.msToNextMark()) / 1000.0; }
+    double timeToNextMark() const override { return std::min(h_.msToNextMark(), v_.msToNextMark()) / 1000.0; }
 
     void advanceTime(double seconds) override {
         if (done_) return;
         const double ms = seconds * 1000.0;
-        h.advance(ms);
-        v.advance(ms);
+        h_.advance(ms);
+        v_.advance(ms);
         QPointer<ScrollContainer> c = container_;
         if (!c) {
             done_ = true;
             return;
         }
-        c->applyPosition(h.position(), v.position());
+        c->applyPosition(h_.position(), v_.position());
         if (wasRemoved() || !c) return; // a "scroll" listener stopped or dropped us
-        if (h.idle() && v.idle()) {
+        if (h_.idle() && v_.idle()) {
             done_ = true;
             c->motionEnded(this);
         }
     }
 
 private:
+    AxisMotion h_, v_;
     QPointer<ScrollContainer> container_;
     bool done_ = false;
 };
@@ -388,8 +391,8 @@ void ScrollContainer::scrollToPosition(double x, double y, double seconds) {
         return;
     }
     auto* motion = new ScrollMotion(this);
-    motion->h.ease(hPos_, h, seconds * 1000);
-    motion->v.ease(vPos_, v, seconds * 1000);
+    motion->horizontal().ease(hPos_, h, seconds * 1000);
+    motion->vertical().ease(vPos_, v, seconds * 1000);
     startMotion(motion);
 }
 
@@ -582,10 +585,10 @@ void ScrollContainer::releaseDrag(double vh, double vv) {
         }
     };
     auto* motion = new ScrollMotion(this);
-    settle(motion->h, hPos_, vh, maxH, viewW_, canScrollHorizontally() ? pageWidth() : 0);
-    settle(motion->v, vPos_, vv, maxV, viewH_, canScrollVertically() ? pageHeight() : 0);
-    if (motion->h.idle() && motion->v.idle()) {
-        const double h = motion->h.position(), v = motion->v.position();
+    settle(motion->horizontal(), hPos_, vh, maxH, viewW_, canScrollHorizontally() ? pageWidth() : 0);
+    settle(motion->vertical(), vPos_, vv, maxV, viewH_, canScrollVertically() ? pageHeight() : 0);
+    if (motion->horizontal().idle() && motion->vertical().idle()) {
+        const double h = motion->horizontal().position(), v = motion->vertical().position();
         delete motion;
         applyPosition(h, v);
         setScrolling(false);
