@@ -126,7 +126,7 @@ void Reflinks::build() {
         b->setPosition(x, bandY + 20 * sY);
         x += iconSize + 16 * sY;
         const QString key = QLatin1String(icon.urlKey);
-        b->addEventListener(display::Button::TRIGGERED, [this, key](const display::Event&) {
+        b->addEventListener(display::Button::TRIGGERED, [key](const display::Event&) {
             const QString link = langOrEmpty(key);
             if (!link.isEmpty()) Navigation::current().openLink(link);
         });

@@ -106,7 +106,7 @@ void Outbreakgame::build() {
         return Start::current().settingsModel().getSettingInt(QStringLiteral("colorblind")) == 1;
     };
     // The board's view is ours: it draws while this play stands.
-    look.particle = [this](const QString& name, QPointF at, double scale, double seconds) {
+    look.particle = [](const QString& name, QPointF at, double scale, double seconds) {
         SoundAndVideo::current().playParticleAnimation(name, at.x(), at.y(), scale, seconds);
     };
     boardView_ = addChild(new PlayingFieldView(*board_, look));

@@ -213,7 +213,7 @@ void EpisodeWaitEN::rebuildFollowRow() {
             b->setX(follow_.size() * (94 + 30));
             follow_ << b;
             const QString key = column;
-            b->addEventListener(display::Button::TRIGGERED, [this, key](const display::Event&) {
+            b->addEventListener(display::Button::TRIGGERED, [key](const display::Event&) {
                 // The address as the settings hold it now; gone since, the button does nothing.
                 const DBRow* now = Start::current().episodesettingsModel().getSettings();
                 const QString link = now ? now->value(key).toString() : QString();

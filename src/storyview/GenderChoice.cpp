@@ -344,7 +344,6 @@ QString GenderChoice::formatUsername(const QString& name) {
 void GenderChoice::finishChoices() {
     if (finishing_ || !app) return;
     finishing_ = true;
-    Hub* hub = app;
     const Start& start = Start::current();
     if (Variable* gender = start.variablesModel().getVariableByName(QStringLiteral("geschlecht"))) {
         gender->value = chosenGender_;
@@ -357,7 +356,7 @@ void GenderChoice::finishChoices() {
     // The texts keep the placeholder for the name and put the stored name in when read, so the
     // previous name is never searched for in them: reading them again is the whole rename.
     QPointer<GenderChoice> self(this);
-    auto done = [self, hub] {
+    auto done = [self] {
         if (!self) return; // the page went with its start
         Start::current().settingsModel().sendGenderChoice();
         if (Navigation::current().activeContainerPage())

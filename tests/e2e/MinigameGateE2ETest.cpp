@@ -52,7 +52,6 @@
 
 namespace {
 
-constexpr int GATE_NODE = 1117;         // the house's chapter ends on it: three stars of category 1
 constexpr int NEW_CHAPTER_START = 1201; // the unknown number's chapter, which the gate holds back
 constexpr int NEW_CHAPTER_CHAT = 3;
 

@@ -15,5 +15,5 @@ void UserProfileContact::buildContent() {
     button_ = addRoundedButton(QStringLiteral("userprofile_contactbutton"), bottomOf(desc) + 25 * sY);
     fitBand(bottomOf(button_));
     button_->addEventListener(UserProfileButtonRounded::ONCLICKED,
-                              [this](const display::Event&) { Navigation::current().gotoContactForm(); });
+                              [](const display::Event&) { Navigation::current().gotoContactForm(); });
 }

@@ -16,7 +16,7 @@ void UserProfileRestart::buildContent() {
     auto* desc = addDescription(lang(QStringLiteral("userprofile_restartdesc")), 40 * sY);
     button_ = addRoundedButton(QStringLiteral("userprofile_restartbutton"), bottomOf(desc) + 25 * sY);
     fitBand(bottomOf(button_));
-    button_->addEventListener(UserProfileButtonRounded::ONCLICKED, [this](const display::Event&) {
+    button_->addEventListener(UserProfileButtonRounded::ONCLICKED, [](const display::Event&) {
         Overlays::current().showPopupKey(QStringLiteral("restart_desc_popup"), QStringLiteral("choice"),
                                          [](bool confirmed) {
                                              if (confirmed) Start::current().settingsModel().restartGame();

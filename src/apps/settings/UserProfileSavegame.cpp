@@ -22,7 +22,7 @@ void UserProfileSavegame::buildContent() {
     loading_ = content()->addChild(new Loading(0, 0, 0.3));
     button_ = addRoundedButton(QStringLiteral("userprofile_savegamebutton2"), bottomOf(desc_) + 25 * sY);
     button_->addEventListener(UserProfileButtonRounded::ONCLICKED,
-                              [this](const display::Event&) { Overlays::current().showPopupSavegame(); });
+                              [](const display::Event&) { Overlays::current().showPopupSavegame(); });
     layoutState();
     requestCode();
     Start::current().savegamesModel().addEventListener(

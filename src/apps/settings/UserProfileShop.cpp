@@ -14,7 +14,7 @@ void UserProfileShop::buildContent() {
     auto* picture = addPicture(QStringLiteral("userprofile_merch"), 600 * sY, 135 * sY, 40 * sY, false);
     button_ = addRoundedButton(QStringLiteral("userprofile_shopbutton"), bottomOf(picture) + 25 * sY);
     fitBand(bottomOf(button_));
-    button_->addEventListener(UserProfileButtonRounded::ONCLICKED, [this](const display::Event&) {
+    button_->addEventListener(UserProfileButtonRounded::ONCLICKED, [](const display::Event&) {
         Navigation::current().openLink(Config::LINK_SHOP);
     });
 }

@@ -25,9 +25,8 @@ void UserProfileSocial::buildContent() {
     const double sY = scaleY(), W = stageWidth();
     const bool german = Start::current().settingsModel().getLangugeString() == QLatin1String("de");
     banner_ = addPicture(QStringLiteral("userprofile_zk-logo"), 500 * sY, 132 * sY, 40 * sY, true);
-    banner_->addEventListener(display::Button::TRIGGERED, [this](const display::Event&) {
-        Navigation::current().openLink(websiteUrl());
-    });
+    banner_->addEventListener(display::Button::TRIGGERED,
+                              [](const display::Event&) { Navigation::current().openLink(websiteUrl()); });
     auto* first =
         addDescription(lang(QStringLiteral("userprofile_socialdesc1")), bottomOf(banner_) + 25 * sY, true);
     auto* second = addDescription(lang(QStringLiteral("userprofile_socialdesc2")),
@@ -45,7 +44,7 @@ void UserProfileSocial::buildContent() {
         display::DisplayObject* icon = addPicture(QLatin1String(channels[i].texture), size, size, y, true);
         icon->setX((W - rowW) / 2 + i * (size + gap));
         const QString key = QLatin1String(channels[i].urlKey);
-        icon->addEventListener(display::Button::TRIGGERED, [this, key](const display::Event&) {
+        icon->addEventListener(display::Button::TRIGGERED, [key](const display::Event&) {
             // A channel key without a text hands the key itself over, which the opener refuses.
             Navigation::current().openLink(lang(key));
         });

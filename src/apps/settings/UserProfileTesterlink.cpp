@@ -25,7 +25,7 @@ void UserProfileTesterlink::buildContent() {
     auto* desc = addDescription(setting("testerlink_text"), 40 * sY);
     button_ = addRoundedButton(setting("testerlink_desc"), bottomOf(desc) + 25 * sY);
     fitBand(bottomOf(button_));
-    button_->addEventListener(UserProfileButtonRounded::ONCLICKED, [this](const display::Event&) {
+    button_->addEventListener(UserProfileButtonRounded::ONCLICKED, [](const display::Event&) {
         Start::current().settingsModel().saveEvent(
             QJsonObject{{QStringLiteral("kind"), QStringLiteral("testerlink_clicked")}});
         Navigation::current().openLink(setting("testerlink_url"));

@@ -32,7 +32,7 @@ void UserProfileWyndrel::buildContent() {
                                   std::max(first->y() + 40 * sY, bottomOf(first) + 8 * sY));
     button_ = addRoundedButton(QStringLiteral("userprofile_wyndrelbutton"), bottomOf(second) + 15 * sY);
     fitBand(bottomOf(button_));
-    auto open = [this](const display::Event&) { Navigation::current().openLink(websiteUrl()); };
+    auto open = [](const display::Event&) { Navigation::current().openLink(websiteUrl()); };
     banner_->addEventListener(display::Button::TRIGGERED, open);
     button_->addEventListener(UserProfileButtonRounded::ONCLICKED, open);
 }
