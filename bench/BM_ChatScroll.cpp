@@ -22,7 +22,7 @@ QList<Node*> fillNodes(World& w, int chatType) {
     QList<Node*> out;
     const int last = chatType == MIXED ? MIXED_FIRST + PLAYED - 1 : PLAYED;
     for (int id = last - 63; id <= last - 32; ++id)
-        out << w.app->nodesModel->getNodeById(id);
+        out << w.app->nodesModel()->getNodeById(id);
     return out;
 }
 

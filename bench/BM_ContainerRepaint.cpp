@@ -88,7 +88,7 @@ struct Home : benchhub::Hub {
         settle();
         timekeeping::Clock::instance().advance(500);
         settle();
-        page = app->containerPage.data();
+        page = app->activeContainerPage();
     }
 };
 

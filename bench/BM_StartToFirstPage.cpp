@@ -85,7 +85,7 @@ void setUpRun() {
 void untilFirstPage(App* app) {
     QElapsedTimer guard;
     guard.start();
-    while (!(app->isStarted() && !app->currentPageName.isEmpty())) {
+    while (!(app->isStarted() && !app->activePageName().isEmpty())) {
         QCoreApplication::processEvents();
         DBConnection::getInstance()->waitForIdle();
         QCoreApplication::processEvents();
@@ -131,7 +131,8 @@ void BM_StartToFirstPage(benchmark::State& state) {
         game.start();
         benchmark::DoNotOptimize(game.paint().constBits());
         state.PauseTiming();
-        check(game.app->currentPageName == QLatin1String("ContainerPage"), "the first page is the main page");
+        check(game.app->activePageName() == QLatin1String("ContainerPage"),
+              "the first page is the main page");
         game.quit();
         storage.reset();
         state.ResumeTiming();
@@ -150,7 +151,7 @@ void BM_Reload(benchmark::State& state) {
         untilFirstPage(game.app);
         benchmark::DoNotOptimize(game.paint().constBits());
     }
-    check(game.app->currentPageName == QLatin1String("ContainerPage"),
+    check(game.app->activePageName() == QLatin1String("ContainerPage"),
           "the reload's first page is the main page");
     game.quit();
 }

@@ -75,7 +75,7 @@ bool play(double* firstPageMb, double* ms) {
             20,
             [&] {
                 App* app = App::existingInstance();
-                if (*firstPageMb == 0 && app && app->isStarted() && !app->currentPageName.isEmpty())
+                if (*firstPageMb == 0 && app && app->isStarted() && !app->activePageName().isEmpty())
                     *firstPageMb = statusMb("VmRSS");
             },
             &loop);
@@ -108,8 +108,8 @@ const Figures& figures() {
     // The second play: the profile's restart, then the story again on the reloaded game.
     resetPeak();
     App* app = game->app();
-    if (!app || !app->settingsModel) return f;
-    app->settingsModel->restartGame();
+    if (!app || !app->settingsModel()) return f;
+    app->settingsModel()->restartGame();
     if (!play(nullptr, &f.replayMs)) return f;
     f.replayPeakMb = statusMb("VmHWM");
     f.replayEndMb = statusMb("VmRSS");

@@ -113,7 +113,7 @@ struct World : benchhub::Hub {
 
     // A new chat page of the chat type, built, its history in, shown: what opening it costs.
     Chat* openChat(int chatType = 1) {
-        auto* page = new Chat(*app->chatTypesModel->getTypeById(chatType));
+        auto* page = new Chat(*app->chatTypesModel()->getTypeById(chatType));
         app->bottomLayer()->addChild(page);
         timekeeping::Clock& clock = timekeeping::Clock::instance();
         while (!page->chatContainer->isReady)

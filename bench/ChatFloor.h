@@ -274,7 +274,7 @@ inline std::vector<Item> itemsOf(chatbench::World& w, const QList<Node*>& nodes,
     std::vector<Item> out;
     QString previous;
     for (Node* node : nodes) {
-        const QString text = w.app->langModel->getLang(node->nodePayload.value("text_id").toString());
+        const QString text = w.app->langModel()->getLang(node->nodePayload.value("text_id").toString());
         const QString type = node->typeName();
         const QString sub = node->nodePayload.value("type").toString();
         const bool right = node->nodePayload.value("side").toString() == QLatin1String("right");
@@ -337,7 +337,7 @@ inline std::vector<Entry> headerTexts(const Look& look, const QString& name) {
 }
 
 inline std::vector<Item> historyOf(chatbench::World& w, int chatType) {
-    return itemsOf(w, w.app->nodesModel->getFinishedNodes(chatType, Chat::MAX_ENTRIES_INITIAL));
+    return itemsOf(w, w.app->nodesModel()->getFinishedNodes(chatType, Chat::MAX_ENTRIES_INITIAL));
 }
 
 } // namespace chatfloor

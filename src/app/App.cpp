@@ -7,6 +7,8 @@
 #include "core/MyAssetManager.h"
 #include "core/NetworkUtil.h"
 
+#include "apps/Reflinks.h"
+#include "chat/Chat.h"
 #include "data/Network.h"
 #include "economy/AdvertsAds.h"
 #include "economy/AttributionSDK.h"
@@ -15,20 +17,26 @@
 #include "frame/ContainerPage.h"
 #include "frame/LanguageChoice.h"
 #include "frame/Page.h"
+#include "frame/Preloader.h"
+#include "frame/Settings.h"
+#include "frame/Toast.h"
+#include "frame/TutCircle.h"
+#include "media/BgloadWrapper.h"
 #include "minigameview/Minigame.h"
 #include "platform/Guard.h"
 #include "platform/Trace.h"
 #include "platform/device/MessengerShare.h"
 #include "platform/display/Image.h"
+#include "platform/media/VideoView.h"
 
 #include <QDebug>
 #include <QJsonObject>
 
 App::App() {
-    config = Config::getInstance();
+    config_ = Config::getInstance();
 
-    assets = MyAssetManager::getInstance();
-    con = Network::getInstance();
+    assets_ = MyAssetManager::getInstance();
+    con_ = Network::getInstance();
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
 }
 
@@ -173,4 +181,131 @@ AdvertsAds* App::advertsService() const {
 
 LanguageChoice* App::activeLanguageChoice() const {
     return languageChoice.data();
+}
+
+// The hub's state as its callers read it, and the doors through which a test stands its own in.
+void App::setActivePage(Page* page, const QString& name) {
+    currentPage = page;
+    currentPageName = name;
+}
+
+Settings* App::settingsPage() const {
+    return settings.data();
+}
+
+void App::setSettingsPage(Settings* page) {
+    settings = page;
+}
+
+void App::setMinigamePage(Minigame* page) {
+    minigame = page;
+}
+
+Toast* App::toastIfBuilt() const {
+    return _toast.data();
+}
+
+TutCircle* App::tutCircle() const {
+    return tutCircle_.data();
+}
+
+media::VideoView* App::videoContainer() const {
+    return videoContainer_.data();
+}
+
+display::DisplayObject* App::paymentOverlay() const {
+    return paymentOverlay_.data();
+}
+
+display::DisplayObject* App::lifesOverlay() const {
+    return lifesOverlay_.data();
+}
+
+display::DisplayObject* App::boostKeyOverlay() const {
+    return boostKeyOverlay_.data();
+}
+
+display::DisplayObject* App::boostBombOverlay() const {
+    return boostBombOverlay_.data();
+}
+
+display::DisplayObject* App::boostBlockOverlay() const {
+    return boostBlockOverlay_.data();
+}
+
+display::DisplayObject* App::popupDuze() const {
+    return popupDuze_.data();
+}
+
+void App::setAdvertsService(AdvertsAds* layer) {
+    advertsAds = layer;
+}
+
+void App::setAdvertDevice(AdvertDevice device) {
+    advertDevice = std::move(device);
+}
+
+void App::setMessengerShare(std::unique_ptr<device::MessengerShare> share) {
+    messengerShare = std::move(share);
+}
+
+void App::setSocialUtility(std::unique_ptr<FbUtil> social) {
+    fbUtil = std::move(social);
+}
+
+void App::setFirebaseUtil(std::unique_ptr<FirebaseUtil> analytics) {
+    firebaseUtil_ = std::move(analytics);
+}
+
+Reflinks* App::reflinksPage() const {
+    return reflinksPage_.data();
+}
+
+Chat* App::chatkind() const {
+    return chatkind_.data();
+}
+
+void App::addPendingChat(int chatTypeId, std::function<void(int)> cb) {
+    chatsPending_[chatTypeId].append(std::move(cb));
+}
+
+display::DisplayObject* App::currentFullscreenPicture() const {
+    return currentFullscreenPicture_.data();
+}
+
+BgloadWrapper* App::bgloadWrapper() const {
+    return bgloadWrapper_.data();
+}
+
+display::DisplayObject* App::flimmerPicture() const {
+    return flimmerPicture_.data();
+}
+
+bool App::settingsFetchPending() const {
+    return settingsFetchTimer.active();
+}
+
+void App::cancelSettingsFetch() {
+    settingsFetchTimer.stop();
+}
+
+Preloader* App::preloader() const {
+    return preloader_.data();
+}
+
+void App::setLanguageChoice(LanguageChoice* page) {
+    languageChoice = page;
+}
+
+void App::dropStartPages(StartKey) {
+    containerPage = nullptr;
+    settings = nullptr;
+    currentPage = nullptr;
+    chats_.clear();
+    chatsPending_.clear();
+    audioPlayer_ = nullptr;
+    phoneCall = nullptr;
+    contactDetailStack_.clear();
+    contactGroupStack_.clear();
+    dropLayers();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The hub: root of the display tree, the one event channel between subsystems, and the door to
 // the start in progress, which its StartScope owns (the three layers, the pages and overlays, the
-// models and services of the start). Later subsystems add their operations here as they land; the
-// fields below are their slots.
+// models and services of the start). Later subsystems add their operations here as they land;
+// their state is private (at the end of the class), read through accessors and changed through
+// the operations or a setter that does the whole change.
 #include "core/Hub.h"
 #include "core/LoadingErrorKind.h"
 #include "core/hub/DeviceServices.h"
@@ -32,6 +33,10 @@ class Config;
 class MyAssetManager;
 class DBConnection;
 class Network;
+class AttributionSDK;
+class FirebaseUtil;
+class VolumeUtil;
+class WritingQueue;
 
 class SettingsModel;
 class LanguageModel;
@@ -62,28 +67,28 @@ class MessengerShare;
 class TrackingPermission;
 } // namespace device
 
-// The models the hub keeps a slot of its own for (the fields of these names), because its own
-// code reads them; the start fills and clears them. Every other room reads the start's.
+// The models the hub keeps a slot of its own for (type, getter, setter), because its own code
+// reads them; the start fills and clears them. Every other room reads the start's.
 #define VESPERINE_HUB_SLOTS(X)                                                                               \
-    X(SettingsModel, settingsModel)                                                                          \
-    X(LanguageModel, langModel)                                                                              \
-    X(NodesModel, nodesModel)                                                                                \
-    X(VariablesModel, variablesModel)                                                                        \
-    X(ChatTypesModel, chatTypesModel)                                                                        \
-    X(LogsModel, logsModel)                                                                                  \
-    X(DiarynotesModel, diarynotesModel)                                                                      \
-    X(ChaptersModel, chaptersModel)                                                                          \
-    X(ChatKindsModel, chatKindsModel)                                                                        \
-    X(GamecategoriesModel, gamecategoriesModel)                                                              \
-    X(GamelevelsModel, gamelevelsModel)                                                                      \
-    X(IapsLifesModel, iapsLifesModel)                                                                        \
-    X(GameboostsModel, gameboostsModel)                                                                      \
-    X(TutorialsModel, tutorialsModel)                                                                        \
-    X(BackgroundloadsModel, backgroundloadsModel)                                                            \
-    X(AdunitsModel, adunitsModel)                                                                            \
-    X(ReflinksModel, reflinksModel)                                                                          \
-    X(SavegamesModel, savegamesModel)                                                                        \
-    X(EpisodesettingsModel, episodesettingsModel)
+    X(SettingsModel, settingsModel, setSettingsModel)                                                        \
+    X(LanguageModel, langModel, setLangModel)                                                                \
+    X(NodesModel, nodesModel, setNodesModel)                                                                 \
+    X(VariablesModel, variablesModel, setVariablesModel)                                                     \
+    X(ChatTypesModel, chatTypesModel, setChatTypesModel)                                                     \
+    X(LogsModel, logsModel, setLogsModel)                                                                    \
+    X(DiarynotesModel, diarynotesModel, setDiarynotesModel)                                                  \
+    X(ChaptersModel, chaptersModel, setChaptersModel)                                                        \
+    X(ChatKindsModel, chatKindsModel, setChatKindsModel)                                                     \
+    X(GamecategoriesModel, gamecategoriesModel, setGamecategoriesModel)                                      \
+    X(GamelevelsModel, gamelevelsModel, setGamelevelsModel)                                                  \
+    X(IapsLifesModel, iapsLifesModel, setIapsLifesModel)                                                     \
+    X(GameboostsModel, gameboostsModel, setGameboostsModel)                                                  \
+    X(TutorialsModel, tutorialsModel, setTutorialsModel)                                                     \
+    X(BackgroundloadsModel, backgroundloadsModel, setBackgroundloadsModel)                                   \
+    X(AdunitsModel, adunitsModel, setAdunitsModel)                                                           \
+    X(ReflinksModel, reflinksModel, setReflinksModel)                                                        \
+    X(SavegamesModel, savegamesModel, setSavegamesModel)                                                     \
+    X(EpisodesettingsModel, episodesettingsModel, setEpisodesettingsModel)
 
 class App : public display::Sprite,
             public Hub,
@@ -138,52 +143,74 @@ public:
     QString CHANGE_USERNAME() const { return _CHANGE_USERNAME; }
     QString BACKGROUNDS_LOADED_PREFIX() const { return _BACKGROUNDS_LOADED_PREFIX; }
 
-    // Run objects.
-    Config* config = nullptr;
-    MyAssetManager* assets = nullptr;
-    DBConnection* db = nullptr;
-    Network* con = nullptr;
+    // The database of the run.
+    DBConnection* db() const { return db_; }
 
-    // Model slots of the current start that the hub's own code reads (filled by the start-up,
-    // dropped by the reload); every other room reads the models through the start.
-    SettingsModel* settingsModel = nullptr;
-    LanguageModel* langModel = nullptr;
-    NodesModel* nodesModel = nullptr;
-    VariablesModel* variablesModel = nullptr;
-    ChatTypesModel* chatTypesModel = nullptr;
-    ChaptersModel* chaptersModel = nullptr;
-    ChatKindsModel* chatKindsModel = nullptr;
-    TutorialsModel* tutorialsModel = nullptr;
-    EpisodesettingsModel* episodesettingsModel = nullptr;
-    SavegamesModel* savegamesModel = nullptr;
-    BackgroundloadsModel* backgroundloadsModel = nullptr;
+    // Model slots of the current start that the hub's own code reads: its StartScope sets each
+    // as it builds the model and clears it as the model goes (a test may stand a model of its own
+    // in); every other room reads the models through the start.
+    SettingsModel* settingsModel() const { return settingsModel_; }
+    void setSettingsModel(SettingsModel* model) { settingsModel_ = model; }
+    LanguageModel* langModel() const { return langModel_; }
+    void setLangModel(LanguageModel* model) { langModel_ = model; }
+    NodesModel* nodesModel() const { return nodesModel_; }
+    void setNodesModel(NodesModel* model) { nodesModel_ = model; }
+    VariablesModel* variablesModel() const { return variablesModel_; }
+    void setVariablesModel(VariablesModel* model) { variablesModel_ = model; }
+    ChatTypesModel* chatTypesModel() const { return chatTypesModel_; }
+    void setChatTypesModel(ChatTypesModel* model) { chatTypesModel_ = model; }
+    LogsModel* logsModel() const { return logsModel_; }
+    void setLogsModel(LogsModel* model) { logsModel_ = model; }
+    DiarynotesModel* diarynotesModel() const { return diarynotesModel_; }
+    void setDiarynotesModel(DiarynotesModel* model) { diarynotesModel_ = model; }
+    ChaptersModel* chaptersModel() const { return chaptersModel_; }
+    void setChaptersModel(ChaptersModel* model) { chaptersModel_ = model; }
+    ChatKindsModel* chatKindsModel() const { return chatKindsModel_; }
+    void setChatKindsModel(ChatKindsModel* model) { chatKindsModel_ = model; }
+    GamecategoriesModel* gamecategoriesModel() const { return gamecategoriesModel_; }
+    void setGamecategoriesModel(GamecategoriesModel* model) { gamecategoriesModel_ = model; }
+    GamelevelsModel* gamelevelsModel() const { return gamelevelsModel_; }
+    void setGamelevelsModel(GamelevelsModel* model) { gamelevelsModel_ = model; }
+    IapsLifesModel* iapsLifesModel() const { return iapsLifesModel_; }
+    void setIapsLifesModel(IapsLifesModel* model) { iapsLifesModel_ = model; }
+    GameboostsModel* gameboostsModel() const { return gameboostsModel_; }
+    void setGameboostsModel(GameboostsModel* model) { gameboostsModel_ = model; }
+    TutorialsModel* tutorialsModel() const { return tutorialsModel_; }
+    void setTutorialsModel(TutorialsModel* model) { tutorialsModel_ = model; }
+    BackgroundloadsModel* backgroundloadsModel() const { return backgroundloadsModel_; }
+    void setBackgroundloadsModel(BackgroundloadsModel* model) { backgroundloadsModel_ = model; }
+    AdunitsModel* adunitsModel() const { return adunitsModel_; }
+    void setAdunitsModel(AdunitsModel* model) { adunitsModel_ = model; }
+    ReflinksModel* reflinksModel() const { return reflinksModel_; }
+    void setReflinksModel(ReflinksModel* model) { reflinksModel_ = model; }
+    SavegamesModel* savegamesModel() const { return savegamesModel_; }
+    void setSavegamesModel(SavegamesModel* model) { savegamesModel_ = model; }
+    EpisodesettingsModel* episodesettingsModel() const { return episodesettingsModel_; }
+    void setEpisodesettingsModel(EpisodesettingsModel* model) { episodesettingsModel_ = model; }
     // The same model as page backgrounds see it; null while there is none.
     BackgroundDownloads* backgroundDownloads() const override;
-    IapsLifesModel* iapsLifesModel = nullptr;
-    AdunitsModel* adunitsModel = nullptr;
-    GamecategoriesModel* gamecategoriesModel = nullptr;
-    GamelevelsModel* gamelevelsModel = nullptr;
-    GameboostsModel* gameboostsModel = nullptr;
-    ReflinksModel* reflinksModel = nullptr;
-    LogsModel* logsModel = nullptr;
-    DiarynotesModel* diarynotesModel = nullptr;
 
-    // Start state.
-    QString currentPageName;
-    int _initCounter = 0;
-    bool firstStart = false;
-    bool isReloading = false;
-    bool preloadIsDone = false;
-    bool modelinitIsDone = false;
-    bool bgloadFailed = false;
+    // Start state. The models counted in so far by the start-up (28 once all are in).
+    int initCounter() const { return _initCounter; }
+    // The start-of-day download failed, and the start went on without it.
+    bool bgloadFailed() const { return bgloadFailed_; }
+    // Records name as the page on show, and page as that page, without showing or hiding
+    // anything (a test stands a page in; addPage is the one switch of pages).
+    void setActivePageName(const QString& name) { currentPageName = name; }
+    void setActivePage(class Page* page, const QString& name);
 
-    // Run state.
-    bool appActive = true;
+    // Run state. The activation handlers set it; a test sets it to close the sound gates.
+    void setAppActive(bool active) { appActive = active; }
     // True only while a content import runs; every reload clears it.
-    bool gameStopped = false;
-    bool banneradReady = false;
-    bool adIsPlaying = false;
-    int lastSkipChapter = 0;
+    void setGameStopped(bool stopped) { gameStopped = stopped; }
+    // A banner is due but waits for the chat page.
+    bool isBanneradReady() const { return banneradReady; }
+    void setBanneradReady(bool ready) { banneradReady = ready; }
+    // A rewarded advert plays (from playAd until its result): the sound gate is closed.
+    bool isAdPlaying() const { return adIsPlaying; }
+    void setAdPlaying(bool playing) { adIsPlaying = playing; }
+    // The sort of the chapter the player last skipped to; 0 for none.
+    int lastSkipChapterSort() const { return lastSkipChapter; }
 
     // The object that owns everything of the current start (models, pages, their timers and
     // listeners); the reload deletes it, and with it everything the old start left pending.
@@ -216,8 +243,6 @@ public:
     void setLatestAppStart(qint64 at) override { latestAppStart = at; }
     void setLastSkipChapter(int sort) override { lastSkipChapter = sort; }
 
-    // Begins a start: the three layers, then the settings model (the start-up's first step).
-    void init();
     // Opens the database (copying the shipped one into storage on a first start) and starts
     // the game when it is open; the entry point calls it once the stage shows the hub. A
     // storage that cannot be written, a damaged working copy (set aside first) or a missing
@@ -225,8 +250,6 @@ public:
     // the path and the reason, and storageFailed() turns true.
     void openDatabase();
     bool storageFailed() const { return storageFailed_; }
-    // After a load of the settings row that could not read it: the storage's error, and true.
-    bool stopsOnUnreadableSettings();
 
     // Operations of the other subsystems are declared in the sections below, each implemented
     // in a source file of its own topic (App<Topic>.cpp beside App.cpp).
@@ -242,15 +265,13 @@ public:
                  const QVariantMap& options = {}) override;
     // Whether addPage has a page of that name to show in this build.
     bool isPageAvailable(const QString& name) const;
-    // The tutorial kind whose circle the page of that name asks for; empty for none.
-    QString tutorialKindForPage(const QString& name) const;
-    QPointer<class Page> currentPage;
     // Pages kept on the page layer for the whole start (built by the start-up, or by the first
-    // addPage that asks for them).
-    QPointer<class ContainerPage> containerPage;
-    QPointer<class Settings> settings;
-    // The minigame page: built once by startApp on the page layer, hidden until "Minigame".
-    QPointer<class Minigame> minigame;
+    // addPage that asks for them); activeContainerPage() is the other. A test may stand its own in.
+    class Settings* settingsPage() const;
+    void setSettingsPage(class Settings* page);
+    // The minigame page (activeMinigame()): built once by startApp on the page layer, hidden
+    // until "Minigame".
+    void setMinigamePage(class Minigame* page);
     // --- popups, toast, loading view, overlays ---
     // The one popup of the top layer, built on first use: text, one button ("info") or "Nein"
     // and "Ja" (every other mode); cb(true) for the confirming button. A new show replaces the
@@ -280,11 +301,9 @@ public:
     void hideTutCircle() override;
     // The spot of kind on the page of that name, in stage pixels; none for a pair without one.
     std::optional<QPointF> tutCircleSpot(const QString& kind, const QString& pageName) const;
-    QPointer<class Popup> _popup;
-    QPointer<class PopupPicture> _popupPicture;
-    QPointer<class Toast> _toast;
-    QPointer<class TutCircle> tutCircle;
-    anim::AnimHandle _tutCircleFade; // the circle's running fade, replaced by every request
+    // The toast banner when one has been built, else null (never builds one).
+    class Toast* toastIfBuilt() const;
+    class TutCircle* tutCircle() const;
     // The modal loading view on App above the layers, built on the first startLoading and always
     // shown in the "black" mode (options change nothing). Not counted: one stopLoading hides it,
     // and with it the update-error panel. The other calls do nothing before it exists.
@@ -302,8 +321,6 @@ public:
     // The storage cannot hold the game: the loading view with the panel of kind and the path.
     void showStorageError(LoadingErrorKind kind, const QString& path, const QString& reason);
     class LoadingView* loadingView() const;
-    QPointer<class LoadingView> _loading;
-    std::function<void()> loadingSkip_;
     // Saves the game quietly, records "contact_clicked" and opens the support contact form.
     void gotoContactForm() override;
     // The contact-form address: the page of the language, "?data=" and the Base64 of the
@@ -316,10 +333,6 @@ public:
     // Points the connection's transaction progress and update error at the loading view; the
     // hub calls it once before the database opens.
     void wireLoadingServices();
-    // Tells the player, in their language, that nothing is saved until the storage has space;
-    // after a popup already on screen, which it must not replace.
-    void tellStorageFull();
-    static QString storageFullText(const QString& language);
     // --- sound and video ---
     // The gates every sound and music source asks first: the switches "sound" / "music" of the
     // settings at 1, the app active, the frame loop running, the device not muted; a playing
@@ -329,7 +342,7 @@ public:
     // Plays "assets/sound/<name>.mp3" once on the pool of 7 players (built on the first sound,
     // kept for the run), when the sound gate is open; a missing file plays nothing.
     void playSound(const QString& name) override;
-    QList<class MyAudioPlayer*> audioPlayers; // children of App, in pool order
+    const QList<class MyAudioPlayer*>& audioPlayers() const { return audioPlayers_; } // in pool order
     // A full-screen video on top of the overlay layer, replacing the one shown (whose cbFinish is
     // then never called); cbFinish once when it has ended, failed, timed out or been closed.
     // path: a file name looked up in filepath ("assets/video/" by default, with the language
@@ -339,7 +352,7 @@ public:
                    bool isStream = false, bool showControls = false,
                    const QString& filepath = QString()) override;
     // The local file a video name resolves to for a language (empty when none exists).
-    QPointer<media::VideoView> videoContainer; // the VideoContainer shown, null when none
+    media::VideoView* videoContainer() const; // the VideoContainer shown, null when none
     // The one background music of the run (made on first use): startMusic fades the track of
     // "bgsound" in over 30 s (nothing while the music gate is closed, no track is named or it
     // plays at 0.7 already; a changed "bgsound" starts the new track); stopMusic ends it at once.
@@ -349,10 +362,8 @@ public:
     // Silences and restores the music at once (video playback, calls).
     void musicLower() override;
     void musicHigher() override;
-    // The player's switches: store "sound" / "music" (1 or 0); the music starts or stops with it.
-    void setSoundSwitch(bool on);
+    // The player's switch: store "music" (1 or 0); the music starts or stops with it.
     void setMusicSwitch(bool on) override;
-    class BgMusic* _bgMusic = nullptr; // a child of App
     // --- story and minigame hooks ---
     // Display effects (AppEffects.cpp). The payload's `effect` ("blur", "sine", "pixelate",
     // "line", "newspaper") distorts everything on the hub for `effect_duration` + 1 passes, there
@@ -366,8 +377,8 @@ public:
     // The running effect's name (empty while none runs) and a parameter (NaN for one it lacks).
     QString filterEffectName() const;
     double filterEffectParam(const QString& name) const;
-    anim::AnimHandle activeFilterEffect; // the running effect's tween; inactive for none
-    QObject* displayFilter = nullptr;    // the running effect's filter, a child of the hub
+    // The running effect's tween; inactive for none.
+    const anim::AnimHandle& activeFilterEffect() const { return activeFilterEffect_; }
     void render(QPainter& painter) override;
     // A particle burst of the texture `name` centred at x, y (stage pixels), on top of the hub,
     // for duration seconds (for ever when not above 0). Particles outlive a reload.
@@ -405,20 +416,20 @@ public:
     // the overlay layer goes), after their pictures are loaded.
     void showPaymentOverlay() override;
     void showLifesOverlay() override;
-    QPointer<display::DisplayObject> paymentOverlay;
-    QPointer<display::DisplayObject> lifesOverlay;
+    display::DisplayObject* paymentOverlay() const;
+    display::DisplayObject* lifesOverlay() const;
     // The boost offer sheets (key, bomb, block packs), each built anew on every call: the open
     // one of the same kind goes.
     void showBoostKeyOverlay() override;
     void showBoostBombOverlay() override;
     void showBoostBlockOverlay() override;
-    QPointer<display::DisplayObject> boostKeyOverlay;
-    QPointer<display::DisplayObject> boostBombOverlay;
-    QPointer<display::DisplayObject> boostBlockOverlay;
+    display::DisplayObject* boostKeyOverlay() const;
+    display::DisplayObject* boostBombOverlay() const;
+    display::DisplayObject* boostBlockOverlay() const;
     // The missing-currency question for the amount missing; "Ja" opens the currency overlay,
     // "Nein" settles the pending purchases with false.
     void showPopupDuze(double missing);
-    QPointer<display::DisplayObject> popupDuze;
+    display::DisplayObject* popupDuze() const;
 
     // Adverts and tracking (AppAdverts.cpp).
     // After delay ms, not on desktop systems: builds the advert layer and the attribution wrapper,
@@ -432,14 +443,8 @@ public:
     // "adHasBeenFinished" {result: "success" or "closed"} follows. False after a popup that says
     // why not: adverts off, no video ready, or (checkCd) the cool-down still running.
     bool playAd(const QString& type, bool checkCd = false) override;
-    // The video's result: sounds back at once, "adHasBeenFinished" 300 ms later.
-    void playAdFinished(const QString& result, const QString& network = QString(),
-                        const QString& type = QString());
+    // An advert's result is heard this long before "adHasBeenFinished" follows.
     static constexpr qint64 AD_FINISHED_DELAY_MS = 300;
-    // `latest_ad` less now, in ms: above 0 while the cool-down runs.
-    qint64 getAdCountdown() const;
-    void prepareAds() {}
-    void setLifeNotifications() {}
     // The banner advert: counts story nodes and loads a banner on the chat page every
     // `bannerads_node_interval` nodes; no banner view exists in this game, so none is shown.
     void loadBannerad();
@@ -449,8 +454,10 @@ public:
     // The tracking pre-prompt on the overlay layer; once its button is pressed it goes at once and
     // pressed runs.
     void showTrackingPrePrompt(std::function<void()> pressed) override;
-    QPointer<class AdvertsAds> advertsAds;
-    std::unique_ptr<class AttributionSDK> attributionSDK;
+    // A test puts an advert layer of its own in (the hub's advertsService() from then on); the
+    // one it replaces stays where it is.
+    void setAdvertsService(class AdvertsAds* layer);
+    AttributionSDK* attributionSDK() const { return attributionSDK_.get(); }
     // What initAdverts builds the advert layer on: the system and its advertising and tracking
     // services. Unset members take the device's own (Config's os, the device layer's services);
     // a test gives a phone's system and scripted services here.
@@ -459,7 +466,7 @@ public:
         std::function<std::unique_ptr<device::AdvertService>()> service;
         std::function<std::unique_ptr<device::TrackingPermission>()> tracking;
     };
-    AdvertDevice advertDevice;
+    void setAdvertDevice(AdvertDevice device);
 
     // The share-for-lives rewards (AppShare.cpp); nothing on screen offers them now. A completed
     // share on the social network pays `share_heart_reward` lives, once per installation; a share
@@ -470,12 +477,12 @@ public:
     void shareWhatsappForLifes();
     static constexpr qint64 WHATSAPP_REWARD_DELAY_MS = 2500;
     // The messenger's send screen, made on first use (a test puts a scripted one here first).
-    std::unique_ptr<device::MessengerShare> messengerShare;
-    display::ListenerHandle shareListener;
-    // The social network (phones only, made by startApp) and the analytics (made as soon as the
-    // settings row is in); each once per run.
-    std::unique_ptr<class FbUtil> fbUtil;
-    std::unique_ptr<class FirebaseUtil> firebaseUtil;
+    void setMessengerShare(std::unique_ptr<device::MessengerShare> share);
+    // The social network (phones only, made by startApp; socialUtility()) and the analytics (made
+    // as soon as the settings row is in); each once per run. A test puts scripted ones in.
+    void setSocialUtility(std::unique_ptr<class FbUtil> social);
+    FirebaseUtil* firebaseUtil() const { return firebaseUtil_.get(); }
+    void setFirebaseUtil(std::unique_ptr<class FirebaseUtil> analytics);
 
     // Story and minigame hooks (AppHooks.cpp).
     // Pays wins of the level × duzeModifier (rounded, halves up) into the currency; an empty
@@ -488,15 +495,9 @@ public:
     // card it shows without its carousel).
     void resolveMoerderChoiceGameover() override;
     static constexpr qint64 END_PAGE_DELAY_MS = 50;
-    // The end page never slides over a page the player has gone on to: it opens over the page
-    // where the story ended, or over the home screen (no app open); else once the player is
-    // back on the home screen.
-    bool endPageMayOpenNow() const;
-    void openEndPageIn(qint64 ms);
     // How often a waiting end page looks whether the player is back on the home screen.
     static constexpr qint64 END_PAGE_HOME_CHECK_MS = 500;
-    QPointer<class Reflinks> reflinksPage; // the end page of this start, made by its first opening
-    quint64 endPageSerial_ = 0;            // the story end whose first card picture may open it
+    class Reflinks* reflinksPage() const; // the end page of this start, made by its first opening
     bool isNextNodeNewType(const struct Node& node);
     void updateChatlist(const QVariantMap& chatType) override;
     void uploadOnlineStatus(const QVariantMap& chatType) override;
@@ -515,13 +516,13 @@ public:
     // "first_chapterend", "first_diarynote", "first_call", "chatdetails", "first_minigame",
     // "first_chatcode"; empty for none.
     QString contactDetailsTutorialKind() const;
-    QList<QPointer<class ContactDetails>> contactDetailStack;
-    QList<QVariantMap> contactGroupStack;
+    // The contact details open, the latest last, and the group each was opened from.
+    const QList<QPointer<class ContactDetails>>& contactDetailStack() const { return contactDetailStack_; }
+    const QList<QVariantMap>& contactGroupStack() const { return contactGroupStack_; }
     // The flow-test panel, a run object made by ablauftestFactory (set by the subsystem that has
     // the panel; until then showAblauftest(true) builds nothing). It implements AblauftestPanel
     // (apps/AblauftestPanel.h).
     void showAblauftest(bool force = false) override;
-    void removeAblauftest();
     void toggleAblauftest(bool force = false) override;
     // Takes the panel off the top layer and keeps it, so that dropping the layers spares it.
     void keepAblauftest();
@@ -529,13 +530,6 @@ public:
     // True while the panel's status is "running". Without a panel: what the data layer's
     // flow-test hook says (tests and the command line set it; it must not ask back here).
     bool ablauftestActive() const override;
-    display::DisplayObject* testOverlay = nullptr;
-    // The first pages of the first-page walk that the story pages provide: "GenderChoice" (a new
-    // page each time) and "Episodeinfo" (one per start, set to options `episode`, `node`,
-    // `skipBgload`); null for any other name. addPage places and shows what it returns.
-    class Page* storyPage(const QString& name, const QVariantMap& options);
-    QPointer<class GenderChoice> _genderChoice;
-    QPointer<class Episodeinfo> _episodeinfo;
     // --- phone apps (AppApps.cpp) ---
     // A story node of type "diarynote": its `headline` and `text` keys become a diary note. The
     // chat moves on without waiting for it.
@@ -545,9 +539,9 @@ public:
     // every new top layer. keepVariablesOverlay takes it off before the layers go.
     void showVariablesOverlay(bool force = false);
     void keepVariablesOverlay();
-    display::DisplayObject* variablesOverlay = nullptr;
-    // The on-screen log panel; nothing makes one in the game.
-    display::DisplayObject* logOverlay = nullptr;
+    display::DisplayObject* variablesOverlay() const { return variablesOverlay_; }
+    // The on-screen log panel; nothing makes one in the game (a test puts one in).
+    void setLogOverlay(display::DisplayObject* panel) { logOverlay = panel; }
     // "logMessageReceived" with data plus `message` and `kind`.
     void dispatchLogMessage(const QString& message, const QString& kind = QStringLiteral("log"),
                             QVariantMap data = {});
@@ -564,43 +558,43 @@ public:
     void forceTriggerNextMessage();
     void showChatkind(int chatkind_id);
     void hideChatkind();
-    class WritingQueue* writingQueue = nullptr; // made by the start-up's preparation step
+    WritingQueue* writingQueue() const { return writingQueue_; } // made by the start-up's preparation step
     // The start-up's preparation step: a new writing queue (the old one goes with its start).
     void prepareChatServices();
     // 1.5 s after the first page: a story with no current node is set going again; true when
     // it asked the story engine to move on.
     bool checkStuckState();
-    QPointer<class Chat> chatkind;
+    class Chat* chatkind() const; // the chat-kind page on show; null when none
     // Chat pages being built (by chat-type id), with the callbacks that wait for them.
-    QMap<int, QList<std::function<void(int)>>> chatsPending_;
-    // Pages of the chat screen's area for addPage ("Chat", "chat_alternative"); null for others.
-    class Page* chatAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
+    const QMap<int, QList<std::function<void(int)>>>& chatsPending() const { return chatsPending_; }
+    // A build of the chat page of that chat type, with cb waiting for it.
+    void addPendingChat(int chatTypeId, std::function<void(int)> cb);
+    // The names of the chat screen's area for addPage ("Chat", "chat_alternative").
     static const QStringList& chatAreaPageNames();
     // Contacts and calls (AppCalls.cpp): the call overlay, made on first use and reused.
     void startPhoneCall(const struct Node& node, std::function<void(const struct Node&)> cb = {}) override;
-    display::DisplayObject* phoneCall = nullptr;
-    // Pages of the contacts area ("ContactAdd", "ContactCall"); null for others.
-    class Page* contactsAreaPage(const QString& name, const QVariantMap& chatType,
-                                 const QVariantMap& options);
+    // The names of the contacts area for addPage ("ContactAdd", "ContactCall").
     static const QStringList& contactsAreaPageNames();
     // Media viewers (AppViewers.cpp): the audio message overlay and the picture viewers.
     void startAudioplayer(const struct Node& node) override;
-    display::DisplayObject* audioPlayer = nullptr;
+    display::DisplayObject* audioPlayer() const { return audioPlayer_; }
+    // The overlay has been taken off by hand: the next message builds a new one.
+    void forgetAudioPlayer() { audioPlayer_ = nullptr; }
     void showFullscreenPicture(const QVariantMap& pictureData, double contentWidth, double contentHeight,
                                std::function<void()> cbClose = {}) override;
     void showChatverlaufPicture(const QVariantMap& pictureData, double contentWidth, double contentHeight,
                                 std::function<void()> cbClose = {}) override;
-    QPointer<display::DisplayObject> currentFullscreenPicture;
-    // Downloads (AppDownloads.cpp): the background loader of the day's media.
-    class Backgroundloader* backgroundLoader = nullptr;
+    display::DisplayObject* currentFullscreenPicture() const;
+    // Downloads (AppDownloads.cpp): the background loader of the day's media
+    // (activeBackgroundLoader()); a test puts one of its own in, or none.
+    void setBackgroundLoader(class Backgroundloader* loader) { backgroundLoader = loader; }
     // The start-up's preparation step: the downloader, once per run.
     void prepareDownloads();
     // The start-of-day download screen of the current day, on top of everything; asks first on
     // iOS while day 1 misses files. When it reports back the app starts (startApp).
     void showBgloadWrapper() override;
-    QPointer<class BgloadWrapper> bgloadWrapper;
-    // End pages and savegames (AppSavegames.cpp): "Episodewait", "GameOver"; null for others.
-    class Page* endAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
+    class BgloadWrapper* bgloadWrapper() const;
+    // End pages and savegames (AppSavegames.cpp): the names "Episodewait", "GameOver".
     static const QStringList& endAreaPageNames();
     void showPopupSavegame() override;
     void enterSavegameCode() override;
@@ -608,7 +602,6 @@ public:
     void startGenerateSavegame() override;
     // The store page of the game: Apple's review form for force "ios" (or an iOS device unless
     // force is "android"), else Google's page; gotoStore opens it in the browser.
-    QString getStoreLink(const QString& force = QString()) const;
     static QString storeLinkFor(const QString& force, const QString& os, const QString& language);
     void gotoStore(const QString& force = QString()) override;
     // Story services (AppScreens.cpp): story pictures in the player's language, the flicker
@@ -617,15 +610,11 @@ public:
                      const QVariant& cbOptions = {}) override;
     void showFlimmerPicture(const struct Node& node,
                             std::function<void(const struct Node&)> cb = {}) override;
-    void flimmerPictureFinish();
     void onChatTypeActivate(const QVariantMap& chatType);
     // Starts listening to the chat types' "chatTypeNowActive" (the start-up calls it once the
     // models are in).
     void listenToChatTypes();
-    QPointer<display::DisplayObject> flimmerPicture;
-    std::shared_ptr<struct Node> flimmerpictureNode;
-    std::function<void(const struct Node&)> flimmerpictureCb;
-    quint64 flimmerSerial_ = 0; // the latest flicker; an older one whose picture loads late stays off
+    display::DisplayObject* flimmerPicture() const;
     // Minigame and its story gate (AppMinigame.cpp).
     // The story goes on from the node of that id, or from the story's latest node when there is
     // none: a node already "finished" or "chosen" runs the chapter change it held back, any other
@@ -649,25 +638,24 @@ public:
     void registerLifecycleHandlers();
     // Builds the device services, once per run; they outlive reloads.
     void buildDeviceServices();
-    class ApplicationUtil* applicationUtil = nullptr; // children of App
-    class VolumeUtil* volumeUtil = nullptr;
-    class NetworkUtil* networkUtil = nullptr;
-    // Content updates: made once, reused by every update.
-    class Appupdate* appupdate = nullptr;
-    class ZipUtil* zipUtil = nullptr;
-    qint64 latestAppStart = 0; // when the latest settings fetch started (ms since the epoch); 0: none
-    timekeeping::Timer settingsFetchTimer;
-    timekeeping::Timer activationTimer1; // the 750 ms and the 5000 ms step of the latest activation
-    timekeeping::Timer activationTimer2;
-    QObject* applicationState_ = nullptr; // the source of activation changes, once registered
+    // The device services besides applicationUtility() and networkUtility() (children of App); a
+    // test puts its own in (and deletes the one it replaces, if it wants).
+    VolumeUtil* volumeUtility() const { return volumeUtil; }
+    void setVolumeUtility(class VolumeUtil* volume) { volumeUtil = volume; }
+    void setNetworkUtility(class NetworkUtil* network) { networkUtil = network; }
+    // When the latest settings fetch started (ms since the epoch); 0: none.
+    qint64 latestAppStartAt() const { return latestAppStart; }
+    // A next settings fetch is scheduled; cancelSettingsFetch drops it.
+    bool settingsFetchPending() const;
+    void cancelSettingsFetch();
+    QObject* applicationState() const { return applicationState_; } // once registered
 
     // --- start-up and reload ---
-    // The start-up chain, one asynchronous step after another (each traced as a "step" line);
-    // reload() drops everything of the current start and runs it again from init().
-    void initModelStart();
+    // The start-up chain (initModelStart, startApp and the steps below), one asynchronous step
+    // after another (each traced as a "step" line); reload() drops everything of the current
+    // start and runs it again from init().
     void reloadFiles(std::function<void()> cb = {}) override;
     void checkLanguageFinished() override;
-    void startApp(bool loadFirstPage = true, bool skipBgload = false);
     void reload() override;
     void loadFirstPage(bool skipBgload = false) override;
     // The start-of-day gate: true when it opened the download view (the caller then waits).
@@ -680,12 +668,27 @@ public:
     // time-out, so only a server that trickles its answer gets here); then the start goes on
     // without it, as after a failed request.
     static constexpr qint64 SETTINGS_GIVE_UP_MS = 180000;
-    QString startupStep() const { return startupStep_; }
     bool isStarted() const { return started_; }
-    QPointer<class Preloader> preloader;
-    QPointer<class LanguageChoice> languageChoice;
-    class DBPatcher* dbPatcher = nullptr;
-    QMap<int, QPointer<class Chat>> chats; // the chat cache, by chat-type id
+    class Preloader* preloader() const;
+    // The language page (activeLanguageChoice()); a test places its own as the start-up would.
+    void setLanguageChoice(class LanguageChoice* page);
+    const QMap<int, QPointer<class Chat>>& chats() const { return chats_; } // the chat cache, by chat-type id
+
+    // The door through which a start puts its layers and its writing queue on the hub and takes
+    // them off again; only a StartScope can make the key (the model slots have their setters).
+    class StartKey {
+        friend class StartScope;
+        StartKey() = default;
+    };
+    void putOnLayers(StartKey) { buildLayers(); }
+    // The start's pages go with its layers: the slots that hold them must not point into the
+    // dropped tree, and the chat pages it was building are its own too.
+    void dropStartPages(StartKey);
+    void setWritingQueue(class WritingQueue* queue, StartKey) { writingQueue_ = queue; }
+    // Only when the hub still holds that one (a later start may have put its own in).
+    void forgetWritingQueue(const class WritingQueue* queue, StartKey) {
+        if (writingQueue_ == queue) writingQueue_ = nullptr;
+    }
 
 protected:
     void onAddedToStage();
@@ -698,7 +701,6 @@ private:
     void dropLayers();
     // Drops the start in progress, if any, and begins a new one with fresh layers.
     void newStart();
-    friend class StartScope;
     void step(const QString& name);
     void initSettingsModel();
     void loadPreloader();
@@ -719,6 +721,52 @@ private:
     void wireServices();
     // The tester's panel is up and its status is "running".
     bool panelRunning() const;
+    // Start-up and loading.
+    // Begins a start: the three layers, then the settings model (the start-up's first step).
+    void init();
+    // After a load of the settings row that could not read it: the storage's error, and true.
+    bool stopsOnUnreadableSettings();
+    // The start-up chain, one asynchronous step after another (each traced as a "step" line);
+    // reload() drops everything of the current start and runs it again from init().
+    void initModelStart();
+    void startApp(bool loadFirstPage = true, bool skipBgload = false);
+    QString startupStep() const { return startupStep_; }
+    // Tells the player, in their language, that nothing is saved until the storage has space;
+    // after a popup already on screen, which it must not replace.
+    void tellStorageFull();
+    static QString storageFullText(const QString& language);
+    // Pages.
+    // The tutorial kind whose circle the page of that name asks for; empty for none.
+    QString tutorialKindForPage(const QString& name) const;
+    // The first pages of the first-page walk that the story pages provide: "GenderChoice" (a new
+    // page each time) and "Episodeinfo" (one per start, set to options `episode`, `node`,
+    // `skipBgload`); null for any other name. addPage places and shows what it returns.
+    class Page* storyPage(const QString& name, const QVariantMap& options);
+    // Pages of the chat screen's area for addPage ("Chat", "chat_alternative"); null for others.
+    class Page* chatAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
+    // Pages of the contacts area ("ContactAdd", "ContactCall"); null for others.
+    class Page* contactsAreaPage(const QString& name, const QVariantMap& chatType,
+                                 const QVariantMap& options);
+    // End pages and savegames (AppSavegames.cpp): "Episodewait", "GameOver"; null for others.
+    class Page* endAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options);
+    // The end page never slides over a page the player has gone on to: it opens over the page
+    // where the story ended, or over the home screen (no app open); else once the player is
+    // back on the home screen.
+    bool endPageMayOpenNow() const;
+    void openEndPageIn(qint64 ms);
+    // Takes the flow-test panel off the top layer and deletes it.
+    void removeAblauftest();
+    // Sound, adverts, purchases, the store.
+    // The player's sound switch: store "sound" (1 or 0).
+    void setSoundSwitch(bool on);
+    // The video's result: sounds back at once, "adHasBeenFinished" 300 ms later.
+    void playAdFinished(const QString& result, const QString& network = QString(),
+                        const QString& type = QString());
+    // `latest_ad` less now, in ms: above 0 while the cool-down runs.
+    qint64 getAdCountdown() const;
+    // The store page of the game on this device (see storeLinkFor).
+    QString getStoreLink(const QString& force = QString()) const;
+    void flimmerPictureFinish();
     QString startupStep_;
     bool started_ = false;
     bool waitsForPlayer_ = false; // handed over to a page or screen that waits for the player
@@ -730,4 +778,125 @@ private:
     display::Sprite* _topLayer = nullptr;
     std::unique_ptr<class StartScope> start_;
     QPointer<class Economy> economy_;
+
+    // Run objects.
+    Config* config_ = nullptr;
+    MyAssetManager* assets_ = nullptr;
+    DBConnection* db_ = nullptr;
+    Network* con_ = nullptr;
+    // The model slots (VESPERINE_HUB_SLOTS).
+    SettingsModel* settingsModel_ = nullptr;
+    LanguageModel* langModel_ = nullptr;
+    NodesModel* nodesModel_ = nullptr;
+    VariablesModel* variablesModel_ = nullptr;
+    ChatTypesModel* chatTypesModel_ = nullptr;
+    LogsModel* logsModel_ = nullptr;
+    DiarynotesModel* diarynotesModel_ = nullptr;
+    ChaptersModel* chaptersModel_ = nullptr;
+    ChatKindsModel* chatKindsModel_ = nullptr;
+    GamecategoriesModel* gamecategoriesModel_ = nullptr;
+    GamelevelsModel* gamelevelsModel_ = nullptr;
+    IapsLifesModel* iapsLifesModel_ = nullptr;
+    GameboostsModel* gameboostsModel_ = nullptr;
+    TutorialsModel* tutorialsModel_ = nullptr;
+    BackgroundloadsModel* backgroundloadsModel_ = nullptr;
+    AdunitsModel* adunitsModel_ = nullptr;
+    ReflinksModel* reflinksModel_ = nullptr;
+    SavegamesModel* savegamesModel_ = nullptr;
+    EpisodesettingsModel* episodesettingsModel_ = nullptr;
+
+    // Start state.
+    QString currentPageName;
+    int _initCounter = 0;
+    bool firstStart = false;
+    bool isReloading = false;
+    bool preloadIsDone = false;
+    bool modelinitIsDone = false;
+    bool bgloadFailed_ = false;
+
+    // Run state.
+    bool appActive = true;
+    bool gameStopped = false;
+    bool banneradReady = false;
+    bool adIsPlaying = false;
+    int lastSkipChapter = 0;
+
+    // Navigation and pages.
+    QPointer<class Page> currentPage;
+    QPointer<class ContainerPage> containerPage;
+    QPointer<class Settings> settings;
+    QPointer<class Minigame> minigame;
+    // Popups, toast, tutorial circle, loading view.
+    QPointer<class Popup> _popup;
+    QPointer<class PopupPicture> _popupPicture;
+    QPointer<class Toast> _toast;
+    QPointer<class TutCircle> tutCircle_;
+    anim::AnimHandle _tutCircleFade; // the circle's running fade, replaced by every request
+    QPointer<class LoadingView> _loading;
+    std::function<void()> loadingSkip_;
+    // Sound and video.
+    QList<class MyAudioPlayer*> audioPlayers_; // children of App, in pool order
+    QPointer<media::VideoView> videoContainer_;
+    class BgMusic* _bgMusic = nullptr; // a child of App
+    // Display effects.
+    anim::AnimHandle activeFilterEffect_;
+    QObject* displayFilter = nullptr; // the running effect's filter, a child of the hub
+    // The economy's overlays.
+    QPointer<display::DisplayObject> paymentOverlay_;
+    QPointer<display::DisplayObject> lifesOverlay_;
+    QPointer<display::DisplayObject> boostKeyOverlay_;
+    QPointer<display::DisplayObject> boostBombOverlay_;
+    QPointer<display::DisplayObject> boostBlockOverlay_;
+    QPointer<display::DisplayObject> popupDuze_;
+    // Adverts, tracking, shares.
+    QPointer<class AdvertsAds> advertsAds;
+    std::unique_ptr<class AttributionSDK> attributionSDK_;
+    AdvertDevice advertDevice;
+    std::unique_ptr<device::MessengerShare> messengerShare;
+    display::ListenerHandle shareListener;
+    std::unique_ptr<class FbUtil> fbUtil;
+    std::unique_ptr<class FirebaseUtil> firebaseUtil_;
+    // Story hooks and story pages.
+    QPointer<class Reflinks> reflinksPage_;
+    quint64 endPageSerial_ = 0; // the story end whose first card picture may open it
+    QList<QPointer<class ContactDetails>> contactDetailStack_;
+    QList<QVariantMap> contactGroupStack_;
+    display::DisplayObject* testOverlay = nullptr;
+    QPointer<class GenderChoice> _genderChoice;
+    QPointer<class Episodeinfo> _episodeinfo;
+    // Phone apps.
+    display::DisplayObject* variablesOverlay_ = nullptr;
+    display::DisplayObject* logOverlay = nullptr;
+    // Chat screen, calls, viewers.
+    WritingQueue* writingQueue_ = nullptr;
+    QPointer<class Chat> chatkind_;
+    QMap<int, QList<std::function<void(int)>>> chatsPending_;
+    display::DisplayObject* phoneCall = nullptr;
+    display::DisplayObject* audioPlayer_ = nullptr;
+    QPointer<display::DisplayObject> currentFullscreenPicture_;
+    // Downloads.
+    class Backgroundloader* backgroundLoader = nullptr;
+    QPointer<class BgloadWrapper> bgloadWrapper_;
+    // Story services.
+    QPointer<display::DisplayObject> flimmerPicture_;
+    std::shared_ptr<struct Node> flimmerpictureNode;
+    std::function<void(const struct Node&)> flimmerpictureCb;
+    quint64 flimmerSerial_ = 0; // the latest flicker; an older one whose picture loads late stays off
+    // Life cycle and device services.
+    class ApplicationUtil* applicationUtil = nullptr; // children of App
+    VolumeUtil* volumeUtil = nullptr;
+    class NetworkUtil* networkUtil = nullptr;
+    // Content updates: made once, reused by every update.
+    class Appupdate* appupdate = nullptr;
+    class ZipUtil* zipUtil = nullptr;
+    qint64 latestAppStart = 0;
+    timekeeping::Timer settingsFetchTimer;
+    timekeeping::Timer activationTimer1; // the 750 ms and the 5000 ms step of the latest activation
+    timekeeping::Timer activationTimer2;
+    QObject* applicationState_ = nullptr; // the source of activation changes, once registered
+    // Start-up and reload.
+    QPointer<class Preloader> preloader_;
+    QPointer<class LanguageChoice> languageChoice;
+    class DBPatcher* dbPatcher = nullptr;
+    QMap<int, QPointer<class Chat>> chats_;
 };

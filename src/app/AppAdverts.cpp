@@ -21,7 +21,7 @@ void App::initAdverts(int delay) {
     timekeeping::Clock::instance().singleShot(
         std::max(0, delay),
         [this] {
-            const QString os = advertDevice.os.isEmpty() ? config->os() : advertDevice.os;
+            const QString os = advertDevice.os.isEmpty() ? config_->os() : advertDevice.os;
             // Desktop systems have neither service.
             if (os == QLatin1String("win")) return;
             // Both live for the whole run; a failure to build one is passed over.
@@ -36,9 +36,9 @@ void App::initAdverts(int delay) {
                                                                       : device::TrackingPermission::create(),
                                                 os, this);
                 });
-            if (!attributionSDK)
+            if (!attributionSDK_)
                 platform::guarded("attribution",
-                                  [this] { attributionSDK = std::make_unique<AttributionSDK>(); });
+                                  [this] { attributionSDK_ = std::make_unique<AttributionSDK>(); });
         },
         startScope());
 }
@@ -48,12 +48,13 @@ void App::wireTrackingServices() {
     // are: the social network first, then the analytics.
     AppServices::hooks().trackEvent = [this](const QJsonObject& payload) {
         if (fbUtil) fbUtil->logAppEvent(payload);
-        if (firebaseUtil) firebaseUtil->trackEvent(payload.value(QStringLiteral("kind")).toString(), payload);
+        if (firebaseUtil_)
+            firebaseUtil_->trackEvent(payload.value(QStringLiteral("kind")).toString(), payload);
     };
 }
 
 bool App::adsActive() const {
-    return settingsModel && settingsModel->getSettingInt(QStringLiteral("ads_ironsource_active")) == 1 &&
+    return settingsModel_ && settingsModel_->getSettingInt(QStringLiteral("ads_ironsource_active")) == 1 &&
            advertsAds;
 }
 
@@ -62,7 +63,7 @@ bool App::isAdReady(const QString& type) {
 }
 
 bool App::playAd(const QString& type, bool checkCd) {
-    if (!settingsModel || settingsModel->getSettingInt(QStringLiteral("ads_ironsource_active")) != 1) {
+    if (!settingsModel_ || settingsModel_->getSettingInt(QStringLiteral("ads_ironsource_active")) != 1) {
         showPopupKey(QStringLiteral("ads_novideo"));
         return false;
     }
@@ -74,7 +75,7 @@ bool App::playAd(const QString& type, bool checkCd) {
         showPopupKey(QStringLiteral("ads_nextvideo_unavailable"));
         return false;
     }
-    settingsModel->saveEvent(QJsonObject{{"kind", "play_add"}, {"network", AdvertsAds::NETWORK}});
+    settingsModel_->saveEvent(QJsonObject{{"kind", "play_add"}, {"network", AdvertsAds::NETWORK}});
     QPointer<App> self(this);
     const bool started = advertsAds->playRewardedVideo(
         type, [self](const QString& result, const QString& network, const QString& adType) {
@@ -98,8 +99,8 @@ void App::playAdFinished(const QString& result, const QString& network, const QS
             if (self) self->dispatchEventWith(AD_FINISHED, false, QVariantMap{{"result", result}});
         },
         this);
-    if (settingsModel)
-        settingsModel->saveEvent(
+    if (settingsModel_)
+        settingsModel_->saveEvent(
             QJsonObject{{"kind", "play_add_finished"},
                         {"network", network},
                         {"reason", result == QLatin1String("success") ? "success" : "no_success"},
@@ -107,12 +108,12 @@ void App::playAdFinished(const QString& result, const QString& network, const QS
 }
 
 qint64 App::getAdCountdown() const {
-    const qint64 latest = settingsModel ? settingsModel->getSettingInt(QStringLiteral("latest_ad")) : 0;
+    const qint64 latest = settingsModel_ ? settingsModel_->getSettingInt(QStringLiteral("latest_ad")) : 0;
     return latest - timekeeping::Clock::instance().now();
 }
 
 void App::loadBannerad() {
-    if (!settingsModel || settingsModel->getSettingInt(QStringLiteral("bannerads_active")) != 1 ||
+    if (!settingsModel_ || settingsModel_->getSettingInt(QStringLiteral("bannerads_active")) != 1 ||
         !advertsAds)
         return;
     QPointer<App> self(this);
@@ -134,18 +135,18 @@ void App::loadBannerad() {
 }
 
 void App::checkBannerads(int node_id) {
-    if (!settingsModel || settingsModel->getSettingInt(QStringLiteral("bannerads_active")) != 1) return;
+    if (!settingsModel_ || settingsModel_->getSettingInt(QStringLiteral("bannerads_active")) != 1) return;
     bool reachedNow = false;
-    if (settingsModel->getSettingInt(QStringLiteral("bannerads_start_reached")) == 0) {
-        if (node_id != settingsModel->getSettingInt(QStringLiteral("bannerads_node_first"))) return;
-        settingsModel->setSetting(QStringLiteral("bannerads_start_reached"), 1);
+    if (settingsModel_->getSettingInt(QStringLiteral("bannerads_start_reached")) == 0) {
+        if (node_id != settingsModel_->getSettingInt(QStringLiteral("bannerads_node_first"))) return;
+        settingsModel_->setSetting(QStringLiteral("bannerads_start_reached"), 1);
         reachedNow = true;
     }
-    const qint64 count = settingsModel->getSettingInt(QStringLiteral("bannerads_node_count")) + 1;
-    settingsModel->setSetting(QStringLiteral("bannerads_node_count"), count);
-    if (!reachedNow && count < settingsModel->getSettingInt(QStringLiteral("bannerads_node_interval")))
+    const qint64 count = settingsModel_->getSettingInt(QStringLiteral("bannerads_node_count")) + 1;
+    settingsModel_->setSetting(QStringLiteral("bannerads_node_count"), count);
+    if (!reachedNow && count < settingsModel_->getSettingInt(QStringLiteral("bannerads_node_interval")))
         return;
-    settingsModel->setSetting(QStringLiteral("bannerads_node_count"), 0);
+    settingsModel_->setSetting(QStringLiteral("bannerads_node_count"), 0);
     if (currentPageName == QLatin1String("Chat"))
         loadBannerad();
     else

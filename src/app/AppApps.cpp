@@ -9,23 +9,23 @@
 #include "story/Node.h"
 
 void App::addDiaryNote(const Node& node) {
-    if (!diarynotesModel) return;
-    diarynotesModel->insertEntry(node.nodePayload.value(QStringLiteral("headline")).toString(),
-                                 node.nodePayload.value(QStringLiteral("text")).toString(), 1);
+    if (!diarynotesModel_) return;
+    diarynotesModel_->insertEntry(node.nodePayload.value(QStringLiteral("headline")).toString(),
+                                  node.nodePayload.value(QStringLiteral("text")).toString(), 1);
 }
 
 void App::showVariablesOverlay(bool force) {
     if (!_topLayer) return;
-    if (!variablesOverlay) {
+    if (!variablesOverlay_) {
         if (!force && !Config::VARIABLES_VIEW) return;
-        variablesOverlay = new VariablesOverlay();
+        variablesOverlay_ = new VariablesOverlay();
     }
-    if (variablesOverlay->parent() != _topLayer) _topLayer->addChild(variablesOverlay);
+    if (variablesOverlay_->parent() != _topLayer) _topLayer->addChild(variablesOverlay_);
 }
 
 void App::keepVariablesOverlay() {
     // A run object like the flow test panel: it must not go down with the old top layer.
-    if (variablesOverlay && variablesOverlay->parent()) variablesOverlay->removeFromParent(false);
+    if (variablesOverlay_ && variablesOverlay_->parent()) variablesOverlay_->removeFromParent(false);
 }
 
 void App::dispatchLogMessage(const QString& message, const QString& kind, QVariantMap data) {
@@ -35,10 +35,10 @@ void App::dispatchLogMessage(const QString& message, const QString& kind, QVaria
 }
 
 void App::sendLogs(std::function<void(bool)> done) {
-    if (!logsModel) {
+    if (!logsModel_) {
         log(QStringLiteral("sendLogs: no logs model in this start"));
         if (done) done(false);
         return;
     }
-    logsModel->sendLogs(std::move(done));
+    logsModel_->sendLogs(std::move(done));
 }

@@ -30,7 +30,7 @@ constexpr int kStuckNodeId = 25551;
 } // namespace
 
 void App::prepareChat(int chatTypeId, std::function<void(int)> cb) {
-    if (chats.value(chatTypeId)) {
+    if (chats_.value(chatTypeId)) {
         if (cb) cb(chatTypeId);
         return;
     }
@@ -42,12 +42,12 @@ void App::prepareChat(int chatTypeId, std::function<void(int)> cb) {
         20,
         [this, chatTypeId] {
             const QList<std::function<void(int)>> waiting = chatsPending_.take(chatTypeId);
-            const ChatType* type = chatTypesModel ? chatTypesModel->getTypeById(chatTypeId) : nullptr;
+            const ChatType* type = chatTypesModel_ ? chatTypesModel_->getTypeById(chatTypeId) : nullptr;
             int answer = 0;
             if (type && _bottomLayer) {
                 auto* page = new Chat(*type);
                 page->setVisible(false);
-                chats.insert(chatTypeId, page);
+                chats_.insert(chatTypeId, page);
                 // At the bottom of the page layer: it builds and loads its history unseen.
                 _bottomLayer->addChildAt(page, 0);
                 answer = chatTypeId;
@@ -59,31 +59,31 @@ void App::prepareChat(int chatTypeId, std::function<void(int)> cb) {
 }
 
 void App::forceNextMessage(const Node& node) {
-    Chat* page = chats.value(node.chat_type_id).data();
-    if (!page || !nodesModel) return;
-    page->getNextNode(nodesModel->getNodeById(node.id));
+    Chat* page = chats_.value(node.chat_type_id).data();
+    if (!page || !nodesModel_) return;
+    page->getNextNode(nodesModel_->getNodeById(node.id));
 }
 
 void App::forceTriggerNextMessage() {
-    if (!nodesModel) return;
-    const NodeList current = nodesModel->getCurrentNodes();
+    if (!nodesModel_) return;
+    const NodeList current = nodesModel_->getCurrentNodes();
     if (current.isEmpty()) return;
-    if (Chat* page = chats.value(current.first()->chat_type_id).data())
+    if (Chat* page = chats_.value(current.first()->chat_type_id).data())
         page->loadCurrentMessage(current.first(), false);
 }
 
 void App::showChatkind(int chatkind_id) {
-    if (chatkind && chatkind->parent() == _bottomLayer) {
-        if (chatkind->chatKind.value(QStringLiteral("id")).toInt() == chatkind_id) return;
-        chatkind->removeFromParent(true);
-        chatkind = nullptr;
+    if (chatkind_ && chatkind_->parent() == _bottomLayer) {
+        if (chatkind_->chatKind.value(QStringLiteral("id")).toInt() == chatkind_id) return;
+        chatkind_->removeFromParent(true);
+        chatkind_ = nullptr;
     }
     // Already being entered: its fade and its page are on their way.
-    if (start_ && start_->chatkindBuild.active() && settingsModel &&
-        settingsModel->getSettingInt(QStringLiteral("current_chatkind")) == chatkind_id)
+    if (start_ && start_->chatkindBuild.active() && settingsModel_ &&
+        settingsModel_->getSettingInt(QStringLiteral("current_chatkind")) == chatkind_id)
         return;
-    if (settingsModel) settingsModel->setSetting(QStringLiteral("current_chatkind"), chatkind_id);
-    const DBRow* kind = chatKindsModel ? chatKindsModel->getKindById(chatkind_id) : nullptr;
+    if (settingsModel_) settingsModel_->setSetting(QStringLiteral("current_chatkind"), chatkind_id);
+    const DBRow* kind = chatKindsModel_ ? chatKindsModel_->getKindById(chatkind_id) : nullptr;
     if (kind) {
         Node passage;
         passage.nodePayload.insert(QStringLiteral("text_id"),
@@ -109,12 +109,12 @@ void App::showChatkind(int chatkind_id) {
     // no page layer to build it on.
     if (!start_) return;
     start_->chatkindBuild.start(1000, [this] {
-        ChatType* active = chatTypesModel ? chatTypesModel->getActiveChatType() : nullptr;
+        ChatType* active = chatTypesModel_ ? chatTypesModel_->getActiveChatType() : nullptr;
         if (!active || !_bottomLayer) return;
         if (currentPage) currentPage->hide();
         auto* page = new Chat(*active);
         _bottomLayer->addChild(page);
-        chatkind = page;
+        chatkind_ = page;
         currentPage = page;
         page->show();
     });
@@ -123,29 +123,29 @@ void App::showChatkind(int chatkind_id) {
 void App::hideChatkind() {
     // A chat kind still being entered is not entered any more.
     if (start_) start_->chatkindBuild.stop(); // none on a hub without a start, or while one is dropped
-    if (chatkind && chatkind->parent() == _bottomLayer) {
-        Chat* leaving = chatkind.data();
+    if (chatkind_ && chatkind_->parent() == _bottomLayer) {
+        Chat* leaving = chatkind_.data();
         addPage(QStringLiteral("ContainerPage"));
-        if (chatkind.data() == leaving) {
+        if (chatkind_.data() == leaving) {
             _bottomLayer->setChildIndex(leaving, _bottomLayer->numChildren() - 1);
             QPointer<App> self(this);
             QPointer<Chat> guard(leaving);
             anim::Juggler::main().tween(leaving, 1.0, {{"alpha", 0.0}}, [self, guard, leaving] {
                 if (!self) return;
                 // A chat kind entered during the fade is the story's now; it keeps its setting.
-                const bool stillLeaving = guard && self->chatkind.data() == leaving;
+                const bool stillLeaving = guard && self->chatkind_.data() == leaving;
                 if (guard) guard->removeFromParent(true);
                 if (!stillLeaving) return;
-                self->chatkind = nullptr;
-                if (self->settingsModel)
-                    self->settingsModel->setSetting(QStringLiteral("current_chatkind"), 0);
+                self->chatkind_ = nullptr;
+                if (self->settingsModel_)
+                    self->settingsModel_->setSetting(QStringLiteral("current_chatkind"), 0);
             });
             return;
         }
     }
-    if (chatkind) chatkind->removeFromParent(true);
-    chatkind = nullptr;
-    if (settingsModel) settingsModel->setSetting(QStringLiteral("current_chatkind"), 0);
+    if (chatkind_) chatkind_->removeFromParent(true);
+    chatkind_ = nullptr;
+    if (settingsModel_) settingsModel_->setSetting(QStringLiteral("current_chatkind"), 0);
 }
 
 void App::prepareChatServices() {
@@ -159,46 +159,46 @@ void App::prepareChatServices() {
 }
 
 bool App::checkStuckState() {
-    if (!nodesModel) return false;
+    if (!nodesModel_) return false;
     // The shipped story's one repair: a minigame that waits although its node is done.
-    if (gamecategoriesModel) {
-        const DBRow* category = gamecategoriesModel->getActiveCategory();
-        const Node* node = nodesModel->getNodeById(kStuckNodeId);
+    if (gamecategoriesModel_) {
+        const DBRow* category = gamecategoriesModel_->getActiveCategory();
+        const Node* node = nodesModel_->getNodeById(kStuckNodeId);
         if (category && category->value(QStringLiteral("id")).toInt() == kStuckCategoryId && node &&
             node->status == NodeStatus::Finished) {
-            gamecategoriesModel->resolveActiveCategory(true);
+            gamecategoriesModel_->resolveActiveCategory(true);
             return false;
         }
     }
-    const NodeList current = nodesModel->getCurrentNodes();
+    const NodeList current = nodesModel_->getCurrentNodes();
     if (!current.isEmpty()) {
         ChatType* type =
-            chatTypesModel ? chatTypesModel->getTypeByChapterSort(current.first()->chapter_id) : nullptr;
+            chatTypesModel_ ? chatTypesModel_->getTypeByChapterSort(current.first()->chapter_id) : nullptr;
         if (type && (type->value(QStringLiteral("active")).toInt() != 1 ||
                      type->value(QStringLiteral("is_available")).toInt() != 1))
-            chatTypesModel->setTypeAvailable(type->value(QStringLiteral("id")).toInt(), {});
+            chatTypesModel_->setTypeAvailable(type->value(QStringLiteral("id")).toInt(), {});
         return false;
     }
-    Node* latest = nodesModel->getLatestNode();
+    Node* latest = nodesModel_->getLatestNode();
     if (!latest) return false;
     if (latest->type == NodeType::Chapterend)
         Start::current().chapterProgression().gotoChapter(*latest, {});
     else
-        nodesModel->getNextNodes(*latest, std::nullopt);
+        nodesModel_->getNextNodes(*latest, std::nullopt);
     return true;
 }
 
 Page* App::chatAreaPage(const QString& name, const QVariantMap& chatType, const QVariantMap& options) {
     Q_UNUSED(options);
-    if (name == QLatin1String("chat_alternative")) return chatkind.data();
+    if (name == QLatin1String("chat_alternative")) return chatkind_.data();
     const int id = chatType.value(QStringLiteral("id")).toInt();
-    if (Chat* page = chats.value(id).data()) return page;
+    if (Chat* page = chats_.value(id).data()) return page;
     // Built first (20 ms later), then brought forward and shown, unless the player has gone to
     // another page meanwhile.
     QPointer<App> self(this);
     prepareChat(id, [self, id](int answer) {
         if (!self || answer == 0 || self->currentPageName != QLatin1String("Chat")) return;
-        Chat* page = self->chats.value(id).data();
+        Chat* page = self->chats_.value(id).data();
         if (!page || !self->_bottomLayer) return;
         self->_bottomLayer->addChildAt(page, 0);
         self->currentPage = page;
@@ -213,5 +213,5 @@ const QStringList& App::chatAreaPageNames() {
 }
 
 Page* App::cachedChatPage(int chatTypeId) const {
-    return chats.value(chatTypeId).data();
+    return chats_.value(chatTypeId).data();
 }

@@ -18,19 +18,19 @@ constexpr int BACKGROUND_START_DELAY_MS = 10000;
 constexpr double FADE_SECONDS = 0.4;
 
 int currentDay(App* app) {
-    return app->settingsModel ? int(app->settingsModel->getSettingInt(QStringLiteral("current_day"))) : 1;
+    return app->settingsModel() ? int(app->settingsModel()->getSettingInt(QStringLiteral("current_day"))) : 1;
 }
 
 } // namespace
 
 BackgroundDownloads* App::backgroundDownloads() const {
-    return backgroundloadsModel;
+    return backgroundloadsModel_;
 }
 
 bool App::checkBackgroundload() {
     const int day = currentDay(this);
-    const bool finished = !backgroundloadsModel || backgroundloadsModel->hasDayFinishedLoading(day);
-    if (!bgloadFailed && !finished) {
+    const bool finished = !backgroundloadsModel_ || backgroundloadsModel_->hasDayFinishedLoading(day);
+    if (!bgloadFailed_ && !finished) {
         // The download screen takes as long as the day's media take: no start-up time-out
         // behind it.
         waitsForPlayer_ = true;
@@ -54,21 +54,21 @@ void App::showBgloadWrapper() {
             startApp(true, true);
             return;
         }
-        if (bgloadWrapper) bgloadWrapper->removeFromParent(true);
+        if (bgloadWrapper_) bgloadWrapper_->removeFromParent(true);
         QPointer<App> self(this);
         auto* wrapper = new BgloadWrapper(
             currentDay(this), QStringLiteral("default"),
             [self](bool success) {
                 if (!self) return;
-                self->bgloadFailed = !success;
+                self->bgloadFailed_ = !success;
                 if (success)
                     self->dispatchEventWith(BGLOAD_NEEDED);
                 else
                     self->dispatchEventWith(BGLOAD_NEEDED, false, QVariantMap{{"day", currentDay(self)}});
                 auto hidden = [self] {
                     if (!self) return;
-                    if (self->bgloadWrapper) self->bgloadWrapper->removeFromParent(true);
-                    self->bgloadWrapper = nullptr;
+                    if (self->bgloadWrapper_) self->bgloadWrapper_->removeFromParent(true);
+                    self->bgloadWrapper_ = nullptr;
                     self->startApp();
                 };
                 // The screen may report while it is being added (nothing missing): let that call
@@ -77,18 +77,18 @@ void App::showBgloadWrapper() {
                     0,
                     [self, hidden] {
                         if (!self) return;
-                        if (!self->bgloadWrapper) {
+                        if (!self->bgloadWrapper_) {
                             hidden();
                             return;
                         }
-                        anim::Juggler::main().removeTweens(self->bgloadWrapper.data());
-                        anim::Juggler::main().tween(self->bgloadWrapper.data(), FADE_SECONDS,
+                        anim::Juggler::main().removeTweens(self->bgloadWrapper_.data());
+                        anim::Juggler::main().tween(self->bgloadWrapper_.data(), FADE_SECONDS,
                                                     {{"alpha", 0.0}}, hidden);
                     },
                     self.data());
             },
             false);
-        bgloadWrapper = wrapper;
+        bgloadWrapper_ = wrapper;
         wrapper->setAlpha(0);
         addChild(wrapper);
         QPointer<BgloadWrapper> view(wrapper);
@@ -97,8 +97,8 @@ void App::showBgloadWrapper() {
         });
     };
     quint32 size = 0;
-    if (config && config->os() == QLatin1String("ios") && backgroundloadsModel)
-        size = backgroundloadsModel->getUnfinishedFilesizeUntilDay(1);
+    if (config_ && config_->os() == QLatin1String("ios") && backgroundloadsModel_)
+        size = backgroundloadsModel_->getUnfinishedFilesizeUntilDay(1);
     if (size == 0) {
         finish(true);
         return;

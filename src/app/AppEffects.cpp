@@ -306,8 +306,8 @@ private:
     std::vector<QRgb> cellInk_;
 };
 
-FilterEffect* filterOf(const App* app) {
-    return static_cast<FilterEffect*>(app->displayFilter);
+FilterEffect* filterOf(QObject* displayFilter) {
+    return static_cast<FilterEffect*>(displayFilter);
 }
 
 // A burst of sparks of one texture: each flies out from the centre, slows, falls a little and
@@ -419,7 +419,7 @@ private:
 } // namespace
 
 void App::stopFilterEffect() {
-    activeFilterEffect.reset();
+    activeFilterEffect_.reset();
     if (displayFilter) {
         delete displayFilter;
         displayFilter = nullptr;
@@ -432,11 +432,11 @@ bool App::hasFilterEffect() const {
 }
 
 QString App::filterEffectName() const {
-    return displayFilter ? filterOf(this)->name() : QString();
+    return displayFilter ? filterOf(displayFilter)->name() : QString();
 }
 
 double App::filterEffectParam(const QString& name) const {
-    return displayFilter ? filterOf(this)->param(name) : std::numeric_limits<double>::quiet_NaN();
+    return displayFilter ? filterOf(displayFilter)->param(name) : std::numeric_limits<double>::quiet_NaN();
 }
 
 void App::playFiltereffect(const Node& node, std::function<void(const Node&)> cb) {
@@ -459,7 +459,7 @@ void App::playFiltereffect(const Node& node, std::function<void(const Node&)> cb
     // is gone, and the new start must not be told of the old one's effect.
     QPointer<QObject> scope(startScope());
     anim::Juggler& juggler = anim::Juggler::main();
-    activeFilterEffect =
+    activeFilterEffect_ =
         anim::AnimHandle(juggler, juggler.tween(filter, spec->seconds, properties, [this, node, cb, scope] {
             stopFilterEffect();
             if (cb && scope && scope == startScope()) cb(node);
@@ -470,14 +470,15 @@ void App::playFiltereffect(const Node& node, std::function<void(const Node&)> cb
 }
 
 void App::render(QPainter& painter) {
-    FilterEffect* filter = filterOf(this);
+    FilterEffect* filter = filterOf(displayFilter);
     if (!filter) {
         display::Sprite::render(painter);
         return;
     }
     const display::Stage* st = stage();
     const QSize size =
-        st ? st->size() : QSize(int(std::ceil(config->stageWidth())), int(std::ceil(config->stageHeight())));
+        st ? st->size()
+           : QSize(int(std::ceil(config_->stageWidth())), int(std::ceil(config_->stageHeight())));
     const QColor background = st ? st->color() : QColor(Qt::black);
     QImage& layer = filter->layer(size, background);
     {

@@ -55,7 +55,7 @@ int chatTypeIdOf(const QVariantMap& chatType) {
 } // namespace
 
 int App::rewardLevelWin(const QVariantMap& level, double duzeModifier) {
-    const int wins = levelWins(gamelevelsModel, level);
+    const int wins = levelWins(gamelevelsModel_, level);
     // Halves go up: 2.5 pays 3.
     const int amount = int(std::floor(wins * duzeModifier + 0.5));
     changeCurrency(amount);
@@ -63,7 +63,7 @@ int App::rewardLevelWin(const QVariantMap& level, double duzeModifier) {
 }
 
 int App::rewardLevelWin(const Level& level, double duzeModifier) {
-    const int wins = gamelevelsModel ? gamelevelsModel->getLevelWins(&level) : 1;
+    const int wins = gamelevelsModel_ ? gamelevelsModel_->getLevelWins(&level) : 1;
     const int amount = int(std::floor(wins * duzeModifier + 0.5));
     changeCurrency(amount);
     return amount;
@@ -100,12 +100,12 @@ void App::openEndPageIn(qint64 ms) {
 
 void App::resolveMoerderChoiceGameover() {
     const QList<QVariantMap> missing =
-        backgroundloadsModel ? backgroundloadsModel->getUnfinishedReflinkFiles() : QList<QVariantMap>();
+        backgroundloadsModel_ ? backgroundloadsModel_->getUnfinishedReflinkFiles() : QList<QVariantMap>();
     bool anyChatActive = false;
-    if (chatTypesModel)
-        for (const auto& row : chatTypesModel->chatTypes())
+    if (chatTypesModel_)
+        for (const auto& row : chatTypesModel_->chatTypes())
             anyChatActive = anyChatActive || row.value(QStringLiteral("active")).toInt() == 1;
-    if (chatTypesModel) chatTypesModel->setTypesUnavailable();
+    if (chatTypesModel_) chatTypesModel_->setTypesUnavailable();
     if (start_) {
         start_->endPageOver = activePage();
         start_->endPageAtStart = !anyChatActive;
@@ -168,21 +168,21 @@ void App::wireStoryRelays() {
 }
 
 void App::wireStartModels() {
-    if (langModel) langModel->setVariableStore(variablesModel);
-    if (!settingsModel) return;
-    settingsModel->setVariableStore(variablesModel);
+    if (langModel_) langModel_->setVariableStore(variablesModel_);
+    if (!settingsModel_) return;
+    settingsModel_->setVariableStore(variablesModel_);
     SettingsModel::Relays relays;
     relays.holdStory = [this] {
-        if (nodesModel) nodesModel->holdNextNodesTimeout();
+        if (nodesModel_) nodesModel_->holdNextNodesTimeout();
     };
     relays.resumeStory = [this] {
-        if (nodesModel) nodesModel->resumeNextNodesTimeout();
+        if (nodesModel_) nodesModel_->resumeNextNodesTimeout();
     };
     relays.storyPayloads = [this] {
         QList<SettingsModel::NodePayload> payloads;
-        if (!nodesModel) return payloads;
-        payloads.reserve(nodesModel->nodes().size());
-        for (const Node& node : nodesModel->nodes())
+        if (!nodesModel_) return payloads;
+        payloads.reserve(nodesModel_->nodes().size());
+        for (const Node& node : nodesModel_->nodes())
             payloads.append({node.id, node.nodePayload});
         return payloads;
     };
@@ -190,21 +190,21 @@ void App::wireStartModels() {
         // The chapter start nodes still waiting to open belong to the story that was just reset
         // (a settings model wired by hand, without a complete start, has none).
         if (Start* start = Start::ready()) start->chapterProgression().cancelPending();
-        if (!nodesModel) return;
-        nodesModel->cancelNextNodesTimeout();
+        if (!nodesModel_) return;
+        nodesModel_->cancelNextNodesTimeout();
         for (const SettingsModel::NodePayload& change : changed)
-            if (Node* node = nodesModel->getNodeById(change.nodeId)) node->nodePayload = change.payload;
+            if (Node* node = nodesModel_->getNodeById(change.nodeId)) node->nodePayload = change.payload;
     };
     relays.episodesettingsArrived = [this](const QJsonArray& list) {
-        if (episodesettingsModel) episodesettingsModel->setSettings(list);
+        if (episodesettingsModel_) episodesettingsModel_->setSettings(list);
     };
-    settingsModel->setRelays(std::move(relays));
+    settingsModel_->setRelays(std::move(relays));
 }
 
 QString App::contactDetailsTutorialKind() const {
-    if (!tutorialsModel) return QString();
+    if (!tutorialsModel_) return QString();
     // The later rule wins.
-    auto on = [this](const char* k) { return tutorialsModel->getStatusByKind(QLatin1String(k)) == 1; };
+    auto on = [this](const char* k) { return tutorialsModel_->getStatusByKind(QLatin1String(k)) == 1; };
     QString kind;
     if (on("first_minigame"))
         kind = QStringLiteral("first_minigame");
@@ -235,17 +235,18 @@ void App::pushContactDetails(const QVariantMap& chatType, const QVariantMap& cha
 
     // 3. and 4. The page on top of the pages.
     auto* page = new ContactDetails(chatType);
-    contactDetailStack.append(page);
-    if (!chapterChatType.isEmpty()) contactGroupStack.append(chapterChatType);
+    contactDetailStack_.append(page);
+    if (!chapterChatType.isEmpty()) contactGroupStack_.append(chapterChatType);
     _bottomLayer->addChild(page);
     page->show();
 }
 
 void App::popContactDetails(bool popupAll) {
-    while (!contactDetailStack.isEmpty()) {
-        QPointer<ContactDetails> page = contactDetailStack.takeLast();
+    while (!contactDetailStack_.isEmpty()) {
+        QPointer<ContactDetails> page = contactDetailStack_.takeLast();
         // The two stacks are not in step: a pop takes the latest group there is.
-        const QVariantMap group = contactGroupStack.isEmpty() ? QVariantMap() : contactGroupStack.takeLast();
+        const QVariantMap group =
+            contactGroupStack_.isEmpty() ? QVariantMap() : contactGroupStack_.takeLast();
         if (page && page->parent() == _bottomLayer) {
             const int chatTypeId = chatTypeIdOf(group.isEmpty() ? page->chatType() : group);
             page->hide(QStringLiteral("right"));
@@ -308,14 +309,14 @@ bool App::ablauftestActive() const {
 }
 
 void App::gotoCurrentChat() {
-    if (!nodesModel || !chatTypesModel || !settingsModel) return;
-    const NodeList current = nodesModel->getCurrentNodes();
+    if (!nodesModel_ || !chatTypesModel_ || !settingsModel_) return;
+    const NodeList current = nodesModel_->getCurrentNodes();
     if (current.isEmpty()) return;
-    if (settingsModel->getSettingInt(QStringLiteral("current_chatkind")) > 0) {
+    if (settingsModel_->getSettingInt(QStringLiteral("current_chatkind")) > 0) {
         addPage(QStringLiteral("chat_alternative"), {}, QStringLiteral("left"));
         return;
     }
-    const auto* chatType = chatTypesModel->getTypeById(current.first()->chat_type_id);
+    const auto* chatType = chatTypesModel_->getTypeById(current.first()->chat_type_id);
     addPage(QStringLiteral("Chat"), chatType ? QVariantMap(*chatType) : QVariantMap(),
             QStringLiteral("left"));
 }

@@ -37,9 +37,9 @@ void App::onFetchSettings(std::function<void(std::optional<QJsonObject>)> cb) {
     settingsFetchTimer.stop();
     // Read before the request starts, so each period follows what the previous answer stored.
     const qint64 period = settingsFetchPeriodMs(
-        settingsModel ? settingsModel->getSettingInt(QStringLiteral("timeout_settings")) : 0);
-    if (settingsModel) {
-        SettingsModel* store = settingsModel;
+        settingsModel_ ? settingsModel_->getSettingInt(QStringLiteral("timeout_settings")) : 0);
+    if (settingsModel_) {
+        SettingsModel* store = settingsModel_;
         platform::guarded("App.onFetchSettings", [store, &cb] { store->deviceSaveStart(std::move(cb)); });
     } else if (cb) {
         // No store in this moment (a reload is under way): the caller still hears, on a later turn.
@@ -50,7 +50,7 @@ void App::onFetchSettings(std::function<void(std::optional<QJsonObject>)> cb) {
 }
 
 void App::onAppDeactivate() {
-    const bool phone = isPhone(config);
+    const bool phone = isPhone(config_);
     if (phone && applicationUtil) applicationUtil->setKeepAwake(false);
     appActive = false;
     if (phone) {
@@ -60,19 +60,19 @@ void App::onAppDeactivate() {
     }
     if (_bgMusic) stopMusic();
     if (volumeUtil) volumeUtil->removeEvents();
-    if (videoContainer) videoContainer->pause();
+    if (videoContainer_) videoContainer_->pause();
 }
 
 void App::onAppActivate() {
     timekeeping::Clock& clock = timekeeping::Clock::instance();
     // A phone suspends timers in the background: a fetch that fell due meanwhile runs now.
-    if (latestAppStart > 0 && settingsModel) {
+    if (latestAppStart > 0 && settingsModel_) {
         const qint64 period =
-            settingsFetchPeriodMs(settingsModel->getSettingInt(QStringLiteral("timeout_settings")));
+            settingsFetchPeriodMs(settingsModel_->getSettingInt(QStringLiteral("timeout_settings")));
         if (clock.now() - latestAppStart >= period) onFetchSettings();
     }
     if (volumeUtil) volumeUtil->setupEvents();
-    if (isPhone(config)) {
+    if (isPhone(config_)) {
         if (display::Stage* s = stage()) s->start();
         activationTimer1.start(FIRST_ACTIVATION_STEP_MS, [this] {
             if (display::Stage* s = stage()) s->markDirty();
@@ -82,7 +82,7 @@ void App::onAppActivate() {
             if (applicationUtil) applicationUtil->setKeepAwake(true);
         });
     }
-    if (videoContainer) videoContainer->resume();
+    if (videoContainer_) videoContainer_->resume();
     appActive = true;
     // Stopped and started again, so the music fades in anew.
     if (_bgMusic) stopMusic();

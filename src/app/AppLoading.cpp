@@ -63,22 +63,22 @@ void App::skipLoadingError() {
 }
 
 QString App::contactFormUrl() const {
-    const QString language = settingsModel ? settingsModel->getLangugeString() : config->device_lang();
+    const QString language = settingsModel_ ? settingsModel_->getLangugeString() : config_->device_lang();
     const QString page = language == QStringLiteral("de") ? Config::CONTACT_PAGE : Config::CONTACT_PAGE_EN;
     auto setting = [this](const QString& key) {
-        return settingsModel ? settingsModel->getSettingString(key) : QStringLiteral("null");
+        return settingsModel_ ? settingsModel_->getSettingString(key) : QStringLiteral("null");
     };
     QList<std::pair<QString, QString>> pairs = {
         {QStringLiteral("identifier"), QStringLiteral("Tallowick")},
-        {QStringLiteral("os"), config->os()},
+        {QStringLiteral("os"), config_->os()},
         {QStringLiteral("app_id"), setting(QStringLiteral("app_id"))},
         {QStringLiteral("db_version"), setting(QStringLiteral("version"))},
         {QStringLiteral("app_version"), Config::APP_VERSION},
         {QStringLiteral("latest_sort"),
-         QString::number(settingsModel ? settingsModel->getSettingInt(QStringLiteral("node_sort")) : 0)},
+         QString::number(settingsModel_ ? settingsModel_->getSettingInt(QStringLiteral("node_sort")) : 0)},
     };
-    if (nodesModel) {
-        if (const Node* latest = nodesModel->getLatestNodeBySort()) {
+    if (nodesModel_) {
+        if (const Node* latest = nodesModel_->getLatestNodeBySort()) {
             pairs.append({QStringLiteral("latest_node_id"), QString::number(latest->id)});
             pairs.append({QStringLiteral("latest_node_chapter_id"), QString::number(latest->chapter_id)});
             pairs.append({QStringLiteral("latest_node_sort"), QString::number(latest->sort)});
@@ -97,9 +97,9 @@ QString App::contactFormUrl() const {
 
 void App::gotoContactForm() {
     const QString url = contactFormUrl();
-    if (savegamesModel) savegamesModel->saveGame({}, true);
-    if (settingsModel)
-        settingsModel->saveEvent(QJsonObject{{QStringLiteral("kind"), QStringLiteral("contact_clicked")}});
+    if (savegamesModel_) savegamesModel_->saveGame({}, true);
+    if (settingsModel_)
+        settingsModel_->saveEvent(QJsonObject{{QStringLiteral("kind"), QStringLiteral("contact_clicked")}});
     openLink(url);
 }
 
@@ -146,6 +146,6 @@ void App::tellStorageFull() {
         });
         return;
     }
-    const QString language = settingsModel ? settingsModel->getLangugeString() : config->device_lang();
+    const QString language = settingsModel_ ? settingsModel_->getLangugeString() : config_->device_lang();
     showPopup(storageFullText(language), QStringLiteral("info"));
 }

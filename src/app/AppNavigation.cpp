@@ -28,10 +28,10 @@ bool App::isPageAvailable(const QString& name) const {
 }
 
 QString App::tutorialKindForPage(const QString& name) const {
-    if (!tutorialsModel) return QString();
+    if (!tutorialsModel_) return QString();
     auto first = [this](const QStringList& kinds) {
         for (const QString& kind : kinds)
-            if (tutorialsModel->getStatusByKind(kind) == 1) return kind;
+            if (tutorialsModel_->getStatusByKind(kind) == 1) return kind;
         return QString();
     };
     if (name == QLatin1String("ContainerPage"))
@@ -39,7 +39,7 @@ QString App::tutorialKindForPage(const QString& name) const {
             {"first_minigame", "first_chatcode", "first_diarynote", "first_call", "first_chapterend"});
     if (name == QLatin1String("ContactAdd")) return first({"first_minigame"});
     if (name == QLatin1String("Chat")) {
-        if (tutorialsModel->getStatusByKind(QStringLiteral("first_chapterend")) == 1)
+        if (tutorialsModel_->getStatusByKind(QStringLiteral("first_chapterend")) == 1)
             return QStringLiteral("first_chapterend");
         return first({"first_minigame", "chatdetails", "first_diarynote", "first_chatcode", "first_call"});
     }

@@ -19,8 +19,9 @@ namespace {
 // The centre of the container page's apps tab: its x plus half its width; before the tab bar
 // is built, the middle of the stage, where its middle third lies.
 double appsTabCentreX(const App* app) {
-    if (app->containerPage && app->containerPage->subheader() && app->containerPage->subheader()->btnApps()) {
-        const SubheaderButton* tab = app->containerPage->subheader()->btnApps();
+    if (app->activeContainerPage() && app->activeContainerPage()->subheader() &&
+        app->activeContainerPage()->subheader()->btnApps()) {
+        const SubheaderButton* tab = app->activeContainerPage()->subheader()->btnApps();
         return tab->x() + tab->width() / 2;
     }
     return Config::getInstance()->stageWidth() / 2;
@@ -49,7 +50,7 @@ void App::showPopupKey(const QString& key, const QString& mode, std::function<vo
                        const QVariantMap& settings, const QString& colorMode) {
     QVariantMap named = settings;
     named.insert(QStringLiteral("text_key"), key);
-    showPopup(langModel ? langModel->getLang(key) : key, mode, std::move(cb), named, colorMode);
+    showPopup(langModel_ ? langModel_->getLang(key) : key, mode, std::move(cb), named, colorMode);
 }
 
 void App::showPopupSprite(display::DisplayObject* sprite, const QString& mode, std::function<void(bool)> cb,
@@ -143,9 +144,9 @@ static void startTutCircle(TutCircle* circle, QPointF at, anim::AnimHandle& alph
 }
 
 void App::showTutCircle(const QString& kind) {
-    if (!tutCircle) {
-        tutCircle = new TutCircle();
-        addOverlay(tutCircle.data());
+    if (!tutCircle_) {
+        tutCircle_ = new TutCircle();
+        addOverlay(tutCircle_.data());
     }
     const std::optional<QPointF> spot = tutCircleSpot(kind, currentPageName);
     if (!spot) {
@@ -155,24 +156,25 @@ void App::showTutCircle(const QString& kind) {
     anim::Juggler& juggler = anim::Juggler::main();
     // The latest request wins: a fade of an earlier one that has not ended is dropped.
     _tutCircleFade.reset();
-    TutCircle* circle = tutCircle.data();
+    TutCircle* circle = tutCircle_.data();
     if (!circle->visible()) {
         startTutCircle(circle, *spot, _tutCircleFade);
         return;
     }
     const QPointF at = *spot;
     _tutCircleFade = anim::AnimHandle(juggler, juggler.tween(circle, 0.3, {{"alpha", 0.0}}, [this, at] {
-        if (tutCircle) startTutCircle(tutCircle.data(), at, _tutCircleFade);
+        if (tutCircle_) startTutCircle(tutCircle_.data(), at, _tutCircleFade);
     }));
 }
 
 void App::hideTutCircle() {
-    if (!tutCircle || !tutCircle->visible()) return;
+    if (!tutCircle_ || !tutCircle_->visible()) return;
     anim::Juggler& juggler = anim::Juggler::main();
-    _tutCircleFade = anim::AnimHandle(juggler, juggler.tween(tutCircle.data(), 0.3, {{"alpha", 0.0}}, [this] {
-        if (!tutCircle) return;
-        anim::Juggler::main().removeTweens(tutCircle.data());
-        tutCircle->setVisible(false);
-        _tutCircleFade.reset();
-    }));
+    _tutCircleFade =
+        anim::AnimHandle(juggler, juggler.tween(tutCircle_.data(), 0.3, {{"alpha", 0.0}}, [this] {
+            if (!tutCircle_) return;
+            anim::Juggler::main().removeTweens(tutCircle_.data());
+            tutCircle_->setVisible(false);
+            _tutCircleFade.reset();
+        }));
 }

@@ -26,19 +26,19 @@ class HubEconomyHost : public EconomyHost {
 public:
     explicit HubEconomyHost(App& app) : app_(app) {}
 
-    SettingsModel* settings() const override { return app_.settingsModel; }
+    SettingsModel* settings() const override { return app_.settingsModel(); }
     void currencyChanged() override { app_.dispatchCurrencyChange(); }
     void lifesChanged(const QString& kind) override { app_.dispatchLifesChange(kind); }
     void askForCurrency(double missing) override { app_.showPopupDuze(missing); }
     void offerLifes() override { app_.showLifesOverlay(); }
     std::optional<qint64> boostAmount(const QString& type) const override {
-        if (!app_.gameboostsModel) return std::nullopt;
-        const GameboostsModel::Boost* boost = app_.gameboostsModel->getBoostByType(type);
+        if (!app_.gameboostsModel()) return std::nullopt;
+        const GameboostsModel::Boost* boost = app_.gameboostsModel()->getBoostByType(type);
         if (!boost) return std::nullopt;
         return boost->amount;
     }
     void storeBoostAmount(const QString& type, qint64 amount) override {
-        GameboostsModel* boosts = app_.gameboostsModel;
+        GameboostsModel* boosts = app_.gameboostsModel();
         GameboostsModel::Boost* boost = boosts ? boosts->getBoostByType(type) : nullptr;
         if (!boost) return;
         boost->amount = int(amount);
@@ -46,10 +46,10 @@ public:
         boosts->dispatchBoostChange();
     }
     bool hasActiveCategory() const override {
-        return app_.gamecategoriesModel && app_.gamecategoriesModel->getActiveCategory();
+        return app_.gamecategoriesModel() && app_.gamecategoriesModel()->getActiveCategory();
     }
     void reachActiveCategory() override {
-        if (app_.gamecategoriesModel) app_.gamecategoriesModel->resolveActiveCategory(true);
+        if (app_.gamecategoriesModel()) app_.gamecategoriesModel()->resolveActiveCategory(true);
     }
 
 private:
@@ -98,7 +98,7 @@ void App::showPopupDuze(double missing) {
     const bool canGetMore = PaymentOverlay::hasOffer();
     // The question of the last shortfall replaces the one before, view and all.
     auto* view = new PopupDuze(missing, canGetMore);
-    popupDuze = view;
+    popupDuze_ = view;
     QPointer<App> self(this);
     showPopupSprite(Popup::freedWhenLetGo(view),
                     canGetMore ? QStringLiteral("choice") : QStringLiteral("info"),
@@ -117,7 +117,8 @@ namespace {
 // pictures are loaded on the first opening, not with the start (known by the atlas they would
 // come in, or by one of the pictures themselves).
 template <class T>
-void openPurchaseOverlay(App* app, QPointer<display::DisplayObject> App::*slot, const QString& atlas) {
+void openPurchaseOverlay(App* app, MyAssetManager* assets, QPointer<display::DisplayObject> App::*slot,
+                         const QString& atlas) {
     QPointer<App> self(app);
     auto open = [self, slot] {
         if (!self) return;
@@ -126,7 +127,6 @@ void openPurchaseOverlay(App* app, QPointer<display::DisplayObject> App::*slot, 
         self.data()->*slot = overlay;
         self->addOverlay(overlay);
     };
-    MyAssetManager* assets = app->assets;
     if (assets->getTextureAtlas(atlas) ||
         assets->checkStandaloneTextureName(QStringLiteral("payments_closebtn")))
         return open();
@@ -140,21 +140,25 @@ void openPurchaseOverlay(App* app, QPointer<display::DisplayObject> App::*slot, 
 } // namespace
 
 void App::showPaymentOverlay() {
-    openPurchaseOverlay<PaymentOverlay>(this, &App::paymentOverlay, QStringLiteral("paymentscreen_0"));
+    openPurchaseOverlay<PaymentOverlay>(this, assets_, &App::paymentOverlay_,
+                                        QStringLiteral("paymentscreen_0"));
 }
 
 void App::showLifesOverlay() {
-    openPurchaseOverlay<LifesOverlay>(this, &App::lifesOverlay, QStringLiteral("paymentscreen"));
+    openPurchaseOverlay<LifesOverlay>(this, assets_, &App::lifesOverlay_, QStringLiteral("paymentscreen"));
 }
 
 void App::showBoostKeyOverlay() {
-    openPurchaseOverlay<KeyBoostOverlay>(this, &App::boostKeyOverlay, QStringLiteral("paymentscreen"));
+    openPurchaseOverlay<KeyBoostOverlay>(this, assets_, &App::boostKeyOverlay_,
+                                         QStringLiteral("paymentscreen"));
 }
 
 void App::showBoostBombOverlay() {
-    openPurchaseOverlay<BombBoostOverlay>(this, &App::boostBombOverlay, QStringLiteral("paymentscreen"));
+    openPurchaseOverlay<BombBoostOverlay>(this, assets_, &App::boostBombOverlay_,
+                                          QStringLiteral("paymentscreen"));
 }
 
 void App::showBoostBlockOverlay() {
-    openPurchaseOverlay<BlockBoostOverlay>(this, &App::boostBlockOverlay, QStringLiteral("paymentscreen"));
+    openPurchaseOverlay<BlockBoostOverlay>(this, assets_, &App::boostBlockOverlay_,
+                                           QStringLiteral("paymentscreen"));
 }

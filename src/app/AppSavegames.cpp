@@ -45,11 +45,11 @@ Page* App::endAreaPage(const QString& name, const QVariantMap& chatType, const Q
     }
     if (name == QLatin1String("Reflinks")) {
         // Once per start: later openings show the same page with the cards of its first.
-        if (!reflinksPage || reflinksPage->parent() != _bottomLayer) {
-            reflinksPage = new Reflinks();
-            _bottomLayer->addChild(reflinksPage.data());
+        if (!reflinksPage_ || reflinksPage_->parent() != _bottomLayer) {
+            reflinksPage_ = new Reflinks();
+            _bottomLayer->addChild(reflinksPage_.data());
         }
-        return reflinksPage.data();
+        return reflinksPage_.data();
     }
     return nullptr;
 }
@@ -79,14 +79,14 @@ void App::enterSavegameCode() {
 }
 
 void App::enterSavegameCodeStart(const QString& code) {
-    if (savegamesModel) savegamesModel->applySavegame(code, [](const QJsonObject&) {});
+    if (savegamesModel_) savegamesModel_->applySavegame(code, [](const QJsonObject&) {});
 }
 
 void App::startGenerateSavegame() {
     hidePopup();
-    if (!savegamesModel) return;
+    if (!savegamesModel_) return;
     QPointer<App> self(this);
-    savegamesModel->saveGame([self](const QJsonObject& answer) {
+    savegamesModel_->saveGame([self](const QJsonObject& answer) {
         if (!self) return;
         // The code only, never into the log or the trace.
         const QString token = answer.value(QStringLiteral("savegame_token")).toVariant().toString();
@@ -100,7 +100,7 @@ void App::startGenerateSavegame() {
 }
 
 QString App::getStoreLink(const QString& force) const {
-    return storeLinkFor(force, config ? config->os() : QString(),
+    return storeLinkFor(force, config_ ? config_->os() : QString(),
                         Start::current().settingsModel().getLangugeString());
 }
 

@@ -25,7 +25,7 @@ void App::loadPicture(const QString& filename, std::function<void(const QVariant
     auto done = [cb, cbOptions] {
         if (cb) cb(cbOptions);
     };
-    MyAssetManager* store = assets ? assets : MyAssetManager::getInstance();
+    MyAssetManager* store = assets_ ? assets_ : MyAssetManager::getInstance();
     QString language = Start::current().settingsModel().getLangugeString();
     // The language names a folder: only the game's own languages do; any other reads as the
     // base picture, as German does.
@@ -57,28 +57,28 @@ void App::showFlimmerPicture(const Node& node, std::function<void(const Node&)> 
     const quint64 serial = ++flimmerSerial_;
     flimmerpictureNode = std::make_shared<Node>(node);
     flimmerpictureCb = std::move(cb);
-    if (flimmerPicture) {
-        anim::Juggler::main().removeTweens(flimmerPicture.data());
-        flimmerPicture->removeFromParent(true);
+    if (flimmerPicture_) {
+        anim::Juggler::main().removeTweens(flimmerPicture_.data());
+        flimmerPicture_->removeFromParent(true);
     }
     const QString name = node.nodePayload.value(QStringLiteral("filename")).toString();
-    MyAssetManager* store = assets ? assets : MyAssetManager::getInstance();
+    MyAssetManager* store = assets_ ? assets_ : MyAssetManager::getInstance();
     QPointer<App> self(this);
     auto start = [self, name, store, serial] {
         // A newer flicker took over while this picture was loading.
         if (!self || serial != self->flimmerSerial_) return;
         display::Image* image = store->getTextureAsImage(name);
-        if (!image || !self->config) return self->flimmerPictureFinish();
+        if (!image || !self->config_) return self->flimmerPictureFinish();
         auto* holder = new display::Sprite();
         holder->setName(QStringLiteral("flimmerPicture"));
-        const double h = self->config->stageHeight();
+        const double h = self->config_->stageHeight();
         const double w = 0.474 * h;
         image->setWidth(w);
         image->setHeight(h);
         holder->addChild(image);
-        holder->setX((self->config->stageWidth() - w) / 2);
+        holder->setX((self->config_->stageWidth() - w) / 2);
         holder->setAlpha(0);
-        self->flimmerPicture = holder;
+        self->flimmerPicture_ = holder;
         self->addOverlay(holder);
         // Four flashes, 0.1 s apart, each up to 1, down, up to 0.3 and down again: 1.3 s.
         const QList<QPair<double, double>> steps = {{1, 0.05}, {0, 0.05}, {0.3, 0.05}, {0, 0.1}};
@@ -95,7 +95,7 @@ void App::showFlimmerPicture(const Node& node, std::function<void(const Node&)> 
         timekeeping::Clock::instance().singleShot(
             qint64(std::lround(at * 1000)),
             [self, holder] {
-                if (self && self->flimmerPicture == holder) self->flimmerPictureFinish();
+                if (self && self->flimmerPicture_ == holder) self->flimmerPictureFinish();
             },
             holder);
     };
@@ -112,11 +112,11 @@ void App::showFlimmerPicture(const Node& node, std::function<void(const Node&)> 
 }
 
 void App::flimmerPictureFinish() {
-    if (flimmerPicture) {
-        anim::Juggler::main().removeTweens(flimmerPicture.data());
-        flimmerPicture->removeFromParent(true);
+    if (flimmerPicture_) {
+        anim::Juggler::main().removeTweens(flimmerPicture_.data());
+        flimmerPicture_->removeFromParent(true);
     }
-    flimmerPicture = nullptr;
+    flimmerPicture_ = nullptr;
     auto cb = std::move(flimmerpictureCb);
     auto node = std::move(flimmerpictureNode);
     flimmerpictureCb = nullptr;
@@ -124,9 +124,9 @@ void App::flimmerPictureFinish() {
 }
 
 void App::onChatTypeActivate(const QVariantMap& chatType) {
-    if (chatType.isEmpty() || chatType.value(QStringLiteral("active")).toInt() == 0 || !nodesModel) return;
+    if (chatType.isEmpty() || chatType.value(QStringLiteral("active")).toInt() == 0 || !nodesModel_) return;
     const int id = chatType.value(QStringLiteral("id")).toInt();
-    if (nodesModel->getCurrentNodes(id).isEmpty()) return;
+    if (nodesModel_->getCurrentNodes(id).isEmpty()) return;
     if (ablauftestActive()) {
         dispatchAblauftestUpdate(
             QVariantMap{{"kind", QStringLiteral("new_chapter")}, {"chatType", chatType}});
@@ -143,9 +143,9 @@ void App::onChatTypeActivate(const QVariantMap& chatType) {
 }
 
 void App::listenToChatTypes() {
-    if (!chatTypesModel) return;
+    if (!chatTypesModel_) return;
     // Bound to the start: the model is the start's, so a reload drops this listener with it.
-    chatTypesModel->addEventListener(
+    chatTypesModel_->addEventListener(
         ChatTypesModel::CHATTYPE_ACTIVE,
         [this](const display::Event& event) { onChatTypeActivate(event.data.toMap()); }, startScope());
 }

@@ -22,12 +22,12 @@ void App::shareForLifes() {
             showPopupKey(QStringLiteral("share_failed"));
             return;
         }
-        if (!settingsModel || settingsModel->getSettingInt(QStringLiteral("share_heart_finished")) != 0)
+        if (!settingsModel_ || settingsModel_->getSettingInt(QStringLiteral("share_heart_finished")) != 0)
             return;
-        const double reward = settingsModel->getSetting(QStringLiteral("share_heart_reward")).toDouble();
-        settingsModel->saveEvent(
+        const double reward = settingsModel_->getSetting(QStringLiteral("share_heart_reward")).toDouble();
+        settingsModel_->saveEvent(
             QJsonObject{{"kind", "share"}, {"type", FbUtil::NETWORK}, {"amount", reward}});
-        settingsModel->setSetting(QStringLiteral("share_heart_finished"), 1);
+        settingsModel_->setSetting(QStringLiteral("share_heart_finished"), 1);
         changeLifes(reward);
     });
     fbUtil->shareLink(viewsupport::lang(QStringLiteral("fb_share_link")),
@@ -44,8 +44,8 @@ void App::shareWhatsappForLifes() {
     timekeeping::Clock::instance().singleShot(
         WHATSAPP_REWARD_DELAY_MS,
         [self] {
-            if (!self || !self->settingsModel) return;
-            SettingsModel& settings = *self->settingsModel;
+            if (!self || !self->settingsModel_) return;
+            SettingsModel& settings = *self->settingsModel_;
             if (settings.getSettingInt(QStringLiteral("share_heart_whatsapp_finished")) != 0) return;
             const double reward =
                 settings.getSetting(QStringLiteral("share_heart_whatsapp_reward")).toDouble();

@@ -21,7 +21,8 @@ constexpr int SOUND_PLAYERS = 7;
 bool App::isSoundActive() const {
     if (adIsPlaying || !appActive) return false;
     if (const display::Stage* s = stage(); s && !s->isRunning()) return false;
-    if (settingsModel == nullptr || settingsModel->getSettingInt(QStringLiteral("sound")) != 1) return false;
+    if (settingsModel_ == nullptr || settingsModel_->getSettingInt(QStringLiteral("sound")) != 1)
+        return false;
     // A desktop system has no volume monitor: its device never counts as muted.
     return !(volumeUtil && volumeUtil->isMuted());
 }
@@ -29,17 +30,18 @@ bool App::isSoundActive() const {
 bool App::isMusicActive() const {
     if (!appActive) return false;
     if (const display::Stage* s = stage(); s && !s->isRunning()) return false;
-    if (settingsModel == nullptr || settingsModel->getSettingInt(QStringLiteral("music")) != 1) return false;
+    if (settingsModel_ == nullptr || settingsModel_->getSettingInt(QStringLiteral("music")) != 1)
+        return false;
     return !(volumeUtil && volumeUtil->isMuted());
 }
 
 void App::playSound(const QString& name) {
     if (!isSoundActive() || !assetFiles::isPlainName(name)) return;
-    if (audioPlayers.isEmpty())
+    if (audioPlayers_.isEmpty())
         for (int i = 0; i < SOUND_PLAYERS; ++i)
-            audioPlayers.append(new MyAudioPlayer(this));
-    MyAudioPlayer* chosen = audioPlayers.last();
-    for (MyAudioPlayer* player : std::as_const(audioPlayers)) {
+            audioPlayers_.append(new MyAudioPlayer(this));
+    MyAudioPlayer* chosen = audioPlayers_.last();
+    for (MyAudioPlayer* player : std::as_const(audioPlayers_)) {
         if (player->state() == MyAudioPlayer::STATE_IDLE) {
             chosen = player;
             break;
@@ -58,8 +60,8 @@ void App::startMusic() {
     // that plays on is left alone, and a stopped or lowered one fades in again.
     const bool existed = _bgMusic != nullptr;
     BgMusic* music = bgMusic();
-    if (existed && settingsModel &&
-        settingsModel->getSettingString(QStringLiteral("bgsound")) != music->getCurrentFile())
+    if (existed && settingsModel_ &&
+        settingsModel_->getSettingString(QStringLiteral("bgsound")) != music->getCurrentFile())
         music->stopMusic();
     music->startMusic();
 }
@@ -77,11 +79,11 @@ void App::musicHigher() {
 }
 
 void App::setSoundSwitch(bool on) {
-    if (settingsModel) settingsModel->setSetting(QStringLiteral("sound"), on ? 1 : 0);
+    if (settingsModel_) settingsModel_->setSetting(QStringLiteral("sound"), on ? 1 : 0);
 }
 
 void App::setMusicSwitch(bool on) {
-    if (settingsModel) settingsModel->setSetting(QStringLiteral("music"), on ? 1 : 0);
+    if (settingsModel_) settingsModel_->setSetting(QStringLiteral("music"), on ? 1 : 0);
     if (on)
         bgMusic()->startMusic();
     else
@@ -91,13 +93,13 @@ void App::setMusicSwitch(bool on) {
 void App::playVideo(const QString& path, std::function<void()> cbFinish, bool fadeout, bool isStream,
                     bool showControls, const QString& filepath) {
     std::function<void()> replacedCaller;
-    if (auto* old = static_cast<VideoContainer*>(videoContainer.data())) {
+    if (auto* old = static_cast<VideoContainer*>(videoContainer_.data())) {
         // The replaced video's caller still hears of its end (a story waiting for it would
         // wait for ever otherwise), once the new video is under way.
         replacedCaller = old->takeCompletion();
         old->stopVideo();
         removeOverlay(old, true);
-        videoContainer = nullptr;
+        videoContainer_ = nullptr;
     }
     if (!isStream &&
         (path.contains(QStringLiteral("http://")) || path.contains(QStringLiteral("https://")))) {
@@ -109,7 +111,7 @@ void App::playVideo(const QString& path, std::function<void()> cbFinish, bool fa
     auto* view = new VideoContainer(
         [this, self, cbFinish, fadeout] {
             if (QPointer<media::VideoView> guard = *self) {
-                if (videoContainer == guard) videoContainer = nullptr;
+                if (videoContainer_ == guard) videoContainer_ = nullptr;
                 if (fadeout) {
                     // The caller's next screen is built under the last picture, which fades away
                     // over it and no longer takes the touches meant for that screen.
@@ -126,7 +128,7 @@ void App::playVideo(const QString& path, std::function<void()> cbFinish, bool fa
         },
         fadeout);
     *self = view;
-    videoContainer = view;
+    videoContainer_ = view;
     addOverlay(view);
     view->playVideo(path, isStream, showControls, filepath);
     if (replacedCaller) timekeeping::Clock::instance().singleShot(0, replacedCaller, this);

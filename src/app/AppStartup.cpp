@@ -79,7 +79,7 @@ void App::step(const QString& name) {
 }
 
 void App::openDatabase() {
-    db = DBConnection::getInstance();
+    db_ = DBConnection::getInstance();
     buildDeviceServices();
     if (!appupdate) appupdate = new Appupdate(this);
     const QString working =
@@ -94,13 +94,13 @@ void App::openDatabase() {
         return;
     }
     QPointer<App> self(this);
-    db->open(working, shipped, [this, self, working, shipped](bool ok, const QString& error) {
+    db_->open(working, shipped, [this, self, working, shipped](bool ok, const QString& error) {
         if (!self) return;
         if (ok) {
             init();
             return;
         }
-        switch (db->openFailure()) {
+        switch (db_->openFailure()) {
         case DBConnection::OpenFailure::Damaged: {
             // Kept for support, out of the way: the next start begins a new game.
             QString why;
@@ -131,7 +131,7 @@ void App::showStorageError(LoadingErrorKind kind, const QString& path, const QSt
     // The database never opened, so the start never loaded the loading screen's art (its ground,
     // logo and spinner). The store takes the files in at once; only its report waits a turn.
     enqueuePreloaderAssets();
-    assets->loadQueue([] {});
+    assets_->loadQueue([] {});
     startLoading();
     if (_loading) _loading->showLoadingError(kind, path);
 }
@@ -146,7 +146,7 @@ void App::wireServices() {
     hooks.showInfoPopup = [this](const QString& text) { showPopup(text); };
     hooks.showInfoPopupKey = [this](const QString& key) { showPopupKey(key); };
     hooks.updateIaps = [this](const QJsonArray& items) {
-        if (iapsLifesModel) iapsLifesModel->updateIaps(items);
+        if (iapsLifesModel_) iapsLifesModel_->updateIaps(items);
     };
     // The data layer's skip-delay mode follows the tester's panel (asked directly: the hub's
     // own answer falls back to this hook when there is no panel). A switch set before the
@@ -158,25 +158,25 @@ void App::wireServices() {
             return hub && hub->panelRunning();
         };
     wireTrackingServices();
-    con->setUserdataProvider([this]() {
+    con_->setUserdataProvider([this]() {
         QJsonObject userdata;
         auto value = [this](const char* key) {
-            const QVariant v = settingsModel ? settingsModel->getSetting(QLatin1String(key)) : QVariant();
+            const QVariant v = settingsModel_ ? settingsModel_->getSetting(QLatin1String(key)) : QVariant();
             return v.isValid() && !v.isNull() ? QJsonValue::fromVariant(v) : QJsonValue(QJsonValue::Null);
         };
         userdata.insert(QStringLiteral("lang"),
-                        settingsModel ? settingsModel->getLangugeString() : QString());
+                        settingsModel_ ? settingsModel_->getLangugeString() : QString());
         userdata.insert(QStringLiteral("app_id"), value("app_id"));
         userdata.insert(QStringLiteral("abtest_id"), value("abtest_id"));
         userdata.insert(QStringLiteral("appupdate_id"), value("appupdate_id"));
         return userdata;
     });
-    con->setLoaderHooks([this] { startLoading(); }, [this] { stopLoading(); });
-    con->setErrorPopupHook([this](int code) {
-        const QString text = langModel ? langModel->getLang(QStringLiteral("con_error_1571")) : QString();
+    con_->setLoaderHooks([this] { startLoading(); }, [this] { stopLoading(); });
+    con_->setErrorPopupHook([this](int code) {
+        const QString text = langModel_ ? langModel_->getLang(QStringLiteral("con_error_1571")) : QString();
         showPopup(text + QStringLiteral(" (") + QString::number(code) + QStringLiteral(")"));
     });
-    con->setMessagePopupHook([this](const QString& key) { showPopupKey(key); });
+    con_->setMessagePopupHook([this](const QString& key) { showPopupKey(key); });
     wireLoadingServices();
     wireStoryRelays();
 }
@@ -195,7 +195,7 @@ void App::init() {
 }
 
 bool App::stopsOnUnreadableSettings() {
-    if (!settingsModel || !settingsModel->rowUnreadable()) return false;
+    if (!settingsModel_ || !settingsModel_->rowUnreadable()) return false;
     // A start without its settings would ask for a language it cannot store, and play on with
     // prices and lives of nothing: the storage is failing, and the player is told so.
     showStorageError(LoadingErrorKind::StorageUnwritable, DBConnection::getInstance()->path(),
@@ -205,16 +205,16 @@ bool App::stopsOnUnreadableSettings() {
 
 void App::initSettingsModel() {
     step(QStringLiteral("initSettingsModel"));
-    settingsModel->removeEventListeners(MainModel::INIT);
+    settingsModel_->removeEventListeners(MainModel::INIT);
     if (stopsOnUnreadableSettings()) return;
     // The analytics of the run, as soon as the row (and with it the app_id) is in.
-    if (!firebaseUtil)
-        platform::guarded("analytics", [this] { firebaseUtil = std::make_unique<FirebaseUtil>(); });
+    if (!firebaseUtil_)
+        platform::guarded("analytics", [this] { firebaseUtil_ = std::make_unique<FirebaseUtil>(); });
     // A first start lasts until the server's first settings answer has been applied, also over
     // later starts of an installation that was offline on its first.
     firstStart =
-        SettingsModel::isFirstStartAppId(settingsModel->getSettingString(QStringLiteral("app_id"))) ||
-        settingsModel->isRegistrationPending();
+        SettingsModel::isFirstStartAppId(settingsModel_->getSettingString(QStringLiteral("app_id"))) ||
+        settingsModel_->isRegistrationPending();
     _initCounter = 1;
     dispatchEventWith(MainModel::INIT, false, QVariantMap{{"model", QStringLiteral("SettingsModel")}});
     loadPreloader();
@@ -225,7 +225,7 @@ void App::enqueuePreloaderAssets() {
          {"assets/fonts/bitmap/", "assets/graphics/atlases/", "assets/graphics/content/bgs/",
           "assets/graphics/content/logo/", "assets/animations/loading/", "assets/animations/preloading/"}) {
         if (QDir(QDir(device::Storage::applicationFolder()).filePath(QLatin1String(path))).exists())
-            assets->enqueue(QLatin1String(path));
+            assets_->enqueue(QLatin1String(path));
     }
 }
 
@@ -233,7 +233,7 @@ void App::loadPreloader() {
     step(QStringLiteral("loadPreloader"));
     enqueuePreloaderAssets();
     QPointer<QObject> scope(startScope());
-    assets->loadQueue([this, scope] {
+    assets_->loadQueue([this, scope] {
         if (scope) initPreloader();
     });
 }
@@ -249,7 +249,7 @@ void App::initPreloader() {
         // The patcher reads and advances the store's row, and the store reads its row again
         // after the last patch: a stale row in memory would be written back over the patches
         // by the next settings answer (the old version, so the patches ran again on every start).
-        QPointer<SettingsModel> store(settingsModel);
+        QPointer<SettingsModel> store(settingsModel_);
         options.getSetting = [store](const QString& key) {
             return store ? store->getSetting(key) : QVariant();
         };
@@ -268,9 +268,9 @@ void App::initPreloader() {
 }
 
 void App::showPreloader() {
-    if (preloader) preloader->removeFromParent(true);
-    preloader = new Preloader();
-    addOverlay(preloader);
+    if (preloader_) preloader_->removeFromParent(true);
+    preloader_ = new Preloader();
+    addOverlay(preloader_);
 }
 
 void App::initModelStart() {
@@ -303,11 +303,11 @@ void App::firstSettingsLoad() {
     step(QStringLiteral("firstSettingsLoad"));
     startLoading();
     // The answer reaches only the store that asked: a reload meanwhile drops it.
-    QPointer<SettingsModel> store(settingsModel);
+    QPointer<SettingsModel> store(settingsModel_);
     settingsAskedAt_ = timekeeping::Clock::instance().elapsed();
     onFetchSettings([this, store](std::optional<QJsonObject> answer) {
         // An answer after the start gave up on it would run the chain a second time.
-        if (store && store == settingsModel && startupStep_ == QLatin1String("firstSettingsLoad"))
+        if (store && store == settingsModel_ && startupStep_ == QLatin1String("firstSettingsLoad"))
             firstSettingsLoadFinished(answer);
     });
 }
@@ -339,11 +339,11 @@ void App::appupdateFinished(bool success) {
 void App::startPreloader() {
     step(QStringLiteral("startPreloader"));
     preloadIsDone = false;
-    const QString lang = settingsModel->getLangugeString();
+    const QString lang = settingsModel_->getLangugeString();
     if (isReloading) {
         for (const QString& l : {QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("fr")}) {
-            assets->removeTextureAtlas(QStringLiteral("avatars_") + l + QStringLiteral("_0"));
-            assets->removeTexturesByPattern(QStringLiteral("stickers_") + l);
+            assets_->removeTextureAtlas(QStringLiteral("avatars_") + l + QStringLiteral("_0"));
+            assets_->removeTexturesByPattern(QStringLiteral("stickers_") + l);
         }
     }
     for (const QString& path : {QStringLiteral("assets/graphics/content/main/main/"),
@@ -353,10 +353,10 @@ void App::startPreloader() {
                                 QStringLiteral("assets/graphics/content/avatars/") + lang,
                                 QStringLiteral("assets/animations/stift_loeschen/"),
                                 QStringLiteral("assets/animations/stift_schreiben/")}) {
-        if (QDir(QDir(device::Storage::applicationFolder()).filePath(path)).exists()) assets->enqueue(path);
+        if (QDir(QDir(device::Storage::applicationFolder()).filePath(path)).exists()) assets_->enqueue(path);
     }
     QPointer<QObject> scope(startScope());
-    assets->loadQueue([this, scope] {
+    assets_->loadQueue([this, scope] {
         if (!scope) return;
         preloadIsDone = true;
         checkIfAppReady();
@@ -372,7 +372,7 @@ void App::prepareApp() {
     step(QStringLiteral("prepareApp"));
     showAblauftest(); // the flow-test panel of the run comes back on the new top layer
     showVariablesOverlay();
-    if (preloader) preloader->removeFromParent(true);
+    if (preloader_) preloader_->removeFromParent(true);
     if (!isReloading) registerLifecycleHandlers();
     isReloading = false;
     // The media downloader once per run, a new writing queue for every start.
@@ -383,8 +383,8 @@ void App::prepareApp() {
 
 void App::checkLanguage() {
     step(QStringLiteral("checkLanguage"));
-    const QString language = settingsModel->getSettingString(QStringLiteral("language"));
-    const QString appId = settingsModel->getSettingString(QStringLiteral("app_id"));
+    const QString language = settingsModel_->getSettingString(QStringLiteral("language"));
+    const QString appId = settingsModel_->getSettingString(QStringLiteral("app_id"));
     // A column without a value reads as "null": that is no choice either.
     const bool chosen =
         !language.isEmpty() && language != QStringLiteral("null") && !SettingsModel::isFirstStartAppId(appId);
@@ -392,21 +392,21 @@ void App::checkLanguage() {
         // The gate waits for a player who has made the gender choice: on a first install the
         // intro and the first pages come first, and the walk runs the gate after them.
         const Variable* gender =
-            variablesModel ? variablesModel->getVariableByName(QStringLiteral("geschlecht")) : nullptr;
+            variablesModel_ ? variablesModel_->getVariableByName(QStringLiteral("geschlecht")) : nullptr;
         if (gender && !gender->value.isEmpty() && checkBackgroundload()) return;
         startApp();
         return;
     }
-    const QVector<LangEntry> offered = settingsModel->getSupportedLanguages();
+    const QVector<LangEntry> offered = settingsModel_->getSupportedLanguages();
     if (offered.size() == 1) {
         const QString only = offered.first().lang;
-        settingsModel->saveEvent(QJsonObject{{"kind", "language_choice_init"}, {"language", only}});
-        settingsModel->setLanguage(only);
+        settingsModel_->saveEvent(QJsonObject{{"kind", "language_choice_init"}, {"language", only}});
+        settingsModel_->setLanguage(only);
         timekeeping::Clock::instance().singleShot(
             700,
             [this] {
                 reloadFiles([this] {
-                    if (langModel) langModel->reloadEntries([this] { startApp(); });
+                    if (langModel_) langModel_->reloadEntries([this] { startApp(); });
                 });
             },
             startScope());
@@ -419,7 +419,7 @@ void App::checkLanguage() {
         25,
         [this] {
             if (languageChoice) languageChoice->removeFromParent(true);
-            languageChoice = new LanguageChoice(config->device_lang());
+            languageChoice = new LanguageChoice(config_->device_lang());
             _bottomLayer->addChild(languageChoice.data());
         },
         startScope());
@@ -434,14 +434,14 @@ void App::reloadFiles(std::function<void()> cb) {
     const QString lang = Start::current().settingsModel().getLangugeString();
     for (const QString& atlas : {QStringLiteral("avatars_0"), QStringLiteral("avatars_de_0"),
                                  QStringLiteral("avatars_en_0"), QStringLiteral("avatars_fr_0")})
-        assets->removeTextureAtlas(atlas);
-    assets->removeTexturesByPattern(QStringLiteral("stickers"));
+        assets_->removeTextureAtlas(atlas);
+    assets_->removeTexturesByPattern(QStringLiteral("stickers"));
     for (const QString& path : {QStringLiteral("assets/graphics/content/avatars/default"),
                                 QStringLiteral("assets/graphics/content/avatars/") + lang}) {
-        if (QDir(QDir(device::Storage::applicationFolder()).filePath(path)).exists()) assets->enqueue(path);
+        if (QDir(QDir(device::Storage::applicationFolder()).filePath(path)).exists()) assets_->enqueue(path);
     }
     QPointer<QObject> scope(startScope());
-    assets->loadQueue([scope, cb] {
+    assets_->loadQueue([scope, cb] {
         if (scope && cb) cb();
     });
 }
@@ -450,13 +450,13 @@ void App::startApp(bool loadFirstPageToo, bool skipBgload) {
     step(QStringLiteral("startApp"));
     stopLoading();
     startMusic();
-    if (settingsModel->getSettingInt(QStringLiteral("game_playing")) == 1) {
+    if (settingsModel_->getSettingInt(QStringLiteral("game_playing")) == 1) {
         // A minigame was open when the app last stopped: that level costs its life.
         changeLifes(-1);
-        settingsModel->setSetting(QStringLiteral("game_playing"), 0);
+        settingsModel_->setSetting(QStringLiteral("game_playing"), 0);
     }
     // The social network of the run; desktop systems have none.
-    if (!fbUtil && config->os() != QLatin1String("win"))
+    if (!fbUtil && config_->os() != QLatin1String("win"))
         platform::guarded("social network", [this] { fbUtil = std::make_unique<FbUtil>(); });
     if (!loadFirstPageToo) return;
     if (!containerPage) {
@@ -468,7 +468,7 @@ void App::startApp(bool loadFirstPageToo, bool skipBgload) {
         minigame = new Minigame();
         _bottomLayer->addChildAt(minigame.data(), 0);
     }
-    chats.clear();
+    chats_.clear();
     loadFirstPage(skipBgload);
 }
 
@@ -478,16 +478,16 @@ void App::loadFirstPage(bool skipBgload) {
     // as long as they like over it.
     started_ = true;
     // 1. The intro video, once per installation.
-    if (tutorialsModel) {
-        if (Tutorial* video = tutorialsModel->getTutorialByKind(QStringLiteral("video_firststart"));
+    if (tutorialsModel_) {
+        if (Tutorial* video = tutorialsModel_->getTutorialByKind(QStringLiteral("video_firststart"));
             video && video->status != 2) {
             video->status = 2;
-            tutorialsModel->saveTutorial(*video, QVariantMap{{"status", 2}});
+            tutorialsModel_->saveTutorial(*video, QVariantMap{{"status", 2}});
             // The story clock starts at the first chapter's time of day.
-            if (const auto* chapter = chaptersModel ? chaptersModel->getStartingChapter() : nullptr) {
+            if (const auto* chapter = chaptersModel_ ? chaptersModel_->getStartingChapter() : nullptr) {
                 const QString timeStart = chapter->value(QStringLiteral("time_start")).toString();
                 if (!timeStart.isEmpty() && timeStart != QLatin1String("null"))
-                    settingsModel->setSetting(QStringLiteral("node_time"), timeStart);
+                    settingsModel_->setSetting(QStringLiteral("node_time"), timeStart);
             }
             playVideo(
                 QStringLiteral("intromitsound.mp4"), [this, skipBgload] { loadFirstPage(skipBgload); }, true);
@@ -496,7 +496,7 @@ void App::loadFirstPage(bool skipBgload) {
     }
     // 2. The gender choice after a chapter skip, once its page exists.
     if (lastSkipChapter != 0 && lastSkipChapter != Config::FIRST_CHAPTER &&
-        settingsModel->getSettingInt(QStringLiteral("genderchoice")) == 0 &&
+        settingsModel_->getSettingInt(QStringLiteral("genderchoice")) == 0 &&
         isPageAvailable(QStringLiteral("GenderChoice"))) {
         lastSkipChapter = 0;
         addPage(QStringLiteral("GenderChoice"));
@@ -505,8 +505,8 @@ void App::loadFirstPage(bool skipBgload) {
     // 3. The start-of-day download gate.
     if (!skipBgload && checkBackgroundload()) return;
     // 4. The episode introduction, once its page exists.
-    if (tutorialsModel && isPageAvailable(QStringLiteral("Episodeinfo"))) {
-        if (Tutorial* info = tutorialsModel->getTutorialByKind(QStringLiteral("episodeinfo"));
+    if (tutorialsModel_ && isPageAvailable(QStringLiteral("Episodeinfo"))) {
+        if (Tutorial* info = tutorialsModel_->getTutorialByKind(QStringLiteral("episodeinfo"));
             info && info->status == 0) {
             addPage(QStringLiteral("Episodeinfo"), {}, QStringLiteral("left"),
                     QVariantMap{{"episode", 1}, {"skipBgload", skipBgload}});
@@ -514,7 +514,7 @@ void App::loadFirstPage(bool skipBgload) {
         }
     }
     // 5. The main page, or the alternative chat of the chat kind the story is in.
-    if (const int chatkindId = int(settingsModel->getSettingInt(QStringLiteral("current_chatkind")));
+    if (const int chatkindId = int(settingsModel_->getSettingInt(QStringLiteral("current_chatkind")));
         chatkindId > 0) {
         showChatkind(chatkindId);
     } else {
@@ -525,15 +525,15 @@ void App::loadFirstPage(bool skipBgload) {
     // A win's star is booked at once, the story's gate tested only when its popup closes: a run
     // that ended between the two left the goal reached and the gate shut. It opens now, over the
     // page just shown; once open its category is no longer active, so no later start opens it.
-    if (gamecategoriesModel) gamecategoriesModel->resolveActiveCategory(false);
+    if (gamecategoriesModel_) gamecategoriesModel_->resolveActiveCategory(false);
     // 6. The flow test hears that the app is ready.
     if (ablauftestActive()) dispatchAblauftestUpdate(QVariantMap{{"kind", QStringLiteral("app_ready")}});
     // 7. A story left with no current node (stopped between two steps) is set going again.
     timekeeping::Clock::instance().singleShot(
         1500, [this] { checkStuckState(); }, startScope());
     // 8. The server's cross-promotion cards and advert units, each a while after the first page.
-    if (reflinksModel) reflinksModel->startFetchReflinks();
-    if (adunitsModel) adunitsModel->startFetchAdunits();
+    if (reflinksModel_) reflinksModel_->startFetchReflinks();
+    if (adunitsModel_) adunitsModel_->startFetchAdunits();
 }
 
 void App::startupTimedOut() {
@@ -572,16 +572,16 @@ void App::startupTimedOut() {
 
 void App::reload() {
     isReloading = true;
-    bgloadFailed = false;
+    bgloadFailed_ = false;
     gameStopped = false;
-    if (adunitsModel) adunitsModel->cleanup();
+    if (adunitsModel_) adunitsModel_->cleanup();
     // Pages, popups and overlays go with their layers; models, their timers, listeners and
     // pending answers go with the start's scope, so nothing of the old start acts on the new one.
     keepAblauftest(); // a run object: it must not go down with the top layer
     keepVariablesOverlay();
     if (_loading) _loading->removeFromParent(true);
         // Also the slots a caller filled by hand.
-#define VESPERINE_FORGET_MODEL(Type, slot) slot = nullptr;
+#define VESPERINE_FORGET_MODEL(Type, name, setName) name##_ = nullptr;
     VESPERINE_HUB_SLOTS(VESPERINE_FORGET_MODEL)
 #undef VESPERINE_FORGET_MODEL
     init();

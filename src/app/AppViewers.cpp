@@ -32,9 +32,9 @@ void closeSoon(App* app, PictureShow* viewer) {
 
 void App::startAudioplayer(const Node& node) {
     QPointer<ChatAudioPlayer>& overlay = audioOverlay();
-    if (!overlay || overlay.data() != audioPlayer || overlay->parent() != _middleLayer) {
+    if (!overlay || overlay.data() != audioPlayer_ || overlay->parent() != _middleLayer) {
         overlay = new ChatAudioPlayer();
-        audioPlayer = overlay.data();
+        audioPlayer_ = overlay.data();
         addOverlay(overlay.data());
     }
     overlay->setNode(node);
@@ -44,7 +44,7 @@ void App::startAudioplayer(const Node& node) {
 void App::showFullscreenPicture(const QVariantMap& pictureData, double contentWidth, double contentHeight,
                                 std::function<void()> cbClose) {
     auto* viewer = new PictureShow(pictureData, contentWidth, contentHeight, std::move(cbClose));
-    currentFullscreenPicture = viewer;
+    currentFullscreenPicture_ = viewer;
     addOverlay(viewer);
     closeSoon(this, viewer);
 }

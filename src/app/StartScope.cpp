@@ -47,14 +47,17 @@ template <class T> T& built(T* object, const char* name) {
     return *object;
 }
 
-// The hub's own slot for a model, where it keeps one.
-template <class M> M** hubSlot(App&) {
-    return nullptr;
-}
-#define VESPERINE_HUB_SLOT(Type, name)                                                                       \
-    template <> Type** hubSlot<Type>(App & app) {                                                            \
-        return &app.name;                                                                                    \
-    }
+// The hub's own slot for a model, where it keeps one (through its getter and setter); a model
+// without one has nothing to fill.
+template <class M> struct HubSlot {
+    static M* get(const App&) { return nullptr; }
+    static void set(App&, M*) {}
+};
+#define VESPERINE_HUB_SLOT(Type, name, setName)                                                              \
+    template <> struct HubSlot<Type> {                                                                       \
+        static Type* get(const App& app) { return app.name(); }                                              \
+        static void set(App& app, Type* model) { app.setName(model); }                                       \
+    };
 VESPERINE_HUB_SLOTS(VESPERINE_HUB_SLOT)
 #undef VESPERINE_HUB_SLOT
 } // namespace
@@ -62,26 +65,17 @@ VESPERINE_HUB_SLOTS(VESPERINE_HUB_SLOT)
 StartScope::StartScope(App& app)
     : app_(app), chapterProgression_(std::make_unique<ChapterProgression>(app)),
       resetGameProgress_(std::make_unique<ResetGameProgress>()) {
-    app_.buildLayers();
+    app_.putOnLayers({});
 }
 
 StartScope::~StartScope() {
     // The pages of this start: the cached chats, the overlays made on first use and the stacks go
-    // with the layers; the slots that hold them must not point into the dropped tree.
-    app_.containerPage = nullptr;
-    app_.settings = nullptr;
-    app_.currentPage = nullptr;
-    app_.chats.clear();
-    app_.chatsPending_.clear(); // their builds are ours and go with us
-    app_.audioPlayer = nullptr;
-    app_.phoneCall = nullptr;
-    app_.contactDetailStack.clear();
-    app_.contactGroupStack.clear();
-    app_.dropLayers();
+    // with the layers, and the hub's slots of them with them.
+    app_.dropStartPages({});
     deactivate();
-    if (app_.writingQueue && app_.writingQueue == writingQueue_.data()) app_.writingQueue = nullptr;
+    if (writingQueue_) app_.forgetWritingQueue(writingQueue_.data(), {});
     dateUtil_.reset();
-#define VESPERINE_FORGET_MODEL(Type, name) forget(hubSlot<Type>(app_), name##_);
+#define VESPERINE_FORGET_MODEL(Type, name) forget(app_, name##_);
     VESPERINE_FIRST_MODEL(VESPERINE_FORGET_MODEL)
     VESPERINE_START_MODELS(VESPERINE_FORGET_MODEL)
 #undef VESPERINE_FORGET_MODEL
@@ -89,8 +83,8 @@ StartScope::~StartScope() {
     // queue and the timers, listeners and pending answers of the start.
 }
 
-template <class M> void StartScope::forget(M** mirror, M* mine) {
-    if (mirror && mine && *mirror == mine) *mirror = nullptr;
+template <class M> void StartScope::forget(App& app, M* mine) {
+    if (mine && HubSlot<M>::get(app) == mine) HubSlot<M>::set(app, nullptr);
 }
 
 #define VESPERINE_SCOPE_ACCESSOR(Type, name)                                                                 \
@@ -123,7 +117,7 @@ ResetGameProgress& StartScope::resetGameProgress() const {
     return *resetGameProgress_;
 }
 
-template <class M> M* StartScope::buildModel(M*& slot, M** mirror, const QString& name) {
+template <class M> M* StartScope::buildModel(M*& slot, const QString& name) {
     // A model whose constructor fails is skipped; the start-up's time-out then names it.
     slot = nullptr;
     platform::guarded("model construction", [&] { slot = new M(); });
@@ -131,13 +125,12 @@ template <class M> M* StartScope::buildModel(M*& slot, M** mirror, const QString
         slot->setParent(this);
         slot->setObjectName(name);
     }
-    if (mirror) *mirror = slot;
+    HubSlot<M>::set(app_, slot);
     return slot;
 }
 
 bool StartScope::buildSettingsModel(std::function<void()> onInit) {
-    if (!buildModel(settingsModel_, hubSlot<SettingsModel>(app_), QStringLiteral("SettingsModel")))
-        return false;
+    if (!buildModel(settingsModel_, QStringLiteral("SettingsModel"))) return false;
     settingsModel_->addEventListener(
         MainModel::INIT, [onInit = std::move(onInit)](const display::Event&) { onInit(); }, this);
     return true;
@@ -153,7 +146,7 @@ void StartScope::buildModels(std::function<void(const QString&)> onInit) {
             MainModel::INIT, [onInit, name](const display::Event&) { onInit(name); }, this);
     };
 #define VESPERINE_BUILD_MODEL(Type, name)                                                                    \
-    count(buildModel(name##_, hubSlot<Type>(app_), QStringLiteral(#Type)), QStringLiteral(#Type));
+    count(buildModel(name##_, QStringLiteral(#Type)), QStringLiteral(#Type));
     VESPERINE_START_MODELS(VESPERINE_BUILD_MODEL)
 #undef VESPERINE_BUILD_MODEL
 }
@@ -169,7 +162,7 @@ void StartScope::prepareServices() {
 
 void StartScope::prepareChatServices() {
     writingQueue_ = new WritingQueue(this);
-    app_.writingQueue = writingQueue_.data();
+    app_.setWritingQueue(writingQueue_.data(), {});
     // What the story's nodes give to the collections of the rooms above it.
     StoryPlayer::Relays& relays = StoryPlayer::relays();
     relays.addNote = [](const QJsonObject& payload) { Start::current().notesModel().addNote(payload); };

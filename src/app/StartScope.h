@@ -68,10 +68,11 @@ public:
     bool endPageWaitsForHome = false;
 
 private:
-    // mirror: the hub's own slot for the model, or null where the hub keeps none.
-    template <class M> M* buildModel(M*& slot, M** mirror, const QString& name);
-    // What the hub's model slot says, for a model this start built (another may be set by hand).
-    template <class M> static void forget(M** mirror, M* mine);
+    // Builds the model into slot and into the hub's own slot for it, where the hub keeps one.
+    template <class M> M* buildModel(M*& slot, const QString& name);
+    // Clears the hub's model slot when it still holds the model this start built (a test may
+    // have set another by hand).
+    template <class M> static void forget(App& app, M* mine);
 
     App& app_;
 #define VESPERINE_SCOPE_SLOT(Type, name) Type* name##_ = nullptr;

@@ -36,7 +36,7 @@ bool Vesperine::failed() const {
 }
 
 void Vesperine::shutdown() {
-    if (App* hub = app(); hub && hub->nodesModel) hub->nodesModel->flushWrites();
+    if (App* hub = app(); hub && hub->nodesModel()) hub->nodesModel()->flushWrites();
     DBConnection::getInstance()->waitForIdle();
 }
 

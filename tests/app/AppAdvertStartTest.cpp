@@ -26,7 +26,7 @@ protected:
     PaymentOverlay* openPayment() {
         app->showPaymentOverlay();
         run(1000);
-        return dynamic_cast<PaymentOverlay*>(app->paymentOverlay.data());
+        return dynamic_cast<PaymentOverlay*>(app->paymentOverlay());
     }
     void tapCentre(const display::DisplayObject* obj) { stage()->tap(obj->getBounds(nullptr).center()); }
 };
@@ -35,14 +35,15 @@ TEST_F(AdvertStartTest, TheHomeScreenStartsTheAdvertsOnceAndTheCurrencyOverlayOf
     advertsOn();
     startGame();
     const auto phone = testsupport::useFakeAdvertDevice(app);
-    ASSERT_TRUE(pump([&] { return started() && app->containerPage && app->containerPage->visible(); }));
-    EXPECT_TRUE(app->advertsAds.isNull()) << "not before 600 ms";
+    ASSERT_TRUE(pump(
+        [&] { return started() && app->activeContainerPage() && app->activeContainerPage()->visible(); }));
+    EXPECT_TRUE(app->advertsService() == nullptr) << "not before 600 ms";
     run(600);
-    ASSERT_FALSE(app->advertsAds.isNull());
+    ASSERT_FALSE(app->advertsService() == nullptr);
     EXPECT_EQ(phone->builds, 1);
     ASSERT_NE(phone->service, nullptr);
     EXPECT_EQ(phone->service->initialiseCalls, 1);
-    EXPECT_NE(app->attributionSDK, nullptr);
+    EXPECT_NE(app->attributionSDK(), nullptr);
     run(500); // the slot's video loads
     EXPECT_TRUE(app->isAdReady(QStringLiteral("duze")));
     PaymentOverlay* overlay = openPayment();
@@ -51,12 +52,12 @@ TEST_F(AdvertStartTest, TheHomeScreenStartsTheAdvertsOnceAndTheCurrencyOverlayOf
     EXPECT_NE(overlay->videoTile(), nullptr) << "a rewarded video is offered";
 
     // Every later show of the home screen asks again; the layer stays the one of the run.
-    QPointer<AdvertsAds> layer = app->advertsAds;
+    QPointer<AdvertsAds> layer = app->advertsService();
     app->addPage(QStringLiteral("Settings"));
     run(500);
     app->addPage(QStringLiteral("ContainerPage"));
     run(1200);
-    EXPECT_EQ(app->advertsAds.data(), layer.data());
+    EXPECT_EQ(app->advertsService(), layer.data());
     EXPECT_EQ(phone->builds, 1);
 }
 
@@ -64,22 +65,23 @@ TEST_F(AdvertStartTest, OnANewGameTheAdvertsWaitForTheFirstStartsMessageToClose)
     advertsOn(false);
     startGame();
     const auto phone = testsupport::useFakeAdvertDevice(app);
-    ASSERT_TRUE(pump([&] { return started() && app->containerPage && app->containerPage->visible(); }));
+    ASSERT_TRUE(pump(
+        [&] { return started() && app->activeContainerPage() && app->activeContainerPage()->visible(); }));
     // The unknown caller rings a second after the first show; the player declines.
-    ASSERT_TRUE(pump([&] { return app->phoneCall != nullptr; }, 5000));
-    auto* call = dynamic_cast<PhoneCall*>(app->phoneCall);
+    ASSERT_TRUE(pump([&] { return app->activePhoneCall() != nullptr; }, 5000));
+    auto* call = dynamic_cast<PhoneCall*>(app->activePhoneCall());
     ASSERT_NE(call, nullptr);
     call->hide();
     ASSERT_TRUE(pump([&] { return app->popup() && app->popup()->visible(); }, 5000));
     run(2000); // the message stays up as long as the player leaves it
-    EXPECT_TRUE(app->advertsAds.isNull());
+    EXPECT_TRUE(app->advertsService() == nullptr);
     EXPECT_EQ(phone->builds, 0);
 
     tapCentre(app->popup()->infoButton());
     run(599);
-    EXPECT_TRUE(app->advertsAds.isNull());
+    EXPECT_TRUE(app->advertsService() == nullptr);
     run(1);
-    EXPECT_FALSE(app->advertsAds.isNull()) << "600 ms after the message closed";
+    EXPECT_FALSE(app->advertsService() == nullptr) << "600 ms after the message closed";
     EXPECT_EQ(phone->builds, 1);
 }
 
@@ -87,10 +89,11 @@ TEST_F(AdvertStartTest, OnTheDesktopTheHomeScreenStartsNoAdverts) {
     advertsOn();
     startGame();
     ASSERT_EQ(Config::getInstance()->os(), "win");
-    ASSERT_TRUE(pump([&] { return started() && app->containerPage && app->containerPage->visible(); }));
+    ASSERT_TRUE(pump(
+        [&] { return started() && app->activeContainerPage() && app->activeContainerPage()->visible(); }));
     run(5000);
-    EXPECT_TRUE(app->advertsAds.isNull());
-    EXPECT_EQ(app->attributionSDK, nullptr);
+    EXPECT_TRUE(app->advertsService() == nullptr);
+    EXPECT_EQ(app->attributionSDK(), nullptr);
     EXPECT_FALSE(app->isAdReady(QStringLiteral("duze")));
     PaymentOverlay* overlay = openPayment();
     ASSERT_NE(overlay, nullptr);

@@ -52,7 +52,7 @@ TEST_P(EffectPassesTest, LastsItsPassesThenGoesAndCallsBack) {
     EXPECT_TRUE(called.isEmpty());
     advance(1);
     EXPECT_FALSE(app->hasFilterEffect());
-    EXPECT_FALSE(app->activeFilterEffect.active());
+    EXPECT_FALSE(app->activeFilterEffect().active());
     EXPECT_EQ(called, QList<int>{77});
     advance(5000);
     EXPECT_EQ(called.size(), 1);

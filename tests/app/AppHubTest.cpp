@@ -77,8 +77,8 @@ TEST_F(HubTest, DetailsSlideInAndBackShowsTheChatTheyWereOpenedFrom) {
     app->addEventListener(App::CHANGE_PAGE, [&](const display::Event&) { ++pageChanges; });
 
     app->pushContactDetails(chatType(1));
-    ASSERT_EQ(app->contactDetailStack.size(), 1);
-    ContactDetails* details = app->contactDetailStack.last().data();
+    ASSERT_EQ(app->contactDetailStack().size(), 1);
+    ContactDetails* details = app->contactDetailStack().last().data();
     ASSERT_NE(details, nullptr);
     EXPECT_EQ(pageChanges, 1);
     EXPECT_EQ(app->bottomLayer()->getChildAt(-1), details); // above the pages
@@ -88,11 +88,11 @@ TEST_F(HubTest, DetailsSlideInAndBackShowsTheChatTheyWereOpenedFrom) {
     EXPECT_DOUBLE_EQ(details->x(), 640);
     advance(300);
     EXPECT_DOUBLE_EQ(details->x(), 0);
-    EXPECT_TRUE(app->contactGroupStack.isEmpty());
+    EXPECT_TRUE(app->contactGroupStack().isEmpty());
 
     tap(details->backButton());
     QPointer<ContactDetails> gone(details);
-    EXPECT_TRUE(app->contactDetailStack.isEmpty());
+    EXPECT_TRUE(app->contactDetailStack().isEmpty());
     EXPECT_TRUE(chat->visible());
     EXPECT_FALSE(chat->isHidden());
     EXPECT_TRUE(gone); // still sliding out
@@ -108,8 +108,8 @@ TEST_F(HubTest, PopsTakeTheLatestGroupWhateverPageItCameWith) {
     jonas->hide();
     app->pushContactDetails(chatType(2), chatType(3)); // a member opened from the group
     app->pushContactDetails(chatType(1));              // then a contact without a group
-    ASSERT_EQ(app->contactDetailStack.size(), 2);
-    ASSERT_EQ(app->contactGroupStack.size(), 1);
+    ASSERT_EQ(app->contactDetailStack().size(), 2);
+    ASSERT_EQ(app->contactGroupStack().size(), 1);
 
     app->popContactDetails();
     EXPECT_TRUE(group->visible()) << "the second page takes the group entry";
@@ -119,8 +119,8 @@ TEST_F(HubTest, PopsTakeTheLatestGroupWhateverPageItCameWith) {
     app->popContactDetails();
     EXPECT_TRUE(jonas->visible()) << "the first page falls back to its own chat type";
     EXPECT_FALSE(group->visible());
-    EXPECT_TRUE(app->contactDetailStack.isEmpty());
-    EXPECT_TRUE(app->contactGroupStack.isEmpty());
+    EXPECT_TRUE(app->contactDetailStack().isEmpty());
+    EXPECT_TRUE(app->contactGroupStack().isEmpty());
 
     app->popContactDetails(); // an empty stack: nothing
 }
@@ -130,9 +130,9 @@ TEST_F(HubTest, PopWithoutACachedChatShowsNothingAndPopAllClosesEveryPage) {
     for (int id : {1, 2, 3})
         app->pushContactDetails(chatType(id));
     advance(400);
-    QList<QPointer<ContactDetails>> pages = app->contactDetailStack;
+    QList<QPointer<ContactDetails>> pages = app->contactDetailStack();
     app->popContactDetails(true);
-    EXPECT_TRUE(app->contactDetailStack.isEmpty());
+    EXPECT_TRUE(app->contactDetailStack().isEmpty());
     advance(200);
     for (const auto& page : pages) {
         ASSERT_TRUE(page);
@@ -149,33 +149,32 @@ TEST_F(HubTest, AnotherPageClosesTheOpenDetailsUnlessTheCurrentPageStays) {
     start();
     FakeChat* mara = addChat(1);
     auto openDetails = [&] {
-        app->currentPage = mara;
-        app->currentPageName = QStringLiteral("Chat");
+        app->setActivePage(mara, QStringLiteral("Chat"));
         mara->hide(); // the chat hides itself when it opens the details
         app->pushContactDetails(chatType(1));
         app->pushContactDetails(chatType(2)); // a member's details opened from the first
         advance(400);
-        return app->contactDetailStack;
+        return app->contactDetailStack();
     };
 
     const QList<QPointer<ContactDetails>> details = openDetails();
     ASSERT_EQ(details.size(), 2);
     app->addPage("Settings", {}, "left");
-    EXPECT_TRUE(app->contactDetailStack.isEmpty()) << "every open details page closes";
+    EXPECT_TRUE(app->contactDetailStack().isEmpty()) << "every open details page closes";
     advance(400);
     for (const auto& page : details)
         EXPECT_TRUE(page.isNull()) << "slid out and gone";
-    EXPECT_EQ(app->currentPageName, "Settings");
-    ASSERT_NE(app->settings.data(), nullptr);
-    EXPECT_EQ(app->currentPage.data(), static_cast<Page*>(app->settings.data()));
-    EXPECT_TRUE(app->settings->visible());
+    EXPECT_EQ(app->activePageName(), "Settings");
+    ASSERT_NE(app->settingsPage(), nullptr);
+    EXPECT_EQ(app->activePage(), static_cast<Page*>(app->settingsPage()));
+    EXPECT_TRUE(app->settingsPage()->visible());
     EXPECT_EQ(app->bottomLayer()->getChildAt(-1), mara) << "nothing but the pages on the layer";
     EXPECT_FALSE(mara->visible()) << "the chat the details showed again left as well";
 
     // Without a direction the current page stays where it is, and so do the details over it.
     const QList<QPointer<ContactDetails>> kept = openDetails();
     app->addPage("Settings", {}, QString());
-    EXPECT_EQ(app->contactDetailStack, kept);
+    EXPECT_EQ(app->contactDetailStack(), kept);
     advance(400);
     EXPECT_DOUBLE_EQ(kept.last()->x(), 0);
 }
@@ -201,7 +200,7 @@ TEST_F(HubTest, TheTutorialOfTheDetailsFollowsItsPrecedence) {
         for (const QString& kind : c.on)
             tutorials.append(Tutorial{id++, kind, 1});
         tutorials.append(Tutorial{id++, QStringLiteral("first_chapterend"), 2});
-        app->tutorialsModel->replaceTutorials(tutorials);
+        app->tutorialsModel()->replaceTutorials(tutorials);
         EXPECT_EQ(app->contactDetailsTutorialKind(), c.kind) << c.on.join(',').toStdString();
     }
 }
@@ -209,10 +208,10 @@ TEST_F(HubTest, TheTutorialOfTheDetailsFollowsItsPrecedence) {
 TEST_F(HubTest, AReloadForgetsTheStacks) {
     start();
     app->pushContactDetails(chatType(2), chatType(3));
-    ASSERT_EQ(app->contactGroupStack.size(), 1);
+    ASSERT_EQ(app->contactGroupStack().size(), 1);
     app->reload();
-    EXPECT_TRUE(app->contactDetailStack.isEmpty());
-    EXPECT_TRUE(app->contactGroupStack.isEmpty());
+    EXPECT_TRUE(app->contactDetailStack().isEmpty());
+    EXPECT_TRUE(app->contactGroupStack().isEmpty());
 }
 
 // --- flow-test panel ---
@@ -227,9 +226,9 @@ public:
 TEST_F(HubTest, PanelSwitches) {
     start();
     app->toggleAblauftest(false); // no panel, no factory: nothing
-    EXPECT_EQ(app->testOverlay, nullptr);
+    EXPECT_EQ(app->ablauftestPanel(), nullptr);
     app->showAblauftest(true); // no factory yet: still nothing to build
-    EXPECT_EQ(app->testOverlay, nullptr);
+    EXPECT_EQ(app->ablauftestPanel(), nullptr);
     EXPECT_FALSE(app->ablauftestActive());
 
     int built = 0;
@@ -240,9 +239,9 @@ TEST_F(HubTest, PanelSwitches) {
     app->showAblauftest(); // without force a missing panel is not built
     EXPECT_EQ(built, 0);
     app->toggleAblauftest(true);
-    ASSERT_NE(app->testOverlay, nullptr);
-    EXPECT_EQ(app->testOverlay->parent(), app->topLayer());
-    auto* panel = dynamic_cast<Panel*>(app->testOverlay);
+    ASSERT_NE(app->ablauftestPanel(), nullptr);
+    EXPECT_EQ(app->ablauftestPanel()->parent(), app->topLayer());
+    auto* panel = dynamic_cast<Panel*>(app->ablauftestPanel());
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(app->ablauftestActive());
     panel->state = QStringLiteral("running");
@@ -250,9 +249,9 @@ TEST_F(HubTest, PanelSwitches) {
 
     app->showAblauftest(true); // shown already: the same panel
     EXPECT_EQ(built, 1);
-    QPointer<display::DisplayObject> first(app->testOverlay);
+    QPointer<display::DisplayObject> first(app->ablauftestPanel());
     app->toggleAblauftest(true); // on the top layer: it goes
-    EXPECT_EQ(app->testOverlay, nullptr);
+    EXPECT_EQ(app->ablauftestPanel(), nullptr);
     EXPECT_TRUE(first.isNull());
     EXPECT_FALSE(app->ablauftestActive());
 }
@@ -281,9 +280,9 @@ TEST_F(HubTest, GotoCurrentChatWithoutCurrentNodesStaysPut) {
     sql("INSERT INTO nodes (id, chapter_id, day, chat_type_id, payload, sort, type, type_default, status, "
         "date_start) VALUES (10, 50000, 1, 1, '{}', 1, 'text', 'text', 'finished', '12:00')");
     start();
-    app->currentPageName = QStringLiteral("ContainerPage");
+    app->setActivePageName(QStringLiteral("ContainerPage"));
     app->gotoCurrentChat();
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
 }
 
 TEST_F(HubTest, GotoCurrentChatOpensTheChatOfTheFirstCurrentNodeOrTheChatKind) {
@@ -291,10 +290,10 @@ TEST_F(HubTest, GotoCurrentChatOpensTheChatOfTheFirstCurrentNodeOrTheChatKind) {
         "date_start) VALUES (10, 50000, 1, 2, '{}', 1, 'text', 'text', 'open', '12:00')");
     start();
     app->gotoCurrentChat();
-    EXPECT_EQ(app->currentPageName, "Chat");
-    app->settingsModel->setSetting("current_chatkind", 3);
+    EXPECT_EQ(app->activePageName(), "Chat");
+    app->settingsModel()->setSetting("current_chatkind", 3);
     app->gotoCurrentChat();
-    EXPECT_EQ(app->currentPageName, "chat_alternative");
+    EXPECT_EQ(app->activePageName(), "chat_alternative");
 }
 
 // --- purchases and adverts ---
@@ -329,8 +328,8 @@ TEST_F(HubTest, OnADesktopTheAdvertStartBuildsNothing) {
     app->initAdverts();
     app->initAdverts(0);
     advance(600);
-    EXPECT_TRUE(app->advertsAds.isNull());
-    EXPECT_EQ(app->attributionSDK, nullptr);
+    EXPECT_TRUE(app->advertsService() == nullptr);
+    EXPECT_EQ(app->attributionSDK(), nullptr);
     EXPECT_FALSE(app->adsActive());
 }
 
@@ -351,12 +350,12 @@ TEST_F(HubTest, ALevelWinPaysItsRoundedRewardAndAnnouncesIt) {
         {{{"id", 4}}, 1.4, 1},
         {{}, 5, 0}, // no level: no win
     };
-    qint64 expected = app->settingsModel->getSettingInt("currency");
+    qint64 expected = app->settingsModel()->getSettingInt("currency");
     for (const Case& c : cases) {
         const int before = announced;
         EXPECT_EQ(app->rewardLevelWin(c.level, c.modifier), c.paid);
         expected += c.paid;
-        EXPECT_EQ(app->settingsModel->getSettingInt("currency"), expected);
+        EXPECT_EQ(app->settingsModel()->getSettingInt("currency"), expected);
         EXPECT_EQ(announced, before + 1) << "a change is announced even when nothing was paid";
     }
 }
@@ -371,21 +370,21 @@ TEST_P(StoryEndTest, EveryChatClosesAndTheEndPageOpens) {
                 .append(GetParam())
                 .constData());
     start();
-    app->currentPageName = QStringLiteral("ContainerPage");
+    app->setActivePageName(QStringLiteral("ContainerPage"));
     int changed = 0;
-    app->chatTypesModel->addEventListener(ChatTypesModel::CHAT_TYPE_CHANGED,
-                                          [&](const display::Event&) { ++changed; });
+    app->chatTypesModel()->addEventListener(ChatTypesModel::CHAT_TYPE_CHANGED,
+                                            [&](const display::Event&) { ++changed; });
     app->resolveMoerderChoiceGameover();
     EXPECT_EQ(changed, 1);
-    for (const auto& row : app->chatTypesModel->rows()) {
+    for (const auto& row : app->chatTypesModel()->rows()) {
         EXPECT_EQ(row.value("active").toInt(), 0);
         EXPECT_EQ(row.value("online_status_list").toInt(), 0);
     }
     EXPECT_EQ(value("SELECT COUNT(*) FROM chat_types WHERE active = 1 OR online_status_list = 1"), "0");
     advance(49);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
     advance(1);
-    EXPECT_EQ(app->currentPageName, "Reflinks");
+    EXPECT_EQ(app->activePageName(), "Reflinks");
 }
 
 INSTANTIATE_TEST_SUITE_P(Reflinks, StoryEndTest,

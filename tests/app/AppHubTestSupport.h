@@ -125,7 +125,7 @@ protected:
         return n;
     }
     QVariantMap chatType(int id) const {
-        const auto* row = app->chatTypesModel->getTypeById(id);
+        const auto* row = app->chatTypesModel()->getTypeById(id);
         return row ? QVariantMap(*row) : QVariantMap{{"id", id}};
     }
 };

@@ -43,7 +43,7 @@ TEST_F(ReloadTest, AReloadDuringAPendingSettingsAnswerLeavesNothingOfTheOldStart
         << traced("step").join(' ').toStdString() << " | requests " << server().requests().size()
         << " | pending " << Network::getInstance()->pendingPaths().join(',').toStdString() << " | "
         << traced("request").join(',').toStdString() << " | " << traced("answer").join(',').toStdString();
-    QPointer<SettingsModel> oldStore(app->settingsModel);
+    QPointer<SettingsModel> oldStore(app->settingsModel());
     QPointer<QObject> oldScope(app->startScope());
     int oldCallbacks = 0;
     app->refreshNodeEntry(effectNode("none"), effectNode("none"), [&](const Node&) { ++oldCallbacks; });
@@ -64,14 +64,14 @@ TEST_F(ReloadTest, AReloadDuringAPendingSettingsAnswerLeavesNothingOfTheOldStart
     EXPECT_EQ(traced("step").count("firstSettingsLoadFinished"), 1);
     EXPECT_EQ(traced("step").count("startApp"), 1);
     EXPECT_EQ(traced("step").count("loadFirstPage"), 1);
-    EXPECT_EQ(app->settingsModel->getSettingInt("timeout_settings"), 300);
+    EXPECT_EQ(app->settingsModel()->getSettingInt("timeout_settings"), 300);
     EXPECT_EQ(oldCallbacks, 0);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
 }
 
 TEST_F(ReloadTest, TheOldStartsPagesModelsAndWaitsGoWithIt) {
     startToFirstPage();
-    QPointer<ContainerPage> oldPage(app->containerPage.data());
+    QPointer<ContainerPage> oldPage(app->activeContainerPage());
     QList<QPointer<QObject>> oldModels;
     for (QObject* child : app->startScope()->children())
         oldModels << child;
@@ -94,8 +94,8 @@ TEST_F(ReloadTest, TheOldStartsPagesModelsAndWaitsGoWithIt) {
     EXPECT_EQ(fired, 0);
     EXPECT_FALSE(app->hasFilterEffect());
     EXPECT_EQ(traced("step").count("loadFirstPage"), 2);
-    ASSERT_TRUE(app->containerPage);
-    EXPECT_TRUE(app->containerPage->visible());
+    ASSERT_TRUE(app->activeContainerPage());
+    EXPECT_TRUE(app->activeContainerPage()->visible());
 }
 
 TEST_F(ReloadTest, AReloadWhileAContactTypesLeavesNothingOfTheOldPageActing) {
@@ -114,7 +114,7 @@ TEST_F(ReloadTest, AReloadWhileAContactTypesLeavesNothingOfTheOldPageActing) {
         return out;
     };
     auto openMara = [&] {
-        const ChatType* mara = app->chatTypesModel->getTypeById(1);
+        const ChatType* mara = app->chatTypesModel()->getTypeById(1);
         EXPECT_NE(mara, nullptr);
         if (mara) app->addPage("Chat", QVariantMap(*mara));
     };
@@ -122,7 +122,7 @@ TEST_F(ReloadTest, AReloadWhileAContactTypesLeavesNothingOfTheOldPageActing) {
     QPointer<Chat> oldChat;
     ASSERT_TRUE(pump(
         [&] {
-            oldChat = app->chats.value(1).data();
+            oldChat = app->chats().value(1).data();
             return oldChat && kinds(oldChat).contains("writing");
         },
         60000))
@@ -143,7 +143,7 @@ TEST_F(ReloadTest, AReloadWhileAContactTypesLeavesNothingOfTheOldPageActing) {
     // The story goes on from the tables: the message that was being typed comes, once.
     ASSERT_TRUE(pump(
         [&] {
-            chat = app->chats.value(1).data();
+            chat = app->chats().value(1).data();
             return chat && nodeIds(chat).contains(typedNode);
         },
         120000, 60000))
@@ -171,15 +171,15 @@ TEST_F(ReloadTest, TheHubsWaitsOfTheOldStartGoWithIt) {
     ASSERT_TRUE(pump([&] { return started(); }));
     run(5000);
     EXPECT_FALSE(traced("page").contains("Reflinks"));
-    EXPECT_FALSE(app->chatkind);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_FALSE(app->chatkind());
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
 }
 
 TEST_F(ReloadTest, ThePanelOfTheRunComesBackOnTheNewTopLayer) {
     App::ablauftestFactory() = [] { return new display::Quad(200, 60, Qt::red); };
     startToFirstPage();
     app->showAblauftest(true);
-    QPointer<display::DisplayObject> panel(app->testOverlay);
+    QPointer<display::DisplayObject> panel(app->ablauftestPanel());
     ASSERT_TRUE(panel);
     QPointer<display::DisplayObject> oldTop(app->topLayer());
     app->reload();
@@ -187,7 +187,7 @@ TEST_F(ReloadTest, ThePanelOfTheRunComesBackOnTheNewTopLayer) {
     ASSERT_TRUE(panel) << "a run object outlives the layers";
     ASSERT_TRUE(pump([&] { return started(); }));
     EXPECT_EQ(panel->parent(), app->topLayer());
-    EXPECT_EQ(app->testOverlay, panel.data());
+    EXPECT_EQ(app->ablauftestPanel(), panel.data());
 }
 
 TEST_F(ReloadTest, ParticlesLiveTheirTimeAcrossAReload) {
@@ -204,17 +204,17 @@ TEST_F(ReloadTest, ParticlesLiveTheirTimeAcrossAReload) {
 
 TEST_F(ReloadTest, TheTrackingWrappersAreMadeOnceAndOutliveTheReload) {
     startToFirstPage();
-    ASSERT_NE(app->firebaseUtil, nullptr) << "made as soon as the settings row is in";
-    EXPECT_EQ(app->firebaseUtil->userId(), "0123456789abcdef");
-    EXPECT_EQ(app->fbUtil, nullptr) << "a desktop system has no social network";
-    EXPECT_EQ(app->attributionSDK, nullptr);
-    const FirebaseUtil* analytics = app->firebaseUtil.get();
+    ASSERT_NE(app->firebaseUtil(), nullptr) << "made as soon as the settings row is in";
+    EXPECT_EQ(app->firebaseUtil()->userId(), "0123456789abcdef");
+    EXPECT_EQ(app->socialUtility(), nullptr) << "a desktop system has no social network";
+    EXPECT_EQ(app->attributionSDK(), nullptr);
+    const FirebaseUtil* analytics = app->firebaseUtil();
 
     app->reload();
     ASSERT_TRUE(pump([&] { return started(); }));
-    EXPECT_EQ(app->firebaseUtil.get(), analytics);
+    EXPECT_EQ(app->firebaseUtil(), analytics);
     const int before = int(traced("log").count("analytics"));
-    app->settingsModel->saveEvent(QJsonObject{{"kind", "contact_clicked"}});
+    app->settingsModel()->saveEvent(QJsonObject{{"kind", "contact_clicked"}});
     EXPECT_EQ(traced("log").count("analytics"), before + 1) << "the desktop's analytics writes to the log";
 }
 

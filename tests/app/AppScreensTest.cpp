@@ -28,7 +28,7 @@ protected:
         image.fill(colour);
         ASSERT_TRUE(image.save(path));
     }
-    void language(const char* code) { app->settingsModel->setSetting("language", QString::fromUtf8(code)); }
+    void language(const char* code) { app->settingsModel()->setSetting("language", QString::fromUtf8(code)); }
     bool has(const QString& name) const { return assets()->checkStandaloneTextureName(name); }
 
     // Loads filename and answers how often the callback came, with which options.
@@ -85,7 +85,7 @@ TEST_F(ScreensTest, APictureLoadsInThePlayersLanguageOrAsItsBaseFile) {
         for (const QString& file : c.files)
             picture(file);
         language(c.language);
-        ASSERT_EQ(app->settingsModel->getLangugeString(), c.language);
+        ASSERT_EQ(app->settingsModel()->getLangugeString(), c.language);
         EXPECT_EQ(load(c.filename), QVariantList{"opts"}) << "called back once, also when nothing loads";
         for (const QString& name : c.loaded)
             EXPECT_TRUE(has(name)) << name.toStdString();
@@ -112,7 +112,7 @@ TEST_F(ScreensTest, AFlickerFlashesItsPictureFourTimesAndCallsBackAfterOnePointT
     QList<int> called;
     app->showFlimmerPicture(flicker("ghost"), [&](const Node& n) { called << n.id; });
     advance(0); // the picture loads
-    QPointer<display::DisplayObject> view(app->flimmerPicture.data());
+    QPointer<display::DisplayObject> view(app->flimmerPicture());
     ASSERT_TRUE(view);
     EXPECT_EQ(view->parent(), app->middleLayer());
     EXPECT_DOUBLE_EQ(view->height(), 1136);
@@ -150,7 +150,7 @@ TEST_F(ScreensTest, AFlickerWithoutItsPictureGoesOnAtOnce) {
         QList<int> called;
         app->showFlimmerPicture(flicker(name), [&](const Node& n) { called << n.id; });
         EXPECT_EQ(called, QList<int>{7}) << "the story goes on at once";
-        EXPECT_EQ(app->flimmerPicture.data(), nullptr);
+        EXPECT_EQ(app->flimmerPicture(), nullptr);
     }
 }
 
@@ -161,13 +161,13 @@ TEST_F(ScreensTest, ANewFlickerTakesTheRunningOneOffAndDropsItsCallback) {
     QList<int> called;
     app->showFlimmerPicture(flicker("ghost", 1), [&](const Node& n) { called << n.id; });
     advance(0);
-    QPointer<display::DisplayObject> first(app->flimmerPicture.data());
+    QPointer<display::DisplayObject> first(app->flimmerPicture());
     ASSERT_TRUE(first);
     advance(500);
     app->showFlimmerPicture(flicker("shadow", 2), [&](const Node& n) { called << n.id; });
     advance(0);
     EXPECT_TRUE(first.isNull());
-    ASSERT_NE(app->flimmerPicture.data(), nullptr);
+    ASSERT_NE(app->flimmerPicture(), nullptr);
     advance(1300);
     EXPECT_EQ(called, QList<int>{2});
 

@@ -77,13 +77,13 @@ TEST_F(StartupTest, WithTheServerAnsweringTheChainRunsInOrderToTheMainPage) {
     EXPECT_LT(request, answer);
     EXPECT_LT(answer, finished);
     EXPECT_EQ(server().count("devices/saveInfo"), 1);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
-    EXPECT_FALSE(app->preloader) << "the preloader is gone once the app is prepared";
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
+    EXPECT_FALSE(app->preloader()) << "the preloader is gone once the app is prepared";
     EXPECT_FALSE(app->loadingView() && app->loadingView()->visible());
     // The 28 reports were counted, each model in its slot.
-    EXPECT_EQ(app->_initCounter, 28);
+    EXPECT_EQ(app->initCounter(), 28);
     EXPECT_NE(Start::ready(), nullptr);
-    EXPECT_NE(app->episodesettingsModel, nullptr);
+    EXPECT_NE(app->episodesettingsModel(), nullptr);
 }
 
 TEST_F(StartupTest, WithTheServerFailingOrAbsentTheStartGoesOnWithoutIt) {
@@ -98,7 +98,7 @@ TEST_F(StartupTest, WithTheServerFailingOrAbsentTheStartGoesOnWithoutIt) {
         ASSERT_TRUE(pump([&] { return started(); }));
         EXPECT_EQ(stepsOnly(stepsAndServer()), kChain);
         EXPECT_TRUE(stepsAndServer().contains("answer devices/saveInfo"));
-        EXPECT_EQ(app->currentPageName, "ContainerPage");
+        EXPECT_EQ(app->activePageName(), "ContainerPage");
         quitGame();
         platform::Trace::instance().open(storagePath() + "/trace.jsonl");
     }
@@ -124,7 +124,7 @@ TEST_F(StartupTest, AStallingServerHoldsTheChainOnTheLoadingViewWithoutAnErrorPa
     server().releaseStalled();
     ASSERT_TRUE(pump([&] { return started(); }));
     EXPECT_EQ(stepsOnly(stepsAndServer()), kChain);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
     EXPECT_FALSE(app->loadingView()->visible());
 }
 
@@ -143,7 +143,7 @@ TEST_F(StartupTest, ASettingsAnswerThatNeverEndsIsGivenUpAndTheStartGoesOnWithou
         QThread::msleep(2);
     }
     ASSERT_TRUE(started());
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
     EXPECT_FALSE(app->loadingView()->isErrorShown());
     EXPECT_EQ(traced("error"), QStringList{"start-up"}) << "logged once";
 
@@ -161,8 +161,9 @@ TEST_F(StartupTest, AModelThatNeverReportsEndsOnTheErrorPanelNamingIt) {
     app->addEventListener(MainModel::INIT, [&](const display::Event& event) {
         const QString name = event.data.toMap().value("model").toString();
         if (!silenced.isEmpty() || name == "SettingsModel") return;
-        MainModel* quiet = name == "UsernamesoundsModel" ? static_cast<MainModel*>(app->episodesettingsModel)
-                                                         : &Start::current().usernamesoundsModel();
+        MainModel* quiet = name == "UsernamesoundsModel"
+                               ? static_cast<MainModel*>(app->episodesettingsModel())
+                               : &Start::current().usernamesoundsModel();
         silenced = name == "UsernamesoundsModel" ? "EpisodesettingsModel" : "UsernamesoundsModel";
         quiet->removeEventListeners(MainModel::INIT);
     });
@@ -191,15 +192,15 @@ TEST_F(StartupTest, OneOfferedLanguageIsTakenAndTheFirstPageFollows700msLater) {
         "UPDATE tutorials SET status = 1 WHERE kind = 'episodeinfo';");
     startGame();
     ASSERT_TRUE(pump([&] { return started(); }));
-    EXPECT_EQ(app->settingsModel->getSettingString("language"), "de");
+    EXPECT_EQ(app->settingsModel()->getSettingString("language"), "de");
     EXPECT_EQ(stored("SELECT language FROM settings"), "de");
-    EXPECT_FALSE(SettingsModel::isFirstStartAppId(app->settingsModel->getSettingString("app_id")));
+    EXPECT_FALSE(SettingsModel::isFirstStartAppId(app->settingsModel()->getSettingString("app_id")));
     EXPECT_FALSE(traced("page").contains(LanguageChoice::PAGE_NAME));
     const qint64 checked = timeOf("step", "checkLanguage"), started = timeOf("step", "startApp");
     ASSERT_GE(checked, 0);
     EXPECT_GE(started - checked, 700);
     EXPECT_EQ(traced("step").count("startApp"), 1);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
 }
 
 TEST_F(StartupTest, SeveralOfferedLanguagesStartTheServicesThenAskAfter25ms) {
@@ -207,11 +208,11 @@ TEST_F(StartupTest, SeveralOfferedLanguagesStartTheServicesThenAskAfter25ms) {
         "1;");
     startGame();
     ASSERT_TRUE(pump([&] { return reached("startApp"); }));
-    EXPECT_FALSE(app->languageChoice);
-    EXPECT_EQ(app->settingsModel->getSettingInt("game_playing"), 0) << "the open minigame was settled";
+    EXPECT_FALSE(app->activeLanguageChoice());
+    EXPECT_EQ(app->settingsModel()->getSettingInt("game_playing"), 0) << "the open minigame was settled";
     run(25, 5);
-    ASSERT_TRUE(app->languageChoice);
-    EXPECT_EQ(app->languageChoice->parent(), app->bottomLayer());
+    ASSERT_TRUE(app->activeLanguageChoice());
+    EXPECT_EQ(app->activeLanguageChoice()->parent(), app->bottomLayer());
     EXPECT_FALSE(started()) << "no first page before the choice";
 }
 
@@ -220,13 +221,13 @@ TEST_F(StartupTest, SeveralOfferedLanguagesStartTheServicesThenAskAfter25ms) {
 TEST_F(StartupTest, TheLanguagePageWaitsForThePlayerAsLongAsTheyLike) {
     sql("UPDATE settings SET language = NULL, app_id = NULL, language_choices = 'de,en,fr';");
     startGame();
-    ASSERT_TRUE(pump([&] { return app->languageChoice != nullptr; }));
+    ASSERT_TRUE(pump([&] { return app->activeLanguageChoice() != nullptr; }));
     run(App::STARTUP_TIMEOUT_MS + 10000, 500);
     EXPECT_TRUE(traced("error").isEmpty()) << traced("error").join(", ").toStdString();
     EXPECT_FALSE(app->loadingView() && app->loadingView()->isErrorShown());
-    ASSERT_TRUE(app->languageChoice);
-    EXPECT_TRUE(app->languageChoice->visible());
-    EXPECT_EQ(app->languageChoice->parent(), app->bottomLayer());
+    ASSERT_TRUE(app->activeLanguageChoice());
+    EXPECT_TRUE(app->activeLanguageChoice()->visible());
+    EXPECT_EQ(app->activeLanguageChoice()->parent(), app->bottomLayer());
 }
 
 TEST_F(StartupTest, ADownloadScreenThatTakesLongerThanTheBoundIsNoHang) {
@@ -239,14 +240,14 @@ TEST_F(StartupTest, ADownloadScreenThatTakesLongerThanTheBoundIsNoHang) {
     server().setReply("backgroundloads/picture/default/ep1/tor.jpg",
                       testsupport::FakeReply::file(QByteArray(30008, 'p')).stallingAfter(4000));
     startGame();
-    ASSERT_TRUE(pump([&] { return app->bgloadWrapper != nullptr; }));
-    ASSERT_TRUE(app->backgroundLoader);
-    app->backgroundLoader->setIdleTimeoutMs(0); // the download stays open for as long as it takes
+    ASSERT_TRUE(pump([&] { return app->bgloadWrapper() != nullptr; }));
+    ASSERT_TRUE(app->activeBackgroundLoader());
+    app->activeBackgroundLoader()->setIdleTimeoutMs(0); // the download stays open for as long as it takes
     run(App::STARTUP_TIMEOUT_MS + 10000, 500);
     EXPECT_TRUE(traced("error").isEmpty()) << traced("error").join(", ").toStdString();
     EXPECT_FALSE(app->loadingView() && app->loadingView()->isErrorShown());
-    ASSERT_TRUE(app->bgloadWrapper) << "still downloading";
-    EXPECT_TRUE(app->bgloadWrapper->visible());
+    ASSERT_TRUE(app->bgloadWrapper()) << "still downloading";
+    EXPECT_TRUE(app->bgloadWrapper()->visible());
 }
 
 struct GateCase {
@@ -266,9 +267,9 @@ TEST_P(StartOfDayGateTest, TheLanguageCheckRunsTheGateOnlyOnceTheGenderIsChosen)
         "gender) VALUES (900, 1, 0, 'picture', 'tor.jpg', '30008', 'notloaded', 'default', 0, 'default');");
     sql("UPDATE variables SET value = ? WHERE name = 'geschlecht'", {QString(GetParam().gender)});
     startGame();
-    ASSERT_TRUE(pump([&] { return app->videoContainer || app->bgloadWrapper; }));
-    EXPECT_EQ(app->bgloadWrapper != nullptr, GetParam().downloadFirst);
-    EXPECT_EQ(app->videoContainer != nullptr, !GetParam().downloadFirst);
+    ASSERT_TRUE(pump([&] { return app->videoContainer() || app->bgloadWrapper(); }));
+    EXPECT_EQ(app->bgloadWrapper() != nullptr, GetParam().downloadFirst);
+    EXPECT_EQ(app->videoContainer() != nullptr, !GetParam().downloadFirst);
 }
 
 INSTANTIATE_TEST_SUITE_P(Genders, StartOfDayGateTest,
@@ -288,8 +289,8 @@ class UpgradeTest : public StartupTest, public ::testing::WithParamInterface<Upg
 protected:
     bool onFirstPage() const {
         const QString page = GetParam().firstPage;
-        if (page == LanguageChoice::PAGE_NAME) return app->languageChoice != nullptr;
-        return started() && app->currentPageName == page;
+        if (page == LanguageChoice::PAGE_NAME) return app->activeLanguageChoice() != nullptr;
+        return started() && app->activePageName() == page;
     }
 };
 
@@ -305,9 +306,9 @@ TEST_P(UpgradeTest, AnOlderCopyEndsAtTheNewestVersionAndTheNextStartRunsNoPatch)
     run(100);
     EXPECT_TRUE(traced("step").contains(QStringLiteral("startPatch%1").arg(Config::VERSION)));
     EXPECT_EQ(stored("SELECT version FROM settings"), QString::number(Config::VERSION));
-    EXPECT_EQ(app->settingsModel->getSettingInt("version"), Config::VERSION);
+    EXPECT_EQ(app->settingsModel()->getSettingInt("version"), Config::VERSION);
     EXPECT_EQ(stored("SELECT language_choices FROM settings"), c.choicesAfter);
-    EXPECT_EQ(app->settingsModel->getSettingString("language_choices"), c.choicesAfter);
+    EXPECT_EQ(app->settingsModel()->getSettingString("language_choices"), c.choicesAfter);
 
     quitGame();
     ASSERT_TRUE(platform::Trace::instance().open(storagePath() + "/trace.jsonl"));
@@ -355,7 +356,7 @@ TEST_P(FirstStartTest, AnInstallationOfflineOnItsFirstStartIsStillNewToTheServer
     server().setReply("devices/saveInfo",
                       testsupport::FakeReply::success({{"premium_currency_start", 300}, {"lifes_start", 7}}));
     startGame();
-    ASSERT_TRUE(pump([&] { return app->languageChoice != nullptr; }));
+    ASSERT_TRUE(pump([&] { return app->activeLanguageChoice() != nullptr; }));
     ASSERT_TRUE(answered(1));
     EXPECT_EQ(startValues(), "0/0/5/5");
 
@@ -363,7 +364,7 @@ TEST_P(FirstStartTest, AnInstallationOfflineOnItsFirstStartIsStillNewToTheServer
         // The player closes the game before it ever reached the server.
         quitGame();
         startGame();
-        ASSERT_TRUE(pump([&] { return app->languageChoice != nullptr; }));
+        ASSERT_TRUE(pump([&] { return app->activeLanguageChoice() != nullptr; }));
     } else {
         run(SettingsModel::SETTINGS_RETRY_MS + 1000, 1000); // the retry of the failed request
     }
@@ -377,11 +378,11 @@ TEST_P(FirstStartTest, AnInstallationOfflineOnItsFirstStartIsStillNewToTheServer
     // second start amount changes nothing.
     server().setReply("devices/saveInfo",
                       testsupport::FakeReply::success({{"premium_currency_start", 500}, {"lifes_start", 9}}));
-    app->settingsModel->deviceSaveStart();
+    app->settingsModel()->deviceSaveStart();
     ASSERT_TRUE(answered(3));
     quitGame();
     startGame();
-    ASSERT_TRUE(pump([&] { return app->languageChoice != nullptr; }));
+    ASSERT_TRUE(pump([&] { return app->activeLanguageChoice() != nullptr; }));
     ASSERT_TRUE(answered(4));
     EXPECT_EQ(firstStarts(), (QList<bool>{true, true, false, false}));
     EXPECT_EQ(startValues(), "300/300/7/7");
@@ -397,24 +398,24 @@ TEST_F(StartupTest, TheIntroVideoPlaysOnTheFirstStartOnly) {
     sql("UPDATE tutorials SET status = 0 WHERE kind = 'video_firststart'; UPDATE settings SET node_time = "
         "NULL;");
     startGame();
-    ASSERT_TRUE(pump([&] { return app->videoContainer != nullptr; }));
-    media::VideoView* video = app->videoContainer.data();
+    ASSERT_TRUE(pump([&] { return app->videoContainer() != nullptr; }));
+    media::VideoView* video = app->videoContainer();
     EXPECT_TRUE(video->source().toLocalFile().endsWith("assets/video/intromitsound.mp4"))
         << video->source().toString().toStdString();
     // Seen as soon as it starts: closing the app during the video does not show it again.
     EXPECT_EQ(stored("SELECT status FROM tutorials WHERE kind = 'video_firststart'"), "2");
-    EXPECT_EQ(app->settingsModel->getSettingString("node_time"), "23:12") << "the first chapter's time";
-    EXPECT_TRUE(app->currentPageName.isEmpty());
+    EXPECT_EQ(app->settingsModel()->getSettingString("node_time"), "23:12") << "the first chapter's time";
+    EXPECT_TRUE(app->activePageName().isEmpty());
     EXPECT_TRUE(started()) << "the walk shows the video: no start-up time-out behind it";
 
     video->stop(); // as if it had played through
-    ASSERT_TRUE(pump([&] { return app->currentPageName == "ContainerPage"; }));
-    EXPECT_EQ(app->videoContainer, nullptr);
+    ASSERT_TRUE(pump([&] { return app->activePageName() == "ContainerPage"; }));
+    EXPECT_EQ(app->videoContainer(), nullptr);
 
     quitGame();
     startGame();
-    ASSERT_TRUE(pump([&] { return app->currentPageName == "ContainerPage"; }));
-    EXPECT_EQ(app->videoContainer, nullptr);
+    ASSERT_TRUE(pump([&] { return app->activePageName() == "ContainerPage"; }));
+    EXPECT_EQ(app->videoContainer(), nullptr);
     EXPECT_EQ(traced("step").count("loadFirstPage"), 3); // video, its end, and the second start
 }
 
@@ -423,13 +424,13 @@ TEST_F(StartupTest, TheIntroVideoWithSoundPlaysThroughAndTheWalkGoesOn) {
     returningPlayer();
     sql("UPDATE tutorials SET status = 0 WHERE kind = 'video_firststart';");
     startGame();
-    ASSERT_TRUE(pump([&] { return app->videoContainer != nullptr; }));
-    QPointer<media::VideoView> video(app->videoContainer.data());
+    ASSERT_TRUE(pump([&] { return app->videoContainer() != nullptr; }));
+    QPointer<media::VideoView> video(app->videoContainer());
     ASSERT_TRUE(testsupport::waitUntil([&] { return video.isNull() || video->hasStarted(); }, 10000));
     ASSERT_TRUE(video) << "the video ended before it began";
     QElapsedTimer playing;
     playing.start();
-    ASSERT_TRUE(pump([&] { return app->currentPageName == "ContainerPage"; }, 1000000000, 20000, 1));
+    ASSERT_TRUE(pump([&] { return app->activePageName() == "ContainerPage"; }, 1000000000, 20000, 1));
     EXPECT_GE(playing.elapsed(), 5500) << "it played its seven seconds, it did not fail";
     // Its last picture fades away over the first page, then the overlay goes.
     EXPECT_TRUE(pump([&] { return video.isNull(); }, qint64(VideoContainer::FADE_OUT_SECONDS * 1000) + 100));
@@ -453,12 +454,12 @@ TEST_P(GenderGateTest, AChapterSkipAsksForTheProfileOnlyWhenItHasNotBeenMade) {
     startGame();
     ASSERT_TRUE(pump([&] { return started(); }));
     // The skip's reload: the mark lives on App across it.
-    app->lastSkipChapter = c.lastSkipChapter;
+    app->setLastSkipChapter(c.lastSkipChapter);
     app->reload();
-    ASSERT_TRUE(pump([&] { return app->currentPageName == c.page && started(); }))
-        << app->currentPageName.toStdString();
-    EXPECT_EQ(app->lastSkipChapter, c.skipAfter);
-    EXPECT_TRUE(app->currentPage && app->currentPage->visible());
+    ASSERT_TRUE(pump([&] { return app->activePageName() == c.page && started(); }))
+        << app->activePageName().toStdString();
+    EXPECT_EQ(app->lastSkipChapterSort(), c.skipAfter);
+    EXPECT_TRUE(app->activePage() && app->activePage()->visible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Skips, GenderGateTest,
@@ -471,17 +472,17 @@ TEST_F(StartupTest, TheProfileHandsBackToTheWalk) {
     returningPlayer();
     startGame();
     ASSERT_TRUE(pump([&] { return started(); }));
-    app->lastSkipChapter = 3;
+    app->setLastSkipChapter(3);
     app->reload();
-    ASSERT_TRUE(pump([&] { return app->currentPageName == "GenderChoice"; }));
-    auto* page = dynamic_cast<GenderChoice*>(app->currentPage.data());
+    ASSERT_TRUE(pump([&] { return app->activePageName() == "GenderChoice"; }));
+    auto* page = dynamic_cast<GenderChoice*>(app->activePage());
     ASSERT_NE(page, nullptr);
     run(400);
     page->weiterButton()->dispatchEventWith(display::Button::TRIGGERED, true);
     run(500);
     page->nameInput()->setText("ANNA");
     page->fertigButton()->dispatchEventWith(display::Button::TRIGGERED, true);
-    ASSERT_TRUE(pump([&] { return app->currentPageName == "ContainerPage"; }));
+    ASSERT_TRUE(pump([&] { return app->activePageName() == "ContainerPage"; }));
     EXPECT_EQ(stored("SELECT genderchoice FROM settings"), "1");
     EXPECT_EQ(stored("SELECT username FROM settings"), "Anna");
 }
@@ -490,8 +491,8 @@ TEST_F(StartupTest, TheEpisodeIntroShowsUntilItsStartIsPressed) {
     returningPlayer();
     sql("UPDATE tutorials SET status = 0 WHERE kind = 'episodeinfo';");
     startGame();
-    ASSERT_TRUE(pump([&] { return app->currentPageName == "Episodeinfo"; }));
-    auto* page = dynamic_cast<Episodeinfo*>(app->currentPage.data());
+    ASSERT_TRUE(pump([&] { return app->activePageName() == "Episodeinfo"; }));
+    auto* page = dynamic_cast<Episodeinfo*>(app->activePage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->currentEpisode(), 1);
     EXPECT_FALSE(page->skipBgload());
@@ -501,7 +502,7 @@ TEST_F(StartupTest, TheEpisodeIntroShowsUntilItsStartIsPressed) {
     EXPECT_FALSE(app->loadingView() && app->loadingView()->isErrorShown());
 
     page->startButton()->dispatchEventWith(display::Button::TRIGGERED, true);
-    ASSERT_TRUE(pump([&] { return app->currentPageName == "ContainerPage"; }));
+    ASSERT_TRUE(pump([&] { return app->activePageName() == "ContainerPage"; }));
     EXPECT_EQ(stored("SELECT status FROM tutorials WHERE kind = 'episodeinfo'"), "1");
     run(400);
     EXPECT_FALSE(page->visible()) << "it left to the left";
@@ -509,7 +510,7 @@ TEST_F(StartupTest, TheEpisodeIntroShowsUntilItsStartIsPressed) {
     quitGame();
     startGame();
     ASSERT_TRUE(pump([&] { return started(); }));
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
     EXPECT_FALSE(traced("page").mid(traced("page").lastIndexOf("ContainerPage") - 1).contains("Episodeinfo"));
 }
 
@@ -521,8 +522,8 @@ TEST_F(StartupTest, ADeclinedDownloadPassesItsFlagToTheEpisodeIntro) {
     QVariantList needed;
     app->addEventListener(App::BGLOAD_NEEDED, [&](const display::Event& e) { needed << e.data; });
     app->loadFirstPage(true); // the gate's view was declined: no download check
-    ASSERT_EQ(app->currentPageName, "Episodeinfo");
-    auto* page = dynamic_cast<Episodeinfo*>(app->currentPage.data());
+    ASSERT_EQ(app->activePageName(), "Episodeinfo");
+    auto* page = dynamic_cast<Episodeinfo*>(app->activePage());
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->skipBgload());
     ASSERT_EQ(needed.size(), 1) << "the page reports the day whose media are missing";
@@ -537,13 +538,13 @@ TEST_F(StartupTest, TheMainPageFadesInAndTheFlowTestHearsTheAppIsReady) {
     startGame();
     app->addEventListener(App::ABLAUFTEST_UPDATE, [&](const display::Event& e) { heard << e.data; });
     ASSERT_TRUE(pump([&] { return started(); }, 20000, 8000, 1));
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
     EXPECT_LT(app->bottomLayer()->alpha(), 0.1);
     ASSERT_EQ(heard.size(), 1);
     EXPECT_EQ(heard[0].toMap().value("kind"), "app_ready");
     run(600);
     EXPECT_DOUBLE_EQ(app->bottomLayer()->alpha(), 1);
-    EXPECT_TRUE(app->containerPage && app->containerPage->visible());
+    EXPECT_TRUE(app->activeContainerPage() && app->activeContainerPage()->visible());
 }
 
 TEST_F(StartupTest, AStoryInAChatKindStartsInItsAlternativeChatWithoutTheFade) {
@@ -552,11 +553,11 @@ TEST_F(StartupTest, AStoryInAChatKindStartsInItsAlternativeChatWithoutTheFade) {
         "UPDATE settings SET current_chatkind = 3;");
     startGame();
     ASSERT_TRUE(pump([&] { return started(); }));
-    EXPECT_NE(app->currentPageName, "ContainerPage");
+    EXPECT_NE(app->activePageName(), "ContainerPage");
     EXPECT_DOUBLE_EQ(app->bottomLayer()->alpha(), 1) << "the page layer does not fade in";
     run(1100);
-    ASSERT_TRUE(app->chatkind) << "the chat kind's chat is built under its fade text";
-    EXPECT_EQ(app->currentPage.data(), static_cast<Page*>(app->chatkind.data()));
+    ASSERT_TRUE(app->chatkind()) << "the chat kind's chat is built under its fade text";
+    EXPECT_EQ(app->activePage(), static_cast<Page*>(app->chatkind()));
 }
 
 TEST_F(StartupTest, TheSupportLinkSavesTheGameQuietlyBeforeTheFormOpens) {

@@ -69,7 +69,7 @@ TEST_F(FirstPageFetchesTest, TheAdvertUnitsAreFetchedOnce15sAfterTheLastWalkAndS
     EXPECT_EQ(stored("SELECT adunit FROM adunits WHERE type = 'banner'"), "keep") << "unnamed rows stay";
     EXPECT_EQ(stored("SELECT count(*) FROM adunits"), "3");
     wait(1000);
-    EXPECT_EQ(app->adunitsModel->rows().size(), 3);
+    EXPECT_EQ(app->adunitsModel()->rows().size(), 3);
 }
 
 TEST_F(FirstPageFetchesTest, AnEmptyOrFailedAdvertAnswerChangesNothing) {
@@ -107,7 +107,7 @@ TEST_F(FirstPageFetchesTest, TheCardsFollowTheServerAndFetchingGoesOnEveryTenMin
     ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
     server().setReply("reflinks/twelve.png", FakeReply::file(picture.readAll()));
     startReturning();
-    EXPECT_EQ(app->reflinksModel->getReflinks().size(), 3) << "newest first until the first fetch";
+    EXPECT_EQ(app->reflinksModel()->getReflinks().size(), 3) << "newest first until the first fetch";
     wait(24000);
     EXPECT_EQ(server().count("reflinks/get"), 0);
     wait(2000);
@@ -123,13 +123,13 @@ TEST_F(FirstPageFetchesTest, TheCardsFollowTheServerAndFetchingGoesOnEveryTenMin
     EXPECT_EQ(
         stored("SELECT count(*) FROM texts WHERE identifier IN ('ref_title_8', 'ref_text_8', 'ref_title_9')"),
         "0");
-    EXPECT_EQ(app->langModel->getLang("ref_title_10"), "Titel") << "the player's language at once";
+    EXPECT_EQ(app->langModel()->getLang("ref_title_10"), "Titel") << "the player's language at once";
     // The list is read again by sort; a new card shows once its picture is in, in this run.
-    ASSERT_EQ(app->reflinksModel->rows().size(), 3);
-    EXPECT_EQ(app->reflinksModel->rows()[0].value("id").toInt(), 10);
+    ASSERT_EQ(app->reflinksModel()->rows().size(), 3);
+    EXPECT_EQ(app->reflinksModel()->rows()[0].value("id").toInt(), 10);
     EXPECT_TRUE(pump([&] { return stored("SELECT status FROM reflinks WHERE id = 12") == "loaded"; }));
     QStringList shown;
-    for (const DBRow& row : app->reflinksModel->getReflinks())
+    for (const DBRow& row : app->reflinksModel()->getReflinks())
         shown << row.value("id").toString();
     EXPECT_EQ(shown, QStringList({"7", "12"}));
     // Ten minutes later the next fetch; its empty answer stores nothing and ends the cycle.
@@ -149,10 +149,10 @@ TEST_F(FirstPageFetchesTest, TheCardFetchWaitsOnlyForAContentImportAndItsCycleGo
     wait(26000);
     EXPECT_EQ(server().count("reflinks/get"), 1) << "sent while the window is not focused";
     app->onAppActivate();
-    app->gameStopped = true;
+    app->setGameStopped(true);
     wait(600000);
     EXPECT_EQ(server().count("reflinks/get"), 1) << "not during a content import";
-    app->gameStopped = false;
+    app->setGameStopped(false);
     wait(610000);
     EXPECT_EQ(server().count("reflinks/get"), 2) << "the cycle goes on after the import";
 }
@@ -177,13 +177,13 @@ TEST_F(FirstPageFetchesTest, LivesChangeByAmountAndASpendBeyondTheStockIsRefused
     QStringList kinds;
     app->addEventListener(App::LIFES_CHANGED,
                           [&](const display::Event& e) { kinds << e.data.toMap().value("kind").toString(); });
-    app->settingsModel->setSetting("lifes", 2);
+    app->settingsModel()->setSetting("lifes", 2);
     EXPECT_TRUE(app->changeLifes(3));
-    EXPECT_EQ(app->settingsModel->getSettingInt("lifes"), 5) << "above the maximum is allowed";
+    EXPECT_EQ(app->settingsModel()->getSettingInt("lifes"), 5) << "above the maximum is allowed";
     EXPECT_TRUE(app->changeLifes(-5));
     EXPECT_TRUE(app->changeLifes(0));
     EXPECT_FALSE(app->changeLifes(-1));
-    EXPECT_EQ(app->settingsModel->getSettingInt("lifes"), 0);
+    EXPECT_EQ(app->settingsModel()->getSettingInt("lifes"), 0);
     EXPECT_EQ(kinds, QStringList({"add", "sub", "sub"}));
 }
 
@@ -210,8 +210,8 @@ TEST_F(FirstPageFetchesTest, TheSettingsAnswerBringsThePriceList) {
     EXPECT_EQ(stored("SELECT group_concat(name || ':' || price || ':' || quantity || ':' || kind, ',') FROM "
                      "(SELECT * FROM iaps_lifes ORDER BY id)"),
               "Ein Herz:7:1:herzen,Zwei Bomben:9:2:boost_bomb");
-    ASSERT_TRUE(app->iapsLifesModel);
-    EXPECT_EQ(app->iapsLifesModel->iaps().size(), 2);
+    ASSERT_TRUE(app->iapsLifesModel());
+    EXPECT_EQ(app->iapsLifesModel()->iaps().size(), 2);
 
     QJsonArray damaged = list;
     damaged.append(

@@ -60,10 +60,10 @@ TEST_F(StartScopeTest, AStartHandsOutEveryModelAndServiceItBuilt) {
     Start* start = Start::active();
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(&Start::current(), start);
-    EXPECT_EQ(&start->settingsModel(), app->settingsModel);
-    EXPECT_EQ(&start->nodesModel(), app->nodesModel);
-    EXPECT_EQ(&start->episodesettingsModel(), app->episodesettingsModel);
-    EXPECT_EQ(&start->writingQueue(), app->writingQueue);
+    EXPECT_EQ(&start->settingsModel(), app->settingsModel());
+    EXPECT_EQ(&start->nodesModel(), app->nodesModel());
+    EXPECT_EQ(&start->episodesettingsModel(), app->episodesettingsModel());
+    EXPECT_EQ(&start->writingQueue(), app->writingQueue());
     const auto models = startModels();
     EXPECT_EQ(models.size(), 28);
     for (const auto& [name, model] : models)
@@ -74,8 +74,8 @@ TEST_F(StartScopeTest, AReloadLeavesNoObjectOfTheOldStart) {
     startToFirstPage();
     const auto oldModels = startModels();
     QPointer<QObject> oldScope(app->startScope());
-    QPointer<WritingQueue> oldQueue(app->writingQueue);
-    QPointer<ContainerPage> oldPage(app->containerPage.data());
+    QPointer<WritingQueue> oldQueue(app->writingQueue());
+    QPointer<ContainerPage> oldPage(app->activeContainerPage());
     app->showPopup(QStringLiteral("x"));
     QPointer<Popup> oldPopup(app->popup());
     QPointer<Toast> oldToast(app->toast());
@@ -87,7 +87,7 @@ TEST_F(StartScopeTest, AReloadLeavesNoObjectOfTheOldStart) {
     const timekeeping::TimerId scoped = clock.singleShot(
         60000, [] {}, app->startScope());
     const timekeeping::TimerId modelOwned = clock.singleShot(
-        60000, [] {}, app->nodesModel);
+        60000, [] {}, app->nodesModel());
     const timekeeping::TimerId pageOwned = clock.singleShot(
         60000, [] {}, oldPage.data());
     ASSERT_TRUE(clock.isActive(scoped) && clock.isActive(modelOwned) && clock.isActive(pageOwned));
@@ -97,9 +97,9 @@ TEST_F(StartScopeTest, AReloadLeavesNoObjectOfTheOldStart) {
     bool nullBetween = false;
     QObject::connect(oldScope.data(), &QObject::destroyed, [&] {
         seenBetween = true;
-        nullBetween = !Start::active() && !app->startScope() && !app->settingsModel && !app->nodesModel &&
-                      !app->gamelevelsModel && !app->writingQueue && !app->containerPage &&
-                      !app->currentPage && app->chats.isEmpty() && !app->bottomLayer();
+        nullBetween = !Start::active() && !app->startScope() && !app->settingsModel() && !app->nodesModel() &&
+                      !app->gamelevelsModel() && !app->writingQueue() && !app->activeContainerPage() &&
+                      !app->activePage() && app->chats().isEmpty() && !app->bottomLayer();
     });
 
     app->reload();
@@ -122,7 +122,7 @@ TEST_F(StartScopeTest, AReloadLeavesNoObjectOfTheOldStart) {
     ASSERT_TRUE(pump([&] { return started(); }));
     ASSERT_NE(Start::active(), nullptr);
     EXPECT_NE(app->startScope(), nullptr);
-    EXPECT_EQ(&Start::current().settingsModel(), app->settingsModel);
+    EXPECT_EQ(&Start::current().settingsModel(), app->settingsModel());
     for (const auto& [name, model] : startModels())
         EXPECT_FALSE(model.isNull()) << name.toStdString();
 }
@@ -150,8 +150,8 @@ TEST_F(StartScopeTest, QuitTakesTheStartDownLikeAReload) {
     // input method back, which must still stand when the hub goes with the stage.
     bool disposed = false;
     bool modelThen = false;
-    QPointer<QObject> model(app->nodesModel);
-    auto* probe = app->containerPage->addChild(new DisposeProbe(model, disposed, modelThen));
+    QPointer<QObject> model(app->nodesModel());
+    auto* probe = app->activeContainerPage()->addChild(new DisposeProbe(model, disposed, modelThen));
     auto* field = probe->addChild(new ui::TextInput(200, 40));
     field->setFocus();
     ASSERT_TRUE(field->hasFocus());

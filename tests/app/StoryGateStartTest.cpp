@@ -44,20 +44,20 @@ protected:
         ASSERT_TRUE(pump([&] { return started(); })) << traced("step").join(' ').toStdString();
         run(2000);
     }
-    const Node* newChapterStart() const { return app->nodesModel->getNodeById(NEW_CHAPTER_START); }
+    const Node* newChapterStart() const { return app->nodesModel()->getNodeById(NEW_CHAPTER_START); }
 };
 
 TEST_F(StoryGateStart, AQuitWithTheWinPopupOpenLetsTheStoryGoOnAtTheNextStartOnce) {
     server(); // it hears the events of every start
     atTheGateWithTwoStars();
     ASSERT_NO_FATAL_FAILURE(startToFirstPage());
-    ASSERT_NE(app->gamecategoriesModel->getActiveCategory(), nullptr) << "two stars of three open no gate";
+    ASSERT_NE(app->gamecategoriesModel()->getActiveCategory(), nullptr) << "two stars of three open no gate";
     EXPECT_EQ(newChapterStart()->status, NodeStatus::Closed);
 
     // The third level, started and won; the player quits while the win popup is open.
-    Minigame* page = app->minigame.data();
+    Minigame* page = app->activeMinigame();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(page->setLevel(app->gamelevelsModel->getLevelById(3)));
+    ASSERT_TRUE(page->setLevel(app->gamelevelsModel()->getLevelById(3)));
     app->addPage("Minigame");
     MinigameDialogFrame* startDialog = nullptr;
     ASSERT_TRUE(pump([&] {
@@ -69,7 +69,7 @@ TEST_F(StoryGateStart, AQuitWithTheWinPopupOpenLetsTheStoryGoOnAtTheNextStartOnc
     run(800);
     stage()->tap(startDialog->button("start")->getBounds(stage()).center());
     run(800);
-    app->gamelevelsModel->dispatchGameover(GameOverRecord::won(false));
+    app->gamelevelsModel()->dispatchGameover(GameOverRecord::won(false));
     ASSERT_TRUE(pump([&] { return app->popup() && app->popup()->visible(); }));
     run(1000);
     EXPECT_EQ(stored("SELECT stars_earned FROM gamelevels WHERE id = 3"), "1")
@@ -81,13 +81,13 @@ TEST_F(StoryGateStart, AQuitWithTheWinPopupOpenLetsTheStoryGoOnAtTheNextStartOnc
 
     // The next start opens the gate: the new chapter plays, and its chat is where the player is.
     ASSERT_NO_FATAL_FAILURE(startToFirstPage());
-    EXPECT_EQ(app->gamecategoriesModel->getActiveCategory(), nullptr);
+    EXPECT_EQ(app->gamecategoriesModel()->getActiveCategory(), nullptr);
     EXPECT_EQ(stored("SELECT active FROM gamecategories WHERE id = 1"), "0");
     EXPECT_NE(newChapterStart()->status, NodeStatus::Closed);
-    EXPECT_EQ(app->currentPageName, "Chat");
-    Chat* chat = app->chats.value(NEW_CHAPTER_CHAT).data();
+    EXPECT_EQ(app->activePageName(), "Chat");
+    Chat* chat = app->chats().value(NEW_CHAPTER_CHAT).data();
     ASSERT_NE(chat, nullptr);
-    EXPECT_EQ(app->currentPage.data(), chat);
+    EXPECT_EQ(app->activePage(), chat);
     EXPECT_TRUE(chat->visible());
     ASSERT_TRUE(pump([&] { return eventsSent("gamecategory_finished") >= 1; }));
     const int sort = newChapterStart()->sort;

@@ -98,7 +98,7 @@ TEST_F(AppsScreenTest, EveryTileOpensItsAppAndTheBackControlOrTheTabClosesIt) {
 
     // The profile covers the tiles and has no back control: the tab shown again closes it, and
     // the theme tile opens its chooser.
-    app->containerPage->showSubPage("apps");
+    app->activeContainerPage()->showSubPage("apps");
     EXPECT_EQ(apps->currentApp(), nullptr);
     EXPECT_FALSE(profile->visible());
     tapOn(tile("themes"));
@@ -107,7 +107,7 @@ TEST_F(AppsScreenTest, EveryTileOpensItsAppAndTheBackControlOrTheTabClosesIt) {
 
     // The tab shown again closes the open app and keeps it for the next opening.
     tapOn(tile("notes"));
-    app->containerPage->showSubPage("apps");
+    app->activeContainerPage()->showSubPage("apps");
     EXPECT_EQ(apps->currentApp(), nullptr);
     DiaryNotelist* notes = apps->notelist();
     tapOn(tile("notes"));
@@ -124,9 +124,9 @@ TEST_F(AppsScreenTest, EveryTileOpensItsAppAndTheBackControlOrTheTabClosesIt) {
 TEST_F(AppsScreenTest, TheMinigameTilesBadgeGoesOnceTheStoryNoLongerWaitsForItsCategory) {
     run("INSERT INTO gamecategories (id, name, type) VALUES (1, 'Test', 'stars')");
     startWith();
-    GamecategoriesModel& categories = *app->gamecategoriesModel;
+    GamecategoriesModel& categories = *app->gamecategoriesModel();
     categories.activateCategory(900, {{"gamecategory_id", "1"}, {"goal", "1"}});
-    app->containerPage->showSubPage("apps");
+    app->activeContainerPage()->showSubPage("apps");
     advance(100);
     AppTile* minigame = tile("minigames");
     ASSERT_NE(minigame, nullptr);
@@ -136,10 +136,10 @@ TEST_F(AppsScreenTest, TheMinigameTilesBadgeGoesOnceTheStoryNoLongerWaitsForItsC
 
     // The goal reached: the category is no longer active, and the tile leads to the files.
     categories.changeCategory(*categories.getCategoryById(1), {{"active", 0}});
-    app->containerPage->showSubPage("apps");
+    app->activeContainerPage()->showSubPage("apps");
     advance(100);
     EXPECT_FALSE(minigame->badge()->visible());
-    EXPECT_EQ(minigame->buttonLabel()->text(), app->langModel->getLang("zu Dateien"));
+    EXPECT_EQ(minigame->buttonLabel()->text(), app->langModel()->getLang("zu Dateien"));
 }
 
 TEST_F(AppsScreenTest, TheStorysNotesAreCountedOnTheTileAndReadInTheApp) {
@@ -297,7 +297,7 @@ TEST_F(AppsScreenTest, TheMediaGridsShowWhatTheStoryHandedOver) {
     EXPECT_DOUBLE_EQ(tiles[0]->y(), tiles[1]->y()) << "three to a row";
     tapOn(tiles[0]);
     advance(100);
-    EXPECT_NE(app->currentPageName, QString()) << "the picture viewer opened";
+    EXPECT_NE(app->activePageName(), QString()) << "the picture viewer opened";
 }
 
 // The phone's grids play an audio row over its picture at the bottom of the screen; in the file
@@ -315,13 +315,13 @@ TEST_F(AppsScreenTest, TheGridsAudioPlaysOverItsPictureAndADragBetweenTilesScrol
     settle();
     auto expectPlayerAtTheBottomOverItsPicture = [&](const char* grid) {
         SCOPED_TRACE(grid);
-        auto* player = dynamic_cast<ChatAudioPlayer*>(app->audioPlayer);
+        auto* player = dynamic_cast<ChatAudioPlayer*>(app->audioPlayer());
         ASSERT_NE(player, nullptr);
         EXPECT_EQ(player->node().nodePayload.value("filename").toString(), "voice_cellar");
         EXPECT_EQ(player->node().nodePayload.value("background").toString(), "bg_chat");
         EXPECT_EQ(player->node().nodePayload.value("position").toString(), "bottom");
         player->removeFromParent(true);
-        app->audioPlayer = nullptr;
+        app->forgetAudioPlayer();
         advance(50);
     };
 
@@ -399,7 +399,7 @@ TEST_P(StoryPicturesTest, TheGridsShowTheStorysPicturesInThePlayersLanguage) {
         ASSERT_EQ(tile->media().value("filename").toString(), "story_map");
         tile->showContent();
         advance(600);
-        auto* viewer = dynamic_cast<PictureShow*>(app->currentFullscreenPicture.data());
+        auto* viewer = dynamic_cast<PictureShow*>(app->currentFullscreenPicture());
         ASSERT_NE(viewer, nullptr);
         EXPECT_EQ(viewer->actualTextureName, map);
         viewer->removeFromParent(true);
@@ -436,11 +436,11 @@ TEST_P(AppsScreenshotTest, EachAppInTheLanguage) {
     startWith(GetParam());
     // Shows what a player sees now under name, and checks that every text on screen reads.
     auto shot = [&](const QString& name) {
-        expectReadable(app->containerPage, kRequiredTextKeys);
+        expectReadable(app->activeContainerPage(), kRequiredTextKeys);
         screenshot("apps_" + name + "_" + lang);
     };
     auto backToTiles = [&] {
-        app->containerPage->showSubPage("apps");
+        app->activeContainerPage()->showSubPage("apps");
         advance(100);
     };
 

@@ -39,7 +39,7 @@ protected:
     ContainerPage* openHome() {
         app->addPage("ContainerPage");
         advance(500);
-        return app->containerPage.data();
+        return app->activeContainerPage();
     }
     QString storagePath(const QString& relative) const { return storage_.filePath(relative); }
     static QStringList& opened() { return testsupport::LinkSink::instance().opened; }

@@ -24,7 +24,7 @@ protected:
             {"texts", QJsonArray{QJsonObject{{"identifier", text}, {"language", "de"}, {"text", "Neu"}}}}};
     }
     void sync(const QJsonArray& cards) {
-        app->reflinksModel->synchronise(QJsonObject{{"success", true}, {"reflinks", cards}});
+        app->reflinksModel()->synchronise(QJsonObject{{"success", true}, {"reflinks", cards}});
         advance(10);
     }
 };
@@ -45,7 +45,7 @@ TEST_F(CardsSafetyTest, ACardWritesAndDeletesOnlyItsOwnTexts) {
     EXPECT_EQ(value("SELECT group_concat(id) FROM (SELECT id FROM reflinks ORDER BY id)"), "6,7")
         << "a card with a foreign key is kept; only that key's texts are refused";
     EXPECT_EQ(value("SELECT text FROM texts WHERE identifier = 'ref_title_7'"), "Neu");
-    EXPECT_EQ(app->langModel->getLang("Ok"), "Ok") << "the text store keeps the game's own text";
+    EXPECT_EQ(app->langModel()->getLang("Ok"), "Ok") << "the text store keeps the game's own text";
 }
 
 TEST_F(CardsSafetyTest, APictureNameThatWouldLeaveItsFolderIsRefused) {

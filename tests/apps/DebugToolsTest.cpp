@@ -111,14 +111,14 @@ TEST_F(DebugToolsTest, TheFlowTestButtonShowsAndRemovesThePanel) {
     start();
     UserProfileDebug* section = developerSection();
     press(section, "Ablauftest");
-    auto* panel = dynamic_cast<TestOverlay*>(app->testOverlay);
+    auto* panel = dynamic_cast<TestOverlay*>(app->ablauftestPanel());
     ASSERT_NE(panel, nullptr) << "the button forces the panel although the build switch is off";
     EXPECT_EQ(panel->parent(), app->topLayer());
     EXPECT_EQ(panel->status(), TestOverlay::STOPPED);
     panel->start();
     EXPECT_TRUE(app->ablauftestActive());
     press(section, "Ablauftest");
-    EXPECT_EQ(app->testOverlay, nullptr);
+    EXPECT_EQ(app->ablauftestPanel(), nullptr);
     EXPECT_FALSE(app->ablauftestActive()) << "removing the panel ends the run";
 }
 
@@ -128,19 +128,19 @@ TEST_F(DebugToolsTest, ShowingTheEndDoesWhatTheStorysEndDoes) {
     addContact(1, 1, "Mara", "avatar_mara", 1);
     addContact(2, 2, "Jonas", "avatar_jonas", 1);
     start();
-    app->currentPageName = "ContainerPage";
+    app->setActivePageName("ContainerPage");
     UserProfileDebug* section = developerSection();
     // Skipping a minigame with no active category does nothing.
     press(section, "Skip Minigame");
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
 
     press(section, "Gameover anzeigen");
     settle();
     EXPECT_EQ(value("SELECT count(*) FROM chat_types WHERE active = 1"), "0");
     advance(App::END_PAGE_WAIT_MS + 100);
-    EXPECT_EQ(app->currentPageName, "Reflinks");
-    ASSERT_NE(app->reflinksPage, nullptr);
-    EXPECT_EQ(app->reflinksPage->carousel(), nullptr);
+    EXPECT_EQ(app->activePageName(), "Reflinks");
+    ASSERT_NE(app->reflinksPage(), nullptr);
+    EXPECT_EQ(app->reflinksPage()->carousel(), nullptr);
 }
 
 TEST_F(DebugToolsTest, FetchingThemesFreesTheScreenWhetherOrNotThemesCame) {
@@ -179,9 +179,9 @@ TEST_F(DebugToolsTest, TheVariablesPanelListsTheStorysVariablesAnewAtEveryOpenin
     useLanguage("de");
     start();
     app->showVariablesOverlay();
-    EXPECT_EQ(app->variablesOverlay, nullptr) << "the build switch is off";
+    EXPECT_EQ(app->variablesOverlay(), nullptr) << "the build switch is off";
     app->showVariablesOverlay(true);
-    auto* panel = dynamic_cast<VariablesOverlay*>(app->variablesOverlay);
+    auto* panel = dynamic_cast<VariablesOverlay*>(app->variablesOverlay());
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->parent(), app->topLayer());
     advance(16);
@@ -201,7 +201,7 @@ TEST_F(DebugToolsTest, TheVariablesPanelListsTheStorysVariablesAnewAtEveryOpenin
     EXPECT_FALSE(panel->layer()->visible());
     EXPECT_TRUE(panel->varsButton()->visible());
 
-    app->variablesModel->setVariableValue("zaehler", "4");
+    app->variablesModel()->setVariableValue("zaehler", "4");
     tap(panel->varsButton());
     advance(16);
     EXPECT_EQ(panel->layer()->text(), "user_status:\nMüde\n\nzaehler:\n4\n\n") << "read again at the opening";
@@ -210,7 +210,7 @@ TEST_F(DebugToolsTest, TheVariablesPanelListsTheStorysVariablesAnewAtEveryOpenin
     app->keepVariablesOverlay();
     EXPECT_EQ(panel->parent(), nullptr);
     app->showVariablesOverlay();
-    EXPECT_EQ(app->variablesOverlay, panel);
+    EXPECT_EQ(app->variablesOverlay(), panel);
     EXPECT_EQ(panel->parent(), app->topLayer());
 }
 
@@ -220,7 +220,7 @@ TEST_F(DebugToolsTest, TheLogPanelKeepsStampedMessagesSendsAndEmptiesThem) {
     useLanguage("de");
     start();
     auto* panel = app->topLayer()->addChild(new LogOverlay());
-    app->logOverlay = panel;
+    app->setLogOverlay(panel);
     advance(16);
     app->dispatchLogMessage("Picture is missing: door");
     app->dispatchLogMessage("PhoneCall is missing: call1", "warn", {{"extra", 1}});
@@ -279,14 +279,14 @@ TEST_F(DebugToolsTest, TheSettingsPagesUploadShowsTheServersAnswer) {
     start();
     app->addPage("Settings");
     advance(500);
-    ASSERT_NE(app->settings, nullptr);
-    EXPECT_EQ(app->settings->sendLogButton(), nullptr) << "the shipped page has no development menu";
-    app->settings->removeFromParent(true);
+    ASSERT_NE(app->settingsPage(), nullptr);
+    EXPECT_EQ(app->settingsPage()->sendLogButton(), nullptr) << "the shipped page has no development menu";
+    app->settingsPage()->removeFromParent(true);
 
-    app->settings = new Settings(true);
+    app->setSettingsPage(new Settings(true));
     app->addPage("Settings");
     advance(500);
-    display::Button* upload = app->settings->sendLogButton();
+    display::Button* upload = app->settingsPage()->sendLogButton();
     ASSERT_NE(upload, nullptr);
     EXPECT_EQ(upload->text(), "Send logs");
     const struct {

@@ -12,7 +12,7 @@ protected:
         PhoneAppsStage::SetUp();
         addTutorial("first_diarynote", 0);
         start();
-        model = app->diarynotesModel;
+        model = app->diarynotesModel();
         model->addEventListener(DiarynotesModel::REINIT, [this](const display::Event&) { ++reinits; });
         model->addEventListener(DiarynotesModel::READ, [this](const display::Event& e) {
             readIds.append(e.data.toMap().value("id").toInt());
@@ -39,7 +39,7 @@ TEST_F(DiarynotesModelTest, NotesStandInTheOrderAddedAndOnlyTheFirstStartsTheHin
 
     // A later note leaves a hint that was already taken further alone.
     run("UPDATE tutorials SET status = 2");
-    app->tutorialsModel->getTutorialByKind("first_diarynote")->status = 2;
+    app->tutorialsModel()->getTutorialByKind("first_diarynote")->status = 2;
     model->insertEntry("h3", "t3", 1);
     settle();
     EXPECT_EQ(value("SELECT status FROM tutorials WHERE kind = 'first_diarynote'"), "2");

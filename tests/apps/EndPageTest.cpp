@@ -52,7 +52,7 @@ protected:
     Reflinks* openEndPage() {
         app->addPage("Reflinks");
         advance(100);
-        return app->reflinksPage.data();
+        return app->reflinksPage();
     }
     QStringList shownTexts(display::DisplayObject* root) {
         QStringList out;
@@ -133,7 +133,7 @@ TEST_P(EndPageLanguageTest, TheFollowRowHasTheLanguagesIconsAndEveryTextReads) {
                                       : QStringList{"endscreen_insta"});
     tap(page->icons().last());
     EXPECT_EQ(opened(), QStringList{"https://pictures.zembrook.example/vesperine"});
-    EXPECT_TRUE(shownTexts(page).contains(app->langModel->getLang("reflink_maintitle")));
+    EXPECT_TRUE(shownTexts(page).contains(app->langModel()->getLang("reflink_maintitle")));
     expectReadable(page, kRequiredTextKeys);
     screenshot("apps_endpage_" + language);
 }
@@ -145,8 +145,8 @@ TEST_P(EndPageLanguageTest, WithoutCardsThePageReadsWithoutTheCarousel) {
     Reflinks* page = openEndPage();
     EXPECT_EQ(page->carousel(), nullptr);
     const QStringList shown = shownTexts(page);
-    EXPECT_FALSE(shown.contains(app->langModel->getLang("reflink_maintitle"))) << "no promise of cards";
-    EXPECT_TRUE(shown.contains(app->langModel->getLang("reflink_maintitle_nocards")));
+    EXPECT_FALSE(shown.contains(app->langModel()->getLang("reflink_maintitle"))) << "no promise of cards";
+    EXPECT_TRUE(shown.contains(app->langModel()->getLang("reflink_maintitle_nocards")));
     expectReadable(page, kRequiredTextKeys);
     screenshot("apps_endpage_nocards_" + language);
 }
@@ -164,7 +164,7 @@ TEST_F(EndPageTest, ClosingLeadsHomeAndShowingResetsTheCodeTutorial) {
     EXPECT_EQ(value("SELECT status FROM tutorials WHERE kind = 'first_call'"), "1");
     tap(page->closeButton());
     advance(500);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
     EXPECT_FALSE(page->visible());
 }
 
@@ -183,18 +183,18 @@ TEST_F(EndPageTest, TheStorysEndOpensThePageWhenAPictureArrivesOrAfterTheWait) {
     start();
     app->prepareDownloads(); // the run's media downloader, as the start-up makes it
     settle();
-    app->currentPageName = "ContainerPage";
+    app->setActivePageName("ContainerPage");
     app->resolveMoerderChoiceGameover();
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
             advance(10);
-            return app->currentPageName == "Reflinks";
+            return app->activePageName() == "Reflinks";
         },
         App::END_PAGE_WAIT_MS - 1000))
         << "the first picture in opens the page";
     advance(100);
-    ASSERT_NE(app->reflinksPage, nullptr);
-    EXPECT_EQ(app->reflinksPage->cardButtons().size(), 1);
+    ASSERT_NE(app->reflinksPage(), nullptr);
+    EXPECT_EQ(app->reflinksPage()->cardButtons().size(), 1);
     Config::getInstance()->setUrl(QString());
 }
 
@@ -206,14 +206,14 @@ TEST_F(EndPageTest, APictureThatNeverComesDelaysThePageOnlyForTheWait) {
     start();
     app->prepareDownloads(); // the run's media downloader, as the start-up makes it
     settle();
-    app->currentPageName = "ContainerPage";
+    app->setActivePageName("ContainerPage");
     app->resolveMoerderChoiceGameover();
     advance(App::END_PAGE_WAIT_MS - 1);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
     advance(1);
-    EXPECT_EQ(app->currentPageName, "Reflinks");
+    EXPECT_EQ(app->activePageName(), "Reflinks");
     advance(100);
-    EXPECT_EQ(app->reflinksPage->carousel(), nullptr) << "no picture in: the page without its carousel";
+    EXPECT_EQ(app->reflinksPage()->carousel(), nullptr) << "no picture in: the page without its carousel";
 }
 
 // A story that was over before this start (no chat active) ends again at the start's stuck check:
@@ -230,36 +230,36 @@ TEST_P(EndPageAfterStartTest, TheFinishedStorysEndPageNeverCoversWhatThePlayerOp
     ASSERT_NE(openHome(), nullptr);
     if (where == "settings page") app->addPage("Settings");
     if (where == "profile app") {
-        app->containerPage->showSubPage("apps");
-        app->containerPage->prepareApps();
-        app->containerPage->apps()->showApp("userprofile");
+        app->activeContainerPage()->showSubPage("apps");
+        app->activeContainerPage()->prepareApps();
+        app->activeContainerPage()->apps()->showApp("userprofile");
     }
     advance(600);
-    const QString chosen = app->currentPageName;
+    const QString chosen = app->activePageName();
     Page* shown = app->activePage();
     app->resolveMoerderChoiceGameover();
     advance(App::END_PAGE_DELAY_MS + 500);
     if (where == "home screen") {
-        EXPECT_EQ(app->currentPageName, "Reflinks") << "the end page as the start's first page";
+        EXPECT_EQ(app->activePageName(), "Reflinks") << "the end page as the start's first page";
     } else {
-        EXPECT_EQ(app->currentPageName, chosen);
+        EXPECT_EQ(app->activePageName(), chosen);
         EXPECT_EQ(app->activePage(), shown);
         EXPECT_TRUE(shown->visible() && !shown->isHidden()) << "nothing slid over it";
         if (where == "profile app") {
-            EXPECT_NE(app->containerPage->apps()->currentApp(), nullptr);
+            EXPECT_NE(app->activeContainerPage()->apps()->currentApp(), nullptr);
         }
         advance(App::END_PAGE_WAIT_MS);
-        EXPECT_EQ(app->currentPageName, chosen) << "it does not come by itself later";
+        EXPECT_EQ(app->activePageName(), chosen) << "it does not come by itself later";
         // Back on the home screen (the app closed, or the page left), the end page comes.
         if (where == "profile app")
-            app->containerPage->apps()->hideCurrentApp();
+            app->activeContainerPage()->apps()->hideCurrentApp();
         else
             app->addPage("ContainerPage");
         advance(App::END_PAGE_DELAY_MS + 500);
-        EXPECT_EQ(app->currentPageName, "Reflinks");
+        EXPECT_EQ(app->activePageName(), "Reflinks");
     }
-    ASSERT_NE(app->reflinksPage, nullptr);
-    EXPECT_TRUE(app->reflinksPage->visible());
+    ASSERT_NE(app->reflinksPage(), nullptr);
+    EXPECT_TRUE(app->reflinksPage()->visible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Where, EndPageAfterStartTest,
@@ -276,7 +276,7 @@ TEST_F(EndPageTest, TheStorysEndOpensThePageOverTheChatWhereItEnded) {
     advance(600);
     app->resolveMoerderChoiceGameover();
     advance(App::END_PAGE_DELAY_MS + 500);
-    EXPECT_EQ(app->currentPageName, "Reflinks");
+    EXPECT_EQ(app->activePageName(), "Reflinks");
 }
 
 } // namespace

@@ -13,8 +13,8 @@ TEST_F(LogsModelTest, TheUploadListsEntriesByTimeAndNumberThenTheNodes) {
         "(3, 1, 'decision', 'closed', 5, '-1', 1)");
     start();
     EXPECT_EQ(LogsModel::buildUpload({}, {}), "<br><br><hr><br><br>") << "an empty log: the separator alone";
-    app->logsModel->insertEntry("zweiter Eintrag");
-    app->logsModel->insertEntry("Grüße – ünïcödé ✓");
+    app->logsModel()->insertEntry("zweiter Eintrag");
+    app->logsModel()->insertEntry("Grüße – ünïcödé ✓");
     settle();
     // A row of an earlier run, an hour before: it comes first.
     run("INSERT INTO logs (log_entry, created, sort) VALUES (?, '2026-12-31 23:00:00', 9)",
@@ -24,7 +24,7 @@ TEST_F(LogsModelTest, TheUploadListsEntriesByTimeAndNumberThenTheNodes) {
     Config::getInstance()->setUrl(server.baseUrl());
     server.setReply("logs/receiveLogs", testsupport::FakeReply::success());
     bool done = false;
-    app->logsModel->sendLogs([&](bool) { done = true; });
+    app->logsModel()->sendLogs([&](bool) { done = true; });
     ASSERT_TRUE(testsupport::waitUntil([&] {
         settle();
         return done;
@@ -64,7 +64,7 @@ TEST_F(LogsModelTest, OnlyTheServersYesCountsAsSent) {
         SCOPED_TRACE(c.popup);
         server.setReply("logs/receiveLogs", c.reply);
         std::optional<bool> sent;
-        app->logsModel->sendLogs([&](bool s) { sent = s; });
+        app->logsModel()->sendLogs([&](bool s) { sent = s; });
         ASSERT_TRUE(testsupport::waitUntil(
             [&] {
                 settle();

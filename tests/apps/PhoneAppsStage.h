@@ -42,7 +42,7 @@ protected:
     Apps* openApps() {
         app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"), {{"subpage", "apps"}});
         advance(500);
-        return app->containerPage ? app->containerPage->apps() : nullptr;
+        return app->activeContainerPage() ? app->activeContainerPage()->apps() : nullptr;
     }
 
     // A tap in the middle of obj, and the frame that delivers it.

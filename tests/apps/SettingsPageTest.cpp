@@ -103,7 +103,7 @@ TEST_F(SettingsPageTest, SwitchesAreWrittenAndTakeEffectAtOnce) {
         EXPECT_DOUBLE_EQ(row(4)->iconImage(speed)->alpha(), off) << speed;
 
     QStringList styles;
-    app->settingsModel->addEventListener("answerstyleChanged", [&](const display::Event& e) {
+    app->settingsModel()->addEventListener("answerstyleChanged", [&](const display::Event& e) {
         styles << e.data.toMap().value("value").toString();
     });
     struct Tap {
@@ -121,7 +121,7 @@ TEST_F(SettingsPageTest, SwitchesAreWrittenAndTakeEffectAtOnce) {
         reveal(page, row(t.row));
         tap(row(t.row)->iconImage(t.icon));
         settle();
-        EXPECT_EQ(app->settingsModel->getSettingString(t.column), t.stored) << "in memory at once";
+        EXPECT_EQ(app->settingsModel()->getSettingString(t.column), t.stored) << "in memory at once";
         EXPECT_EQ(value(QStringLiteral("SELECT %1 FROM settings").arg(t.column).toUtf8().constData()),
                   t.stored);
         EXPECT_DOUBLE_EQ(row(t.row)->iconImage(t.icon)->alpha(), 1);
@@ -228,7 +228,7 @@ TEST_F(SettingsPageTest, TheSavegameSectionFollowsTheServersCode) {
     };
     ASSERT_TRUE(waitFor("48151623"));
     EXPECT_EQ(savegame->button()->label()->text(), "48151623");
-    EXPECT_EQ(savegame->description()->text(), app->langModel->getLang("userprofile_savegamedesc1"));
+    EXPECT_EQ(savegame->description()->text(), app->langModel()->getLang("userprofile_savegamedesc1"));
     reveal(page, savegame);
     screenshot("apps_settings_savegame_code_en");
 
@@ -243,11 +243,11 @@ TEST_F(SettingsPageTest, TheSavegameSectionFollowsTheServersCode) {
     };
     for (const auto& a : answers) {
         server.setReply("savegames/getactive", a.reply);
-        app->savegamesModel->dispatchEventWith(SavegamesModel::SAVEGAME_CHANGED);
+        app->savegamesModel()->dispatchEventWith(SavegamesModel::SAVEGAME_CHANGED);
         ASSERT_TRUE(waitFor(a.code)) << a.code.toStdString();
     }
-    EXPECT_EQ(savegame->button()->label()->text(), app->langModel->getLang("userprofile_savegamebutton2"));
-    EXPECT_EQ(savegame->description()->text(), app->langModel->getLang("userprofile_savegamedesc2"));
+    EXPECT_EQ(savegame->button()->label()->text(), app->langModel()->getLang("userprofile_savegamebutton2"));
+    EXPECT_EQ(savegame->description()->text(), app->langModel()->getLang("userprofile_savegamedesc2"));
     Config::getInstance()->setUrl(QString());
 }
 

@@ -13,7 +13,7 @@ protected:
         TestOverlay::registerFactory();
         start();
         app->showAblauftest(true);
-        panel = dynamic_cast<TestOverlay*>(app->testOverlay);
+        panel = dynamic_cast<TestOverlay*>(app->ablauftestPanel());
         ASSERT_NE(panel, nullptr);
     }
     void report(const QVariantMap& data) { app->dispatchAblauftestUpdate(data); }
@@ -33,7 +33,7 @@ TEST_F(TestOverlayTest, TheSwitchFollowsTheRunAndTheFirstPageStopsIt) {
     // Taking the panel away while it runs ends the run at once.
     panel->start();
     app->toggleAblauftest(true);
-    EXPECT_EQ(app->testOverlay, nullptr);
+    EXPECT_EQ(app->ablauftestPanel(), nullptr);
     EXPECT_FALSE(app->ablauftestActive());
 }
 
@@ -63,7 +63,7 @@ TEST_F(TestOverlayTest, PlacedAgainAfterAReloadItIsStoppedWithAnEmptyLogAndItsBr
     report({{"kind", "log"}, {"message", "x"}});
     app->keepAblauftest();
     app->showAblauftest();
-    EXPECT_EQ(app->testOverlay, panel);
+    EXPECT_EQ(app->ablauftestPanel(), panel);
     EXPECT_EQ(panel->status(), TestOverlay::STOPPED);
     EXPECT_EQ(panel->messageCount(), 0);
     EXPECT_TRUE(panel->logText().isEmpty());
@@ -73,17 +73,16 @@ TEST_F(TestOverlayTest, PlacedAgainAfterAReloadItIsStoppedWithAnEmptyLogAndItsBr
 TEST_F(TestOverlayTest, ANewChapterOpensItsChatASecondLaterUnlessItIsOnScreen) {
     panel->start();
     const QVariantMap chatType{{"id", 3}, {"name", "Mara"}};
-    app->currentPageName = QStringLiteral("ContainerPage");
+    app->setActivePageName(QStringLiteral("ContainerPage"));
     report({{"kind", "new_chapter"}, {"chatType", chatType}});
     advance(999);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
     advance(1);
-    EXPECT_EQ(app->currentPageName, "Chat");
+    EXPECT_EQ(app->activePageName(), "Chat");
 
     // The chat of that chat type is the current page: nothing happens.
     FakeChat* chat = addChat(3);
-    app->currentPage = chat;
-    app->currentPageName = QStringLiteral("Chat");
+    app->setActivePage(chat, QStringLiteral("Chat"));
     const int pageChanges = [&] {
         int n = 0;
         app->addEventListener(

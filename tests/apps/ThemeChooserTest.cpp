@@ -20,7 +20,7 @@ ThemeChoiceList* openChooser(App* app, const std::function<void(const display::D
                              const std::function<void()>& wait) {
     app->addPage("ContainerPage", {}, "left", {{"subpage", "apps"}});
     wait();
-    Apps* apps = app->containerPage ? app->containerPage->apps() : nullptr;
+    Apps* apps = app->activeContainerPage() ? app->activeContainerPage()->apps() : nullptr;
     if (!apps) return nullptr;
     for (AppTile* tile : apps->tiles())
         if (tile->kind() == "themes") tap(tile);
@@ -41,26 +41,28 @@ TEST_F(ThemeChooserTest, ItsPreviewsGoAheadOfTheOtherDownloadsAndStopNothing) {
     start();
     app->prepareDownloads(); // the run's media downloader, as the start-up makes it
     // The story's day 2 waits in the queue (no server here, so nothing starts).
-    app->backgroundLoader->addFilesToLoad(
-        {app->backgroundloadsModel->getFileByFilename("story_cellar.mp4", "de")});
-    ASSERT_EQ(app->backgroundLoader->queued().size(), 1);
+    app->activeBackgroundLoader()->addFilesToLoad(
+        {app->backgroundloadsModel()->getFileByFilename("story_cellar.mp4", "de")});
+    ASSERT_EQ(app->activeBackgroundLoader()->queued().size(), 1);
     int stopped = 0;
-    app->backgroundLoader->addEventListener(Backgroundloader::BGLOAD_PROGRESS, [&](const display::Event& e) {
-        if (e.data.toMap().value("kind") == "stopped") ++stopped;
-    });
+    app->activeBackgroundLoader()->addEventListener(Backgroundloader::BGLOAD_PROGRESS,
+                                                    [&](const display::Event& e) {
+                                                        if (e.data.toMap().value("kind") == "stopped")
+                                                            ++stopped;
+                                                    });
     ThemeChoiceList* chooser = openChooser(
         app, [&](const display::DisplayObject* o) { tap(o); }, [] { advance(800); });
     advance(100);
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(stopped, 0);
     QStringList queued;
-    for (const QVariantMap& f : app->backgroundLoader->queued())
+    for (const QVariantMap& f : app->activeBackgroundLoader()->queued())
         queued << f.value("filename").toString();
     EXPECT_EQ(queued, QStringList({"theme_neu.png", "story_cellar.mp4"}))
         << "the preview first, the day kept";
     EXPECT_FALSE(chooser->loadingFinished());
     // The preview is given up (here: its tries used up): the batch ends and the pages are built.
-    QVariantMap object = app->backgroundLoader->queued().first();
+    QVariantMap object = app->activeBackgroundLoader()->queued().first();
     object.insert("loadtries", Backgroundloader::MAX_LOADTRIES);
     chooser->onFileReport({{"object", object}, {"success", false}, {"outcome", "failed"}});
     advance(50);
@@ -91,7 +93,7 @@ TEST_F(ThemeChooserTest, ATouchOnTheBackArrowClosesTheChooser) {
     tap(arrow.center());
     advance(500);
     EXPECT_FALSE(chooser->visible());
-    EXPECT_EQ(app->containerPage->apps()->currentApp(), nullptr);
+    EXPECT_EQ(app->activeContainerPage()->apps()->currentApp(), nullptr);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ namespace {
 ThemeChoiceList* openChooser(App* app, const std::function<void()>& wait) {
     app->addPage("ContainerPage", {}, "left", {{"subpage", "apps"}});
     wait();
-    Apps* apps = app->containerPage ? app->containerPage->apps() : nullptr;
+    Apps* apps = app->activeContainerPage() ? app->activeContainerPage()->apps() : nullptr;
     if (!apps) return nullptr;
     // The tile's own announcement (its touch handling is the apps screen's, tested there).
     for (AppTile* tile : apps->tiles())
@@ -49,7 +49,7 @@ TEST_F(ThemeGameTest, BuyingThenChoosingAThemeReloadsTheGameInIt) {
     // The story's first call rings over the pages; the player answers it later.
     app->middleLayer()->setVisible(false);
     ThemeChoiceList* chooser = openChooser(app, [] { run(800); });
-    ASSERT_NE(chooser, nullptr) << app->currentPageName.toStdString() << " popup "
+    ASSERT_NE(chooser, nullptr) << app->activePageName().toStdString() << " popup "
                                 << (app->popup() && app->popup()->visible());
     ASSERT_TRUE(pump([&] { return chooser->entries().size() == 2; }));
     EXPECT_EQ(chooser->bullets()[0]->alpha(), 1);
@@ -79,12 +79,12 @@ TEST_F(ThemeGameTest, BuyingThenChoosingAThemeReloadsTheGameInIt) {
     run(800);
     EXPECT_EQ(stored("SELECT available FROM themes WHERE name = 'Blutrot'"), "0");
     app->hidePopup();
-    app->settingsModel->setSetting("currency", 25);
+    app->settingsModel()->setSetting("currency", 25);
     tap(red->buttonArea());
     run(800);
     stage()->tap(app->popup()->confirmButton()->getBounds(nullptr).center());
     run(800);
-    EXPECT_EQ(app->settingsModel->getSettingInt("currency"), 0);
+    EXPECT_EQ(app->settingsModel()->getSettingInt("currency"), 0);
     EXPECT_EQ(stored("SELECT available || showinlist || is_active FROM themes WHERE name = 'Blutrot'"),
               "110");
     EXPECT_FALSE(red->priceLabel()->visible()) << "bought: the price goes, the theme is not applied";
@@ -92,7 +92,7 @@ TEST_F(ThemeGameTest, BuyingThenChoosingAThemeReloadsTheGameInIt) {
     QPointer<QObject> oldScope(app->startScope());
     tap(red->buttonArea());
     ASSERT_TRUE(
-        pump([&] { return oldScope.isNull() && started() && app->currentPageName == "ContainerPage"; }));
+        pump([&] { return oldScope.isNull() && started() && app->activePageName() == "ContainerPage"; }));
     EXPECT_EQ(stored("SELECT group_concat(name) FROM themes WHERE is_active = 1"), "Blutrot");
     app->addPage("ContainerPage", {}, "left", {{"subpage", "chats"}});
     run(800);

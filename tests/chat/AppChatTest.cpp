@@ -50,7 +50,7 @@ TEST_F(AppChatTest, PrepareChatBuildsOnePagePerChatTypeAndAnswersZeroForNone) {
     EXPECT_TRUE(answers.isEmpty());
     advance(1);
     EXPECT_EQ(answers, QList<int>({1, 1})) << "the second request waited for the same page";
-    Chat* page = app->chats.value(1).data();
+    Chat* page = app->chats().value(1).data();
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->visible());
     EXPECT_EQ(page->parent(), app->bottomLayer());
@@ -63,7 +63,7 @@ TEST_F(AppChatTest, PrepareChatBuildsOnePagePerChatTypeAndAnswersZeroForNone) {
     app->prepareChat(99, [&](int id) { answers << id; });
     advance(20);
     EXPECT_EQ(answers.last(), 0);
-    EXPECT_FALSE(app->chats.contains(99));
+    EXPECT_FALSE(app->chats().contains(99));
 }
 
 TEST_F(AppChatTest, AddPageShowsTheCachedChatAndTheRelaysReachIt) {
@@ -72,14 +72,14 @@ TEST_F(AppChatTest, AddPageShowsTheCachedChatAndTheRelaysReachIt) {
     start();
     Chat* page = openChat(1);
     ASSERT_TRUE(page);
-    EXPECT_EQ(app->currentPage.data(), page);
+    EXPECT_EQ(app->activePage(), page);
     EXPECT_TRUE(page->visible());
     EXPECT_EQ(app->cachedChat(1), static_cast<ChatRelay*>(page));
     app->addPage("ContainerPage");
     advance(500);
     EXPECT_FALSE(page->visible());
     EXPECT_EQ(openChat(1), page) << "the same page again, at once";
-    EXPECT_EQ(app->currentPage.data(), page);
+    EXPECT_EQ(app->activePage(), page);
     app->removeAllNodes(1);
     EXPECT_EQ(page->chatContainer->numItems(), 1) << "only the spacer is left";
 }
@@ -139,9 +139,9 @@ TEST_F(AppChatTest, EveryStartGetsItsOwnWritingQueue) {
     WritingQueue* first = &Start::current().writingQueue();
     EXPECT_NE(first, before);
     // A page whose build the previous start left pending is built anew, not waited for.
-    app->chatsPending_[1].append([](int) {});
+    app->addPendingChat(1, [](int) {});
     app->prepareChatServices();
-    EXPECT_TRUE(app->chatsPending_.isEmpty());
+    EXPECT_TRUE(app->chatsPending().isEmpty());
     EXPECT_NE(&Start::current().writingQueue(), first);
     EXPECT_TRUE(ChapterProgression::hooks().showChatkind);
     EXPECT_TRUE(ChapterProgression::hooks().hideChatkind);
@@ -155,7 +155,7 @@ TEST_F(AppChatTest, HidingAChatKindWithoutOneOnlyClearsTheSetting) {
     app->addPage("ContainerPage");
     app->hideChatkind();
     EXPECT_EQ(Start::current().settingsModel().getSettingInt("current_chatkind"), 0);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
 }
 
 TEST_F(AppChatTest, TheStoryAsksTheOpenPageWhetherANodeOpensANewRun) {
@@ -175,22 +175,22 @@ TEST_F(AppChatTest, AChatKindIsEnteredUnderItsFadeAndTheSameKindAgainChangesNoth
     addNode(1, "text", R"({"children":[]})", "finished", 1);
     start();
     app->addPage("ContainerPage");
-    Page* before = app->currentPage.data();
+    Page* before = app->activePage();
     app->showChatkind(1);
     EXPECT_EQ(chatkindSetting(), 1);
     EXPECT_EQ(fadeTexts(), 1);
     app->showChatkind(1); // asked again while it is being entered
     EXPECT_EQ(fadeTexts(), 1);
     advance(999);
-    EXPECT_EQ(app->currentPage.data(), before);
+    EXPECT_EQ(app->activePage(), before);
     EXPECT_EQ(chatPages(), 0);
     advance(1);
-    Chat* kindPage = app->chatkind.data();
+    Chat* kindPage = app->chatkind();
     ASSERT_NE(kindPage, nullptr);
-    EXPECT_EQ(app->currentPage.data(), static_cast<Page*>(kindPage));
+    EXPECT_EQ(app->activePage(), static_cast<Page*>(kindPage));
     EXPECT_EQ(kindPage->chatType.value("id").toInt(), 1) << "the active chat type's page";
     EXPECT_EQ(kindPage->chatKind.value("id").toInt(), 1);
-    EXPECT_EQ(app->currentPageName, "ContainerPage") << "entered without the navigation";
+    EXPECT_EQ(app->activePageName(), "ContainerPage") << "entered without the navigation";
     EXPECT_EQ(chatPages(), 1);
 
     advance(8000); // the fade text has come and gone
@@ -198,7 +198,7 @@ TEST_F(AppChatTest, AChatKindIsEnteredUnderItsFadeAndTheSameKindAgainChangesNoth
     app->showChatkind(1);
     EXPECT_EQ(fadeTexts(), 0) << "the kind on screen: no fade";
     advance(2000);
-    EXPECT_EQ(app->chatkind.data(), kindPage);
+    EXPECT_EQ(app->chatkind(), kindPage);
     EXPECT_EQ(chatPages(), 1);
     EXPECT_EQ(chatkindSetting(), 1);
 }
@@ -208,7 +208,7 @@ TEST_F(AppChatTest, AnotherChatKindReplacesTheOneOnScreen) {
     start();
     app->showChatkind(1);
     advance(1000);
-    QPointer<Chat> first(app->chatkind.data());
+    QPointer<Chat> first(app->chatkind());
     ASSERT_TRUE(first);
     advance(8000);
     app->showChatkind(2);
@@ -217,9 +217,9 @@ TEST_F(AppChatTest, AnotherChatKindReplacesTheOneOnScreen) {
     EXPECT_EQ(fadeTexts(), 1);
     EXPECT_EQ(chatkindSetting(), 2);
     advance(1000);
-    ASSERT_NE(app->chatkind.data(), nullptr);
-    EXPECT_EQ(app->chatkind->chatKind.value("id").toInt(), 2);
-    EXPECT_EQ(app->currentPage.data(), static_cast<Page*>(app->chatkind.data()));
+    ASSERT_NE(app->chatkind(), nullptr);
+    EXPECT_EQ(app->chatkind()->chatKind.value("id").toInt(), 2);
+    EXPECT_EQ(app->activePage(), static_cast<Page*>(app->chatkind()));
     EXPECT_EQ(chatPages(), 1);
 }
 
@@ -228,10 +228,10 @@ TEST_F(AppChatTest, LeavingAChatKindFadesItOutOverTheMainPage) {
     start();
     app->showChatkind(1);
     advance(1000);
-    QPointer<Chat> kindPage(app->chatkind.data());
+    QPointer<Chat> kindPage(app->chatkind());
     ASSERT_TRUE(kindPage);
     app->hideChatkind();
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
     EXPECT_EQ(app->bottomLayer()->getChildAt(-1), kindPage.data()) << "on top while it fades";
     advance(500);
     ASSERT_TRUE(kindPage);
@@ -240,7 +240,7 @@ TEST_F(AppChatTest, LeavingAChatKindFadesItOutOverTheMainPage) {
     EXPECT_EQ(chatkindSetting(), 1) << "until the fade is over";
     advance(520);
     EXPECT_TRUE(kindPage.isNull());
-    EXPECT_EQ(app->chatkind.data(), nullptr);
+    EXPECT_EQ(app->chatkind(), nullptr);
     EXPECT_EQ(chatkindSetting(), 0);
 }
 
@@ -248,20 +248,20 @@ TEST_F(AppChatTest, LeavingAChatKindWhileItIsEnteredBuildsNoPage) {
     begin();
     start();
     app->addPage("ContainerPage");
-    Page* before = app->currentPage.data();
+    Page* before = app->activePage();
     app->showChatkind(1);
     advance(500);
     app->hideChatkind();
     EXPECT_EQ(chatkindSetting(), 0);
     advance(3000);
-    EXPECT_EQ(app->chatkind.data(), nullptr);
+    EXPECT_EQ(app->chatkind(), nullptr);
     EXPECT_EQ(chatPages(), 0) << "the pending page is not built";
-    EXPECT_EQ(app->currentPage.data(), before);
+    EXPECT_EQ(app->activePage(), before);
     // Entering again later works as before.
     app->showChatkind(2);
     advance(1000);
-    ASSERT_NE(app->chatkind.data(), nullptr);
-    EXPECT_EQ(app->chatkind->chatKind.value("id").toInt(), 2);
+    ASSERT_NE(app->chatkind(), nullptr);
+    EXPECT_EQ(app->chatkind()->chatKind.value("id").toInt(), 2);
 }
 
 TEST_F(AppChatTest, AChatTypeThatBecomesActiveOpensItsChatOrIsAnnounced) {
@@ -300,7 +300,7 @@ TEST_F(AppChatTest, AChatTypeThatBecomesActiveOpensItsChatOrIsAnnounced) {
         advance(App::END_PAGE_DELAY_MS);
         app->addPage("ContainerPage");
         advance(500);
-        if (app->_toast) app->_toast->setVisible(false);
+        if (app->toastIfBuilt()) app->toastIfBuilt()->setVisible(false);
         updates.clear();
         if (c.flowTest) AppServices::hooks().ablauftestActive = [] { return true; };
         QVariantMap record(*Start::current().chatTypesModel().getTypeById(c.chatType));
@@ -308,11 +308,11 @@ TEST_F(AppChatTest, AChatTypeThatBecomesActiveOpensItsChatOrIsAnnounced) {
         record.insert("show_immediately", c.showImmediately);
         Start::current().chatTypesModel().dispatchEventWith(ChatTypesModel::CHATTYPE_ACTIVE, false, record);
         advance(20);
-        EXPECT_EQ(app->currentPageName, c.page);
+        EXPECT_EQ(app->activePageName(), c.page);
         if (c.page == "Chat") {
-            EXPECT_EQ(app->currentPage.data(), static_cast<Page*>(app->chats.value(c.chatType).data()));
+            EXPECT_EQ(app->activePage(), static_cast<Page*>(app->chats().value(c.chatType).data()));
         }
-        Toast* toast = app->_toast.data();
+        Toast* toast = app->toastIfBuilt();
         EXPECT_EQ(toast && toast->visible() && toast->chatType().value("id").toInt() == c.chatType, c.toast);
         EXPECT_EQ(updates, c.updates);
         // A record that is not active: nothing at all.
@@ -321,7 +321,7 @@ TEST_F(AppChatTest, AChatTypeThatBecomesActiveOpensItsChatOrIsAnnounced) {
         app->onChatTypeActivate({});
         advance(20);
         EXPECT_EQ(updates, c.updates);
-        EXPECT_EQ(app->currentPageName, c.page);
+        EXPECT_EQ(app->activePageName(), c.page);
     }
 }
 
@@ -334,10 +334,10 @@ TEST_F(AppChatTest, AChatPageStillBeingBuiltGoesWithItsStart) {
     QPointer<QObject> scope(app->startScope());
     app->reload();
     EXPECT_TRUE(scope.isNull());
-    EXPECT_TRUE(app->chatsPending_.isEmpty());
+    EXPECT_TRUE(app->chatsPending().isEmpty());
     advance(100);
     EXPECT_TRUE(answers.isEmpty());
-    EXPECT_TRUE(app->chats.isEmpty());
+    EXPECT_TRUE(app->chats().isEmpty());
     EXPECT_EQ(chatPages(), 0);
 }
 

@@ -74,7 +74,7 @@ TEST_F(ChatEffectsTest, TheContactLeavingTakesThePlayerBackToTheList) {
     app->addPage("ContainerPage");
     openChat(1);
     advance(10);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
     EXPECT_EQ(Start::current().chatTypesModel().getTypeById(1)->value("is_available").toInt(), 0);
 }
 

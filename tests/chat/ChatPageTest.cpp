@@ -343,11 +343,11 @@ TEST_F(ChatPageTest, AGotoOverviewAnswerReturnsOnlyWhenGivenLive) {
     start();
     app->addPage("ContainerPage");
     Chat* chat = openChat(1);
-    EXPECT_EQ(app->currentPageName, "Chat") << "the history's answer sends nobody back";
+    EXPECT_EQ(app->activePageName(), "Chat") << "the history's answer sends nobody back";
     EXPECT_EQ(entries(chat, "messageright").size(), 1);
     chat->decisionContainer->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, 3);
     advance(10);
-    EXPECT_EQ(app->currentPageName, "ContainerPage") << "the live answer does";
+    EXPECT_EQ(app->activePageName(), "ContainerPage") << "the live answer does";
     EXPECT_EQ(entries(chat, "messageright").size(), 2);
 }
 
@@ -406,11 +406,11 @@ TEST_F(ChatPageTest, ATouchOnTheHeadersNameOrSubtitleOpensTheDetails) {
         ASSERT_TRUE(label);
         tap(label);
         advance(600);
-        ASSERT_EQ(app->contactDetailStack.size(), 1) << "no details opened";
+        ASSERT_EQ(app->contactDetailStack().size(), 1) << "no details opened";
         EXPECT_TRUE(chat->isHidden());
         app->popContactDetails();
         advance(1000);
-        ASSERT_TRUE(app->contactDetailStack.isEmpty());
+        ASSERT_TRUE(app->contactDetailStack().isEmpty());
         EXPECT_FALSE(chat->isHidden());
     }
 }
@@ -434,7 +434,7 @@ TEST_F(ChatPageTest, ComingBackToTheGameMeasuresTheListAndScrollsToTheEnd) {
     advance(100);
 
     app->registerLifecycleHandlers();
-    auto* state = static_cast<device::ApplicationState*>(app->applicationState_);
+    auto* state = static_cast<device::ApplicationState*>(app->applicationState());
     ASSERT_TRUE(state);
     state->setActive(false);
     state->setActive(true);

@@ -114,7 +114,7 @@ protected:
         app->addPage(QStringLiteral("Chat"), type ? QVariantMap(*type) : QVariantMap{{"id", chatTypeId}});
         advance(20);
         advance(0);
-        return app->chats.value(chatTypeId).data();
+        return app->chats().value(chatTypeId).data();
     }
     // Lets the chat run for waitMs until its answers are offered, then opens the answer panel
     // with a finger on it, as a player does; the caller checks that the list opened.

@@ -34,7 +34,7 @@ protected:
 
     ContactAdd* openPage() {
         app->addPage("ContactAdd");
-        auto* page = dynamic_cast<ContactAdd*>(app->currentPage.data());
+        auto* page = dynamic_cast<ContactAdd*>(app->activePage());
         advance(600); // the pad has slid in
         return page;
     }
@@ -149,14 +149,14 @@ TEST_F(ContactAddTest, TheHiddenTestCodes) {
 
     type(page, ContactAdd::CODE_ABLAUFTEST);
     confirm(page);
-    ASSERT_TRUE(app->testOverlay);
-    EXPECT_EQ(app->testOverlay->parent(), app->topLayer());
+    ASSERT_TRUE(app->ablauftestPanel());
+    EXPECT_EQ(app->ablauftestPanel()->parent(), app->topLayer());
     EXPECT_EQ(page->typedText(), "");
     EXPECT_FALSE(page->numpad()->isLoading());
     type(page, ContactAdd::CODE_ABLAUFTEST);
     confirm(page);
-    EXPECT_TRUE(!app->testOverlay ||
-                app->testOverlay->parent() != app->topLayer()); // the second time takes it away
+    EXPECT_TRUE(!app->ablauftestPanel() ||
+                app->ablauftestPanel()->parent() != app->topLayer()); // the second time takes it away
 
     const qint64 skipBefore = Start::current().settingsModel().getSettingInt("skip_delays");
     type(page, ContactAdd::CODE_SKIPDELAYS);
@@ -184,7 +184,7 @@ TEST_F(ContactAddTest, BackLeavesForTheContainerPageAndAVisitStartsEmpty) {
     ContactAdd* page = openPage();
     type(page, "99");
     page->backButton()->dispatchEventWith(BackButton::BACK_CLICKED);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
     advance(500);
     EXPECT_FALSE(page->visible());
     EXPECT_EQ(page->numpad()->y(), stage()->stageHeight()); // parked again

@@ -24,7 +24,7 @@ protected:
 
     ContactCall* openDialPage() {
         app->addPage("ContactCall");
-        auto* page = dynamic_cast<ContactCall*>(app->currentPage.data());
+        auto* page = dynamic_cast<ContactCall*>(app->activePage());
         settle();
         return page;
     }
@@ -68,9 +68,9 @@ TEST_F(ContactCallTest, ThePlayerDialsThePendingNumberAndTheStoryMovesOnOnceTheC
     EXPECT_TRUE(page->numpad()->isLoading());
     EXPECT_FALSE(page->numpad()->callKey()->visible());
     advance(499);
-    EXPECT_EQ(app->phoneCall, nullptr);
+    EXPECT_EQ(app->activePhoneCall(), nullptr);
     advance(1);
-    auto* call = static_cast<PhoneCall*>(app->phoneCall);
+    auto* call = static_cast<PhoneCall*>(app->activePhoneCall());
     ASSERT_TRUE(call);
     EXPECT_EQ(call->node().id, 50);
     EXPECT_EQ(call->callerLine()->text(), "012");
@@ -85,7 +85,7 @@ TEST_F(ContactCallTest, ThePlayerDialsThePendingNumberAndTheStoryMovesOnOnceTheC
     EXPECT_EQ(updates, 1);
     EXPECT_FALSE(updateHadNumber);
     EXPECT_EQ(Start::current().settingsModel().getSettingString("activationcode_call"), "");
-    EXPECT_EQ(app->currentPageName, "Chat");
+    EXPECT_EQ(app->activePageName(), "Chat");
     // No chat page held the call: the engine moved past it, once, and the chat page typed out
     // the message after it.
     EXPECT_EQ(node(50)->status, NodeStatus::Finished);
@@ -108,7 +108,7 @@ TEST_F(ContactCallTest, WrongNumbersAnswerNotFoundAndStayTyped) {
         advance(500);
         EXPECT_EQ(popupText(), "phonenumber_notfound") << wrong.toStdString();
         EXPECT_EQ(page->typedNumber(), wrong);
-        EXPECT_EQ(app->phoneCall, nullptr);
+        EXPECT_EQ(app->activePhoneCall(), nullptr);
         EXPECT_FALSE(page->numpad()->isLoading());
         closePopup();
     }
@@ -120,7 +120,7 @@ TEST_F(ContactCallTest, WrongNumbersAnswerNotFoundAndStayTyped) {
     dial(page);
     advance(500);
     EXPECT_EQ(popupText(), "phonenumber_notfound");
-    EXPECT_EQ(app->phoneCall, nullptr);
+    EXPECT_EQ(app->activePhoneCall(), nullptr);
 }
 
 TEST_F(ContactCallTest, DeleteStarAndHash) {
@@ -150,7 +150,7 @@ TEST_F(ContactCallTest, TheFlowTestDialsTheStoredNumberByItself) {
     closePopup();
     EXPECT_EQ(page->typedNumber(), "012");
     advance(50);
-    auto* call = static_cast<PhoneCall*>(app->phoneCall);
+    auto* call = static_cast<PhoneCall*>(app->activePhoneCall());
     ASSERT_TRUE(call);
     advance(400); // faded in: the flow test accepts at once and hangs up 200 ms into the recording
     advance(200);
@@ -175,7 +175,7 @@ TEST_P(ContactCallLeaveTest, ADialStillPendingWhenThePageGoesStartsNoCall) {
     advance(200);
     page->removeFromParent(destroyed);
     advance(1000);
-    EXPECT_EQ(app->phoneCall, nullptr);
+    EXPECT_EQ(app->activePhoneCall(), nullptr);
     if (!destroyed) delete page;
 }
 

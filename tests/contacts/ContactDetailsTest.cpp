@@ -148,7 +148,7 @@ protected:
 
     ContactDetails* open(int chatTypeId) {
         app->pushContactDetails(QVariantMap(*Start::current().chatTypesModel().getTypeById(chatTypeId)));
-        ContactDetails* page = app->contactDetailStack.last().data();
+        ContactDetails* page = app->contactDetailStack().last().data();
         advance(ContactDetails::FILL_DELAY_MS + 10);
         advance(ContactDetails::BGLOAD_LAYOUT_MS + 10);
         return page;
@@ -268,14 +268,14 @@ TEST_F(ContactDetailsTest, AGroupShowsItsMembersOnlineFirstThenThePlayerThenOffl
     advance(500);
     screenshot(QStringLiteral("contacts_details_group"));
     tap(tiles[0]->avatar());
-    ASSERT_EQ(app->contactDetailStack.size(), 2);
-    ContactDetails* mara = app->contactDetailStack.last().data();
+    ASSERT_EQ(app->contactDetailStack().size(), 2);
+    ContactDetails* mara = app->contactDetailStack().last().data();
     EXPECT_EQ(mara->chatType().value("id").toInt(), 1);
     advance(800);
     tap(mara->backButton());
     advance(500);
-    EXPECT_EQ(app->contactDetailStack.size(), 1);
-    EXPECT_EQ(app->contactDetailStack.last().data(), page);
+    EXPECT_EQ(app->contactDetailStack().size(), 1);
+    EXPECT_EQ(app->contactDetailStack().last().data(), page);
 }
 
 TEST_F(ContactDetailsTest, TheRelationshipFaceFollowsTheScore) {

@@ -290,7 +290,7 @@ TEST_F(ContactListTest, AnActiveObservationChatOpensBySelfASecondAfterBuilding) 
     openList();
     EXPECT_EQ(names(), QStringList({"Mara", "Jonas", "Elif"})); // no row for it, nobody moved
     QStringList pages;
-    app->addEventListener(App::CHANGE_PAGE, [&](const display::Event&) { pages << app->currentPageName; });
+    app->addEventListener(App::CHANGE_PAGE, [&](const display::Event&) { pages << app->activePageName(); });
     advance(999);
     EXPECT_TRUE(pages.isEmpty());
     advance(1);
@@ -412,7 +412,7 @@ TEST_F(ContactListTest, ScreenshotOfTheHomeScreenList) {
     start();
     app->addPage(QStringLiteral("ContainerPage"));
     advance(2000);
-    ContainerPage* home = app->containerPage.data();
+    ContainerPage* home = app->activeContainerPage();
     ASSERT_NE(home, nullptr);
     ASSERT_EQ(home->contactList()->entries().size(), 4);
     EXPECT_TRUE(home->contactList()->entries()[0]->badge()->visible());

@@ -52,7 +52,7 @@ protected:
 
     ContactDetails* open(int id) {
         app->pushContactDetails(QVariantMap(*Start::current().chatTypesModel().getTypeById(id)));
-        ContactDetails* page = app->contactDetailStack.last().data();
+        ContactDetails* page = app->contactDetailStack().last().data();
         advance(ContactDetails::FILL_DELAY_MS + 10);
         advance(ContactDetails::BGLOAD_LAYOUT_MS + 10);
         return page;

@@ -38,7 +38,7 @@ protected:
         Node node = callRecord(payload);
         node.id = id;
         app->startPhoneCall(node, [this](const Node&) { ++callbacks; });
-        auto* call = static_cast<PhoneCall*>(app->phoneCall);
+        auto* call = static_cast<PhoneCall*>(app->activePhoneCall());
         if (call && !listening_) {
             listening_ = true;
             call->addEventListener(PhoneCall::PHONECALL_FINISHED, [this](const display::Event& e) {
@@ -66,7 +66,7 @@ private:
 TEST_F(PhoneCallTest, AnIncomingCallRingsIsAcceptedPlaysItsRecordingAndEndsOnce) {
     PhoneCall* call = startCall(kIncoming);
     ASSERT_TRUE(call);
-    EXPECT_EQ(app->phoneCall, call);
+    EXPECT_EQ(app->activePhoneCall(), call);
     EXPECT_EQ(call->parent(), app->middleLayer());
     EXPECT_EQ(call->callerLine()->text(), "Unbekannt");
     EXPECT_EQ(call->statusLine()->text(), "Anruf...");
@@ -270,10 +270,10 @@ TEST_F(PhoneCallTest, AnOverlayDroppedWithItsLayerIsNotUsedAgain) {
     PhoneCall* call = startCall(kIncoming);
     call->removeFromParent(true);
     settle();
-    EXPECT_EQ(app->phoneCall, nullptr);
+    EXPECT_EQ(app->activePhoneCall(), nullptr);
     startCall(kIncoming);
-    ASSERT_TRUE(app->phoneCall);
-    EXPECT_EQ(app->phoneCall->parent(), app->middleLayer());
+    ASSERT_TRUE(app->activePhoneCall());
+    EXPECT_EQ(app->activePhoneCall()->parent(), app->middleLayer());
 }
 
 TEST_F(PhoneCallTest, AVideoCallRingsInOrangeAndItsVideosEndHangsUp) {
@@ -284,7 +284,7 @@ TEST_F(PhoneCallTest, AVideoCallRingsInOrangeAndItsVideosEndHangsUp) {
     EXPECT_EQ(call->statusLine()->text(), "Videoanruf...");
     EXPECT_EQ(call->statusLine()->format().color, QColor(0xE26A00));
     tap(call->acceptButton());
-    ASSERT_TRUE(app->videoContainer); // the video lies above the call
+    ASSERT_TRUE(app->videoContainer()); // the video lies above the call
     EXPECT_FALSE(call->isHungUp());
     advance(1); // a video that cannot play ends at once
     EXPECT_TRUE(call->isHungUp());
@@ -338,15 +338,14 @@ TEST_F(PhoneCallTest, TheCallCoversATutorialCircleShownSinceTheLastCall) {
     PhoneCall* call = startCall(kIncoming);
     tap(call->declineButton());
     advance(2000);
-    app->currentPageName = QStringLiteral("ContainerPage");
+    app->setActivePageName(QStringLiteral("ContainerPage"));
     app->showTutCircle(QStringLiteral("first_call"));
     advance(1000);
-    ASSERT_TRUE(app->tutCircle && app->tutCircle->visible());
-    ASSERT_EQ(app->tutCircle->parent(), app->middleLayer());
+    ASSERT_TRUE(app->tutCircle() && app->tutCircle()->visible());
+    ASSERT_EQ(app->tutCircle()->parent(), app->middleLayer());
 
     call = startCall(kIncoming);
-    EXPECT_GT(app->middleLayer()->getChildIndex(call),
-              app->middleLayer()->getChildIndex(app->tutCircle.data()))
+    EXPECT_GT(app->middleLayer()->getChildIndex(call), app->middleLayer()->getChildIndex(app->tutCircle()))
         << "the circle is drawn over the call";
     screenshot("phonecall_over_tutorial_circle");
 }

@@ -54,7 +54,7 @@ protected:
 
     ContactDetails* open() {
         app->pushContactDetails(QVariantMap(*Start::current().chatTypesModel().getTypeById(JONAS)));
-        ContactDetails* page = app->contactDetailStack.last().data();
+        ContactDetails* page = app->contactDetailStack().last().data();
         advance(ContactDetails::FILL_DELAY_MS + 10);
         advance(ContactDetails::BGLOAD_LAYOUT_MS + 10);
         return page;
@@ -124,7 +124,7 @@ TEST_F(StoryGalleryTest, ShippedPicturesShowWithoutDownloadAndTheStorysNodesAddT
     // The newest photo opens full screen with its text.
     page->galleryDetails()->tiles().first()->showContent();
     advance(2000);
-    auto* viewer = dynamic_cast<PictureShow*>(app->currentFullscreenPicture.data());
+    auto* viewer = dynamic_cast<PictureShow*>(app->currentFullscreenPicture());
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->actualTextureName, "gallery_jonas_tuer");
     EXPECT_FALSE(viewer->showsPlaceholder());

@@ -98,14 +98,14 @@ protected:
         db.run("INSERT INTO nodes (id, type, payload) VALUES (5, 'text', '{}'), (6, 'text', '{}'), (7, "
                "'text', '{}')");
         store = new SettingsModel();
-        testsupport::hub()->settingsModel = store;
+        testsupport::hub()->setSettingsModel(store);
         modelStart.settingsModel_ = store;
         LocalDataDb::settle();
         ASSERT_TRUE(store->isLoaded());
     }
     void TearDown() override {
         waitUntil([] { return Network::getInstance()->pendingPaths().isEmpty(); });
-        testsupport::hub()->settingsModel = nullptr;
+        testsupport::hub()->setSettingsModel(nullptr);
         modelStart.settingsModel_ = nullptr;
         delete store;
         Config::getInstance()->setUrl(QString());

@@ -41,8 +41,8 @@ protected:
         AppServices::reset();
         Config::getInstance()->setUrl(server.baseUrl());
         app = testsupport::hub();
-        app->firstStart = false;
-        app->latestAppStart = 0;
+        app->setFirstStart(false);
+        app->setLatestAppStart(0);
         currencyEvents =
             app->addEventListener(App::CURRENCY_CHANGED, [this](const display::Event&) { ++currency; });
         lifeEvents = app->addEventListener(App::LIFES_CHANGED, [this](const display::Event& e) {
@@ -54,13 +54,13 @@ protected:
         waitUntil([] { return Network::getInstance()->pendingPaths().isEmpty(); });
         app->removeEventListener(currencyEvents);
         app->removeEventListener(lifeEvents);
-        app->settingsModel = nullptr;
-        app->variablesModel = nullptr;
+        app->setSettingsModel(nullptr);
+        app->setVariablesModel(nullptr);
         modelStart.settingsModel_ = nullptr;
         delete store;
         delete variables;
         clock().cancelAll();
-        app->settingsFetchTimer.stop();
+        app->cancelSettingsFetch();
         Config::getInstance()->setUrl(QString());
         AppServices::reset();
         clock().useReal();
@@ -72,12 +72,12 @@ protected:
         if (withVariables) {
             db.run("INSERT INTO variables (type, name, value) VALUES ('input', 'os', '')");
             variables = new VariablesModel();
-            app->variablesModel = variables;
+            app->setVariablesModel(variables);
         }
         store = new SettingsModel();
         modelStart.settingsModel_ = store;
         // The hub's own fetch and relays reach the store through its slots.
-        app->settingsModel = store;
+        app->setSettingsModel(store);
         app->wireStartModels();
         LocalDataDb::settle();
         ASSERT_TRUE(store->isLoaded());
@@ -122,8 +122,8 @@ TEST_F(ServerSettingsTest, AFirstStartRegistersAndStoresTheAnswer) {
     });
     const QString id = store->getSettingString("app_id");
     ASSERT_TRUE(QRegularExpression("^[0-9a-f]{12,20}$").match(id).hasMatch()) << id.toStdString();
-    EXPECT_TRUE(app->firstStart);
-    EXPECT_EQ(app->latestAppStart, clock().now());
+    EXPECT_TRUE(app->isFirstStart());
+    EXPECT_EQ(app->latestAppStartAt(), clock().now());
     waitForRegistrations(1);
 
     const testsupport::ReceivedRequest request = server.requestsFor(SAVE_INFO).first();
@@ -232,7 +232,7 @@ TEST_F(ServerSettingsTest, AnAnswerStoresItsKeysAndLeavesTheOthers) {
 TEST_F(ServerSettingsTest, TheAnswersListsGoToTheModelsThatOwnThem) {
     start("INSERT INTO settings (app_id) VALUES ('abcdefabcdef')");
     EpisodesettingsModel episodes;
-    app->episodesettingsModel = &episodes;
+    app->setEpisodesettingsModel(&episodes);
     QList<QJsonArray> offers; // the lives offers handed on for the price list
     AppServices::hooks().updateIaps = [&offers](const QJsonArray& items) { offers.append(items); };
     LocalDataDb::settle();
@@ -241,7 +241,7 @@ TEST_F(ServerSettingsTest, TheAnswersListsGoToTheModelsThatOwnThem) {
         {{"episodesettings", QJsonArray{QJsonObject{{"language", "en"}, {"link_forum", "f"}}}},
          {"iaps_lifes", QJsonArray{QJsonObject{{"id", 1}}}}});
     LocalDataDb::settle();
-    app->episodesettingsModel = nullptr;
+    app->setEpisodesettingsModel(nullptr);
 
     ASSERT_EQ(episodes.episodesettings().size(), 1);
     EXPECT_EQ(episodes.episodesettings().first().value("link_forum").toString(), "f");
@@ -352,7 +352,7 @@ TEST_F(ServerSettingsTest, AFailedFetchIsRetriedOnThePlatformClock) {
     delete store;
     store = nullptr;
     modelStart.settingsModel_ = nullptr;
-    app->settingsModel = nullptr;
+    app->setSettingsModel(nullptr);
     clock().advance(SettingsModel::SETTINGS_RETRY_MS);
     testsupport::spinFor(30);
     EXPECT_EQ(server.count(SAVE_INFO), count + 1);
@@ -388,7 +388,7 @@ TEST_F(ServerSettingsTest, AnAnswerAfterAReloadGoesOnlyToTheStoreThatAsked) {
     delete store;
     store = new SettingsModel();
     modelStart.settingsModel_ = store;
-    app->settingsModel = store;
+    app->setSettingsModel(store);
     LocalDataDb::settle();
     std::optional<QJsonObject> heard;
     int answers = 0;
@@ -446,32 +446,32 @@ TEST_F(ServerSettingsTest, OnTheDesktopTheLifeCycleOnlyTogglesActivity) {
     start("INSERT INTO settings (app_id, timeout_settings) VALUES ('abcdefabcdef', 60)");
     server.setReply(SAVE_INFO, FakeReply::success());
     app->buildDeviceServices();
-    ASSERT_TRUE(app->volumeUtil && app->networkUtil && app->applicationUtil);
-    EXPECT_FALSE(app->applicationUtil->supported());
-    EXPECT_FALSE(app->volumeUtil->isMuted());
-    EXPECT_EQ(app->volumeUtil->getVolume(), -1);
+    ASSERT_TRUE(app->volumeUtility() && app->networkUtility() && app->applicationUtility());
+    EXPECT_FALSE(app->applicationUtility()->supported());
+    EXPECT_FALSE(app->volumeUtility()->isMuted());
+    EXPECT_EQ(app->volumeUtility()->getVolume(), -1);
     app->registerLifecycleHandlers();
-    auto* state = static_cast<device::ApplicationState*>(app->applicationState_);
+    auto* state = static_cast<device::ApplicationState*>(app->applicationState());
     ASSERT_TRUE(state);
 
     const int timers = clock().pendingCount();
     state->setActive(false);
-    EXPECT_FALSE(app->appActive);
+    EXPECT_FALSE(app->isAppActive());
     state->setActive(true);
-    EXPECT_TRUE(app->appActive);
+    EXPECT_TRUE(app->isAppActive());
     EXPECT_EQ(clock().pendingCount(), timers) << "no render or keep-awake steps on the desktop";
     EXPECT_EQ(server.count(SAVE_INFO), 0) << "no fetch has started yet, so none is due";
 
     // Back after the fetch fell due (a phone suspends timers in the background): it runs now.
     app->onFetchSettings();
     waitForRegistrations(1);
-    app->settingsFetchTimer.stop();
+    app->cancelSettingsFetch();
     state->setActive(false);
     clock().advance(60000);
     state->setActive(true);
     waitForRegistrations(2);
     EXPECT_EQ(server.count(SAVE_INFO), 2);
-    EXPECT_TRUE(app->settingsFetchTimer.active());
+    EXPECT_TRUE(app->settingsFetchPending());
 }
 
 } // namespace

@@ -38,9 +38,9 @@ protected:
     }
     void TearDown() override {
         App* app = testsupport::hub();
-        app->settingsModel = nullptr;
-        app->nodesModel = nullptr;
-        app->variablesModel = nullptr;
+        app->setSettingsModel(nullptr);
+        app->setNodesModel(nullptr);
+        app->setVariablesModel(nullptr);
         modelStart.settingsModel_ = nullptr;
         delete settings;
         delete nodes;
@@ -56,13 +56,13 @@ protected:
         if (withStory) {
             nodes = new NodesModel();
             variables = new VariablesModel();
-            app->nodesModel = nodes;
-            app->variablesModel = variables;
+            app->setNodesModel(nodes);
+            app->setVariablesModel(variables);
         }
         settings = new SettingsModel();
         modelStart.settingsModel_ = settings;
         // The hub wires the story's relays from its own slots.
-        app->settingsModel = settings;
+        app->setSettingsModel(settings);
         app->wireStartModels();
         LocalDataDb::settle();
         ASSERT_TRUE(settings->isLoaded());

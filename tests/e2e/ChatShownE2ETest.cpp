@@ -54,14 +54,14 @@ void startNewGame(InProcessGame& game, const QString& language) {
 
 Chat* openChat(InProcessGame& game, int chatTypeId) {
     ContactListEntry* row = nullptr;
-    for (ContactListEntry* entry : game.app->containerPage->contactList()->entries())
+    for (ContactListEntry* entry : game.app->activeContainerPage()->contactList()->entries())
         if (entry->chatTypeId() == chatTypeId) row = entry;
     EXPECT_NE(row, nullptr);
     if (!row) return nullptr;
     game.tap(row);
     Chat* chat = nullptr;
     game.pump([&] {
-        chat = game.app->chats.value(chatTypeId);
+        chat = game.app->chats().value(chatTypeId);
         return chat && chat->visible() && chat->chatContainer && chat->chatContainer->isReady;
     });
     return chat;
@@ -84,7 +84,7 @@ bool onScreen(Chat* chat, const ChatEntry* entry) {
 std::string statuses(InProcessGame& game, const QList<int>& ids) {
     std::string out;
     for (int id : ids)
-        if (const Node* n = game.app->nodesModel->getNodeById(id))
+        if (const Node* n = game.app->nodesModel()->getNodeById(id))
             out += " " + std::to_string(id) + ":" + n->statusName().toStdString();
     return out;
 }
@@ -116,7 +116,7 @@ TEST(ChatShownE2E, TheFirstMessageStaysAfterTheNameAndThePicture) {
     // The picture, and the message after it.
     ASSERT_TRUE(game.pump(
         [&] {
-            const Node* next = game.app->nodesModel->getNodeById(AFTER_PICTURE);
+            const Node* next = game.app->nodesModel()->getNodeById(AFTER_PICTURE);
             return entryOf(chat, FIRST_PICTURE) && next && next->status == NodeStatus::Finished;
         },
         180000))
@@ -301,13 +301,13 @@ constexpr int MARA_OFFLINE = 1013; // the delay that ends Mara's first chapter: 
 
 // The game on that storage started again, up to its contact list.
 void restartToContactList(InProcessGame& game) {
-    ASSERT_TRUE(game.pump([&] { return game.app->isStarted() && game.app->currentPage; }, 60000, 30000));
+    ASSERT_TRUE(game.pump([&] { return game.app->isStarted() && game.app->activePage(); }, 60000, 30000));
     game.run(2000);
-    if (auto* chat = dynamic_cast<Chat*>(game.app->currentPage.data())) {
+    if (auto* chat = dynamic_cast<Chat*>(game.app->activePage())) {
         game.tap(chat->backBtn);
         game.run(1000);
     }
-    ASSERT_TRUE(game.pump([&] { return game.app->currentPageName == QLatin1String("ContainerPage"); }))
+    ASSERT_TRUE(game.pump([&] { return game.app->activePageName() == QLatin1String("ContainerPage"); }))
         << game.traced("page").join(' ').toStdString();
     game.run(1000);
 }

@@ -65,7 +65,8 @@ InProcessGame::InProcessGame(const QString& storage, const QString& serverUrl)
 
 InProcessGame::~InProcessGame() {
     testsupport::waitUntil([] { return Network::getInstance()->pendingPaths().isEmpty(); }, 5000);
-    if (App::hasInstance() && testsupport::hub()->nodesModel) testsupport::hub()->nodesModel->flushWrites();
+    if (App::hasInstance() && testsupport::hub()->nodesModel())
+        testsupport::hub()->nodesModel()->flushWrites();
     DBConnection::getInstance()->waitForIdle();
     stage_.reset();
     app = nullptr;
@@ -99,16 +100,17 @@ void InProcessGame::tap(display::DisplayObject* object) {
 }
 
 void InProcessGame::walkToContactList(const QString& language) {
-    ASSERT_TRUE(pump([&] { return app->languageChoice && app->languageChoice->isOnStage(); }));
+    ASSERT_TRUE(
+        pump([&] { return app->activeLanguageChoice() && app->activeLanguageChoice()->isOnStage(); }));
     run(600);
-    LanguageChoiceOption* tile = app->languageChoice->selectedOption();
-    for (LanguageChoiceOption* option : app->languageChoice->options())
+    LanguageChoiceOption* tile = app->activeLanguageChoice()->selectedOption();
+    for (LanguageChoiceOption* option : app->activeLanguageChoice()->options())
         if (option->language == language) tile = option;
     ASSERT_NE(tile, nullptr) << language.toStdString();
     tap(tile);
-    tap(app->languageChoice->confirmButton());
+    tap(app->activeLanguageChoice()->confirmButton());
     auto startButton = [&]() -> display::DisplayObject* {
-        auto* intro = dynamic_cast<Episodeinfo*>(app->currentPage.data());
+        auto* intro = dynamic_cast<Episodeinfo*>(app->activePage());
         return intro && intro->startButton() && intro->startButton()->visible() ? intro->startButton()
                                                                                 : nullptr;
     };
@@ -116,12 +118,12 @@ void InProcessGame::walkToContactList(const QString& language) {
         << traced("page").join(' ').toStdString();
     run(1000);
     tap(startButton());
-    ASSERT_TRUE(pump([&] { return app->currentPageName == QLatin1String("ContainerPage"); }))
+    ASSERT_TRUE(pump([&] { return app->activePageName() == QLatin1String("ContainerPage"); }))
         << traced("page").join(' ').toStdString();
 }
 
 void InProcessGame::declineFirstCall() {
-    auto call = [&] { return dynamic_cast<PhoneCall*>(app->phoneCall); };
+    auto call = [&] { return dynamic_cast<PhoneCall*>(app->activePhoneCall()); };
     ASSERT_TRUE(pump([&] { return call() && call()->visible() && call()->declineButton()->visible(); }));
     run(1000);
     tap(call()->declineButton());

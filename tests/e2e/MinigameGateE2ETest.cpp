@@ -92,7 +92,7 @@ protected:
 
     QString language() const { return QString::fromLatin1(GetParam()); }
     App* app() const { return game->app; }
-    Minigame* page() const { return app()->minigame.data(); }
+    Minigame* page() const { return app()->activeMinigame(); }
 
     QTemporaryDir storage;
     std::unique_ptr<InProcessGame> game;
@@ -100,10 +100,10 @@ protected:
 
 TEST_P(MinigameGateE2E, TheGatesThreeWinsByTouchLeadToTheNewChaptersChat) {
     Config::getInstance()->seed(7); // the boards the player meets
-    ASSERT_TRUE(game->pump([&] { return app()->currentPageName == QLatin1String("ContainerPage"); }))
+    ASSERT_TRUE(game->pump([&] { return app()->activePageName() == QLatin1String("ContainerPage"); }))
         << game->traced("page").join(' ').toStdString();
     // The unknown caller of a new installation, declined, and the popup after it.
-    auto call = [&] { return dynamic_cast<PhoneCall*>(app()->phoneCall); };
+    auto call = [&] { return dynamic_cast<PhoneCall*>(app()->activePhoneCall()); };
     ASSERT_TRUE(
         game->pump([&] { return call() && call()->visible() && call()->declineButton()->visible(); }));
     game->run(1000);
@@ -112,12 +112,12 @@ TEST_P(MinigameGateE2E, TheGatesThreeWinsByTouchLeadToTheNewChaptersChat) {
     ASSERT_NE(afterCall, nullptr);
     game->tap(afterCall->infoButton());
     game->run(3000); // past the start's story check
-    GamecategoriesModel& categories = *app()->gamecategoriesModel;
+    GamecategoriesModel& categories = *app()->gamecategoriesModel();
     ASSERT_NE(categories.getActiveCategory(), nullptr) << "the story does not wait at its gate";
     int resolved = 0;
     categories.addEventListener(GamecategoriesModel::CATEGORY_FINISHED,
                                 [&](const display::Event&) { ++resolved; });
-    const Node* newChapter = app()->nodesModel->getNodeById(NEW_CHAPTER_START);
+    const Node* newChapter = app()->nodesModel()->getNodeById(NEW_CHAPTER_START);
     ASSERT_NE(newChapter, nullptr);
     ASSERT_EQ(newChapter->status, NodeStatus::Closed);
 
@@ -145,7 +145,7 @@ TEST_P(MinigameGateE2E, TheGatesThreeWinsByTouchLeadToTheNewChaptersChat) {
                     screenshotPath(QStringLiteral("minigame_gate_win_dialog_%1.png").arg(language()))));
             }));
         if (round < 2) {
-            EXPECT_EQ(app()->currentPageName.toStdString(), "ContainerPage");
+            EXPECT_EQ(app()->activePageName().toStdString(), "ContainerPage");
             EXPECT_EQ(resolved, 0);
         }
     }
@@ -154,12 +154,12 @@ TEST_P(MinigameGateE2E, TheGatesThreeWinsByTouchLeadToTheNewChaptersChat) {
     EXPECT_EQ(categories.getActiveCategory(), nullptr);
     EXPECT_NE(newChapter->status, NodeStatus::Closed);
     EXPECT_TRUE(game->pump([&] {
-        Chat* chat = app()->chats.value(NEW_CHAPTER_CHAT).data();
-        return chat && app()->currentPage.data() == chat && chat->visible();
+        Chat* chat = app()->chats().value(NEW_CHAPTER_CHAT).data();
+        return chat && app()->activePage() == chat && chat->visible();
     })) << "the player is not on the new chapter's chat: "
-        << app()->currentPageName.toStdString();
-    EXPECT_EQ(app()->currentPageName.toStdString(), "Chat");
-    ContainerPage* home = app()->containerPage.data();
+        << app()->activePageName().toStdString();
+    EXPECT_EQ(app()->activePageName().toStdString(), "Chat");
+    ContainerPage* home = app()->activeContainerPage();
     EXPECT_FALSE(home->apps() && home->apps()->usermedia() && home->apps()->usermedia()->visible())
         << "an unrelated app was opened";
     game->run(2000);

@@ -58,7 +58,7 @@ Popup* waitForPopup(InProcessGame& game) {
 }
 
 void openALevel(InProcessGame& game) {
-    ContainerPage* home = game.app->containerPage.data();
+    ContainerPage* home = game.app->activeContainerPage();
     ASSERT_NE(home, nullptr);
     game.tap(home->subheader()->btnApps()->label());
     ASSERT_TRUE(
@@ -77,7 +77,7 @@ void openALevel(InProcessGame& game) {
         if (!tile && entry->state() == LevelEntry::State::Open) tile = entry;
     ASSERT_NE(tile, nullptr);
     game.tap(tile);
-    ASSERT_TRUE(game.pump([&] { return game.app->currentPageName == QLatin1String("Minigame"); }));
+    ASSERT_TRUE(game.pump([&] { return game.app->activePageName() == QLatin1String("Minigame"); }));
     MinigameDialogFrame* start = waitForFrame(game);
     ASSERT_NE(start, nullptr) << "no start dialog";
     game.tap(shownButton(start, {"start"})); // "Yes"
@@ -85,7 +85,7 @@ void openALevel(InProcessGame& game) {
 }
 
 void playToTheWin(InProcessGame& game, const std::function<void(int)>& beforeMove) {
-    Minigame* page = game.app->minigame.data();
+    Minigame* page = game.app->activeMinigame();
     ASSERT_NE(page, nullptr);
     Outbreakgame* play = page->outbreakgame;
     ASSERT_NE(play, nullptr);

@@ -69,7 +69,7 @@ TEST_P(PhoneAppsE2E, ThePhonesAppsAsAPlayerMeetsThem) {
     game.run(200);
     const QString map = lang == "de" ? QStringLiteral("story_map") : "story_map_" + lang;
 
-    ContainerPage* home = game.app->containerPage;
+    ContainerPage* home = game.app->activeContainerPage();
     ASSERT_NE(home, nullptr);
     game.tap(home->subheader()->btnApps());
     game.run(800);
@@ -119,14 +119,14 @@ TEST_P(PhoneAppsE2E, ThePhonesAppsAsAPlayerMeetsThem) {
     Start::current().chatTypesModel().setTypesUnavailable();
     game.app->resolveMoerderChoiceGameover();
     game.run(Hub::END_PAGE_WAIT_MS + 2000);
-    EXPECT_EQ(game.app->currentPageName, "ContainerPage");
+    EXPECT_EQ(game.app->activePageName(), "ContainerPage");
     EXPECT_EQ(apps->currentApp(), apps->userprofile());
     EXPECT_TRUE(apps->userprofile()->visible());
     ASSERT_TRUE(game.stage()->saveScreenshot(shot("e2e_phoneapps_profile_at_end_" + lang)));
     game.tap(home->subheader()->btnApps());
-    ASSERT_TRUE(game.pump([&] { return game.app->currentPageName == "Reflinks"; }, 3000));
+    ASSERT_TRUE(game.pump([&] { return game.app->activePageName() == "Reflinks"; }, 3000));
     game.run(1500);
-    Reflinks* end = game.app->reflinksPage;
+    Reflinks* end = game.app->reflinksPage();
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->carousel(), nullptr) << "no card offline";
     bool promise = false;

@@ -149,9 +149,9 @@ QStringList padlockedMedia(display::Stage* stage) {
     return found;
 }
 
-PageWatch::PageWatch(App* app) : app_(app), last_(app->currentPageName) {
+PageWatch::PageWatch(App* app) : app_(app), last_(app->activePageName()) {
     listener_ = app->listen(App::CHANGE_PAGE, [this](const display::Event&) {
-        const QString to = app_->currentPageName;
+        const QString to = app_->activePageName();
         const qint64 now = timekeeping::Clock::instance().elapsed();
         const bool touched = touchedAt_ >= 0 && now - touchedAt_ <= TOUCH_WINDOW_MS;
         const QString from = last_;

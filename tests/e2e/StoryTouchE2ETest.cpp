@@ -94,7 +94,7 @@ protected:
         // A chat type the story opens at once when its chapter starts (asked for as the chapter
         // begins, before its first node is open).
         pages->storyAsked = [this](const QString&, const QString& to) {
-            auto* chat = dynamic_cast<Chat*>(app()->currentPage.data());
+            auto* chat = dynamic_cast<Chat*>(app()->activePage());
             if (to != QLatin1String("Chat") || !chat || !Start::ready()) return false;
             // Read from the game's own model: the file may be held by a write of the same turn.
             const ChatType* type = Start::current().chatTypesModel().getTypeById(chat->chatTypeId());
@@ -172,8 +172,8 @@ protected:
     // Where the walk stands, for a failure's message.
     QString where() const {
         QStringList nodes;
-        if (app()->nodesModel)
-            for (const Node* n : app()->nodesModel->getCurrentNodes())
+        if (app()->nodesModel())
+            for (const Node* n : app()->nodesModel()->getCurrentNodes())
                 nodes << QStringLiteral("%1:%2@%3").arg(n->id).arg(n->typeName()).arg(n->chat_type_id);
         const QStringList trail = game->traced("page");
         QString more;
@@ -182,7 +182,7 @@ protected:
                        .arg(shownChat() ? shownChat()->chatTypeId() : -1)
                        .arg(start->settingsModel().pendingCallNumber(),
                             start->settingsModel().getSetting(QStringLiteral("activationcode")).toString())
-                       .arg(app()->gamecategoriesModel && app()->gamecategoriesModel->getActiveCategory()
+                       .arg(app()->gamecategoriesModel() && app()->gamecategoriesModel()->getActiveCategory()
                                 ? "on"
                                 : "off");
             QStringList last;
@@ -194,23 +194,24 @@ protected:
             more += ", last " + last.join(' ');
         }
         return QStringLiteral("page %1 (%2), current nodes [%3], popup %4, call %5, pages %6")
-                   .arg(app()->currentPageName,
-                        app()->containerPage ? app()->containerPage->currentSelection() : QString(),
+                   .arg(app()->activePageName(),
+                        app()->activeContainerPage() ? app()->activeContainerPage()->currentSelection()
+                                                     : QString(),
                         nodes.join(' '), app()->popup() && app()->popup()->visible() ? "shown" : "none",
                         callShown() ? "on" : "off", trail.mid(std::max(0, int(trail.size()) - 6)).join(' ')) +
                more;
     }
     bool callShown() const {
-        auto* call = dynamic_cast<PhoneCall*>(app()->phoneCall);
+        auto* call = dynamic_cast<PhoneCall*>(app()->activePhoneCall());
         return call && call->visible() && call->isOnStage() && !call->isHungUp();
     }
     Chat* shownChat() const {
-        auto* chat = dynamic_cast<Chat*>(app()->currentPage.data());
-        return chat && chat->visible() && app()->currentPageName == QLatin1String("Chat") ? chat : nullptr;
+        auto* chat = dynamic_cast<Chat*>(app()->activePage());
+        return chat && chat->visible() && app()->activePageName() == QLatin1String("Chat") ? chat : nullptr;
     }
     bool endPageShown() const {
-        return app()->currentPageName == QLatin1String("Reflinks") && app()->currentPage &&
-               app()->currentPage->visible();
+        return app()->activePageName() == QLatin1String("Reflinks") && app()->activePage() &&
+               app()->activePage()->visible();
     }
 
     QTemporaryDir storage;
@@ -234,18 +235,19 @@ protected:
 #define FIRST_TIME(kind) (!seen.contains(kind) && (seen.insert(kind), true))
 
 void StoryTouchE2E::walkToTheContactList() {
-    ASSERT_TRUE(game->pump([&] { return app()->languageChoice && app()->languageChoice->isOnStage(); }));
+    ASSERT_TRUE(game->pump(
+        [&] { return app()->activeLanguageChoice() && app()->activeLanguageChoice()->isOnStage(); }));
     game->run(600);
     checkpoint(QStringLiteral("language"));
     LanguageChoiceOption* tile = nullptr;
-    for (LanguageChoiceOption* option : app()->languageChoice->options())
+    for (LanguageChoiceOption* option : app()->activeLanguageChoice()->options())
         if (option->language == language()) tile = option;
     ASSERT_NE(tile, nullptr);
     touch(tile);
     game->run(500);
-    touch(app()->languageChoice->confirmButton());
+    touch(app()->activeLanguageChoice()->confirmButton());
     auto startButton = [&]() -> display::DisplayObject* {
-        auto* intro = dynamic_cast<Episodeinfo*>(app()->currentPage.data());
+        auto* intro = dynamic_cast<Episodeinfo*>(app()->activePage());
         return intro && intro->startButton() && intro->startButton()->visible() ? intro->startButton()
                                                                                 : nullptr;
     };
@@ -262,7 +264,7 @@ void StoryTouchE2E::walkToTheContactList() {
     game->run(1000);
     checkpoint(QStringLiteral("episode"));
     touch(startButton());
-    ASSERT_TRUE(game->pump([&] { return app()->currentPageName == QLatin1String("ContainerPage"); }));
+    ASSERT_TRUE(game->pump([&] { return app()->activePageName() == QLatin1String("ContainerPage"); }));
     game->run(1000);
     checkpoint(QStringLiteral("contacts"));
 }
@@ -278,7 +280,7 @@ bool StoryTouchE2E::answerPopup() {
     game->run(800); // the popup's opening; it may also close by itself meanwhile
     if (!popup->visible() || !screenchecks::shown(answer) || !tappable(answer)) return true;
     if (FIRST_TIME("popup")) checkpoint(QStringLiteral("popup"));
-    auto* dialPage = dynamic_cast<ContactCall*>(app()->currentPage.data());
+    auto* dialPage = dynamic_cast<ContactCall*>(app()->activePage());
     if (dialPage) checkpoint(QStringLiteral("popup_over_dial"));
     touch(answer, "popup answer");
     return true;
@@ -286,7 +288,7 @@ bool StoryTouchE2E::answerPopup() {
 
 bool StoryTouchE2E::answerCall() {
     SCOPED_TRACE("answerCall");
-    auto* call = dynamic_cast<PhoneCall*>(app()->phoneCall);
+    auto* call = dynamic_cast<PhoneCall*>(app()->activePhoneCall());
     if (!call || !call->visible() || call->isHungUp()) {
         callConnectedAt = -1;
         return false;
@@ -317,9 +319,9 @@ bool StoryTouchE2E::answerCall() {
 
 bool StoryTouchE2E::dial() {
     SCOPED_TRACE("dial");
-    auto* page = dynamic_cast<ContactCall*>(app()->currentPage.data());
+    auto* page = dynamic_cast<ContactCall*>(app()->activePage());
     const QString number = Start::current().settingsModel().pendingCallNumber();
-    if (page && app()->currentPageName == QLatin1String("ContactCall") && page->visible() &&
+    if (page && app()->activePageName() == QLatin1String("ContactCall") && page->visible() &&
         !page->isHidden()) {
         if (callShown() || number.isEmpty() || !page->numpad()) {
             if (number.isEmpty() && page->backButton() && screenchecks::shown(page->backButton()) &&
@@ -361,8 +363,8 @@ bool StoryTouchE2E::dial() {
         game->run(800);
         return true;
     }
-    ContainerPage* home = app()->containerPage.data();
-    if (number.isEmpty() || !home || app()->currentPage.data() != home || callShown()) return false;
+    ContainerPage* home = app()->activeContainerPage();
+    if (number.isEmpty() || !home || app()->activePage() != home || callShown()) return false;
     if (!home->contactCallButton() || !screenchecks::shown(home->contactCallButton())) return false;
     game->run(600);
     checkpoint(QStringLiteral("dial_prompt"));
@@ -471,7 +473,7 @@ bool StoryTouchE2E::answerChat(Chat* chat) {
 
 bool StoryTouchE2E::goToTheWaitingChat() {
     SCOPED_TRACE("goToTheWaitingChat");
-    const NodeList current = app()->nodesModel->getCurrentNodes();
+    const NodeList current = app()->nodesModel()->getCurrentNodes();
     if (current.isEmpty()) return false;
     const int waiting = current.first()->chat_type_id;
     if (Chat* chat = shownChat()) {
@@ -484,8 +486,8 @@ bool StoryTouchE2E::goToTheWaitingChat() {
         }
         return false;
     }
-    ContainerPage* home = app()->containerPage.data();
-    if (!home || app()->currentPage.data() != home || !home->visible() || callShown()) return false;
+    ContainerPage* home = app()->activeContainerPage();
+    if (!home || app()->activePage() != home || !home->visible() || callShown()) return false;
     if (home->currentSelection() != QLatin1String("chats")) {
         touch(home->subheader()->btnChats()->label());
         game->run(600);
@@ -505,9 +507,9 @@ bool StoryTouchE2E::goToTheWaitingChat() {
 
 bool StoryTouchE2E::playTheGate() {
     SCOPED_TRACE("playTheGate");
-    GamecategoriesModel& categories = *app()->gamecategoriesModel;
-    if (!categories.getActiveCategory() || !app()->nodesModel->getCurrentNodes().isEmpty()) return false;
-    if (app()->currentPage.data() != app()->containerPage.data() && shownChat()) {
+    GamecategoriesModel& categories = *app()->gamecategoriesModel();
+    if (!categories.getActiveCategory() || !app()->nodesModel()->getCurrentNodes().isEmpty()) return false;
+    if (app()->activePage() != app()->activeContainerPage() && shownChat()) {
         touch(shownChat()->backBtn);
         game->run(800);
         return true;
@@ -533,7 +535,7 @@ bool StoryTouchE2E::playTheGate() {
 }
 
 void StoryTouchE2E::visitTheApps() {
-    ContainerPage* home = app()->containerPage.data();
+    ContainerPage* home = app()->activeContainerPage();
     ASSERT_NE(home, nullptr);
     touch(home->subheader()->btnApps()->label());
     ASSERT_TRUE(game->pump([&] { return home->apps() && home->apps()->visible(); }));
@@ -559,16 +561,16 @@ bool StoryTouchE2E::enterChapterCode() {
     SCOPED_TRACE("enterChapterCode");
     const QString code =
         Start::current().settingsModel().getSetting(QStringLiteral("activationcode")).toString();
-    auto* page = dynamic_cast<ContactAdd*>(app()->currentPage.data());
-    if (page && app()->currentPageName != QLatin1String("ContactAdd")) page = nullptr;
-    if (page && !page->isChecking() && !app()->nodesModel->getCurrentNodes().isEmpty()) {
+    auto* page = dynamic_cast<ContactAdd*>(app()->activePage());
+    if (page && app()->activePageName() != QLatin1String("ContactAdd")) page = nullptr;
+    if (page && !page->isChecking() && !app()->nodesModel()->getCurrentNodes().isEmpty()) {
         // The code opened its chapter: back to the contact list, where its chat waits.
         game->run(1000);
         touch(page->backButton(), "add-contact back");
         game->run(800);
         return true;
     }
-    if (code.isEmpty() || codesEntered_.contains(code) || !app()->nodesModel->getCurrentNodes().isEmpty() ||
+    if (code.isEmpty() || codesEntered_.contains(code) || !app()->nodesModel()->getCurrentNodes().isEmpty() ||
         callShown())
         return false;
     if (page && page->visible()) {
@@ -595,8 +597,8 @@ bool StoryTouchE2E::enterChapterCode() {
         }
         return false;
     }
-    ContainerPage* home = app()->containerPage.data();
-    if (!home || app()->currentPage.data() != home || !home->contactAddButton() ||
+    ContainerPage* home = app()->activeContainerPage();
+    if (!home || app()->activePage() != home || !home->contactAddButton() ||
         !screenchecks::shown(home->contactAddButton()))
         return false;
     touch(home->contactAddButton(), "add contact");
@@ -606,7 +608,7 @@ bool StoryTouchE2E::enterChapterCode() {
 
 bool StoryTouchE2E::startTheDay() {
     auto startButton = [&]() -> display::DisplayObject* {
-        auto* intro = dynamic_cast<Episodeinfo*>(app()->currentPage.data());
+        auto* intro = dynamic_cast<Episodeinfo*>(app()->activePage());
         return intro && intro->startButton() && screenchecks::shown(intro->startButton())
                    ? intro->startButton()
                    : nullptr;

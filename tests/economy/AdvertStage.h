@@ -52,7 +52,7 @@ protected:
     }
 
     void TearDown() override {
-        if (app) delete app->advertsAds.data();
+        if (app) delete app->advertsService();
         GameStage::TearDown();
         server_.reset();
         Config::getInstance()->setUrl(QString());

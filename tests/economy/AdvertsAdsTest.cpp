@@ -57,7 +57,7 @@ TEST_F(AdvertsAdsTest, ARefreshKeepsUnchangedSlotsReplacesChangedOnesAndKeepsThe
     ASSERT_TRUE(fallback && fallback->isLoaded());
 
     // The server names two types.
-    ASSERT_TRUE(app->adunitsModel->storeAdunits(
+    ASSERT_TRUE(app->adunitsModel()->storeAdunits(
         QJsonObject{{"adunits", QJsonArray{QJsonObject{{"type", "duze"}, {"adunit", "u-duze"}},
                                            QJsonObject{{"type", "reward"}, {"adunit", "u-reward"}}}}}));
     advance(500); // the transaction and the rows read again: the new slots ask for their videos
@@ -70,7 +70,7 @@ TEST_F(AdvertsAdsTest, ARefreshKeepsUnchangedSlotsReplacesChangedOnesAndKeepsThe
     EXPECT_EQ(ads->getRewardedAd("bonusturns"), fallback) << "a type without a slot plays through it";
 
     // The same identifier keeps slot and video; a new one replaces the slot and loads.
-    ASSERT_TRUE(app->adunitsModel->storeAdunits(
+    ASSERT_TRUE(app->adunitsModel()->storeAdunits(
         QJsonObject{{"adunits", QJsonArray{QJsonObject{{"type", "duze"}, {"adunit", "u-duze"}},
                                            QJsonObject{{"type", "reward"}, {"adunit", "u-reward-2"}}}}}));
     AdvertScript slow;
@@ -130,7 +130,7 @@ TEST_P(AdvertsAdsVideoTest, EachVideoEndsInExactlyOneResultForItsCaller) {
     readyLayer(c.script);
     startClock();
     ASSERT_TRUE(app->playAd("duze"));
-    EXPECT_TRUE(app->adIsPlaying);
+    EXPECT_TRUE(app->isAdPlaying());
     EXPECT_EQ(eventKinds(), QStringList{"play_add"});
     EXPECT_EQ(events.first().value("network").toString(), "ironsource");
     advance(c.arrivesAt - 1);
@@ -138,7 +138,7 @@ TEST_P(AdvertsAdsVideoTest, EachVideoEndsInExactlyOneResultForItsCaller) {
     advance(1);
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(results.first().result, c.result);
-    EXPECT_FALSE(app->adIsPlaying) << "sounds are back";
+    EXPECT_FALSE(app->isAdPlaying()) << "sounds are back";
     advance(10000);
     EXPECT_EQ(results.size(), 1) << "one result, whatever comes later";
     ASSERT_EQ(eventKinds(), (QStringList{"play_add", "play_add_finished"}));
@@ -184,7 +184,7 @@ TEST_F(AdvertsAdsTest, ASlowVideoIsRefusedUntilItHasLoaded) {
     layer();
     EXPECT_FALSE(app->playAd("duze"));
     EXPECT_EQ(popupText(), "ads_loading");
-    EXPECT_FALSE(app->adIsPlaying);
+    EXPECT_FALSE(app->isAdPlaying());
     EXPECT_TRUE(events.isEmpty()) << "nothing recorded for a refusal";
     advance(8000);
     app->hidePopup();
@@ -226,7 +226,7 @@ TEST_P(AdvertsAdsRefusalTest, RefusalsSayWhyAndStartNoVideo) {
     const bool started = app->playAd("duze", c.checkCd);
     EXPECT_EQ(started, c.popup.isEmpty());
     EXPECT_EQ(popupText(), c.popup);
-    EXPECT_EQ(app->adIsPlaying, started);
+    EXPECT_EQ(app->isAdPlaying(), started);
     if (c.withLayer) {
         EXPECT_EQ(ads->video("")->shows, started ? 1 : 0);
     }
@@ -398,7 +398,7 @@ TEST_F(AdvertsAdsTest, AResultOwedToAnEarlierShowReachesItBeforeTheNextVideoStar
     closed.show = AdvertScript::Show::ClosedEarly;
     closed.dismissMs = 1000;
     readyLayer(closed);
-    AdvertsAds* layer = app->advertsAds.data();
+    AdvertsAds* layer = app->advertsService();
     QStringList first, second;
     ASSERT_TRUE(layer->playRewardedVideo(
         "duze", [&](const QString& r, const QString&, const QString&) { first << r; }));
@@ -419,11 +419,11 @@ TEST_F(AdvertsAdsTest, AVideoWhoseSlotIsReplacedWhileItShowsEndsAsClosed) {
     ASSERT_TRUE(app->playAd("duze"));
     advance(1000);
     // The unit refresh names another identifier for the type that is playing.
-    ASSERT_TRUE(app->adunitsModel->storeAdunits(
+    ASSERT_TRUE(app->adunitsModel()->storeAdunits(
         QJsonObject{{"adunits", QJsonArray{QJsonObject{{"type", "default"}, {"adunit", "u-new"}}}}}));
     advance(500);
     EXPECT_EQ(ads->video(""), nullptr) << "the old video is gone";
-    EXPECT_FALSE(app->adIsPlaying) << "sounds are back";
+    EXPECT_FALSE(app->isAdPlaying()) << "sounds are back";
     advance(App::AD_FINISHED_DELAY_MS);
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(results.first().result, "closed");
@@ -435,23 +435,23 @@ TEST_F(AdvertsAdsTest, TheBannerCountsStoryNodesFromItsFirstNode) {
     sql("UPDATE settings SET bannerads_active = 1, bannerads_node_first = '10', bannerads_node_interval = "
         "'3'");
     start();
-    app->currentPageName = "ContainerPage";
+    app->setActivePageName("ContainerPage");
     app->checkBannerads(5);
-    EXPECT_FALSE(app->banneradReady) << "before its first node nothing counts";
+    EXPECT_FALSE(app->isBanneradReady()) << "before its first node nothing counts";
     EXPECT_EQ(value("SELECT bannerads_start_reached FROM settings"), "0");
     app->checkBannerads(10);
-    EXPECT_TRUE(app->banneradReady) << "the first node is due at once; off the chat it waits";
+    EXPECT_TRUE(app->isBanneradReady()) << "the first node is due at once; off the chat it waits";
     EXPECT_EQ(value("SELECT bannerads_start_reached FROM settings"), "1");
     EXPECT_EQ(value("SELECT bannerads_node_count FROM settings"), "0");
-    app->banneradReady = false;
+    app->setBanneradReady(false);
     app->checkBannerads(11);
     app->checkBannerads(12);
-    EXPECT_FALSE(app->banneradReady);
+    EXPECT_FALSE(app->isBanneradReady());
     EXPECT_EQ(value("SELECT bannerads_node_count FROM settings"), "2");
     app->checkBannerads(13);
-    EXPECT_TRUE(app->banneradReady) << "every third node after it";
+    EXPECT_TRUE(app->isBanneradReady()) << "every third node after it";
     EXPECT_EQ(value("SELECT bannerads_node_count FROM settings"), "0");
-    EXPECT_EQ(app->advertsAds.data(), nullptr);
+    EXPECT_EQ(app->advertsService(), nullptr);
     app->loadBannerad(); // no layer, no banner view: nothing
 }
 

@@ -31,8 +31,8 @@ protected:
     }
     void TearDown() override {
         if (app) {
-            delete app->advertsAds.data();
-            app->settingsModel->setSetting(QStringLiteral("ads_ironsource_active"), 0, false);
+            delete app->advertsService();
+            app->settingsModel()->setSetting(QStringLiteral("ads_ironsource_active"), 0, false);
         }
         adverts = {};
         if (server) {
@@ -75,10 +75,10 @@ protected:
     }
 
     void setSetting(const char* key, const QVariant& value) {
-        app->settingsModel->setSetting(QString::fromLatin1(key), value);
+        app->settingsModel()->setSetting(QString::fromLatin1(key), value);
     }
     qint64 setting(const char* key) const {
-        return app->settingsModel->getSettingInt(QString::fromLatin1(key));
+        return app->settingsModel()->getSettingInt(QString::fromLatin1(key));
     }
 
     // A new advert layer on the hub over the scripted advert service, with adverts switched on.
@@ -109,7 +109,7 @@ protected:
 
     // The price list as the server would send it, stored and read back.
     void offers(const QJsonArray& items) {
-        app->iapsLifesModel->updateIaps(items);
+        app->iapsLifesModel()->updateIaps(items);
         advance(200); // past the transaction's start delay
         settle();
     }
@@ -127,7 +127,7 @@ protected:
     QString popupShown() const {
         Popup* p = app->popup();
         if (!p || !p->visible()) return QString();
-        if (app->popupDuze && app->popupDuze->parent()) return app->popupDuze->name();
+        if (app->popupDuze() && app->popupDuze()->parent()) return app->popupDuze()->name();
         return p->label() ? p->label()->text() : QString();
     }
     void answerPopup(bool yes) {

@@ -34,7 +34,7 @@ protected:
             {id, QString::fromLatin1(type), amount});
     }
     bool duzeAsked(int missing) const {
-        auto* view = dynamic_cast<PopupDuze*>(app->popupDuze.data());
+        auto* view = dynamic_cast<PopupDuze*>(app->popupDuze());
         return popupShown() == "PopupDuze" && view && view->duzeNeeded() == missing;
     }
 
@@ -98,7 +98,7 @@ TEST_F(EconomyTest, TheQuestionsBodySaysHowMuchIsMissingAndAsksOnlyWhenMoreCanBe
         SCOPED_TRACE(c.name);
         if (c.offer) offerCurrencyVideo();
         EXPECT_FALSE(app->changeCurrency(-10));
-        auto* view = dynamic_cast<PopupDuze*>(app->popupDuze.data());
+        auto* view = dynamic_cast<PopupDuze*>(app->popupDuze());
         ASSERT_TRUE(view);
         EXPECT_EQ(view->canGetMore(), c.offer);
         EXPECT_EQ(view->body()->text(), viewsupport::replaceFirst(viewsupport::lang(c.body), "7"));
@@ -129,7 +129,7 @@ TEST_F(EconomyTest, WithNothingOnOfferTheShortfallIsToldAndThePurchasesThatWaite
     advance(0);
     EXPECT_EQ(turns, QList<bool>{false});
     EXPECT_TRUE(app->economy().pendingPurchases().isEmpty());
-    EXPECT_EQ(app->paymentOverlay, nullptr) << "no sheet with nothing on it";
+    EXPECT_EQ(app->paymentOverlay(), nullptr) << "no sheet with nothing on it";
 }
 
 // A heart pack and a key pack queued at 0, a gain that pays only the first: the pack is bought
@@ -152,7 +152,7 @@ TEST_F(EconomyTest, APendingPurchaseIsSettledWhenCurrencyArrives) {
     EXPECT_EQ(setting("currency"), 2);
     EXPECT_EQ(setting("lifes"), 5);
     EXPECT_EQ(lifeEvents.last(), "add");
-    EXPECT_EQ(app->gameboostsModel->getBoostByType("key")->amount, 1) << "not paid, not granted";
+    EXPECT_EQ(app->gameboostsModel()->getBoostByType("key")->amount, 1) << "not paid, not granted";
     EXPECT_NE(popupShown(), "PopupDuze") << "a settlement asks nothing";
     EXPECT_EQ(turns, QList<bool>{true});
     waitForServer();
@@ -170,7 +170,7 @@ TEST_F(EconomyTest, BoostsBoughtLaterComeFromTheirStock) {
     app->changeCurrency(5);
     advance(1);
     EXPECT_EQ(setting("currency"), 0);
-    EXPECT_EQ(app->gameboostsModel->getBoostByType("bomb")->amount, 3);
+    EXPECT_EQ(app->gameboostsModel()->getBoostByType("bomb")->amount, 3);
     EXPECT_EQ(value("SELECT amount FROM gameboosts WHERE type = 'bomb'"), "3");
     waitForServer();
     ASSERT_EQ(events("boost_bought").size(), 1);
@@ -191,14 +191,14 @@ TEST_F(EconomyTest, SayingNoDropsEveryPendingPurchaseAndYesOpensTheCurrencyOverl
     EXPECT_EQ(later, QList<bool>{false});
     EXPECT_TRUE(app->economy().pendingPurchases().isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // once let go, it goes
-    EXPECT_EQ(app->popupDuze, nullptr) << "the question's view went with it";
+    EXPECT_EQ(app->popupDuze(), nullptr) << "the question's view went with it";
 
     app->addPendingPurchase("hearts", 1, 10);
     EXPECT_FALSE(app->changeCurrency(-10));
     answerPopup(true);
     advance(0);
-    ASSERT_TRUE(app->paymentOverlay);
-    EXPECT_TRUE(dynamic_cast<PaymentOverlay*>(app->paymentOverlay.data()));
+    ASSERT_TRUE(app->paymentOverlay());
+    EXPECT_TRUE(dynamic_cast<PaymentOverlay*>(app->paymentOverlay()));
     EXPECT_EQ(app->economy().pendingPurchases().size(), 1) << "the queue waits for the currency";
 }
 
@@ -231,7 +231,7 @@ TEST_F(EconomyTest, ACategorySkipIsPaidAndReachesItsCategoryAndCurrencyGetsNoAns
     startWith(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DBRow* category = app->gamecategoriesModel->getCategoryById(1);
+        DBRow* category = app->gamecategoriesModel()->getCategoryById(1);
         ASSERT_TRUE(category);
         category->insert("active", c.activeCategory ? 1 : 0);
         setSetting("currency", 0);
@@ -249,7 +249,7 @@ TEST_F(EconomyTest, ACategorySkipIsPaidAndReachesItsCategoryAndCurrencyGetsNoAns
         if (c.answers) {
             EXPECT_EQ(heard.last(), c.answer);
         }
-        EXPECT_EQ(app->gamecategoriesModel->getActiveCategory() == nullptr, c.reached || !c.activeCategory);
+        EXPECT_EQ(app->gamecategoriesModel()->getActiveCategory() == nullptr, c.reached || !c.activeCategory);
         EXPECT_NE(popupShown(), "PopupDuze") << "a settlement asks nothing";
     }
 }
@@ -292,8 +292,8 @@ TEST_F(EconomyTest, LivesAreSpentAndGrantedWithoutACap) {
     EXPECT_EQ(setting("lifes"), 0);
     EXPECT_EQ(lifeEvents.size(), 3) << "a refusal announces nothing";
     advance(0);
-    ASSERT_TRUE(app->lifesOverlay) << "where more lives can be bought";
-    EXPECT_TRUE(dynamic_cast<LifesOverlay*>(app->lifesOverlay.data()));
+    ASSERT_TRUE(app->lifesOverlay()) << "where more lives can be bought";
+    EXPECT_TRUE(dynamic_cast<LifesOverlay*>(app->lifesOverlay()));
 }
 
 // A used life is taken at once and reported; the server's answer gives back the lives that
@@ -388,8 +388,8 @@ TEST_F(EconomyTest, BoostStocksNeverGoBelowZero) {
     addBoost(2, "key", 9); // a second row of one type: the first is the stock
     startWith(0);
     int announced = 0;
-    app->gameboostsModel->addEventListener(GameboostsModel::BOOST_CHANGED,
-                                           [&](const display::Event&) { ++announced; });
+    app->gameboostsModel()->addEventListener(GameboostsModel::BOOST_CHANGED,
+                                             [&](const display::Event&) { ++announced; });
     struct Case {
         const char* type;
         double amount;
@@ -406,7 +406,7 @@ TEST_F(EconomyTest, BoostStocksNeverGoBelowZero) {
         EXPECT_EQ(app->changeBoostAmount(c.type, c.amount), c.made);
         made += c.made ? 1 : 0;
         if (QString(c.type) == "key") {
-            EXPECT_EQ(app->gameboostsModel->getBoostByType("key")->amount, c.after);
+            EXPECT_EQ(app->gameboostsModel()->getBoostByType("key")->amount, c.after);
         }
     }
     EXPECT_EQ(announced, made);

@@ -9,7 +9,7 @@ protected:
     QList<IapOffer> read(const QString& kind = QString()) {
         QList<IapOffer> got;
         int answers = 0;
-        app->iapsLifesModel->getIaps(
+        app->iapsLifesModel()->getIaps(
             [&](const QList<IapOffer>& offers) {
                 got = offers;
                 ++answers;
@@ -31,20 +31,20 @@ TEST_F(IapsLifesModelTest, AnAnswerReplacesTheListAndEachCallerHearsItsOwnKind) 
     run("INSERT INTO iaps_lifes (name, price, sort, quantity, kind) VALUES ('old', 1, 1, 1, 'herzen')");
     start();
     int updated = 0;
-    app->iapsLifesModel->addEventListener(IapsLifesModel::PAYMENTS_UPDATED,
-                                          [&](const display::Event&) { ++updated; });
+    app->iapsLifesModel()->addEventListener(IapsLifesModel::PAYMENTS_UPDATED,
+                                            [&](const display::Event&) { ++updated; });
     QJsonObject odd = offer("herzen", 2, 5, 30);
     odd.insert("description", "Robert'); DROP TABLE iaps_lifes;--"); // a value, never SQL
     offers({offer("herzen", 3, 1, 10), offer("boost_key", 1, 2, 8), odd, offer("herzen", 2, 3, 20),
             offer("herzen", 1, 10, 50)});
     EXPECT_EQ(updated, 1);
-    EXPECT_EQ(app->iapsLifesModel->iaps().size(), 5);
+    EXPECT_EQ(app->iapsLifesModel()->iaps().size(), 5);
     EXPECT_EQ(value("SELECT name FROM iaps_lifes WHERE price = 30"), "Robert'); DROP TABLE iaps_lifes;--");
 
     // By sort, then price; the kind filter per call; two calls at once are each answered.
     QList<IapOffer> hearts, all;
-    app->iapsLifesModel->getIaps([&](const QList<IapOffer>& o) { hearts = o; }, "herzen");
-    app->iapsLifesModel->getIaps([&](const QList<IapOffer>& o) { all = o; });
+    app->iapsLifesModel()->getIaps([&](const QList<IapOffer>& o) { hearts = o; }, "herzen");
+    app->iapsLifesModel()->getIaps([&](const QList<IapOffer>& o) { all = o; });
     settle();
     EXPECT_EQ(names(hearts),
               (QStringList{"herzen 10", "herzen 3", "Robert'); DROP TABLE iaps_lifes;--", "herzen 1"}));

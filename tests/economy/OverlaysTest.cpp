@@ -29,14 +29,14 @@ protected:
         advance(0); // the pictures are loaded first
         settle();
         advance(1000); // in, all of it
-        return dynamic_cast<LifesOverlay*>(app->lifesOverlay.data());
+        return dynamic_cast<LifesOverlay*>(app->lifesOverlay());
     }
     PaymentOverlay* openPayment() {
         app->showPaymentOverlay();
         advance(0);
         settle();
         advance(1000);
-        return dynamic_cast<PaymentOverlay*>(app->paymentOverlay.data());
+        return dynamic_cast<PaymentOverlay*>(app->paymentOverlay());
     }
     bool loadingShown() const { return app->loadingView() && app->loadingView()->visible(); }
     // The overlay has slid away and is invisible.
@@ -177,7 +177,7 @@ TEST_F(OverlaysTest, WithoutHeartPacksTheLivesOverlayStaysInvisibleAndOpeningTwi
     for (int i = 0; i < app->middleLayer()->numChildren(); ++i)
         if (dynamic_cast<LifesOverlay*>(app->middleLayer()->getChildAt(i))) ++overlays;
     EXPECT_EQ(overlays, 1);
-    auto* latest = dynamic_cast<LifesOverlay*>(app->lifesOverlay.data());
+    auto* latest = dynamic_cast<LifesOverlay*>(app->lifesOverlay());
     ASSERT_TRUE(latest);
     EXPECT_EQ(latest->entries().size(), 4) << "filled once";
 }
@@ -259,7 +259,7 @@ TEST_F(OverlaysTest, TheVideoTileCountsTheDaysVideos) {
     ASSERT_TRUE(overlay && overlay->videoTile());
     EXPECT_EQ(overlay->videoTile()->adCount(), 0);
     EXPECT_EQ(overlay->videoTile()->lowerLine()->text(), "0/3");
-    EXPECT_EQ(app->settingsModel->getSettingString("ad_duze_latest"),
+    EXPECT_EQ(app->settingsModel()->getSettingString("ad_duze_latest"),
               QDateTime::fromMSecsSinceEpoch(timekeeping::Clock::instance().now()).toString("yyyy-MM-dd"));
     screenshot("currency_overlay");
 }
@@ -297,7 +297,7 @@ TEST_F(OverlaysTest, AVideoTapThatCannotPlayAnswersAndKeepsTheOverlay) {
         EXPECT_EQ(overlay->visible(), c.stays);
         ASSERT_TRUE(video());
         EXPECT_EQ(video()->shows, 0);
-        EXPECT_FALSE(app->adIsPlaying);
+        EXPECT_FALSE(app->isAdPlaying());
     }
 }
 
@@ -322,7 +322,7 @@ TEST_F(OverlaysTest, TheVideosRewardBuysThePurchaseThatWaitedForIt) {
         PaymentOverlay* overlay = openPayment();
         ASSERT_TRUE(overlay && overlay->videoTile());
         tap(overlay->videoTile());
-        EXPECT_TRUE(app->adIsPlaying);
+        EXPECT_TRUE(app->isAdPlaying());
         advance(300);
         EXPECT_TRUE(gone(overlay)) << "it hides while the video plays";
         ASSERT_TRUE(video());
@@ -332,7 +332,7 @@ TEST_F(OverlaysTest, TheVideosRewardBuysThePurchaseThatWaitedForIt) {
         EXPECT_EQ(setting("currency"), 0) << "nothing";
         EXPECT_EQ(setting("ad_duze_count"), 0);
         EXPECT_EQ(app->economy().pendingPurchases().size(), 1);
-        EXPECT_FALSE(app->adIsPlaying);
+        EXPECT_FALSE(app->isAdPlaying());
     }
 
     const AdvertScript rewarded;

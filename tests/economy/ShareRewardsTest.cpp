@@ -23,23 +23,23 @@ protected:
         setSetting("share_heart_whatsapp_reward", 3);
     }
     void setSetting(const char* key, const QVariant& value) {
-        app->settingsModel->setSetting(QString::fromLatin1(key), value);
+        app->settingsModel()->setSetting(QString::fromLatin1(key), value);
     }
     int setting(const char* key) const {
-        return int(app->settingsModel->getSettingInt(QString::fromLatin1(key)));
+        return int(app->settingsModel()->getSettingInt(QString::fromLatin1(key)));
     }
     // The social network of a phone, answering shares as the test says.
     FakeSocial* socialNetwork(bool supported = true) {
         auto service = std::make_unique<FakeSocial>(social, supported);
         FakeSocial* fake = service.get();
-        app->fbUtil = std::make_unique<FbUtil>(std::move(service));
+        app->setSocialUtility(std::make_unique<FbUtil>(std::move(service)));
         return fake;
     }
     FakeMessengerShare* messenger(bool installed = true) {
         auto share = std::make_unique<FakeMessengerShare>();
         share->installed = installed;
         FakeMessengerShare* fake = share.get();
-        app->messengerShare = std::move(share);
+        app->setMessengerShare(std::move(share));
         return fake;
     }
     QList<QJsonObject> shareEvents() const {
@@ -143,7 +143,7 @@ TEST_F(ShareRewardsTest, WithoutAMessengerNothingIsSharedOrPaid) {
         SCOPED_TRACE(desktop ? "the desktop's own" : "a phone without the messenger");
         start();
         if (desktop)
-            app->messengerShare.reset();
+            app->setMessengerShare(nullptr);
         else
             messenger(false);
         app->shareWhatsappForLifes();

@@ -43,7 +43,7 @@ protected:
     }
     // The advert layer, its tracking step 1.8 s later, and the social network beside it.
     void runStep(Status status, bool offered = true) {
-        app->fbUtil = std::make_unique<FbUtil>(std::make_unique<FakeSocial>(social));
+        app->setSocialUtility(std::make_unique<FbUtil>(std::make_unique<FakeSocial>(social)));
         social.flags.clear(); // the wrapper's own start set them once
         layer("ios");
         permission->current = status;
@@ -86,7 +86,7 @@ TEST_P(TrackingStepTest, TheStepReadsTheSystemsAnswerOrAsksAfterThePrePrompt) {
     using Flags = QList<std::pair<QString, bool>>;
     const Flags on{{"collection", true}, {"tracking", true}};
     EXPECT_EQ(social.flags, c.flagsSet ? on : Flags());
-    EXPECT_TRUE(app->advertsAds->allowPersonalizedAds());
+    EXPECT_TRUE(app->advertsService()->allowPersonalizedAds());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,12 +178,12 @@ TEST_F(TrackingTest, ThePrePromptAsAPlayerSeesIt) {
 TEST_F(TrackingTest, AnEventGoesToTheServerTheSocialNetworkAndTheAnalytics) {
     start();
     AnalyticsLog analytics;
-    app->fbUtil = std::make_unique<FbUtil>(std::make_unique<FakeSocial>(social));
-    app->firebaseUtil = std::make_unique<FirebaseUtil>(std::make_unique<FakeAnalytics>(analytics));
+    app->setSocialUtility(std::make_unique<FbUtil>(std::make_unique<FakeSocial>(social)));
+    app->setFirebaseUtil(std::make_unique<FirebaseUtil>(std::make_unique<FakeAnalytics>(analytics)));
     app->wireTrackingServices();
     server();
     const QJsonObject payload{{"kind", "duze_ad"}, {"amount", 5}};
-    app->settingsModel->saveEvent(payload);
+    app->settingsModel()->saveEvent(payload);
     ASSERT_TRUE(testsupport::pumpGame([&] { return server().count("devices/saveEvent") == 1; }, 5000, 5000));
     EXPECT_EQ(server().requestsFor("devices/saveEvent").first().data.toObject(), payload);
     ASSERT_EQ(social.events.size(), 1);
@@ -236,10 +236,10 @@ TEST_F(TrackingTest, AWrapperWithoutItsServiceGetsNothingAndTheOthersStillDo) {
     EXPECT_TRUE(plain.isActive());
     EXPECT_EQ(unconfigured.userId, "<unset>");
 
-    app->fbUtil = std::make_unique<FbUtil>(std::make_unique<FakeSocial>(failing, true, true));
-    app->firebaseUtil = std::make_unique<FirebaseUtil>(std::make_unique<FakeAnalytics>(analytics));
+    app->setSocialUtility(std::make_unique<FbUtil>(std::make_unique<FakeSocial>(failing, true, true)));
+    app->setFirebaseUtil(std::make_unique<FirebaseUtil>(std::make_unique<FakeAnalytics>(analytics)));
     app->wireTrackingServices();
-    app->settingsModel->saveEvent(QJsonObject{{"kind", "level_won"}});
+    app->settingsModel()->saveEvent(QJsonObject{{"kind", "level_won"}});
     EXPECT_TRUE(failing.events.isEmpty());
     EXPECT_EQ(analytics.events, QStringList{"add_to_cart"});
 }
@@ -248,7 +248,7 @@ TEST_F(TrackingTest, AShareAnswersTheHubOnceWithItsResult) {
     start();
     auto service = std::make_unique<FakeSocial>(social);
     FakeSocial* fake = service.get();
-    app->fbUtil = std::make_unique<FbUtil>(std::move(service));
+    app->setSocialUtility(std::make_unique<FbUtil>(std::move(service)));
     QList<bool> results;
     app->addEventListener(App::SHARE_FINISHED, [&](const display::Event& e) {
         results << e.data.toMap().value("success").toBool();
@@ -256,7 +256,7 @@ TEST_F(TrackingTest, AShareAnswersTheHubOnceWithItsResult) {
     for (auto [answer, expected] : {std::pair{device::SocialService::ShareResult::Completed, true},
                                     std::pair{device::SocialService::ShareResult::Cancelled, false},
                                     std::pair{device::SocialService::ShareResult::Failed, false}}) {
-        app->fbUtil->shareLink("https://vesperine.example/share", "title", "text");
+        app->socialUtility()->shareLink("https://vesperine.example/share", "title", "text");
         ASSERT_TRUE(fake->shareAnswer);
         fake->shareAnswer(answer);
         ASSERT_FALSE(results.isEmpty());

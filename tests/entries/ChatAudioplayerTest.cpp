@@ -149,7 +149,7 @@ TEST_F(ChatAudioplayerTest, TheLanguageVariantComesFirstAndShippedFilesAreCopied
     begin();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + c.filename);
-        app->settingsModel->setSetting("language", c.language);
+        app->settingsModel()->setSetting("language", c.language);
         ChatAudioplayer* entry = voice(
             QStringLiteral(R"({"filename":"%1"})").arg(QString::fromLatin1(c.filename)).toUtf8().constData());
         EXPECT_EQ(entry->language, c.language);
@@ -203,7 +203,7 @@ TEST_F(ChatAudioplayerTest, NameRecordingsComeFromTheServerOrFallBackToTheDefaul
     ASSERT_EQ(flowLog.size(), 1);
     EXPECT_TRUE(flowLog[0].contains("usernameaudios/name_lea.mp3")) << flowLog[0].toStdString();
 
-    app->settingsModel->setSetting("username", "Tom");
+    app->settingsModel()->setSetting("username", "Tom");
     ChatAudioplayer* fallback = voice(R"({"kind":"usernamefile","filename":""})");
     EXPECT_EQ(fallback->filename, "usernamedefaultfile");
     EXPECT_EQ(fallback->playerState(), ChatAudioplayer::PlayerState::Ready);

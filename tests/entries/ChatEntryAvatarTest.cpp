@@ -65,7 +65,7 @@ TEST_F(ChatEntryAvatarTest, RebuildsOnItsOwnChatTypesAvatarChange) {
     startEntries();
     ChatEntryAvatar* mara = avatar(1);
     mara->setTouchEvent(true);
-    app->chatTypesModel->getTypeById(1)->insert("avatar", "mara_alt");
+    app->chatTypesModel()->getTypeById(1)->insert("avatar", "mara_alt");
     app->dispatchEventWith(App::_AVATAR_CHANGED, false, QVariantMap{{"chattype_id", 2}});
     EXPECT_EQ(mara->avatarTexture(), "avatar_mara");
     app->dispatchEventWith(App::_AVATAR_CHANGED, false, QVariantMap{{"chattype_id", 1}});

@@ -33,7 +33,7 @@ protected:
     ChatMessageAddContact* card(int id, bool sound = false, bool arrow = true, double y = 0) {
         return place(new ChatMessageAddContact(chat.get(), node(id), sound, arrow), y);
     }
-    Chapter* chapter() { return app->chaptersModel->findChapterByChapterId(7); }
+    Chapter* chapter() { return app->chaptersModel()->findChapterByChapterId(7); }
     bool chapterOpened() { return node(90)->status != NodeStatus::Closed; }
     QString popupText() {
         Popup* p = app->popup();

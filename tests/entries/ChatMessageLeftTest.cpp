@@ -233,7 +233,7 @@ TEST_F(ChatMessageLeftTest, AvatarChangeOfTheSpeakerRebuildsAvatarAndName) {
     startEntries();
     ChatMessageLeft* entry = message(10);
     EXPECT_EQ(entry->avatar()->avatarTexture(), "avatar_mara");
-    ChatType* mara = app->chatTypesModel->getTypeById(1);
+    ChatType* mara = app->chatTypesModel()->getTypeById(1);
     mara->insert("avatar", "mara2");
     mara->insert("name", "Mara neu");
     app->dispatchEventWith(App::_AVATAR_CHANGED, false, QVariantMap{{"chattype_id", 3}});

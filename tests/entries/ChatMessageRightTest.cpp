@@ -120,7 +120,7 @@ TEST_F(ChatMessageRightTest, TickPayloadsDecideWhichTicksShow) {
 }
 
 TEST_F(ChatMessageRightTest, SkipDelayModeShowsTheTicksAtOnce) {
-    app->settingsModel->setSetting("skip_delays", 1);
+    app->settingsModel()->setSetting("skip_delays", 1);
     ChatMessageRight* entry = message(R"({"text_id":"short"})", true, 3);
     advance(1);
     EXPECT_DOUBLE_EQ(entry->tick_sent->alpha(), 1);

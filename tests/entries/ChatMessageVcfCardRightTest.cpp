@@ -106,7 +106,7 @@ TEST_F(ChatMessageVcfCardRightTest, ATapOnAChatHistoryCardFlashesAndOpensTheLink
     EXPECT_DOUBLE_EQ(flash->alpha(), 1);
     advance(200);
     EXPECT_EQ(app->topLayer()->numChildren(), layerChildren) << "the flash goes when it has faded out";
-    EXPECT_EQ(app->currentPageName, "Chat");
+    EXPECT_EQ(app->activePageName(), "Chat");
 }
 
 TEST_F(ChatMessageVcfCardRightTest, AContactCardIgnoresTaps) {

@@ -141,7 +141,7 @@ TEST_F(ContactBubbleStackTest, AnAvatarChangeRenamesTheSpeakerOnEveryEntryThatNa
     auto* card = stack(new ChatMessageAddContact(page, node(15), false, true), 23);
     finish();
     for (auto [id, avatar, name] : {std::tuple{1, "mara2", "Mara neu"}, {4, "unbekannt2", "Unbekannt neu"}}) {
-        ChatType* row = app->chatTypesModel->getTypeById(id);
+        ChatType* row = app->chatTypesModel()->getTypeById(id);
         row->insert("avatar", avatar);
         row->insert("name", name);
     }

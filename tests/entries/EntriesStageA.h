@@ -45,7 +45,7 @@ protected:
     // A chat page of chatTypeId (its record as the chat types model holds it). Its list is the
     // chat screen's; without one the entries find the list at rest.
     Chat* chat(int chatTypeId) {
-        const ChatType* row = app->chatTypesModel->getTypeById(chatTypeId);
+        const ChatType* row = app->chatTypesModel()->getTypeById(chatTypeId);
         chats_.push_back(std::make_unique<Chat>(row ? row->toMap() : QVariantMap()));
         return chats_.back().get();
     }

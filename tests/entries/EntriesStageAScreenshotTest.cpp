@@ -90,7 +90,7 @@ TEST_F(EntriesStageAScreenshotTest, EveryPlayerSideEntryInOneChat) {
     host->removeChildren(1, -1, true);
     floating->removeFromParent(true);
     run("UPDATE chat_types SET is_beobachtung = 1 WHERE id = 2");
-    app->chatTypesModel->getTypeById(2)->insert("is_beobachtung", 1);
+    app->chatTypesModel()->getTypeById(2)->insert("is_beobachtung", 1);
     Chat* watched = chat(2);
     y = 20;
     stack(new ChatMessageStatus(

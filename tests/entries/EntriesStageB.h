@@ -96,7 +96,7 @@ protected:
             App::ABLAUFTEST_UPDATE, [this](const display::Event& e) { flowLog << e.data.toMap(); }, app);
     }
 
-    Node* node(int id) { return app->nodesModel->getNodeById(id); }
+    Node* node(int id) { return app->nodesModel()->getNodeById(id); }
 
     // Adds the entry to the list host at y, lets its 1 ms self-show run and returns it.
     template <class E> E* place(E* entry, double y = 0) {

@@ -9,7 +9,7 @@
 inline QStringList entrySoundsPlaying() {
     QStringList names;
     if (App::hasInstance())
-        for (const MyAudioPlayer* player : testsupport::hub()->audioPlayers)
+        for (const MyAudioPlayer* player : testsupport::hub()->audioPlayers())
             if (!player->currentSound().isEmpty()) names << player->currentSound();
     return names;
 }

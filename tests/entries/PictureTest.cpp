@@ -192,7 +192,7 @@ TEST_F(PictureTest, ClickedStateSwitchesPreviewAfterTheFirstTapAndCountsEveryTap
     advance(10);
     closeViewer();
     EXPECT_EQ(node(10)->clicks, 2);
-    EXPECT_EQ(app->variablesModel->getVariableByName("fileclicks_count")->value, "2");
+    EXPECT_EQ(app->variablesModel()->getVariableByName("fileclicks_count")->value, "2");
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(value("SELECT value FROM variables WHERE name = 'fileclicks_count'"), "2");
 }

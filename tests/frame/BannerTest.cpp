@@ -50,11 +50,11 @@ TEST_F(BannerTest, WaitBannerReadsTheActiveCategoryAndRefreshesAfterAGame) {
     EXPECT_EQ(banner->label()->text(), "Sammle 3 Sterne (%s), um weiterzulesen");
     EXPECT_NEAR(banner->getRealHeight(), 226 * Config::getInstance()->stageScaleY(), 1e-9);
     banner->label()->setText("stale");
-    app->gamelevelsModel->dispatchEventWith(GamelevelsModel::GAME_FINISHED);
+    app->gamelevelsModel()->dispatchEventWith(GamelevelsModel::GAME_FINISHED);
     EXPECT_EQ(banner->label()->text(), "Sammle 3 Sterne (%s), um weiterzulesen");
     banner->removeFromParent();
     banner->label()->setText("stale");
-    app->gamelevelsModel->dispatchEventWith(GamelevelsModel::GAME_FINISHED);
+    app->gamelevelsModel()->dispatchEventWith(GamelevelsModel::GAME_FINISHED);
     EXPECT_EQ(banner->label()->text(), "stale") << "off the display it no longer listens";
     delete banner;
 }
@@ -67,19 +67,19 @@ TEST_P(BannerPressTest, LeadsToTheAppsTabAndEndsOnlyAnOpenTutorial) {
             .arg(status)
             .toUtf8());
     startWith("INSERT INTO gamecategories (id, type, goal, active) VALUES (1, 'stars', 2, 1)");
-    app->currentPageName = "Chat";
+    app->setActivePageName("Chat");
     app->showTutCircle("first_minigame");
     advance(800);
     auto* banner = app->bottomLayer()->addChild(new NotificationWait());
     banner->setY(900);
     tap(banner->button());
     advance(400);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
-    EXPECT_EQ(app->tutorialsModel->getStatusByKind("first_minigame"), status == 1 ? 2 : status);
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
+    EXPECT_EQ(app->tutorialsModel()->getStatusByKind("first_minigame"), status == 1 ? 2 : status);
     EXPECT_EQ(value("SELECT status FROM tutorials WHERE kind = 'first_minigame'").toInt(),
               status == 1 ? 2 : status);
     if (status == 1) {
-        EXPECT_FALSE(app->tutCircle->visible()) << "the circle goes with its tutorial";
+        EXPECT_FALSE(app->tutCircle()->visible()) << "the circle goes with its tutorial";
     }
 }
 
@@ -133,7 +133,7 @@ TEST_F(BannerTest, Screenshot) {
     startWith("INSERT INTO gamecategories (id, type, goal, active) VALUES (1, 'stars', 3, 1)");
     run("UPDATE texts SET text = 'Sammle %s Sterne, um weiterzulesen' WHERE identifier = "
         "'stars_collecttocontinue'");
-    app->langModel->reloadEntries();
+    app->langModel()->reloadEntries();
     settle();
     app->bottomLayer()->addChild(assets()->getTextureAsImage("bg_chat"));
     auto* thin = app->bottomLayer()->addChild(new Notification());

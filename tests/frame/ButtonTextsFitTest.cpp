@@ -113,7 +113,7 @@ TEST_P(ButtonTextsFitTest, EveryButtonTextFitsItsButton) {
     // The home screen: the tabs, and the apps screen's tiles.
     app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"), {});
     settle();
-    ContainerPage* home = app->containerPage.data();
+    ContainerPage* home = app->activeContainerPage();
     ASSERT_NE(home, nullptr);
     home->showSubPage(QStringLiteral("apps"));
     EXPECT_EQ(misfitsOf(home, 6), QStringList()) << "home screen, apps"; // three tabs, three tiles

@@ -68,7 +68,7 @@ protected:
     ContainerPage* openHome(const QVariantMap& options = {}) {
         app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"), options);
         settle();
-        return app->containerPage.data();
+        return app->activeContainerPage();
     }
 
     static QString tabOf(ContainerPage* page) { return page->currentSelection(); }
@@ -80,8 +80,8 @@ TEST_F(ContainerPageTest, TheFirstShowIsTheChatsTabWithoutASlide) {
     start();
     ContainerPage* home = openHome();
     ASSERT_NE(home, nullptr);
-    EXPECT_EQ(app->currentPage.data(), home);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePage(), home);
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
     EXPECT_EQ(tabOf(home), "chats");
     EXPECT_TRUE(home->visible());
     EXPECT_TRUE(home->contactList()->visible());
@@ -166,12 +166,12 @@ TEST_F(ContainerPageTest, TheCallButtonFollowsTheNumberAndTheTabsRule) {
     app->dispatchEventWith(App::CONTACTCALL_UPDATE);
     EXPECT_FALSE(home->contactCallButton()->visible());
 
-    app->settingsModel->setSetting("activationcode_call", "0171 555");
+    app->settingsModel()->setSetting("activationcode_call", "0171 555");
     home->showSubPage("media");
     EXPECT_TRUE(home->contactCallButton()->visible());
     home->showSubPage("apps");
     EXPECT_FALSE(home->contactCallButton()->visible());
-    app->settingsModel->setSetting("activationcode_call", "null");
+    app->settingsModel()->setSetting("activationcode_call", "null");
     home->showSubPage("chats");
     EXPECT_FALSE(home->contactCallButton()->visible());
 }
@@ -199,7 +199,7 @@ TEST_F(ContainerPageTest, ComingBackFromAChatShowsTheChatsAndASubpageIsSlidTo) {
     ContainerPage* home = openHome();
     home->showSubPage("media");
     advance(300);
-    app->currentPageName = "Chat"; // as the chat page leaves it
+    app->setActivePageName("Chat"); // as the chat page leaves it
     app->addPage("ContainerPage", {}, "");
     EXPECT_EQ(tabOf(home), "chats");
 
@@ -238,12 +238,12 @@ TEST_F(ContainerPageTest, TheTabBadgesFollowTheContactAndTheCategory) {
     EXPECT_TRUE(bar->btnApps()->badge()->visible());
     EXPECT_FALSE(bar->btnMedia()->badge()->visible());
 
-    app->gamecategoriesModel->dispatchEventWith(GamecategoriesModel::CATEGORY_ACTIVATED);
+    app->gamecategoriesModel()->dispatchEventWith(GamecategoriesModel::CATEGORY_ACTIVATED);
     EXPECT_FALSE(bar->btnChats()->badge()->visible());
-    app->chatTypesModel->dispatchEventWith("chatTypeNowActive");
+    app->chatTypesModel()->dispatchEventWith("chatTypeNowActive");
     EXPECT_TRUE(bar->btnChats()->badge()->visible()); // the contact rule can show it again
-    app->gamecategoriesModel->dispatchEventWith(GamecategoriesModel::CATEGORY_ACTIVATED);
-    app->gamecategoriesModel->dispatchEventWith(GamecategoriesModel::CATEGORY_FINISHED);
+    app->gamecategoriesModel()->dispatchEventWith(GamecategoriesModel::CATEGORY_ACTIVATED);
+    app->gamecategoriesModel()->dispatchEventWith(GamecategoriesModel::CATEGORY_FINISHED);
     EXPECT_FALSE(bar->btnApps()->badge()->visible());
     EXPECT_TRUE(bar->btnChats()->badge()->visible()); // back with the text it had
     EXPECT_EQ(bar->btnChats()->badge()->label()->text(), "1");
@@ -255,7 +255,7 @@ TEST_F(ContainerPageTest, WithoutAFlaggedContactTheChatsBadgeStaysHiddenAfterACa
     ContainerPage* home = openHome();
     Subheader* bar = home->subheader();
     EXPECT_FALSE(bar->btnChats()->badge()->visible());
-    app->gamecategoriesModel->dispatchEventWith(GamecategoriesModel::CATEGORY_FINISHED);
+    app->gamecategoriesModel()->dispatchEventWith(GamecategoriesModel::CATEGORY_FINISHED);
     EXPECT_FALSE(bar->btnChats()->badge()->visible());
 }
 
@@ -286,7 +286,7 @@ TEST_F(ContainerPageTest, ARowTapIsReportedOnceAndOpensThatChat) {
     EXPECT_EQ(chatType.value("id").toInt(), 1);
     advance(500);
     // The chat page of the tapped row takes the screen; the home screen has slid away.
-    EXPECT_EQ(app->currentPageName, "Chat");
+    EXPECT_EQ(app->activePageName(), "Chat");
     EXPECT_FALSE(home->visible());
 }
 
@@ -324,10 +324,10 @@ TEST_F(ContainerPageTest, TheFirstStartPlaysItsMessageOnceAndStoresThatItDid) {
     app->addPage("Settings");
     app->addPage("ContainerPage"); // a second show before the end rings no second call
     advance(999);
-    EXPECT_EQ(app->phoneCall, nullptr);
+    EXPECT_EQ(app->activePhoneCall(), nullptr);
     advance(1);
     // The unknown caller rings; the player declines, and a second later the popup follows.
-    auto* call = dynamic_cast<PhoneCall*>(app->phoneCall);
+    auto* call = dynamic_cast<PhoneCall*>(app->activePhoneCall());
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->node().nodePayload.value("filename").toString(), "firstcall");
     call->hide();
@@ -375,9 +375,9 @@ TEST_F(ContainerPageTest, SlidesKeepEveryFrameShort) {
     addContacts();
     start();
     ContainerPage* home = openHome();
-    app->settings = new Settings();
-    app->bottomLayer()->addChildAt(app->settings.data(), 0);
-    app->settings->show();
+    app->setSettingsPage(new Settings());
+    app->bottomLayer()->addChildAt(app->settingsPage(), 0);
+    app->settingsPage()->show();
     stage()->renderToImage();
 
     // The thread's own CPU time: what a frame costs, whatever else the machine is busy with.

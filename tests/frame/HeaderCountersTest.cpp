@@ -89,14 +89,13 @@ TEST_F(HeaderCountersTest, TheLeftAlignedCounterShowsAtOnceAndItsTapCanBeSwitche
     left->deactivateClickEvents();
     tap(left);
     advance(0);
-    EXPECT_FALSE(app->paymentOverlay);
+    EXPECT_FALSE(app->paymentOverlay());
 
     CurrencyShow* right = currencyCounter("right", 125);
     right->setX(300);
     tap(right);
     advance(0);
-    EXPECT_TRUE(dynamic_cast<PaymentOverlay*>(app->paymentOverlay.data()))
-        << "a tap opens the currency overlay";
+    EXPECT_TRUE(dynamic_cast<PaymentOverlay*>(app->paymentOverlay())) << "a tap opens the currency overlay";
 }
 
 // What an answer does to the label and the countdown. The lives that came back are the
@@ -244,7 +243,7 @@ TEST_F(HeaderCountersTest, ACounterOffTheStageAsksNothingMoreAndATapOpensTheLive
     LifesShow* counter = livesCounter(3, 5, FakeReply::success({{"new_life", 0}, {"life_cd", 20}}));
     tap(counter);
     advance(0);
-    EXPECT_TRUE(dynamic_cast<LifesOverlay*>(app->lifesOverlay.data()));
+    EXPECT_TRUE(dynamic_cast<LifesOverlay*>(app->lifesOverlay()));
     pass(3000);
     EXPECT_EQ(requests(), 1);
     ASSERT_TRUE(counter->countdown());
@@ -266,7 +265,7 @@ TEST_F(HeaderCountersTest, TheMainPageHeaderShowsBothCountersAndTheNextLife) {
     setSetting("lifes_max", 5);
     app->addPage("ContainerPage");
     settle();
-    ContainerPage* home = app->containerPage;
+    ContainerPage* home = app->activeContainerPage();
     ASSERT_TRUE(home && home->lifesShow() && home->currencyShow());
     EXPECT_FALSE(home->lifesShow()->visible());
     EXPECT_TRUE(home->contactAddButton()->visible());

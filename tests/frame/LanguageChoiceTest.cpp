@@ -31,7 +31,7 @@ protected:
 
     LanguageChoice* open(const QString& deviceLanguage) {
         page = app->bottomLayer()->addChild(new LanguageChoice(deviceLanguage));
-        app->languageChoice = page; // as the start-up's language check places it
+        app->setLanguageChoice(page); // as the start-up's language check places it
         return page;
     }
     QStringList codes() const {
@@ -147,7 +147,7 @@ TEST_F(LanguageChoiceTest, ConfirmingStoresTheLanguageThenLoadsItsTextsOnce) {
     EXPECT_TRUE(page->isConfirming());
     EXPECT_FALSE(page->confirmButton()->visible());
     EXPECT_EQ(page->spinner()->playing(), "white");
-    EXPECT_EQ(app->settingsModel->getSettingString("language"), "en");
+    EXPECT_EQ(app->settingsModel()->getSettingString("language"), "en");
     // The event goes out before the language is stored (which registers the device again).
     const QStringList requests = traced("request");
     const qsizetype event = requests.indexOf("devices/saveEvent");
@@ -163,11 +163,11 @@ TEST_F(LanguageChoiceTest, ConfirmingStoresTheLanguageThenLoadsItsTextsOnce) {
     EXPECT_EQ(traced("request").count("devices/saveEvent"), 1);
 
     advance(LanguageChoice::CONFIRM_DELAY_MS - 1);
-    EXPECT_EQ(app->langModel->getLang("Einstellungen"), "Einstellungen") << "texts still German";
+    EXPECT_EQ(app->langModel()->getLang("Einstellungen"), "Einstellungen") << "texts still German";
     EXPECT_TRUE(page->isOnStage()) << "the page waits with its spinner";
     QPointer<LanguageChoice> alive(page);
     advance(1);
-    EXPECT_EQ(app->langModel->getLang("Einstellungen"), "Settings") << "texts of the new language loaded";
+    EXPECT_EQ(app->langModel()->getLang("Einstellungen"), "Settings") << "texts of the new language loaded";
     EXPECT_TRUE(alive.isNull()) << "then App takes the page away";
     page = nullptr;
 }

@@ -27,16 +27,16 @@ protected:
 
 TEST_F(NavigationTest, ThePageComesInUnderTheLeavingOneWhichSlidesAway) {
     app->addPage("ContainerPage");
-    ContainerPage* home = app->containerPage.data();
+    ContainerPage* home = app->activeContainerPage();
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(pageChanges, 1);
 
     app->addPage("Settings", {}, "right");
-    Settings* settings = app->settings.data();
+    Settings* settings = app->settingsPage();
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(app->bottomLayer()->getChildIndex(settings), 0); // uncovered as the other slides off
-    EXPECT_EQ(app->currentPage.data(), settings);
-    EXPECT_EQ(app->currentPageName, "Settings");
+    EXPECT_EQ(app->activePage(), settings);
+    EXPECT_EQ(app->activePageName(), "Settings");
     EXPECT_EQ(pageChanges, 2);
     EXPECT_TRUE(settings->visible());
     EXPECT_TRUE(home->isHidden());
@@ -49,20 +49,20 @@ TEST_F(NavigationTest, AnEmptyDirectionLeavesTheCurrentPageWhereItIs) {
     app->addPage("ContainerPage");
     app->addPage("Settings", {}, "");
     advance(500);
-    EXPECT_FALSE(app->containerPage->isHidden());
-    EXPECT_DOUBLE_EQ(app->containerPage->x(), 0);
+    EXPECT_FALSE(app->activeContainerPage()->isHidden());
+    EXPECT_DOUBLE_EQ(app->activeContainerPage()->x(), 0);
 }
 
 TEST_F(NavigationTest, ANameWithoutAPageLeavesThePlayerWhereTheyAre) {
     app->addPage("ContainerPage");
-    ContainerPage* home = app->containerPage.data();
+    ContainerPage* home = app->activeContainerPage();
     for (const char* name : {"ContactList", "MinigameOverview", "Gallery"}) {
         EXPECT_FALSE(app->isPageAvailable(name)) << name;
         const int before = pageChanges;
         app->addPage(name, {}, "fade");
-        EXPECT_EQ(app->currentPageName, "ContainerPage") << name;
+        EXPECT_EQ(app->activePageName(), "ContainerPage") << name;
         EXPECT_EQ(pageChanges, before) << name << ": nothing changed, nothing to announce";
-        EXPECT_EQ(app->currentPage.data(), home) << name;
+        EXPECT_EQ(app->activePage(), home) << name;
         advance(400);
         EXPECT_TRUE(home->visible()) << name << ": the screen never goes blank";
         EXPECT_FALSE(home->isHidden()) << name;
@@ -72,7 +72,7 @@ TEST_F(NavigationTest, ANameWithoutAPageLeavesThePlayerWhereTheyAre) {
 
 TEST_F(NavigationTest, TheBottomMenuStaysOnItsPageWhileItsOthersAreNotBuilt) {
     app->addPage("Settings");
-    Settings* settings = app->settings.data();
+    Settings* settings = app->settingsPage();
     BottomMenu* menu = settings->bottomMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->buttons().size(), 3);
@@ -84,7 +84,7 @@ TEST_F(NavigationTest, TheBottomMenuStaysOnItsPageWhileItsOthersAreNotBuilt) {
     for (int i : {0, 1}) {
         tap(menu->buttons()[i]);
         advance(400);
-        EXPECT_EQ(app->currentPageName, "Settings") << menu->buttons()[i]->viewName().toStdString();
+        EXPECT_EQ(app->activePageName(), "Settings") << menu->buttons()[i]->viewName().toStdString();
         EXPECT_TRUE(settings->visible()) << "the settings page does not hide itself";
         EXPECT_EQ(menu->currentPage(), "Settings");
     }
@@ -123,27 +123,27 @@ TEST_F(NavigationTest, EveryPageTheCodeAsksForExistsOrIsKnownToBeLaterWork) {
         {"ContactList", false},  {"MinigameOverview", false},
     };
     app->addPage("Settings");
-    const QSet<QString> asked = pageNamesTheCodeAsksFor(app->settings->bottomMenu());
+    const QSet<QString> asked = pageNamesTheCodeAsksFor(app->settingsPage()->bottomMenu());
     EXPECT_GE(asked.size(), 10) << "the scan found the calls";
     for (const QString& name : asked) {
         ASSERT_TRUE(built.contains(name)) << name.toStdString() << " is asked for: add it to this table";
         EXPECT_EQ(app->isPageAvailable(name), built.value(name)) << name.toStdString();
     }
 
-    const QVariantMap mara = QVariantMap(*app->chatTypesModel->getTypeById(1));
+    const QVariantMap mara = QVariantMap(*app->chatTypesModel()->getTypeById(1));
     app->showChatkind(1); // the chat-kind page, built under its fade
     advance(1000);
-    ASSERT_NE(app->chatkind.data(), nullptr);
+    ASSERT_NE(app->chatkind(), nullptr);
     for (auto it = built.begin(); it != built.end(); ++it) {
         if (!it.value()) continue;
         const QString& name = it.key();
         const QString from = name == "Settings" ? "ContainerPage" : "Settings";
         app->addPage(from);
-        Page* before = app->currentPage.data();
+        Page* before = app->activePage();
         app->addPage(name, name == "Chat" ? mara : QVariantMap(), "left", {{"episode", 1}});
         advance(20); // a chat page is built on the next 20 ms
-        EXPECT_EQ(app->currentPageName, name);
-        Page* page = app->currentPage.data();
+        EXPECT_EQ(app->activePageName(), name);
+        Page* page = app->activePage();
         ASSERT_NE(page, nullptr) << name.toStdString();
         EXPECT_NE(page, before) << name.toStdString() << " showed no page of its own";
         EXPECT_EQ(page->parent(), app->bottomLayer()) << name.toStdString();

@@ -40,7 +40,7 @@ INSERT INTO tutorials (kind, status) VALUES ('first_chapterend', 1);
                 .toUtf8());
     }
     QVariantMap chatType(int id) const {
-        for (const DBRow& row : app->chatTypesModel->rows())
+        for (const DBRow& row : app->chatTypesModel()->rows())
             if (row.value("id").toInt() == id) return row;
         return {};
     }
@@ -233,7 +233,7 @@ TEST_F(ToastTest, CountdownCountsDownAndCallsBackOnceAfterItsDuration) {
     node(80, "toast", "open", 1, R"({"chat_type_id":"0","countdown_start":"60","countdown_duration":"10"})");
     start();
     std::vector<int> calls;
-    ASSERT_TRUE(toast()->setCountdown(*app->nodesModel->getNodeById(80), 1,
+    ASSERT_TRUE(toast()->setCountdown(*app->nodesModel()->getNodeById(80), 1,
                                       [&](const Node& n) { calls.push_back(n.id); }));
     EXPECT_TRUE(toast()->countdownLabel()->visible());
     EXPECT_FALSE(toast()->title()->visible());
@@ -261,7 +261,7 @@ TEST_F(ToastTest, ACountdownOfNoLengthEndsAtOnceNotNever) {
     for (int id : {81, 82}) {
         int calls = 0;
         ASSERT_TRUE(
-            toast()->setCountdown(*app->nodesModel->getNodeById(id), 1, [&](const Node&) { ++calls; }));
+            toast()->setCountdown(*app->nodesModel()->getNodeById(id), 1, [&](const Node&) { ++calls; }));
         advance(0);
         EXPECT_EQ(calls, 1) << id;
         // Shown after its time was up (the chat shows it 1 s later): it must still leave.
@@ -277,9 +277,9 @@ TEST_F(ToastTest, EachCountdownKeepsItsOwnCall) {
     start();
     std::vector<int> calls;
     auto record = [&](const Node& n) { calls.push_back(n.id); };
-    toast()->setCountdown(*app->nodesModel->getNodeById(83), 1, record);
+    toast()->setCountdown(*app->nodesModel()->getNodeById(83), 1, record);
     advance(2000);
-    toast()->setCountdown(*app->nodesModel->getNodeById(84), 2, record);
+    toast()->setCountdown(*app->nodesModel()->getNodeById(84), 2, record);
     advance(10000);
     EXPECT_EQ(calls, (std::vector<int>{83, 84}));
 }
@@ -298,8 +298,8 @@ TEST_F(ToastTest, ATapOnAMessageToastOpensItsChat) {
     ASSERT_NE(cover, toast()) << "a cover over the stage fades in";
     advance(200);
     EXPECT_EQ(pageChanges, 1);
-    EXPECT_EQ(app->currentPageName, "Chat");
-    EXPECT_EQ(app->tutorialsModel->getStatusByKind("first_chapterend"), 2)
+    EXPECT_EQ(app->activePageName(), "Chat");
+    EXPECT_EQ(app->tutorialsModel()->getStatusByKind("first_chapterend"), 2)
         << "the tutorial of the toast is done";
     advance(300);
     EXPECT_EQ(app->topLayer()->getChildAt(-1), toast()) << "the cover is gone again";
@@ -308,7 +308,7 @@ TEST_F(ToastTest, ATapOnAMessageToastOpensItsChat) {
     advance(500);
     // The open chat's header lies under the hidden toast: the tap is the header's, which opens
     // the contact's details, never the toast's.
-    EXPECT_EQ(pageChanges - app->contactDetailStack.size(), 1) << "a hidden toast takes no more taps";
+    EXPECT_EQ(pageChanges - app->contactDetailStack().size(), 1) << "a hidden toast takes no more taps";
 }
 
 TEST_F(ToastTest, TapsOnOtherKindsDoNothing) {
@@ -320,7 +320,7 @@ TEST_F(ToastTest, TapsOnOtherKindsDoNothing) {
         [&] {
             return toast()->setCustom({{"chat_type_id", 1}, {"title_id", "toast_titel"}});
         },
-        [&] { return toast()->setCountdown(*app->nodesModel->getNodeById(91), 1, {}); },
+        [&] { return toast()->setCountdown(*app->nodesModel()->getNodeById(91), 1, {}); },
         [&] { return toast()->setLink(1); },
         [&] { return toast()->setNote(1); },
     };

@@ -22,7 +22,7 @@ protected:
         Config::getInstance()->updateMetrics(640, 1136);
         PopupStage::TearDown();
     }
-    TutCircle* circle() const { return app->tutCircle.data(); }
+    TutCircle* circle() const { return app->tutCircle(); }
 };
 
 TEST_F(TutCircleTest, SpotsByKindAndPage) {
@@ -69,9 +69,9 @@ TEST_F(TutCircleTest, SpotsByKindAndPage) {
 TEST_F(TutCircleTest, TheAppsTabOfTheContainerPage) {
     app->addPage("ContainerPage");
     advance(500);
-    ASSERT_TRUE(app->containerPage && app->containerPage->subheader() &&
-                app->containerPage->subheader()->btnApps());
-    const SubheaderButton* tab = app->containerPage->subheader()->btnApps();
+    ASSERT_TRUE(app->activeContainerPage() && app->activeContainerPage()->subheader() &&
+                app->activeContainerPage()->subheader()->btnApps());
+    const SubheaderButton* tab = app->activeContainerPage()->subheader()->btnApps();
     ASSERT_GT(tab->width(), 0);
     EXPECT_NEAR(app->tutCircleSpot("first_minigame", "ContainerPage")->x(), tab->x() + tab->width() / 2,
                 1e-9);
@@ -83,7 +83,7 @@ TEST_F(TutCircleTest, HideBeforeAnyCircleDoesNothing) {
 }
 
 TEST_F(TutCircleTest, StartsInvisibleAndHidesWithoutASpot) {
-    app->currentPageName = "ContainerPage";
+    app->setActivePageName("ContainerPage");
     app->showTutCircle("first_chapterend");
     ASSERT_NE(circle(), nullptr);
     EXPECT_EQ(circle()->parent(), app->middleLayer()) << "on the overlay layer";
@@ -92,7 +92,7 @@ TEST_F(TutCircleTest, StartsInvisibleAndHidesWithoutASpot) {
 }
 
 TEST_F(TutCircleTest, FadesInAndPulses) {
-    app->currentPageName = "Chat";
+    app->setActivePageName("Chat");
     app->showTutCircle("first_call");
     ASSERT_TRUE(circle()->visible());
     EXPECT_EQ(circle()->alpha(), 0);
@@ -109,7 +109,7 @@ TEST_F(TutCircleTest, FadesInAndPulses) {
 }
 
 TEST_F(TutCircleTest, ASecondShowFadesOutAndStartsAgain) {
-    app->currentPageName = "Chat";
+    app->setActivePageName("Chat");
     app->showTutCircle("chatdetails");
     advance(1000);
     app->showTutCircle("chatdetails");
@@ -124,7 +124,7 @@ TEST_F(TutCircleTest, ASecondShowFadesOutAndStartsAgain) {
 }
 
 TEST_F(TutCircleTest, TheLatestRequestWins) {
-    app->currentPageName = "Chat";
+    app->setActivePageName("Chat");
     app->showTutCircle("first_call");
     advance(1000);
     app->hideTutCircle();
@@ -144,7 +144,7 @@ TEST_F(TutCircleTest, TheLatestRequestWins) {
 }
 
 TEST_F(TutCircleTest, TouchesReachTheButtonUnderneath) {
-    app->currentPageName = "Chat";
+    app->setActivePageName("Chat");
     const Config* c = Config::getInstance();
     auto* button = app->bottomLayer()->addChild(new display::Button(new display::Quad(100, 100, Qt::gray)));
     button->setPosition(65 * c->stageScaleX() - 50, 70 * c->stageScaleY() - 50);

@@ -35,7 +35,7 @@ TEST_F(WindowScalingTest, ClicksInAScaledWindowReachTheTabsTheyAreOn) {
     start();
     app->addPage(QStringLiteral("ContainerPage"), {}, QStringLiteral("left"), {});
     settle();
-    ContainerPage* home = app->containerPage.data();
+    ContainerPage* home = app->activeContainerPage();
     ASSERT_NE(home, nullptr);
     advance(400);
     stage()->showWindow(QSize(640, 1136));

@@ -22,7 +22,7 @@ const QByteArray kVideo = QByteArray("MP4") + QByteArray(40000, 'v');
 class BackgroundloaderTest : public DownloadStage {
 protected:
     QVariantMap record(const QString& filename) {
-        return app->backgroundloadsModel->getFileByFilename(filename, QStringLiteral("de"));
+        return app->backgroundloadsModel()->getFileByFilename(filename, QStringLiteral("de"));
     }
 };
 
@@ -38,7 +38,7 @@ TEST_F(BackgroundloaderTest, ADayIsDownloadedInTheBackground) {
     server.serveFile("backgroundloads/sound/de/ep1/mara-ruft.mp3", kSound);
     server.serveFile("backgroundloads/video/default/ep1/flur.mp4", kVideo);
     startDownloads();
-    EXPECT_FALSE(app->backgroundloadsModel->hasDayFinishedLoading(1, true));
+    EXPECT_FALSE(app->backgroundloadsModel()->hasDayFinishedLoading(1, true));
 
     loader()->startLoadingInBackground();
     EXPECT_EQ(loader()->runningCount(), 1) << "a batch starts one file; each end starts the next";
@@ -52,8 +52,8 @@ TEST_F(BackgroundloaderTest, ADayIsDownloadedInTheBackground) {
     EXPECT_EQ(value("SELECT group_concat(status) FROM backgroundloads WHERE day = 1 AND lang <> 'en'"),
               "loaded,loaded,loaded");
     EXPECT_EQ(value("SELECT status FROM backgroundloads WHERE lang = 'en'"), "notloaded");
-    EXPECT_TRUE(app->backgroundloadsModel->hasDayFinishedLoading(1, true));
-    EXPECT_TRUE(app->backgroundloadsModel->isFileLoaded("keller.jpg", "de"));
+    EXPECT_TRUE(app->backgroundloadsModel()->hasDayFinishedLoading(1, true));
+    EXPECT_TRUE(app->backgroundloadsModel()->isFileLoaded("keller.jpg", "de"));
     EXPECT_EQ(server.count("backgroundloads/picture/default/ep2/tag2.jpg"), 0) << "day 2 waits for day 2";
     EXPECT_EQ(server.count(Backgroundloader::SEND_ERROR), 0);
     const QVariantMap last = events.last();
@@ -262,7 +262,7 @@ TEST_F(BackgroundloaderTest, BadDownloadsEndAsTheyShouldWithNothingHalfWritten) 
         server.clearRequests();
         c.setUp();
         QList<QVariantMap> outcomes;
-        QVariantMap file = app->backgroundloadsModel->getFileByFilename(c.filename, "de");
+        QVariantMap file = app->backgroundloadsModel()->getFileByFilename(c.filename, "de");
         ASSERT_FALSE(file.isEmpty());
         Backgroundloader::setCallback(file, [&](const QVariantMap& report) { outcomes << report; });
         loader()->addFilesToLoad({file});
@@ -304,7 +304,7 @@ TEST_F(BackgroundloaderTest, BadDownloadsEndAsTheyShouldWithNothingHalfWritten) 
         EXPECT_EQ(storedFiles(), c.paused && root ? QStringList{"assets/picture"} : QStringList())
             << "nothing but the fixture";
         EXPECT_FALSE(QFileInfo::exists(QDir(storage.path()).filePath("../ausserhalb.jpg")));
-        EXPECT_FALSE(app->backgroundloadsModel->isFileLoaded(c.filename, "de"));
+        EXPECT_FALSE(app->backgroundloadsModel()->isFileLoaded(c.filename, "de"));
         if (c.paused) {
             // Room is made; the next add goes on where the queue stopped.
             QFile::setPermissions(storage.filePath("assets/picture"),
@@ -412,7 +412,7 @@ TEST_F(BackgroundloaderTest, AnUnreachableNetworkHoldsTheQueueUntilItComesBack) 
     startDownloads();
     auto service = std::make_unique<FakeNetworkService>();
     FakeNetworkService* network = service.get();
-    app->networkUtil = new NetworkUtil(app, std::move(service));
+    app->setNetworkUtility(new NetworkUtil(app, std::move(service)));
     network->set(false);
     loader()->startLoading(1);
     ASSERT_FALSE(events.isEmpty());
@@ -423,8 +423,8 @@ TEST_F(BackgroundloaderTest, AnUnreachableNetworkHoldsTheQueueUntilItComesBack) 
     EXPECT_EQ(loader()->runningCount(), 1);
     ASSERT_TRUE(waitFor([&] { return count("finished") == 1; }));
     EXPECT_EQ(stored("assets/picture/netz.jpg"), kPicture);
-    delete app->networkUtil;
-    app->networkUtil = nullptr;
+    delete app->networkUtility();
+    app->setNetworkUtility(nullptr);
 }
 
 } // namespace

@@ -9,7 +9,7 @@ namespace {
 
 class BackgroundloadsModelTest : public DownloadStage {
 protected:
-    BackgroundloadsModel* list() const { return app->backgroundloadsModel; }
+    BackgroundloadsModel* list() const { return app->backgroundloadsModel(); }
     QStringList names(const QList<QVariantMap>& records) const {
         QStringList out;
         for (const QVariantMap& r : records)

@@ -42,7 +42,7 @@ TEST_F(BgMusicTest, SwitchSoundFadesOutThenStartsTheNewTrack) {
     begin();
     music()->startMusic();
     advance(30000);
-    app->settingsModel->setSetting("bgsound", "night_loop");
+    app->settingsModel()->setSetting("bgsound", "night_loop");
     music()->switchSound(2, 1);
     advance(500);
     EXPECT_EQ(loopingFile(), "bg_track07") << "the old track fades out first";
@@ -68,13 +68,13 @@ TEST_F(BgMusicTest, LowerOrHigherDuringAFadeCancelsWhatTheFadeWouldDo) {
         {"stop fade cut by higher", [&] { music()->stopMusicFade(2); }, [&] { music()->musicHigher(); }, 0.7},
         {"switch cut by lower",
          [&] {
-             app->settingsModel->setSetting("bgsound", "night_loop");
+             app->settingsModel()->setSetting("bgsound", "night_loop");
              music()->switchSound(1, 2);
          },
          [&] { music()->musicLower(); }, 0},
     };
     for (const auto& c : cases) {
-        app->settingsModel->setSetting("bgsound", "bg_track07");
+        app->settingsModel()->setSetting("bgsound", "bg_track07");
         music()->stopMusic();
         music()->startMusic();
         advance(30000);
@@ -110,7 +110,7 @@ TEST_F(BgMusicTest, StopMusicFadeEndsTheTrackAndAOneShotOutlivesIt) {
 TEST_F(BgMusicTest, ASwitchWhileTheMusicIsOffStoresTheNameForLater) {
     storeTrack("night_loop");
     begin("UPDATE settings SET sound = 1, music = 0, bgsound = 'bg_track07'");
-    app->settingsModel->setSetting("bgsound", "night_loop");
+    app->settingsModel()->setSetting("bgsound", "night_loop");
     music()->switchSound(1, 1);
     advance(3000);
     EXPECT_FALSE(music()->hasLoopingChannel());
@@ -125,7 +125,7 @@ TEST_F(BgMusicTest, MissingTracksAndBrokenFadeLengthsPlayNothingAndNeverHang) {
     EXPECT_FALSE(music()->hasLoopingChannel()) << "nothing to play";
     advance(30000);
     EXPECT_DOUBLE_EQ(music()->current_volume, 0.7) << "the fade runs without audible effect";
-    app->settingsModel->setSetting("bgsound", "kaputt");
+    app->settingsModel()->setSetting("bgsound", "kaputt");
     flowTest(true);
     music()->switchSound(std::nan(""), -3);
     EXPECT_FALSE(music()->hasLoopingChannel());

@@ -153,14 +153,14 @@ TEST_F(BgloadTest, AVideoNamedWithoutItsExtensionIsFetchedByItsListedName) {
     startDownloads();
     int calls = 0;
     app->playVideo("keller", [&] { ++calls; });
-    auto* video = static_cast<VideoContainer*>(app->videoContainer.data());
+    auto* video = static_cast<VideoContainer*>(app->videoContainer());
     ASSERT_NE(video, nullptr);
     ASSERT_NE(video->inlineDownload(), nullptr) << "the listed file is downloaded first";
     ASSERT_TRUE(waitFor([&] { return !video->resolvedFile().isEmpty() || calls > 0; }));
     EXPECT_EQ(stored("assets/video/keller.mp4"), bytes);
     EXPECT_TRUE(video->resolvedFile().endsWith("assets/video/keller.mp4"));
     EXPECT_EQ(video->retryOnError(), 0) << "found at the first look";
-    EXPECT_TRUE(app->backgroundloadsModel->isFileLoaded("keller.mp4", "de"));
+    EXPECT_TRUE(app->backgroundloadsModel()->isFileLoaded("keller.mp4", "de"));
     video->stopVideo();
     EXPECT_EQ(calls, 1);
 }
@@ -181,7 +181,7 @@ TEST_F(BgloadTest, WithoutAServerTheInlineBarAnswersAtOnceAndTheVideoGoesOn) {
     EXPECT_TRUE(done);
     int calls = 0;
     app->playVideo("keller", [&] { ++calls; });
-    QPointer<media::VideoView> view = app->videoContainer;
+    QPointer<media::VideoView> view = app->videoContainer();
     ASSERT_TRUE(view);
     for (int i = 0; i < 4 && calls == 0; ++i)
         advance(0);
@@ -190,7 +190,7 @@ TEST_F(BgloadTest, WithoutAServerTheInlineBarAnswersAtOnceAndTheVideoGoesOn) {
     advance(20000);
     EXPECT_TRUE(!app->popup() || !app->popup()->isOnStage()) << "no hint";
     EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(app->backgroundloadsModel->getFilesByFilenames({"keller.mp4", "anruf.mp3"}, "de").size(), 2);
+    EXPECT_EQ(app->backgroundloadsModel()->getFilesByFilenames({"keller.mp4", "anruf.mp3"}, "de").size(), 2);
     EXPECT_EQ(loader()->runningCount(), 0);
 }
 

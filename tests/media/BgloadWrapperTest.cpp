@@ -88,7 +88,7 @@ TEST_F(BgloadWrapperTest, TheScreenShowsTheDaysProgressAndReportsTheEnd) {
     EXPECT_EQ(bar->countLabel()->text(), "6/6");
     EXPECT_EQ(bar->percentLabel()->text(), "100%");
     EXPECT_EQ(storedFiles().size(), 6);
-    EXPECT_TRUE(app->backgroundloadsModel->hasDayFinishedLoading(1));
+    EXPECT_TRUE(app->backgroundloadsModel()->hasDayFinishedLoading(1));
     // Statistics: every second record reaches the server, each with the file it tells of.
     ASSERT_TRUE(waitFor([&] { return server.count("stats/saveStatsBackgroundloads") > 0; }));
     const QJsonObject first = server.requestsFor("stats/saveStatsBackgroundloads").first().data.toObject();
@@ -130,7 +130,7 @@ TEST_F(BgloadWrapperTest, ADayWithNothingMissingReportsWhileItIsAdded) {
 TEST_F(BgloadWrapperTest, OfflineTheBarSaysSoAndOffersItsCancelButton) {
     sixPictures();
     startDownloads();
-    app->networkUtil = new NetworkUtil(app, std::make_unique<OfflineService>());
+    app->setNetworkUtility(new NetworkUtil(app, std::make_unique<OfflineService>()));
     auto* screen = new BgloadWrapper(
         1, "default", [this](bool ok) { reports << ok; }, false);
     app->addChild(screen);
@@ -146,8 +146,8 @@ TEST_F(BgloadWrapperTest, OfflineTheBarSaysSoAndOffersItsCancelButton) {
     stage()->tap(centreOf(bar->cancelButton()));
     EXPECT_EQ(reports, QList<bool>{false});
     EXPECT_TRUE(loader()->queued().isEmpty()) << "the cancel stopped the queue";
-    delete app->networkUtil;
-    app->networkUtil = nullptr;
+    delete app->networkUtility();
+    app->setNetworkUtility(nullptr);
 }
 
 TEST_F(BgloadWrapperTest, TheGateHoldsThePlayerUntilTheDayIsIn) {
@@ -159,12 +159,12 @@ TEST_F(BgloadWrapperTest, TheGateHoldsThePlayerUntilTheDayIsIn) {
     QList<QVariant> needed;
     app->addEventListener(App::BGLOAD_NEEDED, [&](const display::Event& e) { needed << e.data; });
     ASSERT_TRUE(app->checkBackgroundload()) << "the day misses a preload file";
-    ASSERT_TRUE(app->bgloadWrapper);
-    EXPECT_EQ(app->bgloadWrapper->parent(), app) << "on the hub, above the layers";
+    ASSERT_TRUE(app->bgloadWrapper());
+    EXPECT_EQ(app->bgloadWrapper()->parent(), app) << "on the hub, above the layers";
     advance(400); // faded in: the screen starts
     ASSERT_TRUE(waitFor([&] { return !needed.isEmpty(); }));
     EXPECT_FALSE(needed[0].isValid()) << "a success carries no day";
-    EXPECT_FALSE(app->bgloadFailed);
+    EXPECT_FALSE(app->bgloadFailed());
     EXPECT_EQ(stored("assets/picture/tor.jpg"), kPicture);
     EXPECT_FALSE(app->checkBackgroundload()) << "the day is in now";
 }

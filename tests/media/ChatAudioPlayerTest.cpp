@@ -25,7 +25,7 @@ protected:
     }
     ChatAudioPlayer* open(const Node& node) {
         app->startAudioplayer(node);
-        auto* player = dynamic_cast<ChatAudioPlayer*>(app->audioPlayer);
+        auto* player = dynamic_cast<ChatAudioPlayer*>(app->audioPlayer());
         EXPECT_NE(player, nullptr);
         return player;
     }
@@ -133,7 +133,7 @@ TEST_F(ChatAudioPlayerTest, TheLanguageFileComesFirstAndTheExtensionIsOptional) 
         {"de", "voice_anna", "assets/sound/voice_anna.mp3"},
     };
     for (const auto& c : cases) {
-        app->settingsModel->setSetting("language", c.language);
+        app->settingsModel()->setSetting("language", c.language);
         ChatAudioPlayer* player = open(voice(c.filename));
         EXPECT_EQ(player->playingFile(), storage.filePath(c.expected)) << c.language << " " << c.filename;
         EXPECT_EQ(player->fileName(), "voice_anna.mp3");

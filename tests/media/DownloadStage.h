@@ -29,8 +29,8 @@ protected:
     void TearDown() override {
         if (App::hasInstance()) {
             App* hub = testsupport::hub();
-            delete hub->backgroundLoader;
-            hub->backgroundLoader = nullptr;
+            delete hub->activeBackgroundLoader();
+            hub->setBackgroundLoader(nullptr);
         }
         Config::getInstance()->setUrl(QString());
         device::Storage::setApplicationStorage(previousStorage_);
@@ -47,13 +47,13 @@ protected:
     // What the next run does: a new hub whose start reads the download list anew from the
     // database, and a new queue.
     void restartDownloads() {
-        delete app->backgroundLoader;
-        app->backgroundLoader = nullptr;
+        delete app->activeBackgroundLoader();
+        app->setBackgroundLoader(nullptr);
         start();
         newQueue();
     }
 
-    Backgroundloader* loader() const { return app->backgroundLoader; }
+    Backgroundloader* loader() const { return app->activeBackgroundLoader(); }
 
     // Runs the event loop (transfers, database) until done() holds.
     bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
@@ -93,7 +93,7 @@ protected:
 
 private:
     void newQueue() {
-        app->backgroundLoader = new Backgroundloader(app);
+        app->setBackgroundLoader(new Backgroundloader(app));
         // Held answers wait for the test, however long it takes; the stall test sets its own.
         loader()->setIdleTimeoutMs(0);
         loader()->addEventListener(Backgroundloader::BGLOAD_PROGRESS,

@@ -61,7 +61,7 @@ TEST_F(FadeTextTest, ATextLineAloneRunsItsTimelineAndReturnsToTheList) {
     EXPECT_EQ(fade->textLine()->alpha(), 0) << "the text waits 1.5 s";
     advance(2500);
     EXPECT_NEAR(fade->textLine()->alpha(), 1, 1e-9) << "fully shown at 3.5 s";
-    EXPECT_EQ(app->currentPageName, "ContainerPage") << "the hide starts at once, back to the list";
+    EXPECT_EQ(app->activePageName(), "ContainerPage") << "the hide starts at once, back to the list";
     advance(5000);
     EXPECT_NEAR(fade->textLine()->alpha(), 0, 1e-9) << "gone 5 s later";
     EXPECT_TRUE(ends.isEmpty());
@@ -78,7 +78,7 @@ TEST_F(FadeTextTest, SkipDelaysShortenTheWaits) {
     play(R"({"text_id":"fade_nacht"})", false);
     advance(2200 + 600 + 500);
     EXPECT_EQ(ends.size(), 1);
-    EXPECT_EQ(app->currentPageName, "") << "returnToList false stays where it is";
+    EXPECT_EQ(app->activePageName(), "") << "returnToList false stays where it is";
 }
 
 TEST_F(FadeTextTest, PicturesInTheLanguageOfThePlayer) {
@@ -121,14 +121,14 @@ TEST_F(FadeTextTest, TheNextDayBecomesTheCurrentDay) {
     play(R"({"text_id":"fade_nacht","next_day":"3"})");
     advance(10000);
     ASSERT_EQ(ends.size(), 1);
-    EXPECT_EQ(app->settingsModel->getSettingInt("current_day"), 3);
+    EXPECT_EQ(app->settingsModel()->getSettingInt("current_day"), 3);
     EXPECT_EQ(value("SELECT current_day FROM settings"), "3");
 
     ends.clear();
     play(R"({"text_id":"fade_nacht"})");
     advance(10000);
     ASSERT_EQ(ends.size(), 1);
-    EXPECT_EQ(app->settingsModel->getSettingInt("current_day"), 3) << "without a next day: unchanged";
+    EXPECT_EQ(app->settingsModel()->getSettingInt("current_day"), 3) << "without a next day: unchanged";
 }
 
 TEST_F(FadeTextTest, AMissingPictureStillRunsToTheEnd) {

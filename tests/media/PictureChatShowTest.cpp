@@ -18,7 +18,7 @@ TEST_F(PictureChatShowTest, TheHeaderLiesOverTheScreenshotsTopAtItsDesignSize) {
     app->showChatverlaufPicture({{"filename", "verlauf"}, {"scale_type", ""}}, 200, 120, [&] { ++closed; });
     auto* viewer = findOnOverlay<PictureChatShow>();
     ASSERT_NE(viewer, nullptr);
-    EXPECT_TRUE(app->currentFullscreenPicture.isNull()) << "not kept as the current viewer";
+    EXPECT_TRUE(app->currentFullscreenPicture() == nullptr) << "not kept as the current viewer";
     advance(0);
     ASSERT_NE(viewer->animateContainer, nullptr);
     EXPECT_NEAR(viewer->animateContainer->getBounds(nullptr).width(), 200, 0.5)

@@ -16,7 +16,7 @@ protected:
     PictureShow* open(const QVariantMap& data, double w = 100, double h = 100) {
         closed = 0;
         app->showFullscreenPicture(data, w, h, [this] { ++closed; });
-        return dynamic_cast<PictureShow*>(app->currentFullscreenPicture.data());
+        return dynamic_cast<PictureShow*>(app->currentFullscreenPicture());
     }
     static QRectF onStage(const display::DisplayObject* obj) { return obj->getBounds(nullptr); }
     int closed = 0;
@@ -68,7 +68,7 @@ TEST_F(PictureShowTest, GrowsFromTheTappedSizeAndShrinksBackWhenTapped) {
     EXPECT_EQ(closed, 1) << "once it has shrunk back";
     advance(0);
     EXPECT_TRUE(guard.isNull()) << "and it is gone";
-    EXPECT_TRUE(app->currentFullscreenPicture.isNull());
+    EXPECT_TRUE(app->currentFullscreenPicture() == nullptr);
     EXPECT_EQ(assets()->useCount("tatort"), 0) << "the picture's texture was released";
 }
 
@@ -205,12 +205,12 @@ TEST_F(PictureShowTest, NoFileClosesAtOnceAndADamagedOneShowsThePlaceholder) {
     ASSERT_NE(missing, nullptr);
     EXPECT_FALSE(missing->visible());
     advance(0);
-    EXPECT_TRUE(app->currentFullscreenPicture.isNull());
+    EXPECT_TRUE(app->currentFullscreenPicture() == nullptr);
 
     flowTest(true);
     for (int i = 0; i < 2; ++i) {
         app->showFullscreenPicture({{"filename", "kaputt"}}, 100, 100, [this] { ++closed; });
-        auto* viewer = dynamic_cast<PictureShow*>(app->currentFullscreenPicture.data());
+        auto* viewer = dynamic_cast<PictureShow*>(app->currentFullscreenPicture());
         ASSERT_NE(viewer, nullptr);
         advance(0);
         ASSERT_TRUE(viewer->showsPlaceholder());

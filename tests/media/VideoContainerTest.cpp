@@ -28,7 +28,7 @@ TEST_F(VideoContainerTest, AFileBelowTheExpectedSizeIsFetchedOnceMoreThenSkipped
         storeFile("assets/video/cut.mp4", QByteArray(c.bytes, '\x02'));
         int calls = 0;
         app->playVideo("cut", [&] { ++calls; });
-        auto* video = static_cast<VideoContainer*>(app->videoContainer.data());
+        auto* video = static_cast<VideoContainer*>(app->videoContainer());
         ASSERT_NE(video, nullptr);
         EXPECT_EQ(calls, 0) << c.bytes << ": not inside the call";
         ASSERT_TRUE(waitFor([&] { return calls > 0; })) << c.bytes;
@@ -47,7 +47,7 @@ TEST_F(VideoContainerTest, TheRetryCountsUpOnceForAMissingFile) {
     begin();
     int calls = 0;
     app->playVideo("nowhere.mp4", [&] { ++calls; });
-    QPointer<media::VideoView> view = app->videoContainer;
+    QPointer<media::VideoView> view = app->videoContainer();
     ASSERT_TRUE(view);
     EXPECT_EQ(static_cast<VideoContainer*>(view.data())->retryOnError(), 1)
         << "one more download was asked for";
@@ -66,7 +66,7 @@ TEST_F(VideoContainerTest, DuringTheFlowTestAVideoEndsTwoSecondsAfterItBegan) {
     flowTest(true);
     int calls = 0;
     app->playVideo("clip.mp4", [&] { ++calls; });
-    QPointer<media::VideoView> view = app->videoContainer;
+    QPointer<media::VideoView> view = app->videoContainer();
     ASSERT_TRUE(view);
     EXPECT_DOUBLE_EQ(app->bgMusic()->current_volume, 0) << "silent while the video plays";
     ASSERT_TRUE(waitFor([&] { return !view || view->hasStarted(); }));
@@ -81,7 +81,7 @@ TEST_F(VideoContainerTest, ComingBackToTheAppResumesAPausedVideo) {
     begin();
     int calls = 0;
     app->playVideo("clip", [&] { ++calls; });
-    auto* video = static_cast<VideoContainer*>(app->videoContainer.data());
+    auto* video = static_cast<VideoContainer*>(app->videoContainer());
     ASSERT_TRUE(waitFor([&] { return calls > 0 || video->isPlaying(); }));
     ASSERT_EQ(calls, 0);
     video->pauseVideo();
@@ -112,7 +112,7 @@ TEST_F(ListedVideoTest, AListedVideoThatHasNotComePlaysTheCopyTheGameShips) {
         Config::getInstance()->setUrl(offline ? QString() : server.baseUrl());
         int calls = 0;
         app->playVideo("story_cellar", [&] { ++calls; });
-        auto* video = static_cast<VideoContainer*>(app->videoContainer.data());
+        auto* video = static_cast<VideoContainer*>(app->videoContainer());
         ASSERT_NE(video, nullptr);
         ASSERT_TRUE(waitFor([&] { return !video->resolvedFile().isEmpty() || calls > 0; })) << offline;
         EXPECT_EQ(video->resolvedFile(), shipped) << (offline ? "offline" : "after a failed download");
@@ -122,7 +122,7 @@ TEST_F(ListedVideoTest, AListedVideoThatHasNotComePlaysTheCopyTheGameShips) {
             EXPECT_EQ(asked, 0);
         else
             EXPECT_GE(asked, 1) << "with a server it is downloaded first";
-        app->videoContainer->stop();
+        app->videoContainer()->stop();
         advance(0);
         EXPECT_EQ(calls, 1);
     }

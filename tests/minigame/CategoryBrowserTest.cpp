@@ -72,7 +72,7 @@ protected:
     }
     // The start's story models have read those rows; the chapter change goes through its progression.
     void startStory() { NodesModel::relays().prepareNextChapter = ChapterProgression::relay(); }
-    QString nodeStatus(int id) const { return app->nodesModel->getNodeById(id)->statusName(); }
+    QString nodeStatus(int id) const { return app->nodesModel()->getNodeById(id)->statusName(); }
 
     Gamecategories* browser = nullptr;
 };
@@ -165,7 +165,7 @@ TEST_F(CategoryBrowser, TheStoryOpeningACategoryReplacesTheEntryAtOnce) {
     start();
     openBrowser();
     ASSERT_TRUE(browser->emptyState()->visible());
-    app->gamecategoriesModel->activateCategory(1117, {{"gamecategory_id", "1"}, {"goal", "3"}});
+    app->gamecategoriesModel()->activateCategory(1117, {{"gamecategory_id", "1"}, {"goal", "3"}});
     advance(100);
     ASSERT_NE(browser->activeCategoryEntry, nullptr);
     EXPECT_FALSE(browser->emptyState()->visible());
@@ -191,16 +191,16 @@ TEST_P(LevelRefusals, ARefusedTapSaysWhyAndChangesNothing) {
     level(1)->stars_earned = c.categoryStars;
     openBrowser();
     // The story's category was resolved while the browser stood open.
-    if (!c.categoryActive) app->gamecategoriesModel->getCategoryById(1)->insert("active", 0);
+    if (!c.categoryActive) app->gamecategoriesModel()->getCategoryById(1)->insert("active", 0);
     tapTile(c.tileIndex);
     advance(800);
     EXPECT_EQ(popupText(), QString::fromUtf8(c.text));
-    EXPECT_NE(app->currentPageName, "Minigame");
+    EXPECT_NE(app->activePageName(), "Minigame");
     EXPECT_EQ(page->level(), nullptr);
     EXPECT_EQ(setting("lifes"), c.lifes);
     // Only the lives message leads on, to the lives overlay.
     answerPopup(true);
-    EXPECT_EQ(app->lifesOverlay != nullptr, c.lifes == 0);
+    EXPECT_EQ(app->lifesOverlay() != nullptr, c.lifes == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -244,7 +244,7 @@ TEST_P(UnplayableLevels, AreRefusedWithALogLineAndTheBrowserStays) {
     tapTile(0);
     advance(800);
     platform::Trace::instance().close();
-    EXPECT_NE(app->currentPageName, "Minigame");
+    EXPECT_NE(app->activePageName(), "Minigame");
     EXPECT_EQ(page->level(), nullptr);
     EXPECT_EQ(game(), nullptr);
     EXPECT_TRUE(browser->visible());
@@ -276,7 +276,7 @@ TEST_F(CategoryBrowser, APlayableLevelGoesToTheMinigamePageWithTheBrowsersKind) 
     ourCategory(3);
     openBrowser();
     tapTile(0);
-    EXPECT_EQ(app->currentPageName, "Minigame");
+    EXPECT_EQ(app->activePageName(), "Minigame");
     ASSERT_EQ(page->level(), level(1));
     EXPECT_EQ(level(1)->type, "default");
     EXPECT_EQ(setting("lifes"), 3);
@@ -285,7 +285,8 @@ TEST_F(CategoryBrowser, APlayableLevelGoesToTheMinigamePageWithTheBrowsersKind) 
 
 TEST_F(CategoryBrowser, AnEarnCurrencyLevelStartsAlthoughItsCategoryIsNotActive) {
     ourCategory(3);
-    app->gamecategoriesModel->activateCategory(900, {{"gamecategory_id", "1"}, {"goal", "100"}}, "earnbics");
+    app->gamecategoriesModel()->activateCategory(900, {{"gamecategory_id", "1"}, {"goal", "100"}},
+                                                 "earnbics");
     openBrowser(QStringLiteral("earnbics"));
     tapTile(0);
     ASSERT_EQ(page->level(), level(1));
@@ -297,7 +298,7 @@ TEST_F(CategoryBrowser, AnEarnCurrencyLevelStartsAlthoughItsCategoryIsNotActive)
 TEST_F(CategoryBrowser, AfterAWinTheBannerTellsWhatIsLeftFiveSecondsAfterShowing) {
     ourCategory(10);
     level(1)->stars_earned = 3;
-    app->settingsModel->setSetting("minigame_latestresult", "win");
+    app->settingsModel()->setSetting("minigame_latestresult", "win");
     openBrowser();
     EXPECT_FALSE(browser->banner()->visible());
     advance(Gamecategories::BANNER_DELAY_MS);
@@ -311,7 +312,7 @@ TEST_F(CategoryBrowser, AfterAWinTheBannerTellsWhatIsLeftFiveSecondsAfterShowing
     browser->hide();
     advance(Gamecategories::BANNER_DELAY_MS);
     EXPECT_FALSE(browser->banner()->visible());
-    app->settingsModel->setSetting("minigame_latestresult", "lose");
+    app->settingsModel()->setSetting("minigame_latestresult", "lose");
     EXPECT_EQ(browser->bannerText(), QString());
 }
 
@@ -323,8 +324,10 @@ TEST_F(CategoryBrowser, TheEndRewardPaysOnceShowsItsPopupAndMovesOnToTheNextCate
     run("UPDATE gamecategories SET type = 'pct', reward_end_type = 'currency', reward_end_value = '50'");
     run("INSERT INTO gamecategories (id, name, type) VALUES (2, 'Zwei', 'pct')");
     start();
-    app->gamecategoriesModel->activateCategory(900, {{"gamecategory_id", "1"}, {"goal", "100"}}, "earnbics");
-    app->gamecategoriesModel->activateCategory(901, {{"gamecategory_id", "2"}, {"goal", "100"}}, "earnbics");
+    app->gamecategoriesModel()->activateCategory(900, {{"gamecategory_id", "1"}, {"goal", "100"}},
+                                                 "earnbics");
+    app->gamecategoriesModel()->activateCategory(901, {{"gamecategory_id", "2"}, {"goal", "100"}},
+                                                 "earnbics");
     openBrowser(QStringLiteral("earnbics"));
     GamecategoryReward* reward = browser->activeCategoryEntry->categoryReward;
     ASSERT_NE(reward, nullptr);
@@ -378,7 +381,8 @@ TEST_F(CategoryBrowser, ALivesRewardIsAddedAboveTheMaximum) {
     addLevel(1, R"([["1","1"],["1","1"]])", R"([{"color":"437dc0","amount":1,"kind":"block"}])", 5);
     run("UPDATE gamecategories SET type = 'pct', reward_end_type = 'lifes', reward_end_value = '2'");
     start();
-    app->gamecategoriesModel->activateCategory(900, {{"gamecategory_id", "1"}, {"goal", "100"}}, "earnbics");
+    app->gamecategoriesModel()->activateCategory(900, {{"gamecategory_id", "1"}, {"goal", "100"}},
+                                                 "earnbics");
     level(1)->stars_earned = 3;
     openBrowser(QStringLiteral("earnbics"));
     ASSERT_NE(browser->activeCategoryEntry->categoryReward->button(), nullptr);
@@ -402,12 +406,12 @@ class MinigameTileCounts : public CategoryBrowser, public ::testing::WithParamIn
 TEST_P(MinigameTileCounts, TheTileCountsWholeGamesAndNeverZeroWhileTheStoryWaits) {
     const TileCountCase& c = GetParam();
     ourCategory(c.goal);
-    DBRow* category = app->gamecategoriesModel->getCategoryById(1);
+    DBRow* category = app->gamecategoriesModel()->getCategoryById(1);
     category->insert("type", QString::fromUtf8(c.type));
-    QList<Level*> levels = app->gamelevelsModel->getLevelsByCategoryId(1);
+    QList<Level*> levels = app->gamelevelsModel()->getLevelsByCategoryId(1);
     for (int k = 0, left = c.starsEarned; left > 0; ++k, left -= 3)
         levels.at(k)->stars_earned = std::min(left, 3);
-    const DBRow* active = app->gamecategoriesModel->getActiveCategory();
+    const DBRow* active = app->gamecategoriesModel()->getActiveCategory();
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(MinigameApp::gamesStillNeeded(*active), c.shown);
 
@@ -451,11 +455,12 @@ TEST_F(CategoryBrowser, TheEarnCurrencyTileFollowsItsCategoriesAtOnce) {
     app->bottomLayer()->addChild(tileView);
     advance(0);
     EXPECT_EQ(tileView->count(), 0);
-    app->gamecategoriesModel->activateCategory(900, {{"gamecategory_id", "1"}, {"goal", "100"}}, "earnbics");
+    app->gamecategoriesModel()->activateCategory(900, {{"gamecategory_id", "1"}, {"goal", "100"}},
+                                                 "earnbics");
     EXPECT_EQ(tileView->count(), 1);
     EXPECT_TRUE(tileView->badge()->visible());
-    app->gamecategoriesModel->getCategoryById(1)->insert("reward_received", 1);
-    app->gamecategoriesModel->dispatchEventFetchReward();
+    app->gamecategoriesModel()->getCategoryById(1)->insert("reward_received", 1);
+    app->gamecategoriesModel()->dispatchEventFetchReward();
     EXPECT_EQ(tileView->count(), 0);
     EXPECT_FALSE(tileView->badge()->visible());
     tileView->removeFromParent(true);
@@ -473,19 +478,19 @@ TEST_F(CategoryBrowser, OurStorysCategoryPlayedToItsGoalByTouchLetsTheStoryGoOn)
     start();
     startStory();
     startWritingQueue(); // the last win leads to the new chapter's chat
-    Node* gate = app->nodesModel->getNodeById(1117);
+    Node* gate = app->nodesModel()->getNodeById(1117);
     ASSERT_NE(gate, nullptr);
     ASSERT_EQ(gate->type, NodeType::Minigame);
-    app->gamecategoriesModel->activateCategory(gate->id, gate->nodePayload);
-    const int goal = GamecategoriesModel::intOf(*app->gamecategoriesModel->getActiveCategory(), "goal");
+    app->gamecategoriesModel()->activateCategory(gate->id, gate->nodePayload);
+    const int goal = GamecategoriesModel::intOf(*app->gamecategoriesModel()->getActiveCategory(), "goal");
     ASSERT_EQ(goal, 3);
-    app->nodesModel->prepareNextChapter(*gate);
+    app->nodesModel()->prepareNextChapter(*gate);
     settle();
     EXPECT_EQ(nodeStatus(1201), "closed"); // the unknown number's chapter waits
 
     openBrowser();
     for (int won = 0; won < goal; ++won) {
-        ASSERT_NE(app->gamecategoriesModel->getActiveCategory(), nullptr) << "after " << won << " wins";
+        ASSERT_NE(app->gamecategoriesModel()->getActiveCategory(), nullptr) << "after " << won << " wins";
         browser->show();
         advance(100);
         // The first open tile: a level that still has a star to win and is not locked.
@@ -494,7 +499,7 @@ TEST_F(CategoryBrowser, OurStorysCategoryPlayedToItsGoalByTouchLetsTheStoryGoOn)
             ++index;
         const int id = tile(index)->level->id;
         tapTile(index);
-        ASSERT_EQ(app->currentPageName, "Minigame");
+        ASSERT_EQ(app->activePageName(), "Minigame");
         browser->hide();   // the container page, with the apps tab, goes as the minigame page comes
         answerPopup(true); // the start dialog
         ASSERT_NO_FATAL_FAILURE(playWithTheSolver(id));
@@ -504,7 +509,7 @@ TEST_F(CategoryBrowser, OurStorysCategoryPlayedToItsGoalByTouchLetsTheStoryGoOn)
         if (popupShown()) answerPopup(true);
     }
     settle();
-    EXPECT_EQ(app->gamecategoriesModel->getActiveCategory(), nullptr);
+    EXPECT_EQ(app->gamecategoriesModel()->getActiveCategory(), nullptr);
     EXPECT_EQ(value("SELECT active FROM gamecategories WHERE id = 1"), "0");
     EXPECT_NE(nodeStatus(1201), "closed"); // the story goes on
 }
@@ -521,10 +526,10 @@ TEST_F(CategoryBrowser, TheGatesLastWinLetsTheStoryGoOnWhenItsPopupClosesAndLead
     startStory();
     startWritingQueue();
     app->listenToChatTypes();
-    Node* gate = app->nodesModel->getNodeById(1117);
+    Node* gate = app->nodesModel()->getNodeById(1117);
     ASSERT_NE(gate, nullptr);
-    app->gamecategoriesModel->activateCategory(gate->id, gate->nodePayload);
-    app->nodesModel->prepareNextChapter(*gate);
+    app->gamecategoriesModel()->activateCategory(gate->id, gate->nodePayload);
+    app->nodesModel()->prepareNextChapter(*gate);
     settle();
     ASSERT_EQ(nodeStatus(1201), "closed");
 
@@ -535,28 +540,28 @@ TEST_F(CategoryBrowser, TheGatesLastWinLetsTheStoryGoOnWhenItsPopupClosesAndLead
     advance(3000); // the player looks at the win popup a while
     ASSERT_TRUE(popupShown());
     EXPECT_EQ(value("SELECT stars_earned FROM gamelevels WHERE id = 3"), "1") << "the star is booked at once";
-    EXPECT_NE(app->gamecategoriesModel->getActiveCategory(), nullptr) << "the gate opened under the popup";
+    EXPECT_NE(app->gamecategoriesModel()->getActiveCategory(), nullptr) << "the gate opened under the popup";
     EXPECT_EQ(nodeStatus(1201), "closed");
-    EXPECT_EQ(app->currentPageName, "Minigame");
+    EXPECT_EQ(app->activePageName(), "Minigame");
 
     answerPopup(true); // "Get reward"
-    EXPECT_EQ(app->gamecategoriesModel->getActiveCategory(), nullptr);
+    EXPECT_EQ(app->gamecategoriesModel()->getActiveCategory(), nullptr);
     EXPECT_EQ(value("SELECT active FROM gamecategories WHERE id = 1"), "0");
     EXPECT_NE(nodeStatus(1201), "closed");
     advance(1000);
-    EXPECT_EQ(app->currentPageName, "Chat");
+    EXPECT_EQ(app->activePageName(), "Chat");
     Page* chat = app->cachedChatPage(3);
     ASSERT_NE(chat, nullptr);
-    EXPECT_EQ(app->currentPage.data(), chat);
+    EXPECT_EQ(app->activePage(), chat);
     EXPECT_TRUE(chat->visible());
     EXPECT_FALSE(page->visible());
-    ContainerPage* container = app->containerPage.data();
+    ContainerPage* container = app->activeContainerPage();
     EXPECT_FALSE(container && container->apps() && container->apps()->usermedia())
         << "the file app was opened";
     // The win dialog follows over the chat; the player stays there.
     if (popupShown()) answerPopup(false);
-    EXPECT_EQ(app->currentPageName, "Chat");
-    EXPECT_EQ(app->currentPage.data(), chat);
+    EXPECT_EQ(app->activePageName(), "Chat");
+    EXPECT_EQ(app->activePage(), chat);
 }
 
 } // namespace

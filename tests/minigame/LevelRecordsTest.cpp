@@ -25,7 +25,7 @@ protected:
             "9)");
         start();
     }
-    GamelevelsModel* model() const { return app->gamelevelsModel; }
+    GamelevelsModel* model() const { return app->gamelevelsModel(); }
     // The level's play under way, with the turns its record has used.
     std::shared_ptr<LevelPlay> playOf(Level& level) const {
         auto play = std::make_shared<LevelPlay>(level, model()->getTurnsMax(level), LevelPlay::Begin::Resume);
@@ -53,7 +53,7 @@ TEST_F(LevelRecords, BonusTurnsGrowWithEveryGrantAndReplaceTheHeldOnes) {
     EXPECT_EQ(model()->getTurnsMax(l), 35);
     EXPECT_EQ(model()->getTurnsMax(l, false), 20);
     EXPECT_EQ(value("SELECT bonusturns || '/' || bonusturns_count FROM gamelevels WHERE id = 1"), "15/3");
-    app->settingsModel->setSetting("bonusturns_active", 0);
+    app->settingsModel()->setSetting("bonusturns_active", 0);
     EXPECT_EQ(model()->getNextBonusturn(l), 0);
     model()->setBonusturns(l);
     EXPECT_EQ(l.bonusturns, 15) << "switched off, nothing is granted";
@@ -143,8 +143,8 @@ TEST_F(LevelRecords, WithoutAnOfferOfTurnsNothingIsAskedAndTheLevelEndsAtOnce) {
     Level& l = *level(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app->settingsModel->setSetting("turns_buy_amount", c.amount);
-        app->settingsModel->setSetting("turns_buy_price", c.price);
+        app->settingsModel()->setSetting("turns_buy_amount", c.amount);
+        app->settingsModel()->setSetting("turns_buy_price", c.price);
         model()->beginPlay();
         l.turns_current = 20;
         int asked = 0;
@@ -162,15 +162,15 @@ TEST_F(LevelRecords, WithoutAnOfferOfTurnsNothingIsAskedAndTheLevelEndsAtOnce) {
     }
 
     // The offer is withdrawn while the purchase waits for currency: the retry buys nothing.
-    app->settingsModel->setSetting("turns_buy_amount", 5);
-    app->settingsModel->setSetting("turns_buy_price", 40);
+    app->settingsModel()->setSetting("turns_buy_amount", 5);
+    app->settingsModel()->setSetting("turns_buy_price", 40);
     model()->beginPlay();
     model()->buyTurnsDialog = [](int, GamelevelsModel::BuyTurnsAnswer answer) { answer("purchase"); };
     std::vector<bool> answers;
     model()->buyTurns(playOf(l), [&](bool added) { answers.push_back(added); });
     ASSERT_EQ(app->economy().pendingPurchases().size(), 1);
     app->hidePopup();
-    app->settingsModel->setSetting("turns_buy_price", 0);
+    app->settingsModel()->setSetting("turns_buy_price", 0);
     app->changeCurrency(40);
     advance(1 + GamelevelsModel::RETRY_BUYTURNS_MS);
     EXPECT_EQ(answers, std::vector<bool>{false});
@@ -204,7 +204,7 @@ TEST_F(LevelRecords, EveryBuyTurnsQuestionIsAnsweredOnceAndAnEndedPlayAnswersNot
 }
 
 TEST_F(LevelRecords, BoostStocksAreFoundByTypeAndStoredByRow) {
-    GameboostsModel* boosts = app->gameboostsModel;
+    GameboostsModel* boosts = app->gameboostsModel();
     ASSERT_EQ(boosts->boosts().size(), 3);
     GameboostsModel::Boost* key = boosts->getBoostByType("key");
     ASSERT_NE(key, nullptr);

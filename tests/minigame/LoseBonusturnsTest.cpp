@@ -14,7 +14,7 @@ namespace {
 class LoseBonusturnsTest : public MinigameStage {
 protected:
     void TearDown() override {
-        if (app) delete app->advertsAds.data();
+        if (app) delete app->advertsService();
         MinigameStage::TearDown();
     }
     // One level of two turns that cannot be won; buying turns is priced out of reach.
@@ -33,7 +33,7 @@ protected:
         ads = testsupport::installAdvertLayer(
             app, QStringLiteral("android"),
             [script](testsupport::FakeAdvertService& s) { s.defaultScript = script; });
-        app->settingsModel->setSetting(QStringLiteral("ads_ironsource_active"), 1);
+        app->settingsModel()->setSetting(QStringLiteral("ads_ironsource_active"), 1);
         advance(script.loadMs + 16);
     }
     // Plays the level until its turns are out, declines buying more, and waits for the lose dialog.
@@ -46,7 +46,7 @@ protected:
         advance(800);
         return openFrameOf<PopupLoseWrapper>();
     }
-    QString text(const char* key) const { return app->langModel->getLang(QString::fromLatin1(key)); }
+    QString text(const char* key) const { return app->langModel()->getLang(QString::fromLatin1(key)); }
     static bool shows(PopupLoseWrapper* lose, const char* name) {
         return lose->button(QString::fromLatin1(name))->parent()->visible();
     }

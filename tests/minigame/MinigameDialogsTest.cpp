@@ -50,10 +50,10 @@ TEST_F(MinigameDialogs, ALevelWonThroughTheStartDialogFillsTheGoalsBarAndShowsIt
     // Every goal at zero, the bonus turns carried in, a star and the currency as reward.
     const QString shown = popupText();
     EXPECT_TRUE(shown.contains("0 / 3") && shown.contains("0 / 25")) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(app->langModel->getLang("bonuszuege x").replace("%s", "4")))
+    EXPECT_TRUE(shown.contains(app->langModel()->getLang("bonuszuege x").replace("%s", "4")))
         << shown.toStdString();
-    EXPECT_TRUE(shown.contains(app->langModel->getLang("Ein Stern")));
-    EXPECT_TRUE(shown.contains(app->langModel->getLang("1 DuzE")));
+    EXPECT_TRUE(shown.contains(app->langModel()->getLang("Ein Stern")));
+    EXPECT_TRUE(shown.contains(app->langModel()->getLang("1 DuzE")));
     screenshot("level_start_dialog");
     tap(start->button("start"));
     tap(start->button("start"));
@@ -86,8 +86,8 @@ TEST_F(MinigameDialogs, TheWinDialogShowsTheStarAndTheCurrencyOverTheAppsScreen)
     auto* win = frame<PopupWinWrapper>();
     ASSERT_TRUE(win && win->isOpen());
     const QString shown = popupText();
-    EXPECT_TRUE(shown.contains(app->langModel->getLang("glueckwunsch"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(app->langModel->getLang("1 DuzE")));
+    EXPECT_TRUE(shown.contains(app->langModel()->getLang("glueckwunsch"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(app->langModel()->getLang("1 DuzE")));
     EXPECT_FALSE(win->offerText()->visible()) << "no advert offered without adverts";
     EXPECT_EQ(win->button("ok")->text(), QStringLiteral("OK"));
     EXPECT_EQ(setting("currency"), 21);
@@ -121,7 +121,7 @@ TEST_F(MinigameDialogs, ALossShowsTheLoseDialogAndBuyingTurnsForCurrencyPlaysOn)
     auto* lose = frame<PopupLoseWrapper>();
     ASSERT_TRUE(lose && lose->isOpen());
     const QString shown = popupText();
-    EXPECT_TRUE(shown.contains(app->langModel->getLang("lose_title_popup"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(app->langModel()->getLang("lose_title_popup"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains("-1"));
     EXPECT_TRUE(lose->button("ok")->parent()->visible()) << "without a bonus advert: one Ok";
     EXPECT_FALSE(lose->button("confirm")->parent()->visible());
@@ -219,7 +219,7 @@ TEST_F(MinigameDialogs, BoostButtonsShowTheStockTheirOfferSellsAndAnEmptyOneOpen
     EXPECT_FALSE(game()->cancelBoostButton()->visible());
     game()->onBoostTouched("chargebonus");
     EXPECT_EQ(board().activeBoost(), BoardBoost::None);
-    EXPECT_TRUE(advanceUntil([&] { return app->boostBombOverlay && app->boostBombOverlay->visible(); }))
+    EXPECT_TRUE(advanceUntil([&] { return app->boostBombOverlay() && app->boostBombOverlay()->visible(); }))
         << "an empty stock opens its offer";
     // A stock change reaches the badge.
     app->changeBoostAmount("bomb", 2);
@@ -289,7 +289,7 @@ TEST_F(MinigameDialogs, AnOfferRowBuysItsPackOrKeepsItPending) {
     start();
     KeyBoostOverlay* sheet = nullptr;
     auto opened = [&] {
-        sheet = dynamic_cast<KeyBoostOverlay*>(app->boostKeyOverlay.data());
+        sheet = dynamic_cast<KeyBoostOverlay*>(app->boostKeyOverlay());
         return sheet && sheet->visible();
     };
     app->showBoostKeyOverlay();
@@ -305,7 +305,7 @@ TEST_F(MinigameDialogs, AnOfferRowBuysItsPackOrKeepsItPending) {
     tap(sheet->entries()[0]);
     advance(400);
     EXPECT_EQ(setting("currency"), 0) << "exactly the price in hand";
-    EXPECT_EQ(app->gameboostsModel->getBoostByType("key")->amount, 1);
+    EXPECT_EQ(app->gameboostsModel()->getBoostByType("key")->amount, 1);
     app->showBoostKeyOverlay();
     ASSERT_TRUE(advanceUntil(opened));
     int sheets = 0;
@@ -315,7 +315,7 @@ TEST_F(MinigameDialogs, AnOfferRowBuysItsPackOrKeepsItPending) {
     advance(600);
     tap(sheet->entries()[0]);
     advance(400);
-    EXPECT_EQ(app->gameboostsModel->getBoostByType("key")->amount, 1) << "too little: nothing yet";
+    EXPECT_EQ(app->gameboostsModel()->getBoostByType("key")->amount, 1) << "too little: nothing yet";
     ASSERT_NE(app->getPendingPurchase("key"), nullptr);
 }
 
@@ -330,7 +330,7 @@ TEST_F(MinigameDialogs, ABoostOfferHasItsOwnHeaderStripWithItsCloseButtonAndSlid
     app->showBoostBlockOverlay();
     BoostOverlay* sheet = nullptr;
     ASSERT_TRUE(advanceUntil([&] {
-        sheet = dynamic_cast<BoostOverlay*>(app->boostBlockOverlay.data());
+        sheet = dynamic_cast<BoostOverlay*>(app->boostBlockOverlay());
         return sheet && sheet->visible();
     }));
     ASSERT_NE(sheet->header(), nullptr);

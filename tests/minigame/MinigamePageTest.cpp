@@ -49,12 +49,12 @@ TEST_F(MinigamePage, AChainThatReachesTheGoalWinsAndTheWinIsBookedAtOnce) {
     EXPECT_EQ(level(1)->turns_current, 0) << "the winning move uses no turn";
     EXPECT_FALSE(page->isPlayOpen());
     // The first dialog comes 150 ms after the win; closing it leads to the apps screen.
-    EXPECT_EQ(popupText().split('\n').first(), app->langModel->getLang("win_title1_popup"));
-    EXPECT_EQ(popup()->infoButton()->text(), app->langModel->getLang("button_get_reward"));
+    EXPECT_EQ(popupText().split('\n').first(), app->langModel()->getLang("win_title1_popup"));
+    EXPECT_EQ(popup()->infoButton()->text(), app->langModel()->getLang("button_get_reward"));
     answerPopup(true);
-    EXPECT_EQ(app->currentPageName, QStringLiteral("ContainerPage"));
+    EXPECT_EQ(app->activePageName(), QStringLiteral("ContainerPage"));
     EXPECT_EQ(setting("minigame_latestresult"), 0); // text "win": not a number
-    EXPECT_EQ(app->settingsModel->getSetting("minigame_latestresult").toString(), QStringLiteral("win"));
+    EXPECT_EQ(app->settingsModel()->getSetting("minigame_latestresult").toString(), QStringLiteral("win"));
     EXPECT_FALSE(page->visible());
     EXPECT_DOUBLE_EQ(page->x(), 640) << "it went out to the right";
     EXPECT_EQ(level(1)->stars_earned, 1) << "booked once";
@@ -103,7 +103,7 @@ TEST_P(MinigameHeader, TheCurrencyStandsAtTheRightFollowsItsChangesAndOpensTheOv
 
     tap(counter);
     advance(0);
-    EXPECT_NE(app->paymentOverlay.data(), nullptr) << "a tap opens the currency overlay";
+    EXPECT_NE(app->paymentOverlay(), nullptr) << "a tap opens the currency overlay";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MinigameHeader, ::testing::Values("de", "en", "fr"),
@@ -123,9 +123,9 @@ TEST_F(MinigamePage, OutOfTurnsRefusingMoreTurnsLosesALifeAndATry) {
     EXPECT_EQ(level(1)->unlock_tries, 1);
     EXPECT_EQ(value("SELECT unlock_tries FROM gamelevels WHERE id = 1"), "1");
     EXPECT_EQ(setting("game_playing"), 0);
-    EXPECT_EQ(app->settingsModel->getSetting("minigame_latestresult").toString(), QStringLiteral("lose"));
-    EXPECT_EQ(popupText().split('\n').first(), app->langModel->getLang("lose_title_popup"));
-    EXPECT_EQ(app->currentPageName, QStringLiteral("ContainerPage"));
+    EXPECT_EQ(app->settingsModel()->getSetting("minigame_latestresult").toString(), QStringLiteral("lose"));
+    EXPECT_EQ(popupText().split('\n').first(), app->langModel()->getLang("lose_title_popup"));
+    EXPECT_EQ(app->activePageName(), QStringLiteral("ContainerPage"));
     EXPECT_EQ(level(1)->stars_earned, 0);
     EXPECT_EQ(setting("currency"), 20);
 }
@@ -147,7 +147,7 @@ TEST_F(MinigamePage, BoughtTurnsLetThePlayGoOnWithTheNormalColoursAgain) {
     EXPECT_EQ(page->turnsLeft->number()->text(), QStringLiteral("2"));
     EXPECT_EQ(page->turnsLeft->number()->format().color, QColor::fromRgb(TurnsLeft::NUMBER_COLOR));
     EXPECT_EQ(setting("game_playing"), 1);
-    EXPECT_EQ(app->gamelevelsModel->buyturns, 1);
+    EXPECT_EQ(app->gamelevelsModel()->buyturns, 1);
     drawChain(anyMove());
     EXPECT_EQ(level(1)->turns_current, 1) << "the board takes moves again";
 }
@@ -175,7 +175,7 @@ TEST_F(MinigamePage, PlayingOneOfOurLevelsToItsWinWithAFinger) {
     settingsRow(20);
     shippedLevels();
     start();
-    Level* first = app->gamelevelsModel->getLevelsByCategoryId(1).first();
+    Level* first = app->gamelevelsModel()->getLevelsByCategoryId(1).first();
     const int id = first->id;
     play(id);
     ASSERT_NO_FATAL_FAILURE(playWithTheSolver(id));
@@ -183,7 +183,7 @@ TEST_F(MinigamePage, PlayingOneOfOurLevelsToItsWinWithAFinger) {
     EXPECT_EQ(level(id)->stars_earned, 1);
     screenshot(QStringLiteral("minigame_level_won"));
     answerPopup(true);
-    EXPECT_EQ(app->currentPageName, QStringLiteral("ContainerPage"));
+    EXPECT_EQ(app->activePageName(), QStringLiteral("ContainerPage"));
 }
 
 } // namespace
@@ -324,7 +324,8 @@ TEST_F(MinigameEnds, TheMoveThatFillsTheLastGoalWinsOnTheLastTurnToo) {
     drawChain({{0, 0}, {1, 0}, {2, 0}});
     EXPECT_EQ(game()->gameover(), Outbreakgame::GAME_IS_WON);
     EXPECT_EQ(level(1)->turns_current, 0);
-    EXPECT_NE(popupText(), app->langModel->getLang("nomoreturns")) << "no turns are offered for a won level";
+    EXPECT_NE(popupText(), app->langModel()->getLang("nomoreturns"))
+        << "no turns are offered for a won level";
 }
 
 // A move's resolves come in steps (an anchor's in the middle of the turn, the rest at its end):
@@ -343,8 +344,8 @@ TEST_P(DecidedOnce, AReportAfterTheDecidingOneIsNotAnnouncedAgain) {
     start();
     play(1);
     int announced = 0;
-    app->gamelevelsModel->addEventListener(GamelevelsModel::GAME_OVER,
-                                           [&announced](const display::Event&) { ++announced; });
+    app->gamelevelsModel()->addEventListener(GamelevelsModel::GAME_OVER,
+                                             [&announced](const display::Event&) { ++announced; });
     if (GetParam().win)
         drawChain({{0, 0}, {1, 0}, {2, 0}});
     else
@@ -403,9 +404,9 @@ TEST_F(MinigameEnds, APaidSkipEndsThePlayAtOnceAndWinsItOnceWithoutPay) {
     EXPECT_EQ(level(1)->turns_current, 0);
     EXPECT_EQ(level(1)->stars_earned, 1);
     EXPECT_EQ(setting("currency"), 15) << "a skipped win pays nothing";
-    EXPECT_EQ(popup()->infoButton()->text(), app->langModel->getLang("ok"));
+    EXPECT_EQ(popup()->infoButton()->text(), app->langModel()->getLang("ok"));
     answerPopup(true);
-    EXPECT_EQ(app->currentPageName, QStringLiteral("ContainerPage"));
+    EXPECT_EQ(app->activePageName(), QStringLiteral("ContainerPage"));
     advance(3000);
     EXPECT_FALSE(popupShown()) << "no reward dialog and no rating prompt follow";
     EXPECT_EQ(level(1)->stars_earned, 1);
@@ -426,11 +427,11 @@ TEST_F(MinigameEnds, ASkipThatWaitsForCurrencyIsPaidByTheGainThatComesWhileItsPl
     EXPECT_EQ(int(waiting.price), 10);
     // The shortfall asks whether to get more; yes opens the currency overlay, where currency
     // comes: the skip is paid without a second question.
-    auto* question = dynamic_cast<PopupDuze*>(app->popupDuze.data());
+    auto* question = dynamic_cast<PopupDuze*>(app->popupDuze());
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->duzeNeeded(), 6);
     answerPopup(true);
-    ASSERT_NE(app->paymentOverlay.data(), nullptr);
+    ASSERT_NE(app->paymentOverlay(), nullptr);
     app->changeCurrency(16);
     advance(1);
     EXPECT_EQ(setting("currency"), 10);
@@ -451,7 +452,7 @@ TEST_F(MinigameEnds, APendingSkipOfAnEndedPlayNeverPaysOrWins) {
     ASSERT_FALSE(waiting.kind.isEmpty());
     // The play ends while the purchase waits: it leaves the queue with its play, and even its
     // own continuation, called late, does nothing.
-    app->gamelevelsModel->endPlay();
+    app->gamelevelsModel()->endPlay();
     EXPECT_TRUE(pending(QStringLiteral("skip_level")).kind.isEmpty()) << "it left the queue with its play";
     app->changeCurrency(50);
     waiting.cb(true);
@@ -472,7 +473,7 @@ TEST_F(MinigameEnds, PendingTurnsArePaidByALaterGainAndDroppedByARefusal) {
     EXPECT_EQ(game()->gameover(), Outbreakgame::NO_TURNS_LEFT);
     // Yes to more currency; the currency that comes pays the turns a second later.
     answerPopup(true);
-    auto* overlay = dynamic_cast<PurchaseOverlay*>(app->paymentOverlay.data());
+    auto* overlay = dynamic_cast<PurchaseOverlay*>(app->paymentOverlay());
     ASSERT_NE(overlay, nullptr);
     app->changeCurrency(10);
     advance(999);
@@ -480,7 +481,7 @@ TEST_F(MinigameEnds, PendingTurnsArePaidByALaterGainAndDroppedByARefusal) {
     advance(2);
     EXPECT_EQ(setting("currency"), 7);
     EXPECT_TRUE(game()->gameover().isEmpty());
-    EXPECT_EQ(app->gamelevelsModel->buyturns, 1);
+    EXPECT_EQ(app->gamelevelsModel()->buyturns, 1);
     tap(overlay->closeButton());
     advance(1000);
     // Out again; this time the player says no to more currency: the turns are not bought.
@@ -494,7 +495,7 @@ TEST_F(MinigameEnds, PendingTurnsArePaidByALaterGainAndDroppedByARefusal) {
     app->changeCurrency(10);
     advance(2000);
     EXPECT_EQ(setting("currency"), 12);
-    EXPECT_EQ(app->gamelevelsModel->buyturns, 1);
+    EXPECT_EQ(app->gamelevelsModel()->buyturns, 1);
     EXPECT_EQ(game()->gameover(), Outbreakgame::NO_TURNS_LEFT);
 }
 
@@ -551,8 +552,8 @@ TEST_F(MinigameEnds, OutOfTurnsWithoutAnOfferTheLoseDialogComesAtOnce) {
     int lifes = 5;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app->settingsModel->setSetting("turns_buy_amount", c.amount);
-        app->settingsModel->setSetting("turns_buy_price", c.price);
+        app->settingsModel()->setSetting("turns_buy_amount", c.amount);
+        app->settingsModel()->setSetting("turns_buy_price", c.price);
         dialogs->asked.clear();
         page->setLevel(level(1));
         app->addPage(QStringLiteral("Minigame"));
@@ -580,7 +581,7 @@ TEST_F(MinigameEnds, TurnsForAnAdvertWithoutOneAskAgainAndNeverLeaveTheLevelStuc
     advance(0);
     drawChain(anyMove());
     // No advert to watch: the player hears so and is asked again.
-    EXPECT_EQ(popupText(), app->langModel->getLang("ads_novideo"));
+    EXPECT_EQ(popupText(), app->langModel()->getLang("ads_novideo"));
     EXPECT_EQ(dialogs->asked.count("buyturns"), 1);
     answerPopup(true);
     EXPECT_EQ(dialogs->asked.count("buyturns"), 2);
@@ -606,7 +607,7 @@ TEST_F(MinigameEnds, AnAdvertAskedForWithoutOneSaysSoAndPaysNothing) {
         advance(500); // the apps screen has slid away
         drawChain(win ? std::vector<Cell>{{0, 0}, {1, 0}, {2, 0}} : anyMove());
         advance(200);
-        EXPECT_EQ(popupText(), app->langModel->getLang("ads_error_novideo")) << win;
+        EXPECT_EQ(popupText(), app->langModel()->getLang("ads_error_novideo")) << win;
         answerPopup(true);
     }
     EXPECT_EQ(setting("currency"), 21) << "the win's own currency, no advert's";
@@ -625,7 +626,7 @@ TEST_F(MinigameEnds, AWonPlayCannotBeQuitAsALoss) {
     ASSERT_EQ(level(1)->stars_earned, 1);
     tap(page->backButton()); // before the win dialog opens
     advance(0);
-    EXPECT_NE(popupText(), app->langModel->getLang("game_end_warning"));
+    EXPECT_NE(popupText(), app->langModel()->getLang("game_end_warning"));
     advance(200);
     answerPopup(true);
     EXPECT_EQ(setting("lifes"), 3);
@@ -640,7 +641,7 @@ TEST_F(MinigameEnds, QuittingAsksFirstAndNeinPlaysOn) {
     play(1);
     tap(page->backButton());
     advance(0);
-    EXPECT_EQ(popupText(), app->langModel->getLang("game_end_warning"));
+    EXPECT_EQ(popupText(), app->langModel()->getLang("game_end_warning"));
     answerPopup(false);
     EXPECT_TRUE(page->isPlayOpen());
     EXPECT_EQ(setting("lifes"), 3);
@@ -651,8 +652,8 @@ TEST_F(MinigameEnds, QuittingAsksFirstAndNeinPlaysOn) {
     EXPECT_EQ(level(1)->unlock_tries, 1);
     EXPECT_EQ(setting("game_playing"), 0);
     EXPECT_EQ(page->outbreakgame, nullptr);
-    EXPECT_EQ(app->currentPageName, QStringLiteral("ContainerPage"));
-    EXPECT_EQ(popupText().split('\n').first(), app->langModel->getLang("lose_title_popup"));
+    EXPECT_EQ(app->activePageName(), QStringLiteral("ContainerPage"));
+    EXPECT_EQ(popupText().split('\n').first(), app->langModel()->getLang("lose_title_popup"));
 }
 
 TEST_F(MinigameEnds, ALostPlayDropsTheWinFrameOfAnEarlierWin) {
@@ -698,8 +699,8 @@ TEST_F(MinigameEnds, ARefusedLevelLeavesThePageAsItWasAndItsBackButtonStillLeads
     advance(500);
     tap(page->backButton());
     advance(0);
-    EXPECT_NE(popupText(), app->langModel->getLang("game_end_warning"));
-    EXPECT_EQ(app->currentPageName, QStringLiteral("ContainerPage"));
+    EXPECT_NE(popupText(), app->langModel()->getLang("game_end_warning"));
+    EXPECT_EQ(app->activePageName(), QStringLiteral("ContainerPage"));
     advance(500);
     EXPECT_FALSE(page->visible());
     EXPECT_EQ(setting("lifes"), 3);
@@ -731,7 +732,7 @@ TEST_F(MinigameEnds, DecliningTheStartKeepsTheBoardForTheNextPlayAndEveryOtherEn
     start();
     play(1, false);
     EXPECT_EQ(setting("lifes"), 3) << "declining costs nothing";
-    EXPECT_EQ(app->currentPageName, QStringLiteral("ContainerPage"));
+    EXPECT_EQ(app->activePageName(), QStringLiteral("ContainerPage"));
     const QString saved = level(1)->playingfield_current;
     ASSERT_FALSE(BoardLevel::isUnset(saved));
     EXPECT_EQ(value("SELECT playingfield_current FROM gamelevels WHERE id = 1"), saved);

@@ -43,7 +43,7 @@ protected:
             if (!obj->visible()) return;
             if (auto* field = dynamic_cast<display::TextField*>(obj)) {
                 const QString text = field->text();
-                const QString translated = app->langModel->getLang(text, true);
+                const QString translated = app->langModel()->getLang(text, true);
                 if (!text.isEmpty() && text != QLatin1String("Ok") && !translated.isEmpty() &&
                     translated != text)
                     keys << text;
@@ -58,7 +58,7 @@ protected:
     QString name(const char* screen) const {
         return QString::fromLatin1(screen) + QLatin1Char('_') + QString::fromLatin1(GetParam());
     }
-    QString text(const char* key) const { return app->langModel->getLang(QString::fromLatin1(key)); }
+    QString text(const char* key) const { return app->langModel()->getLang(QString::fromLatin1(key)); }
 };
 
 TEST_P(MinigameScreens, TheBrowserAndALevelsDialogsReadInTheLanguage) {
@@ -76,7 +76,7 @@ TEST_P(MinigameScreens, TheBrowserAndALevelsDialogsReadInTheLanguage) {
     LevelEntry* first = browser->activeCategoryEntry->levelEntries().at(0);
     stage()->tap(first->getBounds(nullptr).center());
     advance(800);
-    ASSERT_EQ(app->currentPageName, "Minigame");
+    ASSERT_EQ(app->activePageName(), "Minigame");
     ASSERT_NE(openFrameOf<PopupGoalWrapper>(), nullptr);
     EXPECT_EQ(keysShown(), QStringList());
     screenshot(name("level_start_dialog"));
@@ -147,7 +147,7 @@ TEST_P(EconomyScreens, BuyingTurnsShortOfCurrencyNeverOffersNothing) {
     // "Ja" with too little currency; offline the currency sheet would be empty, so the popup
     // only tells the shortfall, and its "Ok" loses the level.
     answerPopup(true);
-    auto* question = dynamic_cast<PopupDuze*>(app->popupDuze.data());
+    auto* question = dynamic_cast<PopupDuze*>(app->popupDuze());
     ASSERT_NE(question, nullptr);
     EXPECT_FALSE(question->canGetMore());
     EXPECT_EQ(question->duzeNeeded(), price - 2);
@@ -171,7 +171,7 @@ TEST_P(EconomyScreens, BuyingTurnsShortOfCurrencyNeverOffersNothing) {
     advance(0);
     settle();
     advance(1000);
-    auto* sheet = dynamic_cast<PaymentOverlay*>(app->paymentOverlay.data());
+    auto* sheet = dynamic_cast<PaymentOverlay*>(app->paymentOverlay());
     ASSERT_TRUE(sheet && sheet->visible());
     ASSERT_NE(sheet->emptyLine(), nullptr);
     EXPECT_EQ(sheet->videoTile(), nullptr);
@@ -191,7 +191,7 @@ TEST_P(EconomyScreens, BuyingTurnsShortOfCurrencyNeverOffersNothing) {
     advance(0);
     settle();
     advance(1000);
-    sheet = dynamic_cast<PaymentOverlay*>(app->paymentOverlay.data());
+    sheet = dynamic_cast<PaymentOverlay*>(app->paymentOverlay());
     ASSERT_TRUE(sheet && sheet->visible());
     EXPECT_NE(sheet->videoTile(), nullptr);
     EXPECT_EQ(sheet->emptyLine(), nullptr);

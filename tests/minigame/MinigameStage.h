@@ -69,7 +69,7 @@ protected:
     }
 
     void TearDown() override {
-        if (app) delete app->advertsAds.data();
+        if (app) delete app->advertsService();
         GameStage::TearDown();
         PageBg::bgEnques().clear();
     }
@@ -123,7 +123,7 @@ protected:
         GameStage::start();
         if (HasFatalFailure()) return;
         page = new Minigame();
-        app->minigame = page;
+        app->setMinigamePage(page);
         app->bottomLayer()->addChild(page);
         advance(0);
     }
@@ -133,12 +133,12 @@ protected:
     // after start().
     void offerCurrencyVideo() {
         testsupport::installAdvertLayer(app);
-        app->settingsModel->setSetting(QStringLiteral("ads_ironsource_active"), 1);
-        app->settingsModel->setSetting(QStringLiteral("ad_duze"), 5);
-        app->settingsModel->setSetting(QStringLiteral("ad_duze_noad"), 1);
+        app->settingsModel()->setSetting(QStringLiteral("ads_ironsource_active"), 1);
+        app->settingsModel()->setSetting(QStringLiteral("ad_duze"), 5);
+        app->settingsModel()->setSetting(QStringLiteral("ad_duze_noad"), 1);
     }
 
-    Level* level(int id) const { return app->gamelevelsModel->getLevelById(id); }
+    Level* level(int id) const { return app->gamelevelsModel()->getLevelById(id); }
     Outbreakgame* game() const { return page->outbreakgame; }
     PlayingField& board() const { return *game()->playingField(); }
     PlayingFieldView* boardView() const { return game()->boardView(); }
@@ -265,7 +265,7 @@ protected:
         return GameStage::value(sql);
     }
     int setting(const char* key) const {
-        return int(app->settingsModel->getSettingInt(QString::fromLatin1(key)));
+        return int(app->settingsModel()->getSettingInt(QString::fromLatin1(key)));
     }
     static timekeeping::Clock& clock() { return timekeeping::Clock::instance(); }
     static void advance(qint64 ms) {

@@ -29,7 +29,7 @@ protected:
     // A play of the level with that many turns used, shown the way the page shows a counted turn.
     void show(int id, int used, bool newLevel = true) {
         if (newLevel) {
-            play = std::make_shared<LevelPlay>(*level(id), app->gamelevelsModel->getTurnsMax(*level(id)));
+            play = std::make_shared<LevelPlay>(*level(id), app->gamelevelsModel()->getTurnsMax(*level(id)));
             play->start();
             left->setPlay(play);
             bar->setPlay(play);

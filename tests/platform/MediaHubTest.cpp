@@ -72,7 +72,7 @@ protected:
     }
     int playingPlayers() const {
         int n = 0;
-        for (MyAudioPlayer* player : app->audioPlayers)
+        for (MyAudioPlayer* player : app->audioPlayers())
             if (player->state() == MyAudioPlayer::STATE_PLAYING) ++n;
         return n;
     }
@@ -91,17 +91,17 @@ TEST_F(MediaHubTest, GatesFollowTheSwitchesTheActivityTheFrameLoopAdvertsAndTheM
     begin();
     auto service = std::make_unique<FakeVolumeService>();
     FakeVolumeService* volume = service.get();
-    app->volumeUtil = new VolumeUtil(app, std::move(service));
+    app->setVolumeUtility(new VolumeUtil(app, std::move(service)));
     const struct {
         const char* what;
         std::function<void()> change;
         bool sound, music;
     } cases[] = {
         {"all open", [] {}, true, true},
-        {"sound off", [&] { app->settingsModel->setSetting("sound", 0); }, false, true},
-        {"music off", [&] { app->settingsModel->setSetting("music", 0); }, true, false},
-        {"advert plays", [&] { app->adIsPlaying = true; }, false, true},
-        {"in the background", [&] { app->appActive = false; }, false, false},
+        {"sound off", [&] { app->settingsModel()->setSetting("sound", 0); }, false, true},
+        {"music off", [&] { app->settingsModel()->setSetting("music", 0); }, true, false},
+        {"advert plays", [&] { app->setAdPlaying(true); }, false, true},
+        {"in the background", [&] { app->setAppActive(false); }, false, false},
         {"frame loop stopped", [&] { stage()->stop(); }, false, false},
         {"device muted", [&] { volume->muted = true; }, false, false},
         {"volume at 0", [&] { volume->level = 0; }, false, false},
@@ -109,10 +109,10 @@ TEST_F(MediaHubTest, GatesFollowTheSwitchesTheActivityTheFrameLoopAdvertsAndTheM
     for (const auto& c : cases) {
         volume->muted = false;
         volume->level = 0.5;
-        app->settingsModel->setSetting("sound", 1);
-        app->settingsModel->setSetting("music", 1);
-        app->adIsPlaying = false;
-        app->appActive = true;
+        app->settingsModel()->setSetting("sound", 1);
+        app->settingsModel()->setSetting("music", 1);
+        app->setAdPlaying(false);
+        app->setAppActive(true);
         stage()->start();
         c.change();
         EXPECT_EQ(app->isSoundActive(), c.sound) << c.what;
@@ -121,44 +121,44 @@ TEST_F(MediaHubTest, GatesFollowTheSwitchesTheActivityTheFrameLoopAdvertsAndTheM
     // A muted device drops an effect rather than queueing it.
     volume->muted = true;
     app->playSound("click");
-    EXPECT_TRUE(app->audioPlayers.isEmpty());
-    delete app->volumeUtil;
-    app->volumeUtil = nullptr;
+    EXPECT_TRUE(app->audioPlayers().isEmpty());
+    delete app->volumeUtility();
+    app->setVolumeUtility(nullptr);
 }
 
 TEST_F(MediaHubTest, EightSoundsOverlapOnSevenPlayersAndTheEighthWaits) {
     begin();
     for (int i = 0; i < 8; ++i)
         app->playSound("alarm");
-    ASSERT_EQ(app->audioPlayers.size(), 7);
+    ASSERT_EQ(app->audioPlayers().size(), 7);
     EXPECT_EQ(playingPlayers(), 7);
-    EXPECT_EQ(app->audioPlayers.last()->audiofiles, QStringList{"alarm"});
+    EXPECT_EQ(app->audioPlayers().last()->audiofiles, QStringList{"alarm"});
     EXPECT_TRUE(QFileInfo::exists(storage.filePath("assets/sound/alarm.mp3")))
         << "the players play from storage, where the shipped effect was copied";
     const qint64 length = media::soundDurationMs(QStringLiteral(TEST_ASSETS_DIR "/sound/alarm.mp3"));
     advance(length);
     EXPECT_EQ(playingPlayers(), 1) << "the eighth plays when the last player is free";
-    EXPECT_EQ(app->audioPlayers.last()->state(), MyAudioPlayer::STATE_PLAYING);
+    EXPECT_EQ(app->audioPlayers().last()->state(), MyAudioPlayer::STATE_PLAYING);
     advance(length);
     EXPECT_EQ(playingPlayers(), 0);
     app->playSound("click");
-    EXPECT_EQ(app->audioPlayers.first()->state(), MyAudioPlayer::STATE_PLAYING) << "the first idle one";
+    EXPECT_EQ(app->audioPlayers().first()->state(), MyAudioPlayer::STATE_PLAYING) << "the first idle one";
 }
 
 TEST_F(MediaHubTest, ClosedGatesAndUnknownNamesPlayNothing) {
     begin("UPDATE settings SET sound = 0");
     app->playSound("click");
-    EXPECT_TRUE(app->audioPlayers.isEmpty()) << "nothing built, nothing queued";
-    app->settingsModel->setSetting("sound", 1);
-    app->adIsPlaying = true;
+    EXPECT_TRUE(app->audioPlayers().isEmpty()) << "nothing built, nothing queued";
+    app->settingsModel()->setSetting("sound", 1);
+    app->setAdPlaying(true);
     app->playSound("click");
-    EXPECT_TRUE(app->audioPlayers.isEmpty());
-    app->adIsPlaying = false;
+    EXPECT_TRUE(app->audioPlayers().isEmpty());
+    app->setAdPlaying(false);
     for (const char* name : {"../sound/click", "sound/click", ""})
         app->playSound(name);
-    EXPECT_TRUE(app->audioPlayers.isEmpty()) << "paths are not sounds";
+    EXPECT_TRUE(app->audioPlayers().isEmpty()) << "paths are not sounds";
     app->playSound("no_such_sound");
-    ASSERT_EQ(app->audioPlayers.size(), 7);
+    ASSERT_EQ(app->audioPlayers().size(), 7);
     EXPECT_EQ(playingPlayers(), 0) << "a missing file is passed over and the player stays idle";
     app->playSound("click");
     EXPECT_EQ(playingPlayers(), 1);
@@ -188,14 +188,14 @@ TEST_F(MediaHubTest, MusicFadesInOverThirtySecondsAndFollowsItsSwitch) {
 
     app->setMusicSwitch(false);
     EXPECT_FALSE(music->hasLoopingChannel());
-    EXPECT_EQ(app->settingsModel->getSettingInt("music"), 0);
+    EXPECT_EQ(app->settingsModel()->getSettingInt("music"), 0);
     app->startMusic();
     EXPECT_FALSE(music->hasLoopingChannel()) << "switched off, the music stays off";
     app->setMusicSwitch(true);
     EXPECT_TRUE(music->hasLoopingChannel());
-    EXPECT_EQ(app->settingsModel->getSettingInt("music"), 1);
+    EXPECT_EQ(app->settingsModel()->getSettingInt("music"), 1);
 
-    app->settingsModel->setSetting("bgsound", "");
+    app->settingsModel()->setSetting("bgsound", "");
     app->stopMusic();
     app->startMusic();
     EXPECT_FALSE(music->hasLoopingChannel()) << "no track named, no music";
@@ -229,7 +229,7 @@ TEST_F(MediaHubTest, ASecondVideoReplacesTheFirstAndBothCallersHearTheEnd) {
     advance(30000);
     int first = 0, second = 0;
     app->playVideo("intro.mp4", [&] { ++first; });
-    QPointer<media::VideoView> firstView = app->videoContainer;
+    QPointer<media::VideoView> firstView = app->videoContainer();
     app->playVideo("intro.mp4", [&] { ++second; });
     EXPECT_TRUE(firstView.isNull()) << "the first overlay is dropped";
     EXPECT_EQ(videosOnOverlay(), 1);
@@ -241,7 +241,7 @@ TEST_F(MediaHubTest, ASecondVideoReplacesTheFirstAndBothCallersHearTheEnd) {
     ASSERT_TRUE(waitFor([&] { return second > 0; })) << "the clip never ended";
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
-    EXPECT_EQ(app->videoContainer, nullptr);
+    EXPECT_EQ(app->videoContainer(), nullptr);
     EXPECT_EQ(videosOnOverlay(), 0);
     EXPECT_DOUBLE_EQ(app->bgMusic()->current_volume, 0.7) << "and back afterwards";
 }
@@ -272,11 +272,11 @@ TEST_F(MediaHubTest, AVideoAskedToFadeOutFadesOverTheNextScreenThenLeaves) {
         int calls = 0;
         app->playVideo(
             "missing.mp4", [&] { ++calls; }, fadeout);
-        QPointer<media::VideoView> view = app->videoContainer;
+        QPointer<media::VideoView> view = app->videoContainer();
         ASSERT_NE(view, nullptr);
         advance(0);
         ASSERT_EQ(calls, 1) << "the caller goes on at the end, fade or not";
-        EXPECT_EQ(app->videoContainer, nullptr);
+        EXPECT_EQ(app->videoContainer(), nullptr);
         if (!fadeout) {
             EXPECT_EQ(videosOnOverlay(), 0) << "gone at once";
             continue;
@@ -302,8 +302,8 @@ TEST_F(MediaHubTest, AWebAddressStreamsWithControlsAndATapClosesIt) {
         QStringLiteral("http://127.0.0.1:%1/intro_langtoken.mp4").arg(server.serverPort());
     int calls = 0;
     app->playVideo(address, [&] { ++calls; });
-    ASSERT_NE(app->videoContainer, nullptr);
-    EXPECT_TRUE(app->videoContainer->source().toString().endsWith("/intro_de.mp4"))
+    ASSERT_NE(app->videoContainer(), nullptr);
+    EXPECT_TRUE(app->videoContainer()->source().toString().endsWith("/intro_de.mp4"))
         << "language token replaced";
     tap(QPointF(320, 568));
     EXPECT_EQ(calls, 1) << "leaving the full screen ends the video";

@@ -124,7 +124,7 @@ TEST_F(ChapterSkipTest, ASkipFinishesEarlierChaptersClosesTheRestOpensTheStartNo
     EXPECT_EQ(outcomes, QList<bool>{true});
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(errorPopups, 0);
-    EXPECT_EQ(testsupport::hub()->lastSkipChapter, 300);
+    EXPECT_EQ(testsupport::hub()->lastSkipChapterSort(), 300);
     EXPECT_EQ(db.value("SELECT group_concat(status) FROM (SELECT status FROM nodes ORDER BY id)"),
               "finished,finished,finished,finished,open,closed");
     EXPECT_EQ(db.value("SELECT sort || ' ' || date_start FROM nodes WHERE id = 301"), "21 09:00");
@@ -137,7 +137,7 @@ TEST_F(ChapterSkipTest, ASkipFinishesEarlierChaptersClosesTheRestOpensTheStartNo
         "00,00,11");
     EXPECT_EQ(db.value("SELECT node_sort || ' ' || current_day FROM settings"), "21 3");
     EXPECT_EQ(db.value("SELECT active FROM gamecategories"), "0");
-    testsupport::hub()->lastSkipChapter = 0;
+    testsupport::hub()->setLastSkipChapter(0);
 }
 
 TEST_F(ChapterSkipTest, ARolledBackSkipChangesNothingReportsFailureAndDoesNotReload) {
@@ -155,7 +155,7 @@ TEST_F(ChapterSkipTest, ARolledBackSkipChangesNothingReportsFailureAndDoesNotRel
     EXPECT_EQ(errorPopups, 1);
     EXPECT_EQ(loadingShown, 1);
     EXPECT_GE(loadingHidden, 1);
-    EXPECT_EQ(testsupport::hub()->lastSkipChapter, 0);
+    EXPECT_EQ(testsupport::hub()->lastSkipChapterSort(), 0);
     EXPECT_EQ(db.value("SELECT group_concat(status) FROM (SELECT status FROM nodes ORDER BY id)"),
               "finished,open,finished,writing,closed,finished");
     EXPECT_EQ(db.value("SELECT node_sort FROM settings"), "20");

@@ -27,7 +27,7 @@ protected:
     EpisodeWaitEN* openEpisodeWait(int episode) {
         app->addPage("Episodewait", {}, "left", QVariantMap{{"episode", episode}});
         advance(0);
-        return dynamic_cast<EpisodeWaitEN*>(app->currentPage.data());
+        return dynamic_cast<EpisodeWaitEN*>(app->activePage());
     }
     // Links handed to the browser, recorded instead of opened.
     QStringList opened() const { return testsupport::LinkSink::instance().opened; }
@@ -54,7 +54,7 @@ TEST_F(EndPagesTest, TheWaitPageNamesTheEpisodesAndShowsFollowButtonsFromTwoOn) 
     // The close button acts once per showing.
     tap(page->closeButton());
     tap(page->closeButton());
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
     int pageChanges = 0;
     app->addEventListener(
         App::CHANGE_PAGE, [&](const display::Event&) { ++pageChanges; }, page);
@@ -76,7 +76,7 @@ TEST_F(EndPagesTest, GameOverOpensItsLinksAndGoesBackToTheMainPage) {
     shippedTexts({"fb_url", "insta_url"}); // the links stay keys
     startWithEpisodes("");
     app->addPage("GameOver");
-    auto* page = dynamic_cast<GameOver*>(app->currentPage.data());
+    auto* page = dynamic_cast<GameOver*>(app->activePage());
     ASSERT_NE(page, nullptr);
     advance(0);
     screenshot("game-over");
@@ -85,7 +85,7 @@ TEST_F(EndPagesTest, GameOverOpensItsLinksAndGoesBackToTheMainPage) {
     // The keys have no texts in this fixture: the key itself is no address and is refused.
     EXPECT_TRUE(opened().isEmpty());
     tap(page->okButton());
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
 }
 
 class GameOverLanguageTest : public EndPagesTest, public ::testing::WithParamInterface<const char*> {};
@@ -95,7 +95,7 @@ TEST_P(GameOverLanguageTest, TheTextStaysClearOfTheButton) {
     sql("UPDATE settings SET language = ?", {QString::fromLatin1(GetParam())});
     startWithEpisodes("");
     app->addPage("GameOver");
-    auto* page = dynamic_cast<GameOver*>(app->currentPage.data());
+    auto* page = dynamic_cast<GameOver*>(app->activePage());
     ASSERT_NE(page, nullptr);
     advance(0);
     ASSERT_NE(page->descLabel(), nullptr);
@@ -141,7 +141,7 @@ TEST_F(EndPagesTest, ACardPictureThatCameInDuringTheRunNoLongerHoldsTheChoiceBac
     sql("INSERT INTO reflinks (id, filename, status, loadtries) VALUES (7, 'card.png', 'notloaded', 0)");
     startWithEpisodes("");
     // The downloader reports the picture in; the cards' own rows are read again only later.
-    app->backgroundloadsModel->save(
+    app->backgroundloadsModel()->save(
         QVariantMap{{"type", "reflink"}, {"id", 7}, {"status", "loaded"}, {"loadtries", 1}});
     settle();
     app->showPopupSavegame();

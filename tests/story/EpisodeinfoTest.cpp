@@ -69,8 +69,8 @@ TEST_F(EpisodeinfoTest, TheFirstEpisodesStartHandsBackToTheWalk) {
     press(page);
     settle();
     EXPECT_EQ(value("SELECT status FROM tutorials WHERE kind = 'episodeinfo'"), "1");
-    EXPECT_EQ(app->tutorialsModel->getStatusByKind("episodeinfo"), 1);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->tutorialsModel()->getStatusByKind("episodeinfo"), 1);
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
 }
 
 TEST_F(EpisodeinfoTest, WithTheDownloadSkippedThePageReportsTheMissingDay) {
@@ -82,7 +82,7 @@ TEST_F(EpisodeinfoTest, WithTheDownloadSkippedThePageReportsTheMissingDay) {
     EXPECT_EQ(needed[0].toMap().value("day").toInt(), 3);
     EXPECT_TRUE(page->startButton()->visible());
     press(page);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
 }
 
 TEST_F(EpisodeinfoTest, ALaterEpisodeFadesInThenOpensTheMainPage) {
@@ -97,8 +97,8 @@ TEST_F(EpisodeinfoTest, ALaterEpisodeFadesInThenOpensTheMainPage) {
     EXPECT_DOUBLE_EQ(page->pictureGroup()->alpha(), 1);
     EXPECT_TRUE(page->startButton()->visible());
     press(page);
-    EXPECT_EQ(app->currentPageName, "ContainerPage") << "at once, without a video";
-    EXPECT_FALSE(app->videoContainer);
+    EXPECT_EQ(app->activePageName(), "ContainerPage") << "at once, without a video";
+    EXPECT_FALSE(app->videoContainer());
     advance(1200); // the next chapter's turn; no node led here, so the story has nothing to open
     EXPECT_EQ(value("SELECT status FROM tutorials WHERE kind = 'episodeinfo'"), "0");
 }
@@ -108,12 +108,12 @@ TEST_F(EpisodeinfoTest, AnEpisodeWithAVideoPlaysItBeforeItsChapter) {
     Episodeinfo* page = open(4);
     advance(1300);
     press(page);
-    ASSERT_TRUE(app->videoContainer);
-    EXPECT_EQ(app->currentPageName, "");
+    ASSERT_TRUE(app->videoContainer());
+    EXPECT_EQ(app->activePageName(), "");
     // This build ships no episode videos: the player reports the failure on the next turn and
     // the chapter follows all the same.
     advance(0);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
 }
 
 TEST_F(EpisodeinfoTest, TheFlowTestPressesStartByItself) {
@@ -121,8 +121,8 @@ TEST_F(EpisodeinfoTest, TheFlowTestPressesStartByItself) {
     start();
     open(1);
     settle();
-    EXPECT_EQ(app->tutorialsModel->getStatusByKind("episodeinfo"), 1);
-    EXPECT_EQ(app->currentPageName, "ContainerPage");
+    EXPECT_EQ(app->tutorialsModel()->getStatusByKind("episodeinfo"), 1);
+    EXPECT_EQ(app->activePageName(), "ContainerPage");
 }
 
 } // namespace

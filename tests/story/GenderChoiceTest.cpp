@@ -153,9 +153,9 @@ TEST_F(GenderChoiceTest, FinishingStoresEverythingAndHandsBack) {
     EXPECT_EQ(value("SELECT value_default FROM variables WHERE name = 'geschlecht'"), "female");
     EXPECT_EQ(value("SELECT username FROM settings"), "Anna-maria");
     EXPECT_EQ(value("SELECT genderchoice FROM settings"), "1");
-    EXPECT_EQ(app->langModel->getLang("greeting"), "Hallo Anna-maria!");
+    EXPECT_EQ(app->langModel()->getLang("greeting"), "Hallo Anna-maria!");
     EXPECT_GE(renamed, 1);
-    EXPECT_EQ(app->currentPageName, "ContainerPage") << "the walk goes on to the next first page";
+    EXPECT_EQ(app->activePageName(), "ContainerPage") << "the walk goes on to the next first page";
 }
 
 TEST_F(GenderChoiceTest, ANameBeforeAnyGenderIsAskedForAgainAfterTheGender) {

@@ -10,13 +10,13 @@ namespace testsupport {
 
 FakeAdvertLayer installAdvertLayer(App* app, const QString& os,
                                    const std::function<void(FakeAdvertService&)>& prepare) {
-    delete app->advertsAds.data();
+    delete app->advertsService();
     auto service = std::make_unique<FakeAdvertService>();
     auto tracking = std::make_unique<FakeTrackingPermission>();
     FakeAdvertLayer made{nullptr, service.get(), tracking.get()};
     if (prepare) prepare(*service);
     made.layer = new AdvertsAds(std::move(service), std::move(tracking), os, app);
-    app->advertsAds = made.layer;
+    app->setAdvertsService(made.layer);
     advanceInFrames(0);
     return made;
 }
@@ -24,19 +24,21 @@ FakeAdvertLayer installAdvertLayer(App* app, const QString& os,
 std::shared_ptr<FakeAdvertDevice>
 useFakeAdvertDevice(App* app, const QString& os, const std::function<void(FakeAdvertService&)>& prepare) {
     auto made = std::make_shared<FakeAdvertDevice>();
-    app->advertDevice.os = os;
-    app->advertDevice.service = [made, prepare]() -> std::unique_ptr<device::AdvertService> {
+    App::AdvertDevice faked;
+    faked.os = os;
+    faked.service = [made, prepare]() -> std::unique_ptr<device::AdvertService> {
         auto service = std::make_unique<FakeAdvertService>();
         if (prepare) prepare(*service);
         made->service = service.get();
         ++made->builds;
         return service;
     };
-    app->advertDevice.tracking = [made]() -> std::unique_ptr<device::TrackingPermission> {
+    faked.tracking = [made]() -> std::unique_ptr<device::TrackingPermission> {
         auto tracking = std::make_unique<FakeTrackingPermission>();
         made->permission = tracking.get();
         return tracking;
     };
+    app->setAdvertDevice(std::move(faked));
     return made;
 }
 
