@@ -63,7 +63,7 @@ VESPERINE_HUB_SLOTS(VESPERINE_HUB_SLOT)
 } // namespace
 
 StartScope::StartScope(App& app)
-    : app_(app), chapterProgression_(std::make_unique<ChapterProgression>(app)),
+    : app_(app), chapterProgression_(std::make_unique<ChapterProgression>()),
       resetGameProgress_(std::make_unique<ResetGameProgress>()) {
     app_.putOnLayers({});
 }

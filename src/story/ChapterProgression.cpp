@@ -33,8 +33,6 @@ void event(const QString& kind, const QJsonObject& more = {}) {
 
 } // namespace
 
-ChapterProgression::ChapterProgression(Hub& app) : app_(app) {}
-
 int ChapterProgression::episodeOfChapterSort(int sort) {
     switch (sort) {
     case 54700:
@@ -167,11 +165,10 @@ void ChapterProgression::prepareNextChapter(Node& node, int next_chapter_id, boo
                 return;
             }
             const Node copy = node;
-            Hub* a = &app_;
             // Owned by this start's nodes model: a reload drops the wait with the start that asked.
             timekeeping::Clock::instance().singleShot(
                 EPISODE_PAGE_DELAY_MS,
-                [a, copy, episode] {
+                [copy, episode] {
                     // The page goes on with this chapter end's node (its target) when the player does.
                     Navigation::current().addPage(QStringLiteral("Episodeinfo"), {}, QStringLiteral("left"),
                                                   {{QStringLiteral("episode"), episode},

@@ -12,7 +12,6 @@
 #include <QList>
 #include <functional>
 
-class Hub;
 struct Chapter;
 
 class ChapterProgression {
@@ -33,8 +32,7 @@ public:
     };
     static Hooks& hooks();
 
-    // The hub whose pages and flow test the progression drives.
-    explicit ChapterProgression(Hub& app);
+    ChapterProgression() = default;
     ChapterProgression(const ChapterProgression&) = delete;
     ChapterProgression& operator=(const ChapterProgression&) = delete;
 
@@ -73,7 +71,6 @@ private:
     void openNextPendingAfter(int delayMs);
     void requestChatkind(int chatKindId);
 
-    Hub& app_;
     QList<int> nextNodesToOpen_; // node ids
     timekeeping::Timer nextNodesTimeout_;
 };

@@ -307,7 +307,6 @@ QList<DBStatement> ChaptersModel::skipStatements(const Chapter& target, const No
 }
 
 void ChaptersModel::skipToChapter(int chapter_id, std::function<void(bool)> done) {
-    Hub* hub = app;
     auto finish = [done](bool ok) {
         if (done) done(ok);
     };
@@ -330,7 +329,7 @@ void ChaptersModel::skipToChapter(int chapter_id, std::function<void(bool)> done
     QPointer<NodesModel> nodesGuard(nodes);
     DBConnection::getInstance()->transaction(
         statements,
-        [hub, nodesGuard, targetSort, finish](bool ok) {
+        [nodesGuard, targetSort, finish](bool ok) {
             if (ok) {
                 if (nodesGuard) nodesGuard->dropWrites();
                 DeviceServices::current().setLastSkipChapter(targetSort);
