@@ -34,77 +34,26 @@ template <class Service> Service& currentAs(const char* name) {
 
 } // namespace
 
-Navigation& Navigation::current() {
-    return currentAs<Navigation>("Navigation");
-}
+// Every service's current() and active(), one line each.
+#define VESPERINE_SERVICE_OF_THE_HUB(Service)                                                                \
+    Service& Service::current() {                                                                            \
+        return currentAs<Service>(#Service);                                                                 \
+    }                                                                                                        \
+    Service* Service::active() {                                                                             \
+        return activeAs<Service>();                                                                          \
+    }
 
-Navigation* Navigation::active() {
-    return activeAs<Navigation>();
-}
+VESPERINE_SERVICE_OF_THE_HUB(Navigation)
+VESPERINE_SERVICE_OF_THE_HUB(Overlays)
+VESPERINE_SERVICE_OF_THE_HUB(SoundAndVideo)
+VESPERINE_SERVICE_OF_THE_HUB(EconomyCalls)
+VESPERINE_SERVICE_OF_THE_HUB(MinigameCalls)
+VESPERINE_SERVICE_OF_THE_HUB(StoryHandovers)
+VESPERINE_SERVICE_OF_THE_HUB(Downloads)
+VESPERINE_SERVICE_OF_THE_HUB(DeviceServices)
+VESPERINE_SERVICE_OF_THE_HUB(FlowTestHooks)
 
-Overlays& Overlays::current() {
-    return currentAs<Overlays>("Overlays");
-}
-
-Overlays* Overlays::active() {
-    return activeAs<Overlays>();
-}
-
-SoundAndVideo& SoundAndVideo::current() {
-    return currentAs<SoundAndVideo>("SoundAndVideo");
-}
-
-SoundAndVideo* SoundAndVideo::active() {
-    return activeAs<SoundAndVideo>();
-}
-
-EconomyCalls& EconomyCalls::current() {
-    return currentAs<EconomyCalls>("EconomyCalls");
-}
-
-EconomyCalls* EconomyCalls::active() {
-    return activeAs<EconomyCalls>();
-}
-
-MinigameCalls& MinigameCalls::current() {
-    return currentAs<MinigameCalls>("MinigameCalls");
-}
-
-MinigameCalls* MinigameCalls::active() {
-    return activeAs<MinigameCalls>();
-}
-
-StoryHandovers& StoryHandovers::current() {
-    return currentAs<StoryHandovers>("StoryHandovers");
-}
-
-StoryHandovers* StoryHandovers::active() {
-    return activeAs<StoryHandovers>();
-}
-
-Downloads& Downloads::current() {
-    return currentAs<Downloads>("Downloads");
-}
-
-Downloads* Downloads::active() {
-    return activeAs<Downloads>();
-}
-
-DeviceServices& DeviceServices::current() {
-    return currentAs<DeviceServices>("DeviceServices");
-}
-
-DeviceServices* DeviceServices::active() {
-    return activeAs<DeviceServices>();
-}
-
-FlowTestHooks& FlowTestHooks::current() {
-    return currentAs<FlowTestHooks>("FlowTestHooks");
-}
-
-FlowTestHooks* FlowTestHooks::active() {
-    return activeAs<FlowTestHooks>();
-}
+#undef VESPERINE_SERVICE_OF_THE_HUB
 
 bool Navigation::isSafeLink(const QString& address) {
     const QUrl url(address, QUrl::StrictMode);
