@@ -32,9 +32,9 @@ void BgMusic::startMusic() {
     Hub* app = Hub::active();
     if (!app || !SoundAndVideo::current().isMusicActive()) return;
     if (bgsoundSetting().isEmpty()) return;
-    if (looping_ && current_volume == MAX_VOLUME) return;
+    if (looping_ && current_volume_ == MAX_VOLUME) return;
     endFade();
-    current_volume = START_VOLUME;
+    current_volume_ = START_VOLUME;
     volumeHolder_ = START_VOLUME;
     applyVolume();
     fadeTo(MAX_VOLUME, VOLUME_ANIMATION);
@@ -57,7 +57,7 @@ void BgMusic::switchSound(double fadein, double fadeout) {
             looping_ = nullptr;
         }
         mFile = bgsoundSetting();
-        current_volume = START_VOLUME;
+        current_volume_ = START_VOLUME;
         volumeHolder_ = START_VOLUME;
         playMusic();
         fadeTo(MAX_VOLUME, fadein);
@@ -108,20 +108,20 @@ void BgMusic::playMusic(const QString& name, bool loop) {
 
 void BgMusic::musicLower() {
     endFade();
-    current_volume = 0;
-    if (volumeHolder_) volumeHolder_ = current_volume;
+    current_volume_ = 0;
+    if (volumeHolder_) volumeHolder_ = current_volume_;
     applyVolume();
 }
 
 void BgMusic::musicHigher() {
     endFade();
-    current_volume = MAX_VOLUME;
-    if (volumeHolder_) volumeHolder_ = current_volume;
+    current_volume_ = MAX_VOLUME;
+    if (volumeHolder_) volumeHolder_ = current_volume_;
     applyVolume();
 }
 
 void BgMusic::applyVolume() {
-    if (looping_) looping_->setVolume(volumeHolder_ ? *volumeHolder_ : current_volume);
+    if (looping_) looping_->setVolume(volumeHolder_ ? *volumeHolder_ : current_volume_);
 }
 
 void BgMusic::fadeTo(double target, double seconds, std::function<void()> done) {
@@ -129,7 +129,7 @@ void BgMusic::fadeTo(double target, double seconds, std::function<void()> done) 
     // A missing or broken length from the content fades at once.
     const qint64 ms = std::isfinite(seconds) && seconds > 0 ? qint64(seconds * 1000) : 0;
     auto step = [this](double value) {
-        current_volume = value;
+        current_volume_ = value;
         if (volumeHolder_) volumeHolder_ = value;
         applyVolume();
     };
@@ -138,7 +138,7 @@ void BgMusic::fadeTo(double target, double seconds, std::function<void()> done) 
         if (done) platform::guarded("BgMusic::fade", done);
         return;
     }
-    const double from = current_volume;
+    const double from = current_volume_;
     const qint64 start = timekeeping::Clock::instance().elapsed();
     fadeTimer_.start(
         FADE_STEP_MS,

@@ -37,7 +37,7 @@ public:
     void musicHigher();
     QString getCurrentFile() const { return mFile; }
 
-    double current_volume = START_VOLUME;
+    double current_volume() const { return current_volume_; }
     // Looking inside (tests and the hub).
     bool hasLoopingChannel() const { return looping_ != nullptr; }
     media::MusicPlayer* loopingChannel() const { return looping_; }
@@ -53,6 +53,7 @@ private:
     QString bgsoundSetting() const;
 
     QString mFile;
+    double current_volume_ = START_VOLUME;
     std::optional<double> volumeHolder_;
     media::MusicPlayer* looping_ = nullptr;
     media::MusicPlayer* oneShot_ = nullptr;

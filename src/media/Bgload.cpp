@@ -42,7 +42,7 @@ int effectiveDay(int day) {
 } // namespace
 
 Bgload::Bgload(int day, const QString& type, std::function<void(bool)> cb)
-    : day(day), type(type), kind(type), cb_(std::move(cb)) {
+    : day_(day), type_(type), kind_(type), cb_(std::move(cb)) {
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAdded(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         // The queue goes on without the bar.
@@ -58,7 +58,7 @@ Bgload::~Bgload() {
 
 void Bgload::onAdded() {
     if (built_ || calledBack_) return;
-    if (Start::current().backgroundloadsModel().hasDayFinishedLoading(effectiveDay(day))) {
+    if (Start::current().backgroundloadsModel().hasDayFinishedLoading(effectiveDay(day_))) {
         callBack(true);
         return;
     }
@@ -101,7 +101,7 @@ void Bgload::build() {
     });
 
     lifecycle_ = bgload::watchAppState(
-        this, [this] { startBgload(kind, day, false); }, [this] { stopBgload(); });
+        this, [this] { startBgload(kind_, day_, false); }, [this] { stopBgload(); });
 }
 
 void Bgload::listenToQueue() {
@@ -114,14 +114,14 @@ void Bgload::stopListening() {
     progressListener_.reset();
 }
 
-void Bgload::startBgload(const QString& kind_, int day_, bool showCancelBtn) {
+void Bgload::startBgload(const QString& newKind, int newDay, bool showCancelBtn) {
     Backgroundloader* queue = Downloads::current().activeBackgroundLoader();
     if (!queue) return;
     queue->stopLoading();
-    kind = kind_;
-    if (day_ >= 0) day = day_;
+    kind_ = newKind;
+    if (newDay >= 0) day_ = newDay;
     listenToQueue();
-    queue->startLoading(effectiveDay(day));
+    queue->startLoading(effectiveDay(day_));
     if (showCancelBtn) showCancel(CANCEL_DELAY_S);
     // Nothing was left to queue on any day up to the last: there is nothing to wait for.
     if (!calledBack_ && queue->queued().isEmpty() && queue->runningCount() == 0) callBack(true);

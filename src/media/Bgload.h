@@ -33,10 +33,6 @@ public:
     void showCancel(double delay = 0);
     void hideCancel(double delay = 0);
 
-    int day = -1;
-    QString type;
-    QString kind;
-
     // The parts, for hosts and tests; null before the layout exists.
     display::TextField* countLabel() const { return countLabel_; }
     display::TextField* percentLabel() const { return percentLabel_; }
@@ -45,6 +41,9 @@ public:
     bool hasCalledBack() const { return calledBack_; }
 
 private:
+    int day_ = -1;
+    QString type_;
+    QString kind_;
     void onAdded();
     void build();
     void onProgress(const QVariantMap& record);

@@ -18,7 +18,7 @@
 
 BgloadInline::BgloadInline(const QStringList& filenames, double width, const QString& lang,
                            std::function<void(bool)> cb)
-    : filenames(filenames), lang(lang), width_(width), cb_(std::move(cb)) {
+    : filenames_(filenames), lang_(lang), width_(width), cb_(std::move(cb)) {
     buildOnFirstStage([this] { build(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         stopListening();
@@ -72,19 +72,19 @@ void BgloadInline::stopListening() {
 void BgloadInline::startBgload() {
     cancelTimers();
     done_ = false;
-    filesLoaded = 0;
+    filesLoaded_ = 0;
     waited_ = {};
     Backgroundloader* queue = Downloads::current().activeBackgroundLoader();
-    filesToLoad = Start::current().backgroundloadsModel().getFilesByFilenames(filenames, lang);
-    if (filesToLoad.isEmpty() || !queue) {
+    filesToLoad_ = Start::current().backgroundloadsModel().getFilesByFilenames(filenames_, lang_);
+    if (filesToLoad_.isEmpty() || !queue) {
         finish();
         return;
     }
     if (!Backgroundloader::hasFileStore()) {
         // Played without a game server nothing can ever arrive: the host goes on at once and
         // shows what it does for a missing file. The records stay due for a start with a server.
-        app->log(QStringLiteral("no file store, not downloaded: ") + filenames.join(QStringLiteral(", ")));
-        filesToLoad.clear();
+        app->log(QStringLiteral("no file store, not downloaded: ") + filenames_.join(QStringLiteral(", ")));
+        filesToLoad_.clear();
         finish();
         return;
     }
@@ -95,7 +95,7 @@ void BgloadInline::startBgload() {
                                           [this](const display::Event& e) { onProgress(e.data.toMap()); });
     waited_.start();
     // At the front, beside whatever else runs: another view's download is not stopped for ours.
-    queue->addFilesToLoad(filesToLoad, true);
+    queue->addFilesToLoad(filesToLoad_, true);
 }
 
 void BgloadInline::stopBgload() {
@@ -106,7 +106,7 @@ void BgloadInline::stopBgload() {
 
 bool BgloadInline::isOwn(const QVariantMap& file) const {
     const QString key = BackgroundloadsModel::keyOf(file);
-    return std::any_of(filesToLoad.begin(), filesToLoad.end(),
+    return std::any_of(filesToLoad_.begin(), filesToLoad_.end(),
                        [&](const QVariantMap& own) { return BackgroundloadsModel::keyOf(own) == key; });
 }
 
@@ -125,11 +125,11 @@ void BgloadInline::onProgress(const QVariantMap& record) {
     // that no longer runs.
     if (kind != QLatin1String("file_finished") && kind != QLatin1String("file_stopped")) return;
     QVariantMap stats = record;
-    if (!file.isEmpty() && isOwn(file)) ++filesLoaded;
-    const bool last = filesLoaded >= filesToLoad.size();
+    if (!file.isEmpty() && isOwn(file)) ++filesLoaded_;
+    const bool last = filesLoaded_ >= filesToLoad_.size();
     if (last) stats.insert(QStringLiteral("has_finished"), 1);
     if (kind == QLatin1String("file_finished"))
-        bgload::sendStats(stats, stats_id, waited_.ms(), this, [this](int id) { stats_id = id; });
+        bgload::sendStats(stats, stats_id_, waited_.ms(), this, [this](int id) { stats_id_ = id; });
     if (last) finish();
 }
 

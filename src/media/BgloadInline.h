@@ -31,11 +31,9 @@ public:
     void startBgload();
     void stopBgload();
 
-    QStringList filenames;
-    QString lang;
-    QList<QVariantMap> filesToLoad;
-    int filesLoaded = 0;
-    int stats_id = 0;
+    // The listed records of its files that were queued, and how many of them have ended.
+    const QList<QVariantMap>& filesToLoad() const { return filesToLoad_; }
+    int filesLoaded() const { return filesLoaded_; }
     qint64 timePassed() const { return waited_.ms(); }
 
     ScrollImage* fill() const { return fill_; }
@@ -50,6 +48,11 @@ private:
     void stopListening();
     void showHint();
 
+    QStringList filenames_;
+    QString lang_;
+    QList<QVariantMap> filesToLoad_;
+    int filesLoaded_ = 0;
+    int stats_id_ = 0;
     double width_ = 273;
     std::function<void(bool)> cb_;
     bool done_ = false;

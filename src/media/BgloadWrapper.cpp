@@ -14,9 +14,9 @@
 using namespace viewsupport;
 
 BgloadWrapper::BgloadWrapper(int day, const QString& type, std::function<void(bool)> cb, bool showCancelBtn)
-    : day(day), type(type), showCancelBtn(showCancelBtn), cb_(std::move(cb)) {
+    : day_(day), type_(type), showCancelBtn_(showCancelBtn), cb_(std::move(cb)) {
     for (int i = 1; i <= TIP_COUNT; ++i)
-        tips << QStringLiteral("bgload_text_%1").arg(i);
+        tips_ << QStringLiteral("bgload_text_%1").arg(i);
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) {
         if (built_) return;
         build();
@@ -59,7 +59,7 @@ void BgloadWrapper::build() {
     title_->setPosition(0, logo_->y() + logo_->height() + 50 * s);
 
     QPointer<BgloadWrapper> self(this);
-    bar_ = new Bgload(day, type, [self](bool success) {
+    bar_ = new Bgload(day_, type_, [self](bool success) {
         if (self) self->onBarReport(success);
     });
     const double barTop = title_->y() + title_->height() + 26 * s;
@@ -95,12 +95,12 @@ void BgloadWrapper::startBgload() {
     }
     startAsked_ = false;
     started_ = true;
-    currentTipIndex = 0;
+    currentTipIndex_ = 0;
     if (!calledBack_ && Downloads::current().activeBackgroundLoader() && !progressListener_.active())
         progressListener_ = Downloads::current().activeBackgroundLoader()->listen(
             Backgroundloader::BGLOAD_PROGRESS,
             [this](const display::Event& e) { onProgress(e.data.toMap()); });
-    if (bar_ && !calledBack_) bar_->startBgload(type, day, showCancelBtn);
+    if (bar_ && !calledBack_) bar_->startBgload(type_, day_, showCancelBtn_);
     showTip();
     waited_.start();
 }
@@ -109,14 +109,14 @@ void BgloadWrapper::showTip() {
     if (!tip_) return;
     anim::Juggler& juggler = anim::Juggler::main();
     juggler.removeTweens(tip_);
-    tip_->setText(lang(tips.value(currentTipIndex)));
+    tip_->setText(lang(tips_.value(currentTipIndex_)));
     tip_->setAlpha(0);
     QPointer<BgloadWrapper> self(this);
     juggler.tween(tip_, 0.8, {{"alpha", 1.0}, {"delay", 1.2}}, [self] {
         if (!self || !self->tip_) return;
         anim::Juggler::main().tween(self->tip_, 0.8, {{"alpha", 0.0}, {"delay", 6.0}}, [self] {
             if (!self) return;
-            self->currentTipIndex = (self->currentTipIndex + 1) % int(self->tips.size());
+            self->currentTipIndex_ = (self->currentTipIndex_ + 1) % int(self->tips_.size());
             self->showTip();
         });
     });
@@ -127,7 +127,7 @@ void BgloadWrapper::onProgress(const QVariantMap& record) {
 }
 
 void BgloadWrapper::sendStats(const QVariantMap& record) {
-    bgload::sendStats(record, stats_id, waited_.ms(), this, [this](int id) { stats_id = id; });
+    bgload::sendStats(record, stats_id_, waited_.ms(), this, [this](int id) { stats_id_ = id; });
 }
 
 void BgloadWrapper::onBarReport(bool success) {

@@ -26,12 +26,7 @@ public:
 
     void startBgload();
 
-    int day = -1;
-    QString type;
-    bool showCancelBtn = true;
-    QStringList tips;
-    int currentTipIndex = 0;
-    int stats_id = 0;
+    int currentTipIndex() const { return currentTipIndex_; }
     qint64 timePassed() const { return waited_.ms(); }
 
     Bgload* bar() const { return bar_; }
@@ -47,6 +42,12 @@ private:
     void sendStats(const QVariantMap& record);
     void stopAll();
 
+    int day_ = -1;
+    QString type_;
+    bool showCancelBtn_ = true;
+    QStringList tips_;
+    int currentTipIndex_ = 0;
+    int stats_id_ = 0;
     std::function<void(bool)> cb_;
     bool built_ = false;
     bool startAsked_ = false;

@@ -12,7 +12,7 @@
 
 using namespace viewsupport;
 
-Displaytext::Displaytext(const Node& node) : node(node) {
+Displaytext::Displaytext(const Node& node) : node_(node) {
     setName(QStringLiteral("Displaytext"));
     buildOnFirstStage([this] { build(); });
 }
@@ -34,7 +34,7 @@ void Displaytext::build() {
     scroller_->setVerticalScrollBarThumb(
         MyAssetManager::getInstance()->getTexture(QStringLiteral("scrollbar")), 7 * scaleX(), 169 * sy);
 
-    const QJsonValue size = node.nodePayload.value(QStringLiteral("fontsize"));
+    const QJsonValue size = node_.nodePayload.value(QStringLiteral("fontsize"));
     double fontsize = size.isString() ? size.toString().toDouble() : size.toDouble();
     if (!(fontsize > 0)) fontsize = DEFAULT_FONTSIZE;
     display::TextFormat format;
@@ -44,7 +44,7 @@ void Displaytext::build() {
     format.hAlign = display::HAlign::Left;
     format.vAlign = display::VAlign::Top;
     format.leading = 4;
-    const QString key = node.nodePayload.value(QStringLiteral("text_id")).toVariant().toString();
+    const QString key = node_.nodePayload.value(QStringLiteral("text_id")).toVariant().toString();
     const QString text = viewsupport::lang(key);
     label_ = scroller_->content()->addChild(new display::TextField(w - 40, 10, text, format));
     label_->setWordWrap(true);

@@ -22,13 +22,13 @@ public:
     void show();
     void hide();
 
-    Node node;
     ui::ScrollContainer* scroller() const { return scroller_; }
     display::TextField* label() const { return label_; }
     display::Image* closeButton() const { return close_; }
     bool isHiding() const { return hiding_; }
 
 private:
+    Node node_;
     void build();
 
     ui::ScrollContainer* scroller_ = nullptr;

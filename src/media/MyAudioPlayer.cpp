@@ -16,9 +16,9 @@ MyAudioPlayer::~MyAudioPlayer() {
 }
 
 void MyAudioPlayer::playSound(const QString& name) {
-    if (!name.isEmpty()) audiofiles.append(name);
-    while (state_ == STATE_IDLE && !audiofiles.isEmpty()) {
-        const QString next = audiofiles.takeFirst();
+    if (!name.isEmpty()) audiofiles_.append(name);
+    while (state_ == STATE_IDLE && !audiofiles_.isEmpty()) {
+        const QString next = audiofiles_.takeFirst();
         if (!assetFiles::isPlainName(next)) continue;
         const QString file =
             assetFiles::storedCopy(QStringLiteral("assets/sound/") + next + QStringLiteral(".mp3"));

@@ -22,11 +22,12 @@ public:
     // Queues name (when given) and, while idle, starts the first queued sound.
     void playSound(const QString& name = QString());
     // The names waiting for this player, first in first out.
-    QStringList audiofiles;
+    const QStringList& audiofiles() const { return audiofiles_; }
     // The sound under way (its name), empty while idle.
     QString currentSound() const { return current_; }
 
 private:
+    QStringList audiofiles_;
     void onCompleted();
 
     QString state_ = STATE_IDLE;

@@ -16,15 +16,21 @@ public:
     void onPictureLoaded() override;
     void hide() override;
 
-    display::Sprite* animateContainer = nullptr;
-    display::Sprite* headerTexts = nullptr;
-    display::TextField* headerTitle = nullptr;
-    display::Image* avatar = nullptr;
-    display::TextField* headerSubtitle = nullptr;
+    // The group of screenshot and header that grows, turns and shrinks.
+    display::Sprite* animateContainer() const { return animateContainer_; }
+    display::Sprite* headerTexts() const { return headerTexts_; }
+    display::TextField* headerTitle() const { return headerTitle_; }
+    display::Image* avatar() const { return avatar_; }
+    display::TextField* headerSubtitle() const { return headerSubtitle_; }
 
 protected:
     display::DisplayObject* openingPart() const override;
 
 private:
     void buildHeader();
+    display::Sprite* animateContainer_ = nullptr;
+    display::Sprite* headerTexts_ = nullptr;
+    display::TextField* headerTitle_ = nullptr;
+    display::Image* avatar_ = nullptr;
+    display::TextField* headerSubtitle_ = nullptr;
 };

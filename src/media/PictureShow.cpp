@@ -41,13 +41,13 @@ bool isOne(const QVariant& v) {
 } // namespace
 
 PictureShow::PictureShow(const QVariantMap& data, double cw, double ch, std::function<void()> cb)
-    : pictureData(data), contentWidth(cw), contentHeight(ch), cbClose(std::move(cb)) {
+    : pictureData_(data), contentWidth_(cw), contentHeight_(ch), cbClose_(std::move(cb)) {
     setName(QStringLiteral("PictureShow"));
-    filename = pictureData.value(QStringLiteral("filename")).toString();
-    filepath = isSet(pictureData.value(QStringLiteral("filepath")))
-                   ? pictureData.value(QStringLiteral("filepath")).toString()
-                   : QString();
-    language = viewsupport::language();
+    filename_ = pictureData_.value(QStringLiteral("filename")).toString();
+    filepath_ = isSet(pictureData_.value(QStringLiteral("filepath")))
+                    ? pictureData_.value(QStringLiteral("filepath")).toString()
+                    : QString();
+    language_ = viewsupport::language();
     buildOnFirstStage([this] { onAdded(); });
 }
 
@@ -86,16 +86,17 @@ QString PictureShow::loadedTexture(const QString& name, const QString& language)
 }
 
 void PictureShow::prepareBackgroundload() {
-    const QString pending = pendingDownload(filename, language);
+    const QString pending = pendingDownload(filename_, language_);
     if (pending.isEmpty()) {
         preparePicture();
         return;
     }
-    filename = pending;
+    filename_ = pending;
     QPointer<PictureShow> self(this);
-    bgload_ = addChild(new BgloadInline(QStringList{pending}, 340 * scaleY(), language, [self](bool success) {
-        if (self) self->onBgloadFinished(success);
-    }));
+    bgload_ =
+        addChild(new BgloadInline(QStringList{pending}, 340 * scaleY(), language_, [self](bool success) {
+            if (self) self->onBgloadFinished(success);
+        }));
     bgload_->setPosition((stageWidth() - bgload_->width()) / 2, stageHeight() / 2);
     bgload_->startBgload();
 }
@@ -158,12 +159,12 @@ QString PictureShow::findPictureFile(const QString& name, const QString& P, cons
 
 void PictureShow::preparePicture() {
     if (finished_ || closing_) return;
-    if (const QString inMemory = loadedTexture(filename, language); !inMemory.isEmpty()) {
+    if (const QString inMemory = loadedTexture(filename_, language_); !inMemory.isEmpty()) {
         loaded(inMemory, false);
         return;
     }
     MyAssetManager* assets = MyAssetManager::getInstance();
-    const QString file = findPictureFile(filename, filepath, language);
+    const QString file = findPictureFile(filename_, filepath_, language_);
     if (file.isEmpty()) {
         // Nothing to show: the opener goes on at once.
         hideFinished();
@@ -191,40 +192,40 @@ void PictureShow::loaded(const QString& textureName, bool damaged) {
     // Closed meanwhile (the flow test closes after 10 ms): it does not open again.
     if (finished_ || closing_) return;
     if (damaged || !hasTexture(textureName)) {
-        playerFiles::reportDamaged(QStringLiteral("PictureShow"), filename);
+        playerFiles::reportDamaged(QStringLiteral("PictureShow"), filename_);
         placeholder_ = true;
-        actualTextureName = PLACEHOLDER;
+        actualTextureName_ = PLACEHOLDER;
     } else {
-        actualTextureName = textureName.section(QLatin1Char('.'), 0, 0);
+        actualTextureName_ = textureName.section(QLatin1Char('.'), 0, 0);
     }
     onPictureLoaded();
 }
 
 void PictureShow::makePictureAndCloseButton(display::DisplayObject* pictureParent) {
-    picture_ = MyAssetManager::getInstance()->getTextureAsImage(actualTextureName);
+    picture_ = MyAssetManager::getInstance()->getTextureAsImage(actualTextureName_);
     if (!picture_) {
         placeholder_ = true;
-        actualTextureName = PLACEHOLDER;
+        actualTextureName_ = PLACEHOLDER;
         picture_ = image(PLACEHOLDER);
     } else {
         textureHeld_ = true;
     }
     picture_->setTouchable(false);
-    startWidth = qMax(1.0, picture_->width());
-    startHeight = qMax(1.0, picture_->height());
+    startWidth_ = qMax(1.0, picture_->width());
+    startHeight_ = qMax(1.0, picture_->height());
     if (placeholder_) {
         // The placeholder keeps its drawn size instead of filling the screen.
-        targetWidth = startWidth * scaleY();
-        targetHeight = startHeight * scaleY();
-        targetRotation = 0;
+        targetWidth_ = startWidth_ * scaleY();
+        targetHeight_ = startHeight_ * scaleY();
+        targetRotation_ = 0;
     } else {
         const bool vertical =
-            pictureData.value(QStringLiteral("scale_type")).toString() == QStringLiteral("vertical");
-        fitSize(startWidth, startHeight, stageWidth(), stageHeight(), vertical, &targetWidth, &targetHeight,
-                &targetRotation);
+            pictureData_.value(QStringLiteral("scale_type")).toString() == QStringLiteral("vertical");
+        fitSize(startWidth_, startHeight_, stageWidth(), stageHeight(), vertical, &targetWidth_,
+                &targetHeight_, &targetRotation_);
     }
-    picture_->setPivotX(startWidth / 2);
-    picture_->setPivotY(startHeight / 2);
+    picture_->setPivotX(startWidth_ / 2);
+    picture_->setPivotY(startHeight_ / 2);
     if (auto* container = dynamic_cast<display::DisplayObjectContainer*>(pictureParent))
         container->addChild(picture_);
     closeButton_ = addChild(new display::Button(new HitArea(stageWidth(), stageHeight())));
@@ -279,12 +280,12 @@ void PictureShow::show() {
     juggler.tween(dim_, 0.2, {{QStringLiteral("alpha"), 0.8}});
     display::DisplayObject* part = openingPart();
     part->setPosition(stageWidth() / 2, stageHeight() / 2);
-    part->setScaleX(contentWidth / startWidth);
-    part->setScaleY(contentHeight / startHeight);
+    part->setScaleX(contentWidth_ / startWidth_);
+    part->setScaleY(contentHeight_ / startHeight_);
     juggler.tween(part, 0.3,
-                  {{QStringLiteral("scaleX"), targetWidth / startWidth},
-                   {QStringLiteral("scaleY"), targetHeight / startHeight},
-                   {QStringLiteral("rotation"), targetRotation}},
+                  {{QStringLiteral("scaleX"), targetWidth_ / startWidth_},
+                   {QStringLiteral("scaleY"), targetHeight_ / startHeight_},
+                   {QStringLiteral("rotation"), targetRotation_}},
                   [this] { showFinished(); });
 }
 
@@ -296,7 +297,7 @@ void PictureShow::showFinished() {
 }
 
 void PictureShow::buildDescription() {
-    const QVariant key = pictureData.value(QStringLiteral("description"));
+    const QVariant key = pictureData_.value(QStringLiteral("description"));
     if (!isSet(key) || placeholder_) return;
     const QString text = viewsupport::lang(key.toString());
     description_ = addChild(new display::Sprite());
@@ -311,13 +312,13 @@ void PictureShow::buildDescription() {
     format.hAlign = display::HAlign::Center;
     format.vAlign = display::VAlign::Top;
     format.leading = -4;
-    auto* label = description_->addChild(new display::TextField(targetWidth - 10, 10, text, format));
+    auto* label = description_->addChild(new display::TextField(targetWidth_ - 10, 10, text, format));
     label->setWordWrap(true);
     label->setAutoSize(display::TextAutoSize::Vertical);
     label->setPosition(10, 10);
-    bg->readjustSize(targetWidth, label->height() + 20);
-    description_->setPosition(stageWidth() / 2 - targetWidth / 2,
-                              stageHeight() / 2 + targetHeight / 2 - bg->height());
+    bg->readjustSize(targetWidth_, label->height() + 20);
+    description_->setPosition(stageWidth() / 2 - targetWidth_ / 2,
+                              stageHeight() / 2 + targetHeight_ / 2 - bg->height());
     description_->setAlpha(0);
     anim::Juggler::main().tween(description_, 0.7, {{QStringLiteral("alpha"), 1}});
 }
@@ -327,19 +328,20 @@ PictureShowMarker* PictureShow::placeMarker(PictureShowMarker* current, const QS
         current->removeFromParent(true);
         current = nullptr;
     }
-    if (!isOne(pictureData.value(QStringLiteral("show") + prefix)) || !picture_) return nullptr;
+    if (!isOne(pictureData_.value(QStringLiteral("show") + prefix)) || !picture_) return nullptr;
     const QRectF shown = picture_->getBounds(this);
     const double W = stageWidth(), H = stageHeight();
     const double x = W / 2 - shown.width() / 2 +
-                     number(pictureData.value(prefix + QStringLiteral("_x"))) * shown.width() / startWidth;
-    const double y = H / 2 - shown.height() / 2 +
-                     number(pictureData.value(prefix + QStringLiteral("_y"))) * shown.height() / startHeight;
-    const QVariant rotation = pictureData.value(prefix + QStringLiteral("_rotation"));
+                     number(pictureData_.value(prefix + QStringLiteral("_x"))) * shown.width() / startWidth_;
+    const double y =
+        H / 2 - shown.height() / 2 +
+        number(pictureData_.value(prefix + QStringLiteral("_y"))) * shown.height() / startHeight_;
+    const QVariant rotation = pictureData_.value(prefix + QStringLiteral("_rotation"));
     auto* marker = new PictureShowMarker(
         {{QStringLiteral("x"), x},
          {QStringLiteral("y"), y},
          {QStringLiteral("rotation"), rotation},
-         {QStringLiteral("filename"), pictureData.value(prefix + QStringLiteral("_filename"))}});
+         {QStringLiteral("filename"), pictureData_.value(prefix + QStringLiteral("_filename"))}});
     addChild(marker);
     return marker;
 }
@@ -369,8 +371,8 @@ void PictureShow::hide() {
     juggler.tween(picture_, 0.3,
                   {{QStringLiteral("alpha"), 0},
                    {QStringLiteral("rotation"), 0},
-                   {QStringLiteral("scaleX"), contentWidth / startWidth},
-                   {QStringLiteral("scaleY"), contentHeight / startHeight}},
+                   {QStringLiteral("scaleX"), contentWidth_ / startWidth_},
+                   {QStringLiteral("scaleY"), contentHeight_ / startHeight_}},
                   [this] { hideFinished(); });
 }
 
@@ -378,8 +380,8 @@ void PictureShow::hideFinished() {
     if (finished_) return;
     finished_ = true;
     setVisible(false);
-    std::function<void()> cb = std::move(cbClose);
-    cbClose = nullptr;
+    std::function<void()> cb = std::move(cbClose_);
+    cbClose_ = nullptr;
     if (cb) cb();
     // Off the layer on the next turn: this may run inside the viewer's own adding or tween.
     QPointer<PictureShow> self(this);
@@ -394,13 +396,13 @@ void PictureShow::hideFinished() {
 void PictureShow::releasePicture() {
     if (textureHeld_) {
         textureHeld_ = false;
-        MyAssetManager::getInstance()->removeMyTexture(actualTextureName);
+        MyAssetManager::getInstance()->removeMyTexture(actualTextureName_);
     }
 }
 
 void PictureShow::dispose() {
     releasePicture();
-    pictureData.clear();
-    cbClose = nullptr;
+    pictureData_.clear();
+    cbClose_ = nullptr;
     MainView::dispose();
 }

@@ -46,11 +46,8 @@ public:
     static void fitSize(double w, double h, double W, double H, bool vertical, double* targetW,
                         double* targetH, double* rotation);
 
-    QVariantMap pictureData;
-    double contentWidth = 0, contentHeight = 0;
-    std::function<void()> cbClose;
-    QString filename, filepath, language, actualTextureName;
-    double startWidth = 0, startHeight = 0, targetWidth = 0, targetHeight = 0, targetRotation = 0;
+    // The texture shown: the picture's, or the placeholder.
+    const QString& actualTextureName() const { return actualTextureName_; }
 
     display::Image* picture() const { return picture_; }
     display::Button* closeButton() const { return closeButton_; }
@@ -65,6 +62,15 @@ public:
     void dispose() override;
 
 protected:
+    // The tapped size the picture grows from and shrinks back to.
+    double contentWidth() const { return contentWidth_; }
+    double contentHeight() const { return contentHeight_; }
+    // The picture's own size, and the size it is shown at.
+    double startWidth() const { return startWidth_; }
+    double startHeight() const { return startHeight_; }
+    double targetWidth() const { return targetWidth_; }
+    double targetHeight() const { return targetHeight_; }
+
     void prepareBackgroundload();
     void onBgloadFinished(bool success);
     void preparePicture();
@@ -93,4 +99,9 @@ private:
     void loaded(const QString& textureName, bool damaged);
     PictureShowMarker* placeMarker(PictureShowMarker* current, const QString& prefix);
     bool textureHeld_ = false;
+    QVariantMap pictureData_;
+    double contentWidth_ = 0, contentHeight_ = 0;
+    std::function<void()> cbClose_;
+    QString filename_, filepath_, language_, actualTextureName_;
+    double startWidth_ = 0, startHeight_ = 0, targetWidth_ = 0, targetHeight_ = 0, targetRotation_ = 0;
 };

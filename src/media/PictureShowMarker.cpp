@@ -14,27 +14,27 @@
 
 using namespace viewsupport;
 
-PictureShowMarker::PictureShowMarker(const QVariantMap& data) : markerData(data) {
+PictureShowMarker::PictureShowMarker(const QVariantMap& data) : markerData_(data) {
     setName(QStringLiteral("PictureShowMarker"));
-    language = viewsupport::language();
+    language_ = viewsupport::language();
     buildOnFirstStage([this] { onAdded(); });
 }
 
 PictureShowMarker::~PictureShowMarker() {
-    if (markerLoaded) MyAssetManager::getInstance()->removeMyTexture(textureName_);
+    if (markerLoaded_) MyAssetManager::getInstance()->removeMyTexture(textureName_);
 }
 
 void PictureShowMarker::onAdded() {
-    filename = markerData.value(QStringLiteral("filename")).toString();
-    if (filename.isEmpty() || filename == QStringLiteral("null")) filename = DEFAULT_FILENAME;
-    const QString pending = PictureShow::pendingDownload(filename, language);
+    filename_ = markerData_.value(QStringLiteral("filename")).toString();
+    if (filename_.isEmpty() || filename_ == QStringLiteral("null")) filename_ = DEFAULT_FILENAME;
+    const QString pending = PictureShow::pendingDownload(filename_, language_);
     if (pending.isEmpty()) {
         preparePicture();
         return;
     }
-    filename = pending;
+    filename_ = pending;
     QPointer<PictureShowMarker> self(this);
-    bgload_ = addChild(new BgloadInline(QStringList{pending}, 340 * scaleY(), language, [self](bool) {
+    bgload_ = addChild(new BgloadInline(QStringList{pending}, 340 * scaleY(), language_, [self](bool) {
         if (!self) return;
         if (self->bgload_) {
             self->bgload_->removeFromParent(true);
@@ -48,12 +48,12 @@ void PictureShowMarker::onAdded() {
 }
 
 void PictureShowMarker::preparePicture() {
-    if (const QString inMemory = PictureShow::loadedTexture(filename, language); !inMemory.isEmpty()) {
+    if (const QString inMemory = PictureShow::loadedTexture(filename_, language_); !inMemory.isEmpty()) {
         showTexture(inMemory);
         return;
     }
     MyAssetManager* assets = MyAssetManager::getInstance();
-    const QString file = PictureShow::findPictureFile(filename, QString(), language);
+    const QString file = PictureShow::findPictureFile(filename_, QString(), language_);
     if (file.isEmpty()) return; // nothing to mark with: the marker stays empty
     const QString textureName = QFileInfo(file).completeBaseName();
     if (assets->checkStandaloneTextureName(textureName)) {
@@ -72,16 +72,16 @@ void PictureShowMarker::showTexture(const QString& name) {
     image_ = assets->getTextureAsImage(name);
     if (!image_) return;
     textureName_ = name;
-    markerLoaded = true;
+    markerLoaded_ = true;
     addChild(image_);
     const double size = 100 * scaleY();
     image_->readjustSize(size, size);
     image_->setPivotX(size / 2);
     image_->setPivotY(size / 2);
-    image_->setPosition(markerData.value(QStringLiteral("x")).toDouble(),
-                        markerData.value(QStringLiteral("y")).toDouble());
+    image_->setPosition(markerData_.value(QStringLiteral("x")).toDouble(),
+                        markerData_.value(QStringLiteral("y")).toDouble());
     bool ok = false;
-    const double degrees = markerData.value(QStringLiteral("rotation")).toString().toDouble(&ok);
+    const double degrees = markerData_.value(QStringLiteral("rotation")).toString().toDouble(&ok);
     image_->setRotation(ok ? Config::degreesToRadians(degrees) : 0);
     image_->setAlpha(0);
     anim::Juggler::main().tween(image_, 0.2, {{QStringLiteral("alpha"), 1}});

@@ -18,10 +18,9 @@ public:
     explicit PictureShowMarker(const QVariantMap& markerData);
     ~PictureShowMarker() override;
 
-    QVariantMap markerData;
-    QString filename;
-    QString language;
-    bool markerLoaded = false;
+    // The marker picture asked for (the default one when none is named).
+    const QString& filename() const { return filename_; }
+    bool markerLoaded() const { return markerLoaded_; }
     display::Image* markerImage() const { return image_; }
 
 private:
@@ -32,4 +31,8 @@ private:
     display::Image* image_ = nullptr;
     BgloadInline* bgload_ = nullptr;
     QString textureName_;
+    QVariantMap markerData_;
+    QString filename_;
+    QString language_;
+    bool markerLoaded_ = false;
 };

@@ -7,15 +7,15 @@
 #include "minigameview/ShotBoost.h"
 #include "platform/display/Image.h"
 
-GameBoosts::GameBoosts(Level* level) : level(level) {
+GameBoosts::GameBoosts(Level* level) : level_(level) {
     setName(QStringLiteral("GameBoosts"));
     buildOnFirstStage([this] { build(); });
     // Made here, so that the bar answers for its buttons before it is built; each builds itself
     // when the bar joins the stage.
-    eraserBoost = addChild(new EraserBoost());
-    shotBoost = addChild(new ShotBoost());
-    chargebonusBoost = addChild(new ChargebonusBoost());
-    colorburstBoost = addChild(new ColorburstBoost());
+    eraserBoost_ = addChild(new EraserBoost());
+    shotBoost_ = addChild(new ShotBoost());
+    chargebonusBoost_ = addChild(new ChargebonusBoost());
+    colorburstBoost_ = addChild(new ColorburstBoost());
 }
 
 void GameBoosts::build() {
@@ -29,7 +29,7 @@ void GameBoosts::build() {
     const double gaps[] = {14, 6, 6, 7};
     double x = 0;
     int i = 0;
-    for (Boost* b : {eraserBoost, shotBoost, chargebonusBoost, colorburstBoost}) {
+    for (Boost* b : {eraserBoost_, shotBoost_, chargebonusBoost_, colorburstBoost_}) {
         x += gaps[i++] * s;
         b->setPivotX(Boost::SIZE * s / 2);
         b->setPivotY(Boost::SIZE * s);
@@ -42,7 +42,7 @@ void GameBoosts::build() {
 }
 
 Boost* GameBoosts::boost(const QString& type) const {
-    for (Boost* b : {eraserBoost, shotBoost, chargebonusBoost, colorburstBoost})
+    for (Boost* b : {eraserBoost_, shotBoost_, chargebonusBoost_, colorburstBoost_})
         if (b->type == type) return b;
     return nullptr;
 }
@@ -53,6 +53,6 @@ void GameBoosts::highlightActiveBoost(const QString& activeBoost) {
 }
 
 void GameBoosts::removeActiveHighlight() {
-    for (Boost* b : {eraserBoost, shotBoost, chargebonusBoost, colorburstBoost})
+    for (Boost* b : {eraserBoost_, shotBoost_, chargebonusBoost_, colorburstBoost_})
         b->removeHighlight();
 }

@@ -18,11 +18,10 @@ public:
 
     explicit GameBoosts(Level* level);
 
-    Level* level;
-    Boost* eraserBoost = nullptr;
-    Boost* shotBoost = nullptr;
-    Boost* chargebonusBoost = nullptr;
-    Boost* colorburstBoost = nullptr;
+    Boost* eraserBoost() const { return eraserBoost_; }
+    Boost* shotBoost() const { return shotBoost_; }
+    Boost* chargebonusBoost() const { return chargebonusBoost_; }
+    Boost* colorburstBoost() const { return colorburstBoost_; }
 
     // The button of that type; null for any other.
     Boost* boost(const QString& type) const;
@@ -30,5 +29,10 @@ public:
     void removeActiveHighlight();
 
 private:
+    Level* level_;
+    Boost* eraserBoost_ = nullptr;
+    Boost* shotBoost_ = nullptr;
+    Boost* chargebonusBoost_ = nullptr;
+    Boost* colorburstBoost_ = nullptr;
     void build();
 };

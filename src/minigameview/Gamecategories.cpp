@@ -110,7 +110,7 @@ void Gamecategories::addCategory(DBRow* shown) {
         GamecategoryListEntry::LEVEL_CLICKED, [this](const display::Event& e) {
             onChooseLevel(Start::current().gamelevelsModel().getLevelById(e.data.toInt()));
         });
-    if (GamecategoryReward* reward = activeCategoryEntry->categoryReward)
+    if (GamecategoryReward* reward = activeCategoryEntry->categoryReward())
         reward->addEventListener(GamecategoryReward::GET_REWARD,
                                  [this](const display::Event&) { onCategoryUnlock(); });
 }

@@ -29,16 +29,18 @@ public:
     void show() { setVisible(true); }
     void hide() { setVisible(false); }
 
-    DBRow* category = nullptr;
-    bool rewardActive = false;
-    QList<Level*> levels;
-    GamecategoryGoal* categoryGoal = nullptr;
-    GamecategoryReward* categoryReward = nullptr;
-    GamecategoryDescription* categoryDescription = nullptr;
-    GamecategoryEntry* categoryEntry = nullptr;
+    GamecategoryGoal* categoryGoal() const { return categoryGoal_; }
+    GamecategoryReward* categoryReward() const { return categoryReward_; }
     const QList<LevelEntry*>& levelEntries() const { return tiles_; }
 
 private:
+    DBRow* category_ = nullptr;
+    bool rewardActive_ = false;
+    QList<Level*> levels_;
+    GamecategoryGoal* categoryGoal_ = nullptr;
+    GamecategoryReward* categoryReward_ = nullptr;
+    GamecategoryDescription* categoryDescription_ = nullptr;
+    GamecategoryEntry* categoryEntry_ = nullptr;
     void build();
     void setLevelEntries();
     void placeBelowGrid();

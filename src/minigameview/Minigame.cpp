@@ -102,29 +102,29 @@ void Minigame::build() {
     body_ = addChild(new PageContent());
     body_->setBg(QStringLiteral("minigame_bg"), true, true);
 
-    header = addChild(new Header(
+    header_ = addChild(new Header(
         viewsupport::themeColor(QStringLiteral("Header.BackgroundMinigame")).rgb() & 0xFFFFFF, true));
-    const double safe = header->safeSpace();
-    backButton_ = header->addChild(new BackButton());
+    const double safe = header_->safeSpace();
+    backButton_ = header_->addChild(new BackButton());
     backButton_->setPosition(20, safe);
-    logo_ = header->addChild(viewsupport::image(QStringLiteral("minigame_headerlogo")));
+    logo_ = header_->addChild(viewsupport::image(QStringLiteral("minigame_headerlogo")));
     logo_->setWidth(409 * s);
     logo_->setHeight(67 * s);
     logo_->setTouchable(false);
-    const double headerHeight = header->headerHeight();
+    const double headerHeight = header_->headerHeight();
     logo_->setPosition((width - logo_->width()) / 2, safe + (headerHeight - logo_->height()) / 2);
-    turnsLeft = header->addChild(new TurnsLeft());
-    turnsLeft->setPosition(width / 2, logo_->y() - 4 * s);
+    turnsLeft_ = header_->addChild(new TurnsLeft());
+    turnsLeft_->setPosition(width / 2, logo_->y() - 4 * s);
     // The main page's counter, at its place at the right end: the player sees the currency a skip
     // or more turns are paid with. It keeps to the room right of the logo.
     const double right = width - 15 * viewsupport::scaleX();
     const double room = right - (logo_->x() + logo_->width() + 4 * s);
-    currencyShow =
-        header->addChild(new CurrencyShow(QStringLiteral("right"), std::min(CurrencyShow::WIDTH, room / s)));
-    currencyShow->setPosition(right - currencyShow->width(), safe);
+    currencyShow_ =
+        header_->addChild(new CurrencyShow(QStringLiteral("right"), std::min(CurrencyShow::WIDTH, room / s)));
+    currencyShow_->setPosition(right - currencyShow_->width(), safe);
 
-    turnsProgress = addChild(new TurnsProgress());
-    turnsProgress->setPosition(0, safe + headerHeight);
+    turnsProgress_ = addChild(new TurnsProgress());
+    turnsProgress_->setPosition(0, safe + headerHeight);
     content_ = addChild(new display::Sprite());
     content_->setY(safe + headerHeight + TurnsProgress::BAR_HEIGHT * s);
 
@@ -194,9 +194,9 @@ bool Minigame::setLevel(Level* level, const QString& type) {
     // A double-reward advert still running for the level before pays nothing any more.
     adListener_.reset();
     GamelevelsModel& levels = Start::current().gamelevelsModel();
-    if (outbreakgame) {
-        outbreakgame->removeFromParent(true);
-        outbreakgame = nullptr;
+    if (outbreakgame_) {
+        outbreakgame_->removeFromParent(true);
+        outbreakgame_ = nullptr;
     }
     gameOverListener_.reset();
     // What the play before bought and did not settle yet goes with it.
@@ -204,8 +204,8 @@ bool Minigame::setLevel(Level* level, const QString& type) {
     level_ = level;
     level_->type = type;
     play_ = std::make_shared<LevelPlay>(*level_, levels.getTurnsMax(*level_));
-    turnsLeft->setPlay(play_);
-    turnsProgress->setPlay(play_);
+    turnsLeft_->setPlay(play_);
+    turnsProgress_->setPlay(play_);
     QPointer<Minigame> self(this);
     levels.buyTurnsDialog = [self](int turnsByAds, GamelevelsModel::BuyTurnsAnswer answer) {
         if (self && self->level_)
@@ -214,7 +214,7 @@ bool Minigame::setLevel(Level* level, const QString& type) {
             answer(QStringLiteral("cancelled"));
     };
     playOpen_ = true;
-    outbreakgame = content_->addChild(new Outbreakgame(play_, this));
+    outbreakgame_ = content_->addChild(new Outbreakgame(play_, this));
     gameOverListener_ = levels.listen(GamelevelsModel::GAME_OVER, [this](const display::Event& event) {
         onGameOver(GameOverRecord::fromMap(event.data.toMap()));
     });
@@ -222,8 +222,8 @@ bool Minigame::setLevel(Level* level, const QString& type) {
 }
 
 void Minigame::updateTurnsDisplay() {
-    if (turnsLeft) turnsLeft->setTurns();
-    if (turnsProgress) turnsProgress->updateProgress();
+    if (turnsLeft_) turnsLeft_->setTurns();
+    if (turnsProgress_) turnsProgress_->updateProgress();
 }
 
 void Minigame::resetPlayingfieldCurrent() {
@@ -471,9 +471,9 @@ void Minigame::quit() {
     endPlay();
     levels.dispatchGameFinished();
     leaveToApps();
-    if (outbreakgame) {
-        outbreakgame->removeFromParent(true);
-        outbreakgame = nullptr;
+    if (outbreakgame_) {
+        outbreakgame_->removeFromParent(true);
+        outbreakgame_ = nullptr;
     }
 }
 

@@ -65,12 +65,12 @@ public:
     // Replaces the dialogs (the popup ones are the default); the page keeps them.
     void setDialogs(std::unique_ptr<MinigameDialogs> dialogs);
 
-    Header* header = nullptr;
-    TurnsLeft* turnsLeft = nullptr;
-    TurnsProgress* turnsProgress = nullptr;
+    Header* header() const { return header_; }
+    TurnsLeft* turnsLeft() const { return turnsLeft_; }
+    TurnsProgress* turnsProgress() const { return turnsProgress_; }
     // The header's currency counter, as on the main page's header.
-    CurrencyShow* currencyShow = nullptr;
-    Outbreakgame* outbreakgame = nullptr;
+    CurrencyShow* currencyShow() const { return currencyShow_; }
+    Outbreakgame* outbreakgame() const { return outbreakgame_; }
     BackButton* backButton() const { return backButton_; }
     display::Image* logo() const { return logo_; }
     display::Sprite* content() const { return content_; }
@@ -102,6 +102,11 @@ private:
     void setSetting(const char* key, const QVariant& value) const;
 
     std::unique_ptr<MinigameDialogs> dialogs_;
+    Header* header_ = nullptr;
+    TurnsLeft* turnsLeft_ = nullptr;
+    TurnsProgress* turnsProgress_ = nullptr;
+    CurrencyShow* currencyShow_ = nullptr;
+    Outbreakgame* outbreakgame_ = nullptr;
     bool built_ = false;
     Level* level_ = nullptr;
     std::shared_ptr<LevelPlay> play_;

@@ -401,7 +401,7 @@ TEST_P(StoryPicturesTest, TheGridsShowTheStorysPicturesInThePlayersLanguage) {
         advance(600);
         auto* viewer = dynamic_cast<PictureShow*>(app->currentFullscreenPicture());
         ASSERT_NE(viewer, nullptr);
-        EXPECT_EQ(viewer->actualTextureName, map);
+        EXPECT_EQ(viewer->actualTextureName(), map);
         viewer->removeFromParent(true);
         advance(50);
     };

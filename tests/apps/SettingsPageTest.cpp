@@ -140,9 +140,9 @@ TEST_F(SettingsPageTest, SwitchesAreWrittenAndTakeEffectAtOnce) {
     EXPECT_EQ(value("SELECT music FROM settings"), "0");
     tap(row(1)->iconImage("musicon"));
     EXPECT_TRUE(music->hasLoopingChannel());
-    EXPECT_DOUBLE_EQ(music->current_volume, 0) << "from silence";
+    EXPECT_DOUBLE_EQ(music->current_volume(), 0) << "from silence";
     advance(30000);
-    EXPECT_DOUBLE_EQ(music->current_volume, 0.7);
+    EXPECT_DOUBLE_EQ(music->current_volume(), 0.7);
     stage()->stop();
     media::setAudioOutputOverride(std::nullopt);
 }

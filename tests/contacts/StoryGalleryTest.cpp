@@ -126,7 +126,7 @@ TEST_F(StoryGalleryTest, ShippedPicturesShowWithoutDownloadAndTheStorysNodesAddT
     advance(2000);
     auto* viewer = dynamic_cast<PictureShow*>(app->currentFullscreenPicture());
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->actualTextureName, "gallery_jonas_tuer");
+    EXPECT_EQ(viewer->actualTextureName(), "gallery_jonas_tuer");
     EXPECT_FALSE(viewer->showsPlaceholder());
     ASSERT_NE(viewer->descriptionGroup(), nullptr);
     const QList<display::TextField*> labels = findAll<display::TextField>(viewer->descriptionGroup());

@@ -168,7 +168,7 @@ TEST_P(MinigameGateE2E, TheGatesThreeWinsByTouchLeadToTheNewChaptersChat) {
     EXPECT_TRUE(game->traced("error").isEmpty()) << game->traced("error").join('\n').toStdString();
 
     // The level page's header shows the currency counter.
-    EXPECT_NE(testsupport::findFirst<CurrencyShow>(page()->header), nullptr)
+    EXPECT_NE(testsupport::findFirst<CurrencyShow>(page()->header()), nullptr)
         << "no currency counter in the level page's header";
 }
 

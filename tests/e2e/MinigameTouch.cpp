@@ -87,7 +87,7 @@ void openALevel(InProcessGame& game) {
 void playToTheWin(InProcessGame& game, const std::function<void(int)>& beforeMove) {
     Minigame* page = game.app->activeMinigame();
     ASSERT_NE(page, nullptr);
-    Outbreakgame* play = page->outbreakgame;
+    Outbreakgame* play = page->outbreakgame();
     ASSERT_NE(play, nullptr);
     Level& level = *page->level();
     const int turnsMax = page->play()->levelTurns();

@@ -40,7 +40,7 @@ protected:
         stage()->injectTouch(display::TouchPhase::Moved, target);
         stage()->injectTouch(display::TouchPhase::Ended, target);
     }
-    double musicVolume() { return app->bgMusic()->current_volume; }
+    double musicVolume() { return app->bgMusic()->current_volume(); }
 };
 
 TEST_F(ChatAudioplayerTest, AVoiceMessagePlaysThroughWithoutAnAudioDevice) {

@@ -362,7 +362,7 @@ TEST_F(BackgroundloaderTest, AnInlineDownloadDoesNotStopTheOthers) {
     auto* inline_ = new BgloadInline({"bild.png", "bild.jpg"}, 60, "de", [&](bool ok) { done = ok; });
     app->addOverlay(inline_);
     inline_->startBgload();
-    EXPECT_EQ(inline_->filesToLoad.size(), 1) << "only the listed name takes part";
+    EXPECT_EQ(inline_->filesToLoad().size(), 1) << "only the listed name takes part";
     ASSERT_TRUE(waitFor([&] { return done; }));
     EXPECT_EQ(stored("assets/picture/bild.jpg"), kPicture);
     EXPECT_EQ(count("stopped"), 0);

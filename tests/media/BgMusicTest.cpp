@@ -24,16 +24,16 @@ TEST_F(BgMusicTest, StartMusicFadesInOnceAndOnlyRefadesALoweredTrack) {
     music()->startMusic();
     EXPECT_EQ(loopingFile(), "bg_track07");
     advance(30000);
-    EXPECT_DOUBLE_EQ(music()->current_volume, 0.7);
+    EXPECT_DOUBLE_EQ(music()->current_volume(), 0.7);
     media::MusicPlayer* channel = music()->loopingChannel();
     music()->startMusic();
-    EXPECT_DOUBLE_EQ(music()->current_volume, 0.7) << "at full volume a start does nothing";
+    EXPECT_DOUBLE_EQ(music()->current_volume(), 0.7) << "at full volume a start does nothing";
     EXPECT_FALSE(music()->isFading());
     music()->musicLower();
     music()->startMusic();
-    EXPECT_DOUBLE_EQ(music()->current_volume, 0);
+    EXPECT_DOUBLE_EQ(music()->current_volume(), 0);
     advance(30000);
-    EXPECT_DOUBLE_EQ(music()->current_volume, 0.7);
+    EXPECT_DOUBLE_EQ(music()->current_volume(), 0.7);
     EXPECT_EQ(music()->loopingChannel(), channel) << "the same track, never restarted";
 }
 
@@ -46,13 +46,13 @@ TEST_F(BgMusicTest, SwitchSoundFadesOutThenStartsTheNewTrack) {
     music()->switchSound(2, 1);
     advance(500);
     EXPECT_EQ(loopingFile(), "bg_track07") << "the old track fades out first";
-    EXPECT_LT(music()->current_volume, 0.7);
+    EXPECT_LT(music()->current_volume(), 0.7);
     advance(500);
     EXPECT_EQ(loopingFile(), "night_loop");
     EXPECT_EQ(music()->getCurrentFile(), "night_loop");
-    EXPECT_DOUBLE_EQ(music()->current_volume, 0);
+    EXPECT_DOUBLE_EQ(music()->current_volume(), 0);
     advance(2000);
-    EXPECT_DOUBLE_EQ(music()->current_volume, 0.7);
+    EXPECT_DOUBLE_EQ(music()->current_volume(), 0.7);
 }
 
 TEST_F(BgMusicTest, LowerOrHigherDuringAFadeCancelsWhatTheFadeWouldDo) {
@@ -83,7 +83,7 @@ TEST_F(BgMusicTest, LowerOrHigherDuringAFadeCancelsWhatTheFadeWouldDo) {
         c.cut();
         advance(5000);
         EXPECT_EQ(loopingFile(), "bg_track07") << c.what << ": the old track plays on";
-        EXPECT_DOUBLE_EQ(music()->current_volume, c.volume) << c.what;
+        EXPECT_DOUBLE_EQ(music()->current_volume(), c.volume) << c.what;
     }
 }
 
@@ -124,12 +124,12 @@ TEST_F(BgMusicTest, MissingTracksAndBrokenFadeLengthsPlayNothingAndNeverHang) {
     music()->startMusic();
     EXPECT_FALSE(music()->hasLoopingChannel()) << "nothing to play";
     advance(30000);
-    EXPECT_DOUBLE_EQ(music()->current_volume, 0.7) << "the fade runs without audible effect";
+    EXPECT_DOUBLE_EQ(music()->current_volume(), 0.7) << "the fade runs without audible effect";
     app->settingsModel()->setSetting("bgsound", "kaputt");
     flowTest(true);
     music()->switchSound(std::nan(""), -3);
     EXPECT_FALSE(music()->hasLoopingChannel());
-    EXPECT_DOUBLE_EQ(music()->current_volume, 0.7) << "broken lengths fade at once";
+    EXPECT_DOUBLE_EQ(music()->current_volume(), 0.7) << "broken lengths fade at once";
     EXPECT_EQ(flowLog, QStringList{"BgMusic file is damaged: kaputt.mp3"});
 }
 
@@ -141,9 +141,9 @@ TEST_F(BgMusicTest, ActivatingTheAppStartsTheTrackAgainWithItsFadeIn) {
     EXPECT_FALSE(music()->hasLoopingChannel());
     app->onAppActivate();
     EXPECT_EQ(loopingFile(), "bg_track07");
-    EXPECT_DOUBLE_EQ(music()->current_volume, 0);
+    EXPECT_DOUBLE_EQ(music()->current_volume(), 0);
     advance(30000);
-    EXPECT_DOUBLE_EQ(music()->current_volume, 0.7);
+    EXPECT_DOUBLE_EQ(music()->current_volume(), 0.7);
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(BgloadTest, TheInlineBarHintsAtTheConnectionAfter15sAndOnATap) {
     ASSERT_TRUE(waitFor([&] { return server.stalledCount() == 1; }));
     server.releaseStalled();
     ASSERT_TRUE(waitFor([&] { return done; }));
-    EXPECT_EQ(bar->filesLoaded, 1);
+    EXPECT_EQ(bar->filesLoaded(), 1);
     EXPECT_EQ(stored("assets/sound/anruf.mp3"), kFile);
     EXPECT_GE(bar->timePassed(), 15000);
 }

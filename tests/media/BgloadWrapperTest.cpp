@@ -107,13 +107,13 @@ TEST_F(BgloadWrapperTest, TheTipsTakeTurnsAndStartOver) {
     auto* screen = new BgloadWrapper(1, "default", {}, false);
     app->addChild(screen);
     screen->startBgload();
-    EXPECT_EQ(screen->currentTipIndex, 0);
+    EXPECT_EQ(screen->currentTipIndex(), 0);
     advance(8800);
-    EXPECT_EQ(screen->currentTipIndex, 1) << "a new tip every 8.8 s";
+    EXPECT_EQ(screen->currentTipIndex(), 1) << "a new tip every 8.8 s";
     EXPECT_EQ(screen->tip()->text(), "Tipp: Deine Antworten verändern, wem du vertrauen kannst.");
     for (int i = 0; i < 10; ++i)
         advance(8800);
-    EXPECT_EQ(screen->currentTipIndex, 0) << "after the eleventh the first again";
+    EXPECT_EQ(screen->currentTipIndex(), 0) << "after the eleventh the first again";
     loader()->stopLoading();
     server.releaseStalled();
 }

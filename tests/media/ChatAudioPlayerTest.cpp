@@ -75,7 +75,7 @@ TEST_F(ChatAudioPlayerTest, PlaysPausesSeeksAndStaysOpenAtTheEnd) {
     advance(0);
     EXPECT_FALSE(player->isPlaying()) << "released at 100: at the end";
     EXPECT_DOUBLE_EQ(player->soundPausePosition(), 0);
-    EXPECT_DOUBLE_EQ(app->bgMusic()->current_volume, 0.7) << "the end raises the music";
+    EXPECT_DOUBLE_EQ(app->bgMusic()->current_volume(), 0.7) << "the end raises the music";
     EXPECT_TRUE(player->visible()) << "the player stays open";
     advance(300);
     EXPECT_DOUBLE_EQ(player->playButton()->alpha(), 1);

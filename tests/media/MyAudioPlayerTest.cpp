@@ -16,14 +16,14 @@ TEST_F(MyAudioPlayerTest, QueuedSoundsPlayOneAfterAnotherInTheOrderAsked) {
     player.playSound("alarm");
     EXPECT_EQ(player.state(), MyAudioPlayer::STATE_PLAYING);
     EXPECT_EQ(player.currentSound(), "click");
-    EXPECT_EQ(player.audiofiles, (QStringList{"popup", "alarm"}));
+    EXPECT_EQ(player.audiofiles(), (QStringList{"popup", "alarm"}));
     const char* order[] = {"click", "popup", "alarm"};
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(player.currentSound(), order[i]);
         advance(media::soundDurationMs(soundFile(order[i])));
     }
     EXPECT_EQ(player.state(), MyAudioPlayer::STATE_IDLE);
-    EXPECT_TRUE(player.audiofiles.isEmpty());
+    EXPECT_TRUE(player.audiofiles().isEmpty());
 }
 
 TEST_F(MyAudioPlayerTest, AMissingOrDamagedFileIsPassedOverAndReportedOnce) {

@@ -20,22 +20,22 @@ TEST_F(PictureChatShowTest, TheHeaderLiesOverTheScreenshotsTopAtItsDesignSize) {
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(app->currentFullscreenPicture() == nullptr) << "not kept as the current viewer";
     advance(0);
-    ASSERT_NE(viewer->animateContainer, nullptr);
-    EXPECT_NEAR(viewer->animateContainer->getBounds(nullptr).width(), 200, 0.5)
+    ASSERT_NE(viewer->animateContainer(), nullptr);
+    EXPECT_NEAR(viewer->animateContainer()->getBounds(nullptr).width(), 200, 0.5)
         << "grows from the preview box";
     advance(1);
-    ASSERT_NE(viewer->headerTexts, nullptr);
+    ASSERT_NE(viewer->headerTexts(), nullptr);
     advance(300);
     const QRectF shot = viewer->picture()->getBounds(nullptr);
     EXPECT_NEAR(shot.height(), 1136, 0.5);
     EXPECT_NEAR(shot.width(), 568, 0.5);
-    EXPECT_EQ(viewer->headerTitle->text(), "Mara");
-    const QRectF title = viewer->headerTitle->getBounds(nullptr);
+    EXPECT_EQ(viewer->headerTitle()->text(), "Mara");
+    const QRectF title = viewer->headerTitle()->getBounds(nullptr);
     EXPECT_NEAR(title.top() - shot.top(), 25, 0.5);
     EXPECT_NEAR(title.center().x(), 320, 0.5);
     EXPECT_NEAR(title.width(), 640, 0.5) << "at its design size";
-    EXPECT_NEAR(viewer->headerSubtitle->getBounds(nullptr).top() - title.top(), 52, 0.5);
-    const QRectF avatar = viewer->avatar->getBounds(nullptr);
+    EXPECT_NEAR(viewer->headerSubtitle()->getBounds(nullptr).top() - title.top(), 52, 0.5);
+    const QRectF avatar = viewer->avatar()->getBounds(nullptr);
     EXPECT_NEAR(avatar.width(), 86, 0.5);
     EXPECT_NEAR(shot.right() - avatar.right(), 20, 0.5);
     advance(300);
@@ -43,7 +43,7 @@ TEST_F(PictureChatShowTest, TheHeaderLiesOverTheScreenshotsTopAtItsDesignSize) {
 
     tap(QPointF(320, 700));
     advance(150);
-    EXPECT_LT(viewer->headerTitle->getBounds(nullptr).width(), 640) << "the header shrinks with it";
+    EXPECT_LT(viewer->headerTitle()->getBounds(nullptr).width(), 640) << "the header shrinks with it";
     advance(150);
     EXPECT_EQ(closed, 1);
     advance(0);

@@ -91,8 +91,8 @@ TEST_F(PictureShowTest, MarkersSitOnTheirPointsAndTakeTheTapsThatLandOnThem) {
     const QRectF picture = onStage(viewer->picture());
     EXPECT_NEAR(picture.width(), 640, 0.01);
     EXPECT_NEAR(picture.height(), 320, 0.01);
-    ASSERT_TRUE(viewer->marker()->markerLoaded) << "the default marker picture";
-    EXPECT_EQ(viewer->marker()->filename, "pos-x");
+    ASSERT_TRUE(viewer->marker()->markerLoaded()) << "the default marker picture";
+    EXPECT_EQ(viewer->marker()->filename(), "pos-x");
     const QPointF centre = onStage(viewer->marker()->markerImage()).center();
     EXPECT_NEAR(centre.x() - picture.left(), 64, 0.01);
     EXPECT_NEAR(centre.y() - picture.top(), 32, 0.01);
@@ -214,7 +214,7 @@ TEST_F(PictureShowTest, NoFileClosesAtOnceAndADamagedOneShowsThePlaceholder) {
         ASSERT_NE(viewer, nullptr);
         advance(0);
         ASSERT_TRUE(viewer->showsPlaceholder());
-        EXPECT_EQ(viewer->actualTextureName, PictureShow::PLACEHOLDER);
+        EXPECT_EQ(viewer->actualTextureName(), PictureShow::PLACEHOLDER);
         advance(400); // the flow test closes it
     }
     EXPECT_EQ(closed, 3);

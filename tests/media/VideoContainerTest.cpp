@@ -68,12 +68,12 @@ TEST_F(VideoContainerTest, DuringTheFlowTestAVideoEndsTwoSecondsAfterItBegan) {
     app->playVideo("clip.mp4", [&] { ++calls; });
     QPointer<media::VideoView> view = app->videoContainer();
     ASSERT_TRUE(view);
-    EXPECT_DOUBLE_EQ(app->bgMusic()->current_volume, 0) << "silent while the video plays";
+    EXPECT_DOUBLE_EQ(app->bgMusic()->current_volume(), 0) << "silent while the video plays";
     ASSERT_TRUE(waitFor([&] { return !view || view->hasStarted(); }));
     ASSERT_TRUE(view) << "ended before it began";
     advance(VideoContainer::ABLAUFTEST_VIDEO_MS);
     EXPECT_EQ(calls, 1);
-    EXPECT_DOUBLE_EQ(app->bgMusic()->current_volume, 0.7);
+    EXPECT_DOUBLE_EQ(app->bgMusic()->current_volume(), 0.7);
 }
 
 TEST_F(VideoContainerTest, ComingBackToTheAppResumesAPausedVideo) {

@@ -124,7 +124,7 @@ TEST_F(CategoryBrowser, ShowsOurCategoryWithItsGoalAndATileForEveryLevel) {
     // Rows of three below the goal box.
     EXPECT_EQ(tile(0)->y(), tile(2)->y());
     EXPECT_GT(tile(3)->y(), tile(0)->y() + tile(0)->height());
-    EXPECT_GT(tile(0)->y(), browser->activeCategoryEntry->categoryGoal->y() + 150);
+    EXPECT_GT(tile(0)->y(), browser->activeCategoryEntry->categoryGoal()->y() + 150);
     EXPECT_EQ(tile(0)->state(), LevelEntry::State::Finished);
     EXPECT_EQ(tile(0)->stateLabel()->text(), "abgeschlossen");
     EXPECT_FALSE(tile(0)->difficultyView()->visible());
@@ -134,7 +134,7 @@ TEST_F(CategoryBrowser, ShowsOurCategoryWithItsGoalAndATileForEveryLevel) {
     EXPECT_EQ(tile(5)->state(), LevelEntry::State::Locked); // needs 5 stars, 4 won
     EXPECT_EQ(tile(5)->iconName(), "gamelevel_schloss");
     EXPECT_EQ(tile(5)->stateLabel()->text(), "gesperrt");
-    GamecategoryGoal* goal = browser->activeCategoryEntry->categoryGoal;
+    GamecategoryGoal* goal = browser->activeCategoryEntry->categoryGoal();
     EXPECT_EQ(goal->goalLabel()->text(), "Ziel: 3 Sterne");
     EXPECT_EQ(goal->progressLabel()->text(), "Bisher erreicht: 4 von 3 Sternen");
     screenshot(QStringLiteral("category_browser"));
@@ -329,10 +329,10 @@ TEST_F(CategoryBrowser, TheEndRewardPaysOnceShowsItsPopupAndMovesOnToTheNextCate
     app->gamecategoriesModel()->activateCategory(901, {{"gamecategory_id", "2"}, {"goal", "100"}},
                                                  "earnbics");
     openBrowser(QStringLiteral("earnbics"));
-    GamecategoryReward* reward = browser->activeCategoryEntry->categoryReward;
+    GamecategoryReward* reward = browser->activeCategoryEntry->categoryReward();
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->button(), nullptr); // 0 %
-    EXPECT_EQ(browser->activeCategoryEntry->categoryGoal->goalLabel()->text(), "Ziel: 100 %");
+    EXPECT_EQ(browser->activeCategoryEntry->categoryGoal()->goalLabel()->text(), "Ziel: 100 %");
 
     level(1)->stars_earned = 3;
     browser->show(); // back from the level that won the last star
@@ -385,8 +385,8 @@ TEST_F(CategoryBrowser, ALivesRewardIsAddedAboveTheMaximum) {
                                                  "earnbics");
     level(1)->stars_earned = 3;
     openBrowser(QStringLiteral("earnbics"));
-    ASSERT_NE(browser->activeCategoryEntry->categoryReward->button(), nullptr);
-    tap(browser->activeCategoryEntry->categoryReward->button());
+    ASSERT_NE(browser->activeCategoryEntry->categoryReward()->button(), nullptr);
+    tap(browser->activeCategoryEntry->categoryReward()->button());
     advance(0);
     EXPECT_EQ(setting("lifes"), 7);
 }

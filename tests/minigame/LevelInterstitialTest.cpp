@@ -62,7 +62,7 @@ TEST_P(LevelInterstitial, TheStartDialogPausesItAndOnlyALossForWantOfTurnsResume
         tap(page->backButton());
         advance(0);
         answerPopup(true);
-        ASSERT_EQ(page->outbreakgame, nullptr);
+        ASSERT_EQ(page->outbreakgame(), nullptr);
         break;
     case End::Loss:
         answerPopup(true);

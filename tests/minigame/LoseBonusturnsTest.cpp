@@ -88,7 +88,7 @@ TEST_F(LoseBonusturnsTest, WatchingTheOfferedVideoGivesTheNextTryItsBonusTurns) 
     EXPECT_TRUE(popupText().contains(text("bonuszuege x").replace("%s", "5"))) << popupText().toStdString();
     answerPopup(true);
     EXPECT_EQ(page->play()->levelTurns(), 7);
-    EXPECT_EQ(page->turnsLeft->getRestTurns(), "7");
+    EXPECT_EQ(page->turnsLeft()->getRestTurns(), "7");
 
     // Lost again: the offer asks for another video, now worth 10.
     while (game() && game()->gameover().isEmpty())

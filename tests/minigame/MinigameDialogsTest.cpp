@@ -200,11 +200,12 @@ TEST_F(MinigameDialogs, BoostButtonsShowTheStockTheirOfferSellsAndAnEmptyOneOpen
     GameBoosts* bar = game()->boostBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->visible()) << "the bar stays hidden";
-    EXPECT_EQ(bar->eraserBoost->badgeLabel()->text(), QStringLiteral("3")) << "eraser draws on the key stock";
-    EXPECT_EQ(bar->chargebonusBoost->badgeLabel()->text(), QStringLiteral("+"));
-    EXPECT_EQ(bar->colorburstBoost->badgeLabel()->text(), QStringLiteral("99"));
-    EXPECT_FALSE(bar->shotBoost->isActivated) << "status 2 leaves it locked";
-    EXPECT_FALSE(bar->shotBoost->badge()->visible());
+    EXPECT_EQ(bar->eraserBoost()->badgeLabel()->text(), QStringLiteral("3"))
+        << "eraser draws on the key stock";
+    EXPECT_EQ(bar->chargebonusBoost()->badgeLabel()->text(), QStringLiteral("+"));
+    EXPECT_EQ(bar->colorburstBoost()->badgeLabel()->text(), QStringLiteral("99"));
+    EXPECT_FALSE(bar->shotBoost()->isActivated) << "status 2 leaves it locked";
+    EXPECT_FALSE(bar->shotBoost()->badge()->visible());
     // Shown for a look: the bar on the game screen.
     bar->setVisible(true);
     advance(400);
@@ -223,7 +224,7 @@ TEST_F(MinigameDialogs, BoostButtonsShowTheStockTheirOfferSellsAndAnEmptyOneOpen
         << "an empty stock opens its offer";
     // A stock change reaches the badge.
     app->changeBoostAmount("bomb", 2);
-    EXPECT_EQ(bar->chargebonusBoost->badgeLabel()->text(), QStringLiteral("2"));
+    EXPECT_EQ(bar->chargebonusBoost()->badgeLabel()->text(), QStringLiteral("2"));
 }
 
 // An armed boost makes every block tremble by up to a pixel; the boost used on a block, or

@@ -71,9 +71,9 @@ TEST_P(MinigameHeader, TheCurrencyStandsAtTheRightFollowsItsChangesAndOpensTheOv
     addLevel(1, THREE_BY_THREE, THREE_BLUE, 5);
     start();
     play(1);
-    CurrencyShow* counter = page->currencyShow;
+    CurrencyShow* counter = page->currencyShow();
     ASSERT_NE(counter, nullptr);
-    EXPECT_EQ(counter->parent(), page->header);
+    EXPECT_EQ(counter->parent(), page->header());
     EXPECT_EQ(counter->currencyLabel()->text(), "20");
 
     // What it draws, on the stage: the icon and the number's own extent.
@@ -84,7 +84,7 @@ TEST_P(MinigameHeader, TheCurrencyStandsAtTheRightFollowsItsChangesAndOpensTheOv
         return number.united(counter->icon()->getBounds(nullptr));
     };
     const QRectF logo = page->logo()->getBounds(nullptr);
-    const QRectF header = page->header->getBounds(nullptr);
+    const QRectF header = page->header()->getBounds(nullptr);
     // A number too long for the room beside the logo is drawn smaller, whole.
     for (int currency : {20, 999, 123456}) {
         app->changeCurrency(currency - setting("currency"));
@@ -94,7 +94,7 @@ TEST_P(MinigameHeader, TheCurrencyStandsAtTheRightFollowsItsChangesAndOpensTheOv
         const QRectF counted = drawn();
         EXPECT_GE(counted.left(), logo.right()) << currency << " covers the logo";
         EXPECT_LE(counted.right(), header.right());
-        EXPECT_FALSE(counted.intersects(page->turnsLeft->getBounds(nullptr))) << currency;
+        EXPECT_FALSE(counted.intersects(page->turnsLeft()->getBounds(nullptr))) << currency;
         EXPECT_GT(counted.left(), header.width() / 2) << "at the right";
         EXPECT_NEAR(counted.center().y(), logo.center().y(), logo.height() / 2) << "on the logo's line";
         screenshot(
@@ -138,14 +138,14 @@ TEST_F(MinigamePage, BoughtTurnsLetThePlayGoOnWithTheNormalColoursAgain) {
     drawChain(anyMove());
     drawChain(anyMove());
     ASSERT_EQ(game()->gameover(), Outbreakgame::NO_TURNS_LEFT);
-    EXPECT_EQ(page->turnsLeft->number()->text(), QStringLiteral("0"));
+    EXPECT_EQ(page->turnsLeft()->number()->text(), QStringLiteral("0"));
     answerPopup(true);
     EXPECT_EQ(setting("currency"), 7);
     EXPECT_EQ(level(1)->turns_current, 0) << "three turns back, not below 0";
     EXPECT_EQ(level(1)->turns_count, 2) << "moves made keep counting";
     EXPECT_TRUE(game()->gameover().isEmpty());
-    EXPECT_EQ(page->turnsLeft->number()->text(), QStringLiteral("2"));
-    EXPECT_EQ(page->turnsLeft->number()->format().color, QColor::fromRgb(TurnsLeft::NUMBER_COLOR));
+    EXPECT_EQ(page->turnsLeft()->number()->text(), QStringLiteral("2"));
+    EXPECT_EQ(page->turnsLeft()->number()->format().color, QColor::fromRgb(TurnsLeft::NUMBER_COLOR));
     EXPECT_EQ(setting("game_playing"), 1);
     EXPECT_EQ(app->gamelevelsModel()->buyturns, 1);
     drawChain(anyMove());
@@ -163,12 +163,12 @@ TEST_F(MinigamePage, TheTurnsTurnRedWithAFifthLeft) {
         ASSERT_EQ(level(1)->turns_current, used);
         advance(700); // the bar has glided
         const bool red = used >= 8;
-        EXPECT_EQ(page->turnsLeft->number()->text(), QString::number(10 - used));
-        EXPECT_EQ(page->turnsLeft->number()->format().color == warning, red) << used;
-        EXPECT_EQ(page->turnsProgress->bar()->color() == warning, red) << used;
-        EXPECT_NEAR(page->turnsProgress->bar()->width(), 640 * (10 - used) / 10.0, 0.5) << used;
+        EXPECT_EQ(page->turnsLeft()->number()->text(), QString::number(10 - used));
+        EXPECT_EQ(page->turnsLeft()->number()->format().color == warning, red) << used;
+        EXPECT_EQ(page->turnsProgress()->bar()->color() == warning, red) << used;
+        EXPECT_NEAR(page->turnsProgress()->bar()->width(), 640 * (10 - used) / 10.0, 0.5) << used;
     }
-    EXPECT_EQ(page->turnsLeft->caption()->format().color, QColor::fromRgb(TurnsLeft::CAPTION_COLOR));
+    EXPECT_EQ(page->turnsLeft()->caption()->format().color, QColor::fromRgb(TurnsLeft::CAPTION_COLOR));
 }
 
 TEST_F(MinigamePage, PlayingOneOfOurLevelsToItsWinWithAFinger) {
@@ -651,7 +651,7 @@ TEST_F(MinigameEnds, QuittingAsksFirstAndNeinPlaysOn) {
     EXPECT_EQ(setting("lifes"), 2);
     EXPECT_EQ(level(1)->unlock_tries, 1);
     EXPECT_EQ(setting("game_playing"), 0);
-    EXPECT_EQ(page->outbreakgame, nullptr);
+    EXPECT_EQ(page->outbreakgame(), nullptr);
     EXPECT_EQ(app->activePageName(), QStringLiteral("ContainerPage"));
     EXPECT_EQ(popupText().split('\n').first(), app->langModel()->getLang("lose_title_popup"));
 }

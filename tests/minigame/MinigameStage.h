@@ -139,7 +139,7 @@ protected:
     }
 
     Level* level(int id) const { return app->gamelevelsModel()->getLevelById(id); }
-    Outbreakgame* game() const { return page->outbreakgame; }
+    Outbreakgame* game() const { return page->outbreakgame(); }
     PlayingField& board() const { return *game()->playingField(); }
     PlayingFieldView* boardView() const { return game()->boardView(); }
     Popup* popup() const { return app->popup(); }

@@ -132,7 +132,7 @@ TEST_F(MediaHubTest, EightSoundsOverlapOnSevenPlayersAndTheEighthWaits) {
         app->playSound("alarm");
     ASSERT_EQ(app->audioPlayers().size(), 7);
     EXPECT_EQ(playingPlayers(), 7);
-    EXPECT_EQ(app->audioPlayers().last()->audiofiles, QStringList{"alarm"});
+    EXPECT_EQ(app->audioPlayers().last()->audiofiles(), QStringList{"alarm"});
     EXPECT_TRUE(QFileInfo::exists(storage.filePath("assets/sound/alarm.mp3")))
         << "the players play from storage, where the shipped effect was copied";
     const qint64 length = media::soundDurationMs(QStringLiteral(TEST_ASSETS_DIR "/sound/alarm.mp3"));
@@ -171,11 +171,11 @@ TEST_F(MediaHubTest, MusicFadesInOverThirtySecondsAndFollowsItsSwitch) {
     ASSERT_TRUE(music->hasLoopingChannel());
     EXPECT_TRUE(music->loopingChannel()->currentFile().endsWith("bg_track07.mp3"));
     EXPECT_EQ(music->getCurrentFile(), "bg_track07");
-    EXPECT_DOUBLE_EQ(music->current_volume, 0);
+    EXPECT_DOUBLE_EQ(music->current_volume(), 0);
     advance(15000);
-    EXPECT_NEAR(music->current_volume, 0.525, 0.01) << "quadratic ease-out: three quarters at half time";
+    EXPECT_NEAR(music->current_volume(), 0.525, 0.01) << "quadratic ease-out: three quarters at half time";
     advance(15000);
-    EXPECT_DOUBLE_EQ(music->current_volume, 0.7);
+    EXPECT_DOUBLE_EQ(music->current_volume(), 0.7);
     EXPECT_DOUBLE_EQ(music->loopingChannel()->volume(), 0.7);
 
     app->musicLower();
@@ -183,7 +183,7 @@ TEST_F(MediaHubTest, MusicFadesInOverThirtySecondsAndFollowsItsSwitch) {
     media::MusicPlayer* channel = music->loopingChannel();
     app->startMusic();
     advance(15000);
-    EXPECT_NEAR(music->current_volume, 0.525, 0.01) << "a lowered track fades in again";
+    EXPECT_NEAR(music->current_volume(), 0.525, 0.01) << "a lowered track fades in again";
     EXPECT_EQ(music->loopingChannel(), channel) << "without starting again";
 
     app->setMusicSwitch(false);
@@ -237,13 +237,13 @@ TEST_F(MediaHubTest, ASecondVideoReplacesTheFirstAndBothCallersHearTheEnd) {
     advance(0);
     EXPECT_EQ(first, 1) << "a story waiting for the replaced video goes on";
     EXPECT_EQ(second, 0);
-    EXPECT_DOUBLE_EQ(app->bgMusic()->current_volume, 0) << "the music is silent while a video plays";
+    EXPECT_DOUBLE_EQ(app->bgMusic()->current_volume(), 0) << "the music is silent while a video plays";
     ASSERT_TRUE(waitFor([&] { return second > 0; })) << "the clip never ended";
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(app->videoContainer(), nullptr);
     EXPECT_EQ(videosOnOverlay(), 0);
-    EXPECT_DOUBLE_EQ(app->bgMusic()->current_volume, 0.7) << "and back afterwards";
+    EXPECT_DOUBLE_EQ(app->bgMusic()->current_volume(), 0.7) << "and back afterwards";
 }
 
 TEST_F(MediaHubTest, AVideoThatCannotPlayStillCallsBackOnce) {
