@@ -306,10 +306,10 @@ void Chat::setupPicture(Node* node, double gap, bool sound, bool showArrow) {
         entry->addEventListener(
             QStringLiteral("pictureIsReady"),
             [self](const display::Event&) {
-                if (!self || !self->chatContainer || !self->chatContainer->scrollContent) return;
+                if (!self || !self->chatContainer || !self->chatContainer->scrollContent()) return;
                 self->requestReposition(16);
-                ui::ScrollContainer* scroll = self->chatContainer->scrollContent;
-                if (scroll->contentHeight() < self->chatContainer->max_height)
+                ui::ScrollContainer* scroll = self->chatContainer->scrollContent();
+                if (scroll->contentHeight() < self->chatContainer->max_height())
                     self->updateListHeight();
                 else
                     self->requestScroll(16, false, 0);

@@ -123,7 +123,7 @@ protected:
         QList<int> ids;
         if (panel->decisionList)
             for (const Decision* r : panel->decisionList->rows)
-                ids.append(r->node.id);
+                ids.append(r->node().id);
         return ids;
     }
     QString variable(const char* name) {
@@ -562,20 +562,20 @@ TEST_F(DecisionPanel, OptionRowsFollowTheirLinesTextsAndSmileys) {
     QList<Node> nodes = {option(101, {{"text_id", "no_such_text"}, {"text_smiley", "decision_cd"}})};
     offer(nodes);
     ASSERT_NE(row(0), nullptr);
-    EXPECT_EQ(row(0)->line, nullptr);
-    EXPECT_EQ(row(0)->decision_label->text(), "");
-    ASSERT_NE(row(0)->smileySprite, nullptr);
-    EXPECT_DOUBLE_EQ(row(0)->smileySprite->getChildAt(0)->width(), 92);
+    EXPECT_EQ(row(0)->line(), nullptr);
+    EXPECT_EQ(row(0)->decision_label()->text(), "");
+    ASSERT_NE(row(0)->smileySprite(), nullptr);
+    EXPECT_DOUBLE_EQ(row(0)->smileySprite()->getChildAt(0)->width(), 92);
 
     // With more, every row has its line; three smileys after a text are small.
     nodes = {option(102, {{"text_id", "opt_a"}, {"text_smiley", "decision_cd"}, {"text_smileycount", "3"}}),
              option(103, {{"text_id", "opt_markup"}})};
     offer(nodes);
-    EXPECT_NE(row(0)->line, nullptr);
-    EXPECT_NE(row(1)->line, nullptr);
-    ASSERT_EQ(row(0)->smileySprite->numChildren(), 3);
-    EXPECT_DOUBLE_EQ(row(0)->smileySprite->getChildAt(2)->width(), 46);
-    EXPECT_EQ(row(1)->decision_label->text(), "<i>leise</i> & laut"); // content text stays plain text
+    EXPECT_NE(row(0)->line(), nullptr);
+    EXPECT_NE(row(1)->line(), nullptr);
+    ASSERT_EQ(row(0)->smileySprite()->numChildren(), 3);
+    EXPECT_DOUBLE_EQ(row(0)->smileySprite()->getChildAt(2)->width(), 46);
+    EXPECT_EQ(row(1)->decision_label()->text(), "<i>leise</i> & laut"); // content text stays plain text
 }
 
 TEST_F(DecisionPanel, TheAnswerStyleRecoloursTheOpenList) {
@@ -588,7 +588,7 @@ TEST_F(DecisionPanel, TheAnswerStyleRecoloursTheOpenList) {
     Start::current().settingsModel().changeAnswerstyle(QStringLiteral("light"));
     EXPECT_EQ(rgb(panel->decisionList->bg->color()), themes->getUint("DecisionContainer.BackgroundLight"));
     EXPECT_EQ(rgb(panel->bg()->color()), themes->getUint("DecisionContainer.BackgroundLight"));
-    EXPECT_EQ(rgb(row(0)->decision_label->format().color), themes->getUint("Decision.LabelLight"));
+    EXPECT_EQ(rgb(row(0)->decision_label()->format().color), themes->getUint("Decision.LabelLight"));
 }
 
 TEST_F(DecisionPanel, TheLiveModeChangesThePromptAndTheIcon) {

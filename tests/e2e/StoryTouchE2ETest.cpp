@@ -443,8 +443,8 @@ bool StoryTouchE2E::answerChat(Chat* chat) {
         QList<Decision*> affordable;
         for (Decision* row : list->rows) {
             const std::optional<double> price =
-                story::numberOf(row->node.nodePayload.value(QLatin1StringView("bitcoins")));
-            if (row->node.type != NodeType::Decision || !price || *price >= 0 || held >= -*price)
+                story::numberOf(row->node().nodePayload.value(QLatin1StringView("bitcoins")));
+            if (row->node().type != NodeType::Decision || !price || *price >= 0 || held >= -*price)
                 affordable << row;
         }
         if (affordable.isEmpty()) affordable = list->rows;
