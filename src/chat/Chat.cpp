@@ -489,7 +489,7 @@ void Chat::updateListHeight() {
         chatContainer->setHeight(beobachtungFooter->y());
         decisionContainer->hide();
     } else {
-        chatContainer->setHeight(decisionContainer->y() + decisionContainer->wrapper->y());
+        chatContainer->setHeight(decisionContainer->y() + decisionContainer->wrapper()->y());
         decisionContainer->show();
     }
 }

@@ -72,7 +72,7 @@ TEST_F(ChatMinigameWaitTest, ThePlayedNodeOpensItsCategoryAndTheNoticeReplacesTh
     EXPECT_TRUE(Start::current().gamecategoriesModel().resolveActiveCategory(true));
     settle();
     EXPECT_EQ(chat->notificationwait, nullptr);
-    const double listEnd = chat->decisionContainer->y() + chat->decisionContainer->wrapper->y();
+    const double listEnd = chat->decisionContainer->y() + chat->decisionContainer->wrapper()->y();
     EXPECT_LT(listEndWaiting, listEnd);
     EXPECT_DOUBLE_EQ(chat->chatContainer->max_height() - heightWaiting, listEnd - listEndWaiting);
 }

@@ -115,14 +115,14 @@ protected:
         advance(200);
     }
     Decision* row(int index) const {
-        return panel->decisionList && index < panel->decisionList->rows.size()
-                   ? panel->decisionList->rows[index]
+        return panel->decisionList() && index < panel->decisionList()->rows().size()
+                   ? panel->decisionList()->rows()[index]
                    : nullptr;
     }
     QList<int> rowIds() const {
         QList<int> ids;
-        if (panel->decisionList)
-            for (const Decision* r : panel->decisionList->rows)
+        if (panel->decisionList())
+            for (const Decision* r : panel->decisionList()->rows())
                 ids.append(r->node().id);
         return ids;
     }
@@ -168,11 +168,11 @@ TEST_F(DecisionPanel, ATouchedOptionResolvesWithItsIdAndIsReported) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(panel->isListOpen());
     EXPECT_FALSE(panel->activePrompt()->visible());
-    EXPECT_NEAR(shown[0].value("height").toDouble(), panel->decisionList->bg->height() - 0.8 * 126, 0.01);
-    EXPECT_NEAR(panel->wrapper->y(), -shown[0].value("height").toDouble(), 0.01);
+    EXPECT_NEAR(shown[0].value("height").toDouble(), panel->decisionList()->bg()->height() - 0.8 * 126, 0.01);
+    EXPECT_NEAR(panel->wrapper()->y(), -shown[0].value("height").toDouble(), 0.01);
     EXPECT_NEAR(panel->sendButton()->scaleX(), 2.6, 0.001);
     // Every option is on screen.
-    for (const Decision* r : panel->decisionList->rows) {
+    for (const Decision* r : panel->decisionList()->rows()) {
         const QRectF box = r->getBounds(nullptr);
         EXPECT_GE(box.top(), 0);
         EXPECT_LE(box.bottom(), 1136);
@@ -184,8 +184,8 @@ TEST_F(DecisionPanel, ATouchedOptionResolvesWithItsIdAndIsReported) {
     ASSERT_EQ(resolved.size(), 1);
     EXPECT_EQ(resolved[0], QVariant(13));
     EXPECT_EQ(variable("decision_latest"), "13");
-    EXPECT_DOUBLE_EQ(panel->wrapper->y(), 0);
-    EXPECT_EQ(panel->decisionList, nullptr); // the page cleared it
+    EXPECT_DOUBLE_EQ(panel->wrapper()->y(), 0);
+    EXPECT_EQ(panel->decisionList(), nullptr); // the page cleared it
 
     const auto sent = statsRequests(true);
     ASSERT_EQ(sent.size(), 1);
@@ -200,7 +200,7 @@ TEST_F(DecisionPanel, TheCountdownRunningOutResolvesWithNoOption) {
     QList<Node> nodes = {option(21, {{"text_id", "opt_a"}, {"countdown", "20"}}),
                          option(22, {{"text_id", "opt_b"}})};
     offer(nodes);
-    EXPECT_EQ(panel->decisionCountdown, 20);
+    EXPECT_EQ(panel->decisionCountdown(), 20);
     tapBar(); // opened: the badge shows
     EXPECT_GT(panel->countdownBadge()->alpha(), 0.9);
     advance(1000);
@@ -212,7 +212,7 @@ TEST_F(DecisionPanel, TheCountdownRunningOutResolvesWithNoOption) {
     ASSERT_EQ(resolved.size(), 1);
     EXPECT_FALSE(resolved[0].isValid()); // none chosen
     EXPECT_EQ(variable("decision_latest"), "");
-    EXPECT_DOUBLE_EQ(panel->wrapper->y(), 0);
+    EXPECT_DOUBLE_EQ(panel->wrapper()->y(), 0);
     EXPECT_TRUE(statsRequests(false).isEmpty());
 }
 
@@ -230,7 +230,7 @@ TEST_F(DecisionPanel, TheLastNodeWithACountdownSetsIt) {
         QList<Node> nodes = {option(31, {{"text_id", "opt_a"}, {"countdown", c.first}}),
                              option(32, {{"text_id", "opt_b"}, {"countdown", c.second}})};
         offer(nodes);
-        EXPECT_EQ(panel->decisionCountdown, c.expected);
+        EXPECT_EQ(panel->decisionCountdown(), c.expected);
         EXPECT_EQ(panel->countdownBadge()->isRunning(), c.expected > 0);
         advance(60000);
         EXPECT_EQ(resolved.size(), c.expected > 0 ? 1 : 0);
@@ -584,9 +584,10 @@ TEST_F(DecisionPanel, TheAnswerStyleRecoloursTheOpenList) {
     tapBar();
     ThemesModel* themes = &Start::current().themesModel();
     const auto rgb = [](const QColor& c) { return c.rgb() & 0xFFFFFFu; };
-    EXPECT_EQ(rgb(panel->decisionList->bg->color()), themes->getUint("DecisionContainer.BackgroundDark"));
+    EXPECT_EQ(rgb(panel->decisionList()->bg()->color()), themes->getUint("DecisionContainer.BackgroundDark"));
     Start::current().settingsModel().changeAnswerstyle(QStringLiteral("light"));
-    EXPECT_EQ(rgb(panel->decisionList->bg->color()), themes->getUint("DecisionContainer.BackgroundLight"));
+    EXPECT_EQ(rgb(panel->decisionList()->bg()->color()),
+              themes->getUint("DecisionContainer.BackgroundLight"));
     EXPECT_EQ(rgb(panel->bg()->color()), themes->getUint("DecisionContainer.BackgroundLight"));
     EXPECT_EQ(rgb(row(0)->decision_label()->format().color), themes->getUint("Decision.LabelLight"));
 }
