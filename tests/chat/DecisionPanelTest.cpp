@@ -159,7 +159,7 @@ TEST_F(DecisionPanel, ATouchedOptionResolvesWithItsIdAndIsReported) {
 
     offer(nodes);
     EXPECT_TRUE(panel->activePrompt()->visible());
-    EXPECT_EQ(panel->activePrompt()->activeLabel->text(), "Schreibe eine Nachricht...");
+    EXPECT_EQ(panel->activePrompt()->activeLabel()->text(), "Schreibe eine Nachricht...");
     EXPECT_EQ(rowIds(), (QList<int>{12, 13, 11})); // "" before "1" before "2"
     EXPECT_FALSE(panel->isListOpen());
     screenshot(QStringLiteral("decision_panel_waiting"));
@@ -204,7 +204,7 @@ TEST_F(DecisionPanel, TheCountdownRunningOutResolvesWithNoOption) {
     tapBar(); // opened: the badge shows
     EXPECT_GT(panel->countdownBadge()->alpha(), 0.9);
     advance(1000);
-    EXPECT_EQ(panel->countdownBadge()->cdLabel->text(), "00:19");
+    EXPECT_EQ(panel->countdownBadge()->cdLabel()->text(), "00:19");
 
     advance(18000);
     EXPECT_TRUE(resolved.isEmpty());
@@ -255,7 +255,7 @@ TEST_F(DecisionPanel, TheSharedCountdownCapsEachDecisionAndKeepsWhatIsLeft) {
         offer(nodes);
         tapBar();
         advance(800); // one second after the countdown started
-        EXPECT_EQ(panel->countdownBadge()->cdLabel->text(),
+        EXPECT_EQ(panel->countdownBadge()->cdLabel()->text(),
                   QStringLiteral("00:%1").arg(c.firstShown, 2, 10, QChar('0')));
         advance(qint64(c.endsAfter) * 1000 - 1000 - 1);
         EXPECT_TRUE(resolved.isEmpty());
@@ -282,9 +282,9 @@ TEST_F(DecisionPanel, TheBadgeShowsMinutesWithinTheHour) {
     DecisionCountdown* badge = panel->countdownBadge();
     setVariable("countdown_bomb", QString::number(3600 + 2 * 60 + 5));
     badge->startCountdown(4000, [] {});
-    EXPECT_EQ(badge->cdLabel->text(), "");
+    EXPECT_EQ(badge->cdLabel()->text(), "");
     advance(1000);
-    EXPECT_EQ(badge->cdLabel->text(), "02:04");
+    EXPECT_EQ(badge->cdLabel()->text(), "02:04");
     badge->removeCountdown();
 }
 
@@ -594,8 +594,8 @@ TEST_F(DecisionPanel, TheAnswerStyleRecoloursTheOpenList) {
 
 TEST_F(DecisionPanel, TheLiveModeChangesThePromptAndTheIcon) {
     panel->setDisplayMode(QStringLiteral("chat_kind"));
-    EXPECT_EQ(panel->activePrompt()->activeLabel->text(), QStringLiteral("Liveübertragung"));
-    EXPECT_DOUBLE_EQ(panel->activePrompt()->activeLabel->alpha(), 1);
+    EXPECT_EQ(panel->activePrompt()->activeLabel()->text(), QStringLiteral("Liveübertragung"));
+    EXPECT_DOUBLE_EQ(panel->activePrompt()->activeLabel()->alpha(), 1);
     EXPECT_TRUE(panel->activePrompt()->visible());
     screenshot(QStringLiteral("decision_panel_live"));
     panel->setDisplayMode(QStringLiteral("default"));
@@ -612,7 +612,7 @@ TEST_F(DecisionPanel, ThePromptShowsAgainAtOnceAfterAQuickHide) {
     prompt->show();
     advance(300);
     EXPECT_TRUE(prompt->visible());
-    EXPECT_DOUBLE_EQ(prompt->activeLabel->alpha(), 1);
+    EXPECT_DOUBLE_EQ(prompt->activeLabel()->alpha(), 1);
     advance(3000);
     EXPECT_TRUE(prompt->visible());
 }
@@ -622,7 +622,7 @@ TEST_F(DecisionPanel, ThePromptShowsAgainAtOnceAfterAQuickHide) {
 TEST_F(DecisionPanel, NoCaretWhereNothingCanBeTyped) {
     // The part of the field before the prompt's text, across its height, as drawn now.
     auto fieldStart = [this] {
-        const QRectF field = panel->activePrompt()->activeLabel->getBounds(nullptr);
+        const QRectF field = panel->activePrompt()->activeLabel()->getBounds(nullptr);
         const QImage frame = stage()->renderToImage();
         QList<QRgb> pixels;
         for (int y = int(field.center().y()) - 14; y <= int(field.center().y()) + 14; y += 2)
