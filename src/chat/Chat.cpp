@@ -308,7 +308,7 @@ void Chat::initChat() {
 }
 
 void Chat::loadHistory(const ChatNodes& nodes) {
-    finishedNodesToAdd = nodes;
+    finishedNodesToAdd_ = nodes;
     historyBuilding_ = true;
     // Pictures first, so that their entries have their sizes when they are added.
     MyAssetManager* assets = MyAssetManager::getInstance();
@@ -350,9 +350,9 @@ void Chat::loadHistory(const ChatNodes& nodes) {
 }
 
 void Chat::addHistoryTurn() {
-    const int count = std::min<int>(HISTORY_TURN, int(finishedNodesToAdd.size()));
+    const int count = std::min<int>(HISTORY_TURN, int(finishedNodesToAdd_.size()));
     for (int i = 0; i < count; ++i) {
-        Node* node = finishedNodesToAdd.takeFirst();
+        Node* node = finishedNodesToAdd_.takeFirst();
         try {
             loadMessage(node, false);
         } catch (const std::exception& error) {
@@ -364,7 +364,7 @@ void Chat::addHistoryTurn() {
         0,
         [self] {
             if (!self) return;
-            if (self->finishedNodesToAdd.isEmpty())
+            if (self->finishedNodesToAdd_.isEmpty())
                 self->historyReady();
             else
                 self->addHistoryTurn();
@@ -453,10 +453,10 @@ void Chat::setOnlineStatus() {
         if (headerAvatar) headerAvatar->isOnline(true);
     } else {
         if (headerAvatar) headerAvatar->isOnline(false);
-        if (currentOnlineStatus > -1 && currentOnlineStatus != status)
+        if (currentOnlineStatus_ > -1 && currentOnlineStatus_ != status)
             SoundAndVideo::current().playSound(QStringLiteral("verlassen"));
     }
-    currentOnlineStatus = status;
+    currentOnlineStatus_ = status;
 }
 
 void Chat::updateNotificationwait() {
