@@ -54,7 +54,7 @@ void BM_ChatScroll(benchmark::State& state) {
     const int chatType = int(state.range(0));
     Chat* page = fullPage(chatType);
     page->setVisible(true);
-    ui::ScrollContainer* scroll = page->chatContainer->scrollContent;
+    ui::ScrollContainer* scroll = page->chatContainer->scrollContent();
     const double end = scroll->maxVerticalScrollPosition();
     int frame = 0;
     for (auto _ : state) {

@@ -199,7 +199,7 @@ void Chat::build() {
         ContactDetailsButton::CONTACTDETAILS_CLICKED, [this](const display::Event&) { openDetails(); }, this);
 
     const double top = contentTop();
-    chatContainer->scrollContentWrapper->setY(top);
+    chatContainer->scrollContentWrapper()->setY(top);
     QPainterPath clip;
     clip.addRect(QRectF(0, top, stageW(), stageH() - top));
     chatContainer->setMaskPath(clip);
@@ -236,7 +236,7 @@ void Chat::build() {
     chatContainer->addEventListener(
         ChatList::SHOW_TOPBUTTON,
         [this](const display::Event&) {
-            if (chatContainer && chatContainer->isReady) btn_top->show(true);
+            if (chatContainer && chatContainer->isReady()) btn_top->show(true);
         },
         this);
     chatContainer->addEventListener(
@@ -308,7 +308,7 @@ void Chat::initChat() {
 }
 
 void Chat::loadHistory(const ChatNodes& nodes) {
-    finishedNodesToAdd = nodes;
+    finishedNodesToAdd_ = nodes;
     historyBuilding_ = true;
     // Pictures first, so that their entries have their sizes when they are added.
     MyAssetManager* assets = MyAssetManager::getInstance();
@@ -350,9 +350,9 @@ void Chat::loadHistory(const ChatNodes& nodes) {
 }
 
 void Chat::addHistoryTurn() {
-    const int count = std::min<int>(HISTORY_TURN, int(finishedNodesToAdd.size()));
+    const int count = std::min<int>(HISTORY_TURN, int(finishedNodesToAdd_.size()));
     for (int i = 0; i < count; ++i) {
-        Node* node = finishedNodesToAdd.takeFirst();
+        Node* node = finishedNodesToAdd_.takeFirst();
         try {
             loadMessage(node, false);
         } catch (const std::exception& error) {
@@ -364,7 +364,7 @@ void Chat::addHistoryTurn() {
         0,
         [self] {
             if (!self) return;
-            if (self->finishedNodesToAdd.isEmpty())
+            if (self->finishedNodesToAdd_.isEmpty())
                 self->historyReady();
             else
                 self->addHistoryTurn();
@@ -377,7 +377,7 @@ void Chat::historyReady() {
     anim::Juggler& juggler = anim::Juggler::main();
     juggler.tween(chatContainer, 0.2, {{"alpha", 1.0}});
     juggler.tween(decisionContainer, 0.2, {{"alpha", 1.0}});
-    chatContainer->isReady = true;
+    chatContainer->markReady();
     chatContainer->updateContentPositionStart(false);
     chatContainer->refreshList();
     chatContainer->scrollToEnd(true, 0);
@@ -418,7 +418,7 @@ void Chat::updateChatState() {
     if (chatType.value(QStringLiteral("active")).toInt() != 1) return;
     if (backBtn)
         backBtn->setLabel(QString(), viewsupport::themeRgb(QStringLiteral("Header.BackButtonLabel")), false);
-    if (chatContainer && chatContainer->isReady && visible() && !isHidden()) {
+    if (chatContainer && chatContainer->isReady() && visible() && !isHidden()) {
         const ChatNodes current = Start::current().nodesModel().getCurrentNodes(chatTypeId());
         if (!current.isEmpty() &&
             (!currentNodes || currentNodes->isEmpty() || currentNodes->first()->id != current.first()->id))
@@ -453,10 +453,10 @@ void Chat::setOnlineStatus() {
         if (headerAvatar) headerAvatar->isOnline(true);
     } else {
         if (headerAvatar) headerAvatar->isOnline(false);
-        if (currentOnlineStatus > -1 && currentOnlineStatus != status)
+        if (currentOnlineStatus_ > -1 && currentOnlineStatus_ != status)
             SoundAndVideo::current().playSound(QStringLiteral("verlassen"));
     }
-    currentOnlineStatus = status;
+    currentOnlineStatus_ = status;
 }
 
 void Chat::updateNotificationwait() {
@@ -489,7 +489,7 @@ void Chat::updateListHeight() {
         chatContainer->setHeight(beobachtungFooter->y());
         decisionContainer->hide();
     } else {
-        chatContainer->setHeight(decisionContainer->y() + decisionContainer->wrapper->y());
+        chatContainer->setHeight(decisionContainer->y() + decisionContainer->wrapper()->y());
         decisionContainer->show();
     }
 }
@@ -499,8 +499,8 @@ void Chat::updateListHeight() {
 void Chat::onDecisionShowing(const QVariant& data) {
     const double height = data.toMap().value(QStringLiteral("height")).toDouble();
     anim::Juggler& juggler = anim::Juggler::main();
-    juggler.removeTweens(chatContainer->scrollContentWrapper);
-    juggler.tween(chatContainer->scrollContentWrapper, DecisionContainer::DECISION_ANIMATE_SPEED,
+    juggler.removeTweens(chatContainer->scrollContentWrapper());
+    juggler.tween(chatContainer->scrollContentWrapper(), DecisionContainer::DECISION_ANIMATE_SPEED,
                   {{"y", contentTop() - height}, {"easing", DecisionContainer::DECISION_ANIMATE_EASE}});
     if (imagedisplay) {
         juggler.removeTweens(imagedisplay);
@@ -513,16 +513,16 @@ void Chat::onDecisionShowing(const QVariant& data) {
 void Chat::onDecisionHiding(const QVariant& data) {
     const bool animate = data.toMap().value(QStringLiteral("animate")).toBool();
     anim::Juggler& juggler = anim::Juggler::main();
-    juggler.removeTweens(chatContainer->scrollContentWrapper);
+    juggler.removeTweens(chatContainer->scrollContentWrapper());
     if (imagedisplay) juggler.removeTweens(imagedisplay);
     if (animate) {
-        juggler.tween(chatContainer->scrollContentWrapper, DecisionContainer::DECISION_ANIMATE_SPEED,
+        juggler.tween(chatContainer->scrollContentWrapper(), DecisionContainer::DECISION_ANIMATE_SPEED,
                       {{"y", contentTop()}, {"easing", DecisionContainer::DECISION_ANIMATE_EASE}});
         if (imagedisplay)
             juggler.tween(imagedisplay, DecisionContainer::DECISION_ANIMATE_SPEED,
                           {{"y", imagedisplayBaseY_}, {"easing", DecisionContainer::DECISION_ANIMATE_EASE}});
     } else {
-        chatContainer->scrollContentWrapper->setY(contentTop());
+        chatContainer->scrollContentWrapper()->setY(contentTop());
         if (imagedisplay) imagedisplay->setY(imagedisplayBaseY_);
     }
 }
@@ -551,7 +551,8 @@ void Chat::openDetails() {
 }
 
 void Chat::onAvatarClicked(const QVariant& data) {
-    if (chatContainer && chatContainer->scrollContent && chatContainer->scrollContent->isScrolling()) return;
+    if (chatContainer && chatContainer->scrollContent() && chatContainer->scrollContent()->isScrolling())
+        return;
     const QVariantMap map = data.toMap();
     const QVariantMap chapterType = map.value(QStringLiteral("chatTypeChapter")).toMap();
     if (chapterType.value(QStringLiteral("id")).toInt() != chatTypeId() || isBeobachtung()) return;
@@ -592,7 +593,7 @@ void Chat::show(const QString& animation) {
         });
     // Shown first, so that the trigger below sees a visible page.
     Page::show(animation);
-    if (chatContainer && chatContainer->isReady && firstShow) {
+    if (chatContainer && chatContainer->isReady() && firstShow) {
         firstShow = false;
         triggerNextMessage();
     }
@@ -619,7 +620,7 @@ void Chat::hide(const QString& direction) {
 void Chat::onHideFinished() {
     hideListener_.reset();
     setVisible(false);
-    if (!chatContainer || !chatContainer->scrollContent) return;
+    if (!chatContainer || !chatContainer->scrollContent()) return;
     if (isSecurechat()) {
         chatContainer->popAllFinishedItems();
         return;

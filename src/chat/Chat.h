@@ -115,13 +115,9 @@ public:
     std::optional<ChatNodes> currentNodes;
     QString latestMeessageType;
     Node* latestMeessageNode = nullptr;
-    int latestChapterId = 0;
-    bool newchapter = false;
-    int currentOnlineStatus = -1;
     bool firstShow = true;
     bool waiting = false;
     QList<QPointer<ChatWriting>> writingAnimationPool;
-    ChatNodes finishedNodesToAdd;
 
     PageContent* content = nullptr;
     DecisionContainer* decisionContainer = nullptr;
@@ -147,6 +143,11 @@ public:
     void gotoOverview();
 
 private:
+    int latestChapterId_ = 0;
+    bool newchapter_ = false;
+    int currentOnlineStatus_ = -1;
+    ChatNodes finishedNodesToAdd_;
+
     // Chat.cpp
     void build();
     void teardown();

@@ -114,17 +114,17 @@ void Chat::removeNewMessageEntries() {
 }
 
 void Chat::checkChapter(Node* node) {
-    if (node->chapter_id == latestChapterId) {
-        newchapter = false;
+    if (node->chapter_id == latestChapterId_) {
+        newchapter_ = false;
         return;
     }
-    latestChapterId = node->chapter_id;
+    latestChapterId_ = node->chapter_id;
     const Chapter* chapter = Start::current().chaptersModel().getChapterBySort(node->chapter_id);
     if (ChatTypesModel::prevChattypeId != node->chat_type_id) {
         removeNewMessageEntries();
         auto* marker = new NewMessage(this);
         addEntry(marker, getCurrentGap(QStringLiteral("dayentry"), node));
-        newchapter = true;
+        newchapter_ = true;
     }
     if (chapter)
         decisionContainer->setDisplayMode(chapter->chat_kind_id > 0 || isBeobachtung()
@@ -144,7 +144,7 @@ void Chat::loadMessage(Node* node, bool sound) {
         kind = text(*node, QStringLiteral("side")) == QLatin1String("left") ? QStringLiteral("text")
                                                                             : QStringLiteral("textuser");
     const double gap = getCurrentGap(kind, node);
-    const bool showArrow = !(gap == GAP_SAMETYPE && !newchapter);
+    const bool showArrow = !(gap == GAP_SAMETYPE && !newchapter_);
 
     ChatEntry* entry = nullptr;
     bool scroll = false;
@@ -306,10 +306,10 @@ void Chat::setupPicture(Node* node, double gap, bool sound, bool showArrow) {
         entry->addEventListener(
             QStringLiteral("pictureIsReady"),
             [self](const display::Event&) {
-                if (!self || !self->chatContainer || !self->chatContainer->scrollContent) return;
+                if (!self || !self->chatContainer || !self->chatContainer->scrollContent()) return;
                 self->requestReposition(16);
-                ui::ScrollContainer* scroll = self->chatContainer->scrollContent;
-                if (scroll->contentHeight() < self->chatContainer->max_height)
+                ui::ScrollContainer* scroll = self->chatContainer->scrollContent();
+                if (scroll->contentHeight() < self->chatContainer->max_height())
                     self->updateListHeight();
                 else
                     self->requestScroll(16, false, 0);

@@ -24,28 +24,28 @@ double stageWidth() {
 }
 } // namespace
 
-ChatList::ChatList(const QVariantMap& chatType) : chatType(chatType) {
+ChatList::ChatList(const QVariantMap& chatType) : chatType_(chatType) {
     setName(QStringLiteral("ChatList"));
-    scrollContentWrapper = new display::Sprite();
-    addChild(scrollContentWrapper);
+    scrollContentWrapper_ = new display::Sprite();
+    addChild(scrollContentWrapper_);
 
-    scrollContent = new ui::ScrollContainer(stageWidth(), 1);
-    scrollContent->setVerticalScrollPolicy(ui::ScrollPolicy::On);
-    scrollContent->setHorizontalScrollPolicy(ui::ScrollPolicy::Off);
-    scrollContent->setDecelerationRate(0.99);
-    scrollContent->setHasElasticEdges(true);
+    scrollContent_ = new ui::ScrollContainer(stageWidth(), 1);
+    scrollContent_->setVerticalScrollPolicy(ui::ScrollPolicy::On);
+    scrollContent_->setHorizontalScrollPolicy(ui::ScrollPolicy::Off);
+    scrollContent_->setDecelerationRate(0.99);
+    scrollContent_->setHasElasticEdges(true);
     // A small finger movement already scrolls, as on a phone's chat.
-    scrollContent->setMinimumDragDistance(12 * scale());
-    scrollContent->setMinimumPageThrowVelocity(3);
-    scrollContent->setThrowElasticity(0.05);
-    scrollContent->setPosition(0, 1);
+    scrollContent_->setMinimumDragDistance(12 * scale());
+    scrollContent_->setMinimumPageThrowVelocity(3);
+    scrollContent_->setThrowElasticity(0.05);
+    scrollContent_->setPosition(0, 1);
     Config* config = Config::getInstance();
-    scrollContent->setVerticalScrollBarThumb(
+    scrollContent_->setVerticalScrollBarThumb(
         MyAssetManager::getInstance()->getTexture(QStringLiteral("scrollbar")),
         7 * (config ? config->stageScaleX() : 1.0), 169);
-    scrollContentWrapper->addChild(scrollContent);
+    scrollContentWrapper_->addChild(scrollContent_);
 
-    scrollContent->addEventListener(
+    scrollContent_->addEventListener(
         ui::ScrollContainer::SCROLL_COMPLETE, [this](const display::Event&) { onScrollComplete(); }, this);
     addEventListener(ADDED_TO_STAGE, [this](const display::Event&) { onAddedToStage(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) { onRemovedFromStage(); });
@@ -82,8 +82,8 @@ bool ChatList::isSpacer(const ChatEntry* item) const {
 
 QList<ChatEntry*> ChatList::items() const {
     QList<ChatEntry*> out;
-    if (!scrollContent) return out;
-    const auto& children = scrollContent->content()->children();
+    if (!scrollContent_) return out;
+    const auto& children = scrollContent_->content()->children();
     out.reserve(qsizetype(children.size()));
     for (display::DisplayObject* child : children)
         if (auto* entry = dynamic_cast<ChatEntry*>(child)) out << entry;
@@ -91,7 +91,7 @@ QList<ChatEntry*> ChatList::items() const {
 }
 
 int ChatList::numItems() const {
-    return scrollContent ? scrollContent->content()->numChildren() : 0;
+    return scrollContent_ ? scrollContent_->content()->numChildren() : 0;
 }
 
 ChatEntry* ChatList::getLatestChatEntry() const {
@@ -102,17 +102,17 @@ ChatEntry* ChatList::getLatestChatEntry() const {
 }
 
 bool ChatList::getCanScroll() const {
-    return scrollContent &&
-           scrollContent->verticalScrollPosition() < scrollContent->maxVerticalScrollPosition();
+    return scrollContent_ &&
+           scrollContent_->verticalScrollPosition() < scrollContent_->maxVerticalScrollPosition();
 }
 
 void ChatList::ensureSpacer() {
-    if (!scrollContent) return;
-    if (!emptySpace) {
-        emptySpace = new EmptySpace(1, EMPTY_HEIGHT_MIN * scale());
-        emptySpace->setY(0);
+    if (!scrollContent_) return;
+    if (!emptySpace_) {
+        emptySpace_ = new EmptySpace(1, EMPTY_HEIGHT_MIN * scale());
+        emptySpace_->setY(0);
     }
-    if (emptySpace->parent() != scrollContent->content()) scrollContent->content()->addChild(emptySpace);
+    if (emptySpace_->parent() != scrollContent_->content()) scrollContent_->content()->addChild(emptySpace_);
 }
 
 void ChatList::onAddedToStage() {
@@ -123,32 +123,33 @@ void ChatList::onAddedToStage() {
 
 void ChatList::onRemovedFromStage() {
     frameListener_.reset();
-    if (!scrollContent) return;
-    scrollContent->stopScrolling();
-    anim::Juggler::main().removeTweens(scrollContent);
+    if (!scrollContent_) return;
+    scrollContent_->stopScrolling();
+    anim::Juggler::main().removeTweens(scrollContent_);
     for (ChatEntry* entry : items()) {
-        scrollContent->content()->removeChild(entry);
-        if (entry != emptySpace) parked_ << entry;
+        scrollContent_->content()->removeChild(entry);
+        if (entry != emptySpace_) parked_ << entry;
     }
-    delete emptySpace;
-    emptySpace = nullptr;
-    if (secureDesc) {
-        secureDesc->removeFromParent(true);
-        secureDesc = nullptr;
+    delete emptySpace_;
+    emptySpace_ = nullptr;
+    if (secureDesc_) {
+        secureDesc_->removeFromParent(true);
+        secureDesc_ = nullptr;
     }
-    scrollContent->removeFromParent(true);
-    scrollContent = nullptr;
-    latestEntry = nullptr;
+    scrollContent_->removeFromParent(true);
+    scrollContent_ = nullptr;
+    latestEntry_ = nullptr;
 }
 
 void ChatList::onFrame() {
-    if (!scrollContent || !isReady || !scrollContent->isScrolling()) return;
-    if (++current_refresh_val >= LIST_REFRESH) refreshList();
+    if (!scrollContent_ || !isReady_ || !scrollContent_->isScrolling()) return;
+    if (++current_refresh_val_ >= LIST_REFRESH) refreshList();
 }
 
 void ChatList::onScrollComplete() {
-    if (!scrollContent) return;
-    if (display::DisplayObject* thumb = scrollContent->verticalScrollBarThumb(); thumb && !thumb->visible()) {
+    if (!scrollContent_) return;
+    if (display::DisplayObject* thumb = scrollContent_->verticalScrollBarThumb();
+        thumb && !thumb->visible()) {
         thumb->setVisible(true);
         thumb->setAlpha(0);
         QPointer<display::DisplayObject> guard(thumb);
@@ -163,49 +164,49 @@ void ChatList::onScrollComplete() {
 }
 
 void ChatList::setHeight(double newHeight) {
-    max_height = newHeight - scrollContentWrapper->y();
-    if (scrollContent && scrollContent->viewHeight() != max_height) updateContentPositionStart(false);
+    max_height_ = newHeight - scrollContentWrapper_->y();
+    if (scrollContent_ && scrollContent_->viewHeight() != max_height_) updateContentPositionStart(false);
 }
 
 void ChatList::showSecureDesc() {
     Config* config = Config::getInstance();
-    if (!secureDesc) {
-        secureDesc = new SecureDesc();
-        addChild(secureDesc);
+    if (!secureDesc_) {
+        secureDesc_ = new SecureDesc();
+        addChild(secureDesc_);
     }
     const double stageH = config ? config->stageHeight() : 1136;
-    secureDesc->setPosition(0, stageH * 0.3 - secureDesc->height() / 2);
-    secureDesc->setVisible(true);
+    secureDesc_->setPosition(0, stageH * 0.3 - secureDesc_->height() / 2);
+    secureDesc_->setVisible(true);
 }
 
 void ChatList::hideSecureDesc() {
-    if (secureDesc) secureDesc->setVisible(false);
+    if (secureDesc_) secureDesc_->setVisible(false);
 }
 
 void ChatList::updateScrollPolicy() {
-    if (!scrollContent) return;
-    const bool scrolls = scrollContent->y() <= 0;
-    scrollContent->setVerticalScrollPolicy(scrolls ? ui::ScrollPolicy::On : ui::ScrollPolicy::Off);
-    scrollContent->setHasElasticEdges(scrolls);
+    if (!scrollContent_) return;
+    const bool scrolls = scrollContent_->y() <= 0;
+    scrollContent_->setVerticalScrollPolicy(scrolls ? ui::ScrollPolicy::On : ui::ScrollPolicy::Off);
+    scrollContent_->setHasElasticEdges(scrolls);
 }
 
 void ChatList::updateContentPositionStart(bool animated, bool reset) {
-    if (!scrollContent) return;
+    if (!scrollContent_) return;
     ensureSpacer();
-    const double contentHeight = emptySpace->y() + emptySpace->height();
-    const double h = std::max(0.0, std::min(max_height, contentHeight));
-    scrollContent->setSize(stageWidth(), h);
-    hasScrolled = false;
-    if (reset) scrollContent->setY(1);
+    const double contentHeight = emptySpace_->y() + emptySpace_->height();
+    const double h = std::max(0.0, std::min(max_height_, contentHeight));
+    scrollContent_->setSize(stageWidth(), h);
+    hasScrolled_ = false;
+    if (reset) scrollContent_->setY(1);
     // Once the content has filled the area the list stays pinned to its top until a reset.
-    if (scrollContent->y() == 0) return;
-    const double target = std::clamp(max_height - h, 0.0, std::max(0.0, max_height));
-    if (target == scrollContent->y()) return;
-    hasScrolled = true;
+    if (scrollContent_->y() == 0) return;
+    const double target = std::clamp(max_height_ - h, 0.0, std::max(0.0, max_height_));
+    if (target == scrollContent_->y()) return;
+    hasScrolled_ = true;
     anim::Juggler& juggler = anim::Juggler::main();
-    juggler.removeTweens(scrollContent);
+    juggler.removeTweens(scrollContent_);
     if (animated) {
-        auto* tween = new anim::Tween(scrollContent, SCROLL_SPEED);
+        auto* tween = new anim::Tween(scrollContent_, SCROLL_SPEED);
         tween->animate(QStringLiteral("y"), target);
         QPointer<ChatList> self(this);
         tween->onUpdate = [self] {
@@ -218,29 +219,29 @@ void ChatList::updateContentPositionStart(bool animated, bool reset) {
         };
         moveTween_ = {juggler, juggler.add(tween)};
     } else {
-        scrollContent->setY(target);
+        scrollContent_->setY(target);
         updateScrollPolicy();
         refreshList();
     }
 }
 
 void ChatList::addItem(ChatEntry* item) {
-    if (!scrollContent || !item) return;
+    if (!scrollContent_ || !item) return;
     ensureSpacer();
     parked_.removeAll(item);
-    if (latestEntry && !item->arrowShown()) latestEntry->hideTime();
-    display::Sprite* content = scrollContent->content();
+    if (latestEntry_ && !item->arrowShown()) latestEntry_->hideTime();
+    display::Sprite* content = scrollContent_->content();
     content->addChild(item);
-    placeBelow(item, latestEntry, true);
-    content->setChildIndex(emptySpace, content->numChildren() - 1);
-    latestEntry = item;
+    placeBelow(item, latestEntry_, true);
+    content->setChildIndex(emptySpace_, content->numChildren() - 1);
+    latestEntry_ = item;
     repositionWritings();
     updateContentPositionStart();
     refreshList();
 }
 
 void ChatList::placeAfterAnchor(ChatEntry* item) {
-    display::Sprite* content = scrollContent->content();
+    display::Sprite* content = scrollContent_->content();
     ChatEntry* anchor = nullptr;
     const QList<ChatEntry*> all = items();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
@@ -250,30 +251,30 @@ void ChatList::placeAfterAnchor(ChatEntry* item) {
         }
     content->addChild(item);
     placeBelow(item, anchor);
-    content->setChildIndex(emptySpace, content->numChildren() - 1);
+    content->setChildIndex(emptySpace_, content->numChildren() - 1);
 }
 
 void ChatList::placeBelow(ChatEntry* item, const ChatEntry* anchor, bool floorSpace) {
-    const double space = floorSpace ? std::floor(emptySpace->y()) : emptySpace->y();
+    const double space = floorSpace ? std::floor(emptySpace_->y()) : emptySpace_->y();
     const double top = anchor ? std::floor(anchor->y()) + anchor->height() + item->gap * scale()
                               : space + item->gap * scale();
     item->setY(top);
     const double bottom = item->y() + item->height();
-    if (bottom > emptySpace->y()) emptySpace->setY(bottom);
+    if (bottom > emptySpace_->y()) emptySpace_->setY(bottom);
 }
 
 void ChatList::addWriting(ChatEntry* item) {
-    if (!scrollContent || !item) return;
+    if (!scrollContent_ || !item) return;
     ensureSpacer();
     parked_.removeAll(item);
-    if (item->parent() == scrollContent->content()) scrollContent->content()->removeChild(item);
+    if (item->parent() == scrollContent_->content()) scrollContent_->content()->removeChild(item);
     placeAfterAnchor(item);
     updateContentPositionStart();
     refreshList();
 }
 
 void ChatList::repositionWritings() {
-    if (!scrollContent) return;
+    if (!scrollContent_) return;
     QList<ChatEntry*> writings;
     const QList<ChatEntry*> all = items();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
@@ -281,10 +282,10 @@ void ChatList::repositionWritings() {
     if (writings.isEmpty()) return;
     // Moved within the list, not taken out: an indicator that left the tree would build itself
     // again and lose its pen's state. Collected from the bottom up, so the lowest goes first.
-    display::Sprite* content = scrollContent->content();
+    display::Sprite* content = scrollContent_->content();
     for (ChatEntry* writing : writings)
         content->setChildIndex(writing, content->numChildren() - 1);
-    content->setChildIndex(emptySpace, content->numChildren() - 1);
+    content->setChildIndex(emptySpace_, content->numChildren() - 1);
     for (ChatEntry* writing : writings) {
         const int index = content->getChildIndex(writing);
         placeBelow(writing,
@@ -293,7 +294,7 @@ void ChatList::repositionWritings() {
 }
 
 void ChatList::removeWriting(const Node& node, bool scrollUpAndReposition, std::function<void(Node*)> cb) {
-    if (!scrollContent) return;
+    if (!scrollContent_) return;
     ChatEntry* indicator = nullptr;
     const QList<ChatEntry*> all = items();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
@@ -330,7 +331,7 @@ void ChatList::removeWriting(const Node& node, bool scrollUpAndReposition, std::
 }
 
 void ChatList::finishWritingRemoval(ChatEntry* indicator, Node* node, std::function<void(Node*)> cb) {
-    if (!scrollContent) return;
+    if (!scrollContent_) return;
     anim::Juggler::main().removeTweens(indicator);
     indicator->setY(0);
     indicator->setScaleY(1);
@@ -343,27 +344,27 @@ void ChatList::finishWritingRemoval(ChatEntry* indicator, Node* node, std::funct
 }
 
 void ChatList::takeOut(ChatEntry* item) {
-    if (!scrollContent || !item || item->parent() != scrollContent->content()) return;
-    scrollContent->content()->removeChild(item);
-    if (item == latestEntry) latestEntry = nullptr;
+    if (!scrollContent_ || !item || item->parent() != scrollContent_->content()) return;
+    scrollContent_->content()->removeChild(item);
+    if (item == latestEntry_) latestEntry_ = nullptr;
     if (!parked_.contains(item)) parked_ << item;
 }
 
 void ChatList::replaceNode(const Node& replacedNode, ChatEntry* replacedObj, const Node& replacingNode,
                            std::function<void(const Node&)> cb) {
     bool placed = false;
-    if (scrollContent) {
-        display::Sprite* content = scrollContent->content();
+    if (scrollContent_) {
+        display::Sprite* content = scrollContent_->content();
         for (ChatEntry* entry : items()) {
             if (!entry->node || entry->node->id != replacedNode.id) continue;
             const int index = content->getChildIndex(entry);
-            const bool wasLatest = entry == latestEntry;
+            const bool wasLatest = entry == latestEntry_;
             takeOut(entry);
             if (replacedObj) {
                 replacedObj->setY(entry->y());
                 content->addChildAt(replacedObj, index);
                 placed = true;
-                if (wasLatest) latestEntry = replacedObj;
+                if (wasLatest) latestEntry_ = replacedObj;
             }
             break;
         }
@@ -390,39 +391,39 @@ void ChatList::refreshNodeEntry(const Node& node) {
 }
 
 void ChatList::removeItem(ChatEntry* item) {
-    if (!scrollContent || !item || item->parent() != scrollContent->content()) return;
+    if (!scrollContent_ || !item || item->parent() != scrollContent_->content()) return;
     takeOut(item);
     repositionItems();
 }
 
 void ChatList::removeAllNodes() {
-    if (!scrollContent) return;
+    if (!scrollContent_) return;
     for (ChatEntry* entry : items()) {
-        if (entry == emptySpace) {
-            scrollContent->content()->removeChild(entry);
+        if (entry == emptySpace_) {
+            scrollContent_->content()->removeChild(entry);
         } else if (isWriting(entry)) {
             // The page's pooled indicators live on; they are only taken out, and free again.
             takeOut(entry);
             if (auto* writing = dynamic_cast<ChatWriting*>(entry)) writing->resetState();
         } else {
-            scrollContent->content()->removeChild(entry);
+            scrollContent_->content()->removeChild(entry);
             parked_.removeAll(entry);
             entry->dispose();
             display::DisplayObject::destroy(entry);
         }
     }
-    delete emptySpace;
-    emptySpace = nullptr;
+    delete emptySpace_;
+    emptySpace_ = nullptr;
     ensureSpacer();
-    emptySpace->setY(0);
-    latestEntry = nullptr;
+    emptySpace_->setY(0);
+    latestEntry_ = nullptr;
     repositionItems(true);
     updateContentPositionStart(false, true);
 }
 
 void ChatList::popAllItems() {
-    if (!scrollContent || numItems() == 0) return;
-    latestEntry = nullptr;
+    if (!scrollContent_ || numItems() == 0) return;
+    latestEntry_ = nullptr;
     for (ChatEntry* entry : items()) {
         if (isSpacer(entry)) continue;
         takeOut(entry);
@@ -433,8 +434,8 @@ void ChatList::popAllItems() {
 }
 
 void ChatList::popAllFinishedItems() {
-    if (!scrollContent || numItems() == 0) return;
-    latestEntry = nullptr;
+    if (!scrollContent_ || numItems() == 0) return;
+    latestEntry_ = nullptr;
     for (ChatEntry* entry : items()) {
         if (isSpacer(entry) || isWriting(entry)) continue;
         const bool separator = entry->type() == QLatin1String("newmessage");
@@ -443,7 +444,7 @@ void ChatList::popAllFinishedItems() {
             status == NodeStatus::Closed)
             takeOut(entry);
     }
-    latestEntry = getLatestChatEntry();
+    latestEntry_ = getLatestChatEntry();
     repositionItems();
 }
 
@@ -461,7 +462,7 @@ void ChatList::popItem() {
 }
 
 void ChatList::repositionItems(bool invalidate) {
-    if (!scrollContent || numItems() == 0) return;
+    if (!scrollContent_ || numItems() == 0) return;
     const double s = scale();
     double offset = 0;
     for (ChatEntry* entry : items()) {
@@ -476,14 +477,14 @@ void ChatList::repositionItems(bool invalidate) {
     }
     if (invalidate) {
         ensureSpacer();
-        display::Sprite* content = scrollContent->content();
-        content->setChildIndex(emptySpace, content->numChildren() - 1);
-        scrollContent->refreshContent();
+        display::Sprite* content = scrollContent_->content();
+        content->setChildIndex(emptySpace_, content->numChildren() - 1);
+        scrollContent_->refreshContent();
     }
 }
 
 void ChatList::fixPositions(bool scroll) {
-    if (!scrollContent) return;
+    if (!scrollContent_) return;
     const double s = scale();
     double offset = 0;
     for (ChatEntry* entry : items()) {
@@ -491,18 +492,18 @@ void ChatList::fixPositions(bool scroll) {
         entry->setY(offset);
         offset = std::floor(offset + entry->height());
     }
-    scrollContent->refreshContent();
+    scrollContent_->refreshContent();
     if (scroll) scrollToEnd(true);
 }
 
 void ChatList::refreshList() {
-    current_refresh_val = 0;
-    if (!scrollContent) return;
-    const double pos = scrollContent->verticalScrollPosition();
-    const double maxPos = scrollContent->maxVerticalScrollPosition();
-    const double viewH = scrollContent->viewHeight();
+    current_refresh_val_ = 0;
+    if (!scrollContent_) return;
+    const double pos = scrollContent_->verticalScrollPosition();
+    const double maxPos = scrollContent_->maxVerticalScrollPosition();
+    const double viewH = scrollContent_->viewHeight();
     dispatchEventWith(maxPos - pos > viewH ? SHOW_TOPBUTTON : HIDE_TOPBUTTON);
-    if (!scrollContent) return;
+    if (!scrollContent_) return;
     const double start = pos;
     const double end = pos + viewH;
     for (ChatEntry* entry : items()) {
@@ -517,13 +518,14 @@ void ChatList::refreshList() {
 }
 
 void ChatList::scrollToEnd(bool force, double speed) {
-    if (!isReady || !scrollContent) return;
-    const double pos = scrollContent->verticalScrollPosition();
-    const double maxPos = scrollContent->maxVerticalScrollPosition();
+    if (!isReady_ || !scrollContent_) return;
+    const double pos = scrollContent_->verticalScrollPosition();
+    const double maxPos = scrollContent_->maxVerticalScrollPosition();
     const bool scrolledUp = maxPos - pos > 500 * scale();
-    if ((force || (!scrollContent->isScrolling() && !scrolledUp)) && pos < maxPos) {
-        if (display::DisplayObject* thumb = scrollContent->verticalScrollBarThumb()) thumb->setVisible(false);
-        scrollContent->scrollToPosition(std::nan(""), maxPos, speed);
+    if ((force || (!scrollContent_->isScrolling() && !scrolledUp)) && pos < maxPos) {
+        if (display::DisplayObject* thumb = scrollContent_->verticalScrollBarThumb())
+            thumb->setVisible(false);
+        scrollContent_->scrollToPosition(std::nan(""), maxPos, speed);
         dispatchEventWith(HIDE_TOPBUTTON);
         // A jump ends at once and the scroll container reports no end for it: the entries that
         // came into view are shown here, as after an animated scroll.

@@ -39,8 +39,8 @@ public:
     // Entries ask these for their first fade (whether the list moves under them).
     // True once after a bottom-alignment update moved the list; asking clears it.
     bool getHasScrolled() {
-        const bool was = hasScrolled;
-        hasScrolled = false;
+        const bool was = hasScrolled_;
+        hasScrolled_ = false;
         return was;
     }
     // Whether the list is not at its end.
@@ -48,17 +48,15 @@ public:
 
     // The page marks the list ready once its history is in: before that it neither scrolls to
     // its end nor refreshes while scrolling.
-    bool isReady = false;
-    bool hasScrolled = false;
-    double max_height = 0;
-    int current_refresh_val = 0;
-    QVariantMap chatType;
+    bool isReady() const { return isReady_; }
+    void markReady() { isReady_ = true; }
+    double max_height() const { return max_height_; }
 
-    display::Sprite* scrollContentWrapper = nullptr;
-    ui::ScrollContainer* scrollContent = nullptr;
-    EmptySpace* emptySpace = nullptr;
-    SecureDesc* secureDesc = nullptr;
-    ChatEntry* latestEntry = nullptr;
+    display::Sprite* scrollContentWrapper() const { return scrollContentWrapper_; }
+    ui::ScrollContainer* scrollContent() const { return scrollContent_; }
+    EmptySpace* emptySpace() const { return emptySpace_; }
+    SecureDesc* secureDesc() const { return secureDesc_; }
+    ChatEntry* latestEntry() const { return latestEntry_; }
 
     // The entries in display order (spacer and indicators included).
     QList<ChatEntry*> items() const;
@@ -112,6 +110,17 @@ private:
     bool isWriting(const ChatEntry* item) const;
     bool isSpacer(const ChatEntry* item) const;
 
+    bool isReady_ = false;
+    bool hasScrolled_ = false;
+    double max_height_ = 0;
+    int current_refresh_val_ = 0;
+    QVariantMap chatType_;
+
+    display::Sprite* scrollContentWrapper_ = nullptr;
+    ui::ScrollContainer* scrollContent_ = nullptr;
+    EmptySpace* emptySpace_ = nullptr;
+    SecureDesc* secureDesc_ = nullptr;
+    ChatEntry* latestEntry_ = nullptr;
     display::Image* scrollimage_ = nullptr;
     display::ListenerHandle frameListener_;
     anim::AnimHandle moveTween_;

@@ -24,7 +24,7 @@ constexpr double kPenGap = 30;   // design px between the avatar and the pen's b
 } // namespace
 
 ChatWriting::ChatWriting(Chat* parentChat, Node* node)
-    : ChatEntry(QStringLiteral("writing")), parentChat(parentChat) {
+    : ChatEntry(QStringLiteral("writing")), parentChat_(parentChat) {
     setName(QStringLiteral("ChatWriting"));
     gap = 23;
     setNode(node);
@@ -45,25 +45,25 @@ double ChatWriting::scale() const {
 void ChatWriting::setNode(Node* node) {
     if (!node) return;
     this->node = node;
-    initialized = false;
-    side = node->type == NodeType::Textuser ||
-                   node->nodePayload.value(QStringLiteral("side")).toString() == QLatin1String("right")
-               ? QStringLiteral("right")
-               : QStringLiteral("left");
+    initialized_ = false;
+    side_ = node->type == NodeType::Textuser ||
+                    node->nodePayload.value(QStringLiteral("side")).toString() == QLatin1String("right")
+                ? QStringLiteral("right")
+                : QStringLiteral("left");
     ChatTypesModel& types = Start::current().chatTypesModel();
     const ChatType* own = types.getTypeById(node->chat_type_id);
-    chatTypeChapter = own ? QVariantMap(*own) : QVariantMap{{QStringLiteral("id"), node->chat_type_id}};
+    chatTypeChapter_ = own ? QVariantMap(*own) : QVariantMap{{QStringLiteral("id"), node->chat_type_id}};
     const int speakerId = node->nodePayload.value(QStringLiteral("chat_type_id")).toVariant().toInt();
     const ChatType* speaker = speakerId > 0 ? types.getTypeById(speakerId) : nullptr;
-    chatType = speaker ? QVariantMap(*speaker) : chatTypeChapter;
+    chatType_ = speaker ? QVariantMap(*speaker) : chatTypeChapter_;
 }
 
 bool ChatWriting::isAvailable() const {
-    return !writing || !writing->isBusy();
+    return !writing_ || !writing_->isBusy();
 }
 
 void ChatWriting::resetState() {
-    if (writing) writing->stopWriting();
+    if (writing_) writing_->stopWriting();
 }
 
 void ChatWriting::build() {
@@ -75,27 +75,27 @@ void ChatWriting::build() {
         addChildAt(frame_, 0);
     }
     const bool sameAvatar =
-        avatar && avatar->chatType.value(QStringLiteral("id")) == chatType.value(QStringLiteral("id")) &&
-        avatar->chatType.value(QStringLiteral("avatar")) == chatType.value(QStringLiteral("avatar"));
-    if (!chatType.isEmpty() && !sameAvatar) addAvatar();
-    if (avatar) avatar->setPosition(avatarLeft(), 0);
+        avatar_ && avatar_->chatType.value(QStringLiteral("id")) == chatType_.value(QStringLiteral("id")) &&
+        avatar_->chatType.value(QStringLiteral("avatar")) == chatType_.value(QStringLiteral("avatar"));
+    if (!chatType_.isEmpty() && !sameAvatar) addAvatar();
+    if (avatar_) avatar_->setPosition(avatarLeft(), 0);
     if (!bubble_) {
         bubble_ = MyAssetManager::getInstance()->getTextureAsImage(
-            side == QLatin1String("right") ? QStringLiteral("bubble_out") : QStringLiteral("bubble_in"));
+            side_ == QLatin1String("right") ? QStringLiteral("bubble_out") : QStringLiteral("bubble_in"));
         if (!bubble_) bubble_ = new display::Image(nullptr);
         bubble_->setTouchable(false);
         addChild(bubble_);
     }
-    if (!writing) {
-        writing = new Writing();
-        addChild(writing);
+    if (!writing_) {
+        writing_ = new Writing();
+        addChild(writing_);
     }
-    if (!pageListener_.active() && parentChat)
-        pageListener_ = parentChat->listen(Chat::WRITING_CHANGED,
-                                           [this](const display::Event& e) { onWritingChanged(e.data); });
+    if (!pageListener_.active() && parentChat_)
+        pageListener_ = parentChat_->listen(Chat::WRITING_CHANGED,
+                                            [this](const display::Event& e) { onWritingChanged(e.data); });
     placePen();
-    writing->setAlpha(initialized ? 1 : 0);
-    writing->playWriting();
+    writing_->setAlpha(initialized_ ? 1 : 0);
+    writing_->playWriting();
     setAlpha(0);
     setScaleY(1);
     showTimer_.start(1, [this] {
@@ -106,14 +106,14 @@ void ChatWriting::build() {
 double ChatWriting::avatarLeft() const {
     Config* config = Config::getInstance();
     const double stageW = config ? config->stageWidth() : 640;
-    return side == QLatin1String("right") ? stageW - (kAvatar + 30) * scale() : 0;
+    return side_ == QLatin1String("right") ? stageW - (kAvatar + 30) * scale() : 0;
 }
 
 void ChatWriting::addAvatar() {
-    if (avatar) avatar->removeFromParent(true);
-    avatar = new ChatEntryAvatar(chatType, chatTypeChapter);
-    avatar->setTouchEvent(false);
-    addChild(avatar);
+    if (avatar_) avatar_->removeFromParent(true);
+    avatar_ = new ChatEntryAvatar(chatType_, chatTypeChapter_);
+    avatar_->setTouchEvent(false);
+    addChild(avatar_);
 }
 
 void ChatWriting::placePen() {
@@ -124,31 +124,31 @@ void ChatWriting::placePen() {
     const double avatarRight = avatarLeft + 72 * s;
     const double bubbleW = kBubbleW * s;
     const double bubbleH = kAvatar * s;
-    const double bubbleX = side == QLatin1String("right") ? avatarLeft - kPenGap * sx - bubbleW
-                                                          : avatarRight + kPenGap * sx - 20 * s;
+    const double bubbleX = side_ == QLatin1String("right") ? avatarLeft - kPenGap * sx - bubbleW
+                                                           : avatarRight + kPenGap * sx - 20 * s;
     if (bubble_) {
         bubble_->readjustSize(bubbleW, bubbleH);
         bubble_->setPosition(bubbleX, 5 * s);
     }
     // The pen sits in the bubble, centred on half the avatar's height.
-    writing->setPosition(bubbleX + (bubbleW - 70 * s) / 2, 5 * s + bubbleH / 2 - Writing::SIZE * s / 2);
+    writing_->setPosition(bubbleX + (bubbleW - 70 * s) / 2, 5 * s + bubbleH / 2 - Writing::SIZE * s / 2);
 }
 
 void ChatWriting::show() {
     anim::Juggler& juggler = anim::Juggler::main();
-    if (!initialized) {
-        initialized = true;
+    if (!initialized_) {
+        initialized_ = true;
         juggler.removeTweens(this);
-        ChatList* list = parentChat ? parentChat->chatContainer : nullptr;
-        appearDelay = list && (list->getHasScrolled() || list->getCanScroll());
+        ChatList* list = parentChat_ ? parentChat_->chatContainer : nullptr;
+        appearDelay_ = list && (list->getHasScrolled() || list->getCanScroll());
         setAlpha(0);
         auto* fade = new anim::Tween(this, INIT_RUNTIME);
         fade->fadeTo(1);
-        fade->setDelay(appearDelay ? INIT_DELAY : 0);
+        fade->setDelay(appearDelay_ ? INIT_DELAY : 0);
         QPointer<ChatWriting> self(this);
         fade->onComplete = [self] {
-            if (!self || !self->writing) return;
-            auto* pen = new anim::Tween(self->writing, 0.2);
+            if (!self || !self->writing_) return;
+            auto* pen = new anim::Tween(self->writing_, 0.2);
             pen->fadeTo(1);
             pen->setDelay(0.15);
             anim::Juggler::main().add(pen);
@@ -157,22 +157,22 @@ void ChatWriting::show() {
     } else {
         juggler.removeTweens(this);
         setAlpha(1);
-        if (writing) writing->setAlpha(1);
+        if (writing_) writing_->setAlpha(1);
     }
     setVisible(true);
 }
 
 void ChatWriting::onWritingChanged(const QVariant& data) {
     const QVariantMap map = data.toMap();
-    if (!node || !writing || map.value(QStringLiteral("node_id")).toInt() != node->id) return;
+    if (!node || !writing_ || map.value(QStringLiteral("node_id")).toInt() != node->id) return;
     if (!map.contains(QStringLiteral("status"))) {
-        if (node->status == NodeStatus::Finished) writing->stopWriting();
+        if (node->status == NodeStatus::Finished) writing_->stopWriting();
         return;
     }
     if (map.value(QStringLiteral("status")).toString() == QLatin1String("writecancel"))
-        writing->playCancel();
+        writing_->playCancel();
     else
-        writing->playWriting();
+        writing_->playWriting();
 }
 
 void ChatWriting::onAvatarChanged(const QVariant& data) {
@@ -180,18 +180,18 @@ void ChatWriting::onAvatarChanged(const QVariant& data) {
         const QVariant id = data.typeId() == QMetaType::QVariantMap
                                 ? data.toMap().value(QStringLiteral("chattype_id"))
                                 : data;
-        if (id.toInt() != chatType.value(QStringLiteral("id")).toInt()) return;
+        if (id.toInt() != chatType_.value(QStringLiteral("id")).toInt()) return;
     }
     // The record has its new picture by now: rebuild whatever the avatar showed.
     if (node) setNode(node);
-    initialized = true;
-    if (!writing) {
-        if (avatar) avatar->removeFromParent(true);
-        avatar = nullptr;
+    initialized_ = true;
+    if (!writing_) {
+        if (avatar_) avatar_->removeFromParent(true);
+        avatar_ = nullptr;
         return;
     }
     addAvatar(); // replaces the old avatar
-    avatar->setPosition(avatarLeft(), 0);
+    avatar_->setPosition(avatarLeft(), 0);
     placePen();
-    writing->playWriting();
+    writing_->playWriting();
 }

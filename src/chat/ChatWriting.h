@@ -35,17 +35,12 @@ public:
     void setStatus(const QString&) override {}
     bool inactiveEntry() const override { return false; }
     void setInactiveEntry(bool) override {}
-    QVariantMap getChatType() const override { return chatType; }
+    QVariantMap getChatType() const override { return chatType_; }
     bool arrowShown() const override { return true; }
 
-    QVariantMap chatType;
-    QVariantMap chatTypeChapter;
-    QPointer<Chat> parentChat;
-    ChatEntryAvatar* avatar = nullptr;
-    Writing* writing = nullptr;
-    bool initialized = false;
-    bool appearDelay = false;
-    QString side;
+    // The speaker's chat type and the pen.
+    const QVariantMap& chatType() const { return chatType_; }
+    Writing* writing() const { return writing_; }
 
 private:
     void build();
@@ -60,4 +55,12 @@ private:
     display::Quad* frame_ = nullptr;
     display::ListenerHandle pageListener_;
     timekeeping::Timer showTimer_;
+    QVariantMap chatType_;
+    QVariantMap chatTypeChapter_;
+    QPointer<Chat> parentChat_;
+    ChatEntryAvatar* avatar_ = nullptr;
+    Writing* writing_ = nullptr;
+    bool initialized_ = false;
+    bool appearDelay_ = false;
+    QString side_;
 };

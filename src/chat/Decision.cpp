@@ -22,9 +22,9 @@ bool isUnset(const QString& text) {
 }
 } // namespace
 
-Decision::Decision(const Node& option, bool withLine) : node(option), showLine(withLine) {
+Decision::Decision(const Node& option, bool withLine) : node_(option), showLine_(withLine) {
     const QString language = Start::current().settingsModel().getLangugeString();
-    rowHeight_ = rowHeightFor(node, language);
+    rowHeight_ = rowHeightFor(node_, language);
     buildOnFirstStage([this] {
         if (!built_) build();
     });
@@ -53,24 +53,24 @@ double Decision::rowHeightFor(const Node& option, const QString& language) {
 }
 
 bool Decision::isTextRow() const {
-    return node.type == NodeType::Decision || node.type == NodeType::Stop;
+    return node_.type == NodeType::Decision || node_.type == NodeType::Stop;
 }
 
 void Decision::build() {
     built_ = true;
     const double s = viewsupport::scaleY();
     const double w = stageWidth();
-    bg = addChild(new display::Quad(w, rowHeight_, QColor(0, 0, 0, 0)));
+    bg_ = addChild(new display::Quad(w, rowHeight_, QColor(0, 0, 0, 0)));
 
-    decisionContent = addChild(new display::Sprite());
-    decisionContent->setTouchable(false);
+    decisionContent_ = addChild(new display::Sprite());
+    decisionContent_->setTouchable(false);
     // A bare strip of the row's height, so that the content always spans the row.
-    decisionContent->addChild(new display::Quad(2, rowHeight_, QColor(0, 0, 0, 0)));
-    if (showLine) {
-        line = decisionContent->addChild(image(QStringLiteral("decision_line")));
-        line->setWidth(0.75 * w);
-        line->setHeight(2);
-        line->setY(rowHeight_ - 2);
+    decisionContent_->addChild(new display::Quad(2, rowHeight_, QColor(0, 0, 0, 0)));
+    if (showLine_) {
+        line_ = decisionContent_->addChild(image(QStringLiteral("decision_line")));
+        line_->setWidth(0.75 * w);
+        line_->setHeight(2);
+        line_->setY(rowHeight_ - 2);
     }
 
     if (isTextRow()) {
@@ -81,62 +81,62 @@ void Decision::build() {
         format.hAlign = display::HAlign::Left;
         format.vAlign = display::VAlign::Top;
         // Plain text: whatever the content holds is shown as written, never as markup.
-        decision_label = decisionContent->addChild(new display::TextField(10, 10, QString(), format));
+        decision_label_ = decisionContent_->addChild(new display::TextField(10, 10, QString(), format));
         applyLabelColor(answerstyle::current());
-        const bool isStop = node.type == NodeType::Stop;
-        setDecisionText(story::textOf(node.nodePayload, isStop ? QLatin1StringView("text_token")
-                                                               : QLatin1StringView("text_id")));
+        const bool isStop = node_.type == NodeType::Stop;
+        setDecisionText(story::textOf(node_.nodePayload, isStop ? QLatin1StringView("text_token")
+                                                                : QLatin1StringView("text_id")));
     } else {
-        fileContainer = decisionContent->addChild(new FileContainer(&node));
-        fileContainer->setScale(0.7);
-        fileContainer->setY((rowHeight_ - fileContainer->height()) / 2);
+        fileContainer_ = decisionContent_->addChild(new FileContainer(&node_));
+        fileContainer_->setScale(0.7);
+        fileContainer_->setY((rowHeight_ - fileContainer_->height()) / 2);
     }
-    decisionContent->setX((w - decisionContent->width()) / 2);
+    decisionContent_->setX((w - decisionContent_->width()) / 2);
 }
 
 void Decision::setDecisionText(const QString& text_id) {
-    if (!decision_label) return;
+    if (!decision_label_) return;
     const double s = viewsupport::scaleY();
     const double maxWidth = 0.75 * stageWidth();
     const QString key = text_id.trimmed();
     const QString text = key.isEmpty() ? QString() : langOrEmpty(key);
 
-    decision_label->setWordWrap(false);
-    decision_label->setAutoSize(display::TextAutoSize::Both);
-    decision_label->setText(text);
-    if (decision_label->width() > maxWidth) {
-        decision_label->setWordWrap(true);
-        decision_label->setAutoSize(display::TextAutoSize::Vertical);
-        decision_label->setWidth(maxWidth);
+    decision_label_->setWordWrap(false);
+    decision_label_->setAutoSize(display::TextAutoSize::Both);
+    decision_label_->setText(text);
+    if (decision_label_->width() > maxWidth) {
+        decision_label_->setWordWrap(true);
+        decision_label_->setAutoSize(display::TextAutoSize::Vertical);
+        decision_label_->setWidth(maxWidth);
     }
-    const double labelWidth = text.isEmpty() ? 0 : decision_label->width();
-    const double labelHeight = text.isEmpty() ? 29 * s : decision_label->height();
-    decision_label->setY((rowHeight_ - labelHeight) / 2);
+    const double labelWidth = text.isEmpty() ? 0 : decision_label_->width();
+    const double labelHeight = text.isEmpty() ? 29 * s : decision_label_->height();
+    decision_label_->setY((rowHeight_ - labelHeight) / 2);
 
-    if (smileySprite) {
-        decisionContent->removeChild(smileySprite, true);
-        smileySprite = nullptr;
+    if (smileySprite_) {
+        decisionContent_->removeChild(smileySprite_, true);
+        smileySprite_ = nullptr;
     }
-    const QString smiley = story::textOf(node.nodePayload, QLatin1StringView("text_smiley"));
+    const QString smiley = story::textOf(node_.nodePayload, QLatin1StringView("text_smiley"));
     if (isUnset(smiley)) return;
-    const QString countText = story::textOf(node.nodePayload, QLatin1StringView("text_smileycount"));
+    const QString countText = story::textOf(node_.nodePayload, QLatin1StringView("text_smileycount"));
     const int count = isUnset(countText) ? 1 : int(std::clamp<qint64>(story::integerValue(countText), 0, 20));
     const double size = (count == 1 && text.isEmpty() ? 92 : 46) * s;
-    smileySprite = decisionContent->addChild(new display::Sprite());
+    smileySprite_ = decisionContent_->addChild(new display::Sprite());
     for (int i = 0; i < count; ++i) {
-        display::Image* img = smileySprite->addChild(image(smiley));
+        display::Image* img = smileySprite_->addChild(image(smiley));
         img->setWidth(size);
         img->setHeight(size);
         img->setX(i * (size + 4 * s));
     }
-    const double labelMiddle = decision_label->y() + labelHeight / 2;
-    smileySprite->setPosition(decision_label->x() + labelWidth + (text.isEmpty() ? 0 : 5 * s),
-                              labelMiddle - 2 * s - size / 2);
+    const double labelMiddle = decision_label_->y() + labelHeight / 2;
+    smileySprite_->setPosition(decision_label_->x() + labelWidth + (text.isEmpty() ? 0 : 5 * s),
+                               labelMiddle - 2 * s - size / 2);
 }
 
 void Decision::applyLabelColor(const QString& style) {
-    if (!decision_label) return;
-    decision_label->setColor(themeColor(style == QLatin1String("light")
-                                            ? QStringLiteral("Decision.LabelLight")
-                                            : QStringLiteral("Decision.LabelDark")));
+    if (!decision_label_) return;
+    decision_label_->setColor(themeColor(style == QLatin1String("light")
+                                             ? QStringLiteral("Decision.LabelLight")
+                                             : QStringLiteral("Decision.LabelDark")));
 }

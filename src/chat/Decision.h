@@ -29,19 +29,25 @@ public:
     // Whether this row shows text (a "decision" or "stop" option) rather than a file preview.
     bool isTextRow() const;
 
-    Node node;
-    bool showLine = false;
-    display::Quad* bg = nullptr;
-    display::Sprite* decisionContent = nullptr;
-    display::TextField* decision_label = nullptr;
-    FileContainer* fileContainer = nullptr;
-    display::Sprite* smileySprite = nullptr;
-    display::Image* line = nullptr;
+    // The option the row shows.
+    const Node& node() const { return node_; }
+    // The label, the smileys and the line below (null until built, or when the row has none).
+    display::TextField* decision_label() const { return decision_label_; }
+    display::Sprite* smileySprite() const { return smileySprite_; }
+    display::Image* line() const { return line_; }
 
 private:
     void build();
     void applyLabelColor(const QString& style);
 
+    Node node_;
+    bool showLine_ = false;
+    display::Quad* bg_ = nullptr;
+    display::Sprite* decisionContent_ = nullptr;
+    display::TextField* decision_label_ = nullptr;
+    FileContainer* fileContainer_ = nullptr;
+    display::Sprite* smileySprite_ = nullptr;
+    display::Image* line_ = nullptr;
     double rowHeight_ = 0;
     bool built_ = false;
 };

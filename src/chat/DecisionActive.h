@@ -23,9 +23,10 @@ public:
     void show();
     void hide(bool animation = true);
 
-    display::TextField* activeLabel = nullptr;
+    display::TextField* activeLabel() const { return activeLabel_; }
 
 private:
+    display::TextField* activeLabel_ = nullptr;
     void build();
 
     QString mode_ = QStringLiteral("default");

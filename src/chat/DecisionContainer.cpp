@@ -42,11 +42,11 @@ constexpr double SEND_OPEN_SCALE = 2.6;
 } // namespace
 
 DecisionContainer::DecisionContainer() {
-    con = Network::getInstance();
-    wrapper = new display::Sprite();
-    contentSprite = new display::Sprite();
-    wrapper->addChild(contentSprite);
-    addChild(wrapper);
+    con_ = Network::getInstance();
+    wrapper_ = new display::Sprite();
+    contentSprite_ = new display::Sprite();
+    wrapper_->addChild(contentSprite_);
+    addChild(wrapper_);
 
     buildOnFirstStage([this] { ensureBuilt(); });
     answerstyle::follow(this, [this](const QString& style) { applyAnswerstyle(style); });
@@ -67,37 +67,37 @@ void DecisionContainer::build() {
     const double s = viewsupport::scaleY();
     const double w = stageWidth();
 
-    bg_ = contentSprite->addChild(image(QStringLiteral("trans_white")));
+    bg_ = contentSprite_->addChild(image(QStringLiteral("trans_white")));
     bg_->setWidth(w);
     bg_->setHeight(BAR_HEIGHT * s);
     bg_->setColor(themeColor(QStringLiteral("DecisionContainer.BackgroundDark")));
 
-    writeBg_ = contentSprite->addChild(image(QStringLiteral("decision_writebg")));
+    writeBg_ = contentSprite_->addChild(image(QStringLiteral("decision_writebg")));
     writeBg_->setWidth(0.85 * w);
     writeBg_->setHeight(FIELD_HEIGHT * s);
     writeBg_->setPosition((w - writeBg_->width()) / 2, FIELD_TOP * s);
     writeBg_->setColor(themeColor(QStringLiteral("DecisionContainer.LabelInactive")));
 
-    active_ = contentSprite->addChild(new DecisionActive());
+    active_ = contentSprite_->addChild(new DecisionActive());
     // Left visible with its parts clear: a live chapter's notice shows until the prompt is first
     // hidden.
     active_->setPosition(writeBg_->x() + 40 * s, writeBg_->y() + writeBg_->height() / 2);
 
     // Only marks where the send icon goes while the list is open.
-    sendCircle_ = wrapper->addChild(image(QStringLiteral("decision_sendcircle")));
+    sendCircle_ = wrapper_->addChild(image(QStringLiteral("decision_sendcircle")));
     sendCircle_->setWidth(165 * s);
     sendCircle_->setHeight(79 * s);
     sendCircle_->setColor(themeColor(QStringLiteral("DecisionContainer.ExpandedBackground")));
     sendCircle_->setPosition(w - 15 * s - sendCircle_->width(), -59.5 * s);
     sendCircle_->setVisible(false);
 
-    sendbutton_ = wrapper->addChild(new DecisionSendbutton());
+    sendbutton_ = wrapper_->addChild(new DecisionSendbutton());
     sendbutton_->setDisplayMode(displayMode_);
     sendX_ = writeBg_->x() + writeBg_->width() - 20 * s - SEND_WIDTH * s;
     sendY_ = writeBg_->y() + 8 * s;
     sendbutton_->setPosition(sendX_, sendY_);
 
-    countdown_ = wrapper->addChild(new DecisionCountdown());
+    countdown_ = wrapper_->addChild(new DecisionCountdown());
     countdown_->setPosition(30 * s, -27 * s);
 }
 
@@ -107,17 +107,17 @@ void DecisionContainer::setupDecision(const QList<Node*>& nodes) {
     resolved_ = false;
     const double s = viewsupport::scaleY();
 
-    decisionList = wrapper->addChildAt(new DecisionList(), 0); // behind the bar
-    decisionList->setY(getRealHeight() - 2 * s);
+    decisionList_ = wrapper_->addChildAt(new DecisionList(), 0); // behind the bar
+    decisionList_->setY(getRealHeight() - 2 * s);
     for (const Node* node : nodes) {
         if (!node) continue;
         const QString countdown = story::textOf(node->nodePayload, QLatin1StringView("countdown")).trimmed();
         if (!countdown.isEmpty() && countdown != QLatin1String("null")) {
             // The last node that carries a countdown sets it, also when that is 0.
             if (const std::optional<double> value = story::numberOf(QJsonValue(countdown)))
-                decisionCountdown = int(*value);
+                decisionCountdown_ = int(*value);
         }
-        decisionList->addDecision(*node);
+        decisionList_->addDecision(*node);
     }
 
     active_->show();
@@ -129,8 +129,8 @@ void DecisionContainer::setupDecision(const QList<Node*>& nodes) {
 }
 
 void DecisionContainer::finishSetup() {
-    if (!decisionList) return;
-    decisionList->setupDecisions();
+    if (!decisionList_) return;
+    decisionList_->setupDecisions();
     if (FlowTestHooks::current().ablauftestActive()) {
         // The flow test answers at once with any option the player can pay for (a run that
         // spent its currency would otherwise stop at the missing-currency question); no
@@ -143,27 +143,27 @@ void DecisionContainer::finishSetup() {
                 story::numberOf(option.nodePayload.value(QLatin1StringView("bitcoins")));
             return !price || *price >= 0 || held >= -*price;
         };
-        if (const Node* option = decisionList->getRandomSelected(affordable)) resolve(option);
+        if (const Node* option = decisionList_->getRandomSelected(affordable)) resolve(option);
         return;
     }
-    if (decisionCountdown > 0) countdown_->startCountdown(decisionCountdown, [this] { resolve(nullptr); });
+    if (decisionCountdown_ > 0) countdown_->startCountdown(decisionCountdown_, [this] { resolve(nullptr); });
 }
 
 void DecisionContainer::openList() {
-    if (listOpen_ || resolved_ || !decisionList || decisionList->rows.isEmpty()) return;
+    if (listOpen_ || resolved_ || !decisionList_ || decisionList_->rows().isEmpty()) return;
     const double s = viewsupport::scaleY();
     const double barHeight = getRealHeight(); // before the squeeze
-    const double moveUp = decisionList->bg->height() - 0.8 * barHeight;
+    const double moveUp = decisionList_->bg()->height() - 0.8 * barHeight;
 
     active_->hide(false);
     writeBg_->setVisible(false);
     writeBg_->setColor(themeColor(QStringLiteral("DecisionContainer.LabelInactive")));
     applyAnswerstyle(answerstyle::current());
-    contentSprite->setScaleY(0.2);
-    decisionList->setY(barHeight * 0.2);
+    contentSprite_->setScaleY(0.2);
+    decisionList_->setY(barHeight * 0.2);
 
     listOpen_ = true;
-    listListener_ = decisionList->listen(DecisionList::DECISION_RESOLVED, [this](const display::Event& e) {
+    listListener_ = decisionList_->listen(DecisionList::DECISION_RESOLVED, [this](const display::Event& e) {
         onEntryResolved(e.data.toMap().value("selected").toInt());
     });
     dispatchEventWith(DECISION_SHOW, false, QVariantMap{{"height", moveUp}});
@@ -176,21 +176,21 @@ void DecisionContainer::openList() {
                                           {"scaleX", SEND_OPEN_SCALE},
                                           {"scaleY", SEND_OPEN_SCALE},
                                           {"easing", DECISION_ANIMATE_EASE}})};
-    juggler.removeTweens(wrapper);
-    juggler.tween(wrapper, DECISION_ANIMATE_SPEED, {{"y", -moveUp}, {"easing", DECISION_ANIMATE_EASE}});
+    juggler.removeTweens(wrapper_);
+    juggler.tween(wrapper_, DECISION_ANIMATE_SPEED, {{"y", -moveUp}, {"easing", DECISION_ANIMATE_EASE}});
     countdown_->show();
 }
 
 void DecisionContainer::onEntryResolved(int nodeId) {
-    if (!decisionList || resolved_) return;
-    const Node* option = decisionList->findDecision(nodeId);
+    if (!decisionList_ || resolved_) return;
+    const Node* option = decisionList_->findDecision(nodeId);
     if (!option) return;
     countdown_->stopCountdown();
     resolve(option);
 }
 
 void DecisionContainer::resolve(const Node* option) {
-    if (resolved_ || !decisionList) return;
+    if (resolved_ || !decisionList_) return;
     const bool flowTest = FlowTestHooks::current().ablauftestActive();
 
     // The choice is noted and reported before its price is settled, so a choice the player
@@ -210,7 +210,7 @@ void DecisionContainer::resolve(const Node* option) {
     }
 
     if (option && flowTest) {
-        for (const Node& other : decisionList->getDecisions())
+        for (const Node& other : decisionList_->getDecisions())
             if (other.id != chosenId)
                 FlowTestHooks::current().dispatchAblauftestUpdate(
                     QVariantMap{{"kind", QStringLiteral("abzweigung")}, {"node_id", other.id}});
@@ -219,15 +219,15 @@ void DecisionContainer::resolve(const Node* option) {
     resolved_ = true;
     listListener_.reset();
     active_->hide(false);
-    anim::Juggler::main().removeTweens(wrapper);
-    wrapper->setY(0);
+    anim::Juggler::main().removeTweens(wrapper_);
+    wrapper_->setY(0);
     // The chat page clears the list on this event; option points into it, so only the id goes.
     dispatchEventWith(DECISION_RESOLVED, false, option ? QVariant(chosenId) : QVariant());
 }
 
 void DecisionContainer::sendChosenAnswer(const Node& option) {
     QJsonArray ids;
-    for (const Node& shown : decisionList->getDecisions())
+    for (const Node& shown : decisionList_->getDecisions())
         ids.append(shown.id);
     const QJsonObject data{
         {"node_id", option.id},
@@ -235,7 +235,7 @@ void DecisionContainer::sendChosenAnswer(const Node& option) {
         {"chapter_id", option.chapter_id},
     };
     // Statistics only: no answer is awaited, no loading view and no error popup.
-    if (con) con->sendRequest(CHOSEANSWER, data, nullptr, false, false);
+    if (con_) con_->sendRequest(CHOSEANSWER, data, nullptr, false, false);
 }
 
 void DecisionContainer::cleanupDecisionList(bool animate) {
@@ -245,19 +245,19 @@ void DecisionContainer::cleanupDecisionList(bool animate) {
     bg_->setColor(themeColor(QStringLiteral("DecisionContainer.BackgroundDark")));
     writeBg_->setVisible(true);
     writeBg_->setColor(themeColor(QStringLiteral("DecisionContainer.LabelInactive")));
-    contentSprite->setScaleY(1);
-    if (decisionList) {
+    contentSprite_->setScaleY(1);
+    if (decisionList_) {
         dispatchEventWith(
             DECISION_HIDE, false,
-            QVariantMap{{"height", decisionList->height() - decisionList->y()}, {"animate", animate}});
+            QVariantMap{{"height", decisionList_->height() - decisionList_->y()}, {"animate", animate}});
     }
-    decisionCountdown = 0;
+    decisionCountdown_ = 0;
     countdown_->stopCountdown();
     restoreSendbutton(animate);
-    if (decisionList) {
+    if (decisionList_) {
         listListener_.reset();
-        wrapper->removeChild(decisionList, true);
-        decisionList = nullptr;
+        wrapper_->removeChild(decisionList_, true);
+        decisionList_ = nullptr;
     }
     listOpen_ = false;
 }
@@ -301,8 +301,8 @@ void DecisionContainer::applyAnswerstyle(const QString& style) {
 
 void DecisionContainer::showUsernameInput(Node* node, std::function<void(Node*, const QString&)> callback) {
     ensureBuilt();
-    txtInputNode = node;
-    textInputCallback = std::move(callback);
+    txtInputNode_ = node;
+    textInputCallback_ = std::move(callback);
     // An earlier input still waiting for its removal is taken over by this request.
     removeInputTimer_.stop();
     if (!textInput_) buildTextInput();
@@ -332,7 +332,7 @@ void DecisionContainer::buildTextInput() {
     format.color = themeColor(QStringLiteral("DecisionActive.Label"));
     format.hAlign = display::HAlign::Left;
     format.vAlign = display::VAlign::Center;
-    textInput_ = contentSprite->addChild(new ui::TextInput(0.7 * stageWidth(), writeBg_->height(), format));
+    textInput_ = contentSprite_->addChild(new ui::TextInput(0.7 * stageWidth(), writeBg_->height(), format));
     textInput_->setName(QStringLiteral("decisionInput"));
     textInput_->setMaxChars(INPUT_MAX_CHARS);
     textInput_->setPadding(10 * s, 0, 10 * s, 0);
@@ -348,14 +348,14 @@ void DecisionContainer::buildTextInput() {
     promptFormat.color = format.color;
     promptFormat.hAlign = display::HAlign::Left;
     promptFormat.vAlign = display::VAlign::Center;
-    textInputPrompt_ = contentSprite->addChild(
+    textInputPrompt_ = contentSprite_->addChild(
         new display::TextField(textInput_->width() - 20 * s, writeBg_->height(), QString(), promptFormat));
     textInputPrompt_->setWordWrap(false);
     textInputPrompt_->setTouchable(false);
     textInputPrompt_->setPosition(textInput_->x() + 10 * s, textInput_->y());
 
     confirmButton_ =
-        wrapper->addChild(new display::Button(new display::Quad(100 * s, 60 * s, QColor(0, 0, 0, 0))));
+        wrapper_->addChild(new display::Button(new display::Quad(100 * s, 60 * s, QColor(0, 0, 0, 0))));
     confirmButton_->setName(QStringLiteral("decisionConfirm"));
     confirmButton_->setScaleWhenDown(1);
     confirmButton_->setAlphaWhenDisabled(1); // it has no face; the send icon shows the state
@@ -376,12 +376,12 @@ void DecisionContainer::updateTextInputState() {
 
 void DecisionContainer::submitTextInput() {
     if (!textInput_ || submitting_) return;
-    if (!txtInputNode) {
+    if (!txtInputNode_) {
         removeInputTimer_.start(1000, [this] { removeTextInput(); });
         return;
     }
-    const bool isUsername =
-        story::textOf(txtInputNode->nodePayload, QLatin1StringView("inputtype")) == QLatin1String("username");
+    const bool isUsername = story::textOf(txtInputNode_->nodePayload, QLatin1StringView("inputtype")) ==
+                            QLatin1String("username");
     const QString typed = textInput_->text().trimmed();
     // Nothing blank is ever stored: the prompt stays open for another try.
     if (typed.isEmpty()) {
@@ -397,10 +397,10 @@ void DecisionContainer::submitTextInput() {
     confirmButton_->setVisible(false);
     textInput_->setEditable(false);
     textInput_->clearFocus();
-    Node* node = txtInputNode;
-    auto callback = std::move(textInputCallback);
-    txtInputNode = nullptr;
-    textInputCallback = nullptr;
+    Node* node = txtInputNode_;
+    auto callback = std::move(textInputCallback_);
+    txtInputNode_ = nullptr;
+    textInputCallback_ = nullptr;
     QPointer<DecisionContainer> self(this);
     auto finish = [self, node, callback](const QString& value) {
         if (!self) return;
@@ -432,16 +432,16 @@ void DecisionContainer::submitTextInput() {
 
 void DecisionContainer::finishTextInput() {
     // A new request that came meanwhile keeps the input; only an idle one goes.
-    if (txtInputNode) return;
+    if (txtInputNode_) return;
     removeInputTimer_.start(1000, [this] { removeTextInput(); });
 }
 
 void DecisionContainer::removeTextInput() {
-    if (txtInputNode || submitting_ || !textInput_) return;
+    if (txtInputNode_ || submitting_ || !textInput_) return;
     textInput_->clearFocus();
-    contentSprite->removeChild(textInput_, true);
-    contentSprite->removeChild(textInputPrompt_, true);
-    wrapper->removeChild(confirmButton_, true);
+    contentSprite_->removeChild(textInput_, true);
+    contentSprite_->removeChild(textInputPrompt_, true);
+    wrapper_->removeChild(confirmButton_, true);
     textInput_ = nullptr;
     textInputPrompt_ = nullptr;
     confirmButton_ = nullptr;

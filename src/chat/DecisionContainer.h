@@ -55,13 +55,11 @@ public:
     // Nothing to show: the panel is always there.
     void show();
 
-    display::Sprite* wrapper = nullptr;
-    display::Sprite* contentSprite = nullptr;
-    DecisionList* decisionList = nullptr;
-    int decisionCountdown = 0;
-    Node* txtInputNode = nullptr;
-    std::function<void(Node*, const QString&)> textInputCallback;
-    Network* con = nullptr;
+    // What moves up when the options show; the options (null once cleared); the seconds the
+    // decision's countdown runs (0: none).
+    display::Sprite* wrapper() const { return wrapper_; }
+    DecisionList* decisionList() const { return decisionList_; }
+    int decisionCountdown() const { return decisionCountdown_; }
 
     // The parts, for the chat page's layout and for tests.
     display::Image* bg() const { return bg_; }
@@ -92,6 +90,13 @@ private:
     void finishTextInput();
     void removeTextInput();
 
+    display::Sprite* wrapper_ = nullptr;
+    display::Sprite* contentSprite_ = nullptr;
+    DecisionList* decisionList_ = nullptr;
+    int decisionCountdown_ = 0;
+    Node* txtInputNode_ = nullptr;
+    std::function<void(Node*, const QString&)> textInputCallback_;
+    Network* con_ = nullptr;
     display::Image* bg_ = nullptr;
     display::Image* writeBg_ = nullptr;
     display::Image* sendCircle_ = nullptr;

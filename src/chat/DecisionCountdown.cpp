@@ -26,15 +26,15 @@ DecisionCountdown::DecisionCountdown() {
 }
 
 DecisionCountdown::~DecisionCountdown() {
-    delete countdown;
-    delete countdownGlobal;
+    delete countdown_;
+    delete countdownGlobal_;
 }
 
 void DecisionCountdown::build() {
     const double s = viewsupport::scaleY();
-    bg = addChild(image(QStringLiteral("decision_cd")));
-    bg->setWidth(169 * s);
-    bg->setHeight(54 * s);
+    bg_ = addChild(image(QStringLiteral("decision_cd")));
+    bg_->setWidth(169 * s);
+    bg_->setHeight(54 * s);
 
     display::TextFormat format;
     format.font = QStringLiteral("Lato-Bold");
@@ -43,9 +43,9 @@ void DecisionCountdown::build() {
     format.hAlign = display::HAlign::Center;
     format.vAlign = display::VAlign::Top;
     format.leading = -2;
-    cdLabel = addChild(new display::TextField(169 * s, 44 * s, QString(), format));
-    cdLabel->setWordWrap(false);
-    cdLabel->setY(10 * s);
+    cdLabel_ = addChild(new display::TextField(169 * s, 44 * s, QString(), format));
+    cdLabel_->setWordWrap(false);
+    cdLabel_->setY(10 * s);
 }
 
 Variable* DecisionCountdown::countdownBombVar() {
@@ -63,24 +63,24 @@ int DecisionCountdown::sharedSeconds() {
 }
 
 void DecisionCountdown::startCountdown(int seconds, std::function<void()> cb) {
-    cdInSeconds = seconds;
+    cdInSeconds_ = seconds;
     const int shared = sharedSeconds();
-    cdInSecondsGlobal = shared > 0 ? shared : cdInSeconds;
-    if (cdInSecondsGlobal < cdInSeconds) cdInSeconds = cdInSecondsGlobal;
-    callback = std::move(cb);
+    cdInSecondsGlobal_ = shared > 0 ? shared : cdInSeconds_;
+    if (cdInSecondsGlobal_ < cdInSeconds_) cdInSeconds_ = cdInSecondsGlobal_;
+    callback_ = std::move(cb);
     removeCountdown();
 
     const qint64 now = timekeeping::Clock::instance().now();
-    countdown = new CountdownTimer(now + qint64(cdInSeconds) * 1000);
-    countdown->addEventListener(CountdownEvent::COUNTDOWN_COMPLETE,
-                                [this](const display::Event&) { onCountdownComplete(); });
-    countdownGlobal = new CountdownTimer(now + qint64(cdInSecondsGlobal) * 1000);
-    countdownGlobal->addEventListener(CountdownEvent::COUNTDOWN_UPDATE,
-                                      [this](const display::Event&) { onCountdownUpdate(); });
+    countdown_ = new CountdownTimer(now + qint64(cdInSeconds_) * 1000);
+    countdown_->addEventListener(CountdownEvent::COUNTDOWN_COMPLETE,
+                                 [this](const display::Event&) { onCountdownComplete(); });
+    countdownGlobal_ = new CountdownTimer(now + qint64(cdInSecondsGlobal_) * 1000);
+    countdownGlobal_->addEventListener(CountdownEvent::COUNTDOWN_UPDATE,
+                                       [this](const display::Event&) { onCountdownUpdate(); });
 }
 
 void DecisionCountdown::onCountdownUpdate() {
-    if (countdownGlobal) cdLabel->setText(countdownGlobal->minutes() + ':' + countdownGlobal->seconds());
+    if (countdownGlobal_) cdLabel_->setText(countdownGlobal_->minutes() + ':' + countdownGlobal_->seconds());
 }
 
 void DecisionCountdown::onCountdownComplete() {
@@ -88,14 +88,14 @@ void DecisionCountdown::onCountdownComplete() {
     // the decision's own, nothing of it is left and the variable ends at 0; when the own time was
     // the shorter one, the shared time really left is kept for the next decision.
     qint64 sharedLeft = 0;
-    if (countdownGlobal) sharedLeft = countdownGlobal->endTime() - timekeeping::Clock::instance().now();
+    if (countdownGlobal_) sharedLeft = countdownGlobal_->endTime() - timekeeping::Clock::instance().now();
     if (Variable* var = countdownBombVar()) {
         var->value = QString::number(sharedLeft > 0 ? qRound64(double(sharedLeft) / 1000.0) : 0);
         Start::current().variablesModel().saveVariable(*var);
     }
     stopTimers(false);
-    std::function<void()> cb = std::move(callback);
-    callback = nullptr;
+    std::function<void()> cb = std::move(callback_);
+    callback_ = nullptr;
     if (cb) cb();
 }
 
@@ -104,23 +104,23 @@ void DecisionCountdown::removeCountdown() {
 }
 
 void DecisionCountdown::stopTimers(bool writeBack) {
-    if (countdown) {
-        countdown->stop();
+    if (countdown_) {
+        countdown_->stop();
         // Deleted later: this may run inside the timer's own completion event.
-        countdown->deleteLater();
-        countdown = nullptr;
+        countdown_->deleteLater();
+        countdown_ = nullptr;
     }
-    if (countdownGlobal) {
-        const qint64 left = countdownGlobal->remaining();
+    if (countdownGlobal_) {
+        const qint64 left = countdownGlobal_->remaining();
         if (writeBack && left > 0) {
             if (Variable* var = countdownBombVar()) {
                 var->value = QString::number(qRound64(double(left) / 1000.0));
                 Start::current().variablesModel().saveVariable(*var);
             }
         }
-        countdownGlobal->stop();
-        countdownGlobal->deleteLater();
-        countdownGlobal = nullptr;
+        countdownGlobal_->stop();
+        countdownGlobal_->deleteLater();
+        countdownGlobal_ = nullptr;
     }
 }
 
@@ -130,7 +130,7 @@ void DecisionCountdown::stopCountdown() {
 }
 
 void DecisionCountdown::show() {
-    if (!countdown) return;
+    if (!countdown_) return;
     anim::Juggler::main().removeTweens(this);
     anim::Juggler::main().tween(this, 0.1, {{"alpha", 1.0}});
 }

@@ -28,17 +28,20 @@ public:
     // Fades in while a countdown runs; hide fades out.
     void show();
     void hide();
-    bool isRunning() const { return countdown != nullptr; }
+    bool isRunning() const { return countdown_ != nullptr; }
 
-    int cdInSeconds = 0;
-    int cdInSecondsGlobal = 0;
-    CountdownTimer* countdown = nullptr;
-    CountdownTimer* countdownGlobal = nullptr;
-    std::function<void()> callback;
-    display::Image* bg = nullptr;
-    display::TextField* cdLabel = nullptr;
+    // The time left, as the badge shows it.
+    display::TextField* cdLabel() const { return cdLabel_; }
 
 private:
+    int cdInSeconds_ = 0;
+    int cdInSecondsGlobal_ = 0;
+    CountdownTimer* countdown_ = nullptr;
+    CountdownTimer* countdownGlobal_ = nullptr;
+    std::function<void()> callback_;
+    display::Image* bg_ = nullptr;
+    display::TextField* cdLabel_ = nullptr;
+
     void build();
     void onCountdownUpdate();
     void onCountdownComplete();

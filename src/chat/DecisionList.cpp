@@ -13,36 +13,36 @@ using namespace viewsupport;
 
 DecisionList::DecisionList() {
     buildOnFirstStage([this] {
-        if (!bg) build();
+        if (!bg_) build();
     });
     answerstyle::follow(this, [this](const QString& style) { applyBackground(style); });
 }
 
 void DecisionList::build() {
     const double s = viewsupport::scaleY();
-    bg = addChild(image(QStringLiteral("trans_white")));
-    bg->setWidth(stageWidth());
-    bg->setHeight(120 * s);
+    bg_ = addChild(image(QStringLiteral("trans_white")));
+    bg_->setWidth(stageWidth());
+    bg_->setHeight(120 * s);
     applyBackground(answerstyle::current());
-    decisionList = addChild(new display::Sprite());
-    decisionList->setY(30 * s);
+    decisionList_ = addChild(new display::Sprite());
+    decisionList_->setY(30 * s);
 }
 
 void DecisionList::applyBackground(const QString& style) {
-    if (!bg) return;
-    bg->setColor(answerstyle::background(style));
+    if (!bg_) return;
+    bg_->setColor(answerstyle::background(style));
 }
 
 void DecisionList::addDecision(const Node& node) {
-    decisions.append(node);
+    decisions_.append(node);
 }
 
 const Node* DecisionList::getRandomSelected(const std::function<bool(const Node&)>& allowed) {
     QList<const Node*> candidates;
-    for (const Node& node : decisions)
+    for (const Node& node : decisions_)
         if (!allowed || allowed(node)) candidates.append(&node);
     if (candidates.isEmpty())
-        for (const Node& node : decisions)
+        for (const Node& node : decisions_)
             candidates.append(&node);
     if (candidates.isEmpty()) return nullptr;
     const int index = Config::getInstance()->randomRange(0, int(candidates.size()) - 1);
@@ -50,7 +50,7 @@ const Node* DecisionList::getRandomSelected(const std::function<bool(const Node&
 }
 
 const Node* DecisionList::findDecision(int nodeId) const {
-    for (const Node& node : decisions)
+    for (const Node& node : decisions_)
         if (node.id == nodeId) return &node;
     return nullptr;
 }
@@ -65,27 +65,27 @@ qint64 DecisionList::orderOf(const Node& node) {
 }
 
 void DecisionList::setupDecisions() {
-    if (!bg) build();
+    if (!bg_) build();
     const double s = viewsupport::scaleY();
-    for (Decision* row : rows)
-        decisionList->removeChild(row, true);
-    rows.clear();
+    for (Decision* row : rows_)
+        decisionList_->removeChild(row, true);
+    rows_.clear();
 
     // Options of equal order keep the order in which they were added (the current nodes').
-    std::stable_sort(decisions.begin(), decisions.end(),
+    std::stable_sort(decisions_.begin(), decisions_.end(),
                      [](const Node& a, const Node& b) { return orderOf(a) < orderOf(b); });
 
-    const bool showLine = decisions.size() > 1;
+    const bool showLine = decisions_.size() > 1;
     double top = 0;
-    for (const Node& option : decisions) {
-        auto* row = decisionList->addChild(new Decision(option, showLine));
+    for (const Node& option : decisions_) {
+        auto* row = decisionList_->addChild(new Decision(option, showLine));
         const int id = option.id;
         row->addEventListener(Decision::DECISION_CLICKED, [this, id](const display::Event&) {
             dispatchEventWith(DECISION_RESOLVED, false, QVariantMap{{"selected", id}});
         });
         row->setY(top);
         top += std::max(row->rowHeight(), row->height());
-        rows.append(row);
+        rows_.append(row);
     }
-    bg->setHeight(30 * s + top + 90 * s);
+    bg_->setHeight(30 * s + top + 90 * s);
 }

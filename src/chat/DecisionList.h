@@ -22,7 +22,7 @@ public:
 
     void addDecision(const Node& node);
     // The options in their current order; after setupDecisions the order shown.
-    QList<Node>& getDecisions() { return decisions; }
+    QList<Node>& getDecisions() { return decisions_; }
     // One option, each equally likely (the flow test's choice); with allowed, one of those it
     // lets through (any when it lets none through). Null when there is none.
     const Node* getRandomSelected(const std::function<bool(const Node&)>& allowed = {});
@@ -34,12 +34,16 @@ public:
     // empty value, -1 for a missing or non-numeric one.
     static qint64 orderOf(const Node& node);
 
-    QList<Node> decisions;
-    display::Image* bg = nullptr;
-    display::Sprite* decisionList = nullptr;
-    QList<Decision*> rows;
+    // The list's background and its rows in order.
+    display::Image* bg() const { return bg_; }
+    const QList<Decision*>& rows() const { return rows_; }
 
 private:
+    QList<Node> decisions_;
+    display::Image* bg_ = nullptr;
+    display::Sprite* decisionList_ = nullptr;
+    QList<Decision*> rows_;
+
     void build();
     void applyBackground(const QString& style);
 };

@@ -17,8 +17,7 @@ public:
     void setDisplayMode(const QString& mode = QStringLiteral("default"));
     QString displayMode() const { return mode_; }
 
-    display::Image* icon_send = nullptr;
-
 private:
+    display::Image* icon_send_ = nullptr;
     QString mode_;
 };

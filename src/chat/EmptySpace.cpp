@@ -13,17 +13,17 @@ EmptySpace::EmptySpace(double w, double h) : ChatEntry(QStringLiteral("emptyspac
 }
 
 void EmptySpace::build() {
-    if (!bg) {
-        bg = MyAssetManager::getInstance()->getTextureAsImage(QStringLiteral("bg_chat"));
-        if (bg) {
-            bg->readjustSize(w_, h_);
-            addChild(bg);
+    if (!bg_) {
+        bg_ = MyAssetManager::getInstance()->getTextureAsImage(QStringLiteral("bg_chat"));
+        if (bg_) {
+            bg_->readjustSize(w_, h_);
+            addChild(bg_);
         } else {
             // Without the texture a plain quad keeps the room all the same.
             addChild(new display::Quad(w_, h_, Qt::transparent));
         }
     }
-    if (bg) bg->setPosition(0, 0);
+    if (bg_) bg_->setPosition(0, 0);
     setTouchable(false);
     setVisible(false);
 }

@@ -15,9 +15,10 @@ public:
     double requestedWidth() const { return w_; }
     double requestedHeight() const { return h_; }
     // The image that gives the spacer its size; made when it joins the display tree.
-    display::Image* bg = nullptr;
+    display::Image* bg() const { return bg_; }
 
 private:
+    display::Image* bg_ = nullptr;
     void build();
     double w_, h_;
 };

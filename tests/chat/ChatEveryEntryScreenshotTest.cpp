@@ -157,7 +157,7 @@ TEST_F(ChatEveryEntryScreenshotTest, EveryEntryKindInOneChat) {
     ASSERT_TRUE(chat->imagedisplay) << "the floating picture";
 
     // Screen after screen from the top of the list to its end.
-    ui::ScrollContainer* scroll = chat->chatContainer->scrollContent;
+    ui::ScrollContainer* scroll = chat->chatContainer->scrollContent();
     const double end = scroll->maxVerticalScrollPosition();
     const double step = scroll->height() * 0.85;
     int screen = 0;

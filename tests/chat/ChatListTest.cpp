@@ -68,13 +68,13 @@ TEST_F(ChatListTest, EntriesFollowEachOtherAfterTheirGapsWithTheSpacerLast) {
     EXPECT_EQ(items.last()->type(), "emptyspace");
     EXPECT_GE(items.last()->y(), b->y() + b->height());
     EXPECT_EQ(list->getLatestChatEntry(), b);
-    EXPECT_FALSE(list->emptySpace->visible()) << "the spacer is never seen";
-    list->emptySpace->show();
-    EXPECT_EQ(list->emptySpace->status(), ChatEntry::STATUS_SHOWN);
-    EXPECT_FALSE(list->emptySpace->visible());
-    const double h = list->emptySpace->height();
-    list->emptySpace->hide();
-    EXPECT_EQ(list->emptySpace->height(), h);
+    EXPECT_FALSE(list->emptySpace()->visible()) << "the spacer is never seen";
+    list->emptySpace()->show();
+    EXPECT_EQ(list->emptySpace()->status(), ChatEntry::STATUS_SHOWN);
+    EXPECT_FALSE(list->emptySpace()->visible());
+    const double h = list->emptySpace()->height();
+    list->emptySpace()->hide();
+    EXPECT_EQ(list->emptySpace()->height(), h);
     EXPECT_EQ(h, spacer);
 }
 
@@ -150,7 +150,7 @@ TEST_F(ChatListTest, ReplacingAnEntryInTheMiddleKeepsTheLatestAndCallsBackLater)
     });
     EXPECT_EQ(list->items().indexOf(line), 1);
     EXPECT_FALSE(list->items().contains(probes[1]));
-    EXPECT_EQ(list->latestEntry, probes[2]);
+    EXPECT_EQ(list->latestEntry(), probes[2]);
     EXPECT_EQ(probes[2]->y(), 50 + 30) << "laid out again";
     EXPECT_EQ(calls, 0);
     advance(100);
@@ -193,10 +193,10 @@ TEST_F(ChatListTest, OnlyTheVisibleWindowIsShownAndTheEndIsReachedOnceReady) {
         list->addItem(p);
     }
     advance(400);
-    EXPECT_EQ(list->scrollContent->y(), 0) << "content that fills the area pins the list";
+    EXPECT_EQ(list->scrollContent()->y(), 0) << "content that fills the area pins the list";
     list->scrollToEnd(true, 0);
-    EXPECT_EQ(list->scrollContent->verticalScrollPosition(), 0) << "not before the list is ready";
-    list->isReady = true;
+    EXPECT_EQ(list->scrollContent()->verticalScrollPosition(), 0) << "not before the list is ready";
+    list->markReady();
     int topButtons = 0;
     list->addEventListener(ChatList::SHOW_TOPBUTTON, [&](const display::Event&) { ++topButtons; });
     list->refreshList();
@@ -204,16 +204,16 @@ TEST_F(ChatListTest, OnlyTheVisibleWindowIsShownAndTheEndIsReachedOnceReady) {
     EXPECT_TRUE(probes[0]->visible());
     EXPECT_FALSE(probes[7]->visible());
     list->scrollToEnd(true, 0);
-    EXPECT_EQ(list->scrollContent->verticalScrollPosition(),
-              list->scrollContent->maxVerticalScrollPosition());
+    EXPECT_EQ(list->scrollContent()->verticalScrollPosition(),
+              list->scrollContent()->maxVerticalScrollPosition());
     list->refreshList();
     EXPECT_FALSE(probes[0]->visible());
     EXPECT_TRUE(probes[7]->visible());
     EXPECT_FALSE(list->getCanScroll());
     // Scrolled far up, a new entry does not pull the player down unless forced.
-    list->scrollContent->setVerticalScrollPosition(0);
+    list->scrollContent()->setVerticalScrollPosition(0);
     list->scrollToEnd(false, 0);
-    EXPECT_EQ(list->scrollContent->verticalScrollPosition(), 0);
+    EXPECT_EQ(list->scrollContent()->verticalScrollPosition(), 0);
     EXPECT_TRUE(list->getCanScroll());
 }
 
@@ -224,8 +224,8 @@ TEST_F(ChatListTest, ShortContentSitsJustAboveTheFooterAndMovesThere) {
     EXPECT_FALSE(list->getHasScrolled()) << "asking clears it";
     advance(300);
     const double contentHeight = 100 + spacer;
-    EXPECT_EQ(list->scrollContent->y(), 1000 - contentHeight);
-    EXPECT_EQ(list->scrollContent->viewHeight(), contentHeight);
+    EXPECT_EQ(list->scrollContent()->y(), 1000 - contentHeight);
+    EXPECT_EQ(list->scrollContent()->viewHeight(), contentHeight);
 }
 
 class ChatPruneTest : public ChatStage {};

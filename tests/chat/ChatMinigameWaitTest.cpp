@@ -65,16 +65,16 @@ TEST_F(ChatMinigameWaitTest, ThePlayedNodeOpensItsCategoryAndTheNoticeReplacesTh
     // Its lower edge is the screen's; the list runs on 40 units under its upper edge.
     EXPECT_DOUBLE_EQ(notice->y() + notice->getRealHeight(), 1136);
     const double listEndWaiting = notice->y() + 40 * Config::getInstance()->stageScaleY();
-    const double heightWaiting = chat->chatContainer->max_height;
+    const double heightWaiting = chat->chatContainer->max_height();
     screenshot(QStringLiteral("chat_minigame_wait"));
 
     // The goal reached (here forced): the notice goes, the list reaches down to the answer bar.
     EXPECT_TRUE(Start::current().gamecategoriesModel().resolveActiveCategory(true));
     settle();
     EXPECT_EQ(chat->notificationwait, nullptr);
-    const double listEnd = chat->decisionContainer->y() + chat->decisionContainer->wrapper->y();
+    const double listEnd = chat->decisionContainer->y() + chat->decisionContainer->wrapper()->y();
     EXPECT_LT(listEndWaiting, listEnd);
-    EXPECT_DOUBLE_EQ(chat->chatContainer->max_height - heightWaiting, listEnd - listEndWaiting);
+    EXPECT_DOUBLE_EQ(chat->chatContainer->max_height() - heightWaiting, listEnd - listEndWaiting);
 }
 
 TEST_F(ChatMinigameWaitTest, AChapterWithItsOwnOfferShowsNoNotice) {

@@ -69,7 +69,7 @@ TEST_F(ChatPageTest, TypingShowsForTheWritingDelayAndThenTheBubble) {
     advance(40);
     ChatWriting* writing = indicator(chat);
     ASSERT_TRUE(writing);
-    EXPECT_TRUE(writing->writing->isWritingShown());
+    EXPECT_TRUE(writing->writing()->isWritingShown());
     EXPECT_EQ(node(2)->status, NodeStatus::Open);
     // Placed after the last real entry, below it.
     ChatEntry* last = entries(chat, "message").last();
@@ -96,10 +96,10 @@ TEST_F(ChatPageTest, TheContactErasesAndTypesAgainBeforeTheBubble) {
     ChatWriting* writing = indicator(chat);
     ASSERT_TRUE(writing);
     advance(typing);
-    EXPECT_TRUE(writing->writing->isCancelShown()) << "erasing";
-    EXPECT_FALSE(writing->writing->isWritingShown());
+    EXPECT_TRUE(writing->writing()->isCancelShown()) << "erasing";
+    EXPECT_FALSE(writing->writing()->isWritingShown());
     advance(2000);
-    EXPECT_TRUE(writing->writing->isWritingShown()) << "typing again";
+    EXPECT_TRUE(writing->writing()->isWritingShown()) << "typing again";
     EXPECT_TRUE(entries(chat, "message").isEmpty());
     advance(3000);
     EXPECT_EQ(entries(chat, "message").size(), 1);
@@ -265,7 +265,7 @@ TEST_F(ChatPageTest, AHistoryBuiltAtAStartDrawsItsStatusLinesAndMarker) {
     Chat* chat = openChat(1);
     ASSERT_TRUE(chat);
     advance(2000);
-    const ui::ScrollContainer* scroll = chat->chatContainer->scrollContent;
+    const ui::ScrollContainer* scroll = chat->chatContainer->scrollContent();
     ASSERT_GT(scroll->maxVerticalScrollPosition(), 0) << "the list is too short to scroll";
     ASSERT_DOUBLE_EQ(scroll->verticalScrollPosition(), scroll->maxVerticalScrollPosition());
     const QList<ChatEntry*> lines = entries(chat, "textstatus");
@@ -277,7 +277,7 @@ TEST_F(ChatPageTest, AHistoryBuiltAtAStartDrawsItsStatusLinesAndMarker) {
     // The marker above the first message, scrolled back to.
     ChatEntry* marker = entries(chat, "newmessage").value(0);
     ASSERT_TRUE(marker);
-    chat->chatContainer->scrollContent->scrollToPosition(0, 0, 0.26);
+    chat->chatContainer->scrollContent()->scrollToPosition(0, 0, 0.26);
     advance(1000);
     EXPECT_TRUE(marker->visible() && marker->alpha() == 1.0);
 }
@@ -360,9 +360,9 @@ TEST_F(ChatPageTest, TheHistoryIsTheLast32Messages) {
     auto* chat = new Chat(*type);
     app->bottomLayer()->addChild(chat);
     EXPECT_EQ(entries(chat, "textstatus").size(), Chat::HISTORY_TURN) << "the first turn at once";
-    EXPECT_FALSE(chat->chatContainer->isReady);
+    EXPECT_FALSE(chat->chatContainer->isReady());
     advance(0);
-    EXPECT_TRUE(chat->chatContainer->isReady);
+    EXPECT_TRUE(chat->chatContainer->isReady());
     EXPECT_EQ(entries(chat, "textstatus").size(), Chat::MAX_ENTRIES_INITIAL);
     EXPECT_EQ(nodeIds(chat).first(), 9) << "the oldest eight stay out";
     EXPECT_EQ(nodeIds(chat).last(), 40);
@@ -376,10 +376,10 @@ TEST_F(ChatPageTest, ASecureChatKeepsNoHistory) {
     addNode(2, "text", R"({"text_id":"t2","children":[]})", "writing", 2);
     start();
     Chat* chat = openChat(1);
-    ASSERT_TRUE(chat->chatContainer->secureDesc);
+    ASSERT_TRUE(chat->chatContainer->secureDesc());
     advance(100);
     EXPECT_EQ(nodeIds(chat), QList<int>({2})) << "only what is played now";
-    EXPECT_FALSE(chat->chatContainer->secureDesc->visible()) << "the first entry hides the notice";
+    EXPECT_FALSE(chat->chatContainer->secureDesc()->visible()) << "the first entry hides the notice";
     app->addPage("ContainerPage");
     advance(600);
     EXPECT_TRUE(nodeIds(chat).isEmpty()) << "finished entries vanish once the page has hidden";
@@ -425,9 +425,9 @@ TEST_F(ChatPageTest, ComingBackToTheGameMeasuresTheListAndScrollsToTheEnd) {
     Chat* chat = openChat(1);
     ASSERT_TRUE(chat);
     advance(2000);
-    ui::ScrollContainer* scroll = chat->chatContainer->scrollContent;
+    ui::ScrollContainer* scroll = chat->chatContainer->scrollContent();
     ASSERT_GT(scroll->maxVerticalScrollPosition(), 0) << "the list is too short to scroll";
-    const double height = chat->chatContainer->max_height;
+    const double height = chat->chatContainer->max_height();
     // The player scrolled up; the list's height is stale.
     scroll->scrollToPosition(0, 0);
     chat->chatContainer->setHeight(400);
@@ -439,7 +439,7 @@ TEST_F(ChatPageTest, ComingBackToTheGameMeasuresTheListAndScrollsToTheEnd) {
     state->setActive(false);
     state->setActive(true);
     advance(100);
-    EXPECT_DOUBLE_EQ(chat->chatContainer->max_height, height);
+    EXPECT_DOUBLE_EQ(chat->chatContainer->max_height(), height);
     EXPECT_DOUBLE_EQ(scroll->verticalScrollPosition(), scroll->maxVerticalScrollPosition());
 
     // A hidden chat does not move.

@@ -120,7 +120,7 @@ protected:
     // with a finger on it, as a player does; the caller checks that the list opened.
     void openAnswers(Chat* chat, qint64 waitMs) {
         advance(waitMs);
-        ASSERT_TRUE(chat->decisionContainer->decisionList);
+        ASSERT_TRUE(chat->decisionContainer->decisionList());
         stage()->tap(QPointF(320, chat->decisionContainer->y() + 60));
         advance(1000);
     }

@@ -40,20 +40,20 @@ TEST_F(ChatWritingTest, TwoContactsTypeAtOnceEachIndicatorFollowingItsOwnNode) {
     ASSERT_TRUE(ben);
     ASSERT_TRUE(cleo);
     EXPECT_NE(ben, cleo);
-    EXPECT_EQ(ben->chatType.value("id").toInt(), 2) << "the speaker's avatar";
-    EXPECT_EQ(cleo->chatType.value("id").toInt(), 3);
+    EXPECT_EQ(ben->chatType().value("id").toInt(), 2) << "the speaker's avatar";
+    EXPECT_EQ(cleo->chatType().value("id").toInt(), 3);
     EXPECT_GT(cleo->y(), ben->y()) << "stacked in the order they came";
     const qint64 typing = Start::current().nodesModel().getWritingDelay(*node(1)) * 1000;
     advance(typing);
-    EXPECT_TRUE(ben->writing->isCancelShown()) << "ben erases";
+    EXPECT_TRUE(ben->writing()->isCancelShown()) << "ben erases";
     EXPECT_FALSE(indicatorOf(chat, 2)) << "cleo's message is in";
     EXPECT_EQ(entries(chat, "message").size(), 1);
     EXPECT_EQ(entries(chat, "message").first()->node, node(2));
     // A status-less change for a node still typed leaves the pen as it is.
     chat->dispatchEventWith(Chat::WRITING_CHANGED, false, QVariantMap{{"node_id", 1}});
-    EXPECT_TRUE(ben->writing->isCancelShown());
+    EXPECT_TRUE(ben->writing()->isCancelShown());
     advance(3000);
-    EXPECT_TRUE(ben->writing->isWritingShown());
+    EXPECT_TRUE(ben->writing()->isWritingShown());
     advance(1000);
     EXPECT_EQ(entries(chat, "message").size(), 2);
     EXPECT_TRUE(entries(chat, "writing").isEmpty());
@@ -76,7 +76,7 @@ TEST_F(ChatWritingTest, AFreeIndicatorIsReusedForTheNextMessageAndFadesInAgain) 
     ASSERT_TRUE(second);
     EXPECT_EQ(second, first) << "the pool's free indicator";
     EXPECT_EQ(chat->writingAnimationPool.size(), 1);
-    EXPECT_EQ(second->chatType.value("id").toInt(), 3) << "with the new speaker";
+    EXPECT_EQ(second->chatType().value("id").toInt(), 3) << "with the new speaker";
     EXPECT_LT(second->alpha(), 1) << "fading in again";
 }
 

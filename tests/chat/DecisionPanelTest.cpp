@@ -115,15 +115,15 @@ protected:
         advance(200);
     }
     Decision* row(int index) const {
-        return panel->decisionList && index < panel->decisionList->rows.size()
-                   ? panel->decisionList->rows[index]
+        return panel->decisionList() && index < panel->decisionList()->rows().size()
+                   ? panel->decisionList()->rows()[index]
                    : nullptr;
     }
     QList<int> rowIds() const {
         QList<int> ids;
-        if (panel->decisionList)
-            for (const Decision* r : panel->decisionList->rows)
-                ids.append(r->node.id);
+        if (panel->decisionList())
+            for (const Decision* r : panel->decisionList()->rows())
+                ids.append(r->node().id);
         return ids;
     }
     QString variable(const char* name) {
@@ -159,7 +159,7 @@ TEST_F(DecisionPanel, ATouchedOptionResolvesWithItsIdAndIsReported) {
 
     offer(nodes);
     EXPECT_TRUE(panel->activePrompt()->visible());
-    EXPECT_EQ(panel->activePrompt()->activeLabel->text(), "Schreibe eine Nachricht...");
+    EXPECT_EQ(panel->activePrompt()->activeLabel()->text(), "Schreibe eine Nachricht...");
     EXPECT_EQ(rowIds(), (QList<int>{12, 13, 11})); // "" before "1" before "2"
     EXPECT_FALSE(panel->isListOpen());
     screenshot(QStringLiteral("decision_panel_waiting"));
@@ -168,11 +168,11 @@ TEST_F(DecisionPanel, ATouchedOptionResolvesWithItsIdAndIsReported) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(panel->isListOpen());
     EXPECT_FALSE(panel->activePrompt()->visible());
-    EXPECT_NEAR(shown[0].value("height").toDouble(), panel->decisionList->bg->height() - 0.8 * 126, 0.01);
-    EXPECT_NEAR(panel->wrapper->y(), -shown[0].value("height").toDouble(), 0.01);
+    EXPECT_NEAR(shown[0].value("height").toDouble(), panel->decisionList()->bg()->height() - 0.8 * 126, 0.01);
+    EXPECT_NEAR(panel->wrapper()->y(), -shown[0].value("height").toDouble(), 0.01);
     EXPECT_NEAR(panel->sendButton()->scaleX(), 2.6, 0.001);
     // Every option is on screen.
-    for (const Decision* r : panel->decisionList->rows) {
+    for (const Decision* r : panel->decisionList()->rows()) {
         const QRectF box = r->getBounds(nullptr);
         EXPECT_GE(box.top(), 0);
         EXPECT_LE(box.bottom(), 1136);
@@ -184,8 +184,8 @@ TEST_F(DecisionPanel, ATouchedOptionResolvesWithItsIdAndIsReported) {
     ASSERT_EQ(resolved.size(), 1);
     EXPECT_EQ(resolved[0], QVariant(13));
     EXPECT_EQ(variable("decision_latest"), "13");
-    EXPECT_DOUBLE_EQ(panel->wrapper->y(), 0);
-    EXPECT_EQ(panel->decisionList, nullptr); // the page cleared it
+    EXPECT_DOUBLE_EQ(panel->wrapper()->y(), 0);
+    EXPECT_EQ(panel->decisionList(), nullptr); // the page cleared it
 
     const auto sent = statsRequests(true);
     ASSERT_EQ(sent.size(), 1);
@@ -200,11 +200,11 @@ TEST_F(DecisionPanel, TheCountdownRunningOutResolvesWithNoOption) {
     QList<Node> nodes = {option(21, {{"text_id", "opt_a"}, {"countdown", "20"}}),
                          option(22, {{"text_id", "opt_b"}})};
     offer(nodes);
-    EXPECT_EQ(panel->decisionCountdown, 20);
+    EXPECT_EQ(panel->decisionCountdown(), 20);
     tapBar(); // opened: the badge shows
     EXPECT_GT(panel->countdownBadge()->alpha(), 0.9);
     advance(1000);
-    EXPECT_EQ(panel->countdownBadge()->cdLabel->text(), "00:19");
+    EXPECT_EQ(panel->countdownBadge()->cdLabel()->text(), "00:19");
 
     advance(18000);
     EXPECT_TRUE(resolved.isEmpty());
@@ -212,7 +212,7 @@ TEST_F(DecisionPanel, TheCountdownRunningOutResolvesWithNoOption) {
     ASSERT_EQ(resolved.size(), 1);
     EXPECT_FALSE(resolved[0].isValid()); // none chosen
     EXPECT_EQ(variable("decision_latest"), "");
-    EXPECT_DOUBLE_EQ(panel->wrapper->y(), 0);
+    EXPECT_DOUBLE_EQ(panel->wrapper()->y(), 0);
     EXPECT_TRUE(statsRequests(false).isEmpty());
 }
 
@@ -230,7 +230,7 @@ TEST_F(DecisionPanel, TheLastNodeWithACountdownSetsIt) {
         QList<Node> nodes = {option(31, {{"text_id", "opt_a"}, {"countdown", c.first}}),
                              option(32, {{"text_id", "opt_b"}, {"countdown", c.second}})};
         offer(nodes);
-        EXPECT_EQ(panel->decisionCountdown, c.expected);
+        EXPECT_EQ(panel->decisionCountdown(), c.expected);
         EXPECT_EQ(panel->countdownBadge()->isRunning(), c.expected > 0);
         advance(60000);
         EXPECT_EQ(resolved.size(), c.expected > 0 ? 1 : 0);
@@ -255,7 +255,7 @@ TEST_F(DecisionPanel, TheSharedCountdownCapsEachDecisionAndKeepsWhatIsLeft) {
         offer(nodes);
         tapBar();
         advance(800); // one second after the countdown started
-        EXPECT_EQ(panel->countdownBadge()->cdLabel->text(),
+        EXPECT_EQ(panel->countdownBadge()->cdLabel()->text(),
                   QStringLiteral("00:%1").arg(c.firstShown, 2, 10, QChar('0')));
         advance(qint64(c.endsAfter) * 1000 - 1000 - 1);
         EXPECT_TRUE(resolved.isEmpty());
@@ -282,9 +282,9 @@ TEST_F(DecisionPanel, TheBadgeShowsMinutesWithinTheHour) {
     DecisionCountdown* badge = panel->countdownBadge();
     setVariable("countdown_bomb", QString::number(3600 + 2 * 60 + 5));
     badge->startCountdown(4000, [] {});
-    EXPECT_EQ(badge->cdLabel->text(), "");
+    EXPECT_EQ(badge->cdLabel()->text(), "");
     advance(1000);
-    EXPECT_EQ(badge->cdLabel->text(), "02:04");
+    EXPECT_EQ(badge->cdLabel()->text(), "02:04");
     badge->removeCountdown();
 }
 
@@ -562,20 +562,20 @@ TEST_F(DecisionPanel, OptionRowsFollowTheirLinesTextsAndSmileys) {
     QList<Node> nodes = {option(101, {{"text_id", "no_such_text"}, {"text_smiley", "decision_cd"}})};
     offer(nodes);
     ASSERT_NE(row(0), nullptr);
-    EXPECT_EQ(row(0)->line, nullptr);
-    EXPECT_EQ(row(0)->decision_label->text(), "");
-    ASSERT_NE(row(0)->smileySprite, nullptr);
-    EXPECT_DOUBLE_EQ(row(0)->smileySprite->getChildAt(0)->width(), 92);
+    EXPECT_EQ(row(0)->line(), nullptr);
+    EXPECT_EQ(row(0)->decision_label()->text(), "");
+    ASSERT_NE(row(0)->smileySprite(), nullptr);
+    EXPECT_DOUBLE_EQ(row(0)->smileySprite()->getChildAt(0)->width(), 92);
 
     // With more, every row has its line; three smileys after a text are small.
     nodes = {option(102, {{"text_id", "opt_a"}, {"text_smiley", "decision_cd"}, {"text_smileycount", "3"}}),
              option(103, {{"text_id", "opt_markup"}})};
     offer(nodes);
-    EXPECT_NE(row(0)->line, nullptr);
-    EXPECT_NE(row(1)->line, nullptr);
-    ASSERT_EQ(row(0)->smileySprite->numChildren(), 3);
-    EXPECT_DOUBLE_EQ(row(0)->smileySprite->getChildAt(2)->width(), 46);
-    EXPECT_EQ(row(1)->decision_label->text(), "<i>leise</i> & laut"); // content text stays plain text
+    EXPECT_NE(row(0)->line(), nullptr);
+    EXPECT_NE(row(1)->line(), nullptr);
+    ASSERT_EQ(row(0)->smileySprite()->numChildren(), 3);
+    EXPECT_DOUBLE_EQ(row(0)->smileySprite()->getChildAt(2)->width(), 46);
+    EXPECT_EQ(row(1)->decision_label()->text(), "<i>leise</i> & laut"); // content text stays plain text
 }
 
 TEST_F(DecisionPanel, TheAnswerStyleRecoloursTheOpenList) {
@@ -584,17 +584,18 @@ TEST_F(DecisionPanel, TheAnswerStyleRecoloursTheOpenList) {
     tapBar();
     ThemesModel* themes = &Start::current().themesModel();
     const auto rgb = [](const QColor& c) { return c.rgb() & 0xFFFFFFu; };
-    EXPECT_EQ(rgb(panel->decisionList->bg->color()), themes->getUint("DecisionContainer.BackgroundDark"));
+    EXPECT_EQ(rgb(panel->decisionList()->bg()->color()), themes->getUint("DecisionContainer.BackgroundDark"));
     Start::current().settingsModel().changeAnswerstyle(QStringLiteral("light"));
-    EXPECT_EQ(rgb(panel->decisionList->bg->color()), themes->getUint("DecisionContainer.BackgroundLight"));
+    EXPECT_EQ(rgb(panel->decisionList()->bg()->color()),
+              themes->getUint("DecisionContainer.BackgroundLight"));
     EXPECT_EQ(rgb(panel->bg()->color()), themes->getUint("DecisionContainer.BackgroundLight"));
-    EXPECT_EQ(rgb(row(0)->decision_label->format().color), themes->getUint("Decision.LabelLight"));
+    EXPECT_EQ(rgb(row(0)->decision_label()->format().color), themes->getUint("Decision.LabelLight"));
 }
 
 TEST_F(DecisionPanel, TheLiveModeChangesThePromptAndTheIcon) {
     panel->setDisplayMode(QStringLiteral("chat_kind"));
-    EXPECT_EQ(panel->activePrompt()->activeLabel->text(), QStringLiteral("Liveübertragung"));
-    EXPECT_DOUBLE_EQ(panel->activePrompt()->activeLabel->alpha(), 1);
+    EXPECT_EQ(panel->activePrompt()->activeLabel()->text(), QStringLiteral("Liveübertragung"));
+    EXPECT_DOUBLE_EQ(panel->activePrompt()->activeLabel()->alpha(), 1);
     EXPECT_TRUE(panel->activePrompt()->visible());
     screenshot(QStringLiteral("decision_panel_live"));
     panel->setDisplayMode(QStringLiteral("default"));
@@ -611,7 +612,7 @@ TEST_F(DecisionPanel, ThePromptShowsAgainAtOnceAfterAQuickHide) {
     prompt->show();
     advance(300);
     EXPECT_TRUE(prompt->visible());
-    EXPECT_DOUBLE_EQ(prompt->activeLabel->alpha(), 1);
+    EXPECT_DOUBLE_EQ(prompt->activeLabel()->alpha(), 1);
     advance(3000);
     EXPECT_TRUE(prompt->visible());
 }
@@ -621,7 +622,7 @@ TEST_F(DecisionPanel, ThePromptShowsAgainAtOnceAfterAQuickHide) {
 TEST_F(DecisionPanel, NoCaretWhereNothingCanBeTyped) {
     // The part of the field before the prompt's text, across its height, as drawn now.
     auto fieldStart = [this] {
-        const QRectF field = panel->activePrompt()->activeLabel->getBounds(nullptr);
+        const QRectF field = panel->activePrompt()->activeLabel()->getBounds(nullptr);
         const QImage frame = stage()->renderToImage();
         QList<QRgb> pixels;
         for (int y = int(field.center().y()) - 14; y <= int(field.center().y()) + 14; y += 2)

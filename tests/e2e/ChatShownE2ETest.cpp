@@ -62,7 +62,7 @@ Chat* openChat(InProcessGame& game, int chatTypeId) {
     Chat* chat = nullptr;
     game.pump([&] {
         chat = game.app->chats().value(chatTypeId);
-        return chat && chat->visible() && chat->chatContainer && chat->chatContainer->isReady;
+        return chat && chat->visible() && chat->chatContainer && chat->chatContainer->isReady();
     });
     return chat;
 }
@@ -75,7 +75,7 @@ ChatEntry* entryOf(Chat* chat, int nodeId) {
 
 // Whether the entry is shown within the list's visible window.
 bool onScreen(Chat* chat, const ChatEntry* entry) {
-    const ui::ScrollContainer* scroll = chat->chatContainer->scrollContent;
+    const ui::ScrollContainer* scroll = chat->chatContainer->scrollContent();
     const double top = entry->y() - scroll->verticalScrollPosition();
     return entry->visible() && entry->height() > 0 && top + entry->height() > 0 && top < scroll->viewHeight();
 }
@@ -320,7 +320,7 @@ void expectLinesDrawn(InProcessGame& game, Chat* chat, const QString& shot) {
     // As the chat opens: every line within the list's window is drawn.
     game.run(1500);
     {
-        const ui::ScrollContainer* scroll = chat->chatContainer->scrollContent;
+        const ui::ScrollContainer* scroll = chat->chatContainer->scrollContent();
         const double start = scroll->verticalScrollPosition(), end = start + scroll->viewHeight();
         for (ChatEntry* entry : chat->chatContainer->items()) {
             if (entry->type() != QLatin1String("textstatus") && entry->type() != QLatin1String("newmessage"))
@@ -338,8 +338,8 @@ void expectLinesDrawn(InProcessGame& game, Chat* chat, const QString& shot) {
         if (entry->type() != QLatin1String("textstatus") && entry->type() != QLatin1String("newmessage"))
             continue;
         // Scrolled into view as a player would, then given time for its fade.
-        const ui::ScrollContainer* scroll = chat->chatContainer->scrollContent;
-        chat->chatContainer->scrollContent->scrollToPosition(
+        const ui::ScrollContainer* scroll = chat->chatContainer->scrollContent();
+        chat->chatContainer->scrollContent()->scrollToPosition(
             0, std::clamp(entry->y() - scroll->viewHeight() / 2, 0.0, scroll->maxVerticalScrollPosition()));
         chat->chatContainer->refreshList();
         game.run(1500);

@@ -427,8 +427,8 @@ bool StoryTouchE2E::answerChat(Chat* chat) {
         game->run(500);
         return true;
     }
-    DecisionList* list = bar->decisionList;
-    if (list && !list->rows.isEmpty() && screenchecks::shown(bar)) {
+    DecisionList* list = bar->decisionList();
+    if (list && !list->rows().isEmpty() && screenchecks::shown(bar)) {
         if (!bar->isListOpen()) {
             if (decided_ == list) return false;
             touch(bar->writeBg(), "decision bar"); // the bar, where it shows "choose an answer"
@@ -441,13 +441,13 @@ bool StoryTouchE2E::answerChat(Chat* chat) {
         const double held =
             Start::current().settingsModel().getSetting(QStringLiteral("currency")).toDouble();
         QList<Decision*> affordable;
-        for (Decision* row : list->rows) {
+        for (Decision* row : list->rows()) {
             const std::optional<double> price =
-                story::numberOf(row->node.nodePayload.value(QLatin1StringView("bitcoins")));
-            if (row->node.type != NodeType::Decision || !price || *price >= 0 || held >= -*price)
+                story::numberOf(row->node().nodePayload.value(QLatin1StringView("bitcoins")));
+            if (row->node().type != NodeType::Decision || !price || *price >= 0 || held >= -*price)
                 affordable << row;
         }
-        if (affordable.isEmpty()) affordable = list->rows;
+        if (affordable.isEmpty()) affordable = list->rows();
         affordable.removeIf([](Decision* row) { return !screenchecks::shown(row); });
         if (affordable.isEmpty()) return false; // the list of an answered decision, closing
         decided_ = list;                        // before the touch: the answer may take the list away at once

@@ -107,7 +107,7 @@ TEST_F(PageBgTest, APictureStaysInTheStoreWhenItsPageGoes) {
         EXPECT_TRUE(assets()->checkStandaloneTextureName("bg_chat")) << page;
     }
     EmptySpace spacer(1, 65);
-    EXPECT_NE(spacer.bg, nullptr) << "the spacer takes its size from the picture";
+    EXPECT_NE(spacer.bg(), nullptr) << "the spacer takes its size from the picture";
 }
 
 TEST_F(PageBgTest, ALatePictureDoesNotCoverTheOneChosenSince) {
