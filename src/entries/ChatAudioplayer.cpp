@@ -41,11 +41,11 @@ ChatAudioplayer::ChatAudioplayer(ChatHost* parentChat, Node* node, bool sound, b
       showArrow_(showArrow) {
     this->node = node;
     this->gap = gap;
-    chatTypeChapter = look::chapterChatType(node);
-    chatType = look::speakerChatType(node);
-    initialized = !sound;
-    audioPlayer = new VoiceMessagePlayer(this);
-    audioPlayer->onFinished = [this] { onSoundComplete(); };
+    chatTypeChapter_ = look::chapterChatType(node);
+    chatType_ = look::speakerChatType(node);
+    initialized_ = !sound;
+    audioPlayer_ = new VoiceMessagePlayer(this);
+    audioPlayer_->onFinished = [this] { onSoundComplete(); };
     if (app)
         app->sprite().addEventListener(
             Hub::CHANGE_PAGE, [this](const display::Event&) { onPauseClicked(); }, this);
@@ -68,38 +68,39 @@ ChatAudioplayer::ChatAudioplayer(ChatHost* parentChat, Node* node, bool sound, b
 ChatAudioplayer::~ChatAudioplayer() {
     // A message that still plays gives the music back as it goes (not while the hub itself is
     // going, which takes its entries with it).
-    if (audioPlayer && audioPlayer->isPlaying() && Hub::active() && &Hub::current() == app)
+    if (audioPlayer_ && audioPlayer_->isPlaying() && Hub::active() && &Hub::current() == app)
         SoundAndVideo::current().musicHigher();
 }
 
 void ChatAudioplayer::onAddedToStage() {
     setAvatar();
-    const bool observation = contactBubble::isBeobachtung(chatTypeChapter);
+    const bool observation = contactBubble::isBeobachtung(chatTypeChapter_);
     const QColor bubbleColor = viewsupport::themeColor(observation ? QStringLiteral("Chat.BubbleBeobachtung")
                                                                    : QStringLiteral("Chat.Bubble"));
     const double bubbleAlpha = viewsupport::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
-    bubbleSprite = addChild(new display::Sprite());
+    bubbleSprite_ = addChild(new display::Sprite());
     // The bubble lines up with the contact's text bubbles: its arrow sits right of the avatar
     // instead of under it.
-    bubbleSprite->setX((62 + 33) * sy());
-    bubble = bubbleSprite->addChild(look::nineSlice(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87)));
-    bubble->setColor(bubbleColor);
-    bubble->setAlpha(bubbleAlpha);
-    bubble_arrow = bubbleSprite->addChild(look::image(QStringLiteral("bubble_arrow"), 24 * sy(), 20 * sy()));
-    bubble_arrow->setColor(bubbleColor);
-    bubble_arrow->setAlpha(bubbleAlpha);
-    bubble_arrow->setPosition(-22 * sy(), 15 * sy());
-    bubble_arrow->setVisible(showArrow_);
+    bubbleSprite_->setX((62 + 33) * sy());
+    bubble_ = bubbleSprite_->addChild(look::nineSlice(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87)));
+    bubble_->setColor(bubbleColor);
+    bubble_->setAlpha(bubbleAlpha);
+    bubble_arrow_ =
+        bubbleSprite_->addChild(look::image(QStringLiteral("bubble_arrow"), 24 * sy(), 20 * sy()));
+    bubble_arrow_->setColor(bubbleColor);
+    bubble_arrow_->setAlpha(bubbleAlpha);
+    bubble_arrow_->setPosition(-22 * sy(), 15 * sy());
+    bubble_arrow_->setVisible(showArrow_);
 
     double playerTop = 0;
-    if (avatar) {
-        name_label = bubbleSprite->addChild(
-            look::label(QStringLiteral("Lato-Light"), 26 * sy(), contactBubble::nameColor(chatType), 0));
-        name_label->setAutoSize(display::TextAutoSize::Vertical);
-        name_label->setWidth(Config::getInstance()->stageWidth() / 2 + 88 * sy());
-        name_label->setPosition(CONTENT_HORIZONTAL_PADDING * sx(), 12 * sy());
-        name_label->setText(viewsupport::lang(chatType.value(QStringLiteral("name")).toString()));
-        playerTop = name_label->y() + name_label->height() - 10 * sy();
+    if (avatar_) {
+        name_label_ = bubbleSprite_->addChild(
+            look::label(QStringLiteral("Lato-Light"), 26 * sy(), contactBubble::nameColor(chatType_), 0));
+        name_label_->setAutoSize(display::TextAutoSize::Vertical);
+        name_label_->setWidth(Config::getInstance()->stageWidth() / 2 + 88 * sy());
+        name_label_->setPosition(CONTENT_HORIZONTAL_PADDING * sx(), 12 * sy());
+        name_label_->setText(viewsupport::lang(chatType_.value(QStringLiteral("name")).toString()));
+        playerTop = name_label_->y() + name_label_->height() - 10 * sy();
     }
     buildPlayer(20 * sy(), playerTop);
     setBubbleText();
@@ -114,37 +115,37 @@ void ChatAudioplayer::dispatchReady() {
 void ChatAudioplayer::setAvatar() {
     if (!showArrow_) return;
     // The avatar's own tap stays off: a tap on it does nothing here.
-    avatar = addChild(new ChatEntryAvatar(chatType, chatTypeChapter));
+    avatar_ = addChild(new ChatEntryAvatar(chatType_, chatTypeChapter_));
 }
 
 void ChatAudioplayer::buildPlayer(double x, double y) {
-    playerSprite = bubbleSprite->addChild(new display::Sprite());
-    playerSprite->setPosition(x, y);
-    playerSprite->setVisible(false); // until its sound is ready
+    playerSprite_ = bubbleSprite_->addChild(new display::Sprite());
+    playerSprite_->setPosition(x, y);
+    playerSprite_->setVisible(false); // until its sound is ready
 
     const double top = 15 * sy();
-    playButton =
-        playerSprite->addChild(look::image(QStringLiteral("mediaplayer_play"), 68 * sy(), 70 * sy()));
-    playButton->setY(top);
-    playButton->setTouchable(false);
-    pauseButton =
-        playerSprite->addChild(look::image(QStringLiteral("mediaplayer_pause"), 68 * sy(), 70 * sy()));
-    pauseButton->setY(top);
-    pauseButton->setTouchable(false);
-    pauseButton->setVisible(false);
+    playButton_ =
+        playerSprite_->addChild(look::image(QStringLiteral("mediaplayer_play"), 68 * sy(), 70 * sy()));
+    playButton_->setY(top);
+    playButton_->setTouchable(false);
+    pauseButton_ =
+        playerSprite_->addChild(look::image(QStringLiteral("mediaplayer_pause"), 68 * sy(), 70 * sy()));
+    pauseButton_->setY(top);
+    pauseButton_->setTouchable(false);
+    pauseButton_->setVisible(false);
     // Larger touch fields than the buttons, drawn empty.
-    playField = playerSprite->addChild(look::image(QString(), 90 * sy(), 90 * sy()));
-    playField->setPosition(-11 * sy(), top - 10 * sy());
-    pauseField = playerSprite->addChild(look::image(QString(), 90 * sy(), 90 * sy()));
-    pauseField->setPosition(-11 * sy(), top - 10 * sy());
-    pauseField->setVisible(false);
-    playField->addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& event) {
+    playField_ = playerSprite_->addChild(look::image(QString(), 90 * sy(), 90 * sy()));
+    playField_->setPosition(-11 * sy(), top - 10 * sy());
+    pauseField_ = playerSprite_->addChild(look::image(QString(), 90 * sy(), 90 * sy()));
+    pauseField_->setPosition(-11 * sy(), top - 10 * sy());
+    pauseField_->setVisible(false);
+    playField_->addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& event) {
         const display::TouchEvent* touch = display::TouchEvent::from(event);
-        if (touch && touch->getTouch(playField, display::TouchPhase::Began)) onPlayClicked();
+        if (touch && touch->getTouch(playField_, display::TouchPhase::Began)) onPlayClicked();
     });
-    pauseField->addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& event) {
+    pauseField_->addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& event) {
         const display::TouchEvent* touch = display::TouchEvent::from(event);
-        if (touch && touch->getTouch(pauseField, display::TouchPhase::Began)) onPauseClicked();
+        if (touch && touch->getTouch(pauseField_, display::TouchPhase::Began)) onPauseClicked();
     });
 
     MyAssetManager* assets = MyAssetManager::getInstance();
@@ -154,56 +155,56 @@ void ChatAudioplayer::buildPlayer(double x, double y) {
     if (track) track->setScale9Grid(QRect(2, 3, 1, 6));
     const double left = 88 * sy();
     const double length = Config::getInstance()->stageWidth() / 2;
-    slider = playerSprite->addChild(new ui::Slider(length, thumb, track));
-    slider->setRange(0, 100);
-    slider->setValue(0);
-    slider->setTrackInteraction(ui::Slider::TrackInteraction::ToValue);
-    slider->setPosition(left, top + 35 * sy() - slider->height() / 2);
-    slider->setTouchable(false);
-    slider->addEventListener(ui::Slider::BEGIN_INTERACTION,
-                             [this](const display::Event&) { onSliderInteractionBeginn(); });
-    slider->addEventListener(ui::Slider::END_INTERACTION,
-                             [this](const display::Event&) { onSliderInteractionEnd(); });
+    slider_ = playerSprite_->addChild(new ui::Slider(length, thumb, track));
+    slider_->setRange(0, 100);
+    slider_->setValue(0);
+    slider_->setTrackInteraction(ui::Slider::TrackInteraction::ToValue);
+    slider_->setPosition(left, top + 35 * sy() - slider_->height() / 2);
+    slider_->setTouchable(false);
+    slider_->addEventListener(ui::Slider::BEGIN_INTERACTION,
+                              [this](const display::Event&) { onSliderInteractionBeginn(); });
+    slider_->addEventListener(ui::Slider::END_INTERACTION,
+                              [this](const display::Event&) { onSliderInteractionEnd(); });
 
     const QColor timeColor = viewsupport::themeColor(QStringLiteral("ChatAudioplayer.TimeLabel"));
-    timePlayed = playerSprite->addChild(look::label(QStringLiteral("Lato-Light"), 24 * sy(), timeColor, 0));
-    timePlayed->setWordWrap(false);
-    timePlayed->setAutoSize(display::TextAutoSize::Horizontal);
-    timePlayed->setText(QStringLiteral("00:00"));
-    timePlayed->setPosition(left, top + 52 * sy());
-    timeTotal = playerSprite->addChild(look::label(QStringLiteral("Lato-Light"), 24 * sy(), timeColor, 0));
-    timeTotal->setWordWrap(false);
-    timeTotal->setAutoSize(display::TextAutoSize::Horizontal);
-    timeTotal->setText(QStringLiteral("00:00"));
-    timeTotal->setPosition(left + length - timeTotal->width(), top + 52 * sy());
+    timePlayed_ = playerSprite_->addChild(look::label(QStringLiteral("Lato-Light"), 24 * sy(), timeColor, 0));
+    timePlayed_->setWordWrap(false);
+    timePlayed_->setAutoSize(display::TextAutoSize::Horizontal);
+    timePlayed_->setText(QStringLiteral("00:00"));
+    timePlayed_->setPosition(left, top + 52 * sy());
+    timeTotal_ = playerSprite_->addChild(look::label(QStringLiteral("Lato-Light"), 24 * sy(), timeColor, 0));
+    timeTotal_->setWordWrap(false);
+    timeTotal_->setAutoSize(display::TextAutoSize::Horizontal);
+    timeTotal_->setText(QStringLiteral("00:00"));
+    timeTotal_->setPosition(left + length - timeTotal_->width(), top + 52 * sy());
 }
 
 void ChatAudioplayer::setBubbleText() {
     // The bubble keeps the player's size while the player is still hidden.
-    const double playerRight = playerSprite->x() + 88 * sy() + Config::getInstance()->stageWidth() / 2;
-    const double playerBottom = playerSprite->y() + timePlayed->y() + timePlayed->height();
-    bubble->readjustSize(playerRight + 35 * sy(), playerBottom + 20 * sy());
+    const double playerRight = playerSprite_->x() + 88 * sy() + Config::getInstance()->stageWidth() / 2;
+    const double playerBottom = playerSprite_->y() + timePlayed_->y() + timePlayed_->height();
+    bubble_->readjustSize(playerRight + 35 * sy(), playerBottom + 20 * sy());
 }
 
 void ChatAudioplayer::setFilename() {
     const QString kind = story::payloadText(node, QStringLiteral("kind"));
     const QString own = story::payloadText(node, QStringLiteral("filename"));
     if (kind != QLatin1String("usernamefile")) {
-        filename = own;
+        filename_ = own;
         loadFile();
         return;
     }
     UsernamesoundsModel& recordings = Start::current().usernamesoundsModel();
     const QString recording = recordings.getFilenameForPlayer();
     if (recording.isEmpty()) {
-        filename = own.isEmpty() ? QStringLiteral("usernamedefaultfile") : own;
+        filename_ = own.isEmpty() ? QStringLiteral("usernamedefaultfile") : own;
         loadFile();
         return;
     }
     // The recording that speaks the player's name comes from the game server; when it does not
     // arrive the player stays hidden (no fall-back to the node's own file at that point).
-    filename = recording;
-    language = Start::current().settingsModel().getLangugeString();
+    filename_ = recording;
+    language_ = Start::current().settingsModel().getLangugeString();
     QPointer<ChatAudioplayer> self(this);
     recordings.fetchRecording(
         UsernamesoundsModel::FOLDER_VOICE, recording, [self, recording](const QString& local) {
@@ -218,10 +219,10 @@ void ChatAudioplayer::setFilename() {
 }
 
 void ChatAudioplayer::loadFile() {
-    language = Start::current().settingsModel().getLangugeString();
+    language_ = Start::current().settingsModel().getLangugeString();
     const BackgroundloadsModel& downloads = Start::current().backgroundloadsModel();
-    const QString file = filename + FILE_EXT;
-    if (downloads.isFileInBackgroundload(file, language) && !downloads.isFileLoaded(file, language)) {
+    const QString file = filename_ + FILE_EXT;
+    if (downloads.isFileInBackgroundload(file, language_) && !downloads.isFileLoaded(file, language_)) {
         prepareBackgroundload();
         return;
     }
@@ -230,21 +231,21 @@ void ChatAudioplayer::loadFile() {
 
 void ChatAudioplayer::prepareBackgroundload() {
     // Across the bubble, 20 in from each side, from half its height down.
-    const double width = bubble->width() - 40 * sy();
+    const double width = bubble_->width() - 40 * sy();
     QPointer<ChatAudioplayer> self(this);
-    bgloader = new BgloadInline({filename + FILE_EXT}, width, language, [self](bool success) {
+    bgloader_ = new BgloadInline({filename_ + FILE_EXT}, width, language_, [self](bool success) {
         if (self) self->onBgloadFinished(success);
     });
-    bubbleSprite->addChild(bgloader);
-    bgloader->setPosition(20 * sy(), bubble->height() / 2);
-    bgloader->startBgload();
+    bubbleSprite_->addChild(bgloader_);
+    bgloader_->setPosition(20 * sy(), bubble_->height() / 2);
+    bgloader_->startBgload();
 }
 
 void ChatAudioplayer::onBgloadFinished(bool success) {
     Q_UNUSED(success); // the lookup tells whether the file came
-    if (bgloader) {
-        BgloadInline* bar = bgloader;
-        bgloader = nullptr;
+    if (bgloader_) {
+        BgloadInline* bar = bgloader_;
+        bgloader_ = nullptr;
         bar->setVisible(false);
         // Dropped on the next turn: this runs inside the bar's own report.
         timekeeping::Clock::instance().singleShot(
@@ -254,50 +255,50 @@ void ChatAudioplayer::onBgloadFinished(bool success) {
 }
 
 void ChatAudioplayer::prepareFile() {
-    if (bgloader) bgloader->setVisible(false);
+    if (bgloader_) bgloader_->setVisible(false);
     const QString folder = QStringLiteral("assets/sound/");
     QString lastTried;
     // Names come from story content: a name that is not a plain file name finds nothing.
-    if (assetFiles::isPlainName(filename)) {
-        if (language != QLatin1String("de") && assetFiles::isPlainName(language)) {
+    if (assetFiles::isPlainName(filename_)) {
+        if (language_ != QLatin1String("de") && assetFiles::isPlainName(language_)) {
             lastTried =
-                folder + language + QLatin1Char('/') + filename + QLatin1Char('_') + language + FILE_EXT;
+                folder + language_ + QLatin1Char('/') + filename_ + QLatin1Char('_') + language_ + FILE_EXT;
             const QString found = assetFiles::storedCopy(lastTried);
             if (!found.isEmpty()) {
                 initSound(found);
                 return;
             }
         }
-        lastTried = folder + filename + FILE_EXT;
+        lastTried = folder + filename_ + FILE_EXT;
         const QString found = assetFiles::storedCopy(lastTried);
         if (!found.isEmpty()) {
             initSound(found);
             return;
         }
     } else {
-        lastTried = folder + filename + FILE_EXT;
+        lastTried = folder + filename_ + FILE_EXT;
     }
     reportMissing(lastTried, false);
 }
 
 void ChatAudioplayer::showPlaceholder() {
-    if (placeholder || !playerSprite) return;
-    placeholder = bubbleSprite->addChild(new display::Sprite());
-    placeholder->setPosition(playerSprite->x(), playerSprite->y());
-    placeholder->setTouchable(false);
-    placeholder->setAlpha(0.3);
+    if (placeholder_ || !playerSprite_) return;
+    placeholder_ = bubbleSprite_->addChild(new display::Sprite());
+    placeholder_->setPosition(playerSprite_->x(), playerSprite_->y());
+    placeholder_->setTouchable(false);
+    placeholder_->setAlpha(0.3);
     display::Image* icon =
-        placeholder->addChild(look::image(QStringLiteral("mediaplayer_play"), 68 * sy(), 70 * sy()));
-    icon->setY(playButton->y());
-    display::Image* line =
-        placeholder->addChild(look::nineSlice(QStringLiteral("mediaplayer_slider_line"), QRectF(2, 3, 1, 6)));
+        placeholder_->addChild(look::image(QStringLiteral("mediaplayer_play"), 68 * sy(), 70 * sy()));
+    icon->setY(playButton_->y());
+    display::Image* line = placeholder_->addChild(
+        look::nineSlice(QStringLiteral("mediaplayer_slider_line"), QRectF(2, 3, 1, 6)));
     line->readjustSize(Config::getInstance()->stageWidth() / 2, 12 * sy());
-    line->setPosition(slider->x(), playButton->y() + 35 * sy() - 6 * sy());
+    line->setPosition(slider_->x(), playButton_->y() + 35 * sy() - 6 * sy());
 }
 
 void ChatAudioplayer::reportMissing(const QString& path, bool damaged) {
     state_ = PlayerState::Preparing;
-    if (playerSprite) playerSprite->setVisible(false);
+    if (playerSprite_) playerSprite_->setVisible(false);
     showPlaceholder();
     contactBubble::reportOnce(path, (damaged ? QStringLiteral("ChatAudioplayer file cannot be played: ")
                                              : QStringLiteral("ChatAudioplayer file is missing: ")) +
@@ -305,15 +306,15 @@ void ChatAudioplayer::reportMissing(const QString& path, bool damaged) {
 }
 
 void ChatAudioplayer::initSound(const QString& path) {
-    if (!audioPlayer->load(path)) {
+    if (!audioPlayer_->load(path)) {
         reportMissing(path, true);
         return;
     }
-    soundFile = path;
-    soundLength = audioPlayer->durationMs() / 1000.0;
+    soundFile_ = path;
+    soundLength_ = audioPlayer_->durationMs() / 1000.0;
     setMaxLength();
     state_ = PlayerState::Ready;
-    if (playerSprite) playerSprite->setVisible(true);
+    if (playerSprite_) playerSprite_->setVisible(true);
 }
 
 QString ChatAudioplayer::formatTime(double seconds, bool rounded) {
@@ -322,27 +323,27 @@ QString ChatAudioplayer::formatTime(double seconds, bool rounded) {
 }
 
 void ChatAudioplayer::setMaxLength() {
-    if (!timeTotal) return;
+    if (!timeTotal_) return;
     // Rounded as a whole, so that 59.6 s reads 01:00 and never 00:60.
-    timeTotal->setText(formatTime(soundLength, true));
-    timeTotal->setX(88 * sy() + Config::getInstance()->stageWidth() / 2 - timeTotal->width());
+    timeTotal_->setText(formatTime(soundLength_, true));
+    timeTotal_->setX(88 * sy() + Config::getInstance()->stageWidth() / 2 - timeTotal_->width());
 }
 
 QString ChatAudioplayer::playedTimeText() const {
-    return timePlayed ? timePlayed->text() : QString();
+    return timePlayed_ ? timePlayed_->text() : QString();
 }
 QString ChatAudioplayer::totalTimeText() const {
-    return timeTotal ? timeTotal->text() : QString();
+    return timeTotal_ ? timeTotal_->text() : QString();
 }
 double ChatAudioplayer::sliderValue() const {
-    return slider ? slider->value() : 0;
+    return slider_ ? slider_->value() : 0;
 }
 
 void ChatAudioplayer::onPlayClicked() {
-    if (!audioPlayer->isLoaded()) return;
+    if (!audioPlayer_->isLoaded()) return;
     if (app) SoundAndVideo::current().musicLower();
-    audioPlayer->seek(soundPausePosition);
-    audioPlayer->play();
+    audioPlayer_->seek(soundPausePosition_);
+    audioPlayer_->play();
     hasPlayed_ = true;
     state_ = PlayerState::Playing;
     startUpdates();
@@ -352,8 +353,8 @@ void ChatAudioplayer::onPlayClicked() {
 void ChatAudioplayer::onPauseClicked() {
     stopUpdates();
     if (state_ == PlayerState::Playing || state_ == PlayerState::Seeking) {
-        if (state_ == PlayerState::Playing) audioPlayer->pause();
-        soundPausePosition = audioPlayer->positionMs();
+        if (state_ == PlayerState::Playing) audioPlayer_->pause();
+        soundPausePosition_ = audioPlayer_->positionMs();
         state_ = PlayerState::Paused;
     }
     if (hasPlayed_ && app) SoundAndVideo::current().musicHigher();
@@ -362,7 +363,7 @@ void ChatAudioplayer::onPauseClicked() {
 
 void ChatAudioplayer::onSliderInteractionBeginn() {
     if (state_ != PlayerState::Playing) return;
-    audioPlayer->pause();
+    audioPlayer_->pause();
     stopUpdates();
     state_ = PlayerState::Seeking; // the music stays silent
 }
@@ -370,25 +371,25 @@ void ChatAudioplayer::onSliderInteractionBeginn() {
 void ChatAudioplayer::onSliderInteractionEnd() {
     // A drag that a page change has interrupted ends nowhere.
     if (state_ != PlayerState::Seeking) return;
-    soundPausePosition = qint64(std::llround(audioPlayer->durationMs() * slider->value() / 100.0));
+    soundPausePosition_ = qint64(std::llround(audioPlayer_->durationMs() * slider_->value() / 100.0));
     onPlayClicked();
 }
 
 void ChatAudioplayer::onUpdateTimes() {
-    const qint64 position = audioPlayer->positionMs();
-    if (timePlayed) timePlayed->setText(formatTime(position / 1000.0, false));
-    if (slider && audioPlayer->durationMs() > 0)
-        slider->setValue(std::round(double(position) / double(audioPlayer->durationMs()) * 100.0));
+    const qint64 position = audioPlayer_->positionMs();
+    if (timePlayed_) timePlayed_->setText(formatTime(position / 1000.0, false));
+    if (slider_ && audioPlayer_->durationMs() > 0)
+        slider_->setValue(std::round(double(position) / double(audioPlayer_->durationMs()) * 100.0));
 }
 
 void ChatAudioplayer::onSoundComplete() {
     // One last update so that the times stand at the end; they keep these values until the next
     // play, which starts from the beginning.
     if (updateTimer_.active()) {
-        if (timePlayed) timePlayed->setText(formatTime(soundLength, false));
-        if (slider) slider->setValue(100);
+        if (timePlayed_) timePlayed_->setText(formatTime(soundLength_, false));
+        if (slider_) slider_->setValue(100);
     }
-    soundPausePosition = 0;
+    soundPausePosition_ = 0;
     stopUpdates();
     state_ = PlayerState::Ready;
     if (app) SoundAndVideo::current().musicHigher();
@@ -420,27 +421,27 @@ void ChatAudioplayer::swapButtons(display::Image* showButton, display::Image* sh
 }
 
 void ChatAudioplayer::showPauseButton() {
-    swapButtons(pauseButton, pauseField, playButton, playField);
-    if (slider) slider->setTouchable(true);
+    swapButtons(pauseButton_, pauseField_, playButton_, playField_);
+    if (slider_) slider_->setTouchable(true);
 }
 
 void ChatAudioplayer::showPlayButton() {
-    swapButtons(playButton, playField, pauseButton, pauseField);
-    if (slider) slider->setTouchable(false);
+    swapButtons(playButton_, playField_, pauseButton_, pauseField_);
+    if (slider_) slider_->setTouchable(false);
 }
 
 void ChatAudioplayer::show() {
     setStatus(STATUS_SHOWN);
     setVisible(true);
     // Visible since the build: the first show is the one after the list has hidden the entry.
-    const bool first = !initialized && wasHidden_;
-    if (first) initialized = true;
+    const bool first = !initialized_ && wasHidden_;
+    if (first) initialized_ = true;
     contactBubble::showParts({this}, parentChat_, first, sound_);
 }
 
 void ChatAudioplayer::hide() {
     setStatus(STATUS_HIDDEN);
     wasHidden_ = true;
-    if (initialized) setAlpha(0);
+    if (initialized_) setAlpha(0);
     setVisible(false); // playback goes on
 }

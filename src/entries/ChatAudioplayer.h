@@ -37,7 +37,7 @@ public:
     // The flag of the contract always reads false here.
     bool inactiveEntry() const override { return false; }
     void setInactiveEntry(bool) override {}
-    QVariantMap getChatType() const override { return chatType; }
+    QVariantMap getChatType() const override { return chatType_; }
     bool arrowShown() const override { return showArrow_; }
 
     PlayerState playerState() const { return state_; }
@@ -48,6 +48,24 @@ public:
     // "mm:ss" of a number of seconds: cut for the played time, rounded for the total.
     static QString formatTime(double seconds, bool rounded);
 
+    const QString& filename() const { return filename_; }
+    const QString& language() const { return language_; }
+    const QString& soundFile() const { return soundFile_; } // empty while none is found
+    qint64 soundPausePosition() const { return soundPausePosition_; }
+    display::Sprite* bubbleSprite() const { return bubbleSprite_; }
+    display::Image* bubble() const { return bubble_; }
+    display::Image* bubble_arrow() const { return bubble_arrow_; }
+    ChatEntryAvatar* avatar() const { return avatar_; }
+    display::TextField* name_label() const { return name_label_; }
+    display::Sprite* playerSprite() const { return playerSprite_; }
+    display::Image* playButton() const { return playButton_; }
+    display::Image* pauseButton() const { return pauseButton_; }
+    display::Image* playField() const { return playField_; }
+    display::Image* pauseField() const { return pauseField_; }
+    ui::Slider* slider() const { return slider_; }
+    display::Sprite* placeholder() const { return placeholder_; }
+    VoiceMessagePlayer* audioPlayer() const { return audioPlayer_; }
+
     // Touch and slider steps, also run by the chat page's "pageChange".
     void onPlayClicked();
     void onPauseClicked();
@@ -55,34 +73,6 @@ public:
     void onSliderInteractionEnd();
     void onUpdateTimes();
     void onSoundComplete();
-
-    QVariantMap chatTypeChapter;
-    QVariantMap chatType;
-    bool initialized = false;
-    QString filename;
-    QString language;
-    QString soundFile;             // the file found by the lookup; empty while none is
-    double soundLength = 0;        // s
-    qint64 soundPausePosition = 0; // ms; where the next play starts
-
-    display::Sprite* bubbleSprite = nullptr;
-    display::Image* bubble = nullptr;
-    display::Image* bubble_arrow = nullptr;
-    ChatEntryAvatar* avatar = nullptr;
-    display::TextField* name_label = nullptr;
-    display::Sprite* playerSprite = nullptr;
-    display::Image* playButton = nullptr;
-    display::Image* pauseButton = nullptr;
-    display::Image* playField = nullptr;
-    display::Image* pauseField = nullptr;
-    ui::Slider* slider = nullptr;
-    display::TextField* timePlayed = nullptr;
-    display::TextField* timeTotal = nullptr;
-    // Shown in the player's place when the sound is missing or damaged: a dimmed, untouchable
-    // player, so the bubble reads as a voice message that cannot be played.
-    display::Sprite* placeholder = nullptr;
-    BgloadInline* bgloader = nullptr;
-    VoiceMessagePlayer* audioPlayer = nullptr;
 
 protected:
     // The build when the entry joins the display tree; the player's own side draws it anew.
@@ -108,6 +98,33 @@ protected:
     void showPlaceholder();
     void dispatchReady();
 
+    QVariantMap chatTypeChapter_;
+    QVariantMap chatType_;
+    bool initialized_ = false;
+    QString filename_;
+    QString language_;
+    QString soundFile_;             // the file found by the lookup; empty while none is
+    double soundLength_ = 0;        // s
+    qint64 soundPausePosition_ = 0; // ms; where the next play starts
+
+    display::Sprite* bubbleSprite_ = nullptr;
+    display::Image* bubble_ = nullptr;
+    display::Image* bubble_arrow_ = nullptr;
+    ChatEntryAvatar* avatar_ = nullptr;
+    display::TextField* name_label_ = nullptr;
+    display::Sprite* playerSprite_ = nullptr;
+    display::Image* playButton_ = nullptr;
+    display::Image* pauseButton_ = nullptr;
+    display::Image* playField_ = nullptr;
+    display::Image* pauseField_ = nullptr;
+    ui::Slider* slider_ = nullptr;
+    display::TextField* timePlayed_ = nullptr;
+    display::TextField* timeTotal_ = nullptr;
+    // Shown in the player's place when the sound is missing or damaged: a dimmed, untouchable
+    // player, so the bubble reads as a voice message that cannot be played.
+    display::Sprite* placeholder_ = nullptr;
+    BgloadInline* bgloader_ = nullptr;
+    VoiceMessagePlayer* audioPlayer_ = nullptr;
     ChatHost* parentChat_ = nullptr;
     bool sound_ = true;
     bool showArrow_ = true;

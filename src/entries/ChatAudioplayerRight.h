@@ -8,11 +8,17 @@ public:
     ChatAudioplayerRight(ChatHost* parentChat, Node* node, bool sound = true, bool showArrow = true,
                          double gap = 0);
 
-    display::TextField* time_label = nullptr;
-    display::Sprite* tickSprite = nullptr;
-    display::Image* tick_sent = nullptr;
-    display::Image* tick_read = nullptr;
+    display::TextField* time_label() const { return time_label_; }
+    display::Sprite* tickSprite() const { return tickSprite_; }
+    display::Image* tick_sent() const { return tick_sent_; }
+    display::Image* tick_read() const { return tick_read_; }
 
 protected:
     void onAddedToStage() override;
+
+private:
+    display::TextField* time_label_ = nullptr;
+    display::Sprite* tickSprite_ = nullptr;
+    display::Image* tick_sent_ = nullptr;
+    display::Image* tick_read_ = nullptr;
 };

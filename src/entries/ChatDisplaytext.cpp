@@ -28,12 +28,13 @@ std::function<display::DisplayObject*(Node* node)>& ChatDisplaytext::displaytext
 }
 
 ChatDisplaytext::ChatDisplaytext(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap)
-    : ChatEntry(QStringLiteral("displaytext")), parentChat(parentChat), sound(sound), showArrow(showArrow) {
+    : ChatEntry(QStringLiteral("displaytext")), parentChat_(parentChat), sound_(sound),
+      showArrow_(showArrow) {
     this->node = node;
     this->gap = gap;
-    initialized = !sound;
-    chatTypeChapter = chatTypeOfNode(node);
-    chatType = speakerOf(node, chatTypeChapter);
+    initialized_ = !sound_;
+    chatTypeChapter_ = chatTypeOfNode(node);
+    chatType_ = speakerOf(node, chatTypeChapter_);
     addEventListener(ADDED, [this](const display::Event& e) {
         if (e.target == this && !built_) build();
     });
@@ -47,24 +48,24 @@ void ChatDisplaytext::build() {
     const double s = sy();
     const double h = sx();
     // This entry never lets its avatar take touches: the whole bubble is the tap.
-    if (!chatType.isEmpty() && showArrow) {
-        avatar_ = new ChatEntryAvatar(chatType, chatTypeChapter);
+    if (!chatType_.isEmpty() && showArrow_) {
+        avatar_ = new ChatEntryAvatar(chatType_, chatTypeChapter_);
         addChild(avatar_);
     }
     bubbleGroup_ = new display::Sprite();
     bubbleGroup_->setX(62 * h);
-    const QColor tint = themeColor(isBeobachtung(chatTypeChapter) ? QStringLiteral("Chat.BubbleBeobachtung")
-                                                                  : QStringLiteral("Chat.Bubble"));
+    const QColor tint = themeColor(isBeobachtung(chatTypeChapter_) ? QStringLiteral("Chat.BubbleBeobachtung")
+                                                                   : QStringLiteral("Chat.Bubble"));
     arrow_ = arrowImage(QStringLiteral("bubble_arrow"), tint);
     arrow_->setPosition(11 * s, 15 * s);
-    arrow_->setVisible(showArrow);
+    arrow_->setVisible(showArrow_);
     bubble_ = bubbleImage(tint, (avatar_ ? 0.91 : 0.85) * (stageWidth() - 62 * h), 134);
     bubble_->setX(arrow_->x() + arrow_->width() - 2 * s);
     bubbleGroup_->addChild(bubble_);
     bubbleGroup_->addChild(arrow_);
     if (avatar_) {
-        nameLabel_ = makeLabel(QStringLiteral("Lato-Light"), 26 * s, nameColor(chatType), false, 0);
-        nameLabel_->setText(lang(chatType.value(QStringLiteral("name")).toString()));
+        nameLabel_ = makeLabel(QStringLiteral("Lato-Light"), 26 * s, nameColor(chatType_), false, 0);
+        nameLabel_->setText(lang(chatType_.value(QStringLiteral("name")).toString()));
         nameLabel_->setPosition(bubble_->x() + CONTENT_HORIZONTAL_PADDING * h, 15 * s);
         bubbleGroup_->addChild(nameLabel_);
     }
@@ -105,14 +106,14 @@ void ChatDisplaytext::onTap() {
 
 void ChatDisplaytext::show() {
     setStatus(STATUS_SHOWN);
-    showParts({this}, parentChat, !initialized, sound);
-    initialized = true;
+    showParts({this}, parentChat_, !initialized_, sound_);
+    initialized_ = true;
     setVisible(true);
 }
 
 void ChatDisplaytext::hide() {
     setStatus(STATUS_HIDDEN);
-    if (initialized) hideParts({this});
+    if (initialized_) hideParts({this});
     setVisible(false);
 }
 

@@ -24,20 +24,13 @@ public:
     // Always false: the entry has no inactive state.
     bool inactiveEntry() const override { return false; }
     void setInactiveEntry(bool) override {}
-    QVariantMap getChatType() const override { return chatType; }
-    bool arrowShown() const override { return showArrow; }
+    QVariantMap getChatType() const override { return chatType_; }
+    bool arrowShown() const override { return showArrow_; }
     void dispose() override;
 
     // What a tap opens over the chat: the full-screen text of the node. The media area's view
     // is used when it is part of the build; a test or another build may put its own here.
     static std::function<display::DisplayObject*(Node* node)>& displaytextFactory();
-
-    ChatHost* parentChat = nullptr;
-    bool sound = true;
-    bool showArrow = true;
-    QVariantMap chatTypeChapter;
-    QVariantMap chatType;
-    bool initialized = false;
 
     display::Sprite* bubbleGroup() const { return bubbleGroup_; }
     display::Image* bubble() const { return bubble_; }
@@ -47,6 +40,13 @@ public:
     ChatEntryAvatar* avatar() const { return avatar_; }
 
 private:
+    ChatHost* parentChat_ = nullptr;
+    bool sound_ = true;
+    bool showArrow_ = true;
+    QVariantMap chatTypeChapter_;
+    QVariantMap chatType_;
+    bool initialized_ = false;
+
     void build();
     void onTap();
     bool built_ = false;

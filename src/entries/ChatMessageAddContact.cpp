@@ -24,15 +24,15 @@ Chapter* chapterOf(int chapterId) {
 
 ChatMessageAddContact::ChatMessageAddContact(ChatHost* parentChat, Node* node, bool sound, bool showArrow,
                                              double gap)
-    : ChatEntry(QStringLiteral("message")), parentChat(parentChat), sound(sound), showArrow(showArrow) {
+    : ChatEntry(QStringLiteral("message")), parentChat_(parentChat), sound_(sound), showArrow_(showArrow) {
     this->node = node;
     this->gap = gap;
-    initialized = !sound;
-    chatTypeChapter = chatTypeOfNode(node);
-    chatType = speakerOf(node, chatTypeChapter);
+    initialized_ = !sound_;
+    chatTypeChapter_ = chatTypeOfNode(node);
+    chatType_ = speakerOf(node, chatTypeChapter_);
     if (const Chapter* chapter = chapterOf(chapterId()))
-        chatTypeContact = chatTypeById(chapter->chat_type_id);
-    if (chatTypeContact.isEmpty())
+        chatTypeContact_ = chatTypeById(chapter->chat_type_id);
+    if (chatTypeContact_.isEmpty())
         // The card still stands (with a blank contact) so the chat reads on; the content is wrong.
         reportMissing(QStringLiteral("Contact card names no contact: chapter ") +
                       payloadText(node, "chapteractivate_id"));
@@ -52,28 +52,28 @@ void ChatMessageAddContact::build() {
     built_ = true;
     const double s = sy();
     const double h = sx();
-    avatar_ = addSpeakerAvatar(this, chatType, chatTypeChapter, showArrow);
+    avatar_ = addSpeakerAvatar(this, chatType_, chatTypeChapter_, showArrow_);
     // Both avatars follow by themselves; the contact's name may have changed too.
     onAvatarChanged(this, [this](int id) {
-        refreshChatType(chatType, id);
-        if (id != idOf(chatTypeContact)) return;
-        chatTypeContact = chatTypeById(id);
+        refreshChatType(chatType_, id);
+        if (id != idOf(chatTypeContact_)) return;
+        chatTypeContact_ = chatTypeById(id);
         setBubbleText();
     });
     bubbleGroup_ = new display::Sprite();
     bubbleGroup_->setX(62 * h);
-    const bool observed = isBeobachtung(chatTypeChapter);
+    const bool observed = isBeobachtung(chatTypeChapter_);
     const QColor tint =
         themeColor(observed ? QStringLiteral("Chat.BubbleBeobachtung") : QStringLiteral("Chat.Bubble"));
     arrow_ = arrowImage(QStringLiteral("bubble_arrow"), tint);
     arrow_->setPosition(11 * s, 15 * s);
-    arrow_->setVisible(showArrow);
+    arrow_->setVisible(showArrow_);
     // The card keeps this size whatever its texts.
     bubble_ = bubbleImage(tint, 0.89 * (stageWidth() - 62 * h), 200 * s);
     bubble_->setX(33 * s);
     bubbleGroup_->addChild(bubble_);
 
-    contactAvatar_ = new ChatEntryAvatar(chatTypeContact, chatTypeContact);
+    contactAvatar_ = new ChatEntryAvatar(chatTypeContact_, chatTypeContact_);
     contactAvatar_->setPosition(50 * h, 20 * h);
     contactAvatar_->setTouchable(false);
     bubbleGroup_->addChild(contactAvatar_);
@@ -131,9 +131,9 @@ void ChatMessageAddContact::build() {
 void ChatMessageAddContact::setBubbleText() {
     if (!contactName_) return;
     const double s = sy();
-    contactName_->setText(chatTypeContact.isEmpty()
+    contactName_->setText(chatTypeContact_.isEmpty()
                               ? QString()
-                              : lang(chatTypeContact.value(QStringLiteral("name")).toString()));
+                              : lang(chatTypeContact_.value(QStringLiteral("name")).toString()));
     contactName_->setPosition(contactAvatar_->getBounds(bubbleGroup_).right() + 31 * sx(), 35 * sx());
     // The card keeps its height: a name too long for the space above the line is set smaller.
     const double room = line_->y() - 6 * s - contactName_->y();
@@ -157,14 +157,14 @@ void ChatMessageAddContact::onAddTapped() {
     Start::current().chaptersModel().saveChapter(*chapter, QVariantMap{{"activationcode_active", 0}});
     Start::current().chapterProgression().activateChapter(code);
     Overlays::current().showPopupKey(QStringLiteral("code_success_contact"));
-    if (sound) SoundAndVideo::current().playSound(QStringLiteral("message_annie"));
+    if (sound_) SoundAndVideo::current().playSound(QStringLiteral("message_annie"));
 }
 
 void ChatMessageAddContact::show() {
     setStatus(STATUS_SHOWN);
     if (built_) {
-        showParts({bubbleGroup_, timeLabel_}, parentChat, !initialized, sound);
-        initialized = true;
+        showParts({bubbleGroup_, timeLabel_}, parentChat_, !initialized_, sound_);
+        initialized_ = true;
         bubbleGroup_->setVisible(true);
         if (avatar_) avatar_->setTouchEvent(true);
     }
@@ -174,7 +174,7 @@ void ChatMessageAddContact::show() {
 void ChatMessageAddContact::hide() {
     setStatus(STATUS_HIDDEN);
     if (avatar_) avatar_->setTouchEvent(false);
-    if (built_ && initialized) hideParts({bubbleGroup_, timeLabel_});
+    if (built_ && initialized_) hideParts({bubbleGroup_, timeLabel_});
     setVisible(false);
 }
 

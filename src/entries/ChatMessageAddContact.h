@@ -28,21 +28,12 @@ public:
     void refreshContent() override { setBubbleText(); }
     void updateTime(int day) override;
     void hideTime() override;
-    QVariantMap getChatType() const override { return chatType; }
-    bool arrowShown() const override { return showArrow; }
+    QVariantMap getChatType() const override { return chatType_; }
+    bool arrowShown() const override { return showArrow_; }
     void dispose() override;
 
     // Puts the contact's current name into its label and places it.
     void setBubbleText();
-
-    ChatHost* parentChat = nullptr;
-    bool sound = true;
-    bool showArrow = true;
-    QVariantMap chatTypeChapter;
-    QVariantMap chatType;
-    QVariantMap chatTypeContact;
-    QVariantMap& chatTypeChapterContact = chatTypeContact;
-    bool initialized = false;
 
     display::Sprite* bubbleGroup() const { return bubbleGroup_; }
     display::Image* bubble() const { return bubble_; }
@@ -55,6 +46,15 @@ public:
     ChatEntryAvatar* contactAvatar() const { return contactAvatar_; }
 
 private:
+    ChatHost* parentChat_ = nullptr;
+    bool sound_ = true;
+    bool showArrow_ = true;
+    QVariantMap chatTypeChapter_;
+    QVariantMap chatType_;
+    QVariantMap chatTypeContact_;
+    QVariantMap& chatTypeChapterContact_ = chatTypeContact_;
+    bool initialized_ = false;
+
     void build();
     void onAddTapped();
     int chapterId() const;

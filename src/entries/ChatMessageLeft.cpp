@@ -19,17 +19,17 @@
 using namespace contactBubble;
 
 ChatMessageLeft::ChatMessageLeft(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap)
-    : ChatEntry(QStringLiteral("message")), parentChat(parentChat), sound(sound), showArrow(showArrow) {
+    : ChatEntry(QStringLiteral("message")), parentChat_(parentChat), sound_(sound), showArrow_(showArrow) {
     this->node = node;
     this->gap = gap;
-    initialized = !sound;
-    chatTypeChapter = chatTypeOfNode(node);
-    chatType = speakerOf(node, chatTypeChapter);
+    initialized_ = !sound_;
+    chatTypeChapter_ = chatTypeOfNode(node);
+    chatType_ = speakerOf(node, chatTypeChapter_);
     const QString commentId = payloadText(node, "comment_node_id").trimmed();
     if (story::isSetValue(commentId) && commentId != QLatin1String("0")) {
         // An id that names no node quotes nothing: the message stands as if it had no quote.
-        node_comment = Start::current().nodesModel().getNodeById(commentId.toInt());
-        if (node_comment) node_comment_chattype = speakerOf(node_comment, chatTypeChapter);
+        node_comment_ = Start::current().nodesModel().getNodeById(commentId.toInt());
+        if (node_comment_) node_comment_chattype_ = speakerOf(node_comment_, chatTypeChapter_);
     }
     addEventListener(ADDED, [this](const display::Event& e) {
         if (e.target == this && !built_) build();
@@ -54,7 +54,7 @@ double ChatMessageLeft::maxBubbleWidth() const {
 }
 
 display::TextField* ChatMessageLeft::makeTextLabel(const QString& fontName) const {
-    const bool observed = isBeobachtung(chatTypeChapter);
+    const bool observed = isBeobachtung(chatTypeChapter_);
     return makeLabel(fontName, themeNumber(QStringLiteral("Chat.ChatMessageFontSize")) * sy(),
                      themeColor(observed ? QStringLiteral("Chat.BubbleLabelBeobachtung")
                                          : QStringLiteral("Chat.BubbleLabel")),
@@ -66,32 +66,32 @@ void ChatMessageLeft::build() {
     built_ = true;
     const double s = sy();
     language_ = language();
-    avatar_ = addSpeakerAvatar(this, chatType, chatTypeChapter, showArrow);
+    avatar_ = addSpeakerAvatar(this, chatType_, chatTypeChapter_, showArrow_);
     // The avatar follows by itself; the speaker's name may have changed too.
     onAvatarChanged(this, [this](int id) {
-        if (refreshChatType(chatType, id) && nameLabel_) setBubbleText(payloadText(node, "text_id"));
+        if (refreshChatType(chatType_, id) && nameLabel_) setBubbleText(payloadText(node, "text_id"));
     });
 
     bubbleGroup_ = new display::Sprite();
     bubbleGroup_->setX(62 * sx());
-    const QColor tint = themeColor(isBeobachtung(chatTypeChapter) ? QStringLiteral("Chat.BubbleBeobachtung")
-                                                                  : QStringLiteral("Chat.Bubble"));
+    const QColor tint = themeColor(isBeobachtung(chatTypeChapter_) ? QStringLiteral("Chat.BubbleBeobachtung")
+                                                                   : QStringLiteral("Chat.Bubble"));
     arrow_ = arrowImage(QStringLiteral("bubble_arrow"), tint);
     arrow_->setPosition(11 * s, 15 * s);
     bubble_ = bubbleImage(tint, maxBubbleWidth(), 200 * s);
     bubble_->setX(arrow_->x() + arrow_->width() - 2 * s);
     bubbleGroup_->addChild(bubble_);
 
-    if (!showArrow) {
+    if (!showArrow_) {
         arrow_->setVisible(false);
         if (avatar_) avatar_->setVisible(false);
     } else {
-        nameLabel_ = makeLabel(QStringLiteral("Lato-Regular"), 26 * s, nameColor(chatType), true,
+        nameLabel_ = makeLabel(QStringLiteral("Lato-Regular"), 26 * s, nameColor(chatType_), true,
                                maxBubbleWidth() - 2 * CONTENT_HORIZONTAL_PADDING * sx());
         nameLabel_->setY(15 * s);
         bubbleGroup_->addChild(nameLabel_);
     }
-    if (node_comment) buildQuote();
+    if (node_comment_) buildQuote();
 
     font = getFontName(payloadText(node, "font"));
     textLabel_ = makeTextLabel(font);
@@ -109,7 +109,7 @@ void ChatMessageLeft::build() {
     addChild(timeLabel_);
     placeTime();
     // Only an entry with an avatar takes touches.
-    setTouchable(avatar_ && showArrow);
+    setTouchable(avatar_ && showArrow_);
 
     bubbleGroup_->setAlpha(0);
     timeLabel_->setAlpha(0);
@@ -119,20 +119,20 @@ void ChatMessageLeft::build() {
 
 void ChatMessageLeft::buildQuote() {
     const double s = sy();
-    const QColor color = nameColor(node_comment_chattype);
+    const QColor color = nameColor(node_comment_chattype_);
     quoteBlock_ = new display::Sprite();
     quoteBlock_->setName(QStringLiteral("quote"));
     quoteBlock_->setTouchable(false);
-    const QString who = node_comment->type == NodeType::Decision
+    const QString who = node_comment_->type == NodeType::Decision
                             ? lang(QStringLiteral("Du"))
-                            : lang(node_comment_chattype.value(QStringLiteral("name")).toString());
+                            : lang(node_comment_chattype_.value(QStringLiteral("name")).toString());
     quoteName_ = makeLabel(QStringLiteral("Lato-Regular"), 23.4 * s, color, true,
                            maxBubbleWidth() - 33 * s - 2 * COMMENT_PADDING * s);
     quoteName_->setText(who);
     quoteName_->setPosition(COMMENT_PADDING * s, 10 * s);
     quoteBlock_->addChild(quoteName_);
     const double contentY = quoteName_->y() + quoteName_->height() + 3 * s;
-    if (node_comment->type == NodeType::Image) {
+    if (node_comment_->type == NodeType::Image) {
         quotePicture_ = new display::Sprite();
         quotePicture_->setPosition(COMMENT_PADDING * s, contentY);
         // Holds the quote's size while the picture loads.
@@ -140,8 +140,8 @@ void ChatMessageLeft::buildQuote() {
         frame->setTouchable(false);
         quotePicture_->addChild(frame);
         quoteBlock_->addChild(quotePicture_);
-        const bool clicked = node_comment->clicks > 0 && payloadSet(node_comment, "filename_clicked");
-        const QString name = payloadText(node_comment, clicked ? "filename_clicked" : "filename").trimmed();
+        const bool clicked = node_comment_->clicks > 0 && payloadSet(node_comment_, "filename_clicked");
+        const QString name = payloadText(node_comment_, clicked ? "filename_clicked" : "filename").trimmed();
         MyAssetManager* store = MyAssetManager::getInstance();
         if (store->checkStandaloneTextureName(name)) {
             showQuotePicture(name);
@@ -157,7 +157,7 @@ void ChatMessageLeft::buildQuote() {
             }
         }
     } else {
-        const bool observed = isBeobachtung(chatTypeChapter);
+        const bool observed = isBeobachtung(chatTypeChapter_);
         quoteText_ = makeLabel(themeFont(QStringLiteral("Chat.ChatMessageFont")),
                                0.9 * themeNumber(QStringLiteral("Chat.ChatMessageFontSize")) * s,
                                themeColor(observed ? QStringLiteral("Chat.BubbleLabelBeobachtung")
@@ -247,7 +247,7 @@ void ChatMessageLeft::setBubbleText(const QString& text_id, const QString& fontK
     const double margin = textX - bubbleX;
     const double maxWidth = maxBubbleWidth();
     if (nameLabel_) {
-        nameLabel_->setText(lang(chatType.value(QStringLiteral("name")).toString()));
+        nameLabel_->setText(lang(chatType_.value(QStringLiteral("name")).toString()));
         nameLabel_->setX(textX);
         textLabel_->setPosition(textX, nameLabel_->y() + nameLabel_->height() + 5 * s);
     } else {
@@ -269,7 +269,7 @@ void ChatMessageLeft::setBubbleText(const QString& text_id, const QString& fontK
         quoteBlock_->setPosition(textLabel_->x(), textLabel_->y());
         bubbleWidth = maxWidth;
         if (quoteText_) {
-            const QString quoteKey = payloadText(node_comment, "text_id").trimmed();
+            const QString quoteKey = payloadText(node_comment_, "text_id").trimmed();
             quoteText_->setWidth(bubbleWidth - 33 * s - 10 * s - COMMENT_PADDING * s);
             quoteText_->setText(quoteKey.isEmpty() ? QString() : langOrEmpty(quoteKey));
             quoteText_->setVisible(true);
@@ -303,8 +303,8 @@ void ChatMessageLeft::placeTime() {
 void ChatMessageLeft::show() {
     setStatus(STATUS_SHOWN);
     if (!built_) return setVisible(true);
-    showParts({bubbleGroup_, timeLabel_}, parentChat, !initialized, sound);
-    initialized = true;
+    showParts({bubbleGroup_, timeLabel_}, parentChat_, !initialized_, sound_);
+    initialized_ = true;
     bubbleGroup_->setVisible(true);
     if (avatar_) avatar_->setTouchEvent(true);
     setVisible(true);
@@ -313,7 +313,7 @@ void ChatMessageLeft::show() {
 void ChatMessageLeft::hide() {
     setStatus(STATUS_HIDDEN);
     if (avatar_) avatar_->setTouchEvent(false);
-    if (built_ && initialized) hideParts({bubbleGroup_, timeLabel_});
+    if (built_ && initialized_) hideParts({bubbleGroup_, timeLabel_});
     setVisible(false);
 }
 

@@ -26,8 +26,8 @@ public:
     void refreshContent() override;
     void updateTime(int day) override;
     void hideTime() override;
-    QVariantMap getChatType() const override { return chatType; }
-    bool arrowShown() const override { return showArrow; }
+    QVariantMap getChatType() const override { return chatType_; }
+    bool arrowShown() const override { return showArrow_; }
     void dispose() override;
 
     // Lays out name, quote, text and smileys and sizes the bubble; changeText first replaces the
@@ -35,16 +35,6 @@ public:
     void setBubbleText(const QString& text_id, const QString& font = QString(), bool changeText = false);
     // "witcherfont" is set in "Theban"; anything else in the theme's chat font.
     QString getFontName(const QString& font) const;
-
-    ChatHost* parentChat = nullptr;
-    bool sound = true;
-    bool showArrow = true;
-    QVariantMap chatTypeChapter;
-    QVariantMap chatType;
-    Node* node_comment = nullptr;
-    QVariantMap node_comment_chattype;
-    QString font;
-    bool initialized = false;
 
     // The parts, for the tests and the chat page's layout.
     display::Sprite* bubbleGroup() const { return bubbleGroup_; }
@@ -58,6 +48,15 @@ public:
     ChatEntryAvatar* avatar() const { return avatar_; }
 
 private:
+    ChatHost* parentChat_ = nullptr;
+    bool sound_ = true;
+    bool showArrow_ = true;
+    QVariantMap chatTypeChapter_;
+    QVariantMap chatType_;
+    Node* node_comment_ = nullptr;
+    QVariantMap node_comment_chattype_;
+    QString font;
+    bool initialized_ = false;
     void build();
     void buildQuote();
     void showQuotePicture(const QString& texture);

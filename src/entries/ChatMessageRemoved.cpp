@@ -15,7 +15,7 @@ using contactBubble::sy;
 using display::DisplayObject;
 
 ChatMessageRemoved::ChatMessageRemoved(ChatHost* parentChat, Node* node)
-    : ChatEntry(QStringLiteral("removed")), parentChat(parentChat) {
+    : ChatEntry(QStringLiteral("removed")), parentChat_(parentChat) {
     this->node = node;
     buildOnFirstStage([this] { build(); });
     addEventListener(DisplayObject::REMOVED_FROM_STAGE,
@@ -23,31 +23,31 @@ ChatMessageRemoved::ChatMessageRemoved(ChatHost* parentChat, Node* node)
 }
 
 void ChatMessageRemoved::build() {
-    const bool observation = parentChat && contactBubble::isBeobachtung(parentChat->hostChatType());
-    bubbleSprite = addChild(new display::Sprite());
-    bubble = bubbleSprite->addChild(
+    const bool observation = parentChat_ && contactBubble::isBeobachtung(parentChat_->hostChatType());
+    bubbleSprite_ = addChild(new display::Sprite());
+    bubble_ = bubbleSprite_->addChild(
         look::lineBubble(QStringLiteral("dayentry_bg"), QRectF(15, 15, 15, 15), observation));
-    bubble_label = bubbleSprite->addChild(look::lineLabel());
-    bubble_label->setPosition(16 * sx(), 12 * sy());
+    bubble_label_ = bubbleSprite_->addChild(look::lineLabel());
+    bubble_label_->setPosition(16 * sx(), 12 * sy());
     setBubbleText(viewsupport::lang(QStringLiteral("Nachricht entfernt")));
     setTouchable(false);
 }
 
 void ChatMessageRemoved::setBubbleText(const QString& text) {
-    if (!bubble_label) return;
-    bubble_label->setText(text);
-    const double width = bubble_label->x() * 2 + bubble_label->width() + 2;
-    const double height = bubble_label->y() * 2 + bubble_label->height() - 9;
-    bubble->readjustSize(width, height);
+    if (!bubble_label_) return;
+    bubble_label_->setText(text);
+    const double width = bubble_label_->x() * 2 + bubble_label_->width() + 2;
+    const double height = bubble_label_->y() * 2 + bubble_label_->height() - 9;
+    bubble_->readjustSize(width, height);
     setPivotX(width / 2);
     setX(Config::getInstance()->stageWidth() / 2);
 }
 
 void ChatMessageRemoved::show() {
     setStatus(STATUS_SHOWN);
-    if (!initialized && wasHidden_) {
-        initialized = true;
-        appearDelay = contactBubble::listMoves(parentChat);
+    if (!initialized_ && wasHidden_) {
+        initialized_ = true;
+        appearDelay_ = contactBubble::listMoves(parentChat_);
         setAlpha(0);
         anim::Juggler& juggler = anim::Juggler::main();
         transitionTween = {juggler, juggler.tween(this, 0.6, {{"alpha", 1.0}})};
@@ -61,6 +61,6 @@ void ChatMessageRemoved::show() {
 void ChatMessageRemoved::hide() {
     setStatus(STATUS_HIDDEN);
     wasHidden_ = true;
-    if (initialized) setAlpha(0);
+    if (initialized_) setAlpha(0);
     setVisible(false);
 }

@@ -18,17 +18,20 @@ public:
 
     void setBubbleText(const QString& text);
 
-    // The page that made the line; for a message withdrawn live, the page that played the
-    // withdrawal, which may belong to another chat than the one that shows the line.
-    ChatHost* parentChat = nullptr;
-    bool initialized = false;
-    bool appearDelay = false;
-
-    display::Sprite* bubbleSprite = nullptr;
-    display::Image* bubble = nullptr;
-    display::TextField* bubble_label = nullptr;
+    display::Image* bubble() const { return bubble_; }
+    display::TextField* bubble_label() const { return bubble_label_; }
 
 private:
+    // The page that made the line; for a message withdrawn live, the page that played the
+    // withdrawal, which may belong to another chat than the one that shows the line.
+    ChatHost* parentChat_ = nullptr;
+    bool initialized_ = false;
+    bool appearDelay_ = false;
+
+    display::Sprite* bubbleSprite_ = nullptr;
+    display::Image* bubble_ = nullptr;
+    display::TextField* bubble_label_ = nullptr;
+
     void build();
     bool wasHidden_ = false;
     anim::AnimHandle transitionTween;

@@ -37,9 +37,9 @@ ChatMessageRight::ChatMessageRight(ChatHost* parentChat, Node* node, bool sound,
       showArrow_(showArrow), delay_(delay) {
     this->node = node;
     this->gap = gap;
-    chatTypeChapter = look::chapterChatType(node);
-    chatType = look::speakerChatType(node);
-    initialized = !sound;
+    chatTypeChapter_ = look::chapterChatType(node);
+    chatType_ = look::speakerChatType(node);
+    initialized_ = !sound;
     buildOnFirstStage([this] {
         build();
         // A self-showing kind: transparent now, shown by itself a moment later.
@@ -55,33 +55,33 @@ double ChatMessageRight::maxBubbleWidth() const {
 }
 
 void ChatMessageRight::build() {
-    const bool observation = contactBubble::isBeobachtung(chatTypeChapter);
+    const bool observation = contactBubble::isBeobachtung(chatTypeChapter_);
     const QColor bubbleColor =
         viewsupport::themeColor(observation ? QStringLiteral("ChatMessageRight.BubbleBeobachtung")
                                             : QStringLiteral("ChatMessageRight.Bubble"));
     const double bubbleAlpha = viewsupport::themeNumber(QStringLiteral("Chat.BubbleAlpha"));
     const double arrowRight = Config::getInstance()->stageWidth() - 15 * sy();
 
-    bubbleSprite = addChild(new display::Sprite());
-    bubble = bubbleSprite->addChild(look::nineSlice(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87)));
-    bubble->setColor(bubbleColor);
-    bubble->setAlpha(bubbleAlpha);
-    bubble->readjustSize(maxBubbleWidth(), 80 * sy());
-    bubble->setX(arrowRight - 20 * sy() - maxBubbleWidth());
-    bubble_arrow =
-        bubbleSprite->addChild(look::image(QStringLiteral("bubble_arrow_right"), 24 * sy(), 20 * sy()));
-    bubble_arrow->setColor(bubbleColor);
-    bubble_arrow->setAlpha(bubbleAlpha);
-    bubble_arrow->setPosition(arrowRight - 24 * sy(), 15 * sy());
-    bubble_arrow->setVisible(showArrow_);
-    smileySprite = bubbleSprite->addChild(new display::Sprite());
-    smileySprite->setTouchable(false);
+    bubbleSprite_ = addChild(new display::Sprite());
+    bubble_ = bubbleSprite_->addChild(look::nineSlice(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87)));
+    bubble_->setColor(bubbleColor);
+    bubble_->setAlpha(bubbleAlpha);
+    bubble_->readjustSize(maxBubbleWidth(), 80 * sy());
+    bubble_->setX(arrowRight - 20 * sy() - maxBubbleWidth());
+    bubble_arrow_ =
+        bubbleSprite_->addChild(look::image(QStringLiteral("bubble_arrow_right"), 24 * sy(), 20 * sy()));
+    bubble_arrow_->setColor(bubbleColor);
+    bubble_arrow_->setAlpha(bubbleAlpha);
+    bubble_arrow_->setPosition(arrowRight - 24 * sy(), 15 * sy());
+    bubble_arrow_->setVisible(showArrow_);
+    smileySprite_ = bubbleSprite_->addChild(new display::Sprite());
+    smileySprite_->setTouchable(false);
 
     // The relationship label: set at every build, history included, and faded in late so that
     // it reads as the consequence of the answer.
-    beziehung_label = addChild(look::label(QStringLiteral("Lato-Regular"), 24 * sy(), QColor(), -2));
-    beziehung_label->setWordWrap(false);
-    beziehung_label->setAutoSize(display::TextAutoSize::Horizontal);
+    beziehung_label_ = addChild(look::label(QStringLiteral("Lato-Regular"), 24 * sy(), QColor(), -2));
+    beziehung_label_->setWordWrap(false);
+    beziehung_label_->setAutoSize(display::TextAutoSize::Horizontal);
     const QString change = story::payloadText(node, QStringLiteral("beziehungsstatus"));
     const std::optional<int> amount = leadingNumber(change);
     if (!change.trimmed().isEmpty() && change.toDouble() != 0 &&
@@ -92,44 +92,44 @@ void ChatMessageRight::build() {
         if (!changed.isEmpty())
             prefix = viewsupport::lang(changed.value(QStringLiteral("name")).toString()) + QLatin1Char(' ');
         const bool better = amount && *amount > 0;
-        beziehung_label->setText(prefix + viewsupport::lang(better ? QStringLiteral("verbessert")
-                                                                   : QStringLiteral("verschlechtert")));
-        beziehung_label->setColor(viewsupport::themeColor(
+        beziehung_label_->setText(prefix + viewsupport::lang(better ? QStringLiteral("verbessert")
+                                                                    : QStringLiteral("verschlechtert")));
+        beziehung_label_->setColor(viewsupport::themeColor(
             better ? QStringLiteral("ChatMessageRight.BeziehungLabelVerbessert")
                    : QStringLiteral("ChatMessageRight.BeziehungLabelVerschlechtert")));
     }
-    beziehung_label->setAlpha(0);
-    anim::Juggler::main().tween(beziehung_label, 0.6, {{"alpha", 1.0}, {"delay", 1.4}});
+    beziehung_label_->setAlpha(0);
+    anim::Juggler::main().tween(beziehung_label_, 0.6, {{"alpha", 1.0}, {"delay", 1.4}});
 
     buildLabel();
     layoutText();
 
-    time_label =
+    time_label_ =
         addChild(look::label(QStringLiteral("Lato-Light"), 20 * sy(),
                              viewsupport::themeColor(QStringLiteral("ChatMessageRight.TimeLabel")), -4));
-    time_label->setWordWrap(false);
-    time_label->setAutoSize(display::TextAutoSize::Horizontal);
-    time_label->setHAlign(display::HAlign::Right);
-    time_label->setText(contactBubble::entryTime(node, look::currentDay()));
+    time_label_->setWordWrap(false);
+    time_label_->setAutoSize(display::TextAutoSize::Horizontal);
+    time_label_->setHAlign(display::HAlign::Right);
+    time_label_->setText(contactBubble::entryTime(node, look::currentDay()));
 
-    tickSprite = addChild(new display::Sprite());
-    tickSprite->setTouchable(false);
+    tickSprite_ = addChild(new display::Sprite());
+    tickSprite_->setTouchable(false);
     const QColor tickColor = viewsupport::themeColor(QStringLiteral("ChatMessageRight.TickColor"));
-    tick_read = tickSprite->addChild(look::image(QStringLiteral("icon_tick"), 17 * sy(), 13 * sy()));
-    tick_read->setColor(tickColor);
-    tick_sent = tickSprite->addChild(look::image(QStringLiteral("icon_tick"), 17 * sy(), 13 * sy()));
-    tick_sent->setColor(tickColor);
-    tick_sent->setX(17 * sy());
-    tick_fail = tickSprite->addChild(look::image(QStringLiteral("icon_tick"), 17 * sy(), 13 * sy()));
-    tick_fail->setColor(viewsupport::themeColor(QStringLiteral("ChatMessageRight.TickColorGrey")));
-    tick_fail->setX(17 * sy());
+    tick_read_ = tickSprite_->addChild(look::image(QStringLiteral("icon_tick"), 17 * sy(), 13 * sy()));
+    tick_read_->setColor(tickColor);
+    tick_sent_ = tickSprite_->addChild(look::image(QStringLiteral("icon_tick"), 17 * sy(), 13 * sy()));
+    tick_sent_->setColor(tickColor);
+    tick_sent_->setX(17 * sy());
+    tick_fail_ = tickSprite_->addChild(look::image(QStringLiteral("icon_tick"), 17 * sy(), 13 * sy()));
+    tick_fail_->setColor(viewsupport::themeColor(QStringLiteral("ChatMessageRight.TickColorGrey")));
+    tick_fail_->setX(17 * sy());
     const bool failed = story::payloadText(node, QStringLiteral("tick_status")).toInt() == 1;
-    tick_fail->setVisible(failed);
-    tick_sent->setVisible(!failed);
-    tick_read->setVisible(!failed);
+    tick_fail_->setVisible(failed);
+    tick_sent_->setVisible(!failed);
+    tick_read_->setVisible(!failed);
     // A freshly chosen answer shows its ticks one after the other once it is shown.
     const double tickAlpha = delay_ > 0 ? 0 : 1;
-    for (display::Image* tick : {tick_read, tick_sent, tick_fail})
+    for (display::Image* tick : {tick_read_, tick_sent_, tick_fail_})
         tick->setAlpha(tickAlpha);
 
     placeUnderBubble();
@@ -137,12 +137,12 @@ void ChatMessageRight::build() {
 }
 
 void ChatMessageRight::buildLabel() {
-    if (bubble_label) bubble_label->removeFromParent(true);
-    const bool observation = contactBubble::isBeobachtung(chatTypeChapter);
+    if (bubble_label_) bubble_label_->removeFromParent(true);
+    const bool observation = contactBubble::isBeobachtung(chatTypeChapter_);
     const QString font = story::payloadText(node, QStringLiteral("font")) == QLatin1String("witcherfont")
                              ? QStringLiteral("Theban")
                              : look::fontName(QStringLiteral("Chat.ChatMessageFont"));
-    bubble_label = bubbleSprite->addChild(look::label(
+    bubble_label_ = bubbleSprite_->addChild(look::label(
         font, viewsupport::themeNumber(QStringLiteral("Chat.ChatMessageFontSize")) * sy(),
         viewsupport::themeColor(observation ? QStringLiteral("ChatMessageRight.BubbleLabelBeobachtung")
                                             : QStringLiteral("ChatMessageRight.BubbleLabel")),
@@ -154,7 +154,7 @@ void ChatMessageRight::layoutText() {
     const QString text = key.isEmpty() ? QString() : viewsupport::langOrEmpty(key);
 
     // The smileys of an earlier layout go; the new ones are laid left to right.
-    smileySprite->removeChildren(0, -1, true);
+    smileySprite_->removeChildren(0, -1, true);
     const QString smiley = story::payloadText(node, QStringLiteral("text_smiley"));
     const QString countText = story::payloadText(node, QStringLiteral("text_smileycount"));
     int count = 0;
@@ -166,10 +166,10 @@ void ChatMessageRight::layoutText() {
 
     const double maxWidth = maxBubbleWidth();
     const double padding = 40 * sx();
-    bubble_label->setText(text);
-    bubble_label->setWordWrap(false);
-    bubble_label->setAutoSize(display::TextAutoSize::Both);
-    const double textWidth = text.isEmpty() ? 0 : bubble_label->width();
+    bubble_label_->setText(text);
+    bubble_label_->setWordWrap(false);
+    bubble_label_->setAutoSize(display::TextAutoSize::Both);
+    const double textWidth = text.isEmpty() ? 0 : bubble_label_->width();
     const double contentWidth = textWidth + smileysWidth;
     double bubbleWidth = maxWidth;
     // The bubble narrows to its content when the content and the padding fit in it; otherwise the
@@ -177,33 +177,33 @@ void ChatMessageRight::layoutText() {
     if (contentWidth + padding <= maxWidth) {
         bubbleWidth = qMax(contentWidth + padding, padding);
     } else {
-        bubble_label->setWordWrap(true);
-        bubble_label->setAutoSize(display::TextAutoSize::Vertical);
-        bubble_label->setWidth(qMax(1.0, maxWidth - smileysWidth - padding));
+        bubble_label_->setWordWrap(true);
+        bubble_label_->setAutoSize(display::TextAutoSize::Vertical);
+        bubble_label_->setWidth(qMax(1.0, maxWidth - smileysWidth - padding));
     }
 
     const double bubbleRight = Config::getInstance()->stageWidth() - 15 * sy() - 20 * sy();
-    bubble->setX(bubbleRight - bubbleWidth);
-    bubble_label->setPosition(bubble->x() + CONTENT_HORIZONTAL_PADDING * sx(), 15 * sy());
-    const double shownTextWidth = text.isEmpty() ? 0 : bubble_label->width();
-    double bottom = text.isEmpty() ? 0 : bubble_label->y() + bubble_label->height();
+    bubble_->setX(bubbleRight - bubbleWidth);
+    bubble_label_->setPosition(bubble_->x() + CONTENT_HORIZONTAL_PADDING * sx(), 15 * sy());
+    const double shownTextWidth = text.isEmpty() ? 0 : bubble_label_->width();
+    double bottom = text.isEmpty() ? 0 : bubble_label_->y() + bubble_label_->height();
     for (int i = 0; i < count; ++i) {
-        display::Image* img = smileySprite->addChild(look::image(smiley, smileySize, smileySize));
-        img->setPosition(bubble_label->x() + shownTextWidth + 5 * sy() + i * (smileySize + 2 * sy()),
-                         bubble_label->y() - 8 * sy());
+        display::Image* img = smileySprite_->addChild(look::image(smiley, smileySize, smileySize));
+        img->setPosition(bubble_label_->x() + shownTextWidth + 5 * sy() + i * (smileySize + 2 * sy()),
+                         bubble_label_->y() - 8 * sy());
         bottom = qMax(bottom, img->y() + smileySize);
     }
-    bubble->readjustSize(bubbleWidth, qMax(bottom + 13 * sy(), 40 * sy()));
+    bubble_->readjustSize(bubbleWidth, qMax(bottom + 13 * sy(), 40 * sy()));
 }
 
 void ChatMessageRight::placeUnderBubble() {
-    if (!time_label) return;
-    const double bubbleBottom = bubble->y() + bubble->height();
-    const double bubbleRight = bubble->x() + bubble->width();
-    tickSprite->setPosition(bubbleRight - 4 * sy() - 34 * sy(), bubbleBottom + 10 * sy());
-    time_label->setPosition(tickSprite->x() - 5 * sy() - time_label->width(), bubbleBottom + 5 * sy());
-    beziehung_label->setPosition(time_label->x() - 15 * sy() - beziehung_label->width(),
-                                 time_label->y() - 3 * sy());
+    if (!time_label_) return;
+    const double bubbleBottom = bubble_->y() + bubble_->height();
+    const double bubbleRight = bubble_->x() + bubble_->width();
+    tickSprite_->setPosition(bubbleRight - 4 * sy() - 34 * sy(), bubbleBottom + 10 * sy());
+    time_label_->setPosition(tickSprite_->x() - 5 * sy() - time_label_->width(), bubbleBottom + 5 * sy());
+    beziehung_label_->setPosition(time_label_->x() - 15 * sy() - beziehung_label_->width(),
+                                  time_label_->y() - 3 * sy());
 }
 
 void ChatMessageRight::fadeTick(display::Image* tick, double delay) {
@@ -216,28 +216,28 @@ void ChatMessageRight::fadeTick(display::Image* tick, double delay) {
 
 void ChatMessageRight::runTicks() {
     ticksRun_ = true;
-    if (!tick_sent) return;
+    if (!tick_sent_) return;
     const QString delivered = story::payloadText(node, QStringLiteral("zugestellt"));
     bool numeric = false;
     const double deliveredValue = delivered.toDouble(&numeric);
     if (story::payloadText(node, QStringLiteral("tick_status")).toInt() == 1) {
-        fadeTick(tick_fail, 0.6);
+        fadeTick(tick_fail_, 0.6);
     } else if (!delivered.isEmpty() && numeric && deliveredValue == 0) {
-        fadeTick(tick_read, 0.6);
+        fadeTick(tick_read_, 0.6);
     } else {
-        fadeTick(tick_sent, 0.4);
+        fadeTick(tick_sent_, 0.4);
         if (delay_ > 0)
-            fadeTick(tick_read, 0.6);
+            fadeTick(tick_read_, 0.6);
         else
-            tick_read->setAlpha(1);
+            tick_read_->setAlpha(1);
     }
 }
 
 void ChatMessageRight::show() {
     setStatus(STATUS_SHOWN);
     setVisible(true);
-    if (!initialized) {
-        initialized = true;
+    if (!initialized_) {
+        initialized_ = true;
         const bool moving = contactBubble::listMoves(parentChat_);
         setAlpha(0);
         anim::Juggler& juggler = anim::Juggler::main();
@@ -255,29 +255,29 @@ void ChatMessageRight::show() {
 
 void ChatMessageRight::hide() {
     setStatus(STATUS_HIDDEN);
-    if (initialized) setAlpha(0);
+    if (initialized_) setAlpha(0);
     setVisible(false);
 }
 
 void ChatMessageRight::refreshContent() {
-    if (!bubble) return;
-    bubble->readjustSize(maxBubbleWidth(), bubble->height());
+    if (!bubble_) return;
+    bubble_->readjustSize(maxBubbleWidth(), bubble_->height());
     buildLabel();
     layoutText();
     placeUnderBubble();
 }
 
 void ChatMessageRight::updateTime(int day) {
-    if (!time_label) return;
-    time_label->setText(contactBubble::entryTime(node, day));
+    if (!time_label_) return;
+    time_label_->setText(contactBubble::entryTime(node, day));
     layoutText();
     placeUnderBubble();
 }
 
 void ChatMessageRight::hideTime() {
     timeShown_ = false;
-    if (!time_label) return;
-    time_label->setVisible(false);
-    tickSprite->setVisible(false);
-    beziehung_label->setVisible(false);
+    if (!time_label_) return;
+    time_label_->setVisible(false);
+    tickSprite_->setVisible(false);
+    beziehung_label_->setVisible(false);
 }

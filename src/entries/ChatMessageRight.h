@@ -22,27 +22,40 @@ public:
     void refreshContent() override;
     void updateTime(int day) override;
     void hideTime() override;
-    QVariantMap getChatType() const override { return chatType; }
+    QVariantMap getChatType() const override { return chatType_; }
     bool arrowShown() const override { return showArrow_; }
 
-    QVariantMap chatTypeChapter;
-    QVariantMap chatType;
-    bool initialized = false;
-
-    // The drawn parts, for the chat page and tests.
-    display::Sprite* bubbleSprite = nullptr;
-    display::Image* bubble = nullptr;
-    display::Image* bubble_arrow = nullptr;
-    display::TextField* bubble_label = nullptr;
-    display::Sprite* smileySprite = nullptr;
-    display::TextField* time_label = nullptr;
-    display::Sprite* tickSprite = nullptr;
-    display::Image* tick_sent = nullptr;
-    display::Image* tick_read = nullptr;
-    display::Image* tick_fail = nullptr;
-    display::TextField* beziehung_label = nullptr;
+    // The chapter's speaker, kept beside the payload's own one.
+    const QVariantMap& chatTypeChapter() const { return chatTypeChapter_; }
+    display::Image* bubble() const { return bubble_; }
+    display::Image* bubble_arrow() const { return bubble_arrow_; }
+    display::TextField* bubble_label() const { return bubble_label_; }
+    display::Sprite* smileySprite() const { return smileySprite_; }
+    display::TextField* time_label() const { return time_label_; }
+    display::Sprite* tickSprite() const { return tickSprite_; }
+    display::Image* tick_sent() const { return tick_sent_; }
+    display::Image* tick_read() const { return tick_read_; }
+    display::Image* tick_fail() const { return tick_fail_; }
+    display::TextField* beziehung_label() const { return beziehung_label_; }
 
 private:
+    QVariantMap chatTypeChapter_;
+    QVariantMap chatType_;
+    bool initialized_ = false;
+
+    // The drawn parts, for the chat page and tests.
+    display::Sprite* bubbleSprite_ = nullptr;
+    display::Image* bubble_ = nullptr;
+    display::Image* bubble_arrow_ = nullptr;
+    display::TextField* bubble_label_ = nullptr;
+    display::Sprite* smileySprite_ = nullptr;
+    display::TextField* time_label_ = nullptr;
+    display::Sprite* tickSprite_ = nullptr;
+    display::Image* tick_sent_ = nullptr;
+    display::Image* tick_read_ = nullptr;
+    display::Image* tick_fail_ = nullptr;
+    display::TextField* beziehung_label_ = nullptr;
+
     void build();
     void buildLabel();
     void layoutText();

@@ -17,30 +17,30 @@ using contactBubble::sy;
 using display::DisplayObject;
 
 ChatMessageStatus::ChatMessageStatus(ChatHost* parentChat, Node* node)
-    : ChatEntry(QStringLiteral("textstatus")), parentChat(parentChat) {
+    : ChatEntry(QStringLiteral("textstatus")), parentChat_(parentChat) {
     this->node = node;
-    chatTypeChapter = look::chapterChatType(node);
-    chatType = look::speakerChatType(node);
+    chatTypeChapter_ = look::chapterChatType(node);
+    chatType_ = look::speakerChatType(node);
     buildOnFirstStage([this] { build(); });
     addEventListener(DisplayObject::REMOVED_FROM_STAGE,
                      [this](const display::Event&) { transitionTween.reset(); });
 }
 
 void ChatMessageStatus::build() {
-    const bool observation = parentChat && contactBubble::isBeobachtung(parentChat->hostChatType());
-    bubbleSprite = addChild(new display::Sprite());
-    bubble = bubbleSprite->addChild(
+    const bool observation = parentChat_ && contactBubble::isBeobachtung(parentChat_->hostChatType());
+    bubbleSprite_ = addChild(new display::Sprite());
+    bubble_ = bubbleSprite_->addChild(
         look::lineBubble(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87), observation));
     const QString iconName = story::payloadText(node, QStringLiteral("status_icon"));
     if (!iconName.isEmpty()) {
-        icon = bubbleSprite->addChild(look::image(iconName, 34 * sy(), 34 * sy()));
-        icon->setPosition(15 * sx(), 12 * sy());
+        icon_ = bubbleSprite_->addChild(look::image(iconName, 34 * sy(), 34 * sy()));
+        icon_->setPosition(15 * sx(), 12 * sy());
     }
-    bubble_label = bubbleSprite->addChild(look::lineLabel());
-    if (icon)
-        bubble_label->setPosition(icon->x() + icon->width() + 10 * sx(), 17 * sy());
+    bubble_label_ = bubbleSprite_->addChild(look::lineLabel());
+    if (icon_)
+        bubble_label_->setPosition(icon_->x() + icon_->width() + 10 * sx(), 17 * sy());
     else
-        bubble_label->setPosition(16 * sx(), 12 * sy());
+        bubble_label_->setPosition(16 * sx(), 12 * sy());
 
     const QString offline = story::payloadText(node, QStringLiteral("offline_text"));
     setBubbleText(
@@ -49,25 +49,25 @@ void ChatMessageStatus::build() {
 }
 
 void ChatMessageStatus::setBubbleText(const QString& text) {
-    if (!bubble_label) return;
+    if (!bubble_label_) return;
     QString shown = text;
     const QString placeholder = QStringLiteral("%chat_type_name%");
     const qsizetype at = shown.indexOf(placeholder);
     if (at >= 0)
         shown.replace(at, placeholder.size(),
-                      viewsupport::lang(chatType.value(QStringLiteral("name")).toString()));
-    bubble_label->setText(shown);
+                      viewsupport::lang(chatType_.value(QStringLiteral("name")).toString()));
+    bubble_label_->setText(shown);
 
-    const double labelBottom = bubble_label->y() * 2 + bubble_label->height() - 9 * sy();
+    const double labelBottom = bubble_label_->y() * 2 + bubble_label_->height() - 9 * sy();
     double width = 0, height = 0;
-    if (icon) {
-        width = bubble_label->x() + bubble_label->width() + icon->x();
-        height = qMax(labelBottom, icon->height() + icon->y() * 2);
+    if (icon_) {
+        width = bubble_label_->x() + bubble_label_->width() + icon_->x();
+        height = qMax(labelBottom, icon_->height() + icon_->y() * 2);
     } else {
-        width = bubble_label->x() * 2 + bubble_label->width();
+        width = bubble_label_->x() * 2 + bubble_label_->width();
         height = labelBottom;
     }
-    bubble->readjustSize(width, height);
+    bubble_->readjustSize(width, height);
     setPivotX(width / 2);
     setX(Config::getInstance()->stageWidth() / 2);
 }
@@ -84,11 +84,11 @@ QString ChatMessageStatus::getSound() const {
 void ChatMessageStatus::show() {
     setStatus(STATUS_SHOWN);
     setVisible(true);
-    if (!initialized && wasHidden_) {
+    if (!initialized_ && wasHidden_) {
         // Visible since it was built; its first show (after the list hid it) fades it in, for
         // the history as for a new line.
-        initialized = true;
-        appearDelay = contactBubble::listMoves(parentChat);
+        initialized_ = true;
+        appearDelay_ = contactBubble::listMoves(parentChat_);
         setAlpha(0);
         anim::Juggler& juggler = anim::Juggler::main();
         transitionTween = {juggler, juggler.tween(this, 0.6, {{"alpha", 1.0}})};
@@ -101,6 +101,6 @@ void ChatMessageStatus::show() {
 void ChatMessageStatus::hide() {
     setStatus(STATUS_HIDDEN);
     wasHidden_ = true;
-    if (initialized) setAlpha(0);
+    if (initialized_) setAlpha(0);
     setVisible(false);
 }

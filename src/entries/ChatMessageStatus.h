@@ -23,18 +23,21 @@ public:
     // The sound the chat page plays for this line, by its icon.
     QString getSound() const;
 
-    ChatHost* parentChat = nullptr;
-    QVariantMap chatTypeChapter;
-    QVariantMap chatType;
-    bool initialized = false;
-    bool appearDelay = false;
-
-    display::Sprite* bubbleSprite = nullptr;
-    display::Image* bubble = nullptr;
-    display::Image* icon = nullptr;
-    display::TextField* bubble_label = nullptr;
+    display::Image* bubble() const { return bubble_; }
+    display::Image* icon() const { return icon_; }
+    display::TextField* bubble_label() const { return bubble_label_; }
 
 private:
+    ChatHost* parentChat_ = nullptr;
+    QVariantMap chatTypeChapter_;
+    QVariantMap chatType_;
+    bool initialized_ = false;
+    bool appearDelay_ = false;
+
+    display::Sprite* bubbleSprite_ = nullptr;
+    display::Image* bubble_ = nullptr;
+    display::Image* icon_ = nullptr;
+    display::TextField* bubble_label_ = nullptr;
     void build();
     bool wasHidden_ = false;
     anim::AnimHandle transitionTween;

@@ -40,10 +40,10 @@ ChatMessageVcfCardRight::ChatMessageVcfCardRight(ChatHost* parentChat, Node* nod
     this->node = node;
     this->gap = gap;
     const QString linked = story::payloadText(node, QStringLiteral("link_chat_type_id"));
-    chatTypeContact = look::chatTypeById(linked.toInt());
-    chatTypeChapter = look::chapterChatType(node);
-    chatType = look::speakerChatType(node);
-    initialized = !sound;
+    chatTypeContact_ = look::chatTypeById(linked.toInt());
+    chatTypeChapter_ = look::chapterChatType(node);
+    chatType_ = look::speakerChatType(node);
+    initialized_ = !sound;
     // The card kind is the payload's type read as a number: "1" is 1 and "" is 0; missing is
     // neither.
     const QJsonValue type = node ? node->nodePayload.value(QStringLiteral("type")) : QJsonValue();
@@ -72,18 +72,18 @@ ChatMessageVcfCardRight::ChatMessageVcfCardRight(ChatHost* parentChat, Node* nod
             return;
         }
         build();
-        bubbleSprite->setAlpha(0);
-        time_label->setAlpha(0);
+        bubbleSprite_->setAlpha(0);
+        time_label_->setAlpha(0);
         timekeeping::Clock::instance().singleShot(
             1, [this] { show(); }, this);
     });
     addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) {
-        contactBubble::stopFades({bubbleSprite, time_label});
+        contactBubble::stopFades({bubbleSprite_, time_label_});
     });
 }
 
 void ChatMessageVcfCardRight::build() {
-    const bool observation = contactBubble::isBeobachtung(chatTypeChapter);
+    const bool observation = contactBubble::isBeobachtung(chatTypeChapter_);
     const QColor bubbleColor =
         viewsupport::themeColor(observation ? QStringLiteral("ChatMessageRight.BubbleBeobachtung")
                                             : QStringLiteral("ChatMessageRight.Bubble"));
@@ -94,75 +94,75 @@ void ChatMessageVcfCardRight::build() {
     const double height = 200 * sy();
     const double left = arrowRight - 20 * sy() - width;
 
-    bubbleSprite = addChild(new display::Sprite());
-    bubble = bubbleSprite->addChild(look::nineSlice(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87)));
-    bubble->setColor(bubbleColor);
-    bubble->setAlpha(bubbleAlpha);
-    bubble->readjustSize(width, height);
-    bubble->setX(left);
-    bubble_arrow =
-        bubbleSprite->addChild(look::image(QStringLiteral("bubble_arrow_right"), 24 * sy(), 20 * sy()));
-    bubble_arrow->setColor(bubbleColor);
-    bubble_arrow->setAlpha(bubbleAlpha);
-    bubble_arrow->setPosition(arrowRight - 24 * sy(), 15 * sy());
-    bubble_arrow->setVisible(showArrow_);
+    bubbleSprite_ = addChild(new display::Sprite());
+    bubble_ = bubbleSprite_->addChild(look::nineSlice(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87)));
+    bubble_->setColor(bubbleColor);
+    bubble_->setAlpha(bubbleAlpha);
+    bubble_->readjustSize(width, height);
+    bubble_->setX(left);
+    bubble_arrow_ =
+        bubbleSprite_->addChild(look::image(QStringLiteral("bubble_arrow_right"), 24 * sy(), 20 * sy()));
+    bubble_arrow_->setColor(bubbleColor);
+    bubble_arrow_->setAlpha(bubbleAlpha);
+    bubble_arrow_->setPosition(arrowRight - 24 * sy(), 15 * sy());
+    bubble_arrow_->setVisible(showArrow_);
 
-    avatar = bubbleSprite->addChild(new ChatEntryAvatar(chatTypeContact, chatTypeContact));
-    avatar->setPosition(left + 20 * sx(), 20 * sy());
+    avatar_ = bubbleSprite_->addChild(new ChatEntryAvatar(chatTypeContact_, chatTypeContact_));
+    avatar_->setPosition(left + 20 * sx(), 20 * sy());
 
     const QColor labelColor = viewsupport::themeColor(
         observation ? QStringLiteral("Chat.BubbleLabelBeobachtung") : QStringLiteral("Chat.BubbleLabel"));
     const QString font = look::fontName(QStringLiteral("Chat.ChatMessageFont"));
     const double fontSize = viewsupport::themeNumber(QStringLiteral("Chat.ChatMessageFontSize")) * sy();
     const double leading = viewsupport::themeNumber(QStringLiteral("Chat.ChatMessageLeading"));
-    name_label = bubbleSprite->addChild(look::label(font, fontSize, labelColor, leading));
-    name_label->setAutoSize(display::TextAutoSize::Vertical);
+    name_label_ = bubbleSprite_->addChild(look::label(font, fontSize, labelColor, leading));
+    name_label_->setAutoSize(display::TextAutoSize::Vertical);
     const double nameLeft = left + 20 * sx() + kAvatarSlot * sy() + 20 * sx();
-    name_label->setWidth(qMax(1.0, left + width - 20 * sx() - nameLeft));
-    name_label->setPosition(nameLeft, 20 * sy());
+    name_label_->setWidth(qMax(1.0, left + width - 20 * sx() - nameLeft));
+    name_label_->setPosition(nameLeft, 20 * sy());
     setName();
 
-    caption_label = bubbleSprite->addChild(look::label(font, fontSize, labelColor, leading));
-    caption_label->setWordWrap(false);
-    caption_label->setAutoSize(display::TextAutoSize::Vertical);
-    caption_label->setHAlign(display::HAlign::Center);
-    caption_label->setWidth(width);
-    caption_label->setText(viewsupport::lang(kind_ == 0 ? QStringLiteral("Kontakt weitergeleitet")
-                                                        : QStringLiteral("Chatverlauf weitergeleitet")));
-    caption_label->setPosition(left, height - 45 * sy() - caption_label->height());
+    caption_label_ = bubbleSprite_->addChild(look::label(font, fontSize, labelColor, leading));
+    caption_label_->setWordWrap(false);
+    caption_label_->setAutoSize(display::TextAutoSize::Vertical);
+    caption_label_->setHAlign(display::HAlign::Center);
+    caption_label_->setWidth(width);
+    caption_label_->setText(viewsupport::lang(kind_ == 0 ? QStringLiteral("Kontakt weitergeleitet")
+                                                         : QStringLiteral("Chatverlauf weitergeleitet")));
+    caption_label_->setPosition(left, height - 45 * sy() - caption_label_->height());
     // The line keeps the player's bubble colour, also in an observation chat.
-    separator = bubbleSprite->addChild(
+    separator_ = bubbleSprite_->addChild(
         new display::Quad(width, 1, viewsupport::themeColor(QStringLiteral("ChatMessageRight.Bubble"))));
-    separator->setPosition(left, caption_label->y() - 20 * sy() - 1);
-    separator->setTouchable(false);
+    separator_->setPosition(left, caption_label_->y() - 20 * sy() - 1);
+    separator_->setTouchable(false);
 
-    time_label = addChild(look::label(QStringLiteral("Lato-Regular"), 20 * sy(),
-                                      viewsupport::themeColor(QStringLiteral("Chat.TimeLabel")), 0));
-    time_label->setWordWrap(false);
-    time_label->setAutoSize(display::TextAutoSize::Horizontal);
-    time_label->setText(contactBubble::entryTime(node, look::currentDay()));
-    time_label->setPosition(left + width - time_label->width(), height + 5 * sy());
+    time_label_ = addChild(look::label(QStringLiteral("Lato-Regular"), 20 * sy(),
+                                       viewsupport::themeColor(QStringLiteral("Chat.TimeLabel")), 0));
+    time_label_->setWordWrap(false);
+    time_label_->setAutoSize(display::TextAutoSize::Horizontal);
+    time_label_->setText(contactBubble::entryTime(node, look::currentDay()));
+    time_label_->setPosition(left + width - time_label_->width(), height + 5 * sy());
 
     if (kind_ == 1) {
-        bubbleSprite->addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& event) {
+        bubbleSprite_->addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& event) {
             const display::TouchEvent* touch = display::TouchEvent::from(event);
             if (!touch) return;
-            const display::Touch* ended = touch->getTouch(bubbleSprite, display::TouchPhase::Ended);
+            const display::Touch* ended = touch->getTouch(bubbleSprite_, display::TouchPhase::Ended);
             if (!ended) return;
             // Only a tap opens the chat: a touch that ends outside the card, or a scroll that
             // began on it, does not.
-            const bool inside = bubbleSprite->getBounds(nullptr).contains(ended->globalPos);
+            const bool inside = bubbleSprite_->getBounds(nullptr).contains(ended->globalPos);
             if (inside && QLineF(ended->startGlobalPos, ended->globalPos).length() <= kTapSlop) onTap();
         });
     } else {
-        bubbleSprite->setTouchable(false);
+        bubbleSprite_->setTouchable(false);
     }
-    time_label->setTouchable(false);
+    time_label_->setTouchable(false);
 }
 
 void ChatMessageVcfCardRight::setName() {
-    if (!name_label) return;
-    name_label->setText(viewsupport::lang(chatTypeContact.value(QStringLiteral("name")).toString()));
+    if (!name_label_) return;
+    name_label_->setText(viewsupport::lang(chatTypeContact_.value(QStringLiteral("name")).toString()));
 }
 
 void ChatMessageVcfCardRight::onTap() {
@@ -174,7 +174,7 @@ void ChatMessageVcfCardRight::onTap() {
     flash->setTouchable(false);
     Overlays::current().topLayer()->addChild(flash);
     HubPointer hub(app);
-    const QVariantMap linked = chatTypeContact;
+    const QVariantMap linked = chatTypeContact_;
     anim::Juggler::main().tween(flash, 0.2, {{"alpha", 1.0}}, [flash, hub, linked] {
         anim::Juggler::main().tween(flash, 0.2, {{"alpha", 0.0}}, [flash] { flash->removeFromParent(true); });
         if (hub) Navigation::current().addPage(QStringLiteral("Chat"), linked, QStringLiteral("left"));
@@ -184,21 +184,21 @@ void ChatMessageVcfCardRight::onTap() {
 void ChatMessageVcfCardRight::show() {
     setStatus(STATUS_SHOWN);
     if (isSkipped()) return;
-    if (!bubbleSprite) {
+    if (!bubbleSprite_) {
         setVisible(true);
         return;
     }
-    contactBubble::showParts({bubbleSprite, time_label}, parentChat_, !initialized, sound_);
-    initialized = true;
-    bubbleSprite->setVisible(true);
+    contactBubble::showParts({bubbleSprite_, time_label_}, parentChat_, !initialized_, sound_);
+    initialized_ = true;
+    bubbleSprite_->setVisible(true);
     setVisible(true);
 }
 
 void ChatMessageVcfCardRight::hide() {
     setStatus(STATUS_HIDDEN);
-    if (initialized && bubbleSprite) {
-        bubbleSprite->setAlpha(0);
-        time_label->setAlpha(0);
+    if (initialized_ && bubbleSprite_) {
+        bubbleSprite_->setAlpha(0);
+        time_label_->setAlpha(0);
     }
     setVisible(false);
 }
@@ -208,12 +208,12 @@ void ChatMessageVcfCardRight::refreshContent() {
 }
 
 void ChatMessageVcfCardRight::updateTime(int day) {
-    if (!time_label) return;
-    time_label->setText(contactBubble::entryTime(node, day));
-    time_label->setX(bubble->x() + bubble->width() - time_label->width());
+    if (!time_label_) return;
+    time_label_->setText(contactBubble::entryTime(node, day));
+    time_label_->setX(bubble_->x() + bubble_->width() - time_label_->width());
     setName();
 }
 
 void ChatMessageVcfCardRight::hideTime() {
-    if (time_label) time_label->setVisible(false);
+    if (time_label_) time_label_->setVisible(false);
 }

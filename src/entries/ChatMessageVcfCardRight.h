@@ -22,30 +22,38 @@ public:
     void refreshContent() override;
     void updateTime(int day) override;
     void hideTime() override;
-    QVariantMap getChatType() const override { return chatType; }
+    QVariantMap getChatType() const override { return chatType_; }
     bool arrowShown() const override { return showArrow_; }
 
     // 0: a forwarded contact, 1: a forwarded chat history that opens the chat, -1: any other
     // value (the chat-history caption without a tap).
     int cardKind() const { return kind_; }
     // True when the linked chat type is missing and the card shows nothing.
-    bool isSkipped() const { return chatTypeContact.isEmpty(); }
+    bool isSkipped() const { return chatTypeContact_.isEmpty(); }
 
-    QVariantMap chatTypeContact;
-    QVariantMap chatTypeChapter;
-    QVariantMap chatType;
-    bool initialized = false;
-
-    display::Sprite* bubbleSprite = nullptr;
-    display::Image* bubble = nullptr;
-    display::Image* bubble_arrow = nullptr;
-    ChatEntryAvatar* avatar = nullptr;
-    display::TextField* name_label = nullptr;
-    display::TextField* caption_label = nullptr;
-    display::Quad* separator = nullptr;
-    display::TextField* time_label = nullptr;
+    display::Sprite* bubbleSprite() const { return bubbleSprite_; }
+    display::Image* bubble() const { return bubble_; }
+    display::Image* bubble_arrow() const { return bubble_arrow_; }
+    display::TextField* name_label() const { return name_label_; }
+    display::TextField* caption_label() const { return caption_label_; }
+    display::Quad* separator() const { return separator_; }
+    display::TextField* time_label() const { return time_label_; }
 
 private:
+    QVariantMap chatTypeContact_;
+    QVariantMap chatTypeChapter_;
+    QVariantMap chatType_;
+    bool initialized_ = false;
+
+    display::Sprite* bubbleSprite_ = nullptr;
+    display::Image* bubble_ = nullptr;
+    display::Image* bubble_arrow_ = nullptr;
+    ChatEntryAvatar* avatar_ = nullptr;
+    display::TextField* name_label_ = nullptr;
+    display::TextField* caption_label_ = nullptr;
+    display::Quad* separator_ = nullptr;
+    display::TextField* time_label_ = nullptr;
+
     void build();
     void setName();
     void onTap();

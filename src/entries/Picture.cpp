@@ -58,13 +58,13 @@ QString clickedPreview(const Node* node) {
 } // namespace
 
 Picture::Picture(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap)
-    : ChatEntry(QStringLiteral("picture")), parentChat(parentChat), sound(sound), showArrow(showArrow) {
+    : ChatEntry(QStringLiteral("picture")), parentChat_(parentChat), sound_(sound), showArrow_(showArrow) {
     this->node = node;
     this->gap = gap;
-    initialized = !sound;
-    language = viewsupport::language();
-    chatTypeChapter = chatTypeOfNode(node);
-    chatType = speakerOf(node, chatTypeChapter);
+    initialized_ = !sound_;
+    language_ = viewsupport::language();
+    chatTypeChapter_ = chatTypeOfNode(node);
+    chatType_ = speakerOf(node, chatTypeChapter_);
     const QString side = payloadText(node, "side");
     left_ = side.isEmpty() || side == QLatin1String("left");
     addEventListener(ADDED, [this](const display::Event& e) {
@@ -85,16 +85,16 @@ Picture::~Picture() {
 }
 
 double Picture::animProperty(const QString& name) const {
-    if (name == QLatin1String("current_pct")) return current_pct;
-    if (name == QLatin1String("current_blur")) return current_blur;
+    if (name == QLatin1String("current_pct")) return current_pct_;
+    if (name == QLatin1String("current_blur")) return current_blur_;
     return ChatEntry::animProperty(name);
 }
 
 void Picture::setAnimProperty(const QString& name, double value) {
     if (name == QLatin1String("current_pct")) {
-        current_pct = int(std::lround(value));
+        current_pct_ = int(std::lround(value));
     } else if (name == QLatin1String("current_blur")) {
-        current_blur = int(std::lround(value));
+        current_blur_ = int(std::lround(value));
         if (blur_) blur_->setAlpha(std::clamp(value / 10.0, 0.0, 1.0));
     } else {
         ChatEntry::setAnimProperty(name, value);
@@ -117,15 +117,15 @@ QRectF Picture::bubbleRect() const {
 void Picture::build() {
     built_ = true;
     const double s = sy();
-    if (left_) avatar_ = addSpeakerAvatar(this, chatType, chatTypeChapter, showArrow);
+    if (left_) avatar_ = addSpeakerAvatar(this, chatType_, chatTypeChapter_, showArrow_);
     // The avatar follows by itself; the speaker's name may have changed too.
     onAvatarChanged(this, [this](int id) {
-        if (left_ && refreshChatType(chatType, id) && nameLabel_)
-            nameLabel_->setText(lang(chatType.value(QStringLiteral("name")).toString()));
+        if (left_ && refreshChatType(chatType_, id) && nameLabel_)
+            nameLabel_->setText(lang(chatType_.value(QStringLiteral("name")).toString()));
     });
     bubbleGroup_ = new display::Sprite();
     bubbleGroup_->setX(left_ ? 62 * sx() : 0);
-    const bool observed = isBeobachtung(chatTypeChapter);
+    const bool observed = isBeobachtung(chatTypeChapter_);
     const QString tintKey =
         left_ ? (observed ? "Chat.BubbleBeobachtung" : "Chat.Bubble")
               : (observed ? "ChatMessageRight.BubbleBeobachtung" : "ChatMessageRight.Bubble");
@@ -136,12 +136,12 @@ void Picture::build() {
     bubble_->setX(left_ ? arrow_->x() + arrow_->width() - 2 * s : arrow_->x() + 2 * s - bubble_->width());
     bubbleGroup_->addChild(bubble_);
     bubbleGroup_->addChild(arrow_);
-    if (!showArrow) {
+    if (!showArrow_) {
         arrow_->setVisible(false);
         if (avatar_) avatar_->setVisible(false);
     } else if (left_) {
-        nameLabel_ = makeLabel(QStringLiteral("Lato-Light"), 26 * s, nameColor(chatType), false, 0);
-        nameLabel_->setText(lang(chatType.value(QStringLiteral("name")).toString()));
+        nameLabel_ = makeLabel(QStringLiteral("Lato-Light"), 26 * s, nameColor(chatType_), false, 0);
+        nameLabel_->setText(lang(chatType_.value(QStringLiteral("name")).toString()));
         nameLabel_->setPosition(bubble_->x() + 25 * sx(), 5);
         bubbleGroup_->addChild(nameLabel_);
     }
@@ -185,11 +185,11 @@ void Picture::choosePreview() {
 
     static const QStringList boxed = {QStringLiteral("sticker"), QStringLiteral("picture"),
                                       QStringLiteral("chatverlauf")};
-    isPicture = boxed.contains(kind) || (kind == QLatin1String("video") && story::isSetValue(name));
-    if (!isPicture) return layoutTile();
+    isPicture_ = boxed.contains(kind) || (kind == QLatin1String("video") && story::isSetValue(name));
+    if (!isPicture_) return layoutTile();
     const BackgroundloadsModel& downloads = Start::current().backgroundloadsModel();
     auto waiting = [&](const QString& file) {
-        return downloads.isFileInBackgroundload(file, language) && !downloads.isFileLoaded(file, language);
+        return downloads.isFileInBackgroundload(file, language_) && !downloads.isFileLoaded(file, language_);
     };
     if (story::isSetValue(name) && (waiting(name + ".png") || waiting(name + ".jpg")))
         startInlineDownload(name);
@@ -203,7 +203,7 @@ void Picture::startInlineDownload(const QString& name) {
     if (!left_) bubble_->setX(arrow_->x() + 2 * s - bubble_->width());
     downloaded_ = true;
     QPointer<Picture> self(this);
-    inline_ = new BgloadInline({name + ".png", name + ".jpg"}, 60 * s, language, [self](bool) {
+    inline_ = new BgloadInline({name + ".png", name + ".jpg"}, 60 * s, language_, [self](bool) {
         // Whatever the download says, what exists on disk is shown now.
         if (!self || self->isDisposed()) return;
         if (self->inline_) self->inline_->setVisible(false);
@@ -221,15 +221,15 @@ void Picture::loadPicture() {
     const bool usesPreview = clicked ? story::isSetValue(preview) : !preview.isEmpty();
     QString name =
         usesPreview ? preview : payloadText(node, clicked ? "filename_clicked" : "filename").trimmed();
-    filename = payloadText(node, clicked ? "filename_clicked" : "filename").trimmed();
-    filename_preview = usesPreview ? preview : QString();
+    filename_ = payloadText(node, clicked ? "filename_clicked" : "filename").trimmed();
+    filename_preview_ = usesPreview ? preview : QString();
     MyAssetManager* store = MyAssetManager::getInstance();
-    if (language != QLatin1String("de") &&
-        store->checkStandaloneTextureName(name + QLatin1Char('_') + language))
-        name += QLatin1Char('_') + language;
+    if (language_ != QLatin1String("de") &&
+        store->checkStandaloneTextureName(name + QLatin1Char('_') + language_))
+        name += QLatin1Char('_') + language_;
     if (!name.isEmpty() && store->checkStandaloneTextureName(name)) return layoutPicture(name);
     QString texture;
-    const QStringList files = pictureFiles(name, language, &texture);
+    const QStringList files = pictureFiles(name, language_, &texture);
     if (files.isEmpty()) return layoutPicture(name);
     loadFiles(
         files, [this, texture] { layoutPicture(texture); }, this);
@@ -265,7 +265,7 @@ void Picture::layoutPicture(const QString& texture) {
     box_->setName(QStringLiteral("previewBox"));
     box_->setClipRect(QRectF(0, 0, boxW, boxH));
     box_->setTouchable(false);
-    if (filename_preview.isEmpty()) {
+    if (filename_preview_.isEmpty()) {
         // The box shows the square that begins at these fractions (kept inside the picture).
         const double fx = std::clamp(payloadText(node, "x").toDouble(), 0.0, 1.0);
         const double fy = std::clamp(payloadText(node, "y").toDouble(), 0.0, 1.0);
@@ -338,7 +338,7 @@ void Picture::addBlur(display::DisplayObject* over, const QRectF& area, const di
     blur_->readjustSize(area.width(), area.height());
     blur_->setPosition(area.x(), area.y());
     blur_->setTouchable(false);
-    blur_->setAlpha(std::clamp(current_blur / 10.0, 0.0, 1.0));
+    blur_->setAlpha(std::clamp(current_blur_ / 10.0, 0.0, 1.0));
     blur_->setName(QStringLiteral("blur"));
     holder->addChild(blur_);
 }
@@ -357,7 +357,7 @@ void Picture::addTapButton() {
 void Picture::startReveal() {
     double wait = 0;
     const NodeStatus status = node ? node->status : NodeStatus::Unknown;
-    if (isPicture && status != NodeStatus::Finished && status != NodeStatus::Start) {
+    if (isPicture_ && status != NodeStatus::Finished && status != NodeStatus::Start) {
         const double delay = payloadText(node, "delay_writing").toDouble();
         if (delay > 0) {
             const bool skip = Start::current().settingsModel().isSkipDelayActive();
@@ -367,14 +367,14 @@ void Picture::startReveal() {
     }
     setPct(100, wait);
     placeTime();
-    if (sound)
+    if (sound_)
         if (hub()) SoundAndVideo::current().playSound(QStringLiteral("message_annie"));
 }
 
 void Picture::setPct(int pct, double delay) {
     anim::Juggler::main().removeTweens(this);
     if (delay <= 0) {
-        current_pct = pct;
+        current_pct_ = pct;
         revealEnded();
         return;
     }
@@ -388,7 +388,7 @@ void Picture::setPct(int pct, double delay) {
 void Picture::revealEnded() {
     if (spinner_) spinner_->stopLoading();
     QPointer<Picture> self(this);
-    if (blur_ || current_blur > 0) {
+    if (blur_ || current_blur_ > 0) {
         anim::Juggler::main().tween(this, 0.3, QVariantMap{{"current_blur", 0.0}, {"easing", "linear"}},
                                     [self] {
                                         if (self) self->sharpened();
@@ -407,7 +407,7 @@ void Picture::revealEnded() {
         if (payloadText(node, "status") == QLatin1String("transmissionerror")) dispatchClosed();
     }
     if (downloaded_) {
-        const QVariantMap chat = chatTypeChapter;
+        const QVariantMap chat = chatTypeChapter_;
         timekeeping::Clock::instance().singleShot(
             1,
             [chat] {
@@ -418,7 +418,7 @@ void Picture::revealEnded() {
 }
 
 void Picture::sharpened() {
-    current_blur = 0;
+    current_blur_ = 0;
     if (blur_) {
         blur_->removeFromParent(true);
         blur_ = nullptr;
@@ -592,8 +592,8 @@ void Picture::show() {
     setStatus(STATUS_SHOWN);
     if (built_) {
         // The reveal plays the sound, not the fade.
-        showParts({bubbleGroup_, timeLabel_}, parentChat, !initialized, false);
-        initialized = true;
+        showParts({bubbleGroup_, timeLabel_}, parentChat_, !initialized_, false);
+        initialized_ = true;
         bubbleGroup_->setVisible(true);
         if (avatar_) avatar_->setTouchEvent(true);
     }
@@ -603,7 +603,7 @@ void Picture::show() {
 void Picture::hide() {
     setStatus(STATUS_HIDDEN);
     if (avatar_) avatar_->setTouchEvent(false);
-    if (built_ && initialized) hideParts({bubbleGroup_, timeLabel_});
+    if (built_ && initialized_) hideParts({bubbleGroup_, timeLabel_});
     setVisible(false);
 }
 

@@ -42,8 +42,8 @@ public:
     void hide() override;
     void updateTime(int day) override;
     void hideTime() override;
-    QVariantMap getChatType() const override { return chatType; }
-    bool arrowShown() const override { return showArrow; }
+    QVariantMap getChatType() const override { return chatType_; }
+    bool arrowShown() const override { return showArrow_; }
     void dispose() override;
 
     // Starts the reveal timer: current_pct goes to pct over delay seconds and the reveal ends
@@ -56,20 +56,10 @@ public:
     double animProperty(const QString& name) const override;
     void setAnimProperty(const QString& name, double value) override;
 
-    ChatHost* parentChat = nullptr;
-    bool sound = true;
-    bool showArrow = true;
-    QString language;
-    QVariantMap chatTypeChapter;
-    QVariantMap chatType;
-    QString filename;
-    QString filename_preview;
-    bool isPicture = true;
-    int current_pct = 0;
-    int current_blur = 10;
-    bool initialized = false;
-
     bool isLeft() const { return left_; }
+    // False when the payload shows as a file tile instead of the square preview.
+    bool isPicture() const { return isPicture_; }
+    int current_blur() const { return current_blur_; }
     // The node is in its clicked state: tapped before and with a clicked file.
     bool isClicked() const;
     display::Sprite* bubbleGroup() const { return bubbleGroup_; }
@@ -92,6 +82,18 @@ public:
     QString shownTexture() const { return shownTexture_; }
 
 private:
+    ChatHost* parentChat_ = nullptr;
+    bool sound_ = true;
+    bool showArrow_ = true;
+    QString language_;
+    QVariantMap chatTypeChapter_;
+    QVariantMap chatType_;
+    QString filename_;
+    QString filename_preview_;
+    bool isPicture_ = true;
+    int current_pct_ = 0;
+    int current_blur_ = 10;
+    bool initialized_ = false;
     void build();
     void choosePreview();
     void startInlineDownload(const QString& name);

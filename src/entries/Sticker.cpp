@@ -14,12 +14,12 @@
 using namespace contactBubble;
 
 Sticker::Sticker(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap)
-    : ChatEntry(QStringLiteral("sticker")), parentChat(parentChat), sound(sound), showArrow(showArrow) {
+    : ChatEntry(QStringLiteral("sticker")), parentChat_(parentChat), sound_(sound), showArrow_(showArrow) {
     this->node = node;
     this->gap = gap;
-    initialized = !sound;
-    chatTypeChapter = chatTypeOfNode(node);
-    chatType = speakerOf(node, chatTypeChapter);
+    initialized_ = !sound_;
+    chatTypeChapter_ = chatTypeOfNode(node);
+    chatType_ = speakerOf(node, chatTypeChapter_);
     // Missing or "right": the player's side; any other value (normally "left"), the contact's.
     const QString side = payloadText(node, "side");
     left_ = node && node->nodePayload.contains(QStringLiteral("side")) && side != QLatin1String("right");
@@ -39,20 +39,20 @@ Sticker::~Sticker() {
 void Sticker::build() {
     built_ = true;
     const double s = sy();
-    if (left_) avatar_ = addSpeakerAvatar(this, chatType, chatTypeChapter, showArrow);
+    if (left_) avatar_ = addSpeakerAvatar(this, chatType_, chatTypeChapter_, showArrow_);
     // The avatar follows by itself; the speaker's name may have changed too.
     onAvatarChanged(this, [this](int id) {
-        if (left_ && refreshChatType(chatType, id)) fitName();
+        if (left_ && refreshChatType(chatType_, id)) fitName();
     });
     group_ = new display::Sprite();
     group_->setTouchable(false);
 
-    const bool groupchat = chatTypeChapter.value(QStringLiteral("is_groupchat")).toInt() == 1;
-    if (showArrow && !chatType.isEmpty() && groupchat) {
+    const bool groupchat = chatTypeChapter_.value(QStringLiteral("is_groupchat")).toInt() == 1;
+    if (showArrow_ && !chatType_.isEmpty() && groupchat) {
         nameGroup_ = new display::Sprite();
         const QColor tint =
-            themeColor(isBeobachtung(chatTypeChapter) ? QStringLiteral("Chat.BubbleBeobachtung")
-                                                      : QStringLiteral("Chat.Bubble"));
+            themeColor(isBeobachtung(chatTypeChapter_) ? QStringLiteral("Chat.BubbleBeobachtung")
+                                                       : QStringLiteral("Chat.Bubble"));
         display::Image* arrow = arrowImage(QStringLiteral("bubble_arrow"), tint);
         arrow->readjustSize(24, 20);
         arrow->setPosition(11, 10);
@@ -61,7 +61,7 @@ void Sticker::build() {
         nameGroup_->addChild(nameBubble_);
         nameGroup_->addChild(arrow);
         nameLabel_ =
-            makeLabel(QStringLiteral("Lato-Light"), 26 * s, nameColor(chatType), true, 0.85 * stageWidth());
+            makeLabel(QStringLiteral("Lato-Light"), 26 * s, nameColor(chatType_), true, 0.85 * stageWidth());
         nameLabel_->setPosition(nameBubble_->x() + NAME_PADDING, NAME_PADDING);
         nameGroup_->addChild(nameLabel_);
         group_->addChild(nameGroup_);
@@ -82,7 +82,7 @@ void Sticker::build() {
     group_->addChild(timeLabel_);
     addChild(group_);
     placeGroup();
-    setTouchable(avatar_ && showArrow);
+    setTouchable(avatar_ && showArrow_);
 
     MyAssetManager* store = MyAssetManager::getInstance();
     if (!filename_.isEmpty() && store->getTexture(filename_)) {
@@ -114,7 +114,7 @@ void Sticker::fitName() {
     if (!nameLabel_) return;
     const double h = sx();
     nameLabel_->setWidth(0.85 * stageWidth() - 20 * h);
-    nameLabel_->setText(lang(chatType.value(QStringLiteral("name")).toString()));
+    nameLabel_->setText(lang(chatType_.value(QStringLiteral("name")).toString()));
     const double nameWidth = nameLabel_->textBounds().right();
     nameBubble_->readjustSize(std::max(20 * h, nameWidth + 20 * h), nameLabel_->height() + 2 * NAME_PADDING);
 }
@@ -126,7 +126,7 @@ void Sticker::placeGroup() {
     const double timeRight = left_ ? boxRight : BOX_SIZE * s;
     timeLabel_->setPosition(timeRight - timeLabel_->width(), box_->y() + BOX_SIZE * s);
     if (left_) {
-        group_->setX(avatar_ && showArrow ? (62 + 20) * s : (62 + 50) * s);
+        group_->setX(avatar_ && showArrow_ ? (62 + 20) * s : (62 + 50) * s);
     } else {
         const double groupWidth = std::max(boxRight, nameGroup_ ? nameGroup_->width() : 0.0);
         group_->setX(stageWidth() - 20 * s - groupWidth);
@@ -157,10 +157,10 @@ void Sticker::show() {
     setStatus(STATUS_SHOWN);
     setAlpha(1);
     if (built_) {
-        showParts({group_, timeLabel_}, parentChat, !initialized, sound);
-        initialized = true;
+        showParts({group_, timeLabel_}, parentChat_, !initialized_, sound_);
+        initialized_ = true;
         group_->setVisible(true);
-        if (avatar_ && showArrow) {
+        if (avatar_ && showArrow_) {
             avatar_->setVisible(true);
             avatar_->setTouchEvent(true);
         }
@@ -172,7 +172,7 @@ void Sticker::show() {
 void Sticker::hide() {
     setStatus(STATUS_HIDDEN);
     if (avatar_) avatar_->setTouchEvent(false);
-    if (initialized) setAlpha(0);
+    if (initialized_) setAlpha(0);
     setVisible(false);
 }
 

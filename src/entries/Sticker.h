@@ -25,16 +25,9 @@ public:
     void hide() override;
     void updateTime(int day) override;
     void hideTime() override;
-    QVariantMap getChatType() const override { return chatType; }
-    bool arrowShown() const override { return showArrow; }
+    QVariantMap getChatType() const override { return chatType_; }
+    bool arrowShown() const override { return showArrow_; }
     void dispose() override;
-
-    ChatHost* parentChat = nullptr;
-    bool sound = true;
-    bool showArrow = true;
-    QVariantMap chatTypeChapter;
-    QVariantMap chatType;
-    bool initialized = false;
 
     // Whether the sticker stands on the contact's side.
     bool isLeft() const { return left_; }
@@ -48,6 +41,13 @@ public:
     QString shownTexture() const { return shownTexture_; }
 
 private:
+    ChatHost* parentChat_ = nullptr;
+    bool sound_ = true;
+    bool showArrow_ = true;
+    QVariantMap chatTypeChapter_;
+    QVariantMap chatType_;
+    bool initialized_ = false;
+
     void build();
     void fitName();
     void placeGroup();

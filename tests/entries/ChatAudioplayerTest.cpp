@@ -50,18 +50,18 @@ TEST_F(ChatAudioplayerTest, AVoiceMessagePlaysThroughWithoutAnAudioDevice) {
     const qint64 length = lengthOf("voice_mira_01");
     ASSERT_GT(length, 2000);
     EXPECT_EQ(entry->playerState(), ChatAudioplayer::PlayerState::Ready);
-    EXPECT_TRUE(entry->playerSprite->visible());
-    EXPECT_EQ(entry->placeholder, nullptr);
+    EXPECT_TRUE(entry->playerSprite()->visible());
+    EXPECT_EQ(entry->placeholder(), nullptr);
     EXPECT_EQ(entry->totalTimeText(), ChatAudioplayer::formatTime(length / 1000.0, true));
-    EXPECT_FALSE(entry->slider->touchable()) << "no seeking before the first play";
+    EXPECT_FALSE(entry->slider()->touchable()) << "no seeking before the first play";
 
-    press(entry->playField);
+    press(entry->playField());
     EXPECT_EQ(entry->playerState(), ChatAudioplayer::PlayerState::Playing);
     EXPECT_DOUBLE_EQ(musicVolume(), 0) << "the music is silent while it plays";
     advance(300);
-    EXPECT_TRUE(entry->pauseButton->visible());
-    EXPECT_FALSE(entry->playButton->visible());
-    EXPECT_TRUE(entry->slider->touchable());
+    EXPECT_TRUE(entry->pauseButton()->visible());
+    EXPECT_FALSE(entry->playButton()->visible());
+    EXPECT_TRUE(entry->slider()->touchable());
 
     advance(length / 2 - 300);
     EXPECT_NEAR(entry->sliderValue(), 50, 2);
@@ -69,34 +69,34 @@ TEST_F(ChatAudioplayerTest, AVoiceMessagePlaysThroughWithoutAnAudioDevice) {
 
     advance(length / 2 + 50);
     EXPECT_EQ(entry->playerState(), ChatAudioplayer::PlayerState::Ready);
-    EXPECT_EQ(entry->soundPausePosition, 0);
+    EXPECT_EQ(entry->soundPausePosition(), 0);
     EXPECT_GT(musicVolume(), 0) << "the music comes back at the end";
     EXPECT_DOUBLE_EQ(entry->sliderValue(), 100) << "slider and time keep their last values";
     EXPECT_EQ(entry->playedTimeText(), ChatAudioplayer::formatTime(length / 1000.0, false));
     advance(300);
-    EXPECT_TRUE(entry->playButton->visible());
+    EXPECT_TRUE(entry->playButton()->visible());
 
-    press(entry->playField);
+    press(entry->playField());
     advance(100);
-    EXPECT_LT(entry->audioPlayer->positionMs(), 200) << "the next play starts from the beginning";
+    EXPECT_LT(entry->audioPlayer()->positionMs(), 200) << "the next play starts from the beginning";
 }
 
 TEST_F(ChatAudioplayerTest, PauseAndPageChangeKeepThePositionAndGiveTheMusicBack) {
     begin();
     app->bgMusic()->musicHigher();
     ChatAudioplayer* entry = voice(R"({"filename":"voice_mira_01"})");
-    press(entry->playField);
+    press(entry->playField());
     advance(1000);
-    press(entry->pauseField);
+    press(entry->pauseField());
     EXPECT_EQ(entry->playerState(), ChatAudioplayer::PlayerState::Paused);
-    EXPECT_NEAR(entry->soundPausePosition, 1000, 20);
+    EXPECT_NEAR(entry->soundPausePosition(), 1000, 20);
     EXPECT_GT(musicVolume(), 0);
     advance(3000);
-    EXPECT_NEAR(entry->audioPlayer->positionMs(), 1000, 20) << "paused means paused";
+    EXPECT_NEAR(entry->audioPlayer()->positionMs(), 1000, 20) << "paused means paused";
 
-    press(entry->playField);
+    press(entry->playField());
     advance(500);
-    EXPECT_NEAR(entry->audioPlayer->positionMs(), 1500, 40) << "it resumes where it stopped";
+    EXPECT_NEAR(entry->audioPlayer()->positionMs(), 1500, 40) << "it resumes where it stopped";
     // Out of the tree the times stand still while the sound goes on; back in, they follow again.
     entry->removeFromParent();
     advance(500);
@@ -106,7 +106,7 @@ TEST_F(ChatAudioplayerTest, PauseAndPageChangeKeepThePositionAndGiveTheMusicBack
     EXPECT_EQ(entry->playedTimeText(), "00:02");
     app->dispatchEventWith(App::CHANGE_PAGE);
     EXPECT_EQ(entry->playerState(), ChatAudioplayer::PlayerState::Paused);
-    EXPECT_NEAR(entry->soundPausePosition, 2100, 40);
+    EXPECT_NEAR(entry->soundPausePosition(), 2100, 40);
     EXPECT_GT(musicVolume(), 0);
 }
 
@@ -114,18 +114,18 @@ TEST_F(ChatAudioplayerTest, DraggingTheSliderSeeksAndAReleaseAtZeroStartsOver) {
     begin();
     ChatAudioplayer* entry = voice(R"({"filename":"voice_mira_01"})");
     const qint64 length = lengthOf("voice_mira_01");
-    press(entry->playField);
+    press(entry->playField());
     advance(400);
-    drag(entry->slider, 0.4);
+    drag(entry->slider(), 0.4);
     EXPECT_EQ(entry->playerState(), ChatAudioplayer::PlayerState::Playing);
-    EXPECT_NEAR(entry->soundPausePosition, length * entry->sliderValue() / 100.0, 1);
+    EXPECT_NEAR(entry->soundPausePosition(), length * entry->sliderValue() / 100.0, 1);
     EXPECT_NEAR(entry->sliderValue(), 40, 3);
-    EXPECT_NEAR(entry->audioPlayer->positionMs(), length * 0.4, length * 0.03);
+    EXPECT_NEAR(entry->audioPlayer()->positionMs(), length * 0.4, length * 0.03);
     EXPECT_DOUBLE_EQ(musicVolume(), 0);
 
     advance(500);
-    drag(entry->slider, 0);
-    EXPECT_LT(entry->audioPlayer->positionMs(), 50) << "a release at the start plays from the start";
+    drag(entry->slider(), 0);
+    EXPECT_LT(entry->audioPlayer()->positionMs(), 50) << "a release at the start plays from the start";
 
     // A page change in the middle of a drag pauses it; the drag's end then changes nothing.
     entry->onSliderInteractionBeginn();
@@ -152,9 +152,9 @@ TEST_F(ChatAudioplayerTest, TheLanguageVariantComesFirstAndShippedFilesAreCopied
         app->settingsModel()->setSetting("language", c.language);
         ChatAudioplayer* entry = voice(
             QStringLiteral(R"({"filename":"%1"})").arg(QString::fromLatin1(c.filename)).toUtf8().constData());
-        EXPECT_EQ(entry->language, c.language);
-        EXPECT_EQ(entry->soundFile, storagePath() + "/" + c.expected);
-        EXPECT_TRUE(QFile::exists(entry->soundFile));
+        EXPECT_EQ(entry->language(), c.language);
+        EXPECT_EQ(entry->soundFile(), storagePath() + "/" + c.expected);
+        EXPECT_TRUE(QFile::exists(entry->soundFile()));
         entry->removeFromParent(true);
     }
 }
@@ -175,12 +175,12 @@ TEST_F(ChatAudioplayerTest, AMissingOrDamagedFileLeavesThePlaceholderAndIsLogged
     ChatAudioplayer* outside = voice(R"({"filename":"../../etc/passwd"})");
     for (ChatAudioplayer* entry : {missing, damaged, outside}) {
         EXPECT_EQ(entry->playerState(), ChatAudioplayer::PlayerState::Preparing);
-        EXPECT_FALSE(entry->playerSprite->visible());
-        ASSERT_NE(entry->placeholder, nullptr);
-        EXPECT_TRUE(entry->placeholder->visible());
-        EXPECT_FALSE(entry->placeholder->touchable());
-        EXPECT_GT(entry->bubble->height(), 60) << "the bubble keeps its size";
-        press(entry->playField);
+        EXPECT_FALSE(entry->playerSprite()->visible());
+        ASSERT_NE(entry->placeholder(), nullptr);
+        EXPECT_TRUE(entry->placeholder()->visible());
+        EXPECT_FALSE(entry->placeholder()->touchable());
+        EXPECT_GT(entry->bubble()->height(), 60) << "the bubble keeps its size";
+        press(entry->playField());
         EXPECT_NE(entry->playerState(), ChatAudioplayer::PlayerState::Playing);
     }
     ASSERT_EQ(flowLog.size(), 3) << flowLog.join("\n").toStdString();
@@ -198,17 +198,17 @@ TEST_F(ChatAudioplayerTest, NameRecordingsComeFromTheServerOrFallBackToTheDefaul
     // The game is offline here: the recording does not arrive and the player stays hidden.
     ChatAudioplayer* recorded = voice(R"({"kind":"usernamefile","filename":"voice_mira_01"})");
     advance(100);
-    EXPECT_EQ(recorded->filename, "name_lea");
-    EXPECT_FALSE(recorded->playerSprite->visible());
+    EXPECT_EQ(recorded->filename(), "name_lea");
+    EXPECT_FALSE(recorded->playerSprite()->visible());
     ASSERT_EQ(flowLog.size(), 1);
     EXPECT_TRUE(flowLog[0].contains("usernameaudios/name_lea.mp3")) << flowLog[0].toStdString();
 
     app->settingsModel()->setSetting("username", "Tom");
     ChatAudioplayer* fallback = voice(R"({"kind":"usernamefile","filename":""})");
-    EXPECT_EQ(fallback->filename, "usernamedefaultfile");
+    EXPECT_EQ(fallback->filename(), "usernamedefaultfile");
     EXPECT_EQ(fallback->playerState(), ChatAudioplayer::PlayerState::Ready);
     ChatAudioplayer* own = voice(R"({"kind":"usernamefile","filename":"voice_mira_02"})");
-    EXPECT_EQ(own->filename, "voice_mira_02");
+    EXPECT_EQ(own->filename(), "voice_mira_02");
 }
 
 TEST_F(ChatAudioplayerTest, ARecordingOfThePlayersNameIsFetchedAndPlayed) {
@@ -222,13 +222,13 @@ TEST_F(ChatAudioplayerTest, ARecordingOfThePlayersNameIsFetchedAndPlayed) {
     Config::getInstance()->setUrl(server.baseUrl());
     begin();
     ChatAudioplayer* entry = voice(R"({"kind":"usernamefile","filename":"voice_mira_01"})");
-    EXPECT_EQ(entry->filename, "name_lea");
+    EXPECT_EQ(entry->filename(), "name_lea");
     EXPECT_TRUE(
         testsupport::waitUntil([&] { return entry->playerState() == ChatAudioplayer::PlayerState::Ready; }));
-    EXPECT_EQ(entry->soundFile, storagePath() + "/usernameaudios/name_lea.mp3");
-    EXPECT_EQ(entry->audioPlayer->durationMs(), lengthOf("voice_mira_02"));
-    press(entry->playField);
-    advance(entry->audioPlayer->durationMs() + 20);
+    EXPECT_EQ(entry->soundFile(), storagePath() + "/usernameaudios/name_lea.mp3");
+    EXPECT_EQ(entry->audioPlayer()->durationMs(), lengthOf("voice_mira_02"));
+    press(entry->playField());
+    advance(entry->audioPlayer()->durationMs() + 20);
     EXPECT_EQ(entry->playerState(), ChatAudioplayer::PlayerState::Ready);
     Config::getInstance()->setUrl(previousUrl);
 }
@@ -267,17 +267,17 @@ TEST_F(ChatAudioplayerTest, AGroupOpenerShowsAvatarAndNameAndAContinuationNeithe
     begin();
     ChatAudioplayer* first = voice(R"({"filename":"voice_mira_01"})", false, true);
     ChatAudioplayer* next = voice(R"({"filename":"voice_mira_01"})", false, false);
-    ASSERT_NE(first->name_label, nullptr);
-    EXPECT_EQ(first->name_label->text(), "Mira");
-    EXPECT_EQ(first->name_label->format().color, QColor(0x5f, 0xe0, 0xd2));
-    EXPECT_NE(first->avatar, nullptr);
-    EXPECT_TRUE(first->bubble_arrow->visible());
-    EXPECT_GT(first->playerSprite->y(), 0) << "the player sits under the name";
-    EXPECT_EQ(next->name_label, nullptr);
-    EXPECT_EQ(next->avatar, nullptr);
-    EXPECT_FALSE(next->bubble_arrow->visible());
-    EXPECT_GT(first->bubble->height(), next->bubble->height());
-    EXPECT_DOUBLE_EQ(first->bubble->width(), next->bubble->width());
+    ASSERT_NE(first->name_label(), nullptr);
+    EXPECT_EQ(first->name_label()->text(), "Mira");
+    EXPECT_EQ(first->name_label()->format().color, QColor(0x5f, 0xe0, 0xd2));
+    EXPECT_NE(first->avatar(), nullptr);
+    EXPECT_TRUE(first->bubble_arrow()->visible());
+    EXPECT_GT(first->playerSprite()->y(), 0) << "the player sits under the name";
+    EXPECT_EQ(next->name_label(), nullptr);
+    EXPECT_EQ(next->avatar(), nullptr);
+    EXPECT_FALSE(next->bubble_arrow()->visible());
+    EXPECT_GT(first->bubble()->height(), next->bubble()->height());
+    EXPECT_DOUBLE_EQ(first->bubble()->width(), next->bubble()->width());
     EXPECT_EQ(first->type(), "audioplayer");
     EXPECT_FALSE(first->inactiveEntry());
     first->setInactiveEntry(true);

@@ -24,12 +24,12 @@ protected:
 TEST_F(ChatMessageRemovedTest, ShowsTheRemovedTextInACentredPill) {
     ChatMessageRemoved* entry = line();
     EXPECT_EQ(entry->type(), "removed");
-    EXPECT_EQ(entry->bubble_label->text(), "Nachricht entfernt");
-    EXPECT_NEAR(entry->bubble->width(), 16 * 2 + entry->bubble_label->width() + 2, 0.01);
-    EXPECT_NEAR(entry->bubble->height(), 12 * 2 + 30 - 9, 0.01);
+    EXPECT_EQ(entry->bubble_label()->text(), "Nachricht entfernt");
+    EXPECT_NEAR(entry->bubble()->width(), 16 * 2 + entry->bubble_label()->width() + 2, 0.01);
+    EXPECT_NEAR(entry->bubble()->height(), 12 * 2 + 30 - 9, 0.01);
     EXPECT_NEAR(entry->getBounds(nullptr).center().x(), 320, 0.5);
-    EXPECT_EQ(entry->bubble->color(), contactBubble::themeColor("ChatMessageRemoved.Bubble"));
-    EXPECT_EQ(line(2)->bubble->color(), contactBubble::themeColor("ChatMessageRemoved.BubbleBeobachtung"));
+    EXPECT_EQ(entry->bubble()->color(), contactBubble::themeColor("ChatMessageRemoved.Bubble"));
+    EXPECT_EQ(line(2)->bubble()->color(), contactBubble::themeColor("ChatMessageRemoved.BubbleBeobachtung"));
 }
 
 TEST_F(ChatMessageRemovedTest, ATapDoesNothingAndThereIsNoTime) {

@@ -41,18 +41,18 @@ TEST_F(ChatMessageStatusTest, TheSoundFollowsTheIcon) {
 
 TEST_F(ChatMessageStatusTest, TheBubbleIsCentredAndSizedAroundIconAndText) {
     ChatMessageStatus* plain = line(R"({"text_id":"warnung"})");
-    EXPECT_EQ(plain->icon, nullptr);
-    EXPECT_NEAR(plain->bubble->width(), 16 * 2 + plain->bubble_label->width(), 0.01);
-    EXPECT_NEAR(plain->bubble->height(), 12 * 2 + 30 - 9, 0.01);
+    EXPECT_EQ(plain->icon(), nullptr);
+    EXPECT_NEAR(plain->bubble()->width(), 16 * 2 + plain->bubble_label()->width(), 0.01);
+    EXPECT_NEAR(plain->bubble()->height(), 12 * 2 + 30 - 9, 0.01);
     EXPECT_NEAR(plain->getBounds(nullptr).center().x(), 320, 0.5) << "centred on the stage";
 
     ChatMessageStatus* withIcon = line(R"({"text_id":"warnung","status_icon":"icon-stop"})");
-    ASSERT_NE(withIcon->icon, nullptr);
-    EXPECT_DOUBLE_EQ(withIcon->icon->width(), 34);
-    EXPECT_NEAR(withIcon->bubble_label->x(), 15 + 34 + 10, 0.01);
-    EXPECT_NEAR(withIcon->bubble->width(), withIcon->bubble_label->x() + withIcon->bubble_label->width() + 15,
-                0.01);
-    EXPECT_NEAR(withIcon->bubble->height(), qMax(17 * 2 + 30 - 9.0, 34 + 12 * 2.0), 0.01);
+    ASSERT_NE(withIcon->icon(), nullptr);
+    EXPECT_DOUBLE_EQ(withIcon->icon()->width(), 34);
+    EXPECT_NEAR(withIcon->bubble_label()->x(), 15 + 34 + 10, 0.01);
+    EXPECT_NEAR(withIcon->bubble()->width(),
+                withIcon->bubble_label()->x() + withIcon->bubble_label()->width() + 15, 0.01);
+    EXPECT_NEAR(withIcon->bubble()->height(), qMax(17 * 2 + 30 - 9.0, 34 + 12 * 2.0), 0.01);
     EXPECT_NEAR(withIcon->getBounds(nullptr).center().x(), 320, 0.5);
     EXPECT_FALSE(withIcon->touchable());
     EXPECT_TRUE(withIcon->arrowShown());
@@ -71,7 +71,7 @@ TEST_F(ChatMessageStatusTest, TheTextComesFromTheOfflineTextOrTheTextKey) {
         {R"({"offline_text":"offline","chat_type_id":"0"})", "Mira ist offline (%chat_type_name%)"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(line(c.payload)->bubble_label->text(), c.text) << c.payload;
+        EXPECT_EQ(line(c.payload)->bubble_label()->text(), c.text) << c.payload;
 }
 
 TEST_F(ChatMessageStatusTest, ItFadesInOnTheFirstShowAfterBeingHiddenHistoryIncluded) {
@@ -97,8 +97,8 @@ TEST_F(ChatMessageStatusTest, ItFadesInOnTheFirstShowAfterBeingHiddenHistoryIncl
 }
 
 TEST_F(ChatMessageStatusTest, AnObservationChatTakesTheObservationColour) {
-    EXPECT_EQ(line(R"({"text_id":"warnung"})", 2)->bubble->color(),
+    EXPECT_EQ(line(R"({"text_id":"warnung"})", 2)->bubble()->color(),
               contactBubble::themeColor("ChatMessageRemoved.BubbleBeobachtung"));
-    EXPECT_EQ(line(R"({"text_id":"warnung"})", 1)->bubble->color(),
+    EXPECT_EQ(line(R"({"text_id":"warnung"})", 1)->bubble()->color(),
               contactBubble::themeColor("ChatMessageRemoved.Bubble"));
 }

@@ -79,7 +79,7 @@ TEST_F(EntriesStageAScreenshotTest, EveryPlayerSideEntryInOneChat) {
         new ImageDisplay(node("imagedisplay", R"({"filename":"karte","filename_preview":"karte_klein"})")));
 
     advance(1);
-    stage()->tap(voice->playField->getBounds(nullptr).center());
+    stage()->tap(voice->playField()->getBounds(nullptr).center());
     advance(2100);
     EXPECT_EQ(voice->playerState(), ChatAudioplayer::PlayerState::Playing);
     EXPECT_EQ(own->playerState(), ChatAudioplayer::PlayerState::Ready);
@@ -117,9 +117,9 @@ TEST_F(EntriesStageAScreenshotTest, EveryPlayerSideEntryInOneChat) {
         new ChatAudioplayerRight(watched, node("audioplayer", R"({"filename":"voice_gone"})", 2), false);
     stack(missing, 23);
     advance(1);
-    stage()->tap(paused->playField->getBounds(nullptr).center());
+    stage()->tap(paused->playField()->getBounds(nullptr).center());
     advance(1600);
-    stage()->tap(paused->pauseField->getBounds(nullptr).center());
+    stage()->tap(paused->pauseField()->getBounds(nullptr).center());
     advance(2100);
     EXPECT_EQ(paused->playerState(), ChatAudioplayer::PlayerState::Paused);
     EXPECT_EQ(missing->playerState(), ChatAudioplayer::PlayerState::Preparing);

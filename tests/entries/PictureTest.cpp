@@ -105,14 +105,14 @@ TEST_F(PictureTest, LivePictureStaysBlurredForItsWritingDelayThenSharpens) {
     screenshot(QStringLiteral("entries_picture_arriving"));
     advance(3900);
     EXPECT_EQ(ready, 0);
-    EXPECT_EQ(entry->current_blur, 10);
+    EXPECT_EQ(entry->current_blur(), 10);
     advance(110);
     EXPECT_EQ(ready, 1) << "ready at the end of the wait, before the sharpening ends";
     ASSERT_NE(entry->blurImage(), nullptr);
     advance(310);
     EXPECT_EQ(entry->blurImage(), nullptr);
     EXPECT_EQ(entry->spinner(), nullptr);
-    EXPECT_EQ(entry->current_blur, 0);
+    EXPECT_EQ(entry->current_blur(), 0);
 }
 
 TEST_F(PictureTest, SkipDelaysShortensTheWaitAndFileTilesNeverWait) {
@@ -126,7 +126,7 @@ TEST_F(PictureTest, SkipDelaysShortensTheWaitAndFileTilesNeverWait) {
     advance(120);
     EXPECT_EQ(ready, 1) << "0.1 s with the skip-delay setting";
     Picture* tile = picture(11, true);
-    EXPECT_FALSE(tile->isPicture);
+    EXPECT_FALSE(tile->isPicture());
     ASSERT_NE(tile->tile(), nullptr);
     EXPECT_EQ(tile->tile()->shownTexture(), "preview_map");
     EXPECT_DOUBLE_EQ(tile->tile()->scaleX(), 0.7);
