@@ -20,10 +20,5 @@ bool App::continueStoryFrom(int nodeId) {
 }
 
 void App::startTutorialOnce(const QString& kind) {
-    if (!tutorialsModel_) return;
-    Tutorial* tutorial = tutorialsModel_->getTutorialByKind(kind);
-    if (!tutorial || tutorial->status != 0) return;
-    tutorial->status = 1;
-    tutorialsModel_->saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
-    showTutCircle(kind);
+    if (tutorialsModel_ && tutorialsModel_->markShown(kind)) showTutCircle(kind);
 }

@@ -201,15 +201,9 @@ void ChapterProgression::prepareNextChapter(Node& node, int next_chapter_id, boo
         setTypesUnavailable();
         return;
     }
-    if (current && current->sort > FIRST_CHAPTER_SORT) {
-        TutorialsModel& tutorials = start.tutorialsModel();
-        if (Tutorial* t = tutorials.getTutorialByKind(QStringLiteral("first_chapterend"));
-            t && t->status == 0) {
-            t->status = 1;
-            tutorials.saveTutorial(*t, {{QStringLiteral("status"), 1}});
-            Overlays::current().showTutCircle(QStringLiteral("first_chapterend"));
-        }
-    }
+    if (current && current->sort > FIRST_CHAPTER_SORT &&
+        start.tutorialsModel().markShown(QStringLiteral("first_chapterend")))
+        Overlays::current().showTutCircle(QStringLiteral("first_chapterend"));
     const QList<Node*> starts = getNextNodesToOpen(*C);
     if (starts.isEmpty()) {
         gameOver();

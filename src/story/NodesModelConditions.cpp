@@ -149,11 +149,7 @@ void NodesModel::resolveDecision(Node& node) {
                                              QVariantMap{{QStringLiteral("chattype_id"), chatTypeId}});
 
     // The first relationship change points the player at the contact's details.
-    TutorialsModel& tutorials = start.tutorialsModel();
-    Tutorial* tutorial = tutorials.getTutorialByKind(QStringLiteral("chatdetails"));
-    if (tutorial && tutorial->status == 0) {
-        tutorial->status = 1;
-        tutorials.saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
+    if (start.tutorialsModel().markShown(QStringLiteral("chatdetails"))) {
         HubPointer hub(app);
         timekeeping::Clock::instance().singleShot(
             TUTORIAL_CIRCLE_DELAY_MS,

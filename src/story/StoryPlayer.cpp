@@ -61,13 +61,8 @@ void StoryPlayer::giveActivationcode(const Node& node) {
         chapters.saveChapter(*chapter, {{QStringLiteral("activationcode_active"), 1}});
     }
     if (inChat) return;
-    TutorialsModel& tutorials = start_.tutorialsModel();
-    if (Tutorial* tutorial = tutorials.getTutorialByKind(QStringLiteral("first_chatcode"));
-        tutorial && tutorial->status == 0) {
-        tutorial->status = 1;
-        tutorials.saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
+    if (start_.tutorialsModel().markShown(QStringLiteral("first_chatcode")))
         Overlays::current().showTutCircle(QStringLiteral("first_chatcode"));
-    }
 }
 
 void StoryPlayer::endChapter(Node& node, const QList<Node*>& currentNodes) {

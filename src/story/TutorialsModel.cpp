@@ -31,6 +31,14 @@ Tutorial* TutorialsModel::getTutorialByKind(const QString& kind) {
     return nullptr;
 }
 
+bool TutorialsModel::markShown(const QString& kind) {
+    Tutorial* tutorial = getTutorialByKind(kind);
+    if (!tutorial || tutorial->status != 0) return false;
+    tutorial->status = 1;
+    saveTutorial(*tutorial, {{QStringLiteral("status"), 1}});
+    return true;
+}
+
 void TutorialsModel::saveTutorial(const Tutorial& tutorial, const QVariantMap& columns) {
     // Column names go into the SQL text, so only the table's own columns are accepted.
     QStringList sets;

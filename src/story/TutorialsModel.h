@@ -21,6 +21,9 @@ public:
     // Writes the given columns (`kind`, `status`) into the record's row; the record in memory
     // stays as it is. Other column names are refused.
     void saveTutorial(const Tutorial& tutorial, const QVariantMap& columns);
+    // A tutorial of that kind still waiting (status 0) is marked shown (1) and saved; true only
+    // then, so its caller shows it once.
+    bool markShown(const QString& kind);
 
 private:
     QList<Tutorial> tutorials_;

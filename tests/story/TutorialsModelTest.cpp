@@ -30,6 +30,21 @@ TEST(TutorialsModelTest, StatusByKindAndWritesOfNamedColumns) {
     EXPECT_EQ(model.getStatusByKind("first_call"), 0) << "the caller sets the record";
 }
 
+TEST(TutorialsModelTest, OnlyAWaitingTutorialIsMarkedShownAndOnlyOnce) {
+    LocalDataDb db;
+    db.run("INSERT INTO tutorials (id, kind, status) VALUES (1, 'first_call', 0), (2, 'like', 2)");
+    TutorialsModel model;
+    LocalDataDb::settle();
+    EXPECT_TRUE(model.markShown("first_call"));
+    EXPECT_FALSE(model.markShown("first_call")) << "shown once";
+    EXPECT_FALSE(model.markShown("like")) << "past waiting";
+    EXPECT_FALSE(model.markShown("rate_game")) << "no row";
+    LocalDataDb::settle();
+    EXPECT_EQ(model.getStatusByKind("first_call"), 1);
+    EXPECT_EQ(db.value("SELECT status FROM tutorials WHERE id = 1"), "1");
+    EXPECT_EQ(db.value("SELECT status FROM tutorials WHERE id = 2"), "2");
+}
+
 TEST(TutorialsModelTest, AFailedLoadReadsAsNothingShown) {
     LocalDataDb db;
     db.run("INSERT INTO tutorials (id, kind, status) VALUES (1, 'like', 2)");
