@@ -18,6 +18,7 @@ namespace {
 void BM_ChatOpen(benchmark::State& state) {
     World& w = world();
     const int chatType = int(state.range(0));
+    w.readBefore(chatType == MIXED ? 1 : MIXED);
     int entries = 0;
     for (auto _ : state) {
         Chat* page = w.openChat(chatType);

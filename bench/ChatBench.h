@@ -121,6 +121,20 @@ struct World : benchhub::Hub {
         page->show();
         return page;
     }
+
+    // The chat the player read before this one, left off the stage as the hub's chat cache leaves
+    // it: its header and parked entries hold the pictures every chat page shares, so an open
+    // finds them in memory as it does in the game (and as the floor has them).
+    void readBefore(int chatType) {
+        if (earlier && earlierType == chatType) return;
+        delete earlier;
+        earlier = openChat(chatType);
+        earlierType = chatType;
+        earlier->removeFromParent(false);
+        timekeeping::Clock::instance().advance(0);
+    }
+    Chat* earlier = nullptr;
+    int earlierType = 0;
 };
 
 inline World& world() {

@@ -460,6 +460,14 @@ void PhoneCall::hideFinished(quint64 call) {
     if (!self) return;
     if (app) SoundAndVideo::current().musicHigher();
     setVisible(false);
+    // A call ended holds its page of pictures and the caller's avatar for nothing: the overlay
+    // goes on the next turn (its listeners have heard the end), and the next call builds anew.
+    timekeeping::Clock::instance().singleShot(
+        0,
+        [self] {
+            if (self && !self->isDisposed() && !self->visible()) self->removeFromParent(true);
+        },
+        this);
 }
 
 void PhoneCall::dispose() {

@@ -2,6 +2,7 @@
 #include "core/Log.h"
 
 #include "platform/Guard.h"
+#include "platform/device/Allocator.h"
 #include "platform/device/Storage.h"
 #include "platform/display/Image.h"
 #include "platform/time/Clock.h"
@@ -28,6 +29,16 @@ bool isWebAddress(const QString& path) {
 
 QString assetName(const QString& path) {
     return QFileInfo(path).completeBaseName();
+}
+
+// An atlas's place in the warm set; no picture's name holds a slash.
+QString atlasKey(const QString& atlas) {
+    return QStringLiteral("atlas/") + atlas;
+}
+
+// Pixels that only the warm set's texture keeps, which a view does not show.
+bool keptOnlyWarm(const display::TexturePtr& texture) {
+    return texture.use_count() == 1 && texture->pixelOwners() == 1;
 }
 
 } // namespace
@@ -161,7 +172,10 @@ display::TexturePtr MyAssetManager::lookup(const QString& name) const {
         }
     }
     for (const display::TextureAtlas& atlas : atlases_)
-        if (auto region = atlas.texture(name)) return region;
+        if (auto region = atlas.texture(name)) {
+            keepWarm(atlasKey(atlas.name()), region);
+            return region;
+        }
     return nullptr;
 }
 
@@ -211,31 +225,45 @@ bool MyAssetManager::checkStandaloneTextureName(const QString& name) const {
     return false;
 }
 
-void MyAssetManager::keepWarm(const QString& name, const display::TexturePtr& texture) const {
-    for (qsizetype i = 0; i < warm_.size(); ++i) {
-        if (warm_[i].first != name) continue;
-        warmBytes_ -= warm_[i].second->image().sizeInBytes();
+void MyAssetManager::keepWarm(const QString& key, const display::TexturePtr& texture) const {
+    dropWarm(key);
+    warm_.prepend({key, texture});
+    // Only what no view shows costs memory here, and the latest is weighed as such: its caller may
+    // let it go at once. The oldest of the rest go while that is over the bound.
+    qint64 unshown = texture->image().sizeInBytes();
+    for (qsizetype i = 1; i < warm_.size(); ++i)
+        if (keptOnlyWarm(warm_[i].second)) unshown += warm_[i].second->image().sizeInBytes();
+    for (qsizetype i = warm_.size() - 1; i >= 1 && unshown > WARM_BYTES; --i) {
+        if (!keptOnlyWarm(warm_[i].second)) continue;
+        unshown -= warm_[i].second->image().sizeInBytes();
         warm_.removeAt(i);
-        break;
     }
-    warm_.prepend({name, texture});
-    warmBytes_ += texture->image().sizeInBytes();
-    // The latest always stays; the oldest go while the set is over its bound.
-    while (warm_.size() > 1 && warmBytes_ > WARM_PICTURE_BYTES) {
-        warmBytes_ -= warm_.last().second->image().sizeInBytes();
-        warm_.removeLast();
-    }
+}
+
+void MyAssetManager::dropWarm(const QString& key) const {
+    for (qsizetype i = 0; i < warm_.size(); ++i)
+        if (warm_[i].first == key) {
+            warm_.removeAt(i);
+            return;
+        }
+}
+
+void MyAssetManager::letWarmGo() {
+    warm_.removeIf([](const auto& entry) { return keptOnlyWarm(entry.second); });
+    device::releaseFreedMemory();
+}
+
+qint64 MyAssetManager::warmBytes() const {
+    qint64 bytes = 0;
+    for (const auto& [key, texture] : warm_)
+        if (keptOnlyWarm(texture)) bytes += texture->image().sizeInBytes();
+    return bytes;
 }
 
 void MyAssetManager::dropStandalone(const QString& name) {
     // Images that still show the texture keep their own reference; the pixels go with the last.
     textures_.remove(name);
-    for (qsizetype i = 0; i < warm_.size(); ++i) {
-        if (warm_[i].first != name) continue;
-        warmBytes_ -= warm_[i].second->image().sizeInBytes();
-        warm_.removeAt(i);
-        break;
-    }
+    dropWarm(name);
 }
 
 void MyAssetManager::removeMyTexture(const QString& name, bool dispose) {
@@ -265,13 +293,13 @@ const display::TextureAtlas* MyAssetManager::getTextureAtlas(const QString& name
 void MyAssetManager::removeTextureAtlas(const QString& name, bool dispose) {
     Q_UNUSED(dispose);
     atlases_.remove(name);
+    dropWarm(atlasKey(name));
 }
 
 void MyAssetManager::purge() {
     queue_.clear();
     textures_.clear();
     warm_.clear();
-    warmBytes_ = 0;
     atlases_.clear();
     sounds_.clear();
     useCounts_.clear();

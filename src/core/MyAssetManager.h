@@ -11,9 +11,9 @@
 // Removal takes standalone textures (loaded from picture files) out of the store; atlas regions
 // stay until their atlas is removed whole with removeTextureAtlas.
 //
-// Pixels are held only while a texture is in use (and, for pictures, in a small warm set of the
-// latest): a picture or atlas that no view shows keeps its path (and an atlas its frames), and the
-// file is read again for the next lookup.
+// Pixels are held only while a texture is in use, and in a small warm set of the latest used: a
+// picture or atlas that no view shows keeps its path (and an atlas its frames), and once it has
+// left the warm set the file is read again for the next lookup.
 
 #include "platform/display/Texture.h"
 
@@ -60,10 +60,14 @@ public:
     // Whether a texture or atlas region of exactly that name is loaded; never for "".
     bool checkStandaloneTextureName(const QString& name = QString()) const;
     int useCount(const QString& name) const { return useCounts_.value(name, 0); }
-    // The pixels kept of the latest loaded or used pictures beyond those views show: about one
-    // full-screen background, so a picture just loaded or just left is not read again at once.
-    static constexpr qint64 WARM_PICTURE_BYTES = 3 * 1024 * 1024;
-    qint64 warmPictureBytes() const { return warmBytes_; }
+    // The pixels the warm set keeps that no view shows: the pictures and atlases a page just let
+    // go, so the next page (or the same one again) does not read them anew. About what one chat
+    // page shows besides the frame: two full-screen backgrounds and its entries' atlases.
+    static constexpr qint64 WARM_BYTES = 16 * 1024 * 1024;
+    qint64 warmBytes() const;
+    // Lets go of the pixels only the warm set keeps, before something large (a video's decoder)
+    // needs the memory; what views show stays.
+    void letWarmGo();
     // One use less; at 0 (or when never counted) the texture leaves the store. `dispose` is kept
     // for callers written against it: memory goes as soon as no image holds the texture either.
     void removeMyTexture(const QString& name, bool dispose = true);
@@ -91,17 +95,19 @@ private:
 
     QString assetsRoot_;
     QStringList queue_;
-    // A picture file's texture lives as long as a view holds it or it is among the latest used
-    // (the warm set, at most WARM_PICTURE_BYTES of pixels); past that the store keeps its path and
-    // the next lookup reads the file again.
+    // A picture file's texture lives as long as a view holds it or it is in the warm set; past
+    // that the store keeps its path and the next lookup reads the file again.
     struct Picture {
         QString path;
         mutable std::weak_ptr<display::Texture> live;
     };
-    void keepWarm(const QString& name, const display::TexturePtr& texture) const;
+    // The latest used first, one entry per picture or atlas (an atlas by one of its textures,
+    // which keeps its whole page). Each lookup weighs the set: beyond WARM_BYTES of pixels no view
+    // shows, the oldest of those go. Pixels a view still shows cost nothing here and stay listed.
+    void keepWarm(const QString& key, const display::TexturePtr& texture) const;
+    void dropWarm(const QString& key) const;
     QMap<QString, Picture> textures_;
-    mutable QList<std::pair<QString, display::TexturePtr>> warm_; // latest first
-    mutable qint64 warmBytes_ = 0;
+    mutable QList<std::pair<QString, display::TexturePtr>> warm_;
     QMap<QString, display::TextureAtlas> atlases_;
     QMap<QString, QString> sounds_;
     QHash<QString, int> useCounts_;

@@ -24,7 +24,7 @@ void FileContainer::build() {
     shown_ = name;
     // A tile that names no picture is the plain document tile; one whose named picture is
     // missing shows it too, and the miss is reported. The chat goes on either way.
-    if (name.isEmpty() || !store->getTexture(name)) {
+    if (name.isEmpty() || !store->checkStandaloneTextureName(name)) {
         if (!name.isEmpty()) reportMissing(QStringLiteral("File tile picture is missing: ") + name);
         shown_ = QStringLiteral("file_tile_default");
     }
@@ -37,7 +37,8 @@ void FileContainer::build() {
     addChild(bg);
     const QString lock = payloadText(node, "lock").trimmed();
     if (story::isSetValue(lock) && lock != QLatin1String("normal")) {
-        if (!store->getTexture(lock)) reportMissing(QStringLiteral("File tile lock is missing: ") + lock);
+        if (!store->checkStandaloneTextureName(lock))
+            reportMissing(QStringLiteral("File tile lock is missing: ") + lock);
         fg = image(lock);
         fg->readjustSize(TILE_WIDTH * sy(), TILE_HEIGHT * sy());
         fg->setTouchable(false);

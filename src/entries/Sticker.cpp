@@ -85,7 +85,7 @@ void Sticker::build() {
     setTouchable(avatar_ && showArrow_);
 
     MyAssetManager* store = MyAssetManager::getInstance();
-    if (!filename_.isEmpty() && store->getTexture(filename_)) {
+    if (!filename_.isEmpty() && store->checkStandaloneTextureName(filename_)) {
         showPicture();
     } else {
         // Not in memory: the default folder first, then the language's.

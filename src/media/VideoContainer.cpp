@@ -6,6 +6,7 @@
 #include "core/AssetFiles.h"
 #include "core/Config.h"
 #include "core/Hub.h"
+#include "core/MyAssetManager.h"
 #include "frame/ViewSupport.h"
 #include "media/BgMusic.h"
 #include "media/BgloadInline.h"
@@ -134,6 +135,9 @@ void VideoContainer::startPlayer(const QUrl& source) {
                 ABLAUFTEST_VIDEO_MS, [this] { stop(); }, this);
         };
     }
+    // The decoder is the game's largest allocation: the pictures kept warm for the next page go
+    // first, so the two never add up.
+    MyAssetManager::getInstance()->letWarmGo();
     playerMade_ = true;
     play(source);
 }

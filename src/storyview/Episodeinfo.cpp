@@ -59,7 +59,18 @@ Episodeinfo::EpisodeInfo Episodeinfo::episodeInfo(int episode) {
 Episodeinfo::Episodeinfo() {
     setName(QStringLiteral("Episodeinfo"));
     buildOnFirstStage([this] { build(); });
-    addEventListener(HIDE_FINISHED, [this](const display::Event&) { setVisible(false); });
+    addEventListener(HIDE_FINISHED, [this](const display::Event&) {
+        setVisible(false);
+        // The next episode is a chapter away and its page is built anew: this one's pictures
+        // would wait in memory until then. It goes on the next turn, once the hide is told.
+        QPointer<Episodeinfo> self(this);
+        timekeeping::Clock::instance().singleShot(
+            0,
+            [self] {
+                if (self && self->isHidden() && !self->isDisposed()) self->removeFromParent(true);
+            },
+            this);
+    });
 }
 
 void Episodeinfo::build() {

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 
@@ -39,8 +40,9 @@ protected:
         node.id = id;
         app->startPhoneCall(node, [this](const Node&) { ++callbacks; });
         auto* call = static_cast<PhoneCall*>(app->activePhoneCall());
-        if (call && !listening_) {
-            listening_ = true;
+        // A finished call's overlay goes; each new one is listened to.
+        if (call && call != listenedTo_) {
+            listenedTo_ = call;
             call->addEventListener(PhoneCall::PHONECALL_FINISHED, [this](const display::Event& e) {
                 ++finished;
                 finishedIds.append(e.data.toMap().value("node").value<Node>().id);
@@ -60,7 +62,7 @@ protected:
     QList<int> finishedIds;
 
 private:
-    bool listening_ = false;
+    QPointer<PhoneCall> listenedTo_;
 };
 
 TEST_F(PhoneCallTest, AnIncomingCallRingsIsAcceptedPlaysItsRecordingAndEndsOnce) {

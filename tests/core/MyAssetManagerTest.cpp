@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -66,6 +67,20 @@ protected:
             {"btn_back", QJsonObject{{"x", 34}, {"y", 2}, {"w", 16}, {"h", 16}}}};
         writeFile(folder + "/" + name + ".json",
                   QJsonDocument(QJsonObject{{"image", name + ".png"}, {"frames", frames}}).toJson());
+    }
+
+    // Two pictures larger together than the warm set.
+    void writeMaps() {
+        const int side = int(std::sqrt(double(MyAssetManager::WARM_BYTES) / 4 / 2)) + 64;
+        writePicture("picture/map_a.png", QSize(side, side));
+        writePicture("picture/map_b.png", QSize(side, side));
+    }
+    // Newer pictures no view shows, enough to push everything older out of the warm set.
+    void pushOutTheWarmSet() {
+        writeMaps();
+        EXPECT_TRUE(load({"picture"}).isEmpty());
+        EXPECT_TRUE(assets->getTexture("map_a"));
+        EXPECT_TRUE(assets->getTexture("map_b"));
     }
 
     // Queues the paths, loads them and lets the clock turn; returns the errors reported.
@@ -169,8 +184,8 @@ TEST_F(MyAssetManagerTest, AtlasRegionsAreTexturesByNameAndGoWithTheirAtlas) {
     EXPECT_TRUE(assets->getTextureNames().isEmpty());
 }
 
-// An atlas no view shows keeps only its frames: its pixels go with the last image of it, and a
-// page that comes back gets its textures again, read anew from the picture.
+// An atlas no view shows keeps only its frames once newer pictures have pushed it out of the warm
+// set: a page that comes back gets its textures again, read anew from the picture.
 TEST_F(MyAssetManagerTest, AnAtlasNoViewShowsLetsItsPixelsGoAndReadsThemAgainWhenAskedFor) {
     writeAtlas("graphics/atlases", "minigame");
     EXPECT_TRUE(load({"graphics/atlases"}).isEmpty());
@@ -190,7 +205,12 @@ TEST_F(MyAssetManagerTest, AnAtlasNoViewShowsLetsItsPixelsGoAndReadsThemAgainWhe
     first.reset();
     EXPECT_TRUE(atlas->isResident()) << "another image still shows the page";
     second.reset();
+    EXPECT_TRUE(atlas->isResident()) << "a page just let go stays warm for the next one";
+    EXPECT_EQ(assets->warmBytes(), 64 * 32 * 4);
+
+    pushOutTheWarmSet();
     EXPECT_FALSE(atlas->isResident());
+    EXPECT_LE(assets->warmBytes(), MyAssetManager::WARM_BYTES);
 
     const display::TexturePtr again = assets->getTexture("bubble_in");
     ASSERT_TRUE(again);
@@ -204,8 +224,7 @@ TEST_F(MyAssetManagerTest, AnAtlasNoViewShowsLetsItsPixelsGoAndReadsThemAgainWhe
 // other, and the next lookup reads the file again.
 TEST_F(MyAssetManagerTest, APictureNoViewShowsLeavesTheWarmSetAndIsReadAgainWhenAskedFor) {
     writePicture("graphics/content/bgs/bg_loading.png", QSize(8, 6));
-    writePicture("picture/map_a.png", QSize(800, 800)); // 2.5 MB each: two overfill the warm set
-    writePicture("picture/map_b.png", QSize(800, 800));
+    writeMaps();
     EXPECT_TRUE(load({"graphics/content/bgs"}).isEmpty());
 
     std::weak_ptr<display::Texture> seen;
@@ -218,13 +237,42 @@ TEST_F(MyAssetManagerTest, APictureNoViewShowsLeavesTheWarmSetAndIsReadAgainWhen
         EXPECT_EQ(assets->getTexture("bg_loading"), image->texture()) << "loading it again shares it";
         EXPECT_TRUE(assets->getTexture("map_a") && assets->getTexture("map_b"));
     }
+    EXPECT_TRUE(assets->getTexture("map_b")) << "the next lookup weighs what the views let go";
     EXPECT_TRUE(seen.expired()) << "no view and no longer among the latest: the pixels are gone";
-    EXPECT_LE(assets->warmPictureBytes(), MyAssetManager::WARM_PICTURE_BYTES);
+    EXPECT_LE(assets->warmBytes(), MyAssetManager::WARM_BYTES);
+    EXPECT_GT(assets->warmBytes(), 0) << "the latest stay";
     EXPECT_TRUE(assets->checkStandaloneTextureName("bg_loading")) << "the name stays loaded";
     const display::TexturePtr again = assets->getTexture("bg_loading");
     ASSERT_TRUE(again);
     EXPECT_EQ(again->region(), QRect(0, 0, 8, 6));
     EXPECT_EQ(again->image().pixel(1, 1), QColor(Qt::red).rgb());
+}
+
+// The bound is on pixels no view shows: pictures on screen, however large, push nothing out, and
+// what the screen lets go is what the next lookup weighs.
+TEST_F(MyAssetManagerTest, PixelsAViewShowsDoNotCountAgainstTheWarmSet) {
+    writeAtlas("graphics/atlases", "chat");
+    writeMaps();
+    EXPECT_TRUE(load({"graphics/atlases", "picture"}).isEmpty());
+    const display::TextureAtlas* atlas = assets->getTextureAtlas("chat");
+    ASSERT_TRUE(atlas);
+
+    auto mapA = std::unique_ptr<display::Image>(assets->getTextureAsImage("map_a"));
+    auto mapB = std::unique_ptr<display::Image>(assets->getTextureAsImage("map_b"));
+    ASSERT_TRUE(mapA && mapB);
+    ASSERT_GT(mapA->texture()->image().sizeInBytes() * 2, MyAssetManager::WARM_BYTES);
+    EXPECT_TRUE(assets->getTexture("bubble_in"));
+    EXPECT_TRUE(assets->getTexture("btn_back"));
+    EXPECT_TRUE(atlas->isResident()) << "the shown maps take nothing from the warm set";
+    EXPECT_EQ(assets->warmBytes(), 64 * 32 * 4);
+
+    const std::weak_ptr<display::Texture> a = mapA->texture();
+    mapA.reset();
+    mapB.reset();
+    EXPECT_TRUE(assets->getTexture("bubble_in")) << "a lookup weighs what the screen let go";
+    EXPECT_TRUE(a.expired()) << "the oldest of what no view shows went first";
+    EXPECT_TRUE(atlas->isResident());
+    EXPECT_LE(assets->warmBytes(), MyAssetManager::WARM_BYTES);
 }
 
 // The header gives the page's size at loading: a frame outside it is refused without reading the

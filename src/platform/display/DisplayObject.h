@@ -110,6 +110,9 @@ public:
 
     // Paints the object in its own space; the painter already holds its transform and alpha.
     virtual void render(QPainter& painter) = 0;
+    // Called on every object of a subtree that leaves the stage, before its REMOVED_FROM_STAGE:
+    // what only speeds up drawing goes, as a page kept for later is not drawn meanwhile.
+    virtual void dropDrawingCaches() {}
 
     // anim::Animatable: "x", "y", "pivotX", "pivotY", "scaleX", "scaleY", "scale", "rotation",
     // "alpha", "width", "height"; subclasses add their own.

@@ -21,8 +21,11 @@ void collectSubtree(DisplayObject* obj, std::vector<QPointer<DisplayObject>>& ou
 void broadcastStageChange(DisplayObject* top, const QString& type, bool onStage) {
     std::vector<QPointer<DisplayObject>> objects;
     collectSubtree(top, objects);
-    for (auto& obj : objects)
-        if (obj && obj->isOnStage() == onStage) obj->dispatchEventWith(type);
+    for (auto& obj : objects) {
+        if (!obj || obj->isOnStage() != onStage) continue;
+        if (type == DisplayObject::REMOVED_FROM_STAGE) obj->dropDrawingCaches();
+        obj->dispatchEventWith(type);
+    }
 }
 } // namespace
 

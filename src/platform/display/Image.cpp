@@ -144,12 +144,16 @@ void Image::render(QPainter& painter) {
 
 void Image::dispose() {
     texture_.reset();
+    dropDrawingCaches();
+    DisplayObject::dispose();
+}
+
+void Image::dropDrawingCaches() {
     tinted_ = QImage();
+    tintedFor_ = nullptr;
     screenCopy_ = QImage();
     screenCopyKey_ = {};
     lastDrawnKey_ = {};
-    tintedFor_ = nullptr;
-    DisplayObject::dispose();
 }
 
 } // namespace display

@@ -34,6 +34,7 @@ public:
     QRectF localBounds() const override { return QRectF(0, 0, w_, h_); }
     void render(QPainter& painter) override;
     void dispose() override;
+    void dropDrawingCaches() override;
 
 protected:
     // Draws texture over target (in local space); shared by MovieClip frames.

@@ -23,6 +23,8 @@ public:
 
     const QImage& image() const { return *image_; }
     std::shared_ptr<const QImage> sharedImage() const { return image_; }
+    // How many textures share the pixels: an atlas's regions share one page.
+    long pixelOwners() const { return image_.use_count(); }
     QRect region() const { return region_; }
     int width() const { return region_.width(); }
     int height() const { return region_.height(); }
