@@ -25,7 +25,7 @@ void BM_ChatOpen(benchmark::State& state) {
         w.stage->markDirty();
         benchmark::DoNotOptimize(w.stage->renderToImage().constBits());
         state.PauseTiming();
-        entries = page->chatContainer->numItems();
+        entries = page->chatContainer()->numItems();
         page->removeFromParent(true);
         timekeeping::Clock::instance().advance(0);
         state.ResumeTiming();

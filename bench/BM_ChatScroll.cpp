@@ -38,11 +38,11 @@ Chat* fullPage(int chatType) {
     // chat gets contact bubbles, the mixed chat whatever the page makes of its earlier nodes.
     const QList<Node*> fill = fillNodes(w, chatType);
     for (Node* node : fill) {
-        if (chat->chatContainer->numItems() >= Chat::MAX_ENTRIES) break;
+        if (chat->chatContainer()->numItems() >= Chat::MAX_ENTRIES) break;
         if (chatType == MIXED)
             chat->loadMessage(node, false);
         else
-            chat->chatContainer->addItem(new ChatMessageLeft(chat, node, false, true, Chat::GAP_NEWTYPE));
+            chat->chatContainer()->addItem(new ChatMessageLeft(chat, node, false, true, Chat::GAP_NEWTYPE));
     }
     timekeeping::Clock::instance().advance(1000);
     page = chat;
@@ -54,22 +54,22 @@ void BM_ChatScroll(benchmark::State& state) {
     const int chatType = int(state.range(0));
     Chat* page = fullPage(chatType);
     page->setVisible(true);
-    ui::ScrollContainer* scroll = page->chatContainer->scrollContent();
+    ui::ScrollContainer* scroll = page->chatContainer()->scrollContent();
     const double end = scroll->maxVerticalScrollPosition();
     int frame = 0;
     for (auto _ : state) {
         // A finger moving the list by a few pixels a frame, back and forth over a screen.
         scroll->setVerticalScrollPosition(end - 300 - 150 * std::sin(frame++ * 0.1));
-        page->chatContainer->refreshList();
+        page->chatContainer()->refreshList();
         w.stage->markDirty();
         benchmark::DoNotOptimize(w.stage->renderToImage().constBits());
     }
     int visible = 0;
-    for (ChatEntry* entry : page->chatContainer->items())
+    for (ChatEntry* entry : page->chatContainer()->items())
         visible += entry->visible();
     page->setVisible(false);
     state.SetLabel(chatType == MIXED ? "mixed" : "text");
-    state.counters["entries"] = page->chatContainer->numItems();
+    state.counters["entries"] = page->chatContainer()->numItems();
     state.counters["visible"] = visible;
 }
 BENCHMARK(BM_ChatScroll)->Arg(1)->Arg(MIXED)->Unit(benchmark::kMillisecond);

@@ -116,7 +116,7 @@ struct World : benchhub::Hub {
         auto* page = new Chat(*app->chatTypesModel()->getTypeById(chatType));
         app->bottomLayer()->addChild(page);
         timekeeping::Clock& clock = timekeeping::Clock::instance();
-        while (!page->chatContainer->isReady())
+        while (!page->chatContainer()->isReady())
             clock.advance(0);
         page->show();
         return page;

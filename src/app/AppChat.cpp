@@ -74,7 +74,7 @@ void App::forceTriggerNextMessage() {
 
 void App::showChatkind(int chatkind_id) {
     if (chatkind_ && chatkind_->parent() == _bottomLayer) {
-        if (chatkind_->chatKind.value(QStringLiteral("id")).toInt() == chatkind_id) return;
+        if (chatkind_->chatKind().value(QStringLiteral("id")).toInt() == chatkind_id) return;
         chatkind_->removeFromParent(true);
         chatkind_ = nullptr;
     }

@@ -64,7 +64,7 @@ QImage desaturated(const QImage& source) {
 }
 } // namespace
 
-Chat::Chat(const QVariantMap& chatType) : chatType(chatType) {
+Chat::Chat(const QVariantMap& chatType) : chatType_(chatType) {
     setName(QStringLiteral("Chat"));
     // Built when it joins the display tree (the page layer), once.
     addEventListener(ADDED, [this](const display::Event& e) {
@@ -94,18 +94,18 @@ double Chat::stageH() const {
     return config ? config->stageHeight() : 1136;
 }
 display::DisplayObject* Chat::headerTitle() const {
-    return headerAvatar ? static_cast<display::DisplayObject*>(headerAvatar)
-                        : static_cast<display::DisplayObject*>(headerGroupchat);
+    return headerAvatar_ ? static_cast<display::DisplayObject*>(headerAvatar_)
+                         : static_cast<display::DisplayObject*>(headerGroupchat_);
 }
 
 QList<display::DisplayObject*> Chat::headerLabels() const {
-    if (headerAvatar) return {headerAvatar->titleLabel(), headerAvatar->subtitleLabel()};
-    if (headerGroupchat) return {headerGroupchat->titleLabel(), headerGroupchat->subtitleLabel()};
+    if (headerAvatar_) return {headerAvatar_->titleLabel(), headerAvatar_->subtitleLabel()};
+    if (headerGroupchat_) return {headerGroupchat_->titleLabel(), headerGroupchat_->subtitleLabel()};
     return {};
 }
 
 double Chat::contentTop() const {
-    return header ? header->y() + header->safeSpace() + header->headerHeight() : 142 * sy();
+    return header_ ? header_->y() + header_->safeSpace() + header_->headerHeight() : 142 * sy();
 }
 
 bool Chat::skipDelays() const {
@@ -117,21 +117,21 @@ ChatType* Chat::chatTypeRecord() const {
 }
 
 bool Chat::isGroupchat() const {
-    return chatType.value(QStringLiteral("is_groupchat")).toInt() == 1;
+    return chatType_.value(QStringLiteral("is_groupchat")).toInt() == 1;
 }
 bool Chat::isBeobachtung() const {
-    return chatType.value(QStringLiteral("is_beobachtung")).toInt() == 1;
+    return chatType_.value(QStringLiteral("is_beobachtung")).toInt() == 1;
 }
 bool Chat::isSecurechat() const {
-    return chatType.value(QStringLiteral("securechat")).toInt() == 1;
+    return chatType_.value(QStringLiteral("securechat")).toInt() == 1;
 }
 
 bool Chat::listMoves() {
-    if (!chatContainer) return false;
+    if (!chatContainer_) return false;
     // Both are asked: getHasScrolled clears its flag, so it must be read even when the list can
     // scroll anyway.
-    const bool scrolled = chatContainer->getHasScrolled();
-    const bool canScroll = chatContainer->getCanScroll();
+    const bool scrolled = chatContainer_->getHasScrolled();
+    const bool canScroll = chatContainer_->getCanScroll();
     return scrolled || canScroll;
 }
 
@@ -144,109 +144,111 @@ int Chat::relayChatTypeId() const {
 
 void Chat::build() {
     built_ = true;
-    if (const ChatType* record = chatTypeRecord()) chatType = *record;
+    if (const ChatType* record = chatTypeRecord()) chatType_ = *record;
     ThemesModel& themes = Start::current().themesModel();
     const bool observation = isBeobachtung();
     const bool observationDefault =
         observation &&
-        chatType.value(QStringLiteral("beobachtung_type")).toString() == QLatin1String("default");
+        chatType_.value(QStringLiteral("beobachtung_type")).toString() == QLatin1String("default");
 
     // 1. The body and its background.
-    content = new PageContent();
-    addChild(content);
+    content_ = new PageContent();
+    addChild(content_);
     const QString bgKey = !observation         ? QStringLiteral("Chat.BgimageDefault")
                           : observationDefault ? QStringLiteral("Chat.BgimageBeobachtungDefault")
                                                : QStringLiteral("Chat.BgimageBeobachtung");
     const QString bg = themes.getBackground(bgKey);
-    content->setBg(bg, true, true, observationDefault ? PageBg::Filter(desaturated) : PageBg::Filter());
+    content_->setBg(bg, true, true, observationDefault ? PageBg::Filter(desaturated) : PageBg::Filter());
 
     // 3. The list, clipped below the header (built before the header so that it lies under it).
-    header = new Header(themes.getUint(QStringLiteral("Header.BackgroundDefault")), true);
-    chatContainer = new ChatList(chatType);
-    content->addChild(chatContainer);
+    header_ = new Header(themes.getUint(QStringLiteral("Header.BackgroundDefault")), true);
+    chatContainer_ = new ChatList(chatType_);
+    content_->addChild(chatContainer_);
     if (observationDefault) {
-        eye = viewsupport::image(QStringLiteral("eye"));
-        eye->readjustSize(540 * sy(), 290 * sy());
-        eye->setPosition((stageW() - eye->width()) / 2, (stageH() - eye->height()) / 2);
-        eye->setAlpha(0.7);
-        eye->setTouchable(false);
-        content->addChild(eye);
+        eye_ = viewsupport::image(QStringLiteral("eye"));
+        eye_->readjustSize(540 * sy(), 290 * sy());
+        eye_->setPosition((stageW() - eye_->width()) / 2, (stageH() - eye_->height()) / 2);
+        eye_->setAlpha(0.7);
+        eye_->setTouchable(false);
+        content_->addChild(eye_);
     }
 
     // 2. The header and its contents.
-    content->addChild(header);
+    content_->addChild(header_);
     if (isGroupchat()) {
-        headerGroupchat = new HeaderGroupchat(chatType);
-        header->addChild(headerGroupchat);
+        headerGroupchat_ = new HeaderGroupchat(chatType_);
+        header_->addChild(headerGroupchat_);
     } else {
-        headerAvatar = new HeaderAvatar(chatType);
-        header->addChild(headerAvatar);
+        headerAvatar_ = new HeaderAvatar(chatType_);
+        header_->addChild(headerAvatar_);
     }
-    backBtn = new BackButton();
-    header->addChild(backBtn);
-    backBtn->setPosition(0, header->safeSpace());
-    if (observation && !observationDefault) backBtn->setVisible(false);
-    spy = viewsupport::image(QStringLiteral("spy"));
-    spy->readjustSize(80 * sy(), 80 * sy());
-    spy->setPosition(backBtn->x() + std::max(backBtn->width(), 90 * sx()), header->safeSpace() + 31 * sy());
-    spy->setAlpha(0);
-    spy->setTouchable(false);
-    header->addChild(spy);
-    contactDetailsButton = new ContactDetailsButton(chatType);
-    header->addChild(contactDetailsButton);
-    contactDetailsButton->setPosition(stageW() - 86 * sy() - 24 * sx(), header->safeSpace());
-    contactDetailsButton->addEventListener(
+    backBtn_ = new BackButton();
+    header_->addChild(backBtn_);
+    backBtn_->setPosition(0, header_->safeSpace());
+    if (observation && !observationDefault) backBtn_->setVisible(false);
+    spy_ = viewsupport::image(QStringLiteral("spy"));
+    spy_->readjustSize(80 * sy(), 80 * sy());
+    spy_->setPosition(backBtn_->x() + std::max(backBtn_->width(), 90 * sx()),
+                      header_->safeSpace() + 31 * sy());
+    spy_->setAlpha(0);
+    spy_->setTouchable(false);
+    header_->addChild(spy_);
+    contactDetailsButton_ = new ContactDetailsButton(chatType_);
+    header_->addChild(contactDetailsButton_);
+    contactDetailsButton_->setPosition(stageW() - 86 * sy() - 24 * sx(), header_->safeSpace());
+    contactDetailsButton_->addEventListener(
         ContactDetailsButton::CONTACTDETAILS_CLICKED, [this](const display::Event&) { openDetails(); }, this);
 
     const double top = contentTop();
-    chatContainer->scrollContentWrapper()->setY(top);
+    chatContainer_->scrollContentWrapper()->setY(top);
     QPainterPath clip;
     clip.addRect(QRectF(0, top, stageW(), stageH() - top));
-    chatContainer->setMaskPath(clip);
+    chatContainer_->setMaskPath(clip);
 
     // 4. The decision panel.
-    decisionContainer = new DecisionContainer();
-    content->addChild(decisionContainer);
-    decisionContainer->setY(stageH() - decisionContainer->getRealHeight() + 20 * sy());
-    decisionContainer->addEventListener(
+    decisionContainer_ = new DecisionContainer();
+    content_->addChild(decisionContainer_);
+    decisionContainer_->setY(stageH() - decisionContainer_->getRealHeight() + 20 * sy());
+    decisionContainer_->addEventListener(
         DecisionContainer::DECISION_SHOW, [this](const display::Event& e) { onDecisionShowing(e.data); },
         this);
-    decisionContainer->addEventListener(
+    decisionContainer_->addEventListener(
         DecisionContainer::DECISION_HIDE, [this](const display::Event& e) { onDecisionHiding(e.data); },
         this);
 
     // 5. The observation footer.
     if (observation) {
         const QString footer = themes.getBackground(QStringLiteral("Chat.BeobachtunguntenImage"));
-        beobachtungFooter = viewsupport::image(footer);
-        beobachtungFooter->readjustSize(640 * sy(), 105 * sy());
-        beobachtungFooter->setPosition((stageW() - beobachtungFooter->width()) / 2,
-                                       stageH() - beobachtungFooter->height());
-        beobachtungFooter->setVisible(observationDefault);
-        content->addChild(beobachtungFooter);
-        decisionContainer->setVisible(false);
+        beobachtungFooter_ = viewsupport::image(footer);
+        beobachtungFooter_->readjustSize(640 * sy(), 105 * sy());
+        beobachtungFooter_->setPosition((stageW() - beobachtungFooter_->width()) / 2,
+                                        stageH() - beobachtungFooter_->height());
+        beobachtungFooter_->setVisible(observationDefault);
+        content_->addChild(beobachtungFooter_);
+        decisionContainer_->setVisible(false);
     }
 
     // 6. The jump-to-end button.
-    btn_top = new ButtonTop();
-    addChild(btn_top);
-    btn_top->setPosition(stageW() - 14 * sy() - btn_top->width(), stageH() - 160 * sy() - btn_top->height());
-    btn_top->addEventListener(
+    btn_top_ = new ButtonTop();
+    addChild(btn_top_);
+    btn_top_->setPosition(stageW() - 14 * sy() - btn_top_->width(),
+                          stageH() - 160 * sy() - btn_top_->height());
+    btn_top_->addEventListener(
         ButtonTop::SCROLL_BOTTOM, [this](const display::Event&) { requestScroll(16, true, 0); }, this);
-    chatContainer->addEventListener(
+    chatContainer_->addEventListener(
         ChatList::SHOW_TOPBUTTON,
         [this](const display::Event&) {
-            if (chatContainer && chatContainer->isReady()) btn_top->show(true);
+            if (chatContainer_ && chatContainer_->isReady()) btn_top_->show(true);
         },
         this);
-    chatContainer->addEventListener(
-        ChatList::HIDE_TOPBUTTON, [this](const display::Event&) { btn_top->show(false); }, this);
+    chatContainer_->addEventListener(
+        ChatList::HIDE_TOPBUTTON, [this](const display::Event&) { btn_top_->show(false); }, this);
 
     // 7. Invisible until shown; the listeners; the history.
     setVisible(false);
     subscribe();
     initChat();
-    chatContainer->refreshList();
+    chatContainer_->refreshList();
     updateListHeight();
 }
 
@@ -257,12 +259,12 @@ void Chat::subscribe() {
     types.addEventListener(
         ChatTypesModel::CHATTYPE_RESET,
         [this](const display::Event&) {
-            if (chatContainer) chatContainer->popAllItems();
+            if (chatContainer_) chatContainer_->popAllItems();
         },
         this);
 
     appListeners_.add(app->sprite().listen(Hub::BGLOAD_NEEDED, [this](const display::Event&) {
-        if (chatContainer) chatContainer->refreshList();
+        if (chatContainer_) chatContainer_->refreshList();
         updateListHeight();
     }));
     appListeners_.add(app->sprite().listen(Hub::AVATAR_CLICKED,
@@ -285,24 +287,24 @@ void Chat::teardown() {
     repositionTimeout_.stop();
     appListeners_.clear();
     activateListener_.reset();
-    latestMeessageNode = nullptr;
+    latestMeessageNode_ = nullptr;
 }
 
 // --- the chat's state ---
 
 void Chat::initChat() {
-    chatContainer->setAlpha(0);
-    decisionContainer->setAlpha(0);
-    decisionContainer->cleanupDecisionList();
-    if (headerAvatar) headerAvatar->setName(chatType.value(QStringLiteral("name")).toString());
-    if (headerGroupchat) headerGroupchat->setName(chatType.value(QStringLiteral("name")).toString());
+    chatContainer_->setAlpha(0);
+    decisionContainer_->setAlpha(0);
+    decisionContainer_->cleanupDecisionList();
+    if (headerAvatar_) headerAvatar_->setName(chatType_.value(QStringLiteral("name")).toString());
+    if (headerGroupchat_) headerGroupchat_->setName(chatType_.value(QStringLiteral("name")).toString());
     display::DisplayObject* title = headerTitle();
-    if (title) title->setPosition((stageW() - title->width()) / 2, header->safeSpace() + 25 * sy());
+    if (title) title->setPosition((stageW() - title->width()) / 2, header_->safeSpace() + 25 * sy());
     updateChatState();
     if (!isSecurechat()) {
         loadHistory(Start::current().nodesModel().getFinishedNodes(chatTypeId(), MAX_ENTRIES_INITIAL));
     } else {
-        chatContainer->showSecureDesc();
+        chatContainer_->showSecureDesc();
         historyReady();
     }
 }
@@ -375,14 +377,14 @@ void Chat::addHistoryTurn() {
 void Chat::historyReady() {
     historyBuilding_ = false;
     anim::Juggler& juggler = anim::Juggler::main();
-    juggler.tween(chatContainer, 0.2, {{"alpha", 1.0}});
-    juggler.tween(decisionContainer, 0.2, {{"alpha", 1.0}});
-    chatContainer->markReady();
-    chatContainer->updateContentPositionStart(false);
-    chatContainer->refreshList();
-    chatContainer->scrollToEnd(true, 0);
-    if (firstShow && visible() && !isHidden()) {
-        firstShow = false;
+    juggler.tween(chatContainer_, 0.2, {{"alpha", 1.0}});
+    juggler.tween(decisionContainer_, 0.2, {{"alpha", 1.0}});
+    chatContainer_->markReady();
+    chatContainer_->updateContentPositionStart(false);
+    chatContainer_->refreshList();
+    chatContainer_->scrollToEnd(true, 0);
+    if (firstShow_ && visible() && !isHidden()) {
+        firstShow_ = false;
         triggerNextMessage();
     }
 }
@@ -411,20 +413,20 @@ void Chat::triggerNextMessage() {
 }
 
 void Chat::updateChatState() {
-    if (const ChatType* record = chatTypeRecord()) chatType = *record;
-    const QString name = chatType.value(QStringLiteral("name")).toString();
-    if (headerAvatar) headerAvatar->setName(name);
-    if (headerGroupchat) headerGroupchat->setName(name);
-    if (chatType.value(QStringLiteral("active")).toInt() != 1) return;
-    if (backBtn)
-        backBtn->setLabel(QString(), viewsupport::themeRgb(QStringLiteral("Header.BackButtonLabel")), false);
-    if (chatContainer && chatContainer->isReady() && visible() && !isHidden()) {
+    if (const ChatType* record = chatTypeRecord()) chatType_ = *record;
+    const QString name = chatType_.value(QStringLiteral("name")).toString();
+    if (headerAvatar_) headerAvatar_->setName(name);
+    if (headerGroupchat_) headerGroupchat_->setName(name);
+    if (chatType_.value(QStringLiteral("active")).toInt() != 1) return;
+    if (backBtn_)
+        backBtn_->setLabel(QString(), viewsupport::themeRgb(QStringLiteral("Header.BackButtonLabel")), false);
+    if (chatContainer_ && chatContainer_->isReady() && visible() && !isHidden()) {
         const ChatNodes current = Start::current().nodesModel().getCurrentNodes(chatTypeId());
         if (!current.isEmpty() &&
-            (!currentNodes || currentNodes->isEmpty() || currentNodes->first()->id != current.first()->id))
+            (!currentNodes_ || currentNodes_->isEmpty() || currentNodes_->first()->id != current.first()->id))
             loadCurrentMessages(current, false);
     } else {
-        firstShow = true;
+        firstShow_ = true;
     }
 }
 
@@ -432,27 +434,27 @@ void Chat::onChatTypeActive(const QVariant& data) {
     const QVariantMap record = data.toMap();
     if (!record.isEmpty()) {
         if (record.value(QStringLiteral("id")).toInt() == chatTypeId()) {
-            chatType = record;
+            chatType_ = record;
         } else {
             if (isBeobachtung() &&
-                chatType.value(QStringLiteral("beobachtung_type")).toString() != QLatin1String("default") &&
-                backBtn)
-                backBtn->setVisible(true);
-            if (backBtn)
-                backBtn->setLabel(viewsupport::lang(QStringLiteral("1 neu")),
-                                  viewsupport::themeRgb(QStringLiteral("Header.BackButtonLabelNeu")), true);
+                chatType_.value(QStringLiteral("beobachtung_type")).toString() != QLatin1String("default") &&
+                backBtn_)
+                backBtn_->setVisible(true);
+            if (backBtn_)
+                backBtn_->setLabel(viewsupport::lang(QStringLiteral("1 neu")),
+                                   viewsupport::themeRgb(QStringLiteral("Header.BackButtonLabelNeu")), true);
         }
     }
     updateChatState();
 }
 
 void Chat::setOnlineStatus() {
-    if (const ChatType* record = chatTypeRecord()) chatType = *record;
-    const int status = chatType.value(QStringLiteral("online_status")).toInt();
+    if (const ChatType* record = chatTypeRecord()) chatType_ = *record;
+    const int status = chatType_.value(QStringLiteral("online_status")).toInt();
     if (status == 1) {
-        if (headerAvatar) headerAvatar->isOnline(true);
+        if (headerAvatar_) headerAvatar_->isOnline(true);
     } else {
-        if (headerAvatar) headerAvatar->isOnline(false);
+        if (headerAvatar_) headerAvatar_->isOnline(false);
         if (currentOnlineStatus_ > -1 && currentOnlineStatus_ != status)
             SoundAndVideo::current().playSound(QStringLiteral("verlassen"));
     }
@@ -461,36 +463,36 @@ void Chat::setOnlineStatus() {
 
 void Chat::updateNotificationwait() {
     bool exempt = false;
-    if (currentNodes && !currentNodes->isEmpty())
+    if (currentNodes_ && !currentNodes_->isEmpty())
         if (const Chapter* chapter =
-                Start::current().chaptersModel().getChapterBySort(currentNodes->first()->chapter_id))
+                Start::current().chaptersModel().getChapterBySort(currentNodes_->first()->chapter_id))
             exempt = chapter->individuelles_angebot == 1;
     const bool categoryActive = Start::current().gamecategoriesModel().getActiveCategory();
     if (!exempt && categoryActive) {
-        if (!notificationwait) {
-            notificationwait = new NotificationWait();
-            addChild(notificationwait);
-            notificationwait->setY(stageH() - notificationwait->getRealHeight());
+        if (!notificationwait_) {
+            notificationwait_ = new NotificationWait();
+            addChild(notificationwait_);
+            notificationwait_->setY(stageH() - notificationwait_->getRealHeight());
         }
-    } else if (notificationwait) {
-        notificationwait->removeFromParent(true);
-        notificationwait = nullptr;
+    } else if (notificationwait_) {
+        notificationwait_->removeFromParent(true);
+        notificationwait_ = nullptr;
     }
-    if (chatContainer) chatContainer->refreshList();
+    if (chatContainer_) chatContainer_->refreshList();
     updateListHeight();
 }
 
 void Chat::updateListHeight() {
-    if (!chatContainer || !decisionContainer) return;
-    if (notificationwait) {
-        chatContainer->setHeight(notificationwait->y() + 40 * sy());
-        decisionContainer->hide();
-    } else if (isBeobachtung() && beobachtungFooter) {
-        chatContainer->setHeight(beobachtungFooter->y());
-        decisionContainer->hide();
+    if (!chatContainer_ || !decisionContainer_) return;
+    if (notificationwait_) {
+        chatContainer_->setHeight(notificationwait_->y() + 40 * sy());
+        decisionContainer_->hide();
+    } else if (isBeobachtung() && beobachtungFooter_) {
+        chatContainer_->setHeight(beobachtungFooter_->y());
+        decisionContainer_->hide();
     } else {
-        chatContainer->setHeight(decisionContainer->y() + decisionContainer->wrapper()->y());
-        decisionContainer->show();
+        chatContainer_->setHeight(decisionContainer_->y() + decisionContainer_->wrapper()->y());
+        decisionContainer_->show();
     }
 }
 
@@ -499,13 +501,13 @@ void Chat::updateListHeight() {
 void Chat::onDecisionShowing(const QVariant& data) {
     const double height = data.toMap().value(QStringLiteral("height")).toDouble();
     anim::Juggler& juggler = anim::Juggler::main();
-    juggler.removeTweens(chatContainer->scrollContentWrapper());
-    juggler.tween(chatContainer->scrollContentWrapper(), DecisionContainer::DECISION_ANIMATE_SPEED,
+    juggler.removeTweens(chatContainer_->scrollContentWrapper());
+    juggler.tween(chatContainer_->scrollContentWrapper(), DecisionContainer::DECISION_ANIMATE_SPEED,
                   {{"y", contentTop() - height}, {"easing", DecisionContainer::DECISION_ANIMATE_EASE}});
-    if (imagedisplay) {
-        juggler.removeTweens(imagedisplay);
+    if (imagedisplay_) {
+        juggler.removeTweens(imagedisplay_);
         juggler.tween(
-            imagedisplay, DecisionContainer::DECISION_ANIMATE_SPEED,
+            imagedisplay_, DecisionContainer::DECISION_ANIMATE_SPEED,
             {{"y", imagedisplayBaseY_ - height}, {"easing", DecisionContainer::DECISION_ANIMATE_EASE}});
     }
 }
@@ -513,17 +515,17 @@ void Chat::onDecisionShowing(const QVariant& data) {
 void Chat::onDecisionHiding(const QVariant& data) {
     const bool animate = data.toMap().value(QStringLiteral("animate")).toBool();
     anim::Juggler& juggler = anim::Juggler::main();
-    juggler.removeTweens(chatContainer->scrollContentWrapper());
-    if (imagedisplay) juggler.removeTweens(imagedisplay);
+    juggler.removeTweens(chatContainer_->scrollContentWrapper());
+    if (imagedisplay_) juggler.removeTweens(imagedisplay_);
     if (animate) {
-        juggler.tween(chatContainer->scrollContentWrapper(), DecisionContainer::DECISION_ANIMATE_SPEED,
+        juggler.tween(chatContainer_->scrollContentWrapper(), DecisionContainer::DECISION_ANIMATE_SPEED,
                       {{"y", contentTop()}, {"easing", DecisionContainer::DECISION_ANIMATE_EASE}});
-        if (imagedisplay)
-            juggler.tween(imagedisplay, DecisionContainer::DECISION_ANIMATE_SPEED,
+        if (imagedisplay_)
+            juggler.tween(imagedisplay_, DecisionContainer::DECISION_ANIMATE_SPEED,
                           {{"y", imagedisplayBaseY_}, {"easing", DecisionContainer::DECISION_ANIMATE_EASE}});
     } else {
-        chatContainer->scrollContentWrapper()->setY(contentTop());
-        if (imagedisplay) imagedisplay->setY(imagedisplayBaseY_);
+        chatContainer_->scrollContentWrapper()->setY(contentTop());
+        if (imagedisplay_) imagedisplay_->setY(imagedisplayBaseY_);
     }
 }
 
@@ -546,12 +548,12 @@ void Chat::gotoOverview() {
 
 void Chat::openDetails() {
     if (isBeobachtung()) return;
-    Navigation::current().pushContactDetails(chatType);
+    Navigation::current().pushContactDetails(chatType_);
     hide(QStringLiteral("left"));
 }
 
 void Chat::onAvatarClicked(const QVariant& data) {
-    if (chatContainer && chatContainer->scrollContent() && chatContainer->scrollContent()->isScrolling())
+    if (chatContainer_ && chatContainer_->scrollContent() && chatContainer_->scrollContent()->isScrolling())
         return;
     const QVariantMap map = data.toMap();
     const QVariantMap chapterType = map.value(QStringLiteral("chatTypeChapter")).toMap();
@@ -563,14 +565,14 @@ void Chat::onAvatarClicked(const QVariant& data) {
 // --- show and hide ---
 
 void Chat::show(const QString& animation) {
-    waiting = false;
+    waiting_ = false;
     hideListener_.reset();
     setOnlineStatus();
-    chatKind.clear();
+    chatKind_.clear();
     if (const DBRow* kind = Start::current().chatKindsModel().getKindById(
             int(Start::current().settingsModel().getSettingInt(QStringLiteral("current_chatkind")))))
-        chatKind = *kind;
-    if (chatContainer) chatContainer->refreshList();
+        chatKind_ = *kind;
+    if (chatContainer_) chatContainer_->refreshList();
     display::DisplayObject* title = headerTitle();
     // The title block's labels take no touches of their own; here a touch on the name or the
     // line below it opens the contact's details, as the picture button does.
@@ -582,9 +584,9 @@ void Chat::show(const QString& animation) {
                 const auto* touch = display::TouchEvent::from(e);
                 if (touch && touch->getTouch(title, display::TouchPhase::Ended)) openDetails();
             });
-    if (backBtn && !backListener_.active())
+    if (backBtn_ && !backListener_.active())
         backListener_ =
-            backBtn->listen(BackButton::BACK_CLICKED, [this](const display::Event&) { gotoOverview(); });
+            backBtn_->listen(BackButton::BACK_CLICKED, [this](const display::Event&) { gotoOverview(); });
     // Back from the background: the footer may have changed meanwhile, and the end is due.
     if (!activateListener_.active())
         activateListener_ = app->sprite().listen(Hub::APP_ACTIVATED, [this](const display::Event&) {
@@ -593,8 +595,8 @@ void Chat::show(const QString& animation) {
         });
     // Shown first, so that the trigger below sees a visible page.
     Page::show(animation);
-    if (chatContainer && chatContainer->isReady() && firstShow) {
-        firstShow = false;
+    if (chatContainer_ && chatContainer_->isReady() && firstShow_) {
+        firstShow_ = false;
         triggerNextMessage();
     }
     updateNotificationwait();
@@ -602,13 +604,13 @@ void Chat::show(const QString& animation) {
     timekeeping::Clock::instance().singleShot(
         100,
         [self] {
-            if (self && self->chatContainer) self->chatContainer->scrollToEnd(true, ChatList::SCROLL_SPEED);
+            if (self && self->chatContainer_) self->chatContainer_->scrollToEnd(true, ChatList::SCROLL_SPEED);
         },
         this);
 }
 
 void Chat::hide(const QString& direction) {
-    waiting = true;
+    waiting_ = true;
     backListener_.reset();
     headerTouchListener_.reset();
     activateListener_.reset();
@@ -620,21 +622,21 @@ void Chat::hide(const QString& direction) {
 void Chat::onHideFinished() {
     hideListener_.reset();
     setVisible(false);
-    if (!chatContainer || !chatContainer->scrollContent()) return;
+    if (!chatContainer_ || !chatContainer_->scrollContent()) return;
     if (isSecurechat()) {
-        chatContainer->popAllFinishedItems();
+        chatContainer_->popAllFinishedItems();
         return;
     }
-    if (chatContainer->numItems() <= MAX_ENTRIES) return;
-    while (chatContainer->numItems() > MAX_ENTRIES) {
+    if (chatContainer_->numItems() <= MAX_ENTRIES) return;
+    while (chatContainer_->numItems() > MAX_ENTRIES) {
         ChatEntry* oldest = nullptr;
-        for (ChatEntry* entry : chatContainer->items())
+        for (ChatEntry* entry : chatContainer_->items())
             if (entry->type() != QLatin1String("emptyspace")) {
                 oldest = entry;
                 break;
             }
         if (!oldest) break;
-        chatContainer->removeItem(oldest);
+        chatContainer_->removeItem(oldest);
     }
     requestReposition(16);
 }
@@ -648,20 +650,20 @@ void Chat::dispose() {
 
 void Chat::requestScroll(qint64 delayMs, bool force, double speed) {
     scrollTimeout_.start(delayMs, [this, force, speed] {
-        if (chatContainer) chatContainer->scrollToEnd(force, speed);
+        if (chatContainer_) chatContainer_->scrollToEnd(force, speed);
     });
 }
 
 void Chat::requestReposition(qint64 delayMs) {
     repositionTimeout_.start(delayMs, [this] {
-        if (chatContainer) chatContainer->repositionItems(true);
+        if (chatContainer_) chatContainer_->repositionItems(true);
     });
 }
 
 // --- the hub's relays ---
 
 void Chat::refreshNodeEntry(const Node& node) {
-    if (chatContainer) chatContainer->refreshNodeEntry(node);
+    if (chatContainer_) chatContainer_->refreshNodeEntry(node);
 }
 
 void Chat::replaceNode(const Node& node, display::DisplayObject* entry, const Node& nextNode,
@@ -672,13 +674,13 @@ void Chat::replaceNode(const Node& node, display::DisplayObject* entry, const No
         entry->dispose();
         display::DisplayObject::destroy(entry);
     }
-    if (chatContainer) chatContainer->replaceNode(node, chatEntry, nextNode, std::move(cb));
+    if (chatContainer_) chatContainer_->replaceNode(node, chatEntry, nextNode, std::move(cb));
 }
 
 void Chat::removeAllNodes() {
-    if (chatContainer) chatContainer->removeAllNodes();
+    if (chatContainer_) chatContainer_->removeAllNodes();
 }
 
 void Chat::fixPositions(bool scroll) {
-    if (chatContainer) chatContainer->fixPositions(scroll);
+    if (chatContainer_) chatContainer_->fixPositions(scroll);
 }

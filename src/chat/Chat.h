@@ -60,11 +60,11 @@ public:
 
     // The chat type record the page shows (a copy of the store's record, refreshed whenever the
     // page reads it: the store's own record is what the story changes).
-    QVariantMap chatType;
-    QVariantMap chatKind;
+    const QVariantMap& chatType() const { return chatType_; }
+    const QVariantMap& chatKind() const { return chatKind_; }
     // The scrolling list of entries (its getHasScrolled / getCanScroll drive the entries'
     // first show).
-    ChatList* chatContainer = nullptr;
+    ChatList* chatContainer() const { return chatContainer_; }
 
     // Page.
     void show(const QString& animation = QStringLiteral("none")) override;
@@ -92,7 +92,7 @@ public:
     void showFadeText(Node* node, bool returnToList = true);
 
     // What the entries ask of their page.
-    const QVariantMap& hostChatType() const override { return chatType; }
+    const QVariantMap& hostChatType() const override { return chatType_; }
     bool listMoves() override;
 
     // What the hub's relays hand over.
@@ -105,35 +105,27 @@ public:
 
     // The live record of the chat type in the store (null when the store has none).
     ChatType* chatTypeRecord() const;
-    int chatTypeId() const { return chatType.value(QStringLiteral("id")).toInt(); }
+    int chatTypeId() const { return chatType_.value(QStringLiteral("id")).toInt(); }
     bool isGroupchat() const;
     bool isBeobachtung() const;
     bool isSecurechat() const;
     bool isBuilt() const { return built_; }
 
     // State (see the page's description above).
-    std::optional<ChatNodes> currentNodes;
-    QString latestMeessageType;
-    Node* latestMeessageNode = nullptr;
-    bool firstShow = true;
-    bool waiting = false;
-    QList<QPointer<ChatWriting>> writingAnimationPool;
+    const std::optional<ChatNodes>& currentNodes() const { return currentNodes_; }
+    const QString& latestMeessageType() const { return latestMeessageType_; }
+    Node* latestMeessageNode() const { return latestMeessageNode_; }
+    bool firstShow() const { return firstShow_; }
+    bool waiting() const { return waiting_; }
+    const QList<QPointer<ChatWriting>>& writingAnimationPool() const { return writingAnimationPool_; }
 
-    PageContent* content = nullptr;
-    DecisionContainer* decisionContainer = nullptr;
-    Header* header = nullptr;
-    HeaderAvatar* headerAvatar = nullptr;
-    HeaderGroupchat* headerGroupchat = nullptr;
-    BackButton* backBtn = nullptr;
-    ContactDetailsButton* contactDetailsButton = nullptr;
-    display::Image* spy = nullptr;
-    display::Image* eye = nullptr;
-    display::Image* beobachtungFooter = nullptr;
-    ButtonTop* btn_top = nullptr;
-    NotificationWait* notificationwait = nullptr;
-    ImageDisplay* imagedisplay = nullptr;
-    PopupOrientation* popupOrientierung = nullptr;
-    QPointer<FadeText> fadeText;
+    // The frame's parts (null until built, or when the kind of chat has none).
+    DecisionContainer* decisionContainer() const { return decisionContainer_; }
+    HeaderAvatar* headerAvatar() const { return headerAvatar_; }
+    BackButton* backBtn() const { return backBtn_; }
+    NotificationWait* notificationwait() const { return notificationwait_; }
+    ImageDisplay* imagedisplay() const { return imagedisplay_; }
+    PopupOrientation* popupOrientierung() const { return popupOrientierung_; }
 
     // Scroll and layout requests: a new one replaces the pending one.
     void requestScroll(qint64 delayMs, bool force, double speed);
@@ -143,6 +135,33 @@ public:
     void gotoOverview();
 
 private:
+    QVariantMap chatType_;
+    QVariantMap chatKind_;
+    ChatList* chatContainer_ = nullptr;
+
+    std::optional<ChatNodes> currentNodes_;
+    QString latestMeessageType_;
+    Node* latestMeessageNode_ = nullptr;
+    bool firstShow_ = true;
+    bool waiting_ = false;
+    QList<QPointer<ChatWriting>> writingAnimationPool_;
+
+    PageContent* content_ = nullptr;
+    DecisionContainer* decisionContainer_ = nullptr;
+    Header* header_ = nullptr;
+    HeaderAvatar* headerAvatar_ = nullptr;
+    HeaderGroupchat* headerGroupchat_ = nullptr;
+    BackButton* backBtn_ = nullptr;
+    ContactDetailsButton* contactDetailsButton_ = nullptr;
+    display::Image* spy_ = nullptr;
+    display::Image* eye_ = nullptr;
+    display::Image* beobachtungFooter_ = nullptr;
+    ButtonTop* btn_top_ = nullptr;
+    NotificationWait* notificationwait_ = nullptr;
+    ImageDisplay* imagedisplay_ = nullptr;
+    PopupOrientation* popupOrientierung_ = nullptr;
+    QPointer<FadeText> fadeText_;
+
     int latestChapterId_ = 0;
     bool newchapter_ = false;
     int currentOnlineStatus_ = -1;

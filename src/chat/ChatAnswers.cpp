@@ -63,7 +63,7 @@ Node* Chat::nodeById(int id) const {
 }
 
 Node* Chat::firstCurrentNode() const {
-    return currentNodes && !currentNodes->isEmpty() ? currentNodes->first() : nullptr;
+    return currentNodes_ && !currentNodes_->isEmpty() ? currentNodes_->first() : nullptr;
 }
 
 void Chat::addEntry(ChatEntry* entry, double gap) {
@@ -71,7 +71,7 @@ void Chat::addEntry(ChatEntry* entry, double gap) {
     NodesModel& nodes = Start::current().nodesModel();
     // The clock it shows now is the one it shows at every later start.
     if (entry->node) nodes.ensureClock(*entry->node);
-    chatContainer->addItem(entry);
+    chatContainer_->addItem(entry);
     if (entry->node && platform::Trace::instance().enabled())
         platform::trace(QStringLiteral("node"), QString::number(entry->node->id),
                         {{QStringLiteral("chat_type_id"), chatTypeId()},
@@ -89,12 +89,13 @@ bool Chat::isNextNodeSameType(const QString& nodeType, const Node& node) {
         return true;
     if (nodeType == QLatin1String("decision") && text(node, QStringLiteral("noanswer")) == QLatin1String("1"))
         return true;
-    if (nodeType == QLatin1String("textuser") && latestMeessageType == QLatin1String("decision")) return true;
-    if (nodeType == latestMeessageType && (!latestMeessageNode || !hasSpeaker(latestMeessageNode) ||
-                                           speakerOf(latestMeessageNode) == speakerOf(&node)))
+    if (nodeType == QLatin1String("textuser") && latestMeessageType_ == QLatin1String("decision"))
         return true;
-    if (nodeType == QLatin1String("dayentry") && isGroupchat() && latestMeessageNode &&
-        hasSpeaker(latestMeessageNode) && hasSpeaker(&node))
+    if (nodeType == latestMeessageType_ && (!latestMeessageNode_ || !hasSpeaker(latestMeessageNode_) ||
+                                            speakerOf(latestMeessageNode_) == speakerOf(&node)))
+        return true;
+    if (nodeType == QLatin1String("dayentry") && isGroupchat() && latestMeessageNode_ &&
+        hasSpeaker(latestMeessageNode_) && hasSpeaker(&node))
         return true;
     return false;
 }
@@ -102,15 +103,15 @@ bool Chat::isNextNodeSameType(const QString& nodeType, const Node& node) {
 double Chat::getCurrentGap(const QString& nodeType, Node* node) {
     if (node && isNextNodeSameType(nodeType, *node)) return GAP_SAMETYPE;
     if (node && wholeNumber(*node, QStringLiteral("noanswer")) == 0 && node->type != NodeType::Textchange) {
-        latestMeessageType = nodeType;
-        latestMeessageNode = node;
+        latestMeessageType_ = nodeType;
+        latestMeessageNode_ = node;
     }
     return GAP_NEWTYPE;
 }
 
 void Chat::removeNewMessageEntries() {
-    for (ChatEntry* entry : chatContainer->items())
-        if (entry->type() == QLatin1String("newmessage")) chatContainer->removeItem(entry);
+    for (ChatEntry* entry : chatContainer_->items())
+        if (entry->type() == QLatin1String("newmessage")) chatContainer_->removeItem(entry);
 }
 
 void Chat::checkChapter(Node* node) {
@@ -127,17 +128,17 @@ void Chat::checkChapter(Node* node) {
         newchapter_ = true;
     }
     if (chapter)
-        decisionContainer->setDisplayMode(chapter->chat_kind_id > 0 || isBeobachtung()
-                                              ? QStringLiteral("chat_kind")
-                                              : QStringLiteral("default"));
+        decisionContainer_->setDisplayMode(chapter->chat_kind_id > 0 || isBeobachtung()
+                                               ? QStringLiteral("chat_kind")
+                                               : QStringLiteral("default"));
 }
 
 void Chat::loadMessage(Node* node, bool sound) {
-    if (!node || !chatContainer) return;
+    if (!node || !chatContainer_) return;
     const NodeType type = node->type;
     const bool finished = node->status == NodeStatus::Finished;
     if (type == NodeType::Decision && finished) return;
-    chatContainer->hideSecureDesc();
+    chatContainer_->hideSecureDesc();
     checkChapter(node);
     QString kind = node->typeName();
     if (type == NodeType::Image)
@@ -162,7 +163,7 @@ void Chat::loadMessage(Node* node, bool sound) {
         if (offline || plain) {
             auto* status = new ChatMessageStatus(this, node);
             entry = status;
-            if (!firstShow) {
+            if (!firstShow_) {
                 const QString name = status->getSound();
                 if (!name.isEmpty()) SoundAndVideo::current().playSound(name);
             }
@@ -209,10 +210,10 @@ void Chat::loadMessage(Node* node, bool sound) {
     } else if (type == NodeType::Stop) {
         if (!finished) getNextNode(node);
     } else if (type == NodeType::Spy) {
-        if (spy) {
-            anim::Juggler::main().removeTweens(spy);
+        if (spy_) {
+            anim::Juggler::main().removeTweens(spy_);
             anim::Juggler::main().tween(
-                spy, 0.3,
+                spy_, 0.3,
                 {{"alpha", text(*node, QStringLiteral("active")) == QLatin1String("1") ? 1.0 : 0.0}});
         }
     } else if (type == NodeType::Imagedisplay) {
@@ -306,10 +307,10 @@ void Chat::setupPicture(Node* node, double gap, bool sound, bool showArrow) {
         entry->addEventListener(
             QStringLiteral("pictureIsReady"),
             [self](const display::Event&) {
-                if (!self || !self->chatContainer || !self->chatContainer->scrollContent()) return;
+                if (!self || !self->chatContainer_ || !self->chatContainer_->scrollContent()) return;
                 self->requestReposition(16);
-                ui::ScrollContainer* scroll = self->chatContainer->scrollContent();
-                if (scroll->contentHeight() < self->chatContainer->max_height())
+                ui::ScrollContainer* scroll = self->chatContainer_->scrollContent();
+                if (scroll->contentHeight() < self->chatContainer_->max_height())
                     self->updateListHeight();
                 else
                     self->requestScroll(16, false, 0);
@@ -329,15 +330,15 @@ void Chat::setupPicture(Node* node, double gap, bool sound, bool showArrow) {
 // --- the end of a typing ---
 
 bool Chat::allCurrentDone() const {
-    if (!currentNodes) return true;
-    for (const Node* node : *currentNodes)
+    if (!currentNodes_) return true;
+    for (const Node* node : *currentNodes_)
         if (node->status != NodeStatus::Finished && node->status != NodeStatus::Removed) return false;
     return true;
 }
 
 void Chat::onWritingFinished(const QVariant& data) {
     const QVariantMap map = data.toMap();
-    if (map.value(QStringLiteral("chat_type_id")).toInt() != chatTypeId() || !chatContainer) return;
+    if (map.value(QStringLiteral("chat_type_id")).toInt() != chatTypeId() || !chatContainer_) return;
     const QString status = map.value(QStringLiteral("status")).toString();
     const int nodeId = map.value(QStringLiteral("node")).toMap().value(QStringLiteral("id")).toInt();
     if (!status.isEmpty() && status != QLatin1String("finished") && status != QLatin1String("removed")) {
@@ -347,8 +348,8 @@ void Chat::onWritingFinished(const QVariant& data) {
         return;
     }
     Node* node = nullptr;
-    if (currentNodes)
-        for (Node* current : *currentNodes)
+    if (currentNodes_)
+        for (Node* current : *currentNodes_)
             if (current->id == nodeId) node = current;
     if (!node) node = nodeById(nodeId);
     if (!node) return;
@@ -357,7 +358,7 @@ void Chat::onWritingFinished(const QVariant& data) {
         node->status = status == QLatin1String("removed") ? NodeStatus::Removed : NodeStatus::Finished;
         Start::current().nodesModel().saveNode(*node, Node::STATUS);
         if (node->status == NodeStatus::Finished) {
-            chatContainer->removeWriting(*node);
+            chatContainer_->removeWriting(*node);
             try {
                 loadMessage(node, true);
             } catch (const std::exception& error) {
@@ -369,16 +370,16 @@ void Chat::onWritingFinished(const QVariant& data) {
     }
     if (!removedNode) {
         if (allCurrentDone()) {
-            currentNodes.reset();
+            currentNodes_.reset();
             getNextNode(node);
         }
         return;
     }
     QPointer<Chat> self(this);
     const int id = node->id;
-    chatContainer->removeWriting(*node, true, [self, id](Node*) {
+    chatContainer_->removeWriting(*node, true, [self, id](Node*) {
         if (!self || !self->allCurrentDone()) return;
-        self->currentNodes.reset();
+        self->currentNodes_.reset();
         self->getNextNode(self->nodeById(id));
     });
 }
@@ -389,7 +390,7 @@ void Chat::getNextNode(Node* node) {
     if (!node) return;
     NodesModel& nodes = Start::current().nodesModel();
     nodes.dispatchChatChange(chatTypeId());
-    if (waiting) {
+    if (waiting_) {
         const bool onContacts =
             Navigation::current().activePageName() == QLatin1String("ContainerPage") &&
             Navigation::current().activeContainerPage() &&
@@ -407,24 +408,24 @@ void Chat::getNextNode(Node* node) {
         }
     }
     // Two requests for one node: the second finds the children already playing.
-    const std::optional<NodeList> children = nodes.getNextNodes(*node, currentNodes, true);
-    if (children && !children->isEmpty() && currentNodes && !currentNodes->isEmpty() &&
-        currentNodes->first()->id == children->first()->id)
+    const std::optional<NodeList> children = nodes.getNextNodes(*node, currentNodes_, true);
+    if (children && !children->isEmpty() && currentNodes_ && !currentNodes_->isEmpty() &&
+        currentNodes_->first()->id == children->first()->id)
         return;
     QPointer<Chat> self(this);
-    nodes.getNextNodes(*node, currentNodes, false, [self](std::optional<NodeList> opened) {
+    nodes.getNextNodes(*node, currentNodes_, false, [self](std::optional<NodeList> opened) {
         if (!self) return;
         if (opened && !opened->isEmpty())
             self->loadCurrentMessages(*opened, true);
         else
-            self->currentNodes.reset();
+            self->currentNodes_.reset();
     });
 }
 
 // --- the player's answers ---
 
 void Chat::onResolveDecision(const QVariant& data) {
-    decisionContainer->cleanupDecisionList(false);
+    decisionContainer_->cleanupDecisionList(false);
     const int id = data.isNull() ? 0 : data.toInt();
     QPointer<Chat> self(this);
     timekeeping::Clock::instance().singleShot(
@@ -457,7 +458,7 @@ void Chat::onResolveDecisionFinish(Node* node) {
 }
 
 void Chat::onResolveDecisionFile(const QVariant& data) {
-    decisionContainer->cleanupDecisionList(false);
+    decisionContainer_->cleanupDecisionList(false);
     if (data.isNull()) return;
     const int id = data.toInt();
     QPointer<Chat> self(this);
@@ -478,7 +479,7 @@ void Chat::addUserMessage(Node* node, bool sound, bool showArrow, double gap, bo
     Start::current().nodesModel().dispatchChatChange(chatTypeId());
     if (!nextNode) return;
     const std::optional<NodeList> children =
-        Start::current().nodesModel().getNextNodes(*node, currentNodes, true);
+        Start::current().nodesModel().getNextNodes(*node, currentNodes_, true);
     if ((children && !children->isEmpty() && children->first()->type == NodeType::Decision) || skipDelays()) {
         getNextNode(node);
         return;

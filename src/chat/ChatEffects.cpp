@@ -104,7 +104,7 @@ void Chat::showCodeInput(Node* node) {
     const QString inputtype = text(*node, QStringLiteral("inputtype"));
     if (inputtype == QLatin1String("username") || inputtype == QLatin1String("decisionfield")) {
         QPointer<Chat> self(this);
-        decisionContainer->showUsernameInput(node, [self](Node* n, const QString& value) {
+        decisionContainer_->showUsernameInput(node, [self](Node* n, const QString& value) {
             if (self && n) self->codeInputFinished(n, value, true);
         });
         return;
@@ -155,21 +155,21 @@ void Chat::codeInputFinished(Node* node, const QString& value, bool trim) {
 }
 
 void Chat::showPopupOrientierung() {
-    if (popupOrientierung) {
-        Overlays::current().removeOverlay(popupOrientierung, true);
-        popupOrientierung = nullptr;
+    if (popupOrientierung_) {
+        Overlays::current().removeOverlay(popupOrientierung_, true);
+        popupOrientierung_ = nullptr;
     }
     QPointer<Chat> self(this);
-    popupOrientierung = new PopupOrientation([self](const QString& answer) {
+    popupOrientierung_ = new PopupOrientation([self](const QString& answer) {
         if (self) self->popupOrientierungResult(answer);
     });
-    Overlays::current().addOverlay(popupOrientierung);
-    popupOrientierung->show();
+    Overlays::current().addOverlay(popupOrientierung_);
+    popupOrientierung_->show();
 }
 
 void Chat::popupOrientierungResult(const QString& value) {
-    display::DisplayObject* popup = popupOrientierung;
-    popupOrientierung = nullptr;
+    display::DisplayObject* popup = popupOrientierung_;
+    popupOrientierung_ = nullptr;
     removeOverlayLater(popup, false);
     StoryPlayer(Start::current(), *app).storeOrientation(value);
     getNextNode(firstCurrentNode());
@@ -309,12 +309,12 @@ void Chat::showVideoNode(Node* node) {
 
 void Chat::showFadeText(Node* node, bool returnToList) {
     if (!node) return;
-    if (fadeText) {
-        Overlays::current().removeOverlay(fadeText.data(), true);
-        fadeText = nullptr;
+    if (fadeText_) {
+        Overlays::current().removeOverlay(fadeText_.data(), true);
+        fadeText_ = nullptr;
     }
     auto* view = new FadeText(*node, returnToList);
-    fadeText = view;
+    fadeText_ = view;
     view->addEventListener(
         FadeText::HIDDEN, [this](const display::Event& e) { onFadeTextHide(e.data); }, this);
     Overlays::current().addOverlay(view);
@@ -322,8 +322,8 @@ void Chat::showFadeText(Node* node, bool returnToList) {
 
 void Chat::onFadeTextHide(const QVariant& data) {
     const QVariantMap map = data.toMap();
-    display::DisplayObject* faded = fadeText.data();
-    fadeText = nullptr;
+    display::DisplayObject* faded = fadeText_.data();
+    fadeText_ = nullptr;
     removeOverlayLater(faded, false);
     const int id = map.value(QStringLiteral("node")).toMap().value(QStringLiteral("id")).toInt();
     Node* node = nodeById(id);
@@ -379,27 +379,27 @@ void Chat::startCall(Node* node) {
 
 void Chat::showImagedisplay(Node* node) {
     hideImagedisplay();
-    imagedisplay = new ImageDisplay(node);
+    imagedisplay_ = new ImageDisplay(node);
     imagedisplayBaseY_ = stageH() - 300 * sy();
-    imagedisplay->setY(imagedisplayBaseY_);
-    content->addChild(imagedisplay);
+    imagedisplay_->setY(imagedisplayBaseY_);
+    content_->addChild(imagedisplay_);
 }
 
 void Chat::hideImagedisplay() {
-    if (!imagedisplay) return;
-    if (Node* shown = imagedisplay->node) {
+    if (!imagedisplay_) return;
+    if (Node* shown = imagedisplay_->node) {
         shown->type = NodeType::Deleted;
         Start::current().nodesModel().saveNode(*shown, Node::TYPE);
     }
-    imagedisplay->removeFromParent(true);
-    imagedisplay = nullptr;
+    imagedisplay_->removeFromParent(true);
+    imagedisplay_ = nullptr;
 }
 
 void Chat::applyDelayNode(Node* node) {
     // The records are the story's; the page's copy and its header follow each change.
     StoryPlayer player(Start::current(), *app);
     if (player.setOfflineText(*node))
-        if (const ChatType* own = chatTypeRecord()) chatType = *own;
+        if (const ChatType* own = chatTypeRecord()) chatType_ = *own;
     if (player.setOnlineStatus(*node)) setOnlineStatus();
     player.setOnlineStatusList(*node);
 }

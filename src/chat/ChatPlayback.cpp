@@ -32,17 +32,17 @@ StoryPlayer storyPlayer(Hub* app) {
 } // namespace
 
 void Chat::loadCurrentMessages(const ChatNodes& data, bool sound) {
-    if (waiting) {
+    if (waiting_) {
         // A hidden page plays nothing: the nodes wait for its next show.
-        currentNodes.reset();
-        firstShow = true;
+        currentNodes_.reset();
+        firstShow_ = true;
         return;
     }
-    currentNodes = data;
+    currentNodes_ = data;
     const ChatNodes list = data;
     for (Node* node : list) {
         // A node that stepped on at once may already have handed the page its next nodes.
-        if (!currentNodes || *currentNodes != list) break;
+        if (!currentNodes_ || *currentNodes_ != list) break;
         loadCurrentMessage(node, sound);
     }
 }
@@ -123,7 +123,7 @@ struct Chat::Playing {
     static void chapterEnd(Chat& c, Node* node, bool) {
         const QJsonValue children = node->nodePayload.value(QStringLiteral("children"));
         const bool hasChildren = !children.toArray().isEmpty() || !children.toString().isEmpty();
-        storyPlayer(c.app).endChapter(*node, c.currentNodes.value_or(ChatNodes()));
+        storyPlayer(c.app).endChapter(*node, c.currentNodes_.value_or(ChatNodes()));
         if (hasChildren) c.getNextNode(node);
     }
     static void dynamicGroup(Chat& c, Node* node, bool) {
@@ -152,7 +152,7 @@ struct Chat::Playing {
         // The page's own copy of its record follows before the others hear of the change.
         storyPlayer(c.app).changeAvatar(*node, [&c](int changed) {
             if (changed != c.chatTypeId()) return;
-            if (const ChatType* record = c.chatTypeRecord()) c.chatType = *record;
+            if (const ChatType* record = c.chatTypeRecord()) c.chatType_ = *record;
         });
         c.getNextNode(node);
     }
@@ -160,7 +160,7 @@ struct Chat::Playing {
         storyPlayer(c.app).shakeChatlist();
         c.getNextNode(node);
     }
-    static void spy(Chat& c, Node* node, bool sound) {
+    static void spy_(Chat& c, Node* node, bool sound) {
         if (!finished(node)) c.loadMessage(node, sound);
         c.getNextNode(node);
     }
@@ -174,7 +174,7 @@ struct Chat::Playing {
     static void toast(Chat& c, Node* node, bool) { c.showToastNode(node); }
     static void popup(Chat& c, Node* node, bool) { c.showPopupNode(node); }
     static void video(Chat& c, Node* node, bool) { c.showVideoNode(node); }
-    static void fadeText(Chat& c, Node* node, bool) {
+    static void fadeText_(Chat& c, Node* node, bool) {
         const ChatType* record = c.chatTypeRecord();
         c.showFadeText(node, record && record->value(QStringLiteral("chatlist_show")).toInt() == 1);
     }
@@ -242,12 +242,12 @@ struct Chat::Playing {
         {NodePlayback::ChattypeNote, chattypeNote},
         {NodePlayback::AvatarChange, avatarChange},
         {NodePlayback::ChatlistShake, chatlistShake},
-        {NodePlayback::Spy, spy},
+        {NodePlayback::Spy, spy_},
         {NodePlayback::ImageDisplay, imageDisplay},
         {NodePlayback::Toast, toast},
         {NodePlayback::Popup, popup},
         {NodePlayback::Video, video},
-        {NodePlayback::FadeText, fadeText},
+        {NodePlayback::FadeText, fadeText_},
         {NodePlayback::FilterEffect, filterEffect},
         {NodePlayback::BgSound, bgSound},
         {NodePlayback::Call, call},
@@ -316,9 +316,9 @@ void Chat::startWriting(Node* node) {
             if (stillWriting && typed) {
                 Start::current().nodesModel().dispatchChatChange(self->chatTypeId());
                 ChatWriting* indicator = self->getPooledWritingAnimation(n);
-                self->chatContainer->addWriting(indicator);
+                self->chatContainer_->addWriting(indicator);
                 self->requestScroll(32, false, self->skipDelays() ? 0 : ChatList::SCROLL_SPEED);
-                Start::current().writingQueue().startWriting(self->chatType, n);
+                Start::current().writingQueue().startWriting(self->chatType_, n);
                 return;
             }
             if (stillWriting) {
@@ -333,15 +333,15 @@ void Chat::startWriting(Node* node) {
 }
 
 ChatWriting* Chat::getPooledWritingAnimation(Node* node) {
-    writingAnimationPool.removeAll(nullptr);
-    for (ChatWriting* indicator : writingAnimationPool)
+    writingAnimationPool_.removeAll(nullptr);
+    for (ChatWriting* indicator : writingAnimationPool_)
         if (indicator->isAvailable() && !indicator->parent()) {
             indicator->setNode(node);
             return indicator;
         }
     auto* indicator = new ChatWriting(this, node);
     indicator->gap = GAP_NEWTYPE;
-    writingAnimationPool << indicator;
+    writingAnimationPool_ << indicator;
     return indicator;
 }
 
@@ -371,7 +371,7 @@ void Chat::setupDecision(bool withAnswerHandler) {
     const int bit = withAnswerHandler ? 1 : 2;
     if (!decisionListener_.active())
         decisionListener_ =
-            decisionContainer->listen(DecisionContainer::DECISION_RESOLVED, [this](const display::Event& e) {
+            decisionContainer_->listen(DecisionContainer::DECISION_RESOLVED, [this](const display::Event& e) {
                 // One answer closes the panel for both handlers.
                 const int handlers = decisionHandler_;
                 decisionHandler_ = 0;
@@ -395,7 +395,7 @@ void Chat::setupDecision(bool withAnswerHandler) {
             },
             this);
     }
-    decisionContainer->setupDecision(currentNodes.value_or(ChatNodes()));
+    decisionContainer_->setupDecision(currentNodes_.value_or(ChatNodes()));
     if (withAnswerHandler) Start::current().nodesModel().dispatchChatChange(chatTypeId());
 }
 

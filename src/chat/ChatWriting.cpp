@@ -139,7 +139,7 @@ void ChatWriting::show() {
     if (!initialized_) {
         initialized_ = true;
         juggler.removeTweens(this);
-        ChatList* list = parentChat_ ? parentChat_->chatContainer : nullptr;
+        ChatList* list = parentChat_ ? parentChat_->chatContainer() : nullptr;
         appearDelay_ = list && (list->getHasScrolled() || list->getCanScroll());
         setAlpha(0);
         auto* fade = new anim::Tween(this, INIT_RUNTIME);

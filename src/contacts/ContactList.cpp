@@ -46,24 +46,24 @@ void ContactList::onAddedToStage() {
         content_->pageBg()->setColor(viewsupport::themeColor(QStringLiteral("BackgroundColor")).rgb() &
                                      0xFFFFFF);
 
-    listContainer = addChild(
-        new ui::ScrollContainer(viewsupport::stageWidth() - 3, std::max(0.0, maxHeight) + 22 * sY()));
-    listContainer->setY(-22 * sY());
-    listContainer->setHorizontalScrollPolicy(ui::ScrollPolicy::Off);
-    listContainer->setVerticalScrollPolicy(ui::ScrollPolicy::Auto);
-    listContainer->setHasElasticEdges(true);
-    listContainer->setDecelerationRate(0.99);
-    listContainer->setMinimumPageThrowVelocity(3);
-    listContainer->setThrowElasticity(0.05);
-    listContainer->setVerticalScrollBarThumb(
+    listContainer_ = addChild(
+        new ui::ScrollContainer(viewsupport::stageWidth() - 3, std::max(0.0, maxHeight_) + 22 * sY()));
+    listContainer_->setY(-22 * sY());
+    listContainer_->setHorizontalScrollPolicy(ui::ScrollPolicy::Off);
+    listContainer_->setVerticalScrollPolicy(ui::ScrollPolicy::Auto);
+    listContainer_->setHasElasticEdges(true);
+    listContainer_->setDecelerationRate(0.99);
+    listContainer_->setMinimumPageThrowVelocity(3);
+    listContainer_->setThrowElasticity(0.05);
+    listContainer_->setVerticalScrollBarThumb(
         MyAssetManager::getInstance()->getTexture(QStringLiteral("scrollbar")), 7 * viewsupport::scaleX(),
         169 * sY());
     // Rows come and go with the scroll; while it moves, every 6th step checks them.
-    listContainer->addEventListener(ui::ScrollContainer::SCROLL, [this](const display::Event&) {
-        if (++current_refresh_val >= LIST_REFRESH) refreshList();
+    listContainer_->addEventListener(ui::ScrollContainer::SCROLL, [this](const display::Event&) {
+        if (++current_refresh_val_ >= LIST_REFRESH) refreshList();
     });
-    listContainer->addEventListener(ui::ScrollContainer::SCROLL_COMPLETE,
-                                    [this](const display::Event&) { refreshList(); });
+    listContainer_->addEventListener(ui::ScrollContainer::SCROLL_COMPLETE,
+                                     [this](const display::Event&) { refreshList(); });
 
     GamecategoriesModel& categories = Start::current().gamecategoriesModel();
     for (const QString& type :
@@ -95,23 +95,23 @@ void ContactList::onRemovedFromStage() {
 
 QList<ContactListEntry*> ContactList::entries() const {
     QList<ContactListEntry*> list;
-    if (!listContainer) return list;
-    for (display::DisplayObject* child : listContainer->content()->children())
+    if (!listContainer_) return list;
+    for (display::DisplayObject* child : listContainer_->content()->children())
         if (auto* entry = dynamic_cast<ContactListEntry*>(child)) list.append(entry);
     return list;
 }
 
 double ContactList::scrollPosition() const {
-    return listContainer ? listContainer->verticalScrollPosition() : 0;
+    return listContainer_ ? listContainer_->verticalScrollPosition() : 0;
 }
 
 void ContactList::scrollTo(double position) {
-    if (listContainer) listContainer->setVerticalScrollPosition(position);
+    if (listContainer_) listContainer_->setVerticalScrollPosition(position);
     refreshList();
 }
 
 ContactListEntry* ContactList::addEntry(const QVariantMap& chatType) {
-    auto* entry = listContainer->content()->addChild(new ContactListEntry(chatType));
+    auto* entry = listContainer_->content()->addChild(new ContactListEntry(chatType));
     return entry;
 }
 
@@ -176,14 +176,14 @@ void ContactList::listenToModels() {
         if (!ok) return;
         for (ContactListEntry* entry : entries())
             if (entry->chatTypeId() == id) {
-                listContainer->content()->removeChild(entry, true);
+                listContainer_->content()->removeChild(entry, true);
                 return;
             }
     });
     listen(QStringLiteral("chatTypesReset"), [this](const display::Event&) {
-        listContainer->content()->removeChildren(0, -1, true);
+        listContainer_->content()->removeChildren(0, -1, true);
         rowListeners_.clear();
-        listContainer->refreshContent();
+        listContainer_->refreshContent();
     });
 }
 
@@ -193,11 +193,11 @@ void ContactList::layoutRows() {
         entry->setPosition(0, y);
         y += entry->rowHeight();
     }
-    listContainer->refreshContent();
+    listContainer_->refreshContent();
 }
 
 void ContactList::putEntryOnTop(ContactListEntry* entry) {
-    listContainer->content()->addChildAt(entry, 0);
+    listContainer_->content()->addChildAt(entry, 0);
     DBConnection* db = DBConnection::getInstance();
     // The records keep the sort they were loaded with; the table gets the new order.
     if (entry->chatType().value(QStringLiteral("sort")).toInt() != 0)
@@ -223,7 +223,7 @@ void ContactList::listenToRow(ContactListEntry* entry) {
 }
 
 void ContactList::onEntryClicked(ContactListEntry* entry) {
-    if (listContainer->isScrolling() || ui::ScrollContainer::isTouchScrolling(entry)) return;
+    if (listContainer_->isScrolling() || ui::ScrollContainer::isTouchScrolling(entry)) return;
     stopShakeAnimation();
     viewsupport::playSound(QStringLiteral("click"));
     // One tap per show: the page is on its way out.
@@ -253,8 +253,8 @@ void ContactList::show(const QString&) {
                     }
             }));
     }
-    listContainer->stopScrolling();
-    listContainer->setVerticalScrollPosition(0);
+    listContainer_->stopScrolling();
+    listContainer_->setVerticalScrollPosition(0);
     refreshList();
     setVisible(true);
 }
@@ -267,7 +267,7 @@ void ContactList::hide(const QString&) {
 
 void ContactList::reload() {
     if (!built_) return;
-    listContainer->content()->removeChildren(0, -1, true);
+    listContainer_->content()->removeChildren(0, -1, true);
     rowListeners_.clear();
     fill();
     if (!isHidden())
@@ -276,20 +276,20 @@ void ContactList::reload() {
 }
 
 void ContactList::setMaxHeight(double height) {
-    maxHeight = height;
+    maxHeight_ = height;
     updateContentHeight();
 }
 
 void ContactList::updateContentHeight() {
-    if (!listContainer) return;
-    double bottom = maxHeight;
+    if (!listContainer_) return;
+    double bottom = maxHeight_;
     if (notificationWait_) {
         const double h = notificationWait_->getRealHeight();
-        notificationWait_->setY(maxHeight + 22 * sY() - h);
+        notificationWait_->setY(maxHeight_ + 22 * sY() - h);
         // The list runs on 40 units under the banner's upper edge.
         bottom = notificationWait_->y() + 40 * sY();
     }
-    listContainer->setSize(viewsupport::stageWidth() - 3, std::max(0.0, bottom + 22 * sY()));
+    listContainer_->setSize(viewsupport::stageWidth() - 3, std::max(0.0, bottom + 22 * sY()));
     refreshList();
 }
 
@@ -297,7 +297,7 @@ void ContactList::updateNotificationwait() {
     const bool active = Start::current().gamecategoriesModel().getActiveCategory();
     if (active && !notificationWait_) {
         notificationWait_ = addChild(new NotificationWait());
-        notificationWait_->setPosition(0, listContainer->y() + listContainer->viewHeight());
+        notificationWait_->setPosition(0, listContainer_->y() + listContainer_->viewHeight());
     } else if (!active && notificationWait_) {
         removeChild(notificationWait_, true);
         notificationWait_ = nullptr;
@@ -306,10 +306,10 @@ void ContactList::updateNotificationwait() {
 }
 
 void ContactList::refreshList() {
-    current_refresh_val = 0;
-    if (!listContainer) return;
-    const double top = listContainer->verticalScrollPosition();
-    const double bottom = top + listContainer->viewHeight();
+    current_refresh_val_ = 0;
+    if (!listContainer_) return;
+    const double top = listContainer_->verticalScrollPosition();
+    const double bottom = top + listContainer_->viewHeight();
     for (ContactListEntry* entry : entries()) {
         const double y = entry->y();
         const double lower = y + entry->rowHeight();

@@ -44,10 +44,9 @@ public:
     void refreshList();
     void updateNotificationwait();
 
-    double maxHeight = 0;
-    int current_refresh_val = 0; // scroll steps since the last culling pass
+    double maxHeight() const { return maxHeight_; }
     // The scroll area; its content holds the rows in display order (child 0 on top).
-    ui::ScrollContainer* listContainer = nullptr;
+    ui::ScrollContainer* listContainer() const { return listContainer_; }
     QList<ContactListEntry*> entries() const;
     double scrollPosition() const;
     void scrollTo(double position);
@@ -64,6 +63,9 @@ private:
     void updateContentHeight();
     void listenToModels();
 
+    double maxHeight_ = 0;
+    int current_refresh_val_ = 0; // scroll steps since the last culling pass
+    ui::ScrollContainer* listContainer_ = nullptr;
     PageContent* content_ = nullptr;
     NotificationWait* notificationWait_ = nullptr;
     display::ListenerGroup modelListeners_;    // the categories and the nodes

@@ -103,13 +103,13 @@ TEST_F(ReloadTest, AReloadWhileAContactTypesLeavesNothingOfTheOldPageActing) {
     // The entries of a chat page by kind, and the node ids of its bubbles in display order.
     auto kinds = [](Chat* chat) {
         QStringList out;
-        for (ChatEntry* entry : chat->chatContainer->items())
+        for (ChatEntry* entry : chat->chatContainer()->items())
             out << entry->type();
         return out;
     };
     auto nodeIds = [](Chat* chat) {
         QList<int> out;
-        for (ChatEntry* entry : chat->chatContainer->items())
+        for (ChatEntry* entry : chat->chatContainer()->items())
             if (entry->node && entry->type() != QLatin1String("writing")) out << entry->node->id;
         return out;
     };
@@ -128,7 +128,7 @@ TEST_F(ReloadTest, AReloadWhileAContactTypesLeavesNothingOfTheOldPageActing) {
         60000))
         << "Mara starts typing";
     int typedNode = 0;
-    for (ChatEntry* entry : oldChat->chatContainer->items())
+    for (ChatEntry* entry : oldChat->chatContainer()->items())
         if (entry->type() == QLatin1String("writing") && entry->node) typedNode = entry->node->id;
     ASSERT_GT(typedNode, 0);
     ASSERT_FALSE(nodeIds(oldChat).contains(typedNode));

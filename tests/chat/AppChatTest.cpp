@@ -81,7 +81,7 @@ TEST_F(AppChatTest, AddPageShowsTheCachedChatAndTheRelaysReachIt) {
     EXPECT_EQ(openChat(1), page) << "the same page again, at once";
     EXPECT_EQ(app->activePage(), page);
     app->removeAllNodes(1);
-    EXPECT_EQ(page->chatContainer->numItems(), 1) << "only the spacer is left";
+    EXPECT_EQ(page->chatContainer()->numItems(), 1) << "only the spacer is left";
 }
 
 TEST_F(AppChatTest, ForcedContinuationsReachOnlyCachedPages) {
@@ -188,8 +188,8 @@ TEST_F(AppChatTest, AChatKindIsEnteredUnderItsFadeAndTheSameKindAgainChangesNoth
     Chat* kindPage = app->chatkind();
     ASSERT_NE(kindPage, nullptr);
     EXPECT_EQ(app->activePage(), static_cast<Page*>(kindPage));
-    EXPECT_EQ(kindPage->chatType.value("id").toInt(), 1) << "the active chat type's page";
-    EXPECT_EQ(kindPage->chatKind.value("id").toInt(), 1);
+    EXPECT_EQ(kindPage->chatType().value("id").toInt(), 1) << "the active chat type's page";
+    EXPECT_EQ(kindPage->chatKind().value("id").toInt(), 1);
     EXPECT_EQ(app->activePageName(), "ContainerPage") << "entered without the navigation";
     EXPECT_EQ(chatPages(), 1);
 
@@ -218,7 +218,7 @@ TEST_F(AppChatTest, AnotherChatKindReplacesTheOneOnScreen) {
     EXPECT_EQ(chatkindSetting(), 2);
     advance(1000);
     ASSERT_NE(app->chatkind(), nullptr);
-    EXPECT_EQ(app->chatkind()->chatKind.value("id").toInt(), 2);
+    EXPECT_EQ(app->chatkind()->chatKind().value("id").toInt(), 2);
     EXPECT_EQ(app->activePage(), static_cast<Page*>(app->chatkind()));
     EXPECT_EQ(chatPages(), 1);
 }
@@ -261,7 +261,7 @@ TEST_F(AppChatTest, LeavingAChatKindWhileItIsEnteredBuildsNoPage) {
     app->showChatkind(2);
     advance(1000);
     ASSERT_NE(app->chatkind(), nullptr);
-    EXPECT_EQ(app->chatkind()->chatKind.value("id").toInt(), 2);
+    EXPECT_EQ(app->chatkind()->chatKind().value("id").toInt(), 2);
 }
 
 TEST_F(AppChatTest, AChatTypeThatBecomesActiveOpensItsChatOrIsAnnounced) {

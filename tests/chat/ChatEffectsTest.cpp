@@ -84,14 +84,14 @@ TEST_F(ChatEffectsTest, TheOrientationPopupStoresTheAnswerAndGoesOn) {
     story("popup", R"({"popup_orientation":"1"})");
     start();
     Chat* chat = openChat(1);
-    ASSERT_TRUE(chat->popupOrientierung);
+    ASSERT_TRUE(chat->popupOrientierung());
     advance(1000);
-    display::Button* female = chat->popupOrientierung->tile("female");
+    display::Button* female = chat->popupOrientierung()->tile("female");
     ASSERT_TRUE(female);
     stage()->tap(female->getBounds(nullptr).center());
     advance(2000);
     EXPECT_EQ(Start::current().variablesModel().getVariableByName("popup_orientierung")->value, "homo");
-    EXPECT_FALSE(chat->popupOrientierung);
+    EXPECT_FALSE(chat->popupOrientierung());
     EXPECT_TRUE(steppedOn());
 }
 
@@ -130,8 +130,8 @@ TEST_F(ChatEffectsTest, ANewFloatingImageReplacesTheOldWhoseNodeIsDeleted) {
     addNode(2, "imagedisplay", R"({"active":"1","filename":"b","children":[]})", "open", 2);
     start();
     Chat* chat = openChat(1);
-    ASSERT_TRUE(chat->imagedisplay);
-    EXPECT_EQ(chat->imagedisplay->node, node(2));
+    ASSERT_TRUE(chat->imagedisplay());
+    EXPECT_EQ(chat->imagedisplay()->node, node(2));
     EXPECT_EQ(node(1)->type, NodeType::Deleted);
     EXPECT_EQ(value("SELECT type FROM nodes WHERE id = 1"), "deleted");
 }

@@ -108,7 +108,7 @@ protected:
     // The entries on screen must not overlap and must keep inside the screen's sides.
     void checkScreen(Chat* chat, const QString& name) {
         QList<std::pair<QRectF, QString>> boxes;
-        const double listTop = chat->chatContainer->getBounds(nullptr).top();
+        const double listTop = chat->chatContainer()->getBounds(nullptr).top();
         for (ChatEntry* entry : entries(chat)) {
             if (!entry->visible()) continue;
             const QRectF box = entry->getBounds(nullptr);
@@ -123,7 +123,7 @@ protected:
         }
     }
 
-    template <class T> static int count(Chat* chat) { return testsupport::countOf<T>(chat->chatContainer); }
+    template <class T> static int count(Chat* chat) { return testsupport::countOf<T>(chat->chatContainer()); }
 
     QString folder_;
     int writingId = 0;
@@ -154,16 +154,16 @@ TEST_F(ChatEveryEntryScreenshotTest, EveryEntryKindInOneChat) {
     };
     for (const auto& [kind, n] : kinds)
         EXPECT_GE(n, 1) << kind;
-    ASSERT_TRUE(chat->imagedisplay) << "the floating picture";
+    ASSERT_TRUE(chat->imagedisplay()) << "the floating picture";
 
     // Screen after screen from the top of the list to its end.
-    ui::ScrollContainer* scroll = chat->chatContainer->scrollContent();
+    ui::ScrollContainer* scroll = chat->chatContainer()->scrollContent();
     const double end = scroll->maxVerticalScrollPosition();
     const double step = scroll->height() * 0.85;
     int screen = 0;
     for (double pos = 0;; pos += step) {
         scroll->setVerticalScrollPosition(std::min(pos, end));
-        chat->chatContainer->refreshList();
+        chat->chatContainer()->refreshList();
         advance(600);
         const QString name = QStringLiteral("chat_every_entry_%1").arg(++screen);
         checkScreen(chat, name);
@@ -175,7 +175,7 @@ TEST_F(ChatEveryEntryScreenshotTest, EveryEntryKindInOneChat) {
 
     // The typing ends, the bubble lands and the panel offers a picture (its file tile) and a text.
     ASSERT_NO_FATAL_FAILURE(openAnswers(chat, 60000));
-    EXPECT_TRUE(chat->decisionContainer->isListOpen());
+    EXPECT_TRUE(chat->decisionContainer()->isListOpen());
     screenshot(QStringLiteral("chat_every_entry_%1").arg(++screen));
 }
 

@@ -241,15 +241,15 @@ TEST_F(ChatPruneTest, AHiddenPageKeepsSixtyFourChildrenAndNeverTheSpacerOut) {
     Chat* chat = openChat(1);
     ASSERT_TRUE(chat);
     int added = 0;
-    for (int i = 1; i <= 69 && chat->chatContainer->numItems() < 70; ++i, ++added)
-        chat->chatContainer->addItem(new ChatMessageStatus(chat, node(i)));
-    ASSERT_EQ(chat->chatContainer->numItems(), 70);
-    const ChatEntry* sixth = chat->chatContainer->items()[6];
+    for (int i = 1; i <= 69 && chat->chatContainer()->numItems() < 70; ++i, ++added)
+        chat->chatContainer()->addItem(new ChatMessageStatus(chat, node(i)));
+    ASSERT_EQ(chat->chatContainer()->numItems(), 70);
+    const ChatEntry* sixth = chat->chatContainer()->items()[6];
     app->addPage("ContainerPage");
     advance(600);
-    EXPECT_EQ(chat->chatContainer->numItems(), Chat::MAX_ENTRIES);
-    EXPECT_EQ(chat->chatContainer->items().first(), sixth) << "the oldest six went";
-    EXPECT_EQ(chat->chatContainer->items().last()->type(), "emptyspace");
+    EXPECT_EQ(chat->chatContainer()->numItems(), Chat::MAX_ENTRIES);
+    EXPECT_EQ(chat->chatContainer()->items().first(), sixth) << "the oldest six went";
+    EXPECT_EQ(chat->chatContainer()->items().last()->type(), "emptyspace");
 }
 
 } // namespace

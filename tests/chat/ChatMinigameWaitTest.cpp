@@ -58,23 +58,23 @@ TEST_F(ChatMinigameWaitTest, ThePlayedNodeOpensItsCategoryAndTheNoticeReplacesTh
     EXPECT_EQ(value("SELECT active || goal || node_id FROM gamecategories WHERE id = 1"), "122");
     EXPECT_EQ(node(10)->status, NodeStatus::Closed);
 
-    NotificationWait* notice = chat->notificationwait;
+    NotificationWait* notice = chat->notificationwait();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->parent(), chat);
     EXPECT_EQ(notice->label()->text(), "Sammle 2 Sterne, dann geht’s weiter.");
     // Its lower edge is the screen's; the list runs on 40 units under its upper edge.
     EXPECT_DOUBLE_EQ(notice->y() + notice->getRealHeight(), 1136);
     const double listEndWaiting = notice->y() + 40 * Config::getInstance()->stageScaleY();
-    const double heightWaiting = chat->chatContainer->max_height();
+    const double heightWaiting = chat->chatContainer()->max_height();
     screenshot(QStringLiteral("chat_minigame_wait"));
 
     // The goal reached (here forced): the notice goes, the list reaches down to the answer bar.
     EXPECT_TRUE(Start::current().gamecategoriesModel().resolveActiveCategory(true));
     settle();
-    EXPECT_EQ(chat->notificationwait, nullptr);
-    const double listEnd = chat->decisionContainer->y() + chat->decisionContainer->wrapper()->y();
+    EXPECT_EQ(chat->notificationwait(), nullptr);
+    const double listEnd = chat->decisionContainer()->y() + chat->decisionContainer()->wrapper()->y();
     EXPECT_LT(listEndWaiting, listEnd);
-    EXPECT_DOUBLE_EQ(chat->chatContainer->max_height() - heightWaiting, listEnd - listEndWaiting);
+    EXPECT_DOUBLE_EQ(chat->chatContainer()->max_height() - heightWaiting, listEnd - listEndWaiting);
 }
 
 TEST_F(ChatMinigameWaitTest, AChapterWithItsOwnOfferShowsNoNotice) {
@@ -83,9 +83,9 @@ TEST_F(ChatMinigameWaitTest, AChapterWithItsOwnOfferShowsNoNotice) {
     ASSERT_TRUE(chat);
     ASSERT_NE(Start::current().gamecategoriesModel().getActiveCategory(), nullptr);
     // The page is exempt while it plays that chapter, on a show as on the category's event.
-    EXPECT_EQ(chat->notificationwait, nullptr);
+    EXPECT_EQ(chat->notificationwait(), nullptr);
     Start::current().gamecategoriesModel().dispatchEventWith(GamecategoriesModel::CATEGORY_ACTIVATED);
-    EXPECT_EQ(chat->notificationwait, nullptr);
+    EXPECT_EQ(chat->notificationwait(), nullptr);
 }
 
 // A page built while a category is already active shows the notice on its first show.
@@ -96,8 +96,8 @@ TEST_F(ChatMinigameWaitTest, APageOpenedWhileTheStoryWaitsShowsTheNotice) {
     start();
     Chat* chat = openChat(1);
     ASSERT_TRUE(chat);
-    ASSERT_NE(chat->notificationwait, nullptr);
-    EXPECT_EQ(chat->notificationwait->label()->text(), "Sammle 3 Sterne, dann geht’s weiter.");
+    ASSERT_NE(chat->notificationwait(), nullptr);
+    EXPECT_EQ(chat->notificationwait()->label()->text(), "Sammle 3 Sterne, dann geht’s weiter.");
 }
 
 } // namespace

@@ -141,8 +141,8 @@ TEST_F(ChatPageTest, RunsOfOneSpeakerGroupWithSmallGapsAndOneArrow) {
         if (entry->node) gaps << entry->gap;
     // text, text (same run), textuser (new run), textuser (same run), text after a delay.
     EXPECT_EQ(gaps, QList<double>({23, 8, 23, 8, 23}));
-    EXPECT_EQ(chat->latestMeessageType, "text");
-    EXPECT_EQ(chat->latestMeessageNode, node(6)) << "a delay never opens a run";
+    EXPECT_EQ(chat->latestMeessageType(), "text");
+    EXPECT_EQ(chat->latestMeessageNode(), node(6)) << "a delay never opens a run";
 }
 
 TEST_F(ChatPageTest, InAGroupChatEachSpeakerOpensARun) {
@@ -165,9 +165,9 @@ TEST_F(ChatPageTest, AnAnswerBecomesTheBubbleAndOpensItsBranch) {
     twoOptionStory();
     start();
     Chat* chat = openChat(1);
-    ASSERT_TRUE(chat->currentNodes);
-    EXPECT_EQ(chat->currentNodes->size(), 2) << "both options are the page's current list";
-    chat->decisionContainer->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, 3);
+    ASSERT_TRUE(chat->currentNodes());
+    EXPECT_EQ(chat->currentNodes()->size(), 2) << "both options are the page's current list";
+    chat->decisionContainer()->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, 3);
     advance(1);
     EXPECT_EQ(node(3)->status, NodeStatus::Chosen);
     ASSERT_EQ(entries(chat, "messageright").size(), 1);
@@ -180,7 +180,7 @@ TEST_F(ChatPageTest, AnAnswerBecomesTheBubbleAndOpensItsBranch) {
     EXPECT_EQ(entries(chat, "textstatus").first()->node, node(5));
     EXPECT_EQ(node(2)->status, NodeStatus::Finished);
     // A second answer event finds no listener: the panel was handled once.
-    chat->decisionContainer->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, 2);
+    chat->decisionContainer()->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, 2);
     advance(1000);
     EXPECT_EQ(entries(chat, "messageright").size(), 1);
 }
@@ -189,7 +189,7 @@ TEST_F(ChatPageTest, ACountdownThatRunsOutFollowsTheFirstOptionWithoutABubble) {
     twoOptionStory();
     start();
     Chat* chat = openChat(1);
-    chat->decisionContainer->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, QVariant());
+    chat->decisionContainer()->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, QVariant());
     advance(120000);
     EXPECT_TRUE(entries(chat, "messageright").isEmpty());
     EXPECT_NE(node(4)->status, NodeStatus::Closed);
@@ -208,13 +208,13 @@ TEST_F(ChatPageTest, AHiddenPageKeepsTypingAndPlaysTheNextNodesWhenShown) {
     ASSERT_TRUE(indicator(chat));
     app->addPage("ContainerPage");
     advance(500);
-    EXPECT_TRUE(chat->waiting);
+    EXPECT_TRUE(chat->waiting());
     advance(120000);
     EXPECT_EQ(entries(chat, "message").size(), 1) << "the bubble reached the hidden list";
     EXPECT_EQ(node(3)->status, NodeStatus::Open);
     EXPECT_TRUE(entries(chat, "textstatus").isEmpty()) << "a hidden page plays nothing";
-    EXPECT_FALSE(chat->currentNodes);
-    EXPECT_TRUE(chat->firstShow);
+    EXPECT_FALSE(chat->currentNodes());
+    EXPECT_TRUE(chat->firstShow());
     openChat(1);
     advance(100);
     EXPECT_EQ(entries(chat, "textstatus").size(), 1) << "played when shown";
@@ -265,7 +265,7 @@ TEST_F(ChatPageTest, AHistoryBuiltAtAStartDrawsItsStatusLinesAndMarker) {
     Chat* chat = openChat(1);
     ASSERT_TRUE(chat);
     advance(2000);
-    const ui::ScrollContainer* scroll = chat->chatContainer->scrollContent();
+    const ui::ScrollContainer* scroll = chat->chatContainer()->scrollContent();
     ASSERT_GT(scroll->maxVerticalScrollPosition(), 0) << "the list is too short to scroll";
     ASSERT_DOUBLE_EQ(scroll->verticalScrollPosition(), scroll->maxVerticalScrollPosition());
     const QList<ChatEntry*> lines = entries(chat, "textstatus");
@@ -277,7 +277,7 @@ TEST_F(ChatPageTest, AHistoryBuiltAtAStartDrawsItsStatusLinesAndMarker) {
     // The marker above the first message, scrolled back to.
     ChatEntry* marker = entries(chat, "newmessage").value(0);
     ASSERT_TRUE(marker);
-    chat->chatContainer->scrollContent()->scrollToPosition(0, 0, 0.26);
+    chat->chatContainer()->scrollContent()->scrollToPosition(0, 0, 0.26);
     advance(1000);
     EXPECT_TRUE(marker->visible() && marker->alpha() == 1.0);
 }
@@ -345,7 +345,7 @@ TEST_F(ChatPageTest, AGotoOverviewAnswerReturnsOnlyWhenGivenLive) {
     Chat* chat = openChat(1);
     EXPECT_EQ(app->activePageName(), "Chat") << "the history's answer sends nobody back";
     EXPECT_EQ(entries(chat, "messageright").size(), 1);
-    chat->decisionContainer->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, 3);
+    chat->decisionContainer()->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, 3);
     advance(10);
     EXPECT_EQ(app->activePageName(), "ContainerPage") << "the live answer does";
     EXPECT_EQ(entries(chat, "messageright").size(), 2);
@@ -360,9 +360,9 @@ TEST_F(ChatPageTest, TheHistoryIsTheLast32Messages) {
     auto* chat = new Chat(*type);
     app->bottomLayer()->addChild(chat);
     EXPECT_EQ(entries(chat, "textstatus").size(), Chat::HISTORY_TURN) << "the first turn at once";
-    EXPECT_FALSE(chat->chatContainer->isReady());
+    EXPECT_FALSE(chat->chatContainer()->isReady());
     advance(0);
-    EXPECT_TRUE(chat->chatContainer->isReady());
+    EXPECT_TRUE(chat->chatContainer()->isReady());
     EXPECT_EQ(entries(chat, "textstatus").size(), Chat::MAX_ENTRIES_INITIAL);
     EXPECT_EQ(nodeIds(chat).first(), 9) << "the oldest eight stay out";
     EXPECT_EQ(nodeIds(chat).last(), 40);
@@ -376,10 +376,10 @@ TEST_F(ChatPageTest, ASecureChatKeepsNoHistory) {
     addNode(2, "text", R"({"text_id":"t2","children":[]})", "writing", 2);
     start();
     Chat* chat = openChat(1);
-    ASSERT_TRUE(chat->chatContainer->secureDesc());
+    ASSERT_TRUE(chat->chatContainer()->secureDesc());
     advance(100);
     EXPECT_EQ(nodeIds(chat), QList<int>({2})) << "only what is played now";
-    EXPECT_FALSE(chat->chatContainer->secureDesc()->visible()) << "the first entry hides the notice";
+    EXPECT_FALSE(chat->chatContainer()->secureDesc()->visible()) << "the first entry hides the notice";
     app->addPage("ContainerPage");
     advance(600);
     EXPECT_TRUE(nodeIds(chat).isEmpty()) << "finished entries vanish once the page has hidden";
@@ -396,13 +396,13 @@ TEST_F(ChatPageTest, ATouchOnTheHeadersNameOrSubtitleOpensTheDetails) {
     addNode(1, "text", R"({"text_id":"t1","children":[]})", "finished", 1);
     start();
     Chat* chat = openChat(1);
-    ASSERT_TRUE(chat && chat->headerAvatar);
+    ASSERT_TRUE(chat && chat->headerAvatar());
     advance(1000);
     for (const char* which : {"title", "subtitle"}) {
         SCOPED_TRACE(which);
         const display::DisplayObject* label = QLatin1String(which) == QLatin1String("title")
-                                                  ? chat->headerAvatar->titleLabel()
-                                                  : chat->headerAvatar->subtitleLabel();
+                                                  ? chat->headerAvatar()->titleLabel()
+                                                  : chat->headerAvatar()->subtitleLabel();
         ASSERT_TRUE(label);
         tap(label);
         advance(600);
@@ -425,12 +425,12 @@ TEST_F(ChatPageTest, ComingBackToTheGameMeasuresTheListAndScrollsToTheEnd) {
     Chat* chat = openChat(1);
     ASSERT_TRUE(chat);
     advance(2000);
-    ui::ScrollContainer* scroll = chat->chatContainer->scrollContent();
+    ui::ScrollContainer* scroll = chat->chatContainer()->scrollContent();
     ASSERT_GT(scroll->maxVerticalScrollPosition(), 0) << "the list is too short to scroll";
-    const double height = chat->chatContainer->max_height();
+    const double height = chat->chatContainer()->max_height();
     // The player scrolled up; the list's height is stale.
     scroll->scrollToPosition(0, 0);
-    chat->chatContainer->setHeight(400);
+    chat->chatContainer()->setHeight(400);
     advance(100);
 
     app->registerLifecycleHandlers();
@@ -439,7 +439,7 @@ TEST_F(ChatPageTest, ComingBackToTheGameMeasuresTheListAndScrollsToTheEnd) {
     state->setActive(false);
     state->setActive(true);
     advance(100);
-    EXPECT_DOUBLE_EQ(chat->chatContainer->max_height(), height);
+    EXPECT_DOUBLE_EQ(chat->chatContainer()->max_height(), height);
     EXPECT_DOUBLE_EQ(scroll->verticalScrollPosition(), scroll->maxVerticalScrollPosition());
 
     // A hidden chat does not move.

@@ -57,7 +57,7 @@ TEST_F(ChatPictureTest, APictureThePlayerSendsIsOfferedFirst) {
     Chat* chat = openChat(1);
     advance(100);
     EXPECT_FALSE(picture(chat)) << "on the panel, not yet in the chat";
-    chat->decisionContainer->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, 1);
+    chat->decisionContainer()->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, 1);
     advance(100);
     ChatEntry* entry = picture(chat);
     ASSERT_TRUE(entry);

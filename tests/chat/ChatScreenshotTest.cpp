@@ -40,10 +40,10 @@ TEST_F(ChatScreenshotTest, AChatMidConversationShowsBubblesTypingAndThePanel) {
     ChatEntry* writing = entries(chat, "writing").first();
     const QRectF box = writing->getBounds(nullptr);
     EXPECT_GT(box.height(), 30);
-    EXPECT_LT(box.bottom(), chat->decisionContainer->y());
+    EXPECT_LT(box.bottom(), chat->decisionContainer()->y());
 
     ASSERT_NO_FATAL_FAILURE(openAnswers(chat, 30000));
-    EXPECT_TRUE(chat->decisionContainer->isListOpen());
+    EXPECT_TRUE(chat->decisionContainer()->isListOpen());
     screenshot(QStringLiteral("chat_mid_conversation_answers"));
 }
 

@@ -120,8 +120,8 @@ protected:
     // with a finger on it, as a player does; the caller checks that the list opened.
     void openAnswers(Chat* chat, qint64 waitMs) {
         advance(waitMs);
-        ASSERT_TRUE(chat->decisionContainer->decisionList());
-        stage()->tap(QPointF(320, chat->decisionContainer->y() + 60));
+        ASSERT_TRUE(chat->decisionContainer()->decisionList());
+        stage()->tap(QPointF(320, chat->decisionContainer()->y() + 60));
         advance(1000);
     }
 
@@ -137,13 +137,13 @@ protected:
     // The entries of a page's list in display order, by kind, without spacer.
     static QStringList kinds(Chat* chat) {
         QStringList out;
-        for (ChatEntry* entry : chat->chatContainer->items())
+        for (ChatEntry* entry : chat->chatContainer()->items())
             if (entry->type() != QLatin1String("emptyspace")) out << entry->type();
         return out;
     }
     static QList<ChatEntry*> entries(Chat* chat, const QString& kind = QString()) {
         QList<ChatEntry*> out;
-        for (ChatEntry* entry : chat->chatContainer->items())
+        for (ChatEntry* entry : chat->chatContainer()->items())
             if (entry->type() != QLatin1String("emptyspace") && (kind.isEmpty() || entry->type() == kind))
                 out << entry;
         return out;
@@ -151,7 +151,7 @@ protected:
     // The node ids of a page's entries that carry one, in display order.
     static QList<int> nodeIds(Chat* chat) {
         QList<int> out;
-        for (ChatEntry* entry : chat->chatContainer->items())
+        for (ChatEntry* entry : chat->chatContainer()->items())
             if (entry->node && entry->type() != QLatin1String("writing")) out << entry->node->id;
         return out;
     }

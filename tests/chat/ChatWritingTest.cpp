@@ -75,7 +75,7 @@ TEST_F(ChatWritingTest, AFreeIndicatorIsReusedForTheNextMessageAndFadesInAgain) 
     ChatWriting* second = indicatorOf(chat, 2);
     ASSERT_TRUE(second);
     EXPECT_EQ(second, first) << "the pool's free indicator";
-    EXPECT_EQ(chat->writingAnimationPool.size(), 1);
+    EXPECT_EQ(chat->writingAnimationPool().size(), 1);
     EXPECT_EQ(second->chatType().value("id").toInt(), 3) << "with the new speaker";
     EXPECT_LT(second->alpha(), 1) << "fading in again";
 }
@@ -86,11 +86,11 @@ TEST_F(ChatWritingTest, EmptyingTheListSparesThePooledIndicators) {
     start();
     Chat* chat = openChat(1);
     advance(520);
-    ASSERT_EQ(chat->writingAnimationPool.size(), 1);
+    ASSERT_EQ(chat->writingAnimationPool().size(), 1);
     app->removeAllNodes(1);
     EXPECT_TRUE(entries(chat).isEmpty());
-    ASSERT_TRUE(chat->writingAnimationPool.first());
-    EXPECT_TRUE(chat->writingAnimationPool.first()->isAvailable());
+    ASSERT_TRUE(chat->writingAnimationPool().first());
+    EXPECT_TRUE(chat->writingAnimationPool().first()->isAvailable());
     advance(30000);
     EXPECT_EQ(entries(chat, "message").size(), 1) << "the typed message still arrives";
 }

@@ -330,7 +330,9 @@ TEST_F(ContactListTest, TheWaitBannerFollowsTheCategoryAMinigameNodeOpens) {
     start();
     openList();
     const double sy = Config::getInstance()->stageScaleY();
-    const auto listBottom = [this] { return list->listContainer->y() + list->listContainer->viewHeight(); };
+    const auto listBottom = [this] {
+        return list->listContainer()->y() + list->listContainer()->viewHeight();
+    };
     const double fullBottom = listBottom();
     EXPECT_TRUE(findAll<NotificationWait>(list).isEmpty());
 
@@ -343,7 +345,7 @@ TEST_F(ContactListTest, TheWaitBannerFollowsTheCategoryAMinigameNodeOpens) {
     EXPECT_EQ(banners[0]->label()->text(), "Sammle 4 Sterne, dann geht’s weiter.");
     list->hide();
     list->show();
-    EXPECT_DOUBLE_EQ(banners[0]->y() + banners[0]->getRealHeight(), list->maxHeight + 22 * sy);
+    EXPECT_DOUBLE_EQ(banners[0]->y() + banners[0]->getRealHeight(), list->maxHeight() + 22 * sy);
     EXPECT_DOUBLE_EQ(listBottom(), banners[0]->y() + 40 * sy);
     advance(500);
     screenshot(QStringLiteral("contacts_wait_banner"));

@@ -62,20 +62,20 @@ Chat* openChat(InProcessGame& game, int chatTypeId) {
     Chat* chat = nullptr;
     game.pump([&] {
         chat = game.app->chats().value(chatTypeId);
-        return chat && chat->visible() && chat->chatContainer && chat->chatContainer->isReady();
+        return chat && chat->visible() && chat->chatContainer() && chat->chatContainer()->isReady();
     });
     return chat;
 }
 
 ChatEntry* entryOf(Chat* chat, int nodeId) {
-    for (ChatEntry* entry : chat->chatContainer->items())
+    for (ChatEntry* entry : chat->chatContainer()->items())
         if (entry->node && entry->node->id == nodeId) return entry;
     return nullptr;
 }
 
 // Whether the entry is shown within the list's visible window.
 bool onScreen(Chat* chat, const ChatEntry* entry) {
-    const ui::ScrollContainer* scroll = chat->chatContainer->scrollContent();
+    const ui::ScrollContainer* scroll = chat->chatContainer()->scrollContent();
     const double top = entry->y() - scroll->verticalScrollPosition();
     return entry->visible() && entry->height() > 0 && top + entry->height() > 0 && top < scroll->viewHeight();
 }
@@ -106,12 +106,12 @@ TEST(ChatShownE2E, TheFirstMessageStaysAfterTheNameAndThePicture) {
     ASSERT_NE(chat, nullptr);
     ASSERT_NE(entryOf(chat, FIRST_MESSAGE), nullptr) << "the first message is not in the history";
 
-    ASSERT_TRUE(game.pump([&] { return chat->decisionContainer->textInput() != nullptr; }, 120000))
+    ASSERT_TRUE(game.pump([&] { return chat->decisionContainer()->textInput() != nullptr; }, 120000))
         << "no name prompt";
     game.run(500);
-    game.tap(chat->decisionContainer->textInput());
-    chat->decisionContainer->textInput()->insertText(QStringLiteral("Max"));
-    game.tap(chat->decisionContainer->confirmButton());
+    game.tap(chat->decisionContainer()->textInput());
+    chat->decisionContainer()->textInput()->insertText(QStringLiteral("Max"));
+    game.tap(chat->decisionContainer()->confirmButton());
 
     // The picture, and the message after it.
     ASSERT_TRUE(game.pump(
@@ -126,7 +126,7 @@ TEST(ChatShownE2E, TheFirstMessageStaysAfterTheNameAndThePicture) {
     // The player looks back to the top, with the mouse wheel and with a finger.
     for (const char* how : {"wheel", "drag"}) {
         SCOPED_TRACE(how);
-        chat->chatContainer->scrollToEnd(true, 0);
+        chat->chatContainer()->scrollToEnd(true, 0);
         game.run(1000);
         ASSERT_FALSE(onScreen(chat, entryOf(chat, FIRST_MESSAGE))) << "the list is too short to scroll";
         for (int i = 0; i < 12; ++i) {
@@ -152,7 +152,7 @@ TEST(ChatShownE2E, TheFirstMessageStaysAfterTheNameAndThePicture) {
         EXPECT_TRUE(onScreen(chat, first))
             << "at " << first->y() << ", height " << first->height() << ", visible " << first->visible();
         ChatEntry* marker = nullptr;
-        for (ChatEntry* entry : chat->chatContainer->items())
+        for (ChatEntry* entry : chat->chatContainer()->items())
             if (entry->type() == QLatin1String("newmessage")) marker = entry;
         ASSERT_NE(marker, nullptr) << "the new-message marker left the list";
         EXPECT_TRUE(onScreen(chat, marker));
@@ -304,7 +304,7 @@ void restartToContactList(InProcessGame& game) {
     ASSERT_TRUE(game.pump([&] { return game.app->isStarted() && game.app->activePage(); }, 60000, 30000));
     game.run(2000);
     if (auto* chat = dynamic_cast<Chat*>(game.app->activePage())) {
-        game.tap(chat->backBtn);
+        game.tap(chat->backBtn());
         game.run(1000);
     }
     ASSERT_TRUE(game.pump([&] { return game.app->activePageName() == QLatin1String("ContainerPage"); }))
@@ -320,9 +320,9 @@ void expectLinesDrawn(InProcessGame& game, Chat* chat, const QString& shot) {
     // As the chat opens: every line within the list's window is drawn.
     game.run(1500);
     {
-        const ui::ScrollContainer* scroll = chat->chatContainer->scrollContent();
+        const ui::ScrollContainer* scroll = chat->chatContainer()->scrollContent();
         const double start = scroll->verticalScrollPosition(), end = start + scroll->viewHeight();
-        for (ChatEntry* entry : chat->chatContainer->items()) {
+        for (ChatEntry* entry : chat->chatContainer()->items()) {
             if (entry->type() != QLatin1String("textstatus") && entry->type() != QLatin1String("newmessage"))
                 continue;
             if (entry->y() + entry->height() < start || entry->y() > end) continue;
@@ -331,17 +331,17 @@ void expectLinesDrawn(InProcessGame& game, Chat* chat, const QString& shot) {
         }
     }
     ASSERT_TRUE(game.stage()->saveScreenshot(screenshotPath(shot)));
-    chat->chatContainer->scrollToEnd(true, 0);
+    chat->chatContainer()->scrollToEnd(true, 0);
     game.run(1500);
     int lines = 0;
-    for (ChatEntry* entry : chat->chatContainer->items()) {
+    for (ChatEntry* entry : chat->chatContainer()->items()) {
         if (entry->type() != QLatin1String("textstatus") && entry->type() != QLatin1String("newmessage"))
             continue;
         // Scrolled into view as a player would, then given time for its fade.
-        const ui::ScrollContainer* scroll = chat->chatContainer->scrollContent();
-        chat->chatContainer->scrollContent()->scrollToPosition(
+        const ui::ScrollContainer* scroll = chat->chatContainer()->scrollContent();
+        chat->chatContainer()->scrollContent()->scrollToPosition(
             0, std::clamp(entry->y() - scroll->viewHeight() / 2, 0.0, scroll->maxVerticalScrollPosition()));
-        chat->chatContainer->refreshList();
+        chat->chatContainer()->refreshList();
         game.run(1500);
         ++lines;
         SCOPED_TRACE(entry->type().toStdString() +

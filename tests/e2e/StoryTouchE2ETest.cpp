@@ -358,8 +358,8 @@ bool StoryTouchE2E::dial() {
     // The story asks for a number to be dialled: the phone button of the contact list.
     if (Chat* chat = shownChat(); chat && !number.isEmpty() && !callShown()) {
         game->run(1000);
-        if (!chat->backBtn || !screenchecks::shown(chat->backBtn)) return false;
-        touch(chat->backBtn, "chat back to dial");
+        if (!chat->backBtn() || !screenchecks::shown(chat->backBtn())) return false;
+        touch(chat->backBtn(), "chat back to dial");
         game->run(800);
         return true;
     }
@@ -413,7 +413,7 @@ bool StoryTouchE2E::answerChat(Chat* chat) {
         touch(viewerClose(), "viewer close");
         return true;
     }
-    DecisionContainer* bar = chat->decisionContainer;
+    DecisionContainer* bar = chat->decisionContainer();
     if (!bar) return false;
     // The name asked for: typed on the keyboard and sent.
     if (ui::TextInput* input = bar->textInput(); input && screenchecks::shown(input) &&
@@ -456,12 +456,12 @@ bool StoryTouchE2E::answerChat(Chat* chat) {
         return true;
     }
     // A picture that holds the story until it is looked at.
-    for (ChatEntry* entry : chat->chatContainer->items()) {
+    for (ChatEntry* entry : chat->chatContainer()->items()) {
         auto* picture = dynamic_cast<Picture*>(entry);
         if (picture && picture->node && !looked_.contains(picture->node->id) && picture->arrowShown() &&
             !picture->isClicked() && screenchecks::shown(picture)) {
             looked_.insert(picture->node->id);
-            chat->chatContainer->scrollToEnd(false, 0);
+            chat->chatContainer()->scrollToEnd(false, 0);
             game->run(300);
             touch(picture, "picture");
             game->run(800);
@@ -479,8 +479,8 @@ bool StoryTouchE2E::goToTheWaitingChat() {
     if (Chat* chat = shownChat()) {
         if (chat->chatTypeId() == waiting) return false;
         game->run(1000);
-        if (chat->backBtn && screenchecks::shown(chat->backBtn)) {
-            touch(chat->backBtn);
+        if (chat->backBtn() && screenchecks::shown(chat->backBtn())) {
+            touch(chat->backBtn());
             game->run(600);
             return true;
         }
@@ -510,7 +510,7 @@ bool StoryTouchE2E::playTheGate() {
     GamecategoriesModel& categories = *app()->gamecategoriesModel();
     if (!categories.getActiveCategory() || !app()->nodesModel()->getCurrentNodes().isEmpty()) return false;
     if (app()->activePage() != app()->activeContainerPage() && shownChat()) {
-        touch(shownChat()->backBtn);
+        touch(shownChat()->backBtn());
         game->run(800);
         return true;
     }
@@ -590,8 +590,8 @@ bool StoryTouchE2E::enterChapterCode() {
     }
     if (Chat* chat = shownChat()) {
         game->run(1000);
-        if (chat->backBtn && screenchecks::shown(chat->backBtn)) {
-            touch(chat->backBtn, "chat back");
+        if (chat->backBtn() && screenchecks::shown(chat->backBtn())) {
+            touch(chat->backBtn(), "chat back");
             game->run(800);
             return true;
         }
@@ -633,7 +633,7 @@ bool StoryTouchE2E::act() {
             game->run(3000);
             // The files app has the story's pictures by now.
             if (Chat* chat = shownChat()) {
-                touch(chat->backBtn);
+                touch(chat->backBtn());
                 game->run(800);
             }
             visitTheApps();
