@@ -230,7 +230,7 @@ void Outbreakgame::onCancelBoost() {
 void Outbreakgame::onBoostTouched(const QString& type) {
     Boost* button = boosts_ ? boosts_->boost(type) : nullptr;
     if (!button || !board_) return;
-    if (!button->isActivated)
+    if (!button->isActivated())
         return Overlays::current().showPopupKey(QStringLiteral("hackerstufe_zugering"),
                                                 QStringLiteral("info"), {}, {}, QStringLiteral("minigame"));
     if (board_->activeBoost() == boardBoostFromName(type)) return onCancelBoost();
