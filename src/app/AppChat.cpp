@@ -79,7 +79,7 @@ void App::showChatkind(int chatkind_id) {
         chatkind_ = nullptr;
     }
     // Already being entered: its fade and its page are on their way.
-    if (start_ && start_->chatkindBuild.active() && settingsModel_ &&
+    if (start_ && start_->chatkindBuild().active() && settingsModel_ &&
         settingsModel_->getSettingInt(QStringLiteral("current_chatkind")) == chatkind_id)
         return;
     if (settingsModel_) settingsModel_->setSetting(QStringLiteral("current_chatkind"), chatkind_id);
@@ -108,7 +108,7 @@ void App::showChatkind(int chatkind_id) {
     // build, and leaving the chat kind cancels it. A hub on no stage has begun no start, and has
     // no page layer to build it on.
     if (!start_) return;
-    start_->chatkindBuild.start(1000, [this] {
+    start_->buildChatkindIn(1000, [this] {
         ChatType* active = chatTypesModel_ ? chatTypesModel_->getActiveChatType() : nullptr;
         if (!active || !_bottomLayer) return;
         if (currentPage) currentPage->hide();
@@ -122,7 +122,7 @@ void App::showChatkind(int chatkind_id) {
 
 void App::hideChatkind() {
     // A chat kind still being entered is not entered any more.
-    if (start_) start_->chatkindBuild.stop(); // none on a hub without a start, or while one is dropped
+    if (start_) start_->cancelChatkindBuild(); // none on a hub without a start, or while one is dropped
     if (chatkind_ && chatkind_->parent() == _bottomLayer) {
         Chat* leaving = chatkind_.data();
         addPage(QStringLiteral("ContainerPage"));

@@ -77,23 +77,23 @@ bool App::endPageMayOpenNow() const {
         return !(containerPage->apps() && containerPage->apps()->currentApp());
     // The story ended while the player looked on: over the page where it ended. A story that was
     // over before this start ends on no page the player chose.
-    return !start_->endPageAtStart && shown == start_->endPageOver.data();
+    return !start_->endPageAtStart() && shown == start_->endPageOver();
 }
 
 void App::openEndPageIn(qint64 ms) {
     // One pending opening at a time; it belongs to this start. A hub that stands on no stage has
     // begun no start, and has no page layer to open it on.
     if (!start_) return;
-    start_->endPageTimer.start(ms, [this] {
+    start_->waitForEndPage(ms, [this] {
         if (!start_) return;
         if (!endPageMayOpenNow()) {
             // The player has gone on to a page of their own: it is not covered; the end page
             // comes when they are back on the home screen.
-            start_->endPageWaitsForHome = true;
+            start_->setEndPageWaitsForHome(true);
             openEndPageIn(END_PAGE_HOME_CHECK_MS);
             return;
         }
-        start_->endPageWaitsForHome = false;
+        start_->setEndPageWaitsForHome(false);
         addPage(QStringLiteral("Reflinks"), {}, QStringLiteral("left"));
     });
 }
@@ -107,9 +107,7 @@ void App::resolveMoerderChoiceGameover() {
             anyChatActive = anyChatActive || row.value(QStringLiteral("active")).toInt() == 1;
     if (chatTypesModel_) chatTypesModel_->setTypesUnavailable();
     if (start_) {
-        start_->endPageOver = activePage();
-        start_->endPageAtStart = !anyChatActive;
-        start_->endPageWaitsForHome = false;
+        start_->noteStoryEnd(activePage(), !anyChatActive);
     }
     auto openIn = [this](qint64 ms) { openEndPageIn(ms); };
     // The story is over whether or not the cards have come: the page never waits for ever.

@@ -68,6 +68,16 @@ StartScope::StartScope(App& app)
     app_.putOnLayers({});
 }
 
+void StartScope::noteStoryEnd(Page* over, bool atStart) {
+    endPageOver_ = over;
+    endPageAtStart_ = atStart;
+    endPageWaitsForHome_ = false;
+}
+
+Page* StartScope::endPageOver() const {
+    return endPageOver_.data();
+}
+
 StartScope::~StartScope() {
     // The pages of this start: the cached chats, the overlays made on first use and the stacks go
     // with the layers, and the hub's slots of them with them.

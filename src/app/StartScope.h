@@ -58,14 +58,34 @@ public:
     void prepareChatServices();
 
     // The hub's waits that belong to this start, so that a reload cancels them: the opening of
-    // the end page, and the chat-kind page waiting to be built under its fade.
-    timekeeping::Timer endPageTimer;
-    timekeeping::Timer chatkindBuild;
-    // Where the player was when the story ended, whether it had ended before this start (no chat
-    // was active), and whether the end page waits for the player's return to the home screen.
-    QPointer<Page> endPageOver;
-    bool endPageAtStart = false;
-    bool endPageWaitsForHome = false;
+    // the end page, and the chat-kind page waiting to be built under its fade. A new wait
+    // replaces the one before.
+    void waitForEndPage(qint64 ms, std::function<void()> open) {
+        endPageTimer_.start(ms, std::move(open));
+    }
+    const timekeeping::Timer& endPageTimer() const {
+        return endPageTimer_;
+    }
+    void buildChatkindIn(qint64 ms, std::function<void()> build) {
+        chatkindBuild_.start(ms, std::move(build));
+    }
+    void cancelChatkindBuild() {
+        chatkindBuild_.stop();
+    }
+    const timekeeping::Timer& chatkindBuild() const {
+        return chatkindBuild_;
+    }
+    // The story has ended with the player on that page (null for none); atStart: it had ended
+    // before this start (no chat was active). The end page does not wait for the home screen yet.
+    void noteStoryEnd(Page* over, bool atStart);
+    Page* endPageOver() const;
+    bool endPageAtStart() const {
+        return endPageAtStart_;
+    }
+    // The end page waits for the player's return to the home screen.
+    void setEndPageWaitsForHome(bool waits) {
+        endPageWaitsForHome_ = waits;
+    }
 
 private:
     // Builds the model into slot and into the hub's own slot for it, where the hub keeps one.
@@ -74,6 +94,14 @@ private:
     // have set another by hand).
     template <class M> static void forget(App& app, M* mine);
 
+    // Declared first, so that they go after everything else of the start.
+    timekeeping::Timer endPageTimer_;
+    timekeeping::Timer chatkindBuild_;
+    // Where the player was when the story ended, whether it had ended before this start (no chat
+    // was active), and whether the end page waits for the player's return to the home screen.
+    QPointer<Page> endPageOver_;
+    bool endPageAtStart_ = false;
+    bool endPageWaitsForHome_ = false;
     App& app_;
 #define VESPERINE_SCOPE_SLOT(Type, name) Type* name##_ = nullptr;
     VESPERINE_FIRST_MODEL(VESPERINE_SCOPE_SLOT)

@@ -71,7 +71,7 @@ void PlayingFieldView::onTouch(const display::Event& event) {
     const display::TouchEvent* touches = display::TouchEvent::from(event);
     if (!touches || touches->touches().empty()) return;
     const display::Touch& touch = touches->touches().front();
-    if (inputAllowed && !inputAllowed()) return;
+    if (inputAllowed_ && !inputAllowed_()) return;
     if (board_.isProcessing()) return;
     const QPointF finger = globalToLocal(touch.globalPos);
     const auto [col, row] = cellAt(finger);

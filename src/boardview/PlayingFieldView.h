@@ -35,7 +35,7 @@ public:
     // A step's batch of moves (PlayingFieldListener::viewsMoved), in its order.
     void viewsMoved(std::span<const BoardEvent::Moved> moved, BoardEvent::Motion motion);
     // While it returns false, every touch is dropped.
-    std::function<bool()> inputAllowed;
+    void setInputAllowed(std::function<bool()> inputAllowed) { inputAllowed_ = std::move(inputAllowed); }
 
     // While a boost is armed the blocks tremble: every HIGHLIGHT_STEP_MS each live block is drawn
     // up to a pixel off its place in x and in y (the records stay where they are). Starting again
@@ -62,6 +62,7 @@ public:
     DisplayObject* hitTest(QPointF localPoint) override;
 
 private:
+    std::function<bool()> inputAllowed_;
     void onTouch(const display::Event& event);
     void syncActiveLine(QPointF finger);
     void moveView(int index, int id, BoardEvent::Motion motion);

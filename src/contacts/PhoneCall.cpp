@@ -391,9 +391,9 @@ void PhoneCall::playRecording(const QString& file) {
     const quint64 call = callId_;
     QPointer<PhoneCall> self(this);
     // The end of the recording and a player error both report here.
-    callAudio_->onSoundFinished = [self, call](const QString&) {
+    callAudio_->setOnSoundFinished([self, call](const QString&) {
         if (self && call == self->callId_) self->hide();
-    };
+    });
     callAudio_->play(file);
     startFlowtestHangup();
 }
@@ -408,7 +408,7 @@ void PhoneCall::startFlowtestHangup() {
 
 void PhoneCall::removeCallFile() {
     if (callAudio_) {
-        callAudio_->onSoundFinished = nullptr;
+        callAudio_->setOnSoundFinished(nullptr);
         callAudio_->stop();
     }
 }

@@ -1,11 +1,11 @@
 #include "entries/VoiceMessagePlayer.h"
 
 VoiceMessagePlayer::VoiceMessagePlayer(QObject* parent) : QObject(parent) {
-    clip_.onCompleted = [this] {
+    clip_.setOnCompleted([this] {
         // A voice message played through starts again from the beginning.
         clip_.seek(0);
         if (onFinished) onFinished();
-    };
+    });
 }
 
 void VoiceMessagePlayer::play() {

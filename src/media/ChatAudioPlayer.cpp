@@ -39,7 +39,7 @@ ChatAudioPlayer::ChatAudioPlayer() {
     setName(QStringLiteral("ChatAudioPlayer"));
     clip_ = new media::AudioClip();
     clip_->setParent(this);
-    clip_->onCompleted = [this] { onCompleted(); };
+    clip_->setOnCompleted([this] { onCompleted(); });
     build();
     setVisible(false);
     // Off the stage nothing runs on per frame.
@@ -371,7 +371,7 @@ QString ChatAudioPlayer::timeText(double seconds) {
 void ChatAudioPlayer::dispose() {
     stopFrames();
     fade_.reset();
-    clip_->onCompleted = nullptr;
+    clip_->setOnCompleted(nullptr);
     clip_->unload();
     MainView::dispose();
 }

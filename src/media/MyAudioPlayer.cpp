@@ -8,11 +8,11 @@
 MyAudioPlayer::MyAudioPlayer(QObject* parent) : QObject(parent) {
     player_ = new media::SoundChannel();
     player_->setParent(this);
-    player_->onSoundFinished = [this](const QString&) { onCompleted(); };
+    player_->setOnSoundFinished([this](const QString&) { onCompleted(); });
 }
 
 MyAudioPlayer::~MyAudioPlayer() {
-    player_->onSoundFinished = nullptr;
+    player_->setOnSoundFinished(nullptr);
 }
 
 void MyAudioPlayer::playSound(const QString& name) {

@@ -30,7 +30,7 @@ double stageH() {
 VideoContainer::VideoContainer(std::function<void()> cbFinish, bool fadeout)
     : media::VideoView(stageW(), stageH()), cbFinish_(std::move(cbFinish)), fadeout_(fadeout) {
     setName(QStringLiteral("videoContainer"));
-    onEnded = [this](EndReason reason) { ending(reason); };
+    setOnEnded([this](EndReason reason) { ending(reason); });
 }
 
 void VideoContainer::playVideo(const QString& name, bool isStream, bool showControls,
@@ -130,10 +130,10 @@ void VideoContainer::playStream() {
 void VideoContainer::startPlayer(const QUrl& source) {
     if (Hub::active()) SoundAndVideo::current().musicLower();
     if (Hub::active() && FlowTestHooks::current().ablauftestActive()) {
-        onStarted = [this] {
+        setOnStarted([this] {
             timekeeping::Clock::instance().singleShot(
                 ABLAUFTEST_VIDEO_MS, [this] { stop(); }, this);
-        };
+        });
     }
     // The decoder is the game's largest allocation: the pictures kept warm for the next page go
     // first, so the two never add up.

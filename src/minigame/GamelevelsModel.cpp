@@ -243,8 +243,8 @@ void GamelevelsModel::askBuyTurns() {
     BuyTurnsAnswer answer = [self, question](const QString& choice) {
         if (self && self->buyPlay_ && self->question_ == question) self->onBuyTurnsAnswer(choice);
     };
-    if (buyTurnsDialog)
-        buyTurnsDialog(buyturnsByAds, std::move(answer));
+    if (buyTurnsDialog_)
+        buyTurnsDialog_(buyturnsByAds_, std::move(answer));
     else
         answer(QStringLiteral("cancelled"));
 }
@@ -266,7 +266,7 @@ void GamelevelsModel::purchaseTurns() {
     const int amount = offer->amount;
     const int price = offer->price;
     if (EconomyCalls::current().changeCurrency(-price)) {
-        ++buyturns;
+        ++buyturns_;
         buyPlay_->buyTurns(amount);
         const Level& level = buyPlay_->level();
         saveEvent(QStringLiteral("turns_bought"), {{"level_id", level.id},
@@ -309,11 +309,11 @@ void GamelevelsModel::adTurns() {
         self->adListener_.reset();
         if (event.data.toMap().value(QStringLiteral("result")).toString() != QLatin1String("success"))
             return self->answerBuyTurns(false);
-        ++self->buyturnsByAds;
+        ++self->buyturnsByAds_;
         QJsonObject fields;
-        if (self->currentLevel) {
-            fields.insert(QStringLiteral("level_id"), self->currentLevel->id);
-            fields.insert(QStringLiteral("difficulty"), self->currentLevel->stars_earned);
+        if (self->currentLevel_) {
+            fields.insert(QStringLiteral("level_id"), self->currentLevel_->id);
+            fields.insert(QStringLiteral("difficulty"), self->currentLevel_->stars_earned);
         }
         self->saveEvent(QStringLiteral("turns_adview"), fields);
         self->buyPlay_->buyTurns(self->setting("turns_adview"));

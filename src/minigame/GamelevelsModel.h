@@ -47,11 +47,16 @@ public:
     // What could not be read in the rows, one line per problem, naming the level.
     const QStringList& loadErrors() const { return loadErrors_; }
 
-    // The level play in progress (set when a level starts) and its turn purchases.
-    Level* currentLevel = nullptr;
-    int buyturns = 0;
-    int buyturnsByAds = 0;
-    BuyTurnsDialog buyTurnsDialog;
+    // The level play in progress has started on that level: its turn purchases count from none.
+    void startLevel(Level& level) {
+        currentLevel_ = &level;
+        buyturns_ = 0;
+        buyturnsByAds_ = 0;
+    }
+    // The turns of the current level bought for currency and for adverts.
+    int buyturns() const { return buyturns_; }
+    int buyturnsByAds() const { return buyturnsByAds_; }
+    void setBuyTurnsDialog(BuyTurnsDialog dialog) { buyTurnsDialog_ = std::move(dialog); }
 
     Level* getLevelById(int id);
     QList<Level*> getLevelsByCategoryId(int categoryId);
@@ -145,6 +150,11 @@ private:
 
     std::vector<Level> levels_;
     QStringList loadErrors_;
+    // The level play in progress (set when a level starts) and its turn purchases.
+    Level* currentLevel_ = nullptr;
+    int buyturns_ = 0;
+    int buyturnsByAds_ = 0;
+    BuyTurnsDialog buyTurnsDialog_;
     bool playing_ = false;
     int play_ = 0; // the current play's number, tags its pending purchases
     // The buy-turns question in progress: its play and the caller waiting for the answer. Each

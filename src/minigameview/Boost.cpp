@@ -78,7 +78,7 @@ void Boost::build() {
 }
 
 void Boost::setActivated(bool on) {
-    isActivated = on;
+    isActivated_ = on;
     if (!face_) return;
     const double s = viewsupport::scaleY();
     if (image_) image_->removeFromParent(true);
@@ -96,7 +96,7 @@ void Boost::setActivated(bool on) {
 }
 
 void Boost::setAmount(double amount) {
-    currentAmount = amount;
+    currentAmount_ = amount;
     if (!badgeLabel_) return;
     badgeLabel_->setText(badgeText(amount));
     anim::Juggler& juggler = anim::Juggler::main();
@@ -109,7 +109,7 @@ void Boost::setAmount(double amount) {
 
 void Boost::onBoostChanged() {
     const int amount = stockOf(type);
-    if (amount != currentAmount) setAmount(amount);
+    if (amount != currentAmount_) setAmount(amount);
 }
 
 void Boost::onBoostClicked() {

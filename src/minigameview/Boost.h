@@ -19,9 +19,7 @@ public:
     static constexpr double BADGE = 27;
 
     const QString type;
-    bool isActivated = false;
-    // The stock shown; -1 until first shown.
-    double currentAmount = -1;
+    bool isActivated() const { return isActivated_; }
 
     // The stock row a boost of that type draws on, and what its row reads (0 without one).
     static QString stockType(const QString& boostType);
@@ -52,6 +50,9 @@ private:
 
     QString picture_;
     QString infoText_;
+    bool isActivated_ = false;
+    // The stock shown; -1 until first shown.
+    double currentAmount_ = -1;
     display::Sprite* face_ = nullptr;
     display::Image* image_ = nullptr;
     display::Image* badge_ = nullptr;

@@ -72,7 +72,7 @@ void BoostOverlay::fill(const QList<IapOffer>& offers) {
 }
 
 void BoostOverlay::buy(const BoostOverlayEntry& entry) {
-    const IapOffer offer = entry.item; // a copy: the row may go while the purchase runs
+    const IapOffer offer = entry.item(); // a copy: the row may go while the purchase runs
     QPointer<BoostOverlay> self(this);
     if (EconomyCalls::current().changeCurrency(-double(offer.price))) {
         Start::current().settingsModel().saveEvent({{"kind", "boost_bought"},

@@ -11,7 +11,7 @@
 using namespace viewsupport;
 
 BoostOverlayEntry::BoostOverlayEntry(const IapOffer& offer, const QString& picture, const QString& rowKey)
-    : item(offer) {
+    : item_(offer) {
     setName(QStringLiteral("BoostOverlayEntry"));
     const double s = scaleY();
     auto place = [s](display::Image* img, double x, double y, double w, double h) {

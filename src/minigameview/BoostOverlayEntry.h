@@ -15,11 +15,12 @@ public:
 
     BoostOverlayEntry(const IapOffer& item, const QString& picture, const QString& rowKey);
 
-    IapOffer item;
+    const IapOffer& item() const { return item_; }
     display::TextField* quantityLine() const { return quantity_; }
     display::TextField* priceLine() const { return price_; }
 
 private:
+    IapOffer item_;
     display::TextField* quantity_ = nullptr;
     display::TextField* price_ = nullptr;
 };

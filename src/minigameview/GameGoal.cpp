@@ -92,19 +92,19 @@ void GameGoal::setAmount(double amount) {
 
 void GameGoal::animateCount() {
     // A finished counter only raises its target; a run under way goes on to its own end.
-    if (finished_ || currentAmount >= gameGoal.amount) return;
+    if (finished_ || currentAmount_ >= gameGoal.amount) return;
     stopAnimations();
     showCount();
     anim::Juggler::main().tween(this, COUNT_SECONDS, {{"shownCount", nextAmount_}, {"easing", "linear"}},
                                 [this] {
-                                    if (currentAmount >= gameGoal.amount) showReached();
+                                    if (currentAmount_ >= gameGoal.amount) showReached();
                                 });
 }
 
 void GameGoal::showCount() {
     if (!label_) return;
-    label_->setText(QStringLiteral("%1 / %2").arg(qint64(currentAmount)).arg(gameGoal.amount));
-    if (pie_ && gameGoal.amount > 0) pie_->setRatio(1 - currentAmount / gameGoal.amount);
+    label_->setText(QStringLiteral("%1 / %2").arg(qint64(currentAmount_)).arg(gameGoal.amount));
+    if (pie_ && gameGoal.amount > 0) pie_->setRatio(1 - currentAmount_ / gameGoal.amount);
 }
 
 void GameGoal::showReached() {
@@ -136,13 +136,13 @@ void GameGoal::stopAnimations() {
 }
 
 double GameGoal::animProperty(const QString& name) const {
-    if (name == QLatin1String("shownCount")) return currentAmount;
+    if (name == QLatin1String("shownCount")) return currentAmount_;
     return MainView::animProperty(name);
 }
 
 void GameGoal::setAnimProperty(const QString& name, double value) {
     if (name != QLatin1String("shownCount")) return MainView::setAnimProperty(name, value);
     // In whole numbers, as the count is read.
-    currentAmount = std::floor(value + 1e-9);
+    currentAmount_ = std::floor(value + 1e-9);
     showCount();
 }

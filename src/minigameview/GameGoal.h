@@ -24,8 +24,6 @@ public:
     explicit GameGoal(const Level::Goal& goal, const QString& type = QStringLiteral("game"));
 
     const Level::Goal gameGoal;
-    // The count shown; runs towards the target.
-    double currentAmount = 0;
 
     void setAmount(double amount);
     void addAmount(double amount) { setAmount(nextAmount_ + amount); }
@@ -57,6 +55,8 @@ private:
     QString type_;
     double scale_ = 1;
     double nextAmount_ = 0;
+    // The count shown; runs towards the target.
+    double currentAmount_ = 0;
     bool built_ = false;
     bool finished_ = false;
     display::Image* icon_ = nullptr;

@@ -33,7 +33,7 @@ Gamecategories::Gamecategories(const QString& type) : typeOfGamecategories(type)
     setName(type == QLatin1String("earnbics") ? QStringLiteral("GamecategoriesEarnbics")
                                               : QStringLiteral("Gamecategories"));
     setVisible(false);
-    category = lookUpCategory();
+    category_ = lookUpCategory();
     buildOnFirstStage([this] { build(); });
     addEventListener(REMOVED_FROM_STAGE, [this](const display::Event&) {
         unlockListener_.reset();
@@ -67,9 +67,9 @@ void Gamecategories::build() {
     band_->setY(bandTop);
     scroller_ = addChild(new ui::ScrollContainer(w, h));
     scroller_->setHorizontalScrollPolicy(ui::ScrollPolicy::Off);
-    categoryContainer = scroller_->content();
+    categoryContainer_ = scroller_->content();
     // The logo heads the content and scrolls away with it, rather than showing between tiles.
-    logo_ = categoryContainer->addChild(viewsupport::image(QStringLiteral("vidivarav")));
+    logo_ = categoryContainer_->addChild(viewsupport::image(QStringLiteral("vidivarav")));
     logo_->readjustSize(320 * s, LOGO_HEIGHT * s);
     logo_->setPosition(std::round((w - logo_->width()) / 2), LOGO_TOP * s);
     logo_->setVisible(false);
@@ -93,24 +93,24 @@ void Gamecategories::build() {
 }
 
 void Gamecategories::setupLevels() {
-    if (!category) return;
-    addCategory(category);
+    if (!category_) return;
+    addCategory(category_);
     empty_->setVisible(false);
     logo_->setVisible(true);
 }
 
 void Gamecategories::addCategory(DBRow* shown) {
-    if (activeCategoryEntry) {
-        categoryContainer->removeChild(activeCategoryEntry, true);
-        activeCategoryEntry = nullptr;
+    if (activeCategoryEntry_) {
+        categoryContainer_->removeChild(activeCategoryEntry_, true);
+        activeCategoryEntry_ = nullptr;
     }
-    activeCategoryEntry = categoryContainer->addChild(
+    activeCategoryEntry_ = categoryContainer_->addChild(
         new GamecategoryListEntry(shown, typeOfGamecategories == QLatin1String("earnbics")));
-    activeCategoryEntry->addEventListener(
+    activeCategoryEntry_->addEventListener(
         GamecategoryListEntry::LEVEL_CLICKED, [this](const display::Event& e) {
             onChooseLevel(Start::current().gamelevelsModel().getLevelById(e.data.toInt()));
         });
-    if (GamecategoryReward* reward = activeCategoryEntry->categoryReward())
+    if (GamecategoryReward* reward = activeCategoryEntry_->categoryReward())
         reward->addEventListener(GamecategoryReward::GET_REWARD,
                                  [this](const display::Event&) { onCategoryUnlock(); });
 }
@@ -118,13 +118,13 @@ void Gamecategories::addCategory(DBRow* shown) {
 void Gamecategories::onCategoryUnlock() {
     DBRow* found = lookUpCategory();
     if (!found) return;
-    category = found;
+    category_ = found;
     if (built_) setupLevels();
 }
 
 void Gamecategories::show(const QString&) {
     setHidden(false);
-    if (activeCategoryEntry) activeCategoryEntry->updateLevels();
+    if (activeCategoryEntry_) activeCategoryEntry_->updateLevels();
     // The scroll area reaches from the browser's place to the bottom of the stage.
     if (scroller_) {
         const double top = localToGlobal(QPointF(0, 0)).y();

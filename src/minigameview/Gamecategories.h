@@ -41,9 +41,9 @@ public:
     QString bannerText() const;
 
     const QString typeOfGamecategories;
-    DBRow* category = nullptr;
-    GamecategoryListEntry* activeCategoryEntry = nullptr;
-    display::Sprite* categoryContainer = nullptr;
+    // The category shown and its entry; null until one is found.
+    DBRow* category() const { return category_; }
+    GamecategoryListEntry* activeCategoryEntry() const { return activeCategoryEntry_; }
     ui::ScrollContainer* scroller() const { return scroller_; }
     display::Sprite* emptyState() const { return empty_; }
     display::TextField* emptyLabel() const { return emptyLabel_; }
@@ -59,6 +59,9 @@ private:
     void cancelBanner();
 
     bool built_ = false;
+    DBRow* category_ = nullptr;
+    GamecategoryListEntry* activeCategoryEntry_ = nullptr;
+    display::Sprite* categoryContainer_ = nullptr;
     display::Image* bg_ = nullptr;
     display::Image* band_ = nullptr;
     display::Image* logo_ = nullptr;

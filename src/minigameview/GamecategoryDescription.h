@@ -11,9 +11,9 @@ class GamecategoryDescription : public MainView {
 public:
     explicit GamecategoryDescription(DBRow* category);
 
-    DBRow* category = nullptr;
     display::TextField* label() const { return label_; }
 
 private:
+    DBRow* category_ = nullptr;
     display::TextField* label_ = nullptr;
 };

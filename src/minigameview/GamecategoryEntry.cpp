@@ -8,7 +8,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 
-GamecategoryEntry::GamecategoryEntry(DBRow* entryCategory) : category(entryCategory) {
+GamecategoryEntry::GamecategoryEntry(DBRow* entryCategory) : category_(entryCategory) {
     setTouchable(false);
     buildOnFirstStage([this] {
         const double s = viewsupport::scaleY();
@@ -22,8 +22,8 @@ GamecategoryEntry::GamecategoryEntry(DBRow* entryCategory) : category(entryCateg
 }
 
 void GamecategoryEntry::updateCategory() {
-    if (!label_ || !category) return;
+    if (!label_ || !category_) return;
     label_->setText(QString::number(Start::current().gamelevelsModel().getEarnedStarPctByCatId(
-                        GamecategoriesModel::intOf(*category, "id"))) +
+                        GamecategoriesModel::intOf(*category_, "id"))) +
                     QStringLiteral(" %"));
 }

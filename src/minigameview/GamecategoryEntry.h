@@ -18,9 +18,9 @@ public:
     void show() { setVisible(true); }
     void hide() { setVisible(false); }
 
-    DBRow* category = nullptr;
     display::TextField* label() const { return label_; }
 
 private:
+    DBRow* category_ = nullptr;
     display::TextField* label_ = nullptr;
 };

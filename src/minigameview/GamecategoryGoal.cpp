@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-GamecategoryGoal::GamecategoryGoal(DBRow* goalCategory) : category(goalCategory) {
+GamecategoryGoal::GamecategoryGoal(DBRow* goalCategory) : category_(goalCategory) {
     buildOnFirstStage([this] { build(); });
 }
 
@@ -45,13 +45,13 @@ void GamecategoryGoal::build() {
 }
 
 void GamecategoryGoal::setProgress() {
-    if (!bg_ || !category) return;
+    if (!bg_ || !category_) return;
     const double s = viewsupport::scaleY();
     const GamelevelsModel& levels = Start::current().gamelevelsModel();
-    const int id = GamecategoriesModel::intOf(*category, "id");
-    const int goal = GamecategoriesModel::intOf(*category, "goal");
-    const bool active = GamecategoriesModel::intOf(*category, "active") != 0;
-    const bool stars = category->value(QStringLiteral("type")).toString() == QLatin1String("stars");
+    const int id = GamecategoriesModel::intOf(*category_, "id");
+    const int goal = GamecategoriesModel::intOf(*category_, "goal");
+    const bool active = GamecategoriesModel::intOf(*category_, "active") != 0;
+    const bool stars = category_->value(QStringLiteral("type")).toString() == QLatin1String("stars");
     if (stars) {
         const QString earned = QString::number(levels.countEarnedStarsByCatId(id));
         goal_->setText(!active ? categorytext::raw(QStringLiteral("bonus_collectallstars"))

@@ -20,7 +20,6 @@ public:
     // Texts and bar from the current records.
     void setProgress();
 
-    DBRow* category = nullptr;
     display::TextField* goalLabel() const { return goal_; }
     display::TextField* progressLabel() const { return progress_; }
     display::Image* barFill() const { return barFg_; }
@@ -30,6 +29,7 @@ private:
     void build();
     void placeProgress();
 
+    DBRow* category_ = nullptr;
     display::Image* bg_ = nullptr;
     display::TextField* goal_ = nullptr;
     display::TextField* progress_ = nullptr;

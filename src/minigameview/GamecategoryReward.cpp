@@ -19,14 +19,14 @@
 #include <QJsonObject>
 #include <cmath>
 
-GamecategoryReward::GamecategoryReward(DBRow* rewardCategory) : category(rewardCategory) {
+GamecategoryReward::GamecategoryReward(DBRow* rewardCategory) : category_(rewardCategory) {
     buildOnFirstStage([this] { checkForOpenReward(); });
 }
 
 void GamecategoryReward::checkForOpenReward() {
-    if (button_ || !category) return;
-    if (!Start::current().gamelevelsModel().isCatRewardReady(GamecategoriesModel::intOf(*category, "id")) ||
-        GamecategoriesModel::intOf(*category, "reward_received") != 0)
+    if (button_ || !category_) return;
+    if (!Start::current().gamelevelsModel().isCatRewardReady(GamecategoriesModel::intOf(*category_, "id")) ||
+        GamecategoriesModel::intOf(*category_, "reward_received") != 0)
         return;
     const double s = viewsupport::scaleY();
     display::Image* face = viewsupport::image(QStringLiteral("gamecategory_reward_btn"));
@@ -43,17 +43,17 @@ void GamecategoryReward::checkForOpenReward() {
 }
 
 void GamecategoryReward::onFetchReward() {
-    if (!category || GamecategoriesModel::intOf(*category, "reward_received") != 0) return;
+    if (!category_ || GamecategoriesModel::intOf(*category_, "reward_received") != 0) return;
     GamecategoriesModel& categories = Start::current().gamecategoriesModel();
-    const QString type = category->value(QStringLiteral("reward_end_type")).toString();
-    const double amount = category->value(QStringLiteral("reward_end_value")).toString().toDouble();
+    const QString type = category_->value(QStringLiteral("reward_end_type")).toString();
+    const double amount = category_->value(QStringLiteral("reward_end_value")).toString().toDouble();
     // Received before anything is paid: a second tap, or a second view of the same record, pays nothing.
-    categories.changeCategory(*category, {{QStringLiteral("reward_received"), 1}});
+    categories.changeCategory(*category_, {{QStringLiteral("reward_received"), 1}});
     categories.dispatchEventFetchReward();
     pay(type, amount);
     Start::current().settingsModel().saveEvent(
         QJsonObject{{QStringLiteral("kind"), QStringLiteral("gamecategory_reward")},
-                    {QStringLiteral("gamecategory_id"), GamecategoriesModel::intOf(*category, "id")},
+                    {QStringLiteral("gamecategory_id"), GamecategoriesModel::intOf(*category_, "id")},
                     {QStringLiteral("reward_type"), type},
                     {QStringLiteral("reward_amount"), amount}});
     // The popup keeps its content until it closes; the shared popup is on the top layer, so it

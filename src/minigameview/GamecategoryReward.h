@@ -23,10 +23,10 @@ public:
     void checkForOpenReward();
     void onFetchReward();
 
-    DBRow* category = nullptr;
     display::Button* button() const { return button_; }
 
 private:
+    DBRow* category_ = nullptr;
     void pay(const QString& type, double amount);
 
     display::Button* button_ = nullptr;

@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-LevelEntry::LevelEntry(Level* entryLevel) : level(entryLevel) {
+LevelEntry::LevelEntry(Level* entryLevel) : level_(entryLevel) {
     buildOnFirstStage([this] { build(); });
 }
 
@@ -55,17 +55,17 @@ void LevelEntry::build() {
     addEventListener(display::TouchEvent::TOUCH, [this](const display::Event& e) {
         const auto* touch = display::TouchEvent::from(e);
         // A drag of the browser's scroll area that ends here is no tap.
-        if (touch && touch->getTouch(this, display::TouchPhase::Ended) && level &&
+        if (touch && touch->getTouch(this, display::TouchPhase::Ended) && level_ &&
             !ui::ScrollContainer::isTouchScrolling(this))
-            dispatchEventWith(ENTRY_CLICKED, false, level->id);
+            dispatchEventWith(ENTRY_CLICKED, false, level_->id);
     });
 }
 
 void LevelEntry::updateLevel() {
-    if (!bg_ || !level) return;
+    if (!bg_ || !level_) return;
     const double s = viewsupport::scaleY();
-    const int earned = Start::current().gamelevelsModel().countEarnedStarsByCatId(level->category_id);
-    state_ = stateOf(*level, earned);
+    const int earned = Start::current().gamelevelsModel().countEarnedStarsByCatId(level_->category_id);
+    state_ = stateOf(*level_, earned);
 
     if (icon_) removeChild(icon_, true);
     iconName_ =
@@ -84,8 +84,8 @@ void LevelEntry::updateLevel() {
     stars_ = addChild(new display::Sprite());
     stars_->setTouchable(false);
     const double star = 30 * s;
-    for (int k = 0; k < level->stars_max; ++k) {
-        const bool lit = k < level->stars_earned;
+    for (int k = 0; k < level_->stars_max; ++k) {
+        const bool lit = k < level_->stars_earned;
         display::Image* image = stars_->addChild(viewsupport::image(
             lit ? QStringLiteral("gamelevel_star_active") : QStringLiteral("gamelevel_star_inactive")));
         image->readjustSize(star, star);
@@ -94,18 +94,18 @@ void LevelEntry::updateLevel() {
                                                     : QStringLiteral("LevelEntry.StarInactive")));
         image->setName(lit ? QStringLiteral("active") : QStringLiteral("inactive"));
     }
-    const double rowWidth = level->stars_max > 0 ? level->stars_max * (star + 4 * s) - 4 * s : 0;
+    const double rowWidth = level_->stars_max > 0 ? level_->stars_max * (star + 4 * s) - 4 * s : 0;
     stars_->setPosition(std::round((WIDTH * s - rowWidth) / 2), 124 * s);
     setDifficulty();
 }
 
 void LevelEntry::setDifficulty() {
-    if (!difficulty_ || !level) return;
+    if (!difficulty_ || !level_) return;
     const double s = viewsupport::scaleY();
     const bool shown = state_ == State::Open;
     difficulty_->setVisible(shown);
     if (!shown) return;
-    const QString difficulty = difficultyOf(*level);
+    const QString difficulty = difficultyOf(*level_);
     difficulty_->removeChild(difficultyIcon_, true);
     difficultyIcon_ =
         difficulty_->addChildAt(viewsupport::image(QStringLiteral("minigame_") + difficulty), 0);

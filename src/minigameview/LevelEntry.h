@@ -32,7 +32,7 @@ public:
     // "leicht", "mittel" or "schwer": the level's own, else by the share of its stars won.
     static QString difficultyOf(const Level& level);
 
-    Level* level = nullptr;
+    Level* level() const { return level_; }
     State state() const { return state_; }
     display::TextField* stateLabel() const { return stateLabel_; }
     display::Sprite* difficultyView() const { return difficulty_; }
@@ -44,6 +44,7 @@ public:
 private:
     void build();
 
+    Level* level_ = nullptr;
     State state_ = State::Open;
     display::Image* bg_ = nullptr;
     display::Image* icon_ = nullptr;

@@ -207,12 +207,12 @@ bool Minigame::setLevel(Level* level, const QString& type) {
     turnsLeft_->setPlay(play_);
     turnsProgress_->setPlay(play_);
     QPointer<Minigame> self(this);
-    levels.buyTurnsDialog = [self](int turnsByAds, GamelevelsModel::BuyTurnsAnswer answer) {
+    levels.setBuyTurnsDialog([self](int turnsByAds, GamelevelsModel::BuyTurnsAnswer answer) {
         if (self && self->level_)
             self->dialogs_->showBuyTurns(*self->level_, turnsByAds, std::move(answer));
         else
             answer(QStringLiteral("cancelled"));
-    };
+    });
     playOpen_ = true;
     outbreakgame_ = content_->addChild(new Outbreakgame(play_, this));
     gameOverListener_ = levels.listen(GamelevelsModel::GAME_OVER, [this](const display::Event& event) {
@@ -284,8 +284,8 @@ void Minigame::bookWin() {
     levelEvent(QStringLiteral("level_won"), {{"gamecategory_id", level_->category_id},
                                              {"difficulty", level_->stars_earned},
                                              {"cost", paid},
-                                             {"turns_adview", levels.buyturnsByAds},
-                                             {"turns_bought", levels.buyturns},
+                                             {"turns_adview", levels.buyturnsByAds()},
+                                             {"turns_bought", levels.buyturns()},
                                              {"bonusturns", level_->bonusturns},
                                              {"unlock_tries", level_->unlock_tries},
                                              {"remaining_turns", QString::number(play_->turnsLeft())}});
@@ -383,8 +383,8 @@ void Minigame::lose() {
         levelEvent(QStringLiteral("level_lost"), {{"gamecategory_id", level_->category_id},
                                                   {"difficulty", level_->stars_earned},
                                                   {"reason", GameOverRecord::NO_TURNS_LEFT},
-                                                  {"turns_adview", levels.buyturnsByAds},
-                                                  {"turns_bought", levels.buyturns},
+                                                  {"turns_adview", levels.buyturnsByAds()},
+                                                  {"turns_bought", levels.buyturns()},
                                                   {"bonusturns", level_->bonusturns},
                                                   {"unlock_tries", level_->unlock_tries},
                                                   {"remaining_turns", 0}});

@@ -110,7 +110,7 @@ void Outbreakgame::build() {
         SoundAndVideo::current().playParticleAnimation(name, at.x(), at.y(), scale, seconds);
     };
     boardView_ = addChild(new PlayingFieldView(*board_, look));
-    boardView_->inputAllowed = [this] { return inputAllowed(); };
+    boardView_->setInputAllowed([this] { return inputAllowed(); });
     // The water of the layout is reported while the board sets up, before the start dialog.
     settingUp_ = true;
     boardView_->setup();
@@ -160,9 +160,7 @@ void Outbreakgame::onStartAnswer(const QString& answer) {
     if (answer == QLatin1String("start")) {
         Start::current().settingsModel().setSetting(QStringLiteral("game_playing"), 1);
         play_->start();
-        levels.currentLevel = &level_;
-        levels.buyturns = 0;
-        levels.buyturnsByAds = 0;
+        levels.startLevel(level_);
         levels.dispatchGameRestored();
         levels.dispatchGameStarted();
         if (level_.popup_shown != 1 && !BoardLevel::isUnset(level_.popup_content) && page_) {
@@ -230,7 +228,7 @@ void Outbreakgame::onCancelBoost() {
 void Outbreakgame::onBoostTouched(const QString& type) {
     Boost* button = boosts_ ? boosts_->boost(type) : nullptr;
     if (!button || !board_) return;
-    if (!button->isActivated)
+    if (!button->isActivated())
         return Overlays::current().showPopupKey(QStringLiteral("hackerstufe_zugering"),
                                                 QStringLiteral("info"), {}, {}, QStringLiteral("minigame"));
     if (board_->activeBoost() == boardBoostFromName(type)) return onCancelBoost();

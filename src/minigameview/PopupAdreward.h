@@ -6,9 +6,11 @@ struct Level;
 
 class PopupAdreward : public MinigameDialogContent {
 public:
-    explicit PopupAdreward(Level& level) : level(level) {}
-    Level& level;
+    explicit PopupAdreward(Level& level) : level_(level) {}
 
 protected:
     void build() override;
+
+private:
+    Level& level_;
 };

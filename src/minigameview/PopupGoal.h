@@ -8,11 +8,11 @@ struct Level;
 
 class PopupGoal : public MinigameDialogContent {
 public:
-    explicit PopupGoal(Level& level) : level(level) {}
-    Level& level;
+    explicit PopupGoal(Level& level) : level_(level) {}
     GameGoals* goals() const { return goals_; }
 
 private:
+    Level& level_;
     GameGoals* goals_ = nullptr;
 
 protected:

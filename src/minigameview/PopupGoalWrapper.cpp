@@ -13,7 +13,7 @@ PopupGoalWrapper::PopupGoalWrapper() {
 
 void PopupGoalWrapper::show(PopupGoal* sprite, std::function<void(const QString&)> cb_close,
                             const QString& sound) {
-    spriteToShow = sprite;
+    spriteToShow_ = sprite;
     cb_close_ = std::move(cb_close);
     button(QStringLiteral("close"))->setText(viewsupport::lang(QStringLiteral("Nein")));
     open(sprite, bar_, 30, sound);

@@ -11,13 +11,13 @@ public:
 
     void show(PopupGoal* sprite, std::function<void(const QString&)> cb_close = {},
               const QString& sound = QStringLiteral("popup"));
-    PopupGoal* spriteToShow = nullptr;
 
 protected:
     void answered(const QString& name) override;
     void onRemoved() override { cb_close_ = nullptr; }
 
 private:
+    PopupGoal* spriteToShow_ = nullptr;
     display::Sprite* bar_ = nullptr;
     std::function<void(const QString&)> cb_close_;
 };

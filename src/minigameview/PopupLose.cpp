@@ -19,12 +19,12 @@ void PopupLose::build() {
     addText(lang(QStringLiteral("lose_heart_popup")), 26, QStringLiteral("PopupLose.TextLabel"), 10);
     addPicture(QStringLiteral("herzen_icon_1"), 100, 89, 16);
     addText(QStringLiteral("-1"), 36, QStringLiteral("PopupLose.HeartLabel"), 4);
-    if (offersBonus(level)) {
+    if (offersBonus(level_)) {
         const GamelevelsModel& levels = Start::current().gamelevelsModel();
-        const int next = levels.getNextBonusturn(level);
+        const int next = levels.getNextBonusturn(level_);
         const QString n = QString::number(next);
         QString heading;
-        if (level.bonusturns == 0)
+        if (level_.bonusturns == 0)
             heading = next == 1 ? lang(QStringLiteral("lose_bonusturn_popup"))
                                 : replaceFirst(lang(QStringLiteral("lose_bonusturns_popup")), n);
         else
@@ -35,7 +35,7 @@ void PopupLose::build() {
         auto* line = addChild(new display::Sprite());
         line->setTouchable(false);
         auto* turns = line->addChild(makeLabel(lang(QStringLiteral("turns")) + QStringLiteral(": ") +
-                                                   QString::number(levels.getTurnsMax(level, false)),
+                                                   QString::number(levels.getTurnsMax(level_, false)),
                                                38, themeColor(QStringLiteral("PopupLose.BonuszuegeLabel"))));
         auto* plus = line->addChild(makeLabel(QStringLiteral("+") + n, 38,
                                               themeColor(QStringLiteral("PopupLose.BonuszuegeAmountLabel"))));

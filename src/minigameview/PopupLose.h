@@ -7,11 +7,14 @@ struct Level;
 
 class PopupLose : public MinigameDialogContent {
 public:
-    explicit PopupLose(Level& level) : level(level) {}
-    Level& level;
+    explicit PopupLose(Level& level) : level_(level) {}
+    Level& level() const { return level_; }
     // The bonus section is shown (the offer bar goes with it).
     static bool offersBonus(const Level& level);
 
 protected:
     void build() override;
+
+private:
+    Level& level_;
 };

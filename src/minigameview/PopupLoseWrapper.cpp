@@ -15,10 +15,10 @@ PopupLoseWrapper::PopupLoseWrapper() {
 }
 
 void PopupLoseWrapper::show(PopupLose* sprite, std::function<void(bool)> cb_close, const QString& sound) {
-    spriteToShow = sprite;
+    spriteToShow_ = sprite;
     cb_close_ = std::move(cb_close);
     // The offer and the content's bonus section follow the same test, so they come together.
-    const bool offer = sprite && PopupLose::offersBonus(sprite->level);
+    const bool offer = sprite && PopupLose::offersBonus(sprite->level());
     if (offer) button(QStringLiteral("close"))->setText(viewsupport::lang(QStringLiteral("Nein Danke")));
     open(sprite, offer ? offerBar_ : infoBar_, 30, sound);
 }

@@ -12,13 +12,13 @@ public:
 
     void show(PopupLose* sprite, std::function<void(bool)> cb_close,
               const QString& sound = QStringLiteral("spiel-verloren"));
-    PopupLose* spriteToShow = nullptr;
 
 protected:
     void answered(const QString& name) override;
     void onRemoved() override { cb_close_ = nullptr; }
 
 private:
+    PopupLose* spriteToShow_ = nullptr;
     display::Sprite* offerBar_ = nullptr;
     display::Sprite* infoBar_ = nullptr;
     std::function<void(bool)> cb_close_;

@@ -89,7 +89,7 @@ void PopupMinigameDialogs::showWin(Level& level, std::function<void(bool)> answe
         win_ = new PopupWinWrapper(&level);
         Overlays::current().addOverlay(win_.data());
     }
-    win_->level = &level;
+    win_->setLevel(&level);
     win_->show(new PopupWin(level), std::move(answer));
 }
 

@@ -9,7 +9,7 @@
 #include <cmath>
 
 PopupReward::PopupReward(const QString& rewardType, double rewardAmount)
-    : reward_type(rewardType), reward_amount(rewardAmount) {
+    : rewardType_(rewardType), rewardAmount_(rewardAmount) {
     setName(QStringLiteral("PopupReward"));
     buildOnFirstStage([this] { build(); });
 }
@@ -31,7 +31,7 @@ void PopupReward::build() {
                                           true));
     title_->setPosition(std::round((width - title_->width()) / 2), 40 * s);
 
-    const Icon icon = iconFor(reward_type);
+    const Icon icon = iconFor(rewardType_);
     icon_ = addChild(viewsupport::image(icon.name));
     // A picture the store lacks gives way to the transparent one, at the same size.
     if (!icon_->texture()) {
@@ -44,7 +44,7 @@ void PopupReward::build() {
     icon_->setTouchable(false);
     // Plain decimal, no unit and no sign: 3, 2.5.
     amount_ =
-        addChild(categorytext::label(QString::number(reward_amount, 'g', 12), 40, 200,
+        addChild(categorytext::label(QString::number(rewardAmount_, 'g', 12), 40, 200,
                                      QStringLiteral("PopupReward.RewardLabel"), display::HAlign::Left, true));
     amount_->setWordWrap(false);
     const double gap = icon.width > 0 ? 20 * s : 0;

@@ -23,8 +23,6 @@ public:
     };
     static Icon iconFor(const QString& rewardType);
 
-    QString reward_type;
-    double reward_amount = 0;
     display::TextField* title() const { return title_; }
     display::Image* icon() const { return icon_; }
     display::TextField* amount() const { return amount_; }
@@ -32,6 +30,8 @@ public:
 private:
     void build();
 
+    QString rewardType_;
+    double rewardAmount_ = 0;
     display::TextField* title_ = nullptr;
     display::Image* icon_ = nullptr;
     display::TextField* amount_ = nullptr;

@@ -20,13 +20,13 @@ QString PopupTutorial::pictureFor(const QString& popupImage, const QString& lang
 void PopupTutorial::build() {
     setName(QStringLiteral("PopupTutorial"));
     // A level with a text but no picture shows its text: the popup is not left empty.
-    if (BoardLevel::isUnset(level.popup_image)) return buildContent();
+    if (BoardLevel::isUnset(level_.popup_image)) return buildContent();
     const QString language = Start::current().settingsModel().getLangugeString();
-    filename = pictureFor(level.popup_image, language);
+    filename_ = pictureFor(level_.popup_image, language);
     MyAssetManager* assets = MyAssetManager::getInstance();
-    if (assets->checkStandaloneTextureName(filename)) return buildContent();
+    if (assets->checkStandaloneTextureName(filename_)) return buildContent();
     QPointer<PopupTutorial> self(this);
-    assets->enqueue(FOLDER + filename + QStringLiteral(".png"));
+    assets->enqueue(FOLDER + filename_ + QStringLiteral(".png"));
     assets->loadQueue([self] {
         if (self) self->buildContent();
     });
@@ -35,13 +35,13 @@ void PopupTutorial::build() {
 void PopupTutorial::buildContent() {
     const double s = viewsupport::scaleY();
     double gap = 20;
-    if (!filename.isEmpty() && MyAssetManager::getInstance()->checkStandaloneTextureName(filename)) {
-        display::Image* picture = addChild(viewsupport::image(filename));
+    if (!filename_.isEmpty() && MyAssetManager::getInstance()->checkStandaloneTextureName(filename_)) {
+        display::Image* picture = addChild(viewsupport::image(filename_));
         picture->setTouchable(false);
         picture->setPosition((WIDTH - picture->width()) / 2, 10 * s);
         bottom_ = picture->y() + picture->height();
         gap = 10;
     }
-    addText(viewsupport::lang(level.popup_content), 28, QStringLiteral("PopupTutorial.ContentLabel"), gap);
+    addText(viewsupport::lang(level_.popup_content), 28, QStringLiteral("PopupTutorial.ContentLabel"), gap);
     finish(20 * s);
 }

@@ -10,11 +10,8 @@ class PopupTutorial : public MinigameDialogContent {
 public:
     static inline const QString FOLDER = QStringLiteral("assets/graphics/content/minigame_tut/");
 
-    explicit PopupTutorial(Level& level) : level(level) {}
+    explicit PopupTutorial(Level& level) : level_(level) {}
 
-    Level& level;
-    // The picture name in use: popup_image with "_de" turned into the language's code.
-    QString filename;
     static QString pictureFor(const QString& popupImage, const QString& language);
 
 protected:
@@ -22,4 +19,8 @@ protected:
 
 private:
     void buildContent();
+
+    Level& level_;
+    // The picture name in use: popup_image with "_de" turned into the language's code.
+    QString filename_;
 };

@@ -16,7 +16,7 @@ void PopupWin::build() {
         Start::current().settingsModel().getSettingInt(QStringLiteral("win_doublerewards_new")) == 1;
     if (!newRule)
         items.append({QStringLiteral("bic_icon"), 65, 62,
-                      lang(QString::number(Start::current().gamelevelsModel().getLevelWins(&level)) +
+                      lang(QString::number(Start::current().gamelevelsModel().getLevelWins(&level_)) +
                            QStringLiteral(" DuzE")),
                       QStringLiteral("PopupWin.DuzeLabel"), QString()});
     addRewardRow(items, 16, 50);

@@ -7,9 +7,12 @@ struct Level;
 
 class PopupWin : public MinigameDialogContent {
 public:
-    explicit PopupWin(Level& level) : level(level) {}
-    Level& level;
+    explicit PopupWin(Level& level) : level_(level) {}
+    Level& level() const { return level_; }
 
 protected:
     void build() override;
+
+private:
+    Level& level_;
 };

@@ -13,7 +13,7 @@
 
 using namespace viewsupport;
 
-PopupWinWrapper::PopupWinWrapper(Level* level) : level(level) {
+PopupWinWrapper::PopupWinWrapper(Level* level) : level_(level) {
     setName(QStringLiteral("PopupWinWrapper"));
     const bool newRule =
         Start::current().settingsModel().getSettingInt(QStringLiteral("win_doublerewards_new")) == 1;
@@ -54,9 +54,9 @@ bool PopupWinWrapper::offersAdvert(const Level& level) {
 }
 
 void PopupWinWrapper::show(PopupWin* sprite, std::function<void(bool)> cb_close, const QString& sound) {
-    spriteToShow = sprite;
+    spriteToShow_ = sprite;
     cb_close_ = std::move(cb_close);
-    const bool offer = sprite && offersAdvert(sprite->level);
+    const bool offer = sprite && offersAdvert(sprite->level());
     // The content first, so that its height is known when the offer text is placed under it.
     if (sprite && sprite->parent() != area()->content()) area()->content()->addChild(sprite);
     const double contentHeight = sprite ? sprite->height() : 0;

@@ -17,8 +17,8 @@ public:
     // adverts on and a "reward" advert ready.
     static bool offersAdvert(const Level& level);
 
-    Level* level;
-    PopupWin* spriteToShow = nullptr;
+    // The level whose win is shown.
+    void setLevel(Level* level) { level_ = level; }
     display::TextField* offerText() const { return offerText_; }
 
 protected:
@@ -26,6 +26,8 @@ protected:
     void onRemoved() override { cb_close_ = nullptr; }
 
 private:
+    Level* level_;
+    PopupWin* spriteToShow_ = nullptr;
     display::Sprite* offerBar_ = nullptr;
     display::Sprite* singleBar_ = nullptr;
     display::TextField* offerText_ = nullptr;

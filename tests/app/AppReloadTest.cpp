@@ -164,8 +164,8 @@ TEST_F(ReloadTest, TheHubsWaitsOfTheOldStartGoWithIt) {
     app->showChatkind(1);
     auto* scope = dynamic_cast<StartScope*>(app->startScope());
     ASSERT_NE(scope, nullptr);
-    EXPECT_TRUE(scope->endPageTimer.active());
-    EXPECT_TRUE(scope->chatkindBuild.active());
+    EXPECT_TRUE(scope->endPageTimer().active());
+    EXPECT_TRUE(scope->chatkindBuild().active());
 
     app->reload();
     ASSERT_TRUE(pump([&] { return started(); }));

@@ -68,12 +68,12 @@ void openALevel(InProcessGame& game) {
     Gamecategories* browser = nullptr;
     ASSERT_TRUE(game.pump([&] {
         browser = home->apps()->gamecategories();
-        return browser && browser->visible() && browser->activeCategoryEntry &&
-               !browser->activeCategoryEntry->levelEntries().isEmpty();
+        return browser && browser->visible() && browser->activeCategoryEntry() &&
+               !browser->activeCategoryEntry()->levelEntries().isEmpty();
     })) << "the minigame tile opened no category browser";
     game.run(500);
     LevelEntry* tile = nullptr;
-    for (LevelEntry* entry : browser->activeCategoryEntry->levelEntries())
+    for (LevelEntry* entry : browser->activeCategoryEntry()->levelEntries())
         if (!tile && entry->state() == LevelEntry::State::Open) tile = entry;
     ASSERT_NE(tile, nullptr);
     game.tap(tile);

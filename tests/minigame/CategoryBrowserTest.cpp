@@ -55,7 +55,7 @@ protected:
         advance(100); // the entry places its tiles 60 ms after it is added
         return browser;
     }
-    LevelEntry* tile(int index) const { return browser->activeCategoryEntry->levelEntries().at(index); }
+    LevelEntry* tile(int index) const { return browser->activeCategoryEntry()->levelEntries().at(index); }
     void tapTile(int index) {
         // The tile's middle, inside the scroll area's view.
         stage()->tap(tile(index)->getBounds(nullptr).center());
@@ -117,14 +117,14 @@ TEST_F(CategoryBrowser, ShowsOurCategoryWithItsGoalAndATileForEveryLevel) {
     level(1)->stars_earned = 3;
     level(2)->stars_earned = 1;
     openBrowser();
-    ASSERT_NE(browser->activeCategoryEntry, nullptr);
+    ASSERT_NE(browser->activeCategoryEntry(), nullptr);
     EXPECT_TRUE(browser->logo()->visible());
     EXPECT_FALSE(browser->emptyState()->visible());
-    ASSERT_EQ(browser->activeCategoryEntry->levelEntries().size(), 14);
+    ASSERT_EQ(browser->activeCategoryEntry()->levelEntries().size(), 14);
     // Rows of three below the goal box.
     EXPECT_EQ(tile(0)->y(), tile(2)->y());
     EXPECT_GT(tile(3)->y(), tile(0)->y() + tile(0)->height());
-    EXPECT_GT(tile(0)->y(), browser->activeCategoryEntry->categoryGoal()->y() + 150);
+    EXPECT_GT(tile(0)->y(), browser->activeCategoryEntry()->categoryGoal()->y() + 150);
     EXPECT_EQ(tile(0)->state(), LevelEntry::State::Finished);
     EXPECT_EQ(tile(0)->stateLabel()->text(), "abgeschlossen");
     EXPECT_FALSE(tile(0)->difficultyView()->visible());
@@ -134,7 +134,7 @@ TEST_F(CategoryBrowser, ShowsOurCategoryWithItsGoalAndATileForEveryLevel) {
     EXPECT_EQ(tile(5)->state(), LevelEntry::State::Locked); // needs 5 stars, 4 won
     EXPECT_EQ(tile(5)->iconName(), "gamelevel_schloss");
     EXPECT_EQ(tile(5)->stateLabel()->text(), "gesperrt");
-    GamecategoryGoal* goal = browser->activeCategoryEntry->categoryGoal();
+    GamecategoryGoal* goal = browser->activeCategoryEntry()->categoryGoal();
     EXPECT_EQ(goal->goalLabel()->text(), "Ziel: 3 Sterne");
     EXPECT_EQ(goal->progressLabel()->text(), "Bisher erreicht: 4 von 3 Sternen");
     screenshot(QStringLiteral("category_browser"));
@@ -167,7 +167,7 @@ TEST_F(CategoryBrowser, TheStoryOpeningACategoryReplacesTheEntryAtOnce) {
     ASSERT_TRUE(browser->emptyState()->visible());
     app->gamecategoriesModel()->activateCategory(1117, {{"gamecategory_id", "1"}, {"goal", "3"}});
     advance(100);
-    ASSERT_NE(browser->activeCategoryEntry, nullptr);
+    ASSERT_NE(browser->activeCategoryEntry(), nullptr);
     EXPECT_FALSE(browser->emptyState()->visible());
 }
 
@@ -329,10 +329,10 @@ TEST_F(CategoryBrowser, TheEndRewardPaysOnceShowsItsPopupAndMovesOnToTheNextCate
     app->gamecategoriesModel()->activateCategory(901, {{"gamecategory_id", "2"}, {"goal", "100"}},
                                                  "earnbics");
     openBrowser(QStringLiteral("earnbics"));
-    GamecategoryReward* reward = browser->activeCategoryEntry->categoryReward();
+    GamecategoryReward* reward = browser->activeCategoryEntry()->categoryReward();
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->button(), nullptr); // 0 %
-    EXPECT_EQ(browser->activeCategoryEntry->categoryGoal()->goalLabel()->text(), "Ziel: 100 %");
+    EXPECT_EQ(browser->activeCategoryEntry()->categoryGoal()->goalLabel()->text(), "Ziel: 100 %");
 
     level(1)->stars_earned = 3;
     browser->show(); // back from the level that won the last star
@@ -350,8 +350,8 @@ TEST_F(CategoryBrowser, TheEndRewardPaysOnceShowsItsPopupAndMovesOnToTheNextCate
     EXPECT_EQ(setting("currency"), 70);
 
     advance(GamecategoryReward::GET_REWARD_DELAY_MS);
-    ASSERT_NE(browser->category, nullptr);
-    EXPECT_EQ(GamecategoriesModel::intOf(*browser->category, "id"), 2);
+    ASSERT_NE(browser->category(), nullptr);
+    EXPECT_EQ(GamecategoriesModel::intOf(*browser->category(), "id"), 2);
 }
 
 struct RewardCase {
@@ -385,8 +385,8 @@ TEST_F(CategoryBrowser, ALivesRewardIsAddedAboveTheMaximum) {
                                                  "earnbics");
     level(1)->stars_earned = 3;
     openBrowser(QStringLiteral("earnbics"));
-    ASSERT_NE(browser->activeCategoryEntry->categoryReward()->button(), nullptr);
-    tap(browser->activeCategoryEntry->categoryReward()->button());
+    ASSERT_NE(browser->activeCategoryEntry()->categoryReward()->button(), nullptr);
+    tap(browser->activeCategoryEntry()->categoryReward()->button());
     advance(0);
     EXPECT_EQ(setting("lifes"), 7);
 }
@@ -497,7 +497,7 @@ TEST_F(CategoryBrowser, OurStorysCategoryPlayedToItsGoalByTouchLetsTheStoryGoOn)
         int index = 0;
         while (tile(index)->state() != LevelEntry::State::Open)
             ++index;
-        const int id = tile(index)->level->id;
+        const int id = tile(index)->level()->id;
         tapTile(index);
         ASSERT_EQ(app->activePageName(), "Minigame");
         browser->hide();   // the container page, with the apps tab, goes as the minigame page comes

@@ -115,7 +115,7 @@ TEST_F(LevelRecords, BoughtTurnsArePaidAndNeverTakeTheTurnsUsedBelowNone) {
     Level& l = *level(1);
     l.turns_current = 3;
     model()->beginPlay();
-    model()->buyTurnsDialog = [](int, GamelevelsModel::BuyTurnsAnswer answer) { answer("purchase"); };
+    model()->setBuyTurnsDialog([](int, GamelevelsModel::BuyTurnsAnswer answer) { answer("purchase"); });
     int restored = 0;
     model()->addEventListener(GamelevelsModel::GAME_RESTORED, [&](const display::Event&) { ++restored; });
     std::vector<bool> answers;
@@ -124,7 +124,7 @@ TEST_F(LevelRecords, BoughtTurnsArePaidAndNeverTakeTheTurnsUsedBelowNone) {
     EXPECT_EQ(l.turns_current, 0) << "five turns back of three used";
     EXPECT_EQ(setting("currency"), 6);
     EXPECT_EQ(restored, 1);
-    EXPECT_EQ(model()->buyturns, 1);
+    EXPECT_EQ(model()->buyturns(), 1);
 }
 
 // The server's offer of turns is all that is sold: without one (none set, no turns, or turns for
@@ -148,16 +148,16 @@ TEST_F(LevelRecords, WithoutAnOfferOfTurnsNothingIsAskedAndTheLevelEndsAtOnce) {
         model()->beginPlay();
         l.turns_current = 20;
         int asked = 0;
-        model()->buyTurnsDialog = [&asked](int, GamelevelsModel::BuyTurnsAnswer answer) {
+        model()->setBuyTurnsDialog([&asked](int, GamelevelsModel::BuyTurnsAnswer answer) {
             ++asked;
             answer("cancelled");
-        };
+        });
         std::vector<bool> answers;
         model()->buyTurns(playOf(l), [&](bool added) { answers.push_back(added); });
         EXPECT_EQ(asked, c.asked ? 1 : 0);
         EXPECT_EQ(answers, std::vector<bool>{false});
         EXPECT_EQ(l.turns_current, 20);
-        EXPECT_EQ(model()->buyturns, 0);
+        EXPECT_EQ(model()->buyturns(), 0);
         EXPECT_EQ(setting("currency"), 10);
     }
 
@@ -165,7 +165,7 @@ TEST_F(LevelRecords, WithoutAnOfferOfTurnsNothingIsAskedAndTheLevelEndsAtOnce) {
     app->settingsModel()->setSetting("turns_buy_amount", 5);
     app->settingsModel()->setSetting("turns_buy_price", 40);
     model()->beginPlay();
-    model()->buyTurnsDialog = [](int, GamelevelsModel::BuyTurnsAnswer answer) { answer("purchase"); };
+    model()->setBuyTurnsDialog([](int, GamelevelsModel::BuyTurnsAnswer answer) { answer("purchase"); });
     std::vector<bool> answers;
     model()->buyTurns(playOf(l), [&](bool added) { answers.push_back(added); });
     ASSERT_EQ(app->economy().pendingPurchases().size(), 1);
@@ -182,9 +182,8 @@ TEST_F(LevelRecords, EveryBuyTurnsQuestionIsAnsweredOnceAndAnEndedPlayAnswersNot
     Level& l = *level(1);
     model()->beginPlay();
     GamelevelsModel::BuyTurnsAnswer held;
-    model()->buyTurnsDialog = [&held](int, GamelevelsModel::BuyTurnsAnswer answer) {
-        held = std::move(answer);
-    };
+    model()->setBuyTurnsDialog(
+        [&held](int, GamelevelsModel::BuyTurnsAnswer answer) { held = std::move(answer); });
     std::vector<bool> answers;
     model()->buyTurns(playOf(l), [&](bool added) { answers.push_back(added); });
     held("cancelled");
@@ -195,10 +194,10 @@ TEST_F(LevelRecords, EveryBuyTurnsQuestionIsAnsweredOnceAndAnEndedPlayAnswersNot
     model()->endPlay();
     held("purchase");
     EXPECT_EQ(answers.size(), 1u);
-    EXPECT_EQ(model()->buyturns, 0);
+    EXPECT_EQ(model()->buyturns(), 0);
     // Without a dialog the answer is no.
     model()->beginPlay();
-    model()->buyTurnsDialog = nullptr;
+    model()->setBuyTurnsDialog(nullptr);
     model()->buyTurns(playOf(l), [&](bool added) { answers.push_back(added); });
     EXPECT_EQ(answers, (std::vector<bool>{false, false}));
 }

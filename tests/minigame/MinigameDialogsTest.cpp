@@ -204,7 +204,7 @@ TEST_F(MinigameDialogs, BoostButtonsShowTheStockTheirOfferSellsAndAnEmptyOneOpen
         << "eraser draws on the key stock";
     EXPECT_EQ(bar->chargebonusBoost()->badgeLabel()->text(), QStringLiteral("+"));
     EXPECT_EQ(bar->colorburstBoost()->badgeLabel()->text(), QStringLiteral("99"));
-    EXPECT_FALSE(bar->shotBoost()->isActivated) << "status 2 leaves it locked";
+    EXPECT_FALSE(bar->shotBoost()->isActivated()) << "status 2 leaves it locked";
     EXPECT_FALSE(bar->shotBoost()->badge()->visible());
     // Shown for a look: the bar on the game screen.
     bar->setVisible(true);
@@ -296,7 +296,7 @@ TEST_F(MinigameDialogs, AnOfferRowBuysItsPackOrKeepsItPending) {
     app->showBoostKeyOverlay();
     ASSERT_TRUE(advanceUntil(opened));
     ASSERT_EQ(sheet->entries().size(), 2) << "only the key packs";
-    EXPECT_EQ(sheet->entries()[0]->item.price, 8) << "by sort";
+    EXPECT_EQ(sheet->entries()[0]->item().price, 8) << "by sort";
     EXPECT_EQ(sheet->entries()[0]->priceLine()->text(), QStringLiteral("8 DuzE"));
     advance(600);
     ASSERT_NE(sheet->currencyShow(), nullptr);

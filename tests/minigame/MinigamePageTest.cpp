@@ -147,7 +147,7 @@ TEST_F(MinigamePage, BoughtTurnsLetThePlayGoOnWithTheNormalColoursAgain) {
     EXPECT_EQ(page->turnsLeft()->number()->text(), QStringLiteral("2"));
     EXPECT_EQ(page->turnsLeft()->number()->format().color, QColor::fromRgb(TurnsLeft::NUMBER_COLOR));
     EXPECT_EQ(setting("game_playing"), 1);
-    EXPECT_EQ(app->gamelevelsModel()->buyturns, 1);
+    EXPECT_EQ(app->gamelevelsModel()->buyturns(), 1);
     drawChain(anyMove());
     EXPECT_EQ(level(1)->turns_current, 1) << "the board takes moves again";
 }
@@ -481,7 +481,7 @@ TEST_F(MinigameEnds, PendingTurnsArePaidByALaterGainAndDroppedByARefusal) {
     advance(2);
     EXPECT_EQ(setting("currency"), 7);
     EXPECT_TRUE(game()->gameover().isEmpty());
-    EXPECT_EQ(app->gamelevelsModel()->buyturns, 1);
+    EXPECT_EQ(app->gamelevelsModel()->buyturns(), 1);
     tap(overlay->closeButton());
     advance(1000);
     // Out again; this time the player says no to more currency: the turns are not bought.
@@ -495,7 +495,7 @@ TEST_F(MinigameEnds, PendingTurnsArePaidByALaterGainAndDroppedByARefusal) {
     app->changeCurrency(10);
     advance(2000);
     EXPECT_EQ(setting("currency"), 12);
-    EXPECT_EQ(app->gamelevelsModel()->buyturns, 1);
+    EXPECT_EQ(app->gamelevelsModel()->buyturns(), 1);
     EXPECT_EQ(game()->gameover(), Outbreakgame::NO_TURNS_LEFT);
 }
 

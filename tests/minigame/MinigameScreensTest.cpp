@@ -68,12 +68,12 @@ TEST_P(MinigameScreens, TheBrowserAndALevelsDialogsReadInTheLanguage) {
     advance(1500);
     Gamecategories* browser = testsupport::findFirst<Gamecategories>(app);
     ASSERT_NE(browser, nullptr);
-    ASSERT_NE(browser->activeCategoryEntry, nullptr);
+    ASSERT_NE(browser->activeCategoryEntry(), nullptr);
     EXPECT_EQ(keysShown(), QStringList());
     screenshot(name("category_browser"));
 
     // The first tile: the start dialog of our first level.
-    LevelEntry* first = browser->activeCategoryEntry->levelEntries().at(0);
+    LevelEntry* first = browser->activeCategoryEntry()->levelEntries().at(0);
     stage()->tap(first->getBounds(nullptr).center());
     advance(800);
     ASSERT_EQ(app->activePageName(), "Minigame");

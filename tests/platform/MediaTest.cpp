@@ -110,7 +110,7 @@ TEST_F(ClockMedia, ChannelPlaysItsQueueInOrderAndEndsEachSoundAfterItsLength) {
     ASSERT_GT(shortMs, 50);
     media::SoundChannel channel;
     QStringList finished;
-    channel.onSoundFinished = [&](const QString& path) { finished << QFileInfo(path).baseName(); };
+    channel.setOnSoundFinished([&](const QString& path) { finished << QFileInfo(path).baseName(); });
     channel.play(soundFile("auflegen"));
     channel.play(soundFile("click"));
     EXPECT_EQ(channel.state(), media::SoundChannel::State::Playing);
@@ -129,7 +129,7 @@ TEST_F(ClockMedia, ChannelPlaysItsQueueInOrderAndEndsEachSoundAfterItsLength) {
 TEST_F(ClockMedia, ChannelComesBackIdleForAFileItCannotRead) {
     media::SoundChannel channel;
     int done = 0;
-    channel.onSoundFinished = [&](const QString&) { ++done; };
+    channel.setOnSoundFinished([&](const QString&) { ++done; });
     channel.play(QStringLiteral("/no/such/sound.mp3"));
     advance(media::SoundChannel::UNKNOWN_LENGTH_MS);
     EXPECT_EQ(done, 1);
@@ -139,7 +139,7 @@ TEST_F(ClockMedia, ChannelComesBackIdleForAFileItCannotRead) {
 TEST_F(ClockMedia, ChannelStopDropsTheQueueWithoutReporting) {
     media::SoundChannel channel;
     int done = 0;
-    channel.onSoundFinished = [&](const QString&) { ++done; };
+    channel.setOnSoundFinished([&](const QString&) { ++done; });
     channel.play(soundFile("alarm"));
     channel.play(soundFile("click"));
     channel.stop();
@@ -163,7 +163,7 @@ TEST_F(ClockMedia, PoolOverlapsSevenSoundsAndQueuesTheRestOnTheLastChannel) {
     EXPECT_EQ(pool.playingCount(), 7);
 
     QStringList lastChannel;
-    pool.channel(6)->onSoundFinished = [&](const QString& p) { lastChannel << QFileInfo(p).baseName(); };
+    pool.channel(6)->setOnSoundFinished([&](const QString& p) { lastChannel << QFileInfo(p).baseName(); });
     EXPECT_EQ(pool.play(soundFile("click")), pool.channel(6));
     EXPECT_EQ(pool.play(soundFile("popup")), pool.channel(6));
     EXPECT_EQ(pool.channel(6)->queuedCount(), 2);
@@ -222,7 +222,7 @@ TEST_F(ClockMedia, MusicFadeEndedEarlyNeverCompletes) {
 TEST_F(ClockMedia, MusicPlayedOnceEndsAfterItsLength) {
     media::MusicPlayer music;
     int finished = 0;
-    music.onFinished = [&] { ++finished; };
+    music.setOnFinished([&] { ++finished; });
     const qint64 ms = media::soundDurationMs(soundFile("erscheinen"));
     music.play(soundFile("erscheinen"), false);
     advance(ms - 1);
@@ -240,7 +240,7 @@ TEST_F(ClockMedia, ClipHoldsItsPipelineFromTheFirstPlayToTheEndOfTheSound) {
     media::setAudioOutputOverride(true); // as on a machine that can be heard
     media::AudioClip clip;
     int completed = 0;
-    clip.onCompleted = [&] { ++completed; };
+    clip.setOnCompleted([&] { ++completed; });
     ASSERT_TRUE(clip.load(soundFile("erscheinen")));
     const qint64 ms = clip.duration();
     EXPECT_FALSE(clip.holdsPipeline()) << "a loaded clip that is not played holds no pipeline";
@@ -282,11 +282,11 @@ TEST(MediaVideo, PlaysAClipThroughIntoTheDisplayTreeAndReportsItsEndOnce) {
     media::VideoView view(640, 1136);
     int started = 0, ended = 0;
     media::VideoView::EndReason reason{};
-    view.onStarted = [&] { ++started; };
-    view.onEnded = [&](media::VideoView::EndReason r) {
+    view.setOnStarted([&] { ++started; });
+    view.setOnEnded([&](media::VideoView::EndReason r) {
         ++ended;
         reason = r;
-    };
+    });
     view.play(QUrl::fromLocalFile(clipFile()));
     ASSERT_TRUE(waitFor([&] { return ended > 0; }, 10000)) << "the clip never ended";
     EXPECT_EQ(reason, media::VideoView::EndReason::Completed);
@@ -309,7 +309,7 @@ TEST(MediaVideo, AMissingFileFailsAndASilentSourceTimesOut) {
     {
         media::VideoView view(100, 100);
         std::optional<media::VideoView::EndReason> reason;
-        view.onEnded = [&](media::VideoView::EndReason r) { reason = r; };
+        view.setOnEnded([&](media::VideoView::EndReason r) { reason = r; });
         view.play(QUrl::fromLocalFile(QStringLiteral("/no/such/video.mp4")));
         ASSERT_TRUE(waitFor([&] { return reason.has_value(); }, 6000));
         EXPECT_EQ(*reason, media::VideoView::EndReason::Failed);
@@ -321,7 +321,7 @@ TEST(MediaVideo, AMissingFileFailsAndASilentSourceTimesOut) {
         media::VideoView view(100, 100);
         view.setStartTimeout(300);
         std::optional<media::VideoView::EndReason> reason;
-        view.onEnded = [&](media::VideoView::EndReason r) { reason = r; };
+        view.setOnEnded([&](media::VideoView::EndReason r) { reason = r; });
         view.play(QUrl(QStringLiteral("http://127.0.0.1:%1/clip.mp4").arg(server.serverPort())));
         ASSERT_TRUE(waitFor([&] { return reason.has_value(); }, 6000));
         EXPECT_EQ(*reason, media::VideoView::EndReason::TimedOut);
@@ -333,10 +333,10 @@ TEST(MediaVideo, StopReportsStoppedAndADroppedViewNeverCallsBack) {
     media::VideoView::EndReason reason{};
     {
         media::VideoView view(100, 100);
-        view.onEnded = [&](media::VideoView::EndReason r) {
+        view.setOnEnded([&](media::VideoView::EndReason r) {
             ++calls;
             reason = r;
-        };
+        });
         view.play(QUrl::fromLocalFile(clipFile()));
         view.stop();
         EXPECT_EQ(calls, 1);
@@ -345,7 +345,7 @@ TEST(MediaVideo, StopReportsStoppedAndADroppedViewNeverCallsBack) {
     }
     {
         auto* view = new media::VideoView(100, 100);
-        view->onEnded = [&](media::VideoView::EndReason) { ++calls; };
+        view->setOnEnded([&](media::VideoView::EndReason) { ++calls; });
         view->play(QUrl::fromLocalFile(clipFile()));
         view->dispose();
         delete view;

@@ -75,7 +75,7 @@ void AudioClip::completed() {
     basePosition_ = durationMs_;
     // Played through: the pipeline goes until the next play.
     releasePipeline();
-    if (onCompleted) platform::guarded("AudioClip::onCompleted", onCompleted);
+    if (onCompleted_) platform::guarded("AudioClip::onCompleted", onCompleted_);
 }
 
 void AudioClip::ensurePipeline() {

@@ -42,9 +42,10 @@ public:
     bool holdsPipeline() const { return player_ != nullptr; }
 
     // Called once when playback reaches the end of the file (not for pause or unload).
-    std::function<void()> onCompleted;
+    void setOnCompleted(std::function<void()> onCompleted) { onCompleted_ = std::move(onCompleted); }
 
 private:
+    std::function<void()> onCompleted_;
     void completed();
     void ensurePipeline();
     void releasePipeline();

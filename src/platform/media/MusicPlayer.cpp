@@ -52,7 +52,7 @@ void MusicPlayer::ended(quint64 generation) {
     if (generation != generation_ || !playing_) return;
     // A looping track that reports its end failed to play: it is over too.
     playing_ = false;
-    if (onFinished) platform::guarded("MusicPlayer::onFinished", onFinished);
+    if (onFinished_) platform::guarded("MusicPlayer::onFinished", onFinished_);
 }
 
 void MusicPlayer::stop() {

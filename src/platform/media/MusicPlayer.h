@@ -39,9 +39,10 @@ public:
     bool isFading() const { return fadeTimer_.active(); }
 
     // Called when a track played once has ended (not for stop or a replaced track).
-    std::function<void()> onFinished;
+    void setOnFinished(std::function<void()> onFinished) { onFinished_ = std::move(onFinished); }
 
 private:
+    std::function<void()> onFinished_;
     void applyVolume();
     void ended(quint64 generation);
 

@@ -91,8 +91,8 @@ void SoundChannel::finishCurrent() {
     const QString finished = current_;
     current_.clear();
     state_ = State::Idle;
-    if (onSoundFinished)
-        platform::guarded("SoundChannel::onSoundFinished", [&] { onSoundFinished(finished); });
+    if (onSoundFinished_)
+        platform::guarded("SoundChannel::onSoundFinished", [&] { onSoundFinished_(finished); });
     playNext();
 }
 

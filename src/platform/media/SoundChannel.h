@@ -41,9 +41,12 @@ public:
     double volume() const { return volume_; }
 
     // Called after each sound has ended (played through, failed or cut by the guard).
-    std::function<void(const QString& path)> onSoundFinished;
+    void setOnSoundFinished(std::function<void(const QString& path)> onSoundFinished) {
+        onSoundFinished_ = std::move(onSoundFinished);
+    }
 
 private:
+    std::function<void(const QString& path)> onSoundFinished_;
     void playNext();
     void finishCurrent();
     void releasePlayer();

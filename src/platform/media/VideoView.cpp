@@ -113,7 +113,7 @@ void VideoView::markStarted() {
     if (started_) return;
     started_ = true;
     startTimer_.stop();
-    if (onStarted) platform::guarded("VideoView::onStarted", onStarted);
+    if (onStarted_) platform::guarded("VideoView::onStarted", onStarted_);
 }
 
 void VideoView::end(EndReason reason) {
@@ -128,8 +128,8 @@ void VideoView::end(EndReason reason) {
     device::releaseFreedMemory();
     timekeeping::Clock::instance().singleShot(RELEASE_SETTLE_MS, [] { device::releaseFreedMemory(); });
     // Handed over before the call: the callback may drop this view.
-    std::function<void(EndReason)> cb = std::move(onEnded);
-    onEnded = nullptr;
+    std::function<void(EndReason)> cb = std::move(onEnded_);
+    onEnded_ = nullptr;
     if (cb) platform::guarded("VideoView::onEnded", [&] { cb(reason); });
 }
 
@@ -154,8 +154,8 @@ void VideoView::release() {
 }
 
 void VideoView::dispose() {
-    onEnded = nullptr;
-    onStarted = nullptr;
+    onEnded_ = nullptr;
+    onStarted_ = nullptr;
     startTimer_.stop();
     release();
     display::Sprite::dispose();

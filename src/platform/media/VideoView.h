@@ -57,13 +57,15 @@ public:
     qint64 duration() const;
 
     // Called once when the first frame (or, for a file without picture, playback) has begun.
-    std::function<void()> onStarted;
+    void setOnStarted(std::function<void()> onStarted) { onStarted_ = std::move(onStarted); }
     // Called once when playback is over, whatever ended it.
-    std::function<void(EndReason)> onEnded;
+    void setOnEnded(std::function<void(EndReason)> onEnded) { onEnded_ = std::move(onEnded); }
 
     void dispose() override;
 
 private:
+    std::function<void()> onStarted_;
+    std::function<void(EndReason)> onEnded_;
     void showFrame(const QVideoFrame& frame);
     void markStarted();
     void end(EndReason reason);
