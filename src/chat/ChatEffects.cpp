@@ -387,7 +387,7 @@ void Chat::showImagedisplay(Node* node) {
 
 void Chat::hideImagedisplay() {
     if (!imagedisplay) return;
-    if (Node* shown = imagedisplay->node) {
+    if (Node* shown = imagedisplay->node()) {
         shown->type = NodeType::Deleted;
         Start::current().nodesModel().saveNode(*shown, Node::TYPE);
     }

@@ -75,8 +75,8 @@ void ChatWriting::build() {
         addChildAt(frame_, 0);
     }
     const bool sameAvatar =
-        avatar_ && avatar_->chatType.value(QStringLiteral("id")) == chatType_.value(QStringLiteral("id")) &&
-        avatar_->chatType.value(QStringLiteral("avatar")) == chatType_.value(QStringLiteral("avatar"));
+        avatar_ && avatar_->chatType().value(QStringLiteral("id")) == chatType_.value(QStringLiteral("id")) &&
+        avatar_->chatType().value(QStringLiteral("avatar")) == chatType_.value(QStringLiteral("avatar"));
     if (!chatType_.isEmpty() && !sameAvatar) addAvatar();
     if (avatar_) avatar_->setPosition(avatarLeft(), 0);
     if (!bubble_) {

@@ -83,7 +83,7 @@ void ChatDisplaytext::build() {
     tapArea_ = new EntryTapArea(bubble_->width(), bubble_->height());
     tapArea_->setName(QStringLiteral("displaytextTap"));
     tapArea_->setX(bubble_->x());
-    tapArea_->onTap = [this] { onTap(); };
+    tapArea_->setOnTap([this] { onTap(); });
     bubbleGroup_->addChild(tapArea_);
     addChild(bubbleGroup_);
 

@@ -108,7 +108,7 @@ void ChatMessageAddContact::build() {
     tapArea_ = new EntryTapArea(addLabel_->width(), addLabel_->height());
     tapArea_->setName(QStringLiteral("contactAddTap"));
     tapArea_->setPosition(addLabel_->x(), addLabel_->y());
-    tapArea_->onTap = [this] { onAddTapped(); };
+    tapArea_->setOnTap([this] { onAddTapped(); });
     bubbleGroup_->addChild(tapArea_);
     setBubbleText();
 

@@ -320,7 +320,7 @@ void Picture::layoutTile() {
     bubble_->readjustSize(tile_->width() + 20, tile_->y() + tile_->height() + 10);
     if (node && node->status != NodeStatus::Finished) {
         const QRectF area(0, 0, FileContainer::TILE_WIDTH * s, FileContainer::TILE_HEIGHT * s);
-        addBlur(tile_, area, tile_->bg);
+        addBlur(tile_, area, tile_->bg());
         spinner_ = new Loading(tile_->x() + tile_->width() / 2, tile_->y() + tile_->height() / 2, 0.5 * s);
         spinner_->setTouchable(false);
         bubbleGroup_->addChild(spinner_);
@@ -349,7 +349,7 @@ void Picture::addTapButton() {
     tapButton_ = new EntryTapArea(bubble_->width(), bubble_->height());
     tapButton_->setName(QStringLiteral("pictureTap"));
     tapButton_->setPosition(bubble_->x(), bubble_->y());
-    tapButton_->onTap = [this] { onTap(); };
+    tapButton_->setOnTap([this] { onTap(); });
     bubbleGroup_->addChild(tapButton_);
     if (finger_) bubbleGroup_->setChildIndex(finger_, bubbleGroup_->numChildren() - 1);
 }
