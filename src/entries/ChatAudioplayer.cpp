@@ -45,7 +45,7 @@ ChatAudioplayer::ChatAudioplayer(ChatHost* parentChat, Node* node, bool sound, b
     chatType_ = look::speakerChatType(node);
     initialized_ = !sound;
     audioPlayer_ = new VoiceMessagePlayer(this);
-    audioPlayer_->onFinished = [this] { onSoundComplete(); };
+    audioPlayer_->setOnFinished([this] { onSoundComplete(); });
     if (app)
         app->sprite().addEventListener(
             Hub::CHANGE_PAGE, [this](const display::Event&) { onPauseClicked(); }, this);

@@ -93,8 +93,8 @@ void ChatMessageLeft::build() {
     }
     if (node_comment_) buildQuote();
 
-    font = getFontName(payloadText(node, "font"));
-    textLabel_ = makeTextLabel(font);
+    font_ = getFontName(payloadText(node, "font"));
+    textLabel_ = makeTextLabel(font_);
     textLabel_->setY(nameLabel_ ? nameLabel_->y() + 3 * s : 15 * s);
     bubbleGroup_->addChild(textLabel_);
     bubbleGroup_->addChild(arrow_);
@@ -209,8 +209,8 @@ void ChatMessageLeft::setBubbleText(const QString& text_id, const QString& fontK
         bubbleGroup_->removeChild(textLabel_, true);
         if (smileyRow_) bubbleGroup_->removeChild(smileyRow_, true);
         smileyRow_ = nullptr;
-        font = getFontName(fontKey);
-        textLabel_ = makeTextLabel(font);
+        font_ = getFontName(fontKey);
+        textLabel_ = makeTextLabel(font_);
         textLabel_->setY(oldY);
         // Same order as at first: bubble behind, arrow in front.
         bubbleGroup_->addChildAt(textLabel_, bubbleGroup_->getChildIndex(arrow_));
