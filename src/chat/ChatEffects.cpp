@@ -93,7 +93,7 @@ void Chat::rewriteNode(Node* node, double gap) {
     ChatEntry* line = nullptr;
     if (replace) {
         line = new ChatMessageRemoved(this, removed);
-        line->gap = gap;
+        line->setGap(gap);
     }
     StoryHandovers::current().replaceNode(*removed, line, *node, continueWith);
 }

@@ -16,7 +16,7 @@ using display::DisplayObject;
 
 ChatMessageRemoved::ChatMessageRemoved(ChatHost* parentChat, Node* node)
     : ChatEntry(QStringLiteral("removed")), parentChat_(parentChat) {
-    this->node = node;
+    node_ = node;
     buildOnFirstStage([this] { build(); });
     addEventListener(DisplayObject::REMOVED_FROM_STAGE,
                      [this](const display::Event&) { transitionTween.reset(); });

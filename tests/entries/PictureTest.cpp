@@ -266,7 +266,7 @@ TEST_F(PictureTest, FlowTestTapsAWaitingPictureItself) {
     flowTestOn();
     Picture* entry = picture(10, true);
     advance(1);
-    EXPECT_EQ(node(entry->node->id)->clicks, 1);
+    EXPECT_EQ(node(entry->node()->id)->clicks, 1);
     EXPECT_EQ(ready, 1);
     advance(1000);
     EXPECT_EQ(closed, 1) << "the viewer closes by itself in the flow test";
