@@ -23,7 +23,7 @@ ChatMessageStatus::ChatMessageStatus(ChatHost* parentChat, Node* node)
     chatType_ = look::speakerChatType(node);
     buildOnFirstStage([this] { build(); });
     addEventListener(DisplayObject::REMOVED_FROM_STAGE,
-                     [this](const display::Event&) { transitionTween.reset(); });
+                     [this](const display::Event&) { transitionTween_.reset(); });
 }
 
 void ChatMessageStatus::build() {
@@ -91,10 +91,10 @@ void ChatMessageStatus::show() {
         appearDelay_ = contactBubble::listMoves(parentChat_);
         setAlpha(0);
         anim::Juggler& juggler = anim::Juggler::main();
-        transitionTween = {juggler, juggler.tween(this, 0.6, {{"alpha", 1.0}})};
+        transitionTween_ = {juggler, juggler.tween(this, 0.6, {{"alpha", 1.0}})};
         return;
     }
-    transitionTween.reset();
+    transitionTween_.reset();
     setAlpha(1);
 }
 
