@@ -67,15 +67,15 @@ Node* Chat::firstCurrentNode() const {
 }
 
 void Chat::addEntry(ChatEntry* entry, double gap) {
-    entry->gap = gap;
+    entry->setGap(gap);
     NodesModel& nodes = Start::current().nodesModel();
     // The clock it shows now is the one it shows at every later start.
-    if (entry->node) nodes.ensureClock(*entry->node);
+    if (entry->node()) nodes.ensureClock(*entry->node());
     chatContainer_->addItem(entry);
-    if (entry->node && platform::Trace::instance().enabled())
-        platform::trace(QStringLiteral("node"), QString::number(entry->node->id),
+    if (entry->node() && platform::Trace::instance().enabled())
+        platform::trace(QStringLiteral("node"), QString::number(entry->node()->id),
                         {{QStringLiteral("chat_type_id"), chatTypeId()},
-                         {QStringLiteral("time"), nodes.getChatEntryTime(*entry->node)}});
+                         {QStringLiteral("time"), nodes.getChatEntryTime(*entry->node())}});
 }
 
 bool Chat::isCancelledNode(const Node& node) const {

@@ -93,7 +93,7 @@ void Chat::rewriteNode(Node* node, double gap) {
     ChatEntry* line = nullptr;
     if (replace) {
         line = new ChatMessageRemoved(this, removed);
-        line->gap = gap;
+        line->setGap(gap);
     }
     StoryHandovers::current().replaceNode(*removed, line, *node, continueWith);
 }
@@ -387,7 +387,7 @@ void Chat::showImagedisplay(Node* node) {
 
 void Chat::hideImagedisplay() {
     if (!imagedisplay_) return;
-    if (Node* shown = imagedisplay_->node) {
+    if (Node* shown = imagedisplay_->node()) {
         shown->type = NodeType::Deleted;
         Start::current().nodesModel().saveNode(*shown, Node::TYPE);
     }

@@ -256,8 +256,8 @@ void ChatList::placeAfterAnchor(ChatEntry* item) {
 
 void ChatList::placeBelow(ChatEntry* item, const ChatEntry* anchor, bool floorSpace) {
     const double space = floorSpace ? std::floor(emptySpace_->y()) : emptySpace_->y();
-    const double top = anchor ? std::floor(anchor->y()) + anchor->height() + item->gap * scale()
-                              : space + item->gap * scale();
+    const double top = anchor ? std::floor(anchor->y()) + anchor->height() + item->gap() * scale()
+                              : space + item->gap() * scale();
     item->setY(top);
     const double bottom = item->y() + item->height();
     if (bottom > emptySpace_->y()) emptySpace_->setY(bottom);
@@ -298,12 +298,12 @@ void ChatList::removeWriting(const Node& node, bool scrollUpAndReposition, std::
     ChatEntry* indicator = nullptr;
     const QList<ChatEntry*> all = items();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if (isWriting(*it) && (*it)->node && (*it)->node->id == node.id) {
+        if (isWriting(*it) && (*it)->node() && (*it)->node()->id == node.id) {
             indicator = *it;
             break;
         }
     if (!indicator) return;
-    Node* bound = indicator->node;
+    Node* bound = indicator->node();
     if (!scrollUpAndReposition) {
         finishWritingRemoval(indicator, bound, std::move(cb));
         return;
@@ -356,7 +356,7 @@ void ChatList::replaceNode(const Node& replacedNode, ChatEntry* replacedObj, con
     if (scrollContent_) {
         display::Sprite* content = scrollContent_->content();
         for (ChatEntry* entry : items()) {
-            if (!entry->node || entry->node->id != replacedNode.id) continue;
+            if (!entry->node() || entry->node()->id != replacedNode.id) continue;
             const int index = content->getChildIndex(entry);
             const bool wasLatest = entry == latestEntry_;
             takeOut(entry);
@@ -383,7 +383,7 @@ void ChatList::replaceNode(const Node& replacedNode, ChatEntry* replacedObj, con
 
 void ChatList::refreshNodeEntry(const Node& node) {
     for (ChatEntry* entry : items())
-        if (entry->node && entry->node->id == node.id) {
+        if (entry->node() && entry->node()->id == node.id) {
             entry->refreshContent();
             break;
         }
@@ -439,7 +439,7 @@ void ChatList::popAllFinishedItems() {
     for (ChatEntry* entry : items()) {
         if (isSpacer(entry) || isWriting(entry)) continue;
         const bool separator = entry->type() == QLatin1String("newmessage");
-        const NodeStatus status = entry->node ? entry->node->status : NodeStatus::Unknown;
+        const NodeStatus status = entry->node() ? entry->node()->status : NodeStatus::Unknown;
         if (separator || status == NodeStatus::Finished || status == NodeStatus::Chosen ||
             status == NodeStatus::Closed)
             takeOut(entry);
@@ -450,7 +450,7 @@ void ChatList::popAllFinishedItems() {
 
 void ChatList::removeItemByNodeId(int node_id) {
     for (ChatEntry* entry : items())
-        if (entry->node && entry->node->id == node_id) {
+        if (entry->node() && entry->node()->id == node_id) {
             removeItem(entry);
             return;
         }
@@ -471,7 +471,7 @@ void ChatList::repositionItems(bool invalidate) {
             entry->setY(offset);
             continue;
         }
-        const double gap = entry->gap * s;
+        const double gap = entry->gap() * s;
         entry->setY(offset + gap);
         offset = std::floor(offset + h + gap);
     }
@@ -488,7 +488,7 @@ void ChatList::fixPositions(bool scroll) {
     const double s = scale();
     double offset = 0;
     for (ChatEntry* entry : items()) {
-        offset = std::floor(offset + entry->gap * s);
+        offset = std::floor(offset + entry->gap() * s);
         entry->setY(offset);
         offset = std::floor(offset + entry->height());
     }

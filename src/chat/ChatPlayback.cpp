@@ -340,7 +340,7 @@ ChatWriting* Chat::getPooledWritingAnimation(Node* node) {
             return indicator;
         }
     auto* indicator = new ChatWriting(this, node);
-    indicator->gap = GAP_NEWTYPE;
+    indicator->setGap(GAP_NEWTYPE);
     writingAnimationPool_ << indicator;
     return indicator;
 }

@@ -26,7 +26,7 @@ constexpr double kPenGap = 30;   // design px between the avatar and the pen's b
 ChatWriting::ChatWriting(Chat* parentChat, Node* node)
     : ChatEntry(QStringLiteral("writing")), parentChat_(parentChat) {
     setName(QStringLiteral("ChatWriting"));
-    gap = 23;
+    setGap(23);
     setNode(node);
     addEventListener(ADDED, [this](const display::Event& e) {
         if (e.target == this) build();
@@ -44,7 +44,7 @@ double ChatWriting::scale() const {
 
 void ChatWriting::setNode(Node* node) {
     if (!node) return;
-    this->node = node;
+    node_ = node;
     initialized_ = false;
     side_ = node->type == NodeType::Textuser ||
                     node->nodePayload.value(QStringLiteral("side")).toString() == QLatin1String("right")
@@ -75,8 +75,8 @@ void ChatWriting::build() {
         addChildAt(frame_, 0);
     }
     const bool sameAvatar =
-        avatar_ && avatar_->chatType.value(QStringLiteral("id")) == chatType_.value(QStringLiteral("id")) &&
-        avatar_->chatType.value(QStringLiteral("avatar")) == chatType_.value(QStringLiteral("avatar"));
+        avatar_ && avatar_->chatType().value(QStringLiteral("id")) == chatType_.value(QStringLiteral("id")) &&
+        avatar_->chatType().value(QStringLiteral("avatar")) == chatType_.value(QStringLiteral("avatar"));
     if (!chatType_.isEmpty() && !sameAvatar) addAvatar();
     if (avatar_) avatar_->setPosition(avatarLeft(), 0);
     if (!bubble_) {
@@ -164,9 +164,9 @@ void ChatWriting::show() {
 
 void ChatWriting::onWritingChanged(const QVariant& data) {
     const QVariantMap map = data.toMap();
-    if (!node || !writing_ || map.value(QStringLiteral("node_id")).toInt() != node->id) return;
+    if (!node_ || !writing_ || map.value(QStringLiteral("node_id")).toInt() != node_->id) return;
     if (!map.contains(QStringLiteral("status"))) {
-        if (node->status == NodeStatus::Finished) writing_->stopWriting();
+        if (node_->status == NodeStatus::Finished) writing_->stopWriting();
         return;
     }
     if (map.value(QStringLiteral("status")).toString() == QLatin1String("writecancel"))
@@ -183,7 +183,7 @@ void ChatWriting::onAvatarChanged(const QVariant& data) {
         if (id.toInt() != chatType_.value(QStringLiteral("id")).toInt()) return;
     }
     // The record has its new picture by now: rebuild whatever the avatar showed.
-    if (node) setNode(node);
+    if (node_) setNode(node_);
     initialized_ = true;
     if (!writing_) {
         if (avatar_) avatar_->removeFromParent(true);

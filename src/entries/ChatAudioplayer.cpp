@@ -39,13 +39,13 @@ constexpr qint64 kUpdateMs = 16; // the played time follows every frame
 ChatAudioplayer::ChatAudioplayer(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap)
     : ChatEntry(QStringLiteral("audioplayer")), parentChat_(parentChat), sound_(sound),
       showArrow_(showArrow) {
-    this->node = node;
-    this->gap = gap;
+    node_ = node;
+    setGap(gap);
     chatTypeChapter_ = look::chapterChatType(node);
     chatType_ = look::speakerChatType(node);
     initialized_ = !sound;
     audioPlayer_ = new VoiceMessagePlayer(this);
-    audioPlayer_->onFinished = [this] { onSoundComplete(); };
+    audioPlayer_->setOnFinished([this] { onSoundComplete(); });
     if (app)
         app->sprite().addEventListener(
             Hub::CHANGE_PAGE, [this](const display::Event&) { onPauseClicked(); }, this);
@@ -109,7 +109,8 @@ void ChatAudioplayer::onAddedToStage() {
 }
 
 void ChatAudioplayer::dispatchReady() {
-    dispatchEventWith(PICTURE_READY, false, QVariantMap{{QStringLiteral("node"), QVariant::fromValue(node)}});
+    dispatchEventWith(PICTURE_READY, false,
+                      QVariantMap{{QStringLiteral("node"), QVariant::fromValue(node_)}});
 }
 
 void ChatAudioplayer::setAvatar() {
@@ -187,8 +188,8 @@ void ChatAudioplayer::setBubbleText() {
 }
 
 void ChatAudioplayer::setFilename() {
-    const QString kind = story::payloadText(node, QStringLiteral("kind"));
-    const QString own = story::payloadText(node, QStringLiteral("filename"));
+    const QString kind = story::payloadText(node_, QStringLiteral("kind"));
+    const QString own = story::payloadText(node_, QStringLiteral("filename"));
     if (kind != QLatin1String("usernamefile")) {
         filename_ = own;
         loadFile();

@@ -58,7 +58,7 @@ void ChatAudioplayerRight::onAddedToStage() {
                              viewsupport::themeColor(QStringLiteral("ChatMessageRight.TimeLabel")), -4));
     time_label_->setWordWrap(false);
     time_label_->setAutoSize(display::TextAutoSize::Horizontal);
-    time_label_->setText(contactBubble::entryTime(node, look::currentDay()));
+    time_label_->setText(contactBubble::entryTime(node_, look::currentDay()));
     time_label_->setPosition(tickSprite_->x() - 5 * sy() - time_label_->width(), bubbleBottom + 5 * sy());
 
     setFilename();

@@ -30,8 +30,8 @@ std::function<display::DisplayObject*(Node* node)>& ChatDisplaytext::displaytext
 ChatDisplaytext::ChatDisplaytext(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap)
     : ChatEntry(QStringLiteral("displaytext")), parentChat_(parentChat), sound_(sound),
       showArrow_(showArrow) {
-    this->node = node;
-    this->gap = gap;
+    node_ = node;
+    setGap(gap);
     initialized_ = !sound_;
     chatTypeChapter_ = chatTypeOfNode(node);
     chatType_ = speakerOf(node, chatTypeChapter_);
@@ -69,7 +69,7 @@ void ChatDisplaytext::build() {
         nameLabel_->setPosition(bubble_->x() + CONTENT_HORIZONTAL_PADDING * h, 15 * s);
         bubbleGroup_->addChild(nameLabel_);
     }
-    tile_ = new FileContainer(node);
+    tile_ = new FileContainer(node_);
     tile_->setScale(0.7);
     bubbleGroup_->addChild(tile_);
     tile_->setPosition(bubble_->x() + 10, nameLabel_ ? nameLabel_->y() + nameLabel_->height() + 2 : 10);
@@ -83,7 +83,7 @@ void ChatDisplaytext::build() {
     tapArea_ = new EntryTapArea(bubble_->width(), bubble_->height());
     tapArea_->setName(QStringLiteral("displaytextTap"));
     tapArea_->setX(bubble_->x());
-    tapArea_->onTap = [this] { onTap(); };
+    tapArea_->setOnTap([this] { onTap(); });
     bubbleGroup_->addChild(tapArea_);
     addChild(bubbleGroup_);
 
@@ -96,7 +96,7 @@ void ChatDisplaytext::onTap() {
     Hub* app = hub();
     if (!app) return;
     SoundAndVideo::current().playSound(QStringLiteral("click"));
-    display::DisplayObject* view = displaytextFactory() ? displaytextFactory()(node) : nullptr;
+    display::DisplayObject* view = displaytextFactory() ? displaytextFactory()(node_) : nullptr;
     if (!view) {
         reportMissing(QStringLiteral("The full-screen text cannot be shown in this build"));
         return;

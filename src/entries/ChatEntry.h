@@ -1,7 +1,7 @@
 #pragma once
 // Every row of a chat's list is a ChatEntry: the list lays entries out, shows, hides, groups and
 // replaces them only through this contract (the IChatEntry operations are the virtuals below)
-// and the three fields node, gap and type.
+// and node, gap and type.
 #include "core/MainView.h"
 
 #include <QString>
@@ -22,9 +22,10 @@ public:
 
     // The story node shown: the node store's own record, so status changes made elsewhere are
     // seen here. Null for the spacer and the new-message separator.
-    Node* node = nullptr;
+    Node* node() const { return node_; }
     // Free space above the entry in design pixels; the list multiplies it by stageScaleY.
-    double gap = 0;
+    double gap() const { return gap_; }
+    void setGap(double gap) { gap_ = gap; }
     // The kind ("message", "messageright", "audioplayer", "textstatus", "removed",
     // "newmessage", "picture", "sticker", "displaytext", "writing", "emptyspace").
     const QString& type() const { return type_; }
@@ -50,7 +51,12 @@ public:
 
 protected:
     explicit ChatEntry(const QString& type) : type_(type) {}
+    // Set by each kind of entry when it is made (the typing indicator: for every node it shows).
+    Node* node_ = nullptr;
     QString type_;
     QString status_;
     bool inactiveEntry_ = false;
+
+private:
+    double gap_ = 0;
 };

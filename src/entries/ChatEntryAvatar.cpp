@@ -8,13 +8,13 @@
 using namespace contactBubble;
 
 ChatEntryAvatar::ChatEntryAvatar(const QVariantMap& chatType, const QVariantMap& chatTypeChapter)
-    : chatType(chatType), chatTypeChapter(chatTypeChapter.isEmpty() ? chatType : chatTypeChapter) {
+    : chatType_(chatType), chatTypeChapter_(chatTypeChapter.isEmpty() ? chatType : chatTypeChapter) {
     addEventListener(ADDED, [this](const display::Event& e) {
         if (e.target == this && !built_) build();
     });
     // Only while built, and only for its own chat type.
     onAvatarChanged(this, [this](int id) {
-        if (built_ && refreshChatType(this->chatType, id)) {
+        if (built_ && refreshChatType(chatType_, id)) {
             release();
             build();
         }
@@ -34,7 +34,7 @@ void ChatEntryAvatar::build() {
     outline->setColor(themeColor(QStringLiteral("ContactDetails.AvatarOutline")));
     picture_->addChild(outline);
     // A chat type whose avatar texture is missing shows the neutral silhouette.
-    const QString wanted = QStringLiteral("avatar_") + chatType.value(QStringLiteral("avatar")).toString();
+    const QString wanted = QStringLiteral("avatar_") + chatType_.value(QStringLiteral("avatar")).toString();
     MyAssetManager* store = MyAssetManager::getInstance();
     avatarTexture_ = store->getTexture(wanted) ? wanted : QStringLiteral("avatar_placeholder");
     display::Image* face = image(avatarTexture_);
@@ -47,10 +47,10 @@ void ChatEntryAvatar::build() {
     tapArea_->setX(10 * s);
     tapArea_->setName(QStringLiteral("avatarTap"));
     tapArea_->setTouchable(touchable_);
-    tapArea_->onTap = [this] {
+    tapArea_->setOnTap([this] {
         if (!touchable_) return;
-        if (hub()) StoryHandovers::current().dispatchAvatarClicked(chatType, chatTypeChapter);
-    };
+        if (hub()) StoryHandovers::current().dispatchAvatarClicked(chatType_, chatTypeChapter_);
+    });
     addChild(tapArea_);
 }
 

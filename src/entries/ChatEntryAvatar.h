@@ -15,9 +15,9 @@ public:
     explicit ChatEntryAvatar(const QVariantMap& chatType, const QVariantMap& chatTypeChapter = {});
     ~ChatEntryAvatar() override;
     // Whose picture it shows and whose details a tap opens.
-    QVariantMap chatType;
+    const QVariantMap& chatType() const { return chatType_; }
     // The chat in which the entry stands.
-    QVariantMap chatTypeChapter;
+    const QVariantMap& chatTypeChapter() const { return chatTypeChapter_; }
     void setTouchEvent(bool enabled = true);
     bool touchEventEnabled() const { return touchable_; }
     // The texture name shown ("avatar_" + avatar, or the placeholder when there is none).
@@ -27,6 +27,8 @@ public:
 private:
     void build();
     void release();
+    QVariantMap chatType_;
+    QVariantMap chatTypeChapter_;
     bool touchable_ = false;
     bool built_ = false;
     display::Sprite* picture_ = nullptr;

@@ -25,8 +25,8 @@ Chapter* chapterOf(int chapterId) {
 ChatMessageAddContact::ChatMessageAddContact(ChatHost* parentChat, Node* node, bool sound, bool showArrow,
                                              double gap)
     : ChatEntry(QStringLiteral("message")), parentChat_(parentChat), sound_(sound), showArrow_(showArrow) {
-    this->node = node;
-    this->gap = gap;
+    node_ = node;
+    setGap(gap);
     initialized_ = !sound_;
     chatTypeChapter_ = chatTypeOfNode(node);
     chatType_ = speakerOf(node, chatTypeChapter_);
@@ -45,7 +45,7 @@ ChatMessageAddContact::ChatMessageAddContact(ChatHost* parentChat, Node* node, b
 }
 
 int ChatMessageAddContact::chapterId() const {
-    return int(payloadInt(node, "chapteractivate_id"));
+    return int(payloadInt(node_, "chapteractivate_id"));
 }
 
 void ChatMessageAddContact::build() {
@@ -108,13 +108,13 @@ void ChatMessageAddContact::build() {
     tapArea_ = new EntryTapArea(addLabel_->width(), addLabel_->height());
     tapArea_->setName(QStringLiteral("contactAddTap"));
     tapArea_->setPosition(addLabel_->x(), addLabel_->y());
-    tapArea_->onTap = [this] { onAddTapped(); };
+    tapArea_->setOnTap([this] { onAddTapped(); });
     bubbleGroup_->addChild(tapArea_);
     setBubbleText();
 
     timeLabel_ = makeLabel(QStringLiteral("Lato-Regular"), 20 * s,
                            themeColor(QStringLiteral("Chat.TimeLabel")), false, 0);
-    timeLabel_->setText(entryTime(node));
+    timeLabel_->setText(entryTime(node_));
     timeLabel_->setName(QStringLiteral("timeLabel"));
     timeLabel_->setPosition(62 * h + bubble_->x(), bubble_->height() + 5 * s);
     addChild(bubbleGroup_);
@@ -179,7 +179,7 @@ void ChatMessageAddContact::hide() {
 }
 
 void ChatMessageAddContact::updateTime(int day) {
-    if (timeLabel_) timeLabel_->setText(entryTime(node, day));
+    if (timeLabel_) timeLabel_->setText(entryTime(node_, day));
     setBubbleText();
 }
 

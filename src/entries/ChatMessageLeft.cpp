@@ -20,8 +20,8 @@ using namespace contactBubble;
 
 ChatMessageLeft::ChatMessageLeft(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap)
     : ChatEntry(QStringLiteral("message")), parentChat_(parentChat), sound_(sound), showArrow_(showArrow) {
-    this->node = node;
-    this->gap = gap;
+    node_ = node;
+    setGap(gap);
     initialized_ = !sound_;
     chatTypeChapter_ = chatTypeOfNode(node);
     chatType_ = speakerOf(node, chatTypeChapter_);
@@ -69,7 +69,7 @@ void ChatMessageLeft::build() {
     avatar_ = addSpeakerAvatar(this, chatType_, chatTypeChapter_, showArrow_);
     // The avatar follows by itself; the speaker's name may have changed too.
     onAvatarChanged(this, [this](int id) {
-        if (refreshChatType(chatType_, id) && nameLabel_) setBubbleText(payloadText(node, "text_id"));
+        if (refreshChatType(chatType_, id) && nameLabel_) setBubbleText(payloadText(node_, "text_id"));
     });
 
     bubbleGroup_ = new display::Sprite();
@@ -93,18 +93,18 @@ void ChatMessageLeft::build() {
     }
     if (node_comment_) buildQuote();
 
-    font = getFontName(payloadText(node, "font"));
-    textLabel_ = makeTextLabel(font);
+    font_ = getFontName(payloadText(node_, "font"));
+    textLabel_ = makeTextLabel(font_);
     textLabel_->setY(nameLabel_ ? nameLabel_->y() + 3 * s : 15 * s);
     bubbleGroup_->addChild(textLabel_);
     bubbleGroup_->addChild(arrow_);
 
     timeLabel_ = makeLabel(QStringLiteral("Lato-Regular"), 20 * s,
                            themeColor(QStringLiteral("Chat.TimeLabel")), false, 0);
-    timeLabel_->setText(entryTime(node));
+    timeLabel_->setText(entryTime(node_));
     timeLabel_->setName(QStringLiteral("timeLabel"));
 
-    setBubbleText(payloadText(node, "text_id"));
+    setBubbleText(payloadText(node_, "text_id"));
     addChild(bubbleGroup_);
     addChild(timeLabel_);
     placeTime();
@@ -209,8 +209,8 @@ void ChatMessageLeft::setBubbleText(const QString& text_id, const QString& fontK
         bubbleGroup_->removeChild(textLabel_, true);
         if (smileyRow_) bubbleGroup_->removeChild(smileyRow_, true);
         smileyRow_ = nullptr;
-        font = getFontName(fontKey);
-        textLabel_ = makeTextLabel(font);
+        font_ = getFontName(fontKey);
+        textLabel_ = makeTextLabel(font_);
         textLabel_->setY(oldY);
         // Same order as at first: bubble behind, arrow in front.
         bubbleGroup_->addChildAt(textLabel_, bubbleGroup_->getChildIndex(arrow_));
@@ -224,9 +224,9 @@ void ChatMessageLeft::setBubbleText(const QString& text_id, const QString& fontK
         smileyRow_ = nullptr;
     }
     double smileyWidth = 0;
-    const QString smiley = payloadText(node, "text_smiley").trimmed();
+    const QString smiley = payloadText(node_, "text_smiley").trimmed();
     if (story::isSetValue(smiley)) {
-        int count = payloadSet(node, "text_smileycount") ? int(payloadInt(node, "text_smileycount")) : 1;
+        int count = payloadSet(node_, "text_smileycount") ? int(payloadInt(node_, "text_smileycount")) : 1;
         count = std::clamp(count, 0, 50);
         const double size = (count == 1 && text.isEmpty() ? 92 : 46) * s;
         smileyRow_ = new display::Sprite();
@@ -320,12 +320,12 @@ void ChatMessageLeft::hide() {
 void ChatMessageLeft::refreshContent() {
     if (!built_) return;
     bubble_->readjustSize(maxBubbleWidth(), 200 * sy());
-    setBubbleText(payloadText(node, "text_id"), payloadText(node, "font"), true);
+    setBubbleText(payloadText(node_, "text_id"), payloadText(node_, "font"), true);
 }
 
 void ChatMessageLeft::updateTime(int day) {
-    if (timeLabel_) timeLabel_->setText(entryTime(node, day));
-    setBubbleText(payloadText(node, "text_id"));
+    if (timeLabel_) timeLabel_->setText(entryTime(node_, day));
+    setBubbleText(payloadText(node_, "text_id"));
 }
 
 void ChatMessageLeft::hideTime() {

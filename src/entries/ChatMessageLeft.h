@@ -55,7 +55,7 @@ private:
     QVariantMap chatType_;
     Node* node_comment_ = nullptr;
     QVariantMap node_comment_chattype_;
-    QString font;
+    QString font_;
     bool initialized_ = false;
     void build();
     void buildQuote();

@@ -16,10 +16,10 @@ using display::DisplayObject;
 
 ChatMessageRemoved::ChatMessageRemoved(ChatHost* parentChat, Node* node)
     : ChatEntry(QStringLiteral("removed")), parentChat_(parentChat) {
-    this->node = node;
+    node_ = node;
     buildOnFirstStage([this] { build(); });
     addEventListener(DisplayObject::REMOVED_FROM_STAGE,
-                     [this](const display::Event&) { transitionTween.reset(); });
+                     [this](const display::Event&) { transitionTween_.reset(); });
 }
 
 void ChatMessageRemoved::build() {
@@ -50,8 +50,8 @@ void ChatMessageRemoved::show() {
         appearDelay_ = contactBubble::listMoves(parentChat_);
         setAlpha(0);
         anim::Juggler& juggler = anim::Juggler::main();
-        transitionTween = {juggler, juggler.tween(this, 0.6, {{"alpha", 1.0}})};
-    } else if (!transitionTween.active()) {
+        transitionTween_ = {juggler, juggler.tween(this, 0.6, {{"alpha", 1.0}})};
+    } else if (!transitionTween_.active()) {
         // A later show is at full opacity at once; a first fade still under way goes on.
         setAlpha(1);
     }

@@ -34,5 +34,5 @@ private:
 
     void build();
     bool wasHidden_ = false;
-    anim::AnimHandle transitionTween;
+    anim::AnimHandle transitionTween_;
 };

@@ -35,8 +35,8 @@ ChatMessageRight::ChatMessageRight(ChatHost* parentChat, Node* node, bool sound,
                                    int delay)
     : ChatEntry(QStringLiteral("messageright")), parentChat_(parentChat), sound_(sound),
       showArrow_(showArrow), delay_(delay) {
-    this->node = node;
-    this->gap = gap;
+    node_ = node;
+    setGap(gap);
     chatTypeChapter_ = look::chapterChatType(node);
     chatType_ = look::speakerChatType(node);
     initialized_ = !sound;
@@ -82,13 +82,13 @@ void ChatMessageRight::build() {
     beziehung_label_ = addChild(look::label(QStringLiteral("Lato-Regular"), 24 * sy(), QColor(), -2));
     beziehung_label_->setWordWrap(false);
     beziehung_label_->setAutoSize(display::TextAutoSize::Horizontal);
-    const QString change = story::payloadText(node, QStringLiteral("beziehungsstatus"));
+    const QString change = story::payloadText(node_, QStringLiteral("beziehungsstatus"));
     const std::optional<int> amount = leadingNumber(change);
     if (!change.trimmed().isEmpty() && change.toDouble() != 0 &&
-        story::payloadText(node, QStringLiteral("beziehungsstatus_art")) == QLatin1String("additiv")) {
+        story::payloadText(node_, QStringLiteral("beziehungsstatus_art")) == QLatin1String("additiv")) {
         QString prefix;
         const QVariantMap changed = look::chatTypeById(
-            story::payloadText(node, QStringLiteral("beziehungsstatus_chattypeid")).toInt());
+            story::payloadText(node_, QStringLiteral("beziehungsstatus_chattypeid")).toInt());
         if (!changed.isEmpty())
             prefix = viewsupport::lang(changed.value(QStringLiteral("name")).toString()) + QLatin1Char(' ');
         const bool better = amount && *amount > 0;
@@ -110,7 +110,7 @@ void ChatMessageRight::build() {
     time_label_->setWordWrap(false);
     time_label_->setAutoSize(display::TextAutoSize::Horizontal);
     time_label_->setHAlign(display::HAlign::Right);
-    time_label_->setText(contactBubble::entryTime(node, look::currentDay()));
+    time_label_->setText(contactBubble::entryTime(node_, look::currentDay()));
 
     tickSprite_ = addChild(new display::Sprite());
     tickSprite_->setTouchable(false);
@@ -123,7 +123,7 @@ void ChatMessageRight::build() {
     tick_fail_ = tickSprite_->addChild(look::image(QStringLiteral("icon_tick"), 17 * sy(), 13 * sy()));
     tick_fail_->setColor(viewsupport::themeColor(QStringLiteral("ChatMessageRight.TickColorGrey")));
     tick_fail_->setX(17 * sy());
-    const bool failed = story::payloadText(node, QStringLiteral("tick_status")).toInt() == 1;
+    const bool failed = story::payloadText(node_, QStringLiteral("tick_status")).toInt() == 1;
     tick_fail_->setVisible(failed);
     tick_sent_->setVisible(!failed);
     tick_read_->setVisible(!failed);
@@ -139,7 +139,7 @@ void ChatMessageRight::build() {
 void ChatMessageRight::buildLabel() {
     if (bubble_label_) bubble_label_->removeFromParent(true);
     const bool observation = contactBubble::isBeobachtung(chatTypeChapter_);
-    const QString font = story::payloadText(node, QStringLiteral("font")) == QLatin1String("witcherfont")
+    const QString font = story::payloadText(node_, QStringLiteral("font")) == QLatin1String("witcherfont")
                              ? QStringLiteral("Theban")
                              : look::fontName(QStringLiteral("Chat.ChatMessageFont"));
     bubble_label_ = bubbleSprite_->addChild(look::label(
@@ -150,13 +150,13 @@ void ChatMessageRight::buildLabel() {
 }
 
 void ChatMessageRight::layoutText() {
-    const QString key = story::payloadText(node, QStringLiteral("text_id"));
+    const QString key = story::payloadText(node_, QStringLiteral("text_id"));
     const QString text = key.isEmpty() ? QString() : viewsupport::langOrEmpty(key);
 
     // The smileys of an earlier layout go; the new ones are laid left to right.
     smileySprite_->removeChildren(0, -1, true);
-    const QString smiley = story::payloadText(node, QStringLiteral("text_smiley"));
-    const QString countText = story::payloadText(node, QStringLiteral("text_smileycount"));
+    const QString smiley = story::payloadText(node_, QStringLiteral("text_smiley"));
+    const QString countText = story::payloadText(node_, QStringLiteral("text_smileycount"));
     int count = 0;
     if (!smiley.isEmpty() && smiley != QLatin1String("null")) {
         count = countText.isEmpty() || countText == QLatin1String("null") ? 1 : qMax(0, countText.toInt());
@@ -217,10 +217,10 @@ void ChatMessageRight::fadeTick(display::Image* tick, double delay) {
 void ChatMessageRight::runTicks() {
     ticksRun_ = true;
     if (!tick_sent_) return;
-    const QString delivered = story::payloadText(node, QStringLiteral("zugestellt"));
+    const QString delivered = story::payloadText(node_, QStringLiteral("zugestellt"));
     bool numeric = false;
     const double deliveredValue = delivered.toDouble(&numeric);
-    if (story::payloadText(node, QStringLiteral("tick_status")).toInt() == 1) {
+    if (story::payloadText(node_, QStringLiteral("tick_status")).toInt() == 1) {
         fadeTick(tick_fail_, 0.6);
     } else if (!delivered.isEmpty() && numeric && deliveredValue == 0) {
         fadeTick(tick_read_, 0.6);
@@ -269,7 +269,7 @@ void ChatMessageRight::refreshContent() {
 
 void ChatMessageRight::updateTime(int day) {
     if (!time_label_) return;
-    time_label_->setText(contactBubble::entryTime(node, day));
+    time_label_->setText(contactBubble::entryTime(node_, day));
     layoutText();
     placeUnderBubble();
 }

@@ -18,12 +18,12 @@ using display::DisplayObject;
 
 ChatMessageStatus::ChatMessageStatus(ChatHost* parentChat, Node* node)
     : ChatEntry(QStringLiteral("textstatus")), parentChat_(parentChat) {
-    this->node = node;
+    node_ = node;
     chatTypeChapter_ = look::chapterChatType(node);
     chatType_ = look::speakerChatType(node);
     buildOnFirstStage([this] { build(); });
     addEventListener(DisplayObject::REMOVED_FROM_STAGE,
-                     [this](const display::Event&) { transitionTween.reset(); });
+                     [this](const display::Event&) { transitionTween_.reset(); });
 }
 
 void ChatMessageStatus::build() {
@@ -31,7 +31,7 @@ void ChatMessageStatus::build() {
     bubbleSprite_ = addChild(new display::Sprite());
     bubble_ = bubbleSprite_->addChild(
         look::lineBubble(QStringLiteral("message_bg"), QRectF(25, 25, 133, 87), observation));
-    const QString iconName = story::payloadText(node, QStringLiteral("status_icon"));
+    const QString iconName = story::payloadText(node_, QStringLiteral("status_icon"));
     if (!iconName.isEmpty()) {
         icon_ = bubbleSprite_->addChild(look::image(iconName, 34 * sy(), 34 * sy()));
         icon_->setPosition(15 * sx(), 12 * sy());
@@ -42,9 +42,9 @@ void ChatMessageStatus::build() {
     else
         bubble_label_->setPosition(16 * sx(), 12 * sy());
 
-    const QString offline = story::payloadText(node, QStringLiteral("offline_text"));
-    setBubbleText(
-        viewsupport::lang(offline.isEmpty() ? story::payloadText(node, QStringLiteral("text_id")) : offline));
+    const QString offline = story::payloadText(node_, QStringLiteral("offline_text"));
+    setBubbleText(viewsupport::lang(offline.isEmpty() ? story::payloadText(node_, QStringLiteral("text_id"))
+                                                      : offline));
     setTouchable(false);
 }
 
@@ -73,7 +73,7 @@ void ChatMessageStatus::setBubbleText(const QString& text) {
 }
 
 QString ChatMessageStatus::getSound() const {
-    const QString iconName = story::payloadText(node, QStringLiteral("status_icon"));
+    const QString iconName = story::payloadText(node_, QStringLiteral("status_icon"));
     if (iconName == QLatin1String("icon-warning-red")) return QStringLiteral("warning-red");
     if (iconName == QLatin1String("icon-warning-yellow")) return QStringLiteral("warning-yellow");
     if (iconName == QLatin1String("icon-stop")) return QStringLiteral("not-send");
@@ -91,10 +91,10 @@ void ChatMessageStatus::show() {
         appearDelay_ = contactBubble::listMoves(parentChat_);
         setAlpha(0);
         anim::Juggler& juggler = anim::Juggler::main();
-        transitionTween = {juggler, juggler.tween(this, 0.6, {{"alpha", 1.0}})};
+        transitionTween_ = {juggler, juggler.tween(this, 0.6, {{"alpha", 1.0}})};
         return;
     }
-    transitionTween.reset();
+    transitionTween_.reset();
     setAlpha(1);
 }
 

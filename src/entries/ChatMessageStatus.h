@@ -40,5 +40,5 @@ private:
     display::TextField* bubble_label_ = nullptr;
     void build();
     bool wasHidden_ = false;
-    anim::AnimHandle transitionTween;
+    anim::AnimHandle transitionTween_;
 };

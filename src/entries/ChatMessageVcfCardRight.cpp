@@ -37,8 +37,8 @@ ChatMessageVcfCardRight::ChatMessageVcfCardRight(ChatHost* parentChat, Node* nod
                                                  double gap)
     : ChatEntry(QStringLiteral("messageright")), parentChat_(parentChat), sound_(sound),
       showArrow_(showArrow) {
-    this->node = node;
-    this->gap = gap;
+    node_ = node;
+    setGap(gap);
     const QString linked = story::payloadText(node, QStringLiteral("link_chat_type_id"));
     chatTypeContact_ = look::chatTypeById(linked.toInt());
     chatTypeChapter_ = look::chapterChatType(node);
@@ -65,10 +65,10 @@ ChatMessageVcfCardRight::ChatMessageVcfCardRight(ChatHost* parentChat, Node* nod
             setVisible(false);
             setTouchable(false);
             contactBubble::reportOnce(
-                QStringLiteral("linkchattype:%1").arg(this->node ? this->node->id : 0),
+                QStringLiteral("linkchattype:%1").arg(node_ ? node_->id : 0),
                 QStringLiteral("ChatMessageVcfCardRight chat type is missing: %1 (node %2)")
-                    .arg(story::payloadText(this->node, QStringLiteral("link_chat_type_id")))
-                    .arg(this->node ? this->node->id : 0));
+                    .arg(story::payloadText(node_, QStringLiteral("link_chat_type_id")))
+                    .arg(node_ ? node_->id : 0));
             return;
         }
         build();
@@ -140,7 +140,7 @@ void ChatMessageVcfCardRight::build() {
                                        viewsupport::themeColor(QStringLiteral("Chat.TimeLabel")), 0));
     time_label_->setWordWrap(false);
     time_label_->setAutoSize(display::TextAutoSize::Horizontal);
-    time_label_->setText(contactBubble::entryTime(node, look::currentDay()));
+    time_label_->setText(contactBubble::entryTime(node_, look::currentDay()));
     time_label_->setPosition(left + width - time_label_->width(), height + 5 * sy());
 
     if (kind_ == 1) {
@@ -209,7 +209,7 @@ void ChatMessageVcfCardRight::refreshContent() {
 
 void ChatMessageVcfCardRight::updateTime(int day) {
     if (!time_label_) return;
-    time_label_->setText(contactBubble::entryTime(node, day));
+    time_label_->setText(contactBubble::entryTime(node_, day));
     time_label_->setX(bubble_->x() + bubble_->width() - time_label_->width());
     setName();
 }

@@ -295,9 +295,9 @@ EntryTapArea::EntryTapArea(double width, double height) : HitArea(width, height)
             touchId_ = -1;
             const bool inside = getBounds(nullptr).contains(touch->globalPos);
             const bool still = QLineF(touch->startGlobalPos, touch->globalPos).length() <= MAX_TAP_MOVE;
-            if (inside && still && onTap) {
+            if (inside && still && onTap_) {
                 // The handler may drop the entry (and this area with it); it runs last.
-                auto fn = onTap;
+                auto fn = onTap_;
                 fn();
             }
             break;

@@ -124,8 +124,10 @@ class EntryTapArea : public HitArea {
 public:
     static constexpr double MAX_TAP_MOVE = 20; // stage px
     EntryTapArea(double width, double height);
-    std::function<void()> onTap;
+    // Called on a tap; may drop the area.
+    void setOnTap(std::function<void()> onTap) { onTap_ = std::move(onTap); }
 
 private:
+    std::function<void()> onTap_;
     int touchId_ = -1; // the touch that began here and may still become a tap
 };

@@ -8,7 +8,7 @@
 
 using namespace contactBubble;
 
-FileContainer::FileContainer(Node* node) : node(node) {
+FileContainer::FileContainer(Node* node) : node_(node) {
     addEventListener(ADDED, [this](const display::Event& e) {
         if (e.target == this && !built_) build();
     });
@@ -18,8 +18,8 @@ FileContainer::~FileContainer() = default;
 
 void FileContainer::build() {
     built_ = true;
-    const bool sticker = payloadText(node, "type") == QLatin1String("sticker");
-    const QString name = payloadText(node, sticker ? "filename" : "preview").trimmed();
+    const bool sticker = payloadText(node_, "type") == QLatin1String("sticker");
+    const QString name = payloadText(node_, sticker ? "filename" : "preview").trimmed();
     MyAssetManager* store = MyAssetManager::getInstance();
     shown_ = name;
     // A tile that names no picture is the plain document tile; one whose named picture is
@@ -28,21 +28,21 @@ void FileContainer::build() {
         if (!name.isEmpty()) reportMissing(QStringLiteral("File tile picture is missing: ") + name);
         shown_ = QStringLiteral("file_tile_default");
     }
-    bg = image(shown_);
+    bg_ = image(shown_);
     if (sticker)
-        bg->readjustSize(STICKER_SIZE * sy(), STICKER_SIZE * sy());
+        bg_->readjustSize(STICKER_SIZE * sy(), STICKER_SIZE * sy());
     else
-        bg->readjustSize(TILE_WIDTH * sy(), TILE_HEIGHT * sy());
-    bg->setTouchable(false);
-    addChild(bg);
-    const QString lock = payloadText(node, "lock").trimmed();
+        bg_->readjustSize(TILE_WIDTH * sy(), TILE_HEIGHT * sy());
+    bg_->setTouchable(false);
+    addChild(bg_);
+    const QString lock = payloadText(node_, "lock").trimmed();
     if (story::isSetValue(lock) && lock != QLatin1String("normal")) {
         if (!store->checkStandaloneTextureName(lock))
             reportMissing(QStringLiteral("File tile lock is missing: ") + lock);
-        fg = image(lock);
-        fg->readjustSize(TILE_WIDTH * sy(), TILE_HEIGHT * sy());
-        fg->setTouchable(false);
-        addChild(fg);
+        fg_ = image(lock);
+        fg_->readjustSize(TILE_WIDTH * sy(), TILE_HEIGHT * sy());
+        fg_->setTouchable(false);
+        addChild(fg_);
     }
     setTouchable(false);
 }

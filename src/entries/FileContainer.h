@@ -16,14 +16,16 @@ public:
 
     explicit FileContainer(Node* node);
     ~FileContainer() override;
-    Node* node = nullptr;
-    display::Image* bg = nullptr; // the tile's picture
-    display::Image* fg = nullptr; // the lock, when there is one
+    display::Image* bg() const { return bg_; } // the tile's picture
+    display::Image* fg() const { return fg_; } // the lock, when there is one
     // The texture the tile shows (the default tile when the named one is missing).
     QString shownTexture() const { return shown_; }
 
 private:
     void build();
+    Node* node_ = nullptr;
+    display::Image* bg_ = nullptr;
+    display::Image* fg_ = nullptr;
     bool built_ = false;
     QString shown_;
 };

@@ -24,18 +24,18 @@ using contactBubble::sx;
 using contactBubble::sy;
 using display::DisplayObject;
 
-ImageDisplay::ImageDisplay(Node* node) : node(node) {
-    language = Start::current().settingsModel().getLangugeString();
-    filename = story::payloadText(node, QStringLiteral("filename"));
-    filename_preview = story::payloadText(node, QStringLiteral("filename_preview"));
+ImageDisplay::ImageDisplay(Node* node) : node_(node) {
+    language_ = Start::current().settingsModel().getLangugeString();
+    filename_ = story::payloadText(node, QStringLiteral("filename"));
+    filename_preview_ = story::payloadText(node, QStringLiteral("filename_preview"));
     buildOnFirstStage([this] { build(); });
     addEventListener(DisplayObject::REMOVED_FROM_STAGE, [this](const display::Event&) {
         touchListener_.reset();
         fade_.reset();
-        if (bgloadSprite) {
-            bgloadSprite->removeFromParent(true);
-            bgloadSprite = nullptr;
-            bgloader = nullptr;
+        if (bgloadSprite_) {
+            bgloadSprite_->removeFromParent(true);
+            bgloadSprite_ = nullptr;
+            bgloader_ = nullptr;
         }
     });
 }
@@ -43,13 +43,13 @@ ImageDisplay::ImageDisplay(Node* node) : node(node) {
 void ImageDisplay::build() {
     setAlpha(0);
     setTouchable(false);
-    bg = addChild(look::image(QString(), 128 * sy(), 128 * sy()));
-    const QStringList names = {filename + QStringLiteral(".png"), filename + QStringLiteral(".jpg"),
-                               filename_preview + QStringLiteral(".png"),
-                               filename_preview + QStringLiteral(".jpg")};
+    bg_ = addChild(look::image(QString(), 128 * sy(), 128 * sy()));
+    const QStringList names = {filename_ + QStringLiteral(".png"), filename_ + QStringLiteral(".jpg"),
+                               filename_preview_ + QStringLiteral(".png"),
+                               filename_preview_ + QStringLiteral(".jpg")};
     const BackgroundloadsModel& downloads = Start::current().backgroundloadsModel();
     for (const QString& name : names) {
-        if (downloads.isFileInBackgroundload(name, language) && !downloads.isFileLoaded(name, language)) {
+        if (downloads.isFileInBackgroundload(name, language_) && !downloads.isFileLoaded(name, language_)) {
             startDownload(names);
             return;
         }
@@ -58,33 +58,33 @@ void ImageDisplay::build() {
 }
 
 void ImageDisplay::startDownload(const QStringList& names) {
-    bgloadSprite = addChild(new display::Sprite());
+    bgloadSprite_ = addChild(new display::Sprite());
     const double width = 60 * sx();
     QPointer<ImageDisplay> self(this);
-    bgloader = bgloadSprite->addChild(new BgloadInline(names, width, language, [self](bool) {
-        if (!self || !self->bgloadSprite) return;
+    bgloader_ = bgloadSprite_->addChild(new BgloadInline(names, width, language_, [self](bool) {
+        if (!self || !self->bgloadSprite_) return;
         // Dropped on the next turn: this runs inside the bar's own report.
-        display::Sprite* bar = self->bgloadSprite;
+        display::Sprite* bar = self->bgloadSprite_;
         bar->setVisible(false);
-        self->bgloadSprite = nullptr;
-        self->bgloader = nullptr;
+        self->bgloadSprite_ = nullptr;
+        self->bgloader_ = nullptr;
         timekeeping::Clock::instance().singleShot(
             0, [bar] { bar->removeFromParent(true); }, self.data());
         self->loadPreview();
     }));
-    bgloadSprite->setPosition((128 * sy() - width) / 2, 64 * sy());
-    bgloader->startBgload();
+    bgloadSprite_->setPosition((128 * sy() - width) / 2, 64 * sy());
+    bgloader_->startBgload();
 }
 
 void ImageDisplay::loadPreview() {
     MyAssetManager* store = MyAssetManager::getInstance();
-    if (!filename_preview.isEmpty() && store->checkStandaloneTextureName(filename_preview)) {
+    if (!filename_preview_.isEmpty() && store->checkStandaloneTextureName(filename_preview_)) {
         placePicture();
         return;
     }
-    if (assetFiles::isPlainName(filename_preview)) {
+    if (assetFiles::isPlainName(filename_preview_)) {
         for (const QString& ext : {QStringLiteral(".png"), QStringLiteral(".jpg")}) {
-            const QString relative = QStringLiteral("assets/picture/") + filename_preview + ext;
+            const QString relative = QStringLiteral("assets/picture/") + filename_preview_ + ext;
             // Downloads land in storage; the story's own pictures ship with the game.
             QString file = assetFiles::stored(relative);
             if (file.isEmpty()) file = assetFiles::shipped(relative);
@@ -99,15 +99,15 @@ void ImageDisplay::loadPreview() {
 
 void ImageDisplay::placePicture() {
     MyAssetManager* store = MyAssetManager::getInstance();
-    if (filename_preview.isEmpty() || !store->checkStandaloneTextureName(filename_preview)) {
+    if (filename_preview_.isEmpty() || !store->checkStandaloneTextureName(filename_preview_)) {
         // Nothing to show: the view stays empty and the story is not held up.
-        contactBubble::reportOnce(QStringLiteral("picture:") + filename_preview,
+        contactBubble::reportOnce(QStringLiteral("picture:") + filename_preview_,
                                   QStringLiteral("ImageDisplay file is missing: assets/picture/") +
-                                      filename_preview);
+                                      filename_preview_);
         return;
     }
-    if (preview) preview->removeFromParent(true);
-    preview = addChild(look::image(filename_preview, 128 * sy(), 128 * sy()));
+    if (preview_) preview_->removeFromParent(true);
+    preview_ = addChild(look::image(filename_preview_, 128 * sy(), 128 * sy()));
     Config* config = Config::getInstance();
     setPivotX(128 * sy());
     setPivotY(128 * sy());
@@ -127,9 +127,9 @@ QVariantMap ImageDisplay::pictureData() const {
          {"scale_type", "showmarker", "marker_x", "marker_filename", "marker_y", "marker_rotation",
           "showmarker2", "marker2_filename", "marker2_x", "marker2_y", "marker2_rotation"}) {
         const QString name = QString::fromLatin1(key);
-        data.insert(name, node ? node->nodePayload.value(name).toVariant() : QVariant());
+        data.insert(name, node_ ? node_->nodePayload.value(name).toVariant() : QVariant());
     }
-    data.insert(QStringLiteral("filename"), filename);
+    data.insert(QStringLiteral("filename"), filename_);
     return data;
 }
 

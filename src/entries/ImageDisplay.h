@@ -20,20 +20,24 @@ class ImageDisplay : public MainView {
 public:
     explicit ImageDisplay(Node* node);
     // The "imagedisplay" node shown; the chat page marks it when it takes the view away.
-    Node* node = nullptr;
-    QString language;
-    QString filename;
-    QString filename_preview;
-
-    display::Image* bg = nullptr;
-    display::Image* preview = nullptr;
-    display::Sprite* bgloadSprite = nullptr;
-    BgloadInline* bgloader = nullptr;
+    Node* node() const { return node_; }
+    // The preview picture once placed; null before and when there is none.
+    display::Image* preview() const { return preview_; }
 
     // The record the full-screen picture gets from a tap.
     QVariantMap pictureData() const;
 
 private:
+    Node* node_ = nullptr;
+    QString language_;
+    QString filename_;
+    QString filename_preview_;
+
+    display::Image* bg_ = nullptr;
+    display::Image* preview_ = nullptr;
+    display::Sprite* bgloadSprite_ = nullptr;
+    BgloadInline* bgloader_ = nullptr;
+
     void build();
     void startDownload(const QStringList& names);
     void loadPreview();

@@ -8,7 +8,7 @@
 using namespace contactBubble;
 
 NewMessage::NewMessage(ChatHost* parentChat)
-    : ChatEntry(QStringLiteral("newmessage")), parentChat(parentChat) {
+    : ChatEntry(QStringLiteral("newmessage")), parentChat_(parentChat) {
     addEventListener(ADDED, [this](const display::Event& e) {
         if (e.target == this && !built_) build();
     });
@@ -19,7 +19,7 @@ NewMessage::NewMessage(ChatHost* parentChat)
 
 void NewMessage::build() {
     built_ = true;
-    const bool observed = parentChat && isBeobachtung(parentChat->hostChatType());
+    const bool observed = parentChat_ && isBeobachtung(parentChat_->hostChatType());
     bubble_ = bubbleImage(themeColor(observed ? QStringLiteral("ChatMessageRemoved.BubbleBeobachtung")
                                               : QStringLiteral("ChatMessageRemoved.Bubble")),
                           0.3 * stageWidth(), 85 * sy());
@@ -46,19 +46,19 @@ void NewMessage::setBubbleText(const QString& text) {
 
 void NewMessage::show() {
     setStatus(STATUS_SHOWN);
-    if (!initialized && listMoves(parentChat)) {
+    if (!initialized_ && listMoves(parentChat_)) {
         fadeIn({this}, 0, INIT_DELAY);
     } else {
         stopFades({this});
         setAlpha(1);
     }
-    initialized = true;
+    initialized_ = true;
     setVisible(true);
 }
 
 void NewMessage::hide() {
     setStatus(STATUS_HIDDEN);
-    if (initialized) hideParts({this});
+    if (initialized_) hideParts({this});
     setVisible(false);
 }
 

@@ -19,14 +19,13 @@ public:
     void setBubbleText(const QString& text);
     void dispose() override;
 
-    ChatHost* parentChat = nullptr;
-    bool initialized = false;
-
     display::Image* bubble() const { return bubble_; }
     display::TextField* label() const { return label_; }
 
 private:
     void build();
+    ChatHost* parentChat_ = nullptr;
+    bool initialized_ = false;
     bool built_ = false;
     display::Image* bubble_ = nullptr;
     display::TextField* label_ = nullptr;

@@ -59,8 +59,8 @@ QString clickedPreview(const Node* node) {
 
 Picture::Picture(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap)
     : ChatEntry(QStringLiteral("picture")), parentChat_(parentChat), sound_(sound), showArrow_(showArrow) {
-    this->node = node;
-    this->gap = gap;
+    node_ = node;
+    setGap(gap);
     initialized_ = !sound_;
     language_ = viewsupport::language();
     chatTypeChapter_ = chatTypeOfNode(node);
@@ -102,11 +102,11 @@ void Picture::setAnimProperty(const QString& name, double value) {
 }
 
 bool Picture::isClicked() const {
-    return node && node->clicks > 0 && payloadSet(node, "filename_clicked");
+    return node_ && node_->clicks > 0 && payloadSet(node_, "filename_clicked");
 }
 
 bool Picture::holdsStory() const {
-    const QString v = payloadText(node, "load_next_node").trimmed();
+    const QString v = payloadText(node_, "load_next_node").trimmed();
     return !v.isEmpty() && v.toDouble() != 1;
 }
 
@@ -147,7 +147,7 @@ void Picture::build() {
     }
     timeLabel_ = makeLabel(QStringLiteral("Lato-Light"), 14 * s, themeColor(QStringLiteral("Chat.TimeLabel")),
                            false, 0);
-    timeLabel_->setText(entryTime(node));
+    timeLabel_->setText(entryTime(node_));
     timeLabel_->setName(QStringLiteral("timeLabel"));
     addChild(bubbleGroup_);
     addChild(timeLabel_);
@@ -162,13 +162,13 @@ void Picture::build() {
 
 void Picture::choosePreview() {
     const bool clicked = isClicked();
-    const QString kind = payloadText(node, clicked ? "type_clicked" : "type");
+    const QString kind = payloadText(node_, clicked ? "type_clicked" : "type");
     QString name;
     if (clicked) {
-        name = clickedPreview(node);
+        name = clickedPreview(node_);
     } else {
-        name = payloadText(node, "filename_preview");
-        if (name.isEmpty()) name = payloadText(node, "filename");
+        name = payloadText(node_, "filename_preview");
+        if (name.isEmpty()) name = payloadText(node_, "filename");
         name = name.trimmed();
     }
     // What was built before goes.
@@ -216,12 +216,12 @@ void Picture::startInlineDownload(const QString& name) {
 
 void Picture::loadPicture() {
     const bool clicked = isClicked();
-    QString preview = payloadText(node, clicked ? "filename_clicked_preview" : "filename_preview").trimmed();
-    if (clicked && !story::isSetValue(preview)) preview = payloadText(node, "filename_preview").trimmed();
+    QString preview = payloadText(node_, clicked ? "filename_clicked_preview" : "filename_preview").trimmed();
+    if (clicked && !story::isSetValue(preview)) preview = payloadText(node_, "filename_preview").trimmed();
     const bool usesPreview = clicked ? story::isSetValue(preview) : !preview.isEmpty();
     QString name =
-        usesPreview ? preview : payloadText(node, clicked ? "filename_clicked" : "filename").trimmed();
-    filename_ = payloadText(node, clicked ? "filename_clicked" : "filename").trimmed();
+        usesPreview ? preview : payloadText(node_, clicked ? "filename_clicked" : "filename").trimmed();
+    filename_ = payloadText(node_, clicked ? "filename_clicked" : "filename").trimmed();
     filename_preview_ = usesPreview ? preview : QString();
     MyAssetManager* store = MyAssetManager::getInstance();
     if (language_ != QLatin1String("de") &&
@@ -267,10 +267,10 @@ void Picture::layoutPicture(const QString& texture) {
     box_->setTouchable(false);
     if (filename_preview_.isEmpty()) {
         // The box shows the square that begins at these fractions (kept inside the picture).
-        const double fx = std::clamp(payloadText(node, "x").toDouble(), 0.0, 1.0);
-        const double fy = std::clamp(payloadText(node, "y").toDouble(), 0.0, 1.0);
+        const double fx = std::clamp(payloadText(node_, "x").toDouble(), 0.0, 1.0);
+        const double fy = std::clamp(payloadText(node_, "y").toDouble(), 0.0, 1.0);
         picture->setPosition(-std::min(fx * pw, pw - boxW), -std::min(fy * ph, ph - boxH));
-    } else if (payloadText(node, isClicked() ? "type_clicked" : "type") == QLatin1String("video")) {
+    } else if (payloadText(node_, isClicked() ? "type_clicked" : "type") == QLatin1String("video")) {
         picture->readjustSize(boxW, boxH);
         pw = boxW;
         ph = boxH;
@@ -290,13 +290,13 @@ void Picture::layoutPicture(const QString& texture) {
     bubble_->readjustSize(boxW + 20, boxY + boxH + 10);
     bubbleGroup_->addChildAt(box_, bubbleGroup_->getChildIndex(bubble_) + 1);
 
-    if (node && node->status != NodeStatus::Finished) {
+    if (node_ && node_->status != NodeStatus::Finished) {
         addBlur(box_, QRectF(picture->x(), picture->y(), pw, ph), picture);
         spinner_ = new Loading(boxX + boxW / 2, boxY + boxH / 2, 0.5 * s);
         spinner_->setTouchable(false);
         bubbleGroup_->addChild(spinner_);
     }
-    if (payloadText(node, "status") == QLatin1String("transmissionerror")) {
+    if (payloadText(node_, "status") == QLatin1String("transmissionerror")) {
         errorIcon_ = image(QStringLiteral("transmissionerror_icon"));
         errorIcon_->readjustSize(100 * s, 100 * s);
         errorIcon_->setPosition(boxX + (boxW - errorIcon_->width()) / 2,
@@ -311,16 +311,16 @@ void Picture::layoutPicture(const QString& texture) {
 
 void Picture::layoutTile() {
     const double s = sy();
-    tile_ = new FileContainer(node);
+    tile_ = new FileContainer(node_);
     tile_->setScale(0.7);
     bubbleGroup_->addChildAt(tile_, bubbleGroup_->getChildIndex(bubble_) + 1);
     bubble_->readjustSize(tile_->width() + 20, 0);
     if (!left_) bubble_->setX(arrow_->x() + 2 * s - bubble_->width());
     tile_->setPosition(bubble_->x() + 10, nameLabel_ ? nameLabel_->y() + nameLabel_->height() + 2 : 10);
     bubble_->readjustSize(tile_->width() + 20, tile_->y() + tile_->height() + 10);
-    if (node && node->status != NodeStatus::Finished) {
+    if (node_ && node_->status != NodeStatus::Finished) {
         const QRectF area(0, 0, FileContainer::TILE_WIDTH * s, FileContainer::TILE_HEIGHT * s);
-        addBlur(tile_, area, tile_->bg);
+        addBlur(tile_, area, tile_->bg());
         spinner_ = new Loading(tile_->x() + tile_->width() / 2, tile_->y() + tile_->height() / 2, 0.5 * s);
         spinner_->setTouchable(false);
         bubbleGroup_->addChild(spinner_);
@@ -349,16 +349,16 @@ void Picture::addTapButton() {
     tapButton_ = new EntryTapArea(bubble_->width(), bubble_->height());
     tapButton_->setName(QStringLiteral("pictureTap"));
     tapButton_->setPosition(bubble_->x(), bubble_->y());
-    tapButton_->onTap = [this] { onTap(); };
+    tapButton_->setOnTap([this] { onTap(); });
     bubbleGroup_->addChild(tapButton_);
     if (finger_) bubbleGroup_->setChildIndex(finger_, bubbleGroup_->numChildren() - 1);
 }
 
 void Picture::startReveal() {
     double wait = 0;
-    const NodeStatus status = node ? node->status : NodeStatus::Unknown;
+    const NodeStatus status = node_ ? node_->status : NodeStatus::Unknown;
     if (isPicture_ && status != NodeStatus::Finished && status != NodeStatus::Start) {
-        const double delay = payloadText(node, "delay_writing").toDouble();
+        const double delay = payloadText(node_, "delay_writing").toDouble();
         if (delay > 0) {
             const bool skip = Start::current().settingsModel().isSkipDelayActive();
             wait = skip ? 0.1 : delay;
@@ -396,7 +396,7 @@ void Picture::revealEnded() {
     } else {
         sharpened();
     }
-    if (node && (node->clicks > 0 || !holdsStory())) {
+    if (node_ && (node_->clicks > 0 || !holdsStory())) {
         dispatchReady();
     } else {
         startHint(CLICK_FINGER_DELAY);
@@ -404,7 +404,7 @@ void Picture::revealEnded() {
         if (app && FlowTestHooks::current().ablauftestActive()) onTap();
         // A picture in transmission error takes no taps, so nothing could ever end the chat's
         // wait for its viewer: the chat goes on as if it had been opened and closed.
-        if (payloadText(node, "status") == QLatin1String("transmissionerror")) dispatchClosed();
+        if (payloadText(node_, "status") == QLatin1String("transmissionerror")) dispatchClosed();
     }
     if (downloaded_) {
         const QVariantMap chat = chatTypeChapter_;
@@ -433,13 +433,13 @@ void Picture::sharpened() {
 // Both reports go out on the next turn: a preview that is ready while the entry is being added
 // would otherwise report before the chat page has started to listen, and the story would stall.
 void Picture::dispatchReady() {
-    const QVariantMap data{{"node", node ? node->id : 0}};
+    const QVariantMap data{{"node", node_ ? node_->id : 0}};
     timekeeping::Clock::instance().singleShot(
         0, [this, data] { dispatchEventWith(EVENT_PICTUREREADY, false, data); }, this);
 }
 
 void Picture::dispatchClosed() {
-    const QVariantMap data{{"node", node ? node->id : 0}};
+    const QVariantMap data{{"node", node_ ? node_->id : 0}};
     timekeeping::Clock::instance().singleShot(
         0, [this, data] { dispatchEventWith(EVENT_PICTURECLOSED, false, data); }, this);
 }
@@ -468,7 +468,7 @@ void Picture::startHint(double delay) {
         finger_->setPivotX(finger_->width() / 2 / std::max(0.001, finger_->scaleX()));
         bubbleGroup_->addChild(finger_);
     }
-    finger_->setPosition((bubble_->x() + bubble_->width()) / 2, bubble_->height() / 2 - gap);
+    finger_->setPosition((bubble_->x() + bubble_->width()) / 2, bubble_->height() / 2 - gap());
     hintRunning_ = true;
     delete hintOwner_;
     hintOwner_ = new QObject();
@@ -519,13 +519,13 @@ void Picture::stopHint() {
 }
 
 void Picture::onTap() {
-    if (!node || payloadText(node, "status") == QLatin1String("transmissionerror")) return;
+    if (!node_ || payloadText(node_, "status") == QLatin1String("transmissionerror")) return;
     stopHint();
     Hub* app = hub();
     if (!app) return;
     const bool clicked = isClicked();
-    const QString name = payloadText(node, clicked ? "filename_clicked" : "filename").trimmed();
-    const QString kind = payloadText(node, clicked ? "type_clicked" : "type");
+    const QString name = payloadText(node_, clicked ? "filename_clicked" : "filename").trimmed();
+    const QString kind = payloadText(node_, clicked ? "type_clicked" : "type");
     const double w = box_ ? box_->width() : (tile_ ? tile_->width() : 0);
     const double h = box_ ? box_->height() : (tile_ ? tile_->height() : 0);
     QPointer<Picture> self(this);
@@ -534,7 +534,7 @@ void Picture::onTap() {
     };
     bool opensViewer = false;
     if (story::isSetValue(name)) {
-        const QVariantMap pictureData{{"filename", name}, {"scale_type", payloadText(node, "scale_type")}};
+        const QVariantMap pictureData{{"filename", name}, {"scale_type", payloadText(node_, "scale_type")}};
         if (kind == QLatin1String("picture")) {
             opensViewer = true;
             Overlays::current().showFullscreenPicture(pictureData, w, h, closed);
@@ -559,25 +559,25 @@ void Picture::onTap() {
         }
     }
     if (!self) return;
-    node->clicks += 1;
-    Start::current().nodesModel().saveNode(*node, Node::CLICKS);
+    node_->clicks += 1;
+    Start::current().nodesModel().saveNode(*node_, Node::CLICKS);
     VariablesModel& variables = Start::current().variablesModel();
     if (Variable* count = variables.getVariableByName(QStringLiteral("fileclicks_count"))) {
-        count->value = QString::number(node->clicks);
+        count->value = QString::number(node_->clicks);
         variables.saveVariable(*count);
     }
     // A tap that opens nothing can never report a closing: the chat's wait ends with the tap.
     if (!opensViewer && holdsStory()) dispatchClosed();
-    const bool firstTap = node->clicks == 1;
+    const bool firstTap = node_->clicks == 1;
     if (!firstTap) return;
-    if (payloadSet(node, "filename_clicked")) {
+    if (payloadSet(node_, "filename_clicked")) {
         timekeeping::Clock::instance().singleShot(
             1000,
             [self] {
-                if (!self || !self->node) return;
+                if (!self || !self->node()) return;
                 if (self->holdsStory()) self->dispatchReady();
                 if (hub())
-                    Overlays::current().loadPicture(clickedPreview(self->node), [self](const QVariant&) {
+                    Overlays::current().loadPicture(clickedPreview(self->node()), [self](const QVariant&) {
                         // The rebuilt preview's reveal reports it ready again.
                         if (self && !self->isDisposed()) self->choosePreview();
                     });
@@ -608,7 +608,7 @@ void Picture::hide() {
 }
 
 void Picture::updateTime(int day) {
-    if (timeLabel_) timeLabel_->setText(entryTime(node, day));
+    if (timeLabel_) timeLabel_->setText(entryTime(node_, day));
 }
 
 void Picture::hideTime() {

@@ -15,8 +15,8 @@ using namespace contactBubble;
 
 Sticker::Sticker(ChatHost* parentChat, Node* node, bool sound, bool showArrow, double gap)
     : ChatEntry(QStringLiteral("sticker")), parentChat_(parentChat), sound_(sound), showArrow_(showArrow) {
-    this->node = node;
-    this->gap = gap;
+    node_ = node;
+    setGap(gap);
     initialized_ = !sound_;
     chatTypeChapter_ = chatTypeOfNode(node);
     chatType_ = speakerOf(node, chatTypeChapter_);
@@ -77,7 +77,7 @@ void Sticker::build() {
 
     timeLabel_ = makeLabel(QStringLiteral("Lato-Light"), 20 * s, themeColor(QStringLiteral("Chat.TimeLabel")),
                            false, 0);
-    timeLabel_->setText(entryTime(node));
+    timeLabel_->setText(entryTime(node_));
     timeLabel_->setName(QStringLiteral("timeLabel"));
     group_->addChild(timeLabel_);
     addChild(group_);
@@ -166,7 +166,7 @@ void Sticker::show() {
         }
     }
     setVisible(true);
-    dispatchEventWith(EVENT_PICTUREREADY, false, QVariantMap{{"node", node ? node->id : 0}});
+    dispatchEventWith(EVENT_PICTUREREADY, false, QVariantMap{{"node", node_ ? node_->id : 0}});
 }
 
 void Sticker::hide() {
@@ -177,7 +177,7 @@ void Sticker::hide() {
 }
 
 void Sticker::updateTime(int day) {
-    if (timeLabel_) timeLabel_->setText(entryTime(node, day));
+    if (timeLabel_) timeLabel_->setText(entryTime(node_, day));
 }
 
 void Sticker::hideTime() {

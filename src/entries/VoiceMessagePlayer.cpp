@@ -4,7 +4,7 @@ VoiceMessagePlayer::VoiceMessagePlayer(QObject* parent) : QObject(parent) {
     clip_.setOnCompleted([this] {
         // A voice message played through starts again from the beginning.
         clip_.seek(0);
-        if (onFinished) onFinished();
+        if (onFinished_) onFinished_();
     });
 }
 

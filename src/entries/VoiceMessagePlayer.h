@@ -34,8 +34,9 @@ public:
     bool holdsPlayer() const { return clip_.holdsPipeline(); }
 
     // After the sound has played to its end; the position is back at 0.
-    std::function<void()> onFinished;
+    void setOnFinished(std::function<void()> onFinished) { onFinished_ = std::move(onFinished); }
 
 private:
+    std::function<void()> onFinished_;
     media::AudioClip clip_;
 };

@@ -110,7 +110,7 @@ TEST_F(ReloadTest, AReloadWhileAContactTypesLeavesNothingOfTheOldPageActing) {
     auto nodeIds = [](Chat* chat) {
         QList<int> out;
         for (ChatEntry* entry : chat->chatContainer()->items())
-            if (entry->node && entry->type() != QLatin1String("writing")) out << entry->node->id;
+            if (entry->node() && entry->type() != QLatin1String("writing")) out << entry->node()->id;
         return out;
     };
     auto openMara = [&] {
@@ -129,7 +129,7 @@ TEST_F(ReloadTest, AReloadWhileAContactTypesLeavesNothingOfTheOldPageActing) {
         << "Mara starts typing";
     int typedNode = 0;
     for (ChatEntry* entry : oldChat->chatContainer()->items())
-        if (entry->type() == QLatin1String("writing") && entry->node) typedNode = entry->node->id;
+        if (entry->type() == QLatin1String("writing") && entry->node()) typedNode = entry->node()->id;
     ASSERT_GT(typedNode, 0);
     ASSERT_FALSE(nodeIds(oldChat).contains(typedNode));
     QPointer<QObject> oldScope(app->startScope());

@@ -131,7 +131,7 @@ TEST_F(ChatEffectsTest, ANewFloatingImageReplacesTheOldWhoseNodeIsDeleted) {
     start();
     Chat* chat = openChat(1);
     ASSERT_TRUE(chat->imagedisplay());
-    EXPECT_EQ(chat->imagedisplay()->node, node(2));
+    EXPECT_EQ(chat->imagedisplay()->node(), node(2));
     EXPECT_EQ(node(1)->type, NodeType::Deleted);
     EXPECT_EQ(value("SELECT type FROM nodes WHERE id = 1"), "deleted");
 }

@@ -14,7 +14,7 @@ class Probe : public ChatEntry {
 public:
     Probe(double h, Node* n = nullptr, bool arrow = true, const QString& kind = QStringLiteral("message"))
         : ChatEntry(kind), arrow_(arrow) {
-        node = n;
+        node_ = n;
         addChild(new display::Quad(100, h, Qt::gray));
     }
     void show() override {
@@ -56,11 +56,11 @@ protected:
 TEST_F(ChatListTest, EntriesFollowEachOtherAfterTheirGapsWithTheSpacerLast) {
     ASSERT_EQ(list->numItems(), 1) << "only the spacer";
     auto* a = new Probe(50, node(1));
-    a->gap = 23;
+    a->setGap(23);
     list->addItem(a);
     EXPECT_EQ(a->y(), 23) << "at the spacer's top plus the gap";
     auto* b = new Probe(40, node(2), false);
-    b->gap = 8;
+    b->setGap(8);
     list->addItem(b);
     EXPECT_EQ(b->y(), 23 + 50 + 8);
     EXPECT_EQ(a->timesHidden, 1) << "a grouped entry hides the time of the one before";
@@ -91,15 +91,15 @@ TEST_F(ChatListTest, ANewEntryTakesTheIndicatorsPlaceAndTheyMoveBelowInOrder) {
     auto* a = new Probe(50, node(1));
     list->addItem(a);
     auto* w1 = new Probe(60, node(2), true, QStringLiteral("writing"));
-    w1->gap = 23;
+    w1->setGap(23);
     auto* w2 = new Probe(60, node(3), true, QStringLiteral("writing"));
-    w2->gap = 23;
+    w2->setGap(23);
     list->addWriting(w1);
     list->addWriting(w2);
     EXPECT_EQ(w1->y(), 50 + 23);
     EXPECT_EQ(w2->y(), 50 + 23 + 60 + 23) << "indicators stack in the order they came";
     auto* b = new Probe(40, node(4));
-    b->gap = 10;
+    b->setGap(10);
     list->addItem(b);
     EXPECT_EQ(b->y(), 50 + 10) << "the entry stands where the first indicator stood";
     // Placed again below it, the one that was lowest first.
@@ -176,7 +176,7 @@ TEST_F(ChatListTest, PruningFinishedEntriesKeepsOpenOnesAndIndicators) {
     list->popAllFinishedItems();
     QList<int> left;
     for (ChatEntry* entry : list->items())
-        if (entry->node) left << entry->node->id;
+        if (entry->node()) left << entry->node()->id;
     EXPECT_EQ(left, QList<int>({2, 3, 5}));
     list->popAllItems();
     ASSERT_EQ(list->numItems(), 1);
@@ -188,7 +188,7 @@ TEST_F(ChatListTest, OnlyTheVisibleWindowIsShownAndTheEndIsReachedOnceReady) {
     QList<Probe*> probes;
     for (int i = 1; i <= 8; ++i) {
         auto* p = new Probe(100, node(i));
-        p->gap = 10;
+        p->setGap(10);
         probes << p;
         list->addItem(p);
     }

@@ -138,7 +138,7 @@ TEST_F(ChatPageTest, RunsOfOneSpeakerGroupWithSmallGapsAndOneArrow) {
     Chat* chat = openChat(1);
     QList<double> gaps;
     for (ChatEntry* entry : entries(chat))
-        if (entry->node) gaps << entry->gap;
+        if (entry->node()) gaps << entry->gap();
     // text, text (same run), textuser (new run), textuser (same run), text after a delay.
     EXPECT_EQ(gaps, QList<double>({23, 8, 23, 8, 23}));
     EXPECT_EQ(chat->latestMeessageType(), "text");
@@ -157,7 +157,7 @@ TEST_F(ChatPageTest, InAGroupChatEachSpeakerOpensARun) {
     Chat* chat = openChat(1);
     QList<double> gaps;
     for (ChatEntry* entry : entries(chat, "message"))
-        gaps << entry->gap;
+        gaps << entry->gap();
     EXPECT_EQ(gaps, QList<double>({23, 23, 8})) << "speakers compare as text and number alike";
 }
 
@@ -171,13 +171,13 @@ TEST_F(ChatPageTest, AnAnswerBecomesTheBubbleAndOpensItsBranch) {
     advance(1);
     EXPECT_EQ(node(3)->status, NodeStatus::Chosen);
     ASSERT_EQ(entries(chat, "messageright").size(), 1);
-    EXPECT_EQ(entries(chat, "messageright").first()->node, node(3));
-    EXPECT_EQ(entries(chat, "messageright").first()->gap, 23);
+    EXPECT_EQ(entries(chat, "messageright").first()->node(), node(3));
+    EXPECT_EQ(entries(chat, "messageright").first()->gap(), 23);
     advance(120000);
     EXPECT_NE(node(5)->status, NodeStatus::Closed) << "the chosen option's branch";
     EXPECT_EQ(node(4)->status, NodeStatus::Closed);
     ASSERT_EQ(entries(chat, "textstatus").size(), 1);
-    EXPECT_EQ(entries(chat, "textstatus").first()->node, node(5));
+    EXPECT_EQ(entries(chat, "textstatus").first()->node(), node(5));
     EXPECT_EQ(node(2)->status, NodeStatus::Finished);
     // A second answer event finds no listener: the panel was handled once.
     chat->decisionContainer()->dispatchEventWith(DecisionContainer::DECISION_RESOLVED, false, 2);
@@ -195,7 +195,7 @@ TEST_F(ChatPageTest, ACountdownThatRunsOutFollowsTheFirstOptionWithoutABubble) {
     EXPECT_NE(node(4)->status, NodeStatus::Closed);
     EXPECT_EQ(node(5)->status, NodeStatus::Closed);
     ASSERT_EQ(entries(chat, "textstatus").size(), 1);
-    EXPECT_EQ(entries(chat, "textstatus").first()->node, node(4));
+    EXPECT_EQ(entries(chat, "textstatus").first()->node(), node(4));
 }
 
 TEST_F(ChatPageTest, AHiddenPageKeepsTypingAndPlaysTheNextNodesWhenShown) {
@@ -235,7 +235,7 @@ TEST_F(ChatPageTest, TheHistoryIsRebuiltIdenticallyAfterAReload) {
     const QList<int> liveIds = nodeIds(chat);
     QList<double> liveGaps;
     for (ChatEntry* entry : entries(chat))
-        liveGaps << entry->gap;
+        liveGaps << entry->gap();
     EXPECT_EQ(liveIds, QList<int>({1, 2, 3, 4, 5}));
 
     // A new page from the tables alone, as a reload builds it.
@@ -244,7 +244,7 @@ TEST_F(ChatPageTest, TheHistoryIsRebuiltIdenticallyAfterAReload) {
     EXPECT_EQ(nodeIds(again), liveIds);
     QList<double> gaps;
     for (ChatEntry* entry : entries(again))
-        gaps << entry->gap;
+        gaps << entry->gap();
     EXPECT_EQ(gaps, liveGaps);
 }
 
@@ -271,7 +271,7 @@ TEST_F(ChatPageTest, AHistoryBuiltAtAStartDrawsItsStatusLinesAndMarker) {
     const QList<ChatEntry*> lines = entries(chat, "textstatus");
     ASSERT_EQ(lines.size(), 2);
     for (ChatEntry* line : lines) {
-        SCOPED_TRACE(line->node->id);
+        SCOPED_TRACE(line->node()->id);
         EXPECT_TRUE(line->visible() && line->alpha() == 1.0) << "a blank gap where the line should be";
     }
     // The marker above the first message, scrolled back to.
@@ -302,7 +302,7 @@ TEST_F(ChatPageTest, AShownNodeKeepsTheClockItFirstShows) {
     clock().advance(3600 * 1000);
     Chat* again = pageFromTables(1);
     ASSERT_EQ(nodeIds(again), QList<int>({1, 2}));
-    EXPECT_EQ(Start::current().nodesModel().getChatEntryTime(*entries(again, "message").first()->node),
+    EXPECT_EQ(Start::current().nodesModel().getChatEntryTime(*entries(again, "message").first()->node()),
               first);
 }
 

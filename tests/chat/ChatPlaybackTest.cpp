@@ -93,7 +93,7 @@ TEST_F(ChatPlaybackTest, ATypedStatusLineWaitsHalfASecondPlusItsDelay) {
     EXPECT_TRUE(entries(chat, "textstatus").isEmpty());
     advance(100);
     ASSERT_FALSE(entries(chat, "textstatus").isEmpty());
-    EXPECT_EQ(entries(chat, "textstatus").first()->node, node(2));
+    EXPECT_EQ(entries(chat, "textstatus").first()->node(), node(2));
 }
 
 TEST_F(ChatPlaybackTest, ABusyMessageStartsTypingAfterItsBusyDelay) {

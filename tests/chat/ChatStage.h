@@ -152,7 +152,7 @@ protected:
     static QList<int> nodeIds(Chat* chat) {
         QList<int> out;
         for (ChatEntry* entry : chat->chatContainer()->items())
-            if (entry->node && entry->type() != QLatin1String("writing")) out << entry->node->id;
+            if (entry->node() && entry->type() != QLatin1String("writing")) out << entry->node()->id;
         return out;
     }
     Node* node(int id) const { return Start::current().nodesModel().getNodeById(id); }

@@ -20,7 +20,7 @@ protected:
     }
     ChatWriting* indicatorOf(Chat* chat, int nodeId) {
         for (ChatEntry* entry : entries(chat, "writing"))
-            if (entry->node && entry->node->id == nodeId) return static_cast<ChatWriting*>(entry);
+            if (entry->node() && entry->node()->id == nodeId) return static_cast<ChatWriting*>(entry);
         return nullptr;
     }
 };
@@ -48,7 +48,7 @@ TEST_F(ChatWritingTest, TwoContactsTypeAtOnceEachIndicatorFollowingItsOwnNode) {
     EXPECT_TRUE(ben->writing()->isCancelShown()) << "ben erases";
     EXPECT_FALSE(indicatorOf(chat, 2)) << "cleo's message is in";
     EXPECT_EQ(entries(chat, "message").size(), 1);
-    EXPECT_EQ(entries(chat, "message").first()->node, node(2));
+    EXPECT_EQ(entries(chat, "message").first()->node(), node(2));
     // A status-less change for a node still typed leaves the pen as it is.
     chat->dispatchEventWith(Chat::WRITING_CHANGED, false, QVariantMap{{"node_id", 1}});
     EXPECT_TRUE(ben->writing()->isCancelShown());

@@ -69,7 +69,7 @@ Chat* openChat(InProcessGame& game, int chatTypeId) {
 
 ChatEntry* entryOf(Chat* chat, int nodeId) {
     for (ChatEntry* entry : chat->chatContainer()->items())
-        if (entry->node && entry->node->id == nodeId) return entry;
+        if (entry->node() && entry->node()->id == nodeId) return entry;
     return nullptr;
 }
 
@@ -345,7 +345,7 @@ void expectLinesDrawn(InProcessGame& game, Chat* chat, const QString& shot) {
         game.run(1500);
         ++lines;
         SCOPED_TRACE(entry->type().toStdString() +
-                     (entry->node ? " " + std::to_string(entry->node->id) : ""));
+                     (entry->node() ? " " + std::to_string(entry->node()->id) : ""));
         EXPECT_TRUE(onScreen(chat, entry)) << "at " << entry->y() << ", visible " << entry->visible();
         EXPECT_GT(entry->alpha(), 0.99) << "a blank gap";
         EXPECT_GT(entry->width(), 20);

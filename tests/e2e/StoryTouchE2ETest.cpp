@@ -458,9 +458,9 @@ bool StoryTouchE2E::answerChat(Chat* chat) {
     // A picture that holds the story until it is looked at.
     for (ChatEntry* entry : chat->chatContainer()->items()) {
         auto* picture = dynamic_cast<Picture*>(entry);
-        if (picture && picture->node && !looked_.contains(picture->node->id) && picture->arrowShown() &&
+        if (picture && picture->node() && !looked_.contains(picture->node()->id) && picture->arrowShown() &&
             !picture->isClicked() && screenchecks::shown(picture)) {
-            looked_.insert(picture->node->id);
+            looked_.insert(picture->node()->id);
             chat->chatContainer()->scrollToEnd(false, 0);
             game->run(300);
             touch(picture, "picture");

@@ -238,7 +238,7 @@ TEST_F(ChatAudioplayerTest, TheFirstShowFollowsTheListAndPlaysTheArrivalSound) {
     bool ready = false;
     auto* entry = new ChatAudioplayer(chat(1), node("audioplayer", R"({"filename":"voice_mira_01"})"));
     entry->addEventListener(ChatAudioplayer::PICTURE_READY, [&](const display::Event& e) {
-        ready = e.data.toMap().value("node").value<Node*>() == entry->node;
+        ready = e.data.toMap().value("node").value<Node*>() == entry->node();
     });
     add(entry);
     EXPECT_TRUE(ready) << "dispatched at the end of the build";

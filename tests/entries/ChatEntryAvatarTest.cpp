@@ -36,7 +36,7 @@ TEST_F(ChatEntryAvatarTest, PictureRingAndPlaceholder) {
     const QRectF bounds = mara->getBounds(mara);
     EXPECT_NEAR(bounds.left(), 10, 0.01);
     EXPECT_NEAR(bounds.width(), ChatEntryAvatar::AVATAR_SIZE + 10, 0.01);
-    EXPECT_EQ(mara->chatTypeChapter.value("id").toInt(), 1) << "the chat defaults to the speaker";
+    EXPECT_EQ(mara->chatTypeChapter().value("id").toInt(), 1) << "the chat defaults to the speaker";
 }
 
 TEST_F(ChatEntryAvatarTest, TapsOnlyWhileTouchesAreOn) {

@@ -66,7 +66,7 @@ protected:
 
     // Stacks the entry under the previous one with the chat's gap, as the list does.
     template <class E> E* stack(E* entry, double gapPx) {
-        entry->gap = gapPx;
+        entry->setGap(gapPx);
         const double y = list->content()->numChildren() ? bottom_ + gapPx : gapPx + 10;
         place(entry, y);
         bottom_ = y + entry->height();

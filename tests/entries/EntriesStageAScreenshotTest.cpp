@@ -50,7 +50,7 @@ TEST_F(EntriesStageAScreenshotTest, EveryPlayerSideEntryInOneChat) {
     Chat* page = chat(1);
     double y = 20;
     auto stack = [&](ChatEntry* entry, double gap) {
-        entry->gap = gap;
+        entry->setGap(gap);
         entry->setY(y + gap);
         host->addChild(entry);
         y = entry->y() + entry->height();

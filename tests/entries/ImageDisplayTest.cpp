@@ -30,9 +30,9 @@ TEST_F(ImageDisplayTest, ThePreviewFadesInAtTheBottomRightAndATapKeepsItThere) {
         R"("marker_filename":"pin","marker_rotation":15,"showmarker2":0,"scale_type":"vertical"})");
     EXPECT_DOUBLE_EQ(view->alpha(), 0);
     advance(0); // the picture file loads
-    ASSERT_NE(view->preview, nullptr);
-    EXPECT_DOUBLE_EQ(view->preview->width(), 128);
-    EXPECT_DOUBLE_EQ(view->preview->height(), 128);
+    ASSERT_NE(view->preview(), nullptr);
+    EXPECT_DOUBLE_EQ(view->preview()->width(), 128);
+    EXPECT_DOUBLE_EQ(view->preview()->height(), 128);
     const QRectF bounds = view->getBounds(nullptr);
     EXPECT_NEAR(bounds.right(), 640 - 24, 0.01);
     EXPECT_NEAR(bounds.bottom(), 1136 - 300, 0.01);
@@ -59,7 +59,7 @@ TEST_F(ImageDisplayTest, APreviewLoadedBeforeIsPlacedAtOnce) {
     display(R"({"filename":"map","filename_preview":"map_small"})");
     advance(0);
     ImageDisplay* second = display(R"({"filename":"map","filename_preview":"map_small"})");
-    EXPECT_NE(second->preview, nullptr) << "no second load";
+    EXPECT_NE(second->preview(), nullptr) << "no second load";
 }
 
 TEST_F(ImageDisplayTest, AMissingPreviewLeavesTheViewEmptyAndIsLoggedOnce) {
@@ -70,7 +70,7 @@ TEST_F(ImageDisplayTest, AMissingPreviewLeavesTheViewEmptyAndIsLoggedOnce) {
                                 R"({"filename":"x","filename_preview":"../../secret"})"}) {
         ImageDisplay* view = display(payload);
         advance(500);
-        EXPECT_EQ(view->preview, nullptr);
+        EXPECT_EQ(view->preview(), nullptr);
         EXPECT_DOUBLE_EQ(view->alpha(), 0);
         EXPECT_FALSE(view->touchable());
     }

@@ -30,7 +30,7 @@ TEST_F(NewMessageTest, CentredFittedAndOpaqueWithoutTimeOrSpeaker) {
     EXPECT_NEAR(marker->getBounds(nullptr).center().x(), 320, 0.5) << "centred on the stage";
     EXPECT_TRUE(marker->arrowShown()) << "adding it hides no time";
     EXPECT_TRUE(marker->getChatType().isEmpty());
-    EXPECT_EQ(marker->node, nullptr);
+    EXPECT_EQ(marker->node(), nullptr);
     EXPECT_EQ(marker->type(), "newmessage");
     const display::DisplayObject* hit = stage()->hitTestStage(marker->getBounds(nullptr).center());
     EXPECT_FALSE(hit && marker->contains(hit)) << "no part of it takes a touch";

@@ -266,7 +266,7 @@ TEST_F(PictureTest, FlowTestTapsAWaitingPictureItself) {
     flowTestOn();
     Picture* entry = picture(10, true);
     advance(1);
-    EXPECT_EQ(node(entry->node->id)->clicks, 1);
+    EXPECT_EQ(node(entry->node()->id)->clicks, 1);
     EXPECT_EQ(ready, 1);
     advance(1000);
     EXPECT_EQ(closed, 1) << "the viewer closes by itself in the flow test";
@@ -317,10 +317,10 @@ TEST_F(PictureTest, LockedFileTileAndATileWithoutPreview) {
     EXPECT_EQ(gone->tile()->shownTexture(), "file_tile_default");
     ASSERT_EQ(flowLog.size(), 1);
     EXPECT_EQ(flowLog.first().value("message").toString(), "File tile picture is missing: preview_gone");
-    ASSERT_NE(locked->tile()->fg, nullptr);
-    EXPECT_EQ(locked->tile()->fg->texture()->name(), "lock_closed");
-    EXPECT_NEAR(locked->tile()->fg->width(), FileContainer::TILE_WIDTH, 0.01);
-    EXPECT_EQ(plain->tile()->fg, nullptr) << "\"normal\" lays nothing over the tile";
+    ASSERT_NE(locked->tile()->fg(), nullptr);
+    EXPECT_EQ(locked->tile()->fg()->texture()->name(), "lock_closed");
+    EXPECT_NEAR(locked->tile()->fg()->width(), FileContainer::TILE_WIDTH, 0.01);
+    EXPECT_EQ(plain->tile()->fg(), nullptr) << "\"normal\" lays nothing over the tile";
     EXPECT_EQ(plain->tile()->shownTexture(), "file_tile_default");
     tap(plain->tapButton());
     advance(10);

@@ -30,7 +30,7 @@ TEST_F(VoiceMessagePlayerTest, ThePipelineLivesFromThePlayToTheEndOfTheSound) {
     EXPECT_FALSE(player.holdsPlayer()) << "a loaded message that is not played holds no pipeline";
 
     int finished = 0;
-    player.onFinished = [&] { ++finished; };
+    player.setOnFinished([&] { ++finished; });
     player.play();
     EXPECT_TRUE(player.holdsPlayer());
     player.pause();
