@@ -23,6 +23,8 @@
 #include "support/LinkSink.h"
 #include "support/TraceFile.h"
 
+#include <QPointer>
+
 namespace {
 
 const QStringList kChain{
@@ -492,8 +494,8 @@ TEST_F(StartupTest, TheEpisodeIntroShowsUntilItsStartIsPressed) {
     sql("UPDATE tutorials SET status = 0 WHERE kind = 'episodeinfo';");
     startGame();
     ASSERT_TRUE(pump([&] { return app->activePageName() == "Episodeinfo"; }));
-    auto* page = dynamic_cast<Episodeinfo*>(app->activePage());
-    ASSERT_NE(page, nullptr);
+    QPointer<Episodeinfo> page = dynamic_cast<Episodeinfo*>(app->activePage());
+    ASSERT_TRUE(page);
     EXPECT_EQ(page->currentEpisode(), 1);
     EXPECT_FALSE(page->skipBgload());
     EXPECT_TRUE(page->visible());
@@ -505,7 +507,7 @@ TEST_F(StartupTest, TheEpisodeIntroShowsUntilItsStartIsPressed) {
     ASSERT_TRUE(pump([&] { return app->activePageName() == "ContainerPage"; }));
     EXPECT_EQ(stored("SELECT status FROM tutorials WHERE kind = 'episodeinfo'"), "1");
     run(400);
-    EXPECT_FALSE(page->visible()) << "it left to the left";
+    EXPECT_FALSE(page) << "it left to the left, and went with its pictures";
 
     quitGame();
     startGame();

@@ -66,7 +66,7 @@ private:
 };
 
 TEST_F(PhoneCallTest, AnIncomingCallRingsIsAcceptedPlaysItsRecordingAndEndsOnce) {
-    PhoneCall* call = startCall(kIncoming);
+    QPointer<PhoneCall> call = startCall(kIncoming);
     ASSERT_TRUE(call);
     EXPECT_EQ(app->activePhoneCall(), call);
     EXPECT_EQ(call->parent(), app->middleLayer());
@@ -102,10 +102,12 @@ TEST_F(PhoneCallTest, AnIncomingCallRingsIsAcceptedPlaysItsRecordingAndEndsOnce)
     EXPECT_EQ(finished, 0);
     advance(2);
     EXPECT_EQ(finished, 1);
-    EXPECT_FALSE(call->visible());
+    EXPECT_TRUE(!call || !call->visible());
     advance(60000);
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(call) << "an ended call's overlay goes with its pictures";
+    EXPECT_EQ(app->activePhoneCall(), nullptr);
 }
 
 TEST_F(PhoneCallTest, DecliningEndsTheCallLikeHangingUp) {
@@ -142,14 +144,14 @@ TEST_F(PhoneCallTest, ACallWhoseRecordingIsDamagedHangsUpOnceAndTheStoryGoesOn) 
     broken.close();
     QJsonObject payload = kIncoming;
     payload["filename"] = "broken_call";
-    PhoneCall* call = startCall(payload);
+    QPointer<PhoneCall> call = startCall(payload);
     tap(call->acceptButton());
     advance(3000);
     EXPECT_TRUE(call->isHungUp());
     EXPECT_EQ(callbacks, 1);
     advance(1100);
     EXPECT_EQ(finished, 1);
-    EXPECT_FALSE(call->visible());
+    EXPECT_TRUE(!call || !call->visible());
 }
 
 TEST_F(PhoneCallTest, AnUnansweredCallRingsUntilThePlayerDeclines) {
