@@ -89,11 +89,9 @@ void App::openEndPageIn(qint64 ms) {
         if (!endPageMayOpenNow()) {
             // The player has gone on to a page of their own: it is not covered; the end page
             // comes when they are back on the home screen.
-            start_->setEndPageWaitsForHome(true);
             openEndPageIn(END_PAGE_HOME_CHECK_MS);
             return;
         }
-        start_->setEndPageWaitsForHome(false);
         addPage(QStringLiteral("Reflinks"), {}, QStringLiteral("left"));
     });
 }

@@ -71,7 +71,6 @@ StartScope::StartScope(App& app)
 void StartScope::noteStoryEnd(Page* over, bool atStart) {
     endPageOver_ = over;
     endPageAtStart_ = atStart;
-    endPageWaitsForHome_ = false;
 }
 
 Page* StartScope::endPageOver() const {

@@ -82,10 +82,6 @@ public:
     bool endPageAtStart() const {
         return endPageAtStart_;
     }
-    // The end page waits for the player's return to the home screen.
-    void setEndPageWaitsForHome(bool waits) {
-        endPageWaitsForHome_ = waits;
-    }
 
 private:
     // Builds the model into slot and into the hub's own slot for it, where the hub keeps one.
@@ -97,11 +93,10 @@ private:
     // Declared first, so that they go after everything else of the start.
     timekeeping::Timer endPageTimer_;
     timekeeping::Timer chatkindBuild_;
-    // Where the player was when the story ended, whether it had ended before this start (no chat
-    // was active), and whether the end page waits for the player's return to the home screen.
+    // Where the player was when the story ended, and whether it had ended before this start (no
+    // chat was active).
     QPointer<Page> endPageOver_;
     bool endPageAtStart_ = false;
-    bool endPageWaitsForHome_ = false;
     App& app_;
 #define VESPERINE_SCOPE_SLOT(Type, name) Type* name##_ = nullptr;
     VESPERINE_FIRST_MODEL(VESPERINE_SCOPE_SLOT)

@@ -462,12 +462,7 @@ void PhoneCall::hideFinished(quint64 call) {
     setVisible(false);
     // A call ended holds its page of pictures and the caller's avatar for nothing: the overlay
     // goes on the next turn (its listeners have heard the end), and the next call builds anew.
-    timekeeping::Clock::instance().singleShot(
-        0,
-        [self] {
-            if (self && !self->isDisposed() && !self->visible()) self->removeFromParent(true);
-        },
-        this);
+    viewsupport::removeOnNextTurn(this, [this] { return !visible(); });
 }
 
 void PhoneCall::dispose() {

@@ -2,7 +2,6 @@
 #include "core/Log.h"
 
 #include "platform/Guard.h"
-#include "platform/device/Allocator.h"
 #include "platform/device/Storage.h"
 #include "platform/display/Image.h"
 #include "platform/time/Clock.h"
@@ -230,9 +229,7 @@ void MyAssetManager::keepWarm(const QString& key, const display::TexturePtr& tex
     warm_.prepend({key, texture});
     // Only what no view shows costs memory here, and the latest is weighed as such: its caller may
     // let it go at once. The oldest of the rest go while that is over the bound.
-    qint64 unshown = texture->image().sizeInBytes();
-    for (qsizetype i = 1; i < warm_.size(); ++i)
-        if (keptOnlyWarm(warm_[i].second)) unshown += warm_[i].second->image().sizeInBytes();
+    qint64 unshown = texture->image().sizeInBytes() + warmBytes(); // the caller holds the latest
     for (qsizetype i = warm_.size() - 1; i >= 1 && unshown > WARM_BYTES; --i) {
         if (!keptOnlyWarm(warm_[i].second)) continue;
         unshown -= warm_[i].second->image().sizeInBytes();
@@ -250,7 +247,6 @@ void MyAssetManager::dropWarm(const QString& key) const {
 
 void MyAssetManager::letWarmGo() {
     warm_.removeIf([](const auto& entry) { return keptOnlyWarm(entry.second); });
-    device::releaseFreedMemory();
 }
 
 qint64 MyAssetManager::warmBytes() const {

@@ -249,8 +249,7 @@ void ChatAudioplayer::onBgloadFinished(bool success) {
         bgloader_ = nullptr;
         bar->setVisible(false);
         // Dropped on the next turn: this runs inside the bar's own report.
-        timekeeping::Clock::instance().singleShot(
-            0, [bar] { bar->removeFromParent(true); }, this);
+        viewsupport::removeOnNextTurn(bar);
     }
     prepareFile();
 }

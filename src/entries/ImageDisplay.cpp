@@ -8,12 +8,12 @@
 #include "data/SettingsModel.h"
 #include "entries/ContactBubbleSupport.h"
 #include "entries/PlayerSideLook.h"
+#include "frame/ViewSupport.h"
 #include "media/BackgroundloadsModel.h"
 #include "media/BgloadInline.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TouchEvent.h"
-#include "platform/time/Clock.h"
 #include "story/Node.h"
 #include "story/PayloadValues.h"
 
@@ -68,8 +68,7 @@ void ImageDisplay::startDownload(const QStringList& names) {
         bar->setVisible(false);
         self->bgloadSprite_ = nullptr;
         self->bgloader_ = nullptr;
-        timekeeping::Clock::instance().singleShot(
-            0, [bar] { bar->removeFromParent(true); }, self.data());
+        viewsupport::removeOnNextTurn(bar);
         self->loadPreview();
     }));
     bgloadSprite_->setPosition((128 * sy() - width) / 2, 64 * sy());

@@ -11,6 +11,7 @@
 #include "data/SettingsModel.h"
 #include "frame/ThemesModel.h"
 #include "platform/display/Image.h"
+#include "platform/time/Clock.h"
 
 namespace viewsupport {
 
@@ -90,6 +91,16 @@ void playSound(const QString& name) {
 display::Image* image(const QString& name) {
     display::Image* img = MyAssetManager::getInstance()->getTextureAsImage(name);
     return img ? img : new display::Image(nullptr);
+}
+
+void removeOnNextTurn(display::DisplayObject* object, std::function<bool()> stillUnwanted) {
+    // The object owns the wait: one deleted meanwhile takes it along.
+    timekeeping::Clock::instance().singleShot(
+        0,
+        [object, stillUnwanted = std::move(stillUnwanted)] {
+            if (!object->isDisposed() && (!stillUnwanted || stillUnwanted())) object->removeFromParent(true);
+        },
+        object);
 }
 
 void addPage(const QString& name, const QVariantMap& data, const QString& hideCurrent,

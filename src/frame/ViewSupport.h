@@ -6,10 +6,12 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 
 namespace display {
+class DisplayObject;
 class Image;
-}
+} // namespace display
 
 namespace viewsupport {
 
@@ -37,6 +39,10 @@ QString language();
 void playSound(const QString& name);
 // A new image of the named texture; an empty one (nothing painted) when the store lacks it.
 display::Image* image(const QString& name);
+// Removes object from its parent and disposes it on the next turn of the clock, for an object
+// whose own report or event runs now. stillUnwanted, when given, is asked then and may keep it;
+// an object gone by then is left alone.
+void removeOnNextTurn(display::DisplayObject* object, std::function<bool()> stillUnwanted = {});
 
 // addPage of the hub (page name, its data, how the current page leaves, options).
 void addPage(const QString& name, const QVariantMap& data = {},

@@ -86,10 +86,9 @@ void PopupMinigameDialogs::showWinInfo(Level& level, bool skipped, std::function
 
 void PopupMinigameDialogs::showWin(Level& level, std::function<void(bool)> answer) {
     if (!win_) {
-        win_ = new PopupWinWrapper(&level);
+        win_ = new PopupWinWrapper();
         Overlays::current().addOverlay(win_.data());
     }
-    win_->setLevel(&level);
     win_->show(new PopupWin(level), std::move(answer));
 }
 

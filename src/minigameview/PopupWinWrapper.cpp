@@ -13,7 +13,7 @@
 
 using namespace viewsupport;
 
-PopupWinWrapper::PopupWinWrapper(Level* level) : level_(level) {
+PopupWinWrapper::PopupWinWrapper() {
     setName(QStringLiteral("PopupWinWrapper"));
     const bool newRule =
         Start::current().settingsModel().getSettingInt(QStringLiteral("win_doublerewards_new")) == 1;

@@ -9,7 +9,7 @@ struct Level;
 
 class PopupWinWrapper : public MinigameDialogFrame {
 public:
-    explicit PopupWinWrapper(Level* level);
+    PopupWinWrapper();
 
     void show(PopupWin* sprite, std::function<void(bool)> cb_close,
               const QString& sound = QStringLiteral("popup"));
@@ -17,8 +17,6 @@ public:
     // adverts on and a "reward" advert ready.
     static bool offersAdvert(const Level& level);
 
-    // The level whose win is shown.
-    void setLevel(Level* level) { level_ = level; }
     display::TextField* offerText() const { return offerText_; }
 
 protected:
@@ -26,7 +24,6 @@ protected:
     void onRemoved() override { cb_close_ = nullptr; }
 
 private:
-    Level* level_;
     PopupWin* spriteToShow_ = nullptr;
     display::Sprite* offerBar_ = nullptr;
     display::Sprite* singleBar_ = nullptr;

@@ -63,13 +63,7 @@ Episodeinfo::Episodeinfo() {
         setVisible(false);
         // The next episode is a chapter away and its page is built anew: this one's pictures
         // would wait in memory until then. It goes on the next turn, once the hide is told.
-        QPointer<Episodeinfo> self(this);
-        timekeeping::Clock::instance().singleShot(
-            0,
-            [self] {
-                if (self && self->isHidden() && !self->isDisposed()) self->removeFromParent(true);
-            },
-            this);
+        viewsupport::removeOnNextTurn(this, [this] { return isHidden(); });
     });
 }
 
