@@ -380,6 +380,8 @@ public:
     // The running effect's tween; inactive for none.
     const anim::AnimHandle& activeFilterEffect() const { return activeFilterEffect_; }
     void render(QPainter& painter) override;
+    // Under a running effect the hub paints its filtered layer, not its children.
+    bool coversOpaquely(const QTransform& toDevice, const QRectF& area) const override;
     // A particle burst of the texture `name` centred at x, y (stage pixels), on top of the hub,
     // for duration seconds (for ever when not above 0). Particles outlive a reload.
     void playParticleAnimation(const QString& name, double x = 0, double y = 0, double scale = 1,

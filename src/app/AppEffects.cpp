@@ -469,6 +469,10 @@ void App::playFiltereffect(const Node& node, std::function<void(const Node&)> cb
     setRequiresRedraw();
 }
 
+bool App::coversOpaquely(const QTransform& toDevice, const QRectF& area) const {
+    return !filterOf(displayFilter) && display::Sprite::coversOpaquely(toDevice, area);
+}
+
 void App::render(QPainter& painter) {
     FilterEffect* filter = filterOf(displayFilter);
     if (!filter) {

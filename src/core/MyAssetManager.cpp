@@ -121,6 +121,7 @@ void MyAssetManager::loadQueue(std::function<void()> onComplete, std::function<v
         else
             errors.append(error);
     }
+    if (!atlasPictures.isEmpty()) indexAtlases();
 
     QList<double> progress;
     for (qsizetype i = 0; i < files.size(); ++i) {
@@ -170,12 +171,23 @@ display::TexturePtr MyAssetManager::lookup(const QString& name) const {
             return texture;
         }
     }
-    for (const display::TextureAtlas& atlas : atlases_)
-        if (auto region = atlas.texture(name)) {
-            keepWarm(atlasKey(atlas.name()), region);
+    if (const auto holder = atlasOfRegion_.constFind(name); holder != atlasOfRegion_.constEnd()) {
+        if (auto region = holder->atlas->texture(name)) {
+            keepWarm(holder->warmKey, region);
             return region;
         }
+    }
     return nullptr;
+}
+
+void MyAssetManager::indexAtlases() {
+    // The atlases stay where they are in atlases_ until it changes, and then this runs again.
+    atlasOfRegion_.clear();
+    for (const display::TextureAtlas& atlas : std::as_const(atlases_)) {
+        const Holder holder{&atlas, atlasKey(atlas.name())};
+        for (const QString& region : atlas.names())
+            if (!atlasOfRegion_.contains(region)) atlasOfRegion_.insert(region, holder);
+    }
 }
 
 void MyAssetManager::warnMissing(const QString& name) {
@@ -218,10 +230,7 @@ bool MyAssetManager::checkStandaloneTextureName(const QString& name) const {
     // A listed name is a hit (its file was read when loaded); an atlas answers from its
     // frames without reading its picture.
     if (name.isEmpty()) return false;
-    if (textures_.contains(name)) return true;
-    for (const display::TextureAtlas& atlas : atlases_)
-        if (atlas.contains(name)) return true;
-    return false;
+    return textures_.contains(name) || atlasOfRegion_.contains(name);
 }
 
 void MyAssetManager::keepWarm(const QString& key, const display::TexturePtr& texture) const {
@@ -289,6 +298,7 @@ const display::TextureAtlas* MyAssetManager::getTextureAtlas(const QString& name
 void MyAssetManager::removeTextureAtlas(const QString& name, bool dispose) {
     Q_UNUSED(dispose);
     atlases_.remove(name);
+    indexAtlases();
     dropWarm(atlasKey(name));
 }
 
@@ -297,6 +307,7 @@ void MyAssetManager::purge() {
     textures_.clear();
     warm_.clear();
     atlases_.clear();
+    atlasOfRegion_.clear();
     sounds_.clear();
     useCounts_.clear();
     warned_.clear();

@@ -109,6 +109,15 @@ private:
     QMap<QString, Picture> textures_;
     mutable QList<std::pair<QString, display::TexturePtr>> warm_;
     QMap<QString, display::TextureAtlas> atlases_;
+    // The atlas that answers for each region name (the first in name order that has it), so a
+    // lookup asks that one atlas rather than each in turn, and its key in the warm set. Made anew
+    // whenever atlases_ changes.
+    void indexAtlases();
+    struct Holder {
+        const display::TextureAtlas* atlas;
+        QString warmKey;
+    };
+    QHash<QString, Holder> atlasOfRegion_;
     QMap<QString, QString> sounds_;
     QHash<QString, int> useCounts_;
     QSet<QString> warned_;

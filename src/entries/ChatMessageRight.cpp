@@ -166,20 +166,20 @@ void ChatMessageRight::layoutText() {
 
     const double maxWidth = maxBubbleWidth();
     const double padding = 40 * sx();
+    // The text wraps at the widest bubble (the padding counted, so that no line runs past the
+    // edge). The bubble narrows to its content when the text kept its own lines (no line
+    // wrapped) and the content and the padding fit in it; the label then narrows to the text.
+    bubble_label_->setWordWrap(true);
+    bubble_label_->setAutoSize(display::TextAutoSize::Vertical);
+    bubble_label_->setWidth(qMax(1.0, maxWidth - smileysWidth - padding));
     bubble_label_->setText(text);
-    bubble_label_->setWordWrap(false);
-    bubble_label_->setAutoSize(display::TextAutoSize::Both);
-    const double textWidth = text.isEmpty() ? 0 : bubble_label_->width();
+    const bool ownLines = bubble_label_->numLines() == text.count(QLatin1Char('\n')) + 1;
+    const double textWidth = text.isEmpty() ? 0 : std::ceil(bubble_label_->textBounds().right());
     const double contentWidth = textWidth + smileysWidth;
     double bubbleWidth = maxWidth;
-    // The bubble narrows to its content when the content and the padding fit in it; otherwise the
-    // text wraps at the widest bubble (the padding counted, so that no line runs past the edge).
-    if (contentWidth + padding <= maxWidth) {
+    if ((text.isEmpty() || ownLines) && contentWidth + padding <= maxWidth) {
         bubbleWidth = qMax(contentWidth + padding, padding);
-    } else {
-        bubble_label_->setWordWrap(true);
-        bubble_label_->setAutoSize(display::TextAutoSize::Vertical);
-        bubble_label_->setWidth(qMax(1.0, maxWidth - smileysWidth - padding));
+        bubble_label_->setWidth(textWidth);
     }
 
     const double bubbleRight = Config::getInstance()->stageWidth() - 15 * sy() - 20 * sy();

@@ -105,6 +105,9 @@ void ThemesModel::loadActiveTheme() {
     Theme* active = getActive();
     if (!active) return;
     values_ = flatten(active->description);
+    numbers_.clear();
+    for (auto it = values_.constBegin(); it != values_.constEnd(); ++it)
+        if (double number = 0; readNumber(it.value(), &number)) numbers_.insert(it.key(), number);
     complained_.clear();
     if (app) app->sprite().dispatchEventWith(Hub::THEME_CHANGED);
 }
@@ -154,16 +157,13 @@ void ThemesModel::complain(const QString& key, const QString& what) {
 }
 
 quint32 ThemesModel::getUint(const QString& key) {
-    const auto it = values_.constFind(key);
-    if (it == values_.constEnd()) {
-        complain(key, QStringLiteral("is missing"));
+    const auto read = numbers_.constFind(key);
+    if (read == numbers_.constEnd()) {
+        complain(key, values_.contains(key) ? QStringLiteral("is no colour or number")
+                                            : QStringLiteral("is missing"));
         return 0;
     }
-    double number = 0;
-    if (!readNumber(*it, &number)) {
-        complain(key, QStringLiteral("is no colour or number"));
-        return 0;
-    }
+    const double number = *read;
     // Cut the fraction, then wrap as a 32-bit unsigned value would ("-1" is 0xffffffff).
     const double cut = std::trunc(number);
     const double wrapped = std::fmod(cut, 4294967296.0);
@@ -171,17 +171,12 @@ quint32 ThemesModel::getUint(const QString& key) {
 }
 
 double ThemesModel::getNumber(const QString& key) {
-    const auto it = values_.constFind(key);
-    if (it == values_.constEnd()) {
-        complain(key, QStringLiteral("is missing"));
+    const auto read = numbers_.constFind(key);
+    if (read == numbers_.constEnd()) {
+        complain(key, values_.contains(key) ? QStringLiteral("is no number") : QStringLiteral("is missing"));
         return 1;
     }
-    double number = 0;
-    if (!readNumber(*it, &number)) {
-        complain(key, QStringLiteral("is no number"));
-        return 1;
-    }
-    return number;
+    return *read;
 }
 
 QString ThemesModel::getFontName(const QString& key) {

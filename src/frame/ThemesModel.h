@@ -67,6 +67,8 @@ private:
 
     QList<Theme> themes_;
     QHash<QString, QJsonValue> values_;
+    // The values that read as numbers, read once per theme: every entry asks for its colours.
+    QHash<QString, double> numbers_;
     QSet<QString> complained_;
     std::function<void()> fetchCallback_;
     timekeeping::Timer fetchTimer_;

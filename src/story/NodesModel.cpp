@@ -351,8 +351,10 @@ NodeList NodesModel::getFinishedNodes(int chatTypeId, int limit) {
     bool hasGender = false;
     const QString gender = variableValue(QStringLiteral("geschlecht"), &hasGender);
     const QString orientation = variableValue(QStringLiteral("popup_orientierung"));
+    // From the newest back, so that a long story stops at the limit.
     NodeList out;
-    for (Node& n : nodes_) {
+    for (auto it = nodes_.rbegin(); it != nodes_.rend() && (limit <= 0 || out.size() < limit); ++it) {
+        Node& n = *it;
         if (n.chat_type_id != chatTypeId || !isHistory(n)) continue;
         if (hasGender) {
             const QString gendertype = story::textOf(n.nodePayload, QLatin1StringView("gendertype"));
@@ -362,7 +364,7 @@ NodeList NodesModel::getFinishedNodes(int chatTypeId, int limit) {
         }
         out.append(&n);
     }
-    if (limit > 0 && out.size() > limit) out = out.mid(out.size() - limit);
+    std::reverse(out.begin(), out.end());
     return out;
 }
 

@@ -14,6 +14,7 @@ protected:
         run("UPDATE chat_types SET is_beobachtung = 1 WHERE id = 2");
         addText("mira", "Mira");
         addText("short", "Bin unterwegs.");
+        addText("twolines", "Bin unterwegs.\nGleich da.");
         addText("long", "Ich habe das Licht im Flur ausgemacht, aber unter der Tür ist immer noch ein heller "
                         "Streifen zu sehen, und er bewegt sich langsam hin und her.");
         addText("Nachricht entfernt", "Nachricht entfernt");
@@ -34,12 +35,16 @@ TEST_F(ChatMessageRightTest, ShortTextNarrowsTheBubbleAndLongTextWrapsAtEightyFi
     struct Case {
         const char* payload;
         bool wraps;
-    } cases[] = {{R"({"text_id":"short"})", false}, {R"({"text_id":"long"})", true}};
+        int lines;
+    } cases[] = {{R"({"text_id":"short"})", false, 1},
+                 {R"({"text_id":"long"})", true, 4},
+                 // Lines of its own that fit narrow the bubble as one line does.
+                 {R"({"text_id":"twolines"})", false, 2}};
     for (const Case& c : cases) {
         ChatMessageRight* entry = message(c.payload);
         advance(1);
         SCOPED_TRACE(c.payload);
-        EXPECT_EQ(entry->bubble_label()->numLines() > 1, c.wraps);
+        EXPECT_EQ(entry->bubble_label()->numLines(), c.lines);
         EXPECT_DOUBLE_EQ(right(entry->bubble_arrow()), 640 - 15) << "the tail ends 15 from the right edge";
         EXPECT_DOUBLE_EQ(right(entry->bubble()), 640 - 15 - 20);
         if (c.wraps) {

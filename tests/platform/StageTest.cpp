@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace display;
 using timekeeping::Clock;
@@ -146,4 +148,82 @@ TEST_F(StageTest, AlphaAndClipShowInThePixels) {
     EXPECT_NEAR(frame.pixelColor(5, 5).red(), 128, 2);
     EXPECT_EQ(frame.pixelColor(25, 5), QColor(Qt::white));
     EXPECT_EQ(frame.pixelColor(35, 15), QColor(Qt::black));
+}
+
+// A frame starts on the stage colour unless its first picture hides the whole stage; either way
+// nothing of the frame before may show through.
+TEST_F(StageTest, TheClearIsLeftOutOnlyUnderAnOpaquePictureThatHidesTheStage) {
+    const QSize size(20, 20);
+    auto picture = [](QSize s, QColor fill, bool oneClearPixel = false) {
+        QImage img(s, QImage::Format_ARGB32_Premultiplied);
+        img.fill(fill);
+        if (oneClearPixel) img.setPixelColor(s.width() - 1, s.height() - 1, Qt::transparent);
+        return new Image(Texture::fromImage(img));
+    };
+    const QColor green(0, 160, 0);
+    struct Case {
+        const char* name;
+        std::function<void(Stage&)> build;
+        bool covers;
+    };
+    const std::vector<Case> cases = {
+        {"an opaque picture of the stage's size", [&](Stage& s) { s.addChild(picture(size, green)); }, true},
+        {"a smaller picture scaled up to whole pixels",
+         [&](Stage& s) { s.addChild(picture(QSize(10, 10), green))->setScale(2); }, true},
+        {"a picture in a plain sprite",
+         [&](Stage& s) { s.addChild(new Sprite)->addChild(picture(size, green)); }, true},
+        {"one clear pixel", [&](Stage& s) { s.addChild(picture(size, green, true)); }, false},
+        {"a picture drawn at less than full alpha",
+         [&](Stage& s) { s.addChild(picture(size, green))->setAlpha(0.99); }, false},
+        {"a sprite at half alpha",
+         [&](Stage& s) {
+             auto* half = s.addChild(new Sprite);
+             half->setAlpha(0.5);
+             half->addChild(picture(size, green));
+         },
+         false},
+        {"an edge half a pixel in", [&](Stage& s) { s.addChild(picture(size, green))->setX(0.5); }, false},
+        {"a picture a pixel narrower", [&](Stage& s) { s.addChild(picture(QSize(19, 20), green)); }, false},
+        {"a small quad painted first",
+         [&](Stage& s) {
+             s.addChild(new Quad(4, 4, Qt::blue));
+             s.addChild(picture(size, green));
+         },
+         false},
+        {"a hidden picture before a small quad",
+         [&](Stage& s) {
+             s.addChild(picture(size, green))->setVisible(false);
+             s.addChild(new Quad(4, 4, Qt::blue));
+         },
+         false},
+        {"a clipped sprite",
+         [&](Stage& s) {
+             auto* clipped = s.addChild(new Sprite);
+             clipped->setClipRect(QRectF(0, 0, 10, 10));
+             clipped->addChild(picture(size, green));
+         },
+         false},
+        {"a see-through tint",
+         [&](Stage& s) { s.addChild(picture(size, green))->setColor(QColor(255, 255, 255, 128)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage(size);
+        stage.setColor(Qt::black);
+        // The frame before: red all over.
+        auto* before = stage.addChild(new Quad(20, 20, Qt::red));
+        stage.renderToImage();
+        before->removeFromParent(true);
+        c.build(stage);
+        EXPECT_EQ(stage.coversOpaquely(QTransform(), QRectF(0, 0, 20, 20)), c.covers);
+        stage.markDirty();
+        const QImage frame = stage.renderToImage();
+        for (const QPoint at : {QPoint(0, 0), QPoint(19, 19), QPoint(10, 10), QPoint(19, 0)}) {
+            const QColor pixel = frame.pixelColor(at);
+            EXPECT_EQ(pixel.red(), 0) << "the frame before shows at " << at.x() << "," << at.y();
+            if (c.covers) {
+                EXPECT_EQ(pixel, green);
+            }
+        }
+    }
 }

@@ -138,3 +138,58 @@ TEST(TextFieldTest, OverflowingTextIsCutAtTheBox) {
     EXPECT_GT(inked, 20);
     EXPECT_EQ(outside, 0);
 }
+
+// A field resized after it was measured keeps its lines when they cannot change (no layout
+// again); whatever it keeps or lays out anew, it reads as a field made at the new size would.
+TEST(TextFieldTest, AResizedFieldReadsAsOneMadeAtItsNewSize) {
+    const QString twoParagraphs = QStringLiteral("Ja.\nWas ist los?");
+    const struct {
+        const char* name;
+        QString text;
+        bool wrap;
+        TextAutoSize autoSize;
+        HAlign align;
+        double from, to;
+    } cases[] = {
+        {"one line narrowed to its text", "Ok.", true, TextAutoSize::Vertical, HAlign::Left, 400, 40},
+        {"one line widened", "Ok.", true, TextAutoSize::Vertical, HAlign::Left, 40, 400},
+        {"one line narrowed below its text", "Ja. Was ist los?", true, TextAutoSize::Vertical, HAlign::Left,
+         400, 60},
+        {"wrapped lines narrowed", longText, true, TextAutoSize::Vertical, HAlign::Left, 300, 250},
+        {"wrapped lines widened", longText, true, TextAutoSize::Vertical, HAlign::Left, 250, 900},
+        {"paragraphs widened", twoParagraphs, true, TextAutoSize::Vertical, HAlign::Left, 200, 600},
+        {"no wrap narrowed", longText, false, TextAutoSize::None, HAlign::Left, 900, 100},
+        {"fitted width", longText, false, TextAutoSize::Both, HAlign::Left, 900, 100},
+        {"centred", "Ok.", true, TextAutoSize::Vertical, HAlign::Center, 400, 100},
+        {"empty", QString(), true, TextAutoSize::Vertical, HAlign::Left, 400, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextField resized(c.from, 40, c.text, format(20, c.align));
+        resized.setWordWrap(c.wrap);
+        resized.setAutoSize(c.autoSize);
+        resized.numLines(); // measured at the first size
+        resized.setWidth(c.to);
+        TextField fresh(c.to, 40, c.text, format(20, c.align));
+        fresh.setWordWrap(c.wrap);
+        fresh.setAutoSize(c.autoSize);
+        EXPECT_EQ(resized.numLines(), fresh.numLines());
+        EXPECT_EQ(resized.textBounds(), fresh.textBounds());
+        EXPECT_EQ(resized.localBounds(), fresh.localBounds());
+        ASSERT_EQ(resized.glyphRuns().size(), fresh.glyphRuns().size());
+        for (qsizetype i = 0; i < fresh.glyphRuns().size(); ++i)
+            EXPECT_EQ(resized.glyphRuns()[i].positions(), fresh.glyphRuns()[i].positions());
+    }
+}
+
+TEST(TextFieldTest, AnEmptyFieldMeasuresAsOneEmptyLineOfItsFont) {
+    for (const TextAutoSize autoSize : {TextAutoSize::Vertical, TextAutoSize::Both}) {
+        TextField empty(100, 10, QString(), format(26));
+        empty.setAutoSize(autoSize);
+        TextField blank(100, 10, QStringLiteral(" "), format(26));
+        blank.setAutoSize(autoSize);
+        EXPECT_EQ(empty.numLines(), 0);
+        EXPECT_EQ(empty.height(), blank.height()) << "a space lays out to one line of the font";
+        EXPECT_TRUE(empty.glyphRuns().isEmpty());
+    }
+}

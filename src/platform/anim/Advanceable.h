@@ -6,6 +6,7 @@ class QObject;
 
 namespace anim {
 
+class Animatable;
 class Juggler;
 
 class Advanceable {
@@ -25,6 +26,9 @@ public:
     // a delay or a pass, a due call). The juggler wakes at that moment even between two frames,
     // which is what makes a 0.3 s tween land on its end value at exactly 300 ms.
     virtual double timeToNextMark() const { return std::numeric_limits<double>::infinity(); }
+    // What a tween moves (none for anything else); fixed for the object's life, so a juggler
+    // reads it once, when the object is added.
+    virtual const Animatable* tweenTarget() const { return nullptr; }
 
     // When the owner is destroyed, the juggler drops this object without calling it again.
     // Set it before the object is added.

@@ -51,7 +51,7 @@ AnimId Juggler::add(Advanceable* object, bool owned) {
     rebase();
     if (count() == 0 && !advancing_) lastMs_ = clock().elapsed();
     addedSinceAdvance_ = true;
-    Entry e{object, nextId_++, owned, std::max<qint64>(0, clock().elapsed() - lastMs_), {}};
+    Entry e{object, object->tweenTarget(), nextId_++, owned, std::max<qint64>(0, clock().elapsed() - lastMs_), {}};
     if (const QObject* owner = object->owner()) {
         e.ownerConnection =
             connect(owner, &QObject::destroyed, this, [this, owner] { removeOwnedBy(owner); });
@@ -122,18 +122,14 @@ bool Juggler::contains(const Advanceable* object) const {
 
 void Juggler::removeTweens(const Animatable* target) {
     if (!target) return;
-    for (size_t i = entries_.size(); i-- > 0;) {
-        auto* tween = dynamic_cast<Tween*>(entries_[i].object);
-        if (tween && tween->target() == target) removeAt(i, true);
-    }
+    for (size_t i = entries_.size(); i-- > 0;)
+        if (entries_[i].object && entries_[i].target == target) removeAt(i, true);
 }
 
 bool Juggler::containsTweens(const Animatable* target) const {
     if (!target) return false;
-    return std::any_of(entries_.begin(), entries_.end(), [target](const Entry& e) {
-        auto* tween = dynamic_cast<Tween*>(e.object);
-        return tween && tween->target() == target;
-    });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [target](const Entry& e) { return e.object && e.target == target; });
 }
 
 void Juggler::removeOwnedBy(const QObject* owner) {

@@ -62,6 +62,7 @@ public:
 private:
     struct Entry {
         Advanceable* object;
+        const Animatable* target; // the tween's, read once: removeTweens runs per entry part
         AnimId id;
         bool owned;
         qint64 lagMs; // clock time between the last frame and the add, not to be credited

@@ -57,6 +57,7 @@ public:
     std::function<void()> onComplete;
 
     Animatable* target() const { return target_; }
+    const Animatable* tweenTarget() const override { return target_; }
     const QEasingCurve& easing() const { return easing_; }
     bool animates(const QString& property) const;
     // NaN when the property is not animated.

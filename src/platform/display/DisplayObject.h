@@ -110,6 +110,14 @@ public:
 
     // Paints the object in its own space; the painter already holds its transform and alpha.
     virtual void render(QPainter& painter) = 0;
+    // Whether the first thing render() paints hides all of area (device pixels) under opaque
+    // pixels at full opacity, toDevice being this object's transform to the device. The stage
+    // then need not clear under it. Only what knows how it paints says yes.
+    virtual bool coversOpaquely(const QTransform& toDevice, const QRectF& area) const {
+        Q_UNUSED(toDevice);
+        Q_UNUSED(area);
+        return false;
+    }
     // Called on every object of a subtree that leaves the stage, before its REMOVED_FROM_STAGE:
     // what only speeds up drawing goes, as a page kept for later is not drawn meanwhile.
     virtual void dropDrawingCaches() {}

@@ -19,6 +19,14 @@ void collectSubtree(DisplayObject* obj, std::vector<QPointer<DisplayObject>>& ou
 // Tells a subtree that it joined or left the stage; an object that a handler has meanwhile
 // taken off (or put on) the stage is not told something no longer true.
 void broadcastStageChange(DisplayObject* top, const QString& type, bool onStage) {
+    const auto* container = dynamic_cast<const DisplayObjectContainer*>(top);
+    if (!container || container->numChildren() == 0) {
+        // Most objects that join a tree are leaves: nothing else to follow.
+        if (top->isOnStage() != onStage) return;
+        if (type == DisplayObject::REMOVED_FROM_STAGE) top->dropDrawingCaches();
+        top->dispatchEventWith(type);
+        return;
+    }
     std::vector<QPointer<DisplayObject>> objects;
     collectSubtree(top, objects);
     for (auto& obj : objects) {
@@ -243,6 +251,16 @@ void DisplayObjectContainer::render(QPainter& painter) {
     } else {
         renderChildren(painter);
     }
+}
+
+bool DisplayObjectContainer::coversOpaquely(const QTransform& toDevice, const QRectF& area) const {
+    if (clipRect_) return false;
+    for (const DisplayObject* child : children_) {
+        if (!child->hasVisibleArea()) continue;
+        return child->alpha() >= 1 && !child->hasMask() &&
+               child->coversOpaquely(child->transformationMatrix() * toDevice, area);
+    }
+    return false;
 }
 
 void DisplayObjectContainer::dispose() {

@@ -50,6 +50,8 @@ public:
     QRectF boundsWith(const QTransform& toTarget) const override;
     DisplayObject* hitTest(QPointF localPoint) override;
     void render(QPainter& painter) override;
+    // Asks the first child that render() paints.
+    bool coversOpaquely(const QTransform& toDevice, const QRectF& area) const override;
     void dispose() override;
 
     // Sends an event to this object and every descendant (not bubbling), collected first so

@@ -3,6 +3,7 @@
 #include "platform/Guard.h"
 
 #include <QPointer>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace display {
@@ -73,8 +74,8 @@ void EventDispatcher::invoke(Event& event) {
         if (!self) return;
         if (!e->alive) continue;
         event.currentTarget = this;
-        const Listener fn = e->fn; // the entry may be removed by the call itself
-        platform::guarded("event listener", [&] { fn(event); });
+        // matching holds the entry, so its function outlives a call that removes it.
+        platform::guarded("event listener", [&] { e->fn(event); });
     }
 }
 
@@ -86,10 +87,12 @@ void EventDispatcher::dispatchEvent(Event& event) {
         return;
     }
     // The path is fixed before any listener runs: a listener that takes the target out of its
-    // parent (a popup closing itself) does not keep the event from the former ancestors.
-    std::vector<QPointer<EventDispatcher>> path;
+    // parent (a popup closing itself) does not keep the event from the former ancestors. Only
+    // the objects that listen for the type are on it (most an event passes have no listener of
+    // its kind); a listener added to another while the event travels hears the next one.
+    QVarLengthArray<QPointer<EventDispatcher>, 16> path;
     for (EventDispatcher* node = this; node; node = node->bubbleParent())
-        path.emplace_back(node);
+        if (node->hasEventListener(event.type)) path.emplace_back(node);
     for (auto& node : path) {
         if (!node) continue;
         node->invoke(event);

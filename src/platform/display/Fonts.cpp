@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -34,6 +35,15 @@ size_t qHash(const FontKey& key, size_t seed = 0) {
 QHash<FontKey, QFont>& madeFonts() {
     static QHash<FontKey, QFont> made;
     return made;
+}
+QHash<FontKey, double>& emptyLines() {
+    static QHash<FontKey, double> heights;
+    return heights;
+}
+FontKey keyOf(const QString& name, double pixelSize, bool bold) {
+    // qRound of a size past int's range is undefined; a size that is no number is none at all.
+    const double size = std::isfinite(pixelSize) ? std::clamp(pixelSize, 1.0, double(Fonts::MAX_PIXEL_SIZE)) : 1.0;
+    return FontKey{name, qRound(size), bold};
 }
 
 bool familyInstalled(const QString& family) {
@@ -71,6 +81,7 @@ int Fonts::registerFolder(const QString& dir) {
     if (added > 0) {
         knownFamilies().clear();
         madeFonts().clear();
+        emptyLines().clear();
     }
     return added;
 }
@@ -82,9 +93,7 @@ bool Fonts::hasFamily(const QString& name) {
 
 QFont Fonts::font(const QString& name, double pixelSize, bool bold) {
     registerDefaultFolders();
-    // qRound of a size past int's range is undefined; a size that is no number is none at all.
-    const double size = std::isfinite(pixelSize) ? std::clamp(pixelSize, 1.0, double(MAX_PIXEL_SIZE)) : 1.0;
-    const FontKey key{name, qRound(size), bold};
+    const FontKey key = keyOf(name, pixelSize, bold);
     QHash<FontKey, QFont>& made = madeFonts();
     if (const auto it = made.constFind(key); it != made.constEnd()) return *it;
     const QString family = name.section(QLatin1Char('-'), 0, 0);
@@ -99,6 +108,20 @@ QFont Fonts::font(const QString& name, double pixelSize, bool bold) {
     font.setHintingPreference(QFont::PreferNoHinting);
     made.insert(key, font);
     return font;
+}
+
+double Fonts::emptyLineHeight(const QString& name, double pixelSize, bool bold) {
+    const FontKey key = keyOf(name, pixelSize, bold);
+    QHash<FontKey, double>& known = emptyLines();
+    if (const auto it = known.constFind(key); it != known.constEnd()) return *it;
+    QTextLayout layout(QString(), font(name, pixelSize, bold));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(1e7); // a line has its height once laid out
+    const double height = line.isValid() ? line.height() : 0;
+    layout.endLayout();
+    known.insert(key, height);
+    return height;
 }
 
 } // namespace display

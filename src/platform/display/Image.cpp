@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace display {
 
@@ -140,6 +141,17 @@ void Image::paintTexture(QPainter& painter, const QImage& img, const QRectF& src
 
 void Image::render(QPainter& painter) {
     if (texture_) drawTexture(painter, *texture_, QRectF(0, 0, w_, h_));
+}
+
+bool Image::coversOpaquely(const QTransform& toDevice, const QRectF& area) const {
+    // A subclass (a film, a scrolling picture) paints in its own way.
+    if (typeid(*this) != typeid(Image) || !texture_ || color_.alpha() < 255) return false;
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m22() <= 0) return false;
+    // Edges on whole pixels: a fractional edge is blended with what lies under it.
+    const QRectF box = toDevice.mapRect(QRectF(0, 0, w_, h_));
+    const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (!whole(box.left()) || !whole(box.top()) || !whole(box.right()) || !whole(box.bottom())) return false;
+    return box.contains(area) && texture_->isOpaque();
 }
 
 void Image::dispose() {

@@ -33,6 +33,8 @@ public:
 
     QRectF localBounds() const override { return QRectF(0, 0, w_, h_); }
     void render(QPainter& painter) override;
+    // A plain image of an opaque texture whose box lies on whole pixels around area.
+    bool coversOpaquely(const QTransform& toDevice, const QRectF& area) const override;
     void dispose() override;
     void dropDrawingCaches() override;
 

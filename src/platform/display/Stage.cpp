@@ -134,8 +134,13 @@ void Stage::paint(QPainter& painter) {
     QElapsedTimer timer; // measures the paint itself, for the frame statistics only
     timer.start();
     dirty_ = false; // a change made while painting shows in the next frame
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(QRect(QPoint(0, 0), size_), color_);
+    // Under a first picture that hides the whole stage (a page's background) the clear would be
+    // painted over at once, and on a phone-sized frame it is a tenth of a page's first paint.
+    const QRect all(QPoint(0, 0), size_);
+    if (!coversOpaquely(painter.worldTransform(), painter.worldTransform().mapRect(QRectF(all)))) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(all, color_);
+    }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);

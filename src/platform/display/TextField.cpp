@@ -97,9 +97,26 @@ void TextField::setHeight(double h) {
 
 void TextField::setSize(double width, double height) {
     if (width == w_ && height == h_) return;
+    if (keepsLinesAt(width, height)) {
+        w_ = width;
+        if (autoSize_ != TextAutoSize::Horizontal && autoSize_ != TextAutoSize::Both) boxW_ = width;
+        setRequiresRedraw();
+        return;
+    }
     w_ = width;
     h_ = height;
     invalidate();
+}
+
+bool TextField::keepsLinesAt(double width, double height) const {
+    // Laying out again is the costly part of a text (shaping), and a list entry that measures its
+    // text before it knows its box would pay for it twice.
+    if (!laidOut_ || height != h_ || format_.hAlign != HAlign::Left) return false;
+    const bool fitWidth = autoSize_ == TextAutoSize::Horizontal || autoSize_ == TextAutoSize::Both;
+    if (fitWidth || !wordWrap_) return true; // the width breaks no line
+    // Lines that all fit break as before at a width no larger (nothing more fits on any of
+    // them), and a single line at any width it fits in.
+    return textBounds_.right() <= width && (width <= w_ || numLines_ <= 1);
 }
 
 QRectF TextField::textBounds() const {
@@ -131,29 +148,35 @@ void TextField::ensureLayout() const {
     const bool fitHeight = autoSize_ == TextAutoSize::Vertical || autoSize_ == TextAutoSize::Both;
     const bool wrap = wordWrap_ && !fitWidth;
 
-    QString text = text_;
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    auto kept = std::make_unique<QTextLayout>(text, Fonts::font(format_.font, format_.size, format_.bold));
-    QTextLayout& layout = *kept;
-    QTextOption option;
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-
     // Lines first at the left; they are aligned once the box width is known.
-    const double limit = wrap ? std::max(1.0, w_) : 1e7;
-    double y = 0, textW = 0;
+    std::unique_ptr<QTextLayout> kept;
+    double textW = 0, textH = 0;
     int lines = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(limit);
-        line.setPosition(QPointF(0, y));
-        y += line.height() + format_.leading;
-        textW = std::max(textW, line.naturalTextWidth());
-        ++lines;
+    if (text_.isEmpty()) {
+        // One empty line; fields wait empty for their text often enough to skip the layout.
+        lines = 1;
+        textH = Fonts::emptyLineHeight(format_.font, format_.size, format_.bold);
+    } else {
+        QString text = text_;
+        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        kept = std::make_unique<QTextLayout>(text, Fonts::font(format_.font, format_.size, format_.bold));
+        QTextOption option;
+        option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        kept->setTextOption(option);
+        kept->setCacheEnabled(true);
+        const double limit = wrap ? std::max(1.0, w_) : 1e7;
+        double y = 0;
+        kept->beginLayout();
+        for (QTextLine line = kept->createLine(); line.isValid(); line = kept->createLine()) {
+            line.setLineWidth(limit);
+            line.setPosition(QPointF(0, y));
+            y += line.height() + format_.leading;
+            textW = std::max(textW, line.naturalTextWidth());
+            ++lines;
+        }
+        kept->endLayout();
+        textH = lines > 0 ? y - format_.leading : 0;
     }
-    layout.endLayout();
-    const double textH = lines > 0 ? y - format_.leading : 0;
     numLines_ = text_.isEmpty() ? 0 : lines;
 
     boxW_ = fitWidth ? std::ceil(textW) : w_;
@@ -162,14 +185,14 @@ void TextField::ensureLayout() const {
     const double hFactor = format_.hAlign == HAlign::Left ? 0 : format_.hAlign == HAlign::Center ? 0.5 : 1;
     const double top = std::round((boxH_ - textH) * vFactor);
     double left = boxW_;
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        QTextLine line = layout.lineAt(i);
+    for (int i = 0; kept && i < kept->lineCount(); ++i) {
+        QTextLine line = kept->lineAt(i);
         const double x = std::round((boxW_ - line.naturalTextWidth()) * hFactor);
         line.setPosition(QPointF(x, line.position().y() + top));
         left = std::min(left, x);
     }
     textBounds_ = lines > 0 && !text_.isEmpty() ? QRectF(left, top, textW, textH) : QRectF(0, top, 0, 0);
-    if (!text_.isEmpty()) layout_ = std::move(kept);
+    layout_ = std::move(kept);
 }
 
 void TextField::ensureRuns() const {

@@ -50,6 +50,8 @@ public:
 
 private:
     void invalidate();
+    // Whether the laid-out lines stay as they are in a box of that size (only the box changes).
+    bool keepsLinesAt(double width, double height) const;
     void ensureLayout() const;
     void ensureRuns() const;
     QString text_;

@@ -23,6 +23,24 @@ TexturePtr Texture::fromImage(const QImage& image, const QString& name) {
     return std::make_shared<Texture>(shared, shared->rect(), name);
 }
 
+bool Texture::isOpaque() const {
+    if (opaque_) return *opaque_;
+    bool opaque = !image_->hasAlphaChannel();
+    if (!opaque && image_->format() == QImage::Format_ARGB32_Premultiplied) {
+        opaque = !region_.isEmpty();
+        for (int y = region_.top(); opaque && y <= region_.bottom(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image_->constScanLine(y));
+            for (int x = region_.left(); x <= region_.right(); ++x)
+                if (qAlpha(line[x]) != 255) {
+                    opaque = false;
+                    break;
+                }
+        }
+    }
+    opaque_ = opaque;
+    return opaque;
+}
+
 TexturePtr Texture::load(const QString& path) {
     QImageReader reader(path);
     QImage image = reader.read();
@@ -86,6 +104,12 @@ std::shared_ptr<const QImage> TextureAtlas::pixels() const {
     auto image = readAtlasPicture(imagePath_);
     image_ = image;
     return image;
+}
+
+QStringList TextureAtlas::names() const {
+    QStringList sorted = frames_.keys();
+    sorted.sort();
+    return sorted;
 }
 
 TexturePtr TextureAtlas::texture(const QString& region) const {

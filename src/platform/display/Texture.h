@@ -5,7 +5,7 @@
 //                                                "scale9": [l, t, w, h]}}}
 // where "scale9" (optional) is the stretchable centre of a nine-slice region, in region pixels.
 #include <QImage>
-#include <QMap>
+#include <QHash>
 #include <QRect>
 #include <QString>
 #include <memory>
@@ -34,12 +34,15 @@ public:
     void setScale9Grid(QRect grid) { scale9_ = grid; }
     // A standalone copy of the region's pixels.
     QImage toImage() const { return image_->copy(region_); }
+    // Whether every pixel of the region is fully opaque; read once, on the first question.
+    bool isOpaque() const;
 
 private:
     std::shared_ptr<const QImage> image_;
     QRect region_;
     QString name_;
     QRect scale9_;
+    mutable std::optional<bool> opaque_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
@@ -51,7 +54,8 @@ public:
     static std::optional<TextureAtlas> load(const QString& jsonPath, QString* error = nullptr);
 
     QString name() const { return name_; }
-    QStringList names() const { return frames_.keys(); }
+    // In name order (frame sequences are numbered by name).
+    QStringList names() const;
     bool contains(const QString& region) const { return frames_.contains(region); }
     // The region's texture, null for a name the atlas lacks or a picture that can no longer be
     // read. The pixels live as long as a texture of the atlas does: an atlas no view shows holds
@@ -69,11 +73,11 @@ private:
 
     QString name_;
     QString imagePath_;
-    QMap<QString, Frame> frames_;
+    QHash<QString, Frame> frames_;
     // Weak: the textures handed out own the pixels, and a texture asked for twice while shown is
     // the same object.
     mutable std::weak_ptr<const QImage> image_;
-    mutable QMap<QString, std::weak_ptr<Texture>> live_;
+    mutable QHash<QString, std::weak_ptr<Texture>> live_;
 };
 
 } // namespace display
