@@ -51,7 +51,8 @@ AnimId Juggler::add(Advanceable* object, bool owned) {
     rebase();
     if (count() == 0 && !advancing_) lastMs_ = clock().elapsed();
     addedSinceAdvance_ = true;
-    Entry e{object, object->tweenTarget(), nextId_++, owned, std::max<qint64>(0, clock().elapsed() - lastMs_), {}};
+    const qint64 lag = std::max<qint64>(0, clock().elapsed() - lastMs_);
+    Entry e{object, object->tweenTarget(), nextId_++, owned, lag, {}};
     if (const QObject* owner = object->owner()) {
         e.ownerConnection =
             connect(owner, &QObject::destroyed, this, [this, owner] { removeOwnedBy(owner); });

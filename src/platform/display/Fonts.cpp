@@ -42,7 +42,8 @@ QHash<FontKey, double>& emptyLines() {
 }
 FontKey keyOf(const QString& name, double pixelSize, bool bold) {
     // qRound of a size past int's range is undefined; a size that is no number is none at all.
-    const double size = std::isfinite(pixelSize) ? std::clamp(pixelSize, 1.0, double(Fonts::MAX_PIXEL_SIZE)) : 1.0;
+    const double size =
+        std::isfinite(pixelSize) ? std::clamp(pixelSize, 1.0, double(Fonts::MAX_PIXEL_SIZE)) : 1.0;
     return FontKey{name, qRound(size), bold};
 }
 

@@ -4,8 +4,8 @@
 //   {"image": "NAME.png", "frames": {"region": {"x": 0, "y": 0, "w": 64, "h": 64,
 //                                                "scale9": [l, t, w, h]}}}
 // where "scale9" (optional) is the stretchable centre of a nine-slice region, in region pixels.
-#include <QImage>
 #include <QHash>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <memory>
