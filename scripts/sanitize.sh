@@ -12,8 +12,12 @@ bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 # Qt and the system libraries keep a few allocations for the life of the process; those, and
 # only those, are listed in the suppressions.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=0:strict_string_checks=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0}
+# intercept_tls_get_addr=0: this clang's runtime takes a thread-local block that malloc happens to
+# place at one offset of a page for an old glibc's header and reads a range from it; the leak
+# check at exit then dies in its tracer ("Tracer caught signal 11") after a passing test. Where
+# blocks land moves with any change, so it came and went with unrelated code.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=0:strict_string_checks=1:intercept_tls_get_addr=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$BUILD_DIR"
 selection=()

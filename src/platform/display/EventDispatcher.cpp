@@ -86,13 +86,17 @@ void EventDispatcher::dispatchEvent(Event& event) {
         invoke(event);
         return;
     }
+    // Most events reach no listener at all on their way up: then there is nothing to guard.
+    bool heard = false;
+    for (EventDispatcher* node = this; node && !heard; node = node->bubbleParent())
+        heard = node->hasEventListener(event.type);
+    if (!heard) return;
     // The path is fixed before any listener runs: a listener that takes the target out of its
-    // parent (a popup closing itself) does not keep the event from the former ancestors. Only
-    // the objects that listen for the type are on it (most an event passes have no listener of
-    // its kind); a listener added to another while the event travels hears the next one.
-    QVarLengthArray<QPointer<EventDispatcher>, 16> path;
+    // parent (a popup closing itself) does not keep the event from the former ancestors, and
+    // one that a listener adds further up hears the event too.
+    QVarLengthArray<QPointer<EventDispatcher>, 32> path;
     for (EventDispatcher* node = this; node; node = node->bubbleParent())
-        if (node->hasEventListener(event.type)) path.emplace_back(node);
+        path.emplace_back(node);
     for (auto& node : path) {
         if (!node) continue;
         node->invoke(event);
