@@ -168,6 +168,13 @@ TEST_F(StageTest, TheClearIsLeftOutOnlyUnderAnOpaquePictureThatHidesTheStage) {
     };
     const std::vector<Case> cases = {
         {"an opaque picture of the stage's size", [&](Stage& s) { s.addChild(picture(size, green)); }, true},
+        {"a picture without an alpha channel",
+         [&](Stage& s) {
+             QImage img(size, QImage::Format_RGB32);
+             img.fill(green);
+             s.addChild(new Image(Texture::fromImage(img)));
+         },
+         true},
         {"a smaller picture scaled up to whole pixels",
          [&](Stage& s) { s.addChild(picture(QSize(10, 10), green))->setScale(2); }, true},
         {"a picture in a plain sprite",

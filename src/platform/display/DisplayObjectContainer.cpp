@@ -19,21 +19,20 @@ void collectSubtree(DisplayObject* obj, std::vector<QPointer<DisplayObject>>& ou
 // Tells a subtree that it joined or left the stage; an object that a handler has meanwhile
 // taken off (or put on) the stage is not told something no longer true.
 void broadcastStageChange(DisplayObject* top, const QString& type, bool onStage) {
+    auto tell = [&](DisplayObject* obj) {
+        if (obj->isOnStage() != onStage) return;
+        if (type == DisplayObject::REMOVED_FROM_STAGE) obj->dropDrawingCaches();
+        obj->dispatchEventWith(type);
+    };
     const auto* container = dynamic_cast<const DisplayObjectContainer*>(top);
     if (!container || container->numChildren() == 0) {
-        // Most objects that join a tree are leaves: nothing else to follow.
-        if (top->isOnStage() != onStage) return;
-        if (type == DisplayObject::REMOVED_FROM_STAGE) top->dropDrawingCaches();
-        top->dispatchEventWith(type);
+        tell(top); // most objects that join a tree are leaves: nothing else to follow
         return;
     }
     std::vector<QPointer<DisplayObject>> objects;
     collectSubtree(top, objects);
-    for (auto& obj : objects) {
-        if (!obj || obj->isOnStage() != onStage) continue;
-        if (type == DisplayObject::REMOVED_FROM_STAGE) obj->dropDrawingCaches();
-        obj->dispatchEventWith(type);
-    }
+    for (auto& obj : objects)
+        if (obj) tell(obj);
 }
 } // namespace
 

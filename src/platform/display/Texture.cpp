@@ -20,7 +20,9 @@ Texture::Texture(std::shared_ptr<const QImage> image, QRect region, QString name
 TexturePtr Texture::fromImage(const QImage& image, const QString& name) {
     if (image.isNull()) return nullptr;
     auto shared = std::make_shared<const QImage>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    return std::make_shared<Texture>(shared, shared->rect(), name);
+    auto texture = std::make_shared<Texture>(shared, shared->rect(), name);
+    if (!image.hasAlphaChannel()) texture->opaque_ = true; // known now: no scan at the first paint
+    return texture;
 }
 
 bool Texture::isOpaque() const {
